@@ -1,0 +1,129 @@
+#include "support/DeviceEmulator.h"
+
+#include <QPointer>
+#include <QTimer>
+
+DeviceEmulator::DeviceEmulator(quint8 linkType, QObject *parent)
+    : QObject(parent), m_linkType(linkType)
+{
+}
+
+void DeviceEmulator::setHandler(quint8 command, Handler handler)
+{
+    m_handlers[command] = std::move(handler);
+}
+
+void DeviceEmulator::removeHandler(quint8 command)
+{
+    m_handlers.remove(command);
+}
+
+QByteArray DeviceEmulator::encodeFrame(quint8 linkType, quint8 status, const QByteArray &payload)
+{
+    QByteArray out;
+    out.append(char(linkType));
+    out.append(char(status));
+    out.append(char(payload.size() & 0xFF));
+    out.append(char((payload.size() >> 8) & 0xFF));
+    out.append(payload);
+    return out;
+}
+
+void DeviceEmulator::feed(const QByteArray &bytes)
+{
+    if (m_dropped)
+        return;
+    m_input.append(bytes);
+    while (m_input.size() >= 4) {
+        const int length = quint8(m_input[2]) | (quint8(m_input[3]) << 8);
+        if (m_input.size() < 4 + length)
+            break;
+        Request request;
+        request.linkType = quint8(m_input[0]);
+        request.command = quint8(m_input[1]);
+        request.payload = m_input.mid(4, length);
+        m_input.remove(0, 4 + length);
+        m_requests.append(request);
+        emit requestReceived(request.command);
+
+        if (m_faults.dropAfterRequests >= 0) {
+            if (m_faults.dropAfterRequests == 0) {
+                dropLink();
+                return;
+            }
+            --m_faults.dropAfterRequests;
+        }
+        answer(request);
+    }
+}
+
+void DeviceEmulator::answer(const Request &request)
+{
+    if (m_faults.silent || request.linkType != m_linkType)
+        return;
+    const auto it = m_handlers.constFind(request.command);
+    if (it == m_handlers.constEnd())
+        return;
+    const QList<Frame> frames = (*it)(request);
+    QByteArray bytes;
+    for (const Frame &f : frames) {
+        QByteArray frame = encodeFrame(m_faults.foreignLinkType ? quint8(m_linkType ^ 0x20)
+                                                                : m_linkType,
+                                       f.status, f.payload);
+        if (m_faults.oversizeLength >= 0) {
+            frame[2] = char(m_faults.oversizeLength & 0xFF);
+            frame[3] = char((m_faults.oversizeLength >> 8) & 0xFF);
+        }
+        if (m_faults.shortHeader)
+            frame = frame.left(2);
+        bytes.append(frame);
+    }
+    if (bytes.isEmpty())
+        return;
+    if (m_faults.splitChunk > 0) {
+        int delay = m_faults.delayMs;
+        for (int i = 0; i < bytes.size(); i += m_faults.splitChunk) {
+            schedule(bytes.mid(i, m_faults.splitChunk), delay);
+            delay += m_faults.splitGapMs;
+        }
+    } else {
+        schedule(bytes, m_faults.delayMs);
+    }
+}
+
+void DeviceEmulator::sendRaw(const QByteArray &bytes)
+{
+    schedule(bytes, m_faults.delayMs);
+}
+
+void DeviceEmulator::schedule(const QByteArray &bytes, int delayMs)
+{
+    ++m_pending;
+    const quint64 generation = m_generation;
+    QPointer<DeviceEmulator> self(this);
+    QTimer::singleShot(delayMs, this, [self, bytes, generation]() {
+        if (!self)
+            return;
+        --self->m_pending;
+        // Answers scheduled before a drop never arrive.
+        if (self->m_dropped || generation != self->m_generation)
+            return;
+        emit self->bytesReady(bytes);
+    });
+}
+
+void DeviceEmulator::dropLink()
+{
+    if (m_dropped)
+        return;
+    m_dropped = true;
+    ++m_generation;
+    m_input.clear();
+    emit linkDropped();
+}
+
+void DeviceEmulator::reconnect()
+{
+    m_dropped = false;
+    m_input.clear();
+}
