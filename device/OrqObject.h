@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "device/OrqParam.h"
 #include "device/OrqResponse.h"
+
+#include <QList>
+#include <QMap>
 
 class Comm;
 class QStatusBar;
@@ -40,6 +44,62 @@ public:
     QStatusBar *statusBar() const { return m_statusBar; }
     QString title() const { return m_title; }
 
+    QByteArray identifier() const { return m_identifier; }
+
+    // Names of a device identity; each static form has a member form for this device.
+    static QString orqName(quint32 orqType, quint32 orqSubType, quint32 orqRev);
+    static QString subTypeName(quint32 orqType, quint32 orqSubType);
+    static QString nebName(quint32 nebType, bool shortForm);
+    static QString technologyName(quint32 nebType);
+    static QString versionString(int revision);
+    static QString fullName(quint32 orqType, quint32 orqSubType, quint32 nebType, quint32 orqRev);
+    static QString nebVersionText(quint32 nebType, int nebRev);
+    static QString idText(quint32 nebType, const QByteArray &identifier);
+    static QString buildTitle(quint32 orqType, quint32 orqSubType, int orqRev, quint32 nebType,
+                              int nebRev, const QByteArray &identifier);
+    QString orqName() const;
+    QString nebName(bool shortForm) const;
+    QString nebBleName(bool shortForm) const;
+    QString technologyName() const;
+    QString fullName() const;
+    QString orqVersion() const;
+    QString nebVersion() const;
+    QString nebBleVersion() const;
+    QString idText() const;
+
+    // Parameter dictionary of the model.
+    void defineParam(quint8 id, const QString &name, const QString &errorText, bool isBuf);
+    void clearParamDefinitions();
+    bool isParamDefined(quint8 id) const { return m_paramNames.contains(id); }
+    QString paramName(quint8 id) const { return m_paramNames.value(id); }
+    QString paramErrorText(quint8 id) const { return m_paramErrors.value(id); }
+    bool isParamBuffered(quint8 id) const { return m_paramIsBuf.value(id, false); }
+    const QMap<quint8, QString> &paramNames() const { return m_paramNames; }
+    int checkParams();
+
+    // Pending parameter list.
+    void clearParams() { m_params.clear(); }
+    void addParam(const OrqParam &param) { m_params.append(param); }
+    void addParam(quint8 id, const QByteArray &data);
+    void addParam(quint8 id, quint8 value) { m_params.append(OrqParam(id, value)); }
+    void addParam(quint8 id, quint16 value) { m_params.append(OrqParam(id, value)); }
+    void addParam(quint8 id, quint32 value) { m_params.append(OrqParam(id, value)); }
+    void addParam(quint8 id, const char *bytes, quint8 length);
+    void addParams(const QList<OrqParam> &params) { m_params.append(params); }
+    QList<OrqParam> &params() { return m_params; }
+    const QList<OrqParam> &params() const { return m_params; }
+
+    // Sends the pending list with command 5; the answer data without its prefix,
+    // empty on failure.
+    QByteArray exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors = true,
+                        bool dropLinkOnTimeout = false);
+    void showDeviceError(quint8 code);
+
+    // Page operations, overridden by each device page.
+    virtual void setValues(QList<OrqParam> &params);
+    virtual void getValues();
+    virtual void prepareUpdate();
+
     // Frame layer.
     int sendCommand(quint8 command, const QByteArray &payload);
     int sendCommand(quint8 command, const char *payload, quint32 length);
@@ -48,6 +108,14 @@ public:
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
     bool isLinkOk() const;
     bool isOffline() const { return m_comm == nullptr; }
+
+signals:
+    void cfgApplyToDeviceStart();
+    void cfgApplyToDeviceEnd();
+    void cfgLoadFromDevice();
+
+public slots:
+    virtual void updateValues();
 
 protected:
     int m_orqType = 0;
@@ -64,6 +132,10 @@ protected:
     Comm *m_comm = nullptr;
     int bufferSize = -1;
     QTimer m_pollTimer;
+    QList<OrqParam> m_params;
+    QMap<quint8, QString> m_paramNames;
+    QMap<quint8, QString> m_paramErrors;
+    QMap<quint8, bool> m_paramIsBuf;
     QString m_title;
     bool m_ownsComm = true;
 };
