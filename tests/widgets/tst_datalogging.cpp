@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTranslator>
 
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -24,6 +25,7 @@ private slots:
     void everyDayBox();
     void checkableGroup();
     void waysChangeTheSummary();
+    void frenchTexts();
 };
 
 namespace {
@@ -411,6 +413,19 @@ void TestDataLogging::waysChangeTheSummary()
     QCOMPARE(range(child<QSpinBox>(&panel, "spinBox_StatemenPeriodM")), QStringLiteral("10..59"));
     panel.wayClear();
     QCOMPARE(abstract->text(), QString(WayError));
+}
+
+void TestDataLogging::frenchTexts()
+{
+    QTranslator fr;
+    QVERIFY(fr.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&fr);
+    WdgDataLoggingCfg panel;
+    QCoreApplication::removeTranslator(&fr);
+    QCOMPARE(child<QLabel>(&panel, "label_7")->text(), QStringLiteral("Nombre d'échantillons"));
+    QCOMPARE(child<QLabel>(&panel, "label_abstract")->text(),
+             QStringLiteral("Err : le nombre maximal d'octets par trame est nul. Appelez "
+                            "setMaxFrameSize()"));
 }
 
 QTEST_MAIN(TestDataLogging)
