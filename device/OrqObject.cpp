@@ -1,10 +1,19 @@
 #include "device/OrqObject.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStatusBar>
 
+#include "app/LogCategories.h"
+#include "device/OrqFrame.h"
 #include "link/Comm.h"
+
+namespace {
+// A device streaming continuation frames must not hold the exchange for ever.
+constexpr int MaxContinuationFrames = 1024;
+}
 
 OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                      QWidget *parent)
@@ -45,11 +54,24 @@ OrqObject::OrqObject(Comm *comm, QWidget *parent, bool showErrors)
 
 OrqObject::~OrqObject()
 {
+    m_pollTimer.stop();
+    delete m_terminalDialog.data();
     if (m_ownsComm)
-        delete m_comm;
+        delete m_comm.data();
     m_comm = nullptr;
-    delete m_statusBar;
-    m_statusBar = nullptr;
+    delete m_statusBar.data();
+}
+
+OrqObject::BusyGuard::BusyGuard(OrqObject *page) : m_page(page)
+{
+    if (m_page)
+        ++m_page->m_busy;
+}
+
+OrqObject::BusyGuard::~BusyGuard()
+{
+    if (m_page)
+        --m_page->m_busy;
 }
 
 int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
@@ -61,6 +83,11 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
 {
     if (!m_comm)
         return 0;
+    if (m_linkWaiting) {
+        // Only a nested event loop gets here: another request would steal the awaited answer.
+        qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        return -1;
+    }
     QByteArray frame;
     frame.reserve(int(length) + 4);
     frame.append(char(m_comm->linkType()));
@@ -82,6 +109,16 @@ int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint
     if (!m_comm)
         return 0;
     *status = 0;
+    if (m_linkWaiting) {
+        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        return -1;
+    }
+    struct WaitFlag
+    {
+        bool &flag;
+        explicit WaitFlag(bool &f) : flag(f) { flag = true; }
+        ~WaitFlag() { flag = false; }
+    } waiting(m_linkWaiting);
     quint8 header[4];
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (got == 0)
@@ -316,21 +353,323 @@ void OrqObject::addParam(quint8 id, const char *bytes, quint8 length)
 
 int OrqObject::checkParams()
 {
-    // Filled in with the exchange.
+    QStringList unknown;
+    for (OrqParam &param : m_params) {
+        const quint8 id = param.param();
+        if (!m_paramNames.contains(id))
+            unknown << QString::number(id);
+        else if (m_paramIsBuf.value(id, false))
+            param.toBuf();
+    }
+    if (!unknown.isEmpty()) {
+        showWarning(tr("Check parameters"),
+                    tr("Some parameters of the device are unknown in the current version of this "
+                       "software (version %1). There is probably a newer version available.\n"
+                       "Please, update this software!\n\nList of the unknown parameters: ")
+                            .arg(QCoreApplication::applicationVersion())
+                        + unknown.join(QStringLiteral(", ")));
+    }
+    return unknown.size();
+}
+
+namespace {
+// Answer data held by a collected answer, without its acknowledgement prefix.
+int answerDataLength(const QByteArray &collected)
+{
+    if (collected.size() >= 2 && quint8(collected[0]) == 7)
+        return collected.size() - 2;
+    if (!collected.isEmpty() && quint8(collected[0]) == 6)
+        return collected.size() - 1;
     return 0;
+}
 }
 
 QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors,
                                bool dropLinkOnTimeout)
 {
-    // Filled in with the exchange.
-    Q_UNUSED(sentIds) Q_UNUSED(timeoutMs) Q_UNUSED(showErrors) Q_UNUSED(dropLinkOnTimeout)
+    if (m_exchanging) {
+        // Reached from a nested event loop of another exchange on this page.
+        qCWarning(lcProtocol) << "exchange refused: another exchange of this page is under way";
+        return QByteArray();
+    }
+    m_unsentIds.clear();
+    m_frameTally.clear();
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    m_exchanging = true;
+
+    // Work on our own copy: whatever runs in a nested event loop meanwhile cannot
+    // change what this exchange sends.
+    QList<OrqParam> pending;
+    pending.swap(m_params);
+
+    OrqFrame frame(quint32(bufferSize) - 4u);
+    QByteArray collected;
+    bool failed = false;
+
+    while (!pending.isEmpty()) {
+        frame.clear();
+        FrameTally tally;
+        const QList<OrqParam> beforeFrame = pending;
+        const int idsBefore = sentIds ? sentIds->size() : 0;
+        int i = 0;
+        while (i < pending.size()) {
+            OrqParam &param = pending[i];
+            const int before = frame.size();
+            const int placed = frame.addParam(param);
+            if (placed == OrqFrame::Refused) {
+                qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
+                                      << "bytes cannot be carried by a frame; not sent";
+                m_unsentIds.append(param.param());
+                pending.removeAt(i);
+                continue;
+            }
+            // A parameter without data places an entry but no byte: it went out once.
+            if (frame.size() == before) {
+                ++i;
+                continue;
+            }
+            ++tally.entries;
+            if (sentIds)
+                sentIds->append(char(param.param()));
+            if (param.isBuf() && param.size() > 0)
+                continue;
+            pending.removeAt(i);
+        }
+        if (sentIds) {
+            while (sentIds->size() % 8)
+                sentIds->append('\0');
+        }
+
+        // An empty frame (nothing fits) is not worth a request.
+        if (frame.size() == 0 || sendCommand(5, frame.data()) < 1) {
+            // The parameters of this frame did not go out either.
+            pending = beforeFrame;
+            if (sentIds)
+                sentIds->truncate(idsBefore);
+            failed = true;
+            break;
+        }
+        m_frameTally.append(tally);
+        const int dataBefore = answerDataLength(collected);
+
+        for (int n = 0; n <= MaxContinuationFrames; ++n) {
+            const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
+            if (!self)
+                return QByteArray();
+            if (response.status != 1 && response.status != 2) {
+                if (response.status == 255 && showErrors)
+                    showWarning(tr("Communication warning"),
+                                tr("Command or configuration not acknowledged !"));
+                break;
+            }
+            const QByteArray &payload = response.data;
+            bool endOfAnswer = response.status == 1;
+            if (collected.isEmpty()) {
+                collected.append(payload);
+            } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
+                if (payload.size() < 2) {
+                    endOfAnswer = true;
+                } else if (payload.left(2) != collected.left(2)) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    endOfAnswer = true;
+                } else {
+                    collected.append(payload.mid(2));
+                }
+            } else if (quint8(collected[0]) == 6) {
+                if (payload.size() < 2) {
+                    endOfAnswer = true;
+                } else if (quint8(payload[0]) != 6) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    endOfAnswer = true;
+                } else {
+                    collected.append(payload.mid(1));
+                }
+            }
+            if (!self)
+                return QByteArray();
+            if (endOfAnswer)
+                break;
+            if (n == MaxContinuationFrames)
+                qCWarning(lcProtocol) << "answer cut after" << n << "continuation frames";
+        }
+        m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
+    }
+
+    m_exchanging = false;
+    if (failed) {
+        // What was not sent stays pending.
+        m_params = pending;
+        return QByteArray();
+    }
+    m_params.clear();
+
+    if (collected.size() >= 2 && quint8(collected[0]) == 7)
+        return collected.mid(2);
+    if (!collected.isEmpty() && quint8(collected[0]) == 6)
+        return collected.mid(1);
+    if (collected.size() >= 2 && quint8(collected[0]) == 8 && showErrors)
+        showDeviceError(quint8(collected[1]));
     return QByteArray();
 }
 
 void OrqObject::showDeviceError(quint8 code)
 {
-    Q_UNUSED(code)
+    QString text;
+    switch (code) {
+    case 1: text = tr("The device returns error code: Framing error !"); break;
+    case 2: text = tr("The device returns error code: Unknown command !"); break;
+    case 3: text = tr("The device returns error code: Unknown parameters !"); break;
+    case 4: text = tr("The device returns error code: Can't run command !"); break;
+    case 5: text = tr("The device returns error code: Bad size or index of buffered parameter !"); break;
+    default: text = tr("The device returns error code: Unknown error code !"); break;
+    }
+    showWarning(tr("Communication warning from device"), text);
+}
+
+void OrqObject::showCritical(const QString &title, const QString &text)
+{
+    BusyGuard busy(this);
+    QMessageBox::critical(this, title, text);
+}
+
+void OrqObject::showWarning(const QString &title, const QString &text)
+{
+    BusyGuard busy(this);
+    QMessageBox::warning(this, title, text);
+}
+
+void OrqObject::showStatus(const QString &text)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(text, 3000);
+}
+
+// ---- System parameter 1 ------------------------------------------------------------
+
+QByteArray OrqObject::systemCommand(quint8 subCommand, const QByteArray &arguments,
+                                    quint32 timeoutMs, bool showErrors, bool dropLinkOnTimeout)
+{
+    clearParams();
+    addParam(1, QByteArray(1, char(subCommand)) + arguments);
+    return exchange(nullptr, timeoutMs, showErrors, dropLinkOnTimeout);
+}
+
+namespace {
+QByteArray le16(quint16 v)
+{
+    QByteArray b;
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+    return b;
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+}
+
+QByteArray OrqObject::restartDevice(quint32 timeoutMs)
+{
+    return systemCommand(0x01, QByteArray(), timeoutMs, false);
+}
+
+QByteArray OrqObject::readIdentity(bool showErrors)
+{
+    return systemCommand(0x02, QByteArray(), 2000, showErrors);
+}
+
+QByteArray OrqObject::factoryDefaults()
+{
+    return systemCommand(0x03, QByteArray(), 8000);
+}
+
+QByteArray OrqObject::readConfiguration()
+{
+    return systemCommand(0x04, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::readConfigurationEntry(quint8 id)
+{
+    return systemCommand(0x04, QByteArray(1, char(id)), 1000, true, true);
+}
+
+QByteArray OrqObject::readSysVersion()
+{
+    return systemCommand(0x07, QByteArray(), 2000, false);
+}
+
+QByteArray OrqObject::readClock()
+{
+    return systemCommand(0x08, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::adjustClock(qint16 seconds)
+{
+    return systemCommand(0x08, le16(quint16(seconds)), 2000);
+}
+
+QByteArray OrqObject::setClock(quint32 secondsSince1970)
+{
+    return systemCommand(0x08, le32(secondsSince1970), 2000);
+}
+
+QByteArray OrqObject::resetCounters()
+{
+    return systemCommand(0x0A, QByteArray::fromHex("ff00000000"), 2000);
+}
+
+QByteArray OrqObject::setOutputs(quint8 mask)
+{
+    return systemCommand(0x10, QByteArray(1, char(mask)), 2000);
+}
+
+QByteArray OrqObject::forwardModbus(const QByteArray &request)
+{
+    return systemCommand(0x10, request, 1000, true, true);
+}
+
+QByteArray OrqObject::setCounter(quint8 counter, quint32 value)
+{
+    return systemCommand(0x11, QByteArray(1, char(counter)) + le32(value), 2000);
+}
+
+QByteArray OrqObject::setCounter(quint8 counter, quint8 value)
+{
+    return systemCommand(0x11, QByteArray(1, char(counter)) + QByteArray(1, char(value)), 2000);
+}
+
+QByteArray OrqObject::calibrateCo2(quint16 target)
+{
+    return systemCommand(0x11, le16(target), 2000);
+}
+
+QByteArray OrqObject::readProductCount()
+{
+    return systemCommand(0x11, QByteArray(), 1000, true, true);
+}
+
+QByteArray OrqObject::clearDenyList()
+{
+    return systemCommand(0x12, QByteArray(), 10000);
+}
+
+QByteArray OrqObject::pulseOutputs(quint8 mask, quint16 duration, bool positive)
+{
+    return systemCommand(positive ? 0x12 : 0x13, QByteArray(1, char(mask)) + le16(duration), 2000);
+}
+
+QByteArray OrqObject::readOutputs()
+{
+    return systemCommand(0x20, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::installModemFiles(quint8 fileMask)
+{
+    return systemCommand(0xF0, QByteArray(1, char(fileMask)), 10000, false);
 }
 
 void OrqObject::setValues(QList<OrqParam> &) {}
@@ -340,3 +679,12 @@ void OrqObject::getValues() {}
 void OrqObject::prepareUpdate() {}
 
 void OrqObject::updateValues() {}
+
+void OrqObject::onPollTick()
+{
+    // One exchange at a time: a tick that comes while the page is busy is skipped.
+    if (isBusy())
+        return;
+    BusyGuard busy(this);
+    updateValues();
+}
