@@ -1,6 +1,7 @@
 #include "device/OrqObject.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,11 +25,7 @@ OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint3
       m_nebType(int(nebType))
 {
     m_title = buildTitle(orqType, orqSubType, int(orqRev), nebType, -1, QByteArray());
-    m_statusBar = new QStatusBar(this);
-    auto *titleLabel = new QLabel(m_title, m_statusBar);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_statusBar->addWidget(titleLabel);
+    createStatusBar();
 }
 
 OrqObject::OrqObject(Comm *comm, quint32 orqType, quint32 orqSubType, quint32 orqRev,
@@ -49,7 +46,115 @@ OrqObject::OrqObject(Comm *comm, quint32 orqType, quint32 orqSubType, quint32 or
 OrqObject::OrqObject(Comm *comm, QWidget *parent, bool showErrors)
     : QWidget(parent), m_comm(comm)
 {
-    Q_UNUSED(showErrors)
+    identify(showErrors);
+}
+
+void OrqObject::createStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    auto *titleLabel = new QLabel(m_title, m_statusBar);
+    // The title carries the device's identifier: never rich text.
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusBar->addWidget(titleLabel);
+}
+
+namespace {
+quint16 u16At(const QByteArray &b, int pos)
+{
+    return quint16(quint8(b[pos]) | (quint8(b[pos + 1]) << 8));
+}
+}
+
+bool OrqObject::parseIdentity(const QByteArray &record, Identity *identity)
+{
+    if (record.size() < 6 || !identity)
+        return false;
+    Identity id;
+    id.orqType = quint8(record[0]);
+    id.orqRev = u16At(record, 1);
+    id.nebType = quint8(record[3]);
+    id.nebRev = u16At(record, 4);
+    int pos = 6;
+    if ((id.orqType & 0x80) && record.size() >= 9) {
+        id.orqType &= 0x7F;
+        id.nebBleType = quint8(record[6]);
+        id.nebBleRev = u16At(record, 7);
+        pos = 9;
+    }
+    const int rest = record.size() - pos;
+    if ((id.orqType & 0x40) || (id.orqType == 32 && rest % 2 == 1)) {
+        // The flag announces a sub-type byte the record does not hold.
+        if (rest < 1)
+            return false;
+        id.orqSubType = quint8(record[pos]);
+        ++pos;
+    }
+    id.identifier = record.mid(pos);
+    if (id.identifier.count('\xFF') == id.identifier.size())
+        id.identifier.clear();
+    *identity = id;
+    return true;
+}
+
+void OrqObject::identify(bool showErrors)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+
+    sendCommand(3, QByteArray());
+    const OrqResponse size = receive(8000, true);
+    if (!self)
+        return;
+    if (size.data.size() != 2) {
+        if (showErrors)
+            showCritical(tr("Communication error"),
+                         tr("Can't get the buffer size from orq device. Please disconnect the orq "
+                            "and retry, or update the firmware."));
+        return;
+    }
+    bufferSize = u16At(size.data, 0);
+    qCDebug(lcProtocol) << "Get the buffer size from orq device" << size.data.toHex();
+
+    const QByteArray record = readIdentity(showErrors);
+    Identity id;
+    if (!self)
+        return;
+    if (!parseIdentity(record, &id)) {
+        if (showErrors)
+            showCritical(tr("Communication error"),
+                         tr("Can't get information about orq device. Please disconnect the orq and "
+                            "retry, or update the firmware."));
+        return;
+    }
+    m_orqType = id.orqType;
+    m_orqSubType = id.orqSubType;
+    m_orqRev = id.orqRev;
+    m_nebType = id.nebType;
+    m_nebRev = id.nebRev;
+    m_nebBleType = id.nebBleType;
+    m_nebBleRev = id.nebBleRev;
+    m_identifier = id.identifier;
+
+    if (m_nebType == 14) {
+        // Raw frame: parameter 1 with sub-command 0x33; a refusal with code 4 tells the
+        // module can switch between LoRaWAN and Sigfox.
+        sendCommand(5, QByteArray::fromHex("0133"));
+        const OrqResponse probe = receive(2000, true);
+        if (!self)
+            return;
+        sub33Refused = probe.status == 1 && probe.data == QByteArray::fromHex("0804");
+    }
+    m_title = buildTitle(quint32(m_orqType), quint32(m_orqSubType), m_orqRev, quint32(m_nebType),
+                         m_nebRev, m_identifier);
+
+    const QByteArray version = readSysVersion();
+    if (!self)
+        return;
+    if (version.size() == 2)
+        sysVersion = u16At(version, 0);
+
+    createStatusBar();
 }
 
 OrqObject::~OrqObject()
@@ -61,6 +166,10 @@ OrqObject::~OrqObject()
     m_comm = nullptr;
     delete m_statusBar.data();
 }
+
+Comm *OrqObject::comm() const { return m_comm.data(); }
+
+QStatusBar *OrqObject::statusBar() const { return m_statusBar.data(); }
 
 OrqObject::BusyGuard::BusyGuard(OrqObject *page) : m_page(page)
 {
@@ -670,6 +779,212 @@ QByteArray OrqObject::readOutputs()
 QByteArray OrqObject::installModemFiles(quint8 fileMask)
 {
     return systemCommand(0xF0, QByteArray(1, char(fileMask)), 10000, false);
+}
+
+// ---- Device operations ------------------------------------------------------------
+
+namespace {
+const QString family = QStringLiteral("ORQ");
+}
+
+int OrqObject::loadFromDevice(quint32 timeoutMs)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    clearParams();
+    addParam(1, quint8(0x04));
+    const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
+    if (!self)
+        return -1;
+
+    OrqFrame frame;
+    if (frame.setFrame(answer) <= 0) {
+        showCritical(tr("Load configuration failed !"),
+                     tr("No/Bad response from device! Please retry to load the configuration or "
+                        "disconnect and reconnect your device."));
+        showStatus(tr("Load configuration from %1, has failed !").arg(family));
+        clearParams();
+        return -1;
+    }
+    clearParams();
+    frame.toParams(&m_params, nullptr, false);
+    const int unknown = checkParams();
+    if (!self)
+        return -1;
+    showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
+                       : tr("Load configuration from %1, has succeeded !").arg(family));
+    return m_params.size();
+}
+
+QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    QByteArray ids;
+    const QByteArray answer = exchange(&ids, timeoutMs, true, false);
+    if (!self)
+        return {};
+
+    // Each frame's answer must hold one bit per entry it carried, or the bits cannot be
+    // matched to what was sent.
+    bool consistent = !answer.isEmpty() && answer.size() == ids.size() / 8;
+    for (const FrameTally &t : qAsConst(m_frameTally))
+        consistent = consistent && t.answerBytes == (t.entries + 7) / 8;
+    if (!consistent) {
+        showCritical(tr("Apply configuration failed !"),
+                     tr("No/Bad response from device! Please retry to apply the configuration."));
+        showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+        return {};
+    }
+
+    QList<QPair<quint8, bool>> result;
+    for (int i = 0; i < ids.size(); ++i)
+        result.append({quint8(ids[i]), bool(quint8(answer[i / 8]) & (1 << (i % 8)))});
+    // Parameters no frame could carry never reached the device.
+    for (quint8 id : qAsConst(m_unsentIds))
+        result.append({id, true});
+
+    QString text;
+    for (const auto &entry : qAsConst(result)) {
+        if (!entry.second)
+            continue;
+        const quint8 id = entry.first;
+        if (m_paramNames.contains(id))
+            text += QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
+                + QString::number(id) + QStringLiteral("): ");
+        else
+            text += tr("    - Unknown parameters (") + QString::number(id) + QStringLiteral("): ");
+        const QString error = m_paramErrors.value(id);
+        text += error.isEmpty() ? tr("failed !\n") : error + QStringLiteral(" !\n");
+    }
+    if (text.isEmpty()) {
+        showStatus(tr("Apply configuration to %1, has succeeded !").arg(family));
+    } else {
+        showWarning(tr("Apply configuration failed"),
+                    tr("Some parameter of the configuration as failed:\n\n") + text);
+        if (!self)
+            return {};
+        showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+    }
+    return result;
+}
+
+int OrqObject::apply()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgApplyToDeviceStart();
+    if (!self)
+        return -1;
+    clearParams();
+    getValues();
+    const QList<QPair<quint8, bool>> result = applyConfig(2000);
+    if (!self || result.isEmpty())
+        return -1;
+    if (sysVersion >= 288) {
+        setClock(quint32(QDateTime::currentSecsSinceEpoch()));
+        if (!self)
+            return -1;
+    }
+    emit cfgApplyToDeviceEnd();
+    return 0;
+}
+
+void OrqObject::restoreDefaults()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgLoadFromDevice();
+    if (!self)
+        return;
+    const QByteArray answer = factoryDefaults();
+    if (!self)
+        return;
+    if (!answer.isEmpty() && answer[0] == 0) {
+        emit cfgLoadFromDevice();
+        if (!self)
+            return;
+        clearParams();
+        loadFromDevice(2000);
+        if (!self)
+            return;
+        setValues(m_params);
+        if (!self)
+            return;
+        showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
+    } else {
+        showCritical(tr("Default configuration failed !"),
+                     tr("An error as occurred from restoration !"));
+        if (!self)
+            return;
+        showStatus(tr("Default configuration from %1, has failed !").arg(family));
+    }
+}
+
+int OrqObject::reload()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgLoadFromDevice();
+    if (!self)
+        return -1;
+    clearParams();
+    const int count = loadFromDevice(2000);
+    if (!self)
+        return -1;
+    setValues(m_params);
+    return count > 0 ? 0 : -1;
+}
+
+bool OrqObject::uartCommandsAvailable()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    quint8 txStatus = 0;
+    quint8 rxStatus = 0;
+    // No payload is allowed: an answer with data counts as a failure.
+    sendCommand(6, QByteArray());
+    receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    if (!self)
+        return false;
+    sendCommand(7, QByteArray());
+    receiveRaw(&rxStatus, nullptr, 0, 2000, true);
+    return txStatus == 1 && rxStatus == 1;
+}
+
+int OrqObject::bootloaderKind(quint8 target)
+{
+    BusyGuard busy(this);
+    quint8 status = 0;
+    char descriptors[255];
+    sendCommand(8, QByteArray());
+    const int n = receiveRaw(&status, descriptors, sizeof(descriptors), 2000, true);
+    if (status != 1 || n < 1)
+        return -1;
+    for (int i = 0; i < n; ++i) {
+        const quint8 d = quint8(descriptors[i]);
+        if ((d >> 5) == target)
+            return d & 0x1F;
+    }
+    return -1;
+}
+
+int OrqObject::orqBootloader() { return bootloaderKind(2); }
+
+int OrqObject::nebBleBootloader() { return bootloaderKind(3); }
+
+int OrqObject::nebBootloader() { return bootloaderKind(1); }
+
+void OrqObject::startPoll(int intervalMs)
+{
+    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick);
+    m_pollTimer.start(intervalMs);
+}
+
+void OrqObject::stopPoll()
+{
+    m_pollTimer.disconnect();
+    m_pollTimer.stop();
 }
 
 void OrqObject::setValues(QList<OrqParam> &) {}

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 
 class Comm;
 class QDialog;
@@ -57,8 +58,8 @@ public:
     int nebRev() const { return m_nebRev; }
     int nebBleType() const { return m_nebBleType; }
     int nebBleRev() const { return m_nebBleRev; }
-    Comm *comm() const { return m_comm.data(); }
-    QStatusBar *statusBar() const { return m_statusBar; }
+    Comm *comm() const;
+    QStatusBar *statusBar() const;
     QString title() const { return m_title; }
 
     QByteArray identifier() const { return m_identifier; }
@@ -141,6 +142,30 @@ public:
     QByteArray readOutputs();
     QByteArray installModemFiles(quint8 fileMask);
 
+    // Identity record of system sub-command 2. False when the record is too short
+    // for what its flags announce.
+    struct Identity
+    {
+        int orqType = 0;
+        int orqSubType = 0;
+        int orqRev = -1;
+        int nebType = 0;
+        int nebRev = -1;
+        int nebBleType = 0;
+        int nebBleRev = -1;
+        QByteArray identifier;
+    };
+    static bool parseIdentity(const QByteArray &record, Identity *identity);
+
+    // Device operations.
+    int loadFromDevice(quint32 timeoutMs);
+    QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
+    bool uartCommandsAvailable();
+    int orqBootloader();
+    int nebBleBootloader();
+    int nebBootloader();
+    void startPoll(int intervalMs);
+
     // Page operations, overridden by each device page.
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();
@@ -162,6 +187,10 @@ signals:
 
 public slots:
     virtual void updateValues();
+    int apply();
+    void restoreDefaults();
+    int reload();
+    void stopPoll();
 
 private slots:
     void onPollTick();
@@ -196,6 +225,10 @@ protected:
     bool m_ownsComm = true;
 
 private:
+    void identify(bool showErrors);
+    void createStatusBar();
+    int bootloaderKind(quint8 target);
+
     // What the last exchange could not send, and what each of its frames carried.
     struct FrameTally
     {

@@ -53,5 +53,91 @@ Liste des paramètres inconnus : </translation>
         <source>Communication warning from device</source>
         <translation>Avertissement de communication de l&apos;appareil</translation>
     </message>
+    <message>
+        <source>Load configuration failed !</source>
+        <translation>Échec du chargement de la configuration !</translation>
+    </message>
+    <message>
+        <source>No/Bad response from device! Please retry to load the configuration or disconnect and reconnect your device.</source>
+        <translation>Pas de réponse ou réponse incorrecte de l&apos;appareil ! Veuillez réessayer de charger la configuration ou déconnecter puis reconnecter votre appareil.</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, has failed !</source>
+        <translation>Le chargement de la configuration depuis %1 a échoué !</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, is uncompleted !</source>
+        <translation>Le chargement de la configuration depuis %1 est incomplet !</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, has succeeded !</source>
+        <translation>Le chargement de la configuration depuis %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Apply configuration failed !</source>
+        <translation>Échec de l&apos;application de la configuration !</translation>
+    </message>
+    <message>
+        <source>No/Bad response from device! Please retry to apply the configuration.</source>
+        <translation>Pas de réponse ou réponse incorrecte de l&apos;appareil ! Veuillez réessayer d&apos;appliquer la configuration.</translation>
+    </message>
+    <message>
+        <source>Apply configuration to %1, has failed !</source>
+        <translation>L&apos;application de la configuration à %1 a échoué !</translation>
+    </message>
+    <message>
+        <source>    - Unknown parameters (</source>
+        <translation>    - Paramètres inconnus (</translation>
+    </message>
+    <message>
+        <source>failed !
+</source>
+        <translation>échec !
+</translation>
+    </message>
+    <message>
+        <source>Apply configuration to %1, has succeeded !</source>
+        <translation>L&apos;application de la configuration à %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Apply configuration failed</source>
+        <translation>Échec de l&apos;application de la configuration</translation>
+    </message>
+    <message>
+        <source>Some parameter of the configuration as failed:
+
+</source>
+        <translation>Certains paramètres de la configuration ont échoué :
+
+</translation>
+    </message>
+    <message>
+        <source>Default configuration from %1, has succeeded !</source>
+        <translation>La restauration de la configuration par défaut de %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Default configuration failed !</source>
+        <translation>Échec de la configuration par défaut !</translation>
+    </message>
+    <message>
+        <source>An error as occurred from restoration !</source>
+        <translation>Une erreur est survenue lors de la restauration !</translation>
+    </message>
+    <message>
+        <source>Default configuration from %1, has failed !</source>
+        <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
+    </message>
+    <message>
+        <source>Communication error</source>
+        <translation>Erreur de communication</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get the buffer size from orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir la taille du tampon de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir les informations de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
 </context>
 </TS>

@@ -35,6 +35,25 @@
 //   - scriptRequest() rewrites the answer of one coming command-5 request
 //     (silence, [8, code], status 255 or any frames); setParamHook() sees every one.
 //
+// System sub-commands answered out of the box (replace any with setSysHandler()):
+//   01 restart (counted), 02 identity record (setIdentity), 03 factory defaults
+//   (restores what markFactoryDefaults() saved, answers setRestoreAnswer(), 00 by
+//   default), 04 read configuration (the whole store as one frame, buffered values
+//   as chunks with their index; 04 id: that entry alone), 07 the 16-bit value of
+//   setSysVersion() (refused with code 2 when -1), 08 clock (no argument: read;
+//   2 bytes: adjust by signed seconds; 4 bytes: set), 33 probe (refused with code 4
+//   when setSub33Refused(true), else accepted).
+//
+// Other commands:
+//   3  buffer size (setBufferSize(), or any payload with setBufferSizeAnswer())
+//   6  bytes for the radio-module UART: queued, the responder's reply (an echo by
+//      default) becomes readable by command 7; no payload is the availability test
+//   7  the UART bytes received so far (status 1); with setUartAvailable(false)
+//      commands 6 and 7 answer status 255
+//   8  no payload: the bootloader descriptors of setBootloaders(); with a payload:
+//      restart into that bootloader (logged in bootloaderRequests())
+//   20..34 and any other: setLiveValue() answers with status 1
+//
 // Everything DeviceEmulator offers (faults, raw handlers per command, dropLink,
 // the request log) works as well.
 class EmulatedDevice : public DeviceEmulator
@@ -104,6 +123,49 @@ public:
     // The frames of an accepted answer carrying `data`, as the device sends them.
     QList<Frame> acceptedAnswer(const QByteArray &data) const;
 
+    // ---- Identity ----
+    // Default: orqType 8, revision 0x105, nebType 5, nebRev 0x210, identifier 01..08.
+    void setIdentity(const QByteArray &record) { m_identity = record; }
+    void setIdentity(int orqType, int orqRev, int nebType, int nebRev,
+                     const QByteArray &identifier, int orqSubType = -1);
+    QByteArray identity() const { return m_identity; }
+    // A record: fixed fields, the extended fields when nebBleType >= 0 (bit 7 of the
+    // type set), the sub-type when >= 0 (bit 6 set unless the type is 32), the identifier.
+    static QByteArray identityRecord(int orqType, int orqRev, int nebType, int nebRev,
+                                     const QByteArray &identifier, int orqSubType = -1,
+                                     int nebBleType = -1, int nebBleRev = 0);
+    void setBufferSize(int size); // default 128
+    void setBufferSizeAnswer(const QByteArray &payload) { m_bufferAnswer = payload; }
+    void setSysVersion(int version) { m_sysVersion = version; } // default 0x120
+    void setSub33Refused(bool refused) { m_sub33Refused = refused; }
+
+    // ---- Factory defaults and restart ----
+    void markFactoryDefaults();
+    void setRestoreAnswer(const QByteArray &data) { m_restoreAnswer = data; }
+    int restartCount() const { return m_restarts; }
+
+    // ---- Clock: seconds since 1970, running with the system clock ----
+    void setClock(quint32 secondsSince1970);
+    quint32 clock() const;
+
+    // ---- Radio-module UART (commands 6 and 7) ----
+    void setUartAvailable(bool available) { m_uartAvailable = available; }
+    void setUartResponder(std::function<QByteArray(const QByteArray &)> responder)
+    {
+        m_uartResponder = std::move(responder);
+    }
+    const QList<QByteArray> &uartSent() const { return m_uartSent; }
+
+    // ---- Bootloaders (command 8) ----
+    void setBootloaders(const QByteArray &descriptors) { m_bootloaders = descriptors; }
+    const QList<QByteArray> &bootloaderRequests() const { return m_bootloaderRequests; }
+
+    // ---- Live values ----
+    void setLiveValue(quint8 command, const QByteArray &payload);
+
+    // The whole store encoded as the answer to sub-command 4.
+    QByteArray encodeStore() const;
+
 private:
     QList<Frame> onParamRequest(const Request &request);
     bool store(const OrqParam &entry);
@@ -119,6 +181,23 @@ private:
     int m_continuation = 0;
     QMap<quint8, SysHandler> m_sys;
     QList<QByteArray> m_sysRequests;
+
+    QByteArray m_identity;
+    QByteArray m_bufferAnswer;
+    int m_sysVersion = 0x120;
+    bool m_sub33Refused = false;
+    QMap<quint8, QByteArray> m_defaults;
+    QSet<quint8> m_defaultsBuffered;
+    bool m_hasDefaults = false;
+    QByteArray m_restoreAnswer = QByteArray(1, '\0');
+    int m_restarts = 0;
+    qint64 m_clockOffset = 0;
+    bool m_uartAvailable = true;
+    std::function<QByteArray(const QByteArray &)> m_uartResponder;
+    QList<QByteArray> m_uartSent;
+    QByteArray m_uartRx;
+    QByteArray m_bootloaders;
+    QList<QByteArray> m_bootloaderRequests;
 };
 
 #endif
