@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "app/LogCategories.h"
+#include "catalogue/OrqList.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
 
@@ -431,6 +432,18 @@ QString OrqObject::nebBleVersion() const
 }
 
 QString OrqObject::idText() const { return idText(quint32(m_nebType), m_identifier); }
+
+// ---- Catalogue texts ---------------------------------------------------------------
+
+QString OrqObject::description() const
+{
+    return OrqList::instance()->description(quint32(m_orqType), m_orqRev, quint32(m_nebType));
+}
+
+QString OrqObject::imagePath() const
+{
+    return OrqList::instance()->image(quint32(m_orqType), m_orqRev, quint32(m_nebType));
+}
 
 // ---- Registry and pending list ---------------------------------------------------
 

@@ -68,6 +68,10 @@ public:
     bool loRaSigfoxSwitchAllowed() const { return sub33Refused; }
     bool subCommand33Refused() const { return sub33Refused; }
 
+    // Catalogue texts of this device; empty when the catalogue has no row for it.
+    QString description() const;
+    QString imagePath() const;
+
     // Names of a device identity; each static form has a member form for this device.
     static QString orqName(quint32 orqType, quint32 orqSubType, quint32 orqRev);
     static QString subTypeName(quint32 orqType, quint32 orqSubType);
@@ -178,7 +182,7 @@ public:
                    bool dropLinkOnTimeout);
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
     bool isLinkOk() const;
-    bool isOffline() const { return m_comm == nullptr; }
+    bool isOffline() const { return m_comm.isNull(); }
 
 signals:
     void cfgApplyToDeviceStart();

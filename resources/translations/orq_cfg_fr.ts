@@ -2,7 +2,461 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Temperature humidity monitoring</source>
+        <translation>Surveillance de température et d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 4 inputs, 4 counters</source>
+        <translation>Surveillance d&apos;équipements, 4 entrées, 4 compteurs</translation>
+    </message>
+    <message>
+        <source>Temperature Monitoring</source>
+        <translation>Surveillance de température</translation>
+    </message>
+    <message>
+        <source>Pressure and temperature monitoring</source>
+        <translation>Surveillance de pression et de température</translation>
+    </message>
+    <message>
+        <source>Gateway RTU Modbus Master (RS232/RS485)</source>
+        <translation>Passerelle maître Modbus RTU (RS232/RS485)</translation>
+    </message>
+    <message>
+        <source>Gateway RTU Modbus Master (RS485)</source>
+        <translation>Passerelle maître Modbus RTU (RS485)</translation>
+    </message>
+    <message>
+        <source>LoRa P2P Hub RTU Modbus Slave (RS232/RS485)</source>
+        <translation>Concentrateur LoRa P2P, esclave Modbus RTU (RS232/RS485)</translation>
+    </message>
+    <message>
+        <source>Multiple Input/Output/Sensors</source>
+        <translation>Entrées/sorties/capteurs multiples</translation>
+    </message>
+    <message>
+        <source>Analogic and digital inputs</source>
+        <translation>Entrées analogiques et numériques</translation>
+    </message>
+    <message>
+        <source>Water Leakage Detection</source>
+        <translation>Détection de fuite d&apos;eau</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 1 input, 1 counter</source>
+        <translation>Surveillance d&apos;équipements, 1 entrée, 1 compteur</translation>
+    </message>
+    <message>
+        <source>Temperature humidity and air quality monitoring</source>
+        <translation>Surveillance de température, d&apos;humidité et de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Digital Cold Room temperature</source>
+        <translation>Température numérique de chambre froide</translation>
+    </message>
+    <message>
+        <source>Monitoring level</source>
+        <translation>Surveillance de niveau</translation>
+    </message>
+    <message>
+        <source>Gauge Sensor</source>
+        <translation>Capteur manomètre</translation>
+    </message>
+    <message>
+        <source>Verdamon</source>
+        <translation>Verdamon</translation>
+    </message>
+    <message>
+        <source>Temperature monitoring</source>
+        <translation>Surveillance de température</translation>
+    </message>
+    <message>
+        <source>Temperature humidity brightness monitoring</source>
+        <translation>Surveillance de température, d&apos;humidité et de luminosité</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Relay</source>
+        <translation>Relais LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 2 inputs, 1 outputs, 2 counters</source>
+        <translation>Surveillance d&apos;équipements, 2 entrées, 1 sortie, 2 compteurs</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 4 inputs, 4 outputs, 4 counters</source>
+        <translation>Surveillance d&apos;équipements, 4 entrées, 4 sorties, 4 compteurs</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 8 inputs, 8 counters</source>
+        <translation>Surveillance d&apos;équipements, 8 entrées, 8 compteurs</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 8 inputs, 8 outputs, 8 counters</source>
+        <translation>Surveillance d&apos;équipements, 8 entrées, 8 sorties, 8 compteurs</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 16 inputs, 4 counters</source>
+        <translation>Surveillance d&apos;équipements, 16 entrées, 4 compteurs</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 16 inputs, 8 counters</source>
+        <translation>Surveillance d&apos;équipements, 16 entrées, 8 compteurs</translation>
+    </message>
+    <message>
+        <source>Digital temperature</source>
+        <translation>Température numérique</translation>
+    </message>
+    <message>
+        <source>Temperature and humidity</source>
+        <translation>Température et humidité</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 8 inputs, 8 counter, tracked (GPS)</source>
+        <translation>Surveillance d&apos;équipements, 8 entrées, 8 compteurs, géolocalisé (GPS)</translation>
+    </message>
+    <message>
+        <source>Equipments monitoring, 16 inputs, 8 counter, tracked (GPS)</source>
+        <translation>Surveillance d&apos;équipements, 16 entrées, 8 compteurs, géolocalisé (GPS)</translation>
+    </message>
+    <message>
+        <source>Presence monitoring</source>
+        <translation>Surveillance de présence</translation>
+    </message>
+    <message>
+        <source>Pilot wire</source>
+        <translation>Fil pilote</translation>
+    </message>
+    <message>
+        <source>Irrigation</source>
+        <translation>Irrigation</translation>
+    </message>
+    <message>
+        <source>868 P2P</source>
+        <translation>868 P2P</translation>
+    </message>
+    <message>
+        <source>Sigfox (Uplink only)</source>
+        <translation>Sigfox (montant uniquement)</translation>
+    </message>
+    <message>
+        <source>Sigfox (Bidirectional)</source>
+        <translation>Sigfox (bidirectionnel)</translation>
+    </message>
+    <message>
+        <source>LoRaWAN (QK8)</source>
+        <translation>LoRaWAN (QK8)</translation>
+    </message>
+    <message>
+        <source>Lora P2P</source>
+        <translation>LoRa P2P</translation>
+    </message>
+    <message>
+        <source>Sigfox (World Wide)</source>
+        <translation>Sigfox (monde entier)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+</context>
+<context>
+    <name>dlgUpdateChecker</name>
+    <message>
+        <source>ORQ-CFG update checker</source>
+        <translation>Vérificateur de mises à jour ORQ-CFG</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>A new version is available online, check the ORQ-CFG download page :&lt;br/&gt;</source>
+        <translation>Une nouvelle version est disponible en ligne, consultez la page de téléchargement d&apos;ORQ-CFG :&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>The current version is already the latest!</source>
+        <translation>La version actuelle est déjà la plus récente !</translation>
+    </message>
+    <message>
+        <source>Network error </source>
+        <translation>Erreur réseau </translation>
+    </message>
+    <message>
+        <source>JSON error</source>
+        <translation>Erreur JSON</translation>
+    </message>
+    <message>
+        <source>An error occurs when trying to fetch for updates&lt;br/&gt;</source>
+        <translation>Une erreur s&apos;est produite lors de la recherche de mises à jour&lt;br/&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WdgDataLoggingCfg</name>
+    <message>
+        <source>Periods</source>
+        <translation>Périodes</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Relevé</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Every day at</source>
+        <translation>Tous les jours à</translation>
+    </message>
+    <message>
+        <source>Sampling</source>
+        <translation>Échantillonnage</translation>
+    </message>
+    <message>
+        <source>Samples and Redundancy</source>
+        <translation>Échantillons et redondance</translation>
+    </message>
+    <message>
+        <source>Number of samples</source>
+        <translation>Nombre d&apos;échantillons</translation>
+    </message>
+    <message>
+        <source>Depth of historic</source>
+        <translation>Profondeur d&apos;historique</translation>
+    </message>
+    <message>
+        <source>Warning !</source>
+        <translation>Attention !</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>WARNING : configuration will force product to desactivate ADR. Spreading factor will be fixed to SF9. Product range will be decrease using this configuration. Never use such configuration with operated network. Only private network is advised</source>
+        <translation>ATTENTION : cette configuration oblige le produit à désactiver l&apos;ADR. Le facteur d&apos;étalement sera fixé à SF9. La portée du produit sera réduite avec cette configuration. N&apos;utilisez jamais une telle configuration sur un réseau opéré. Seul un réseau privé est conseillé</translation>
+    </message>
+    <message>
+        <source>Err: The maximum bytes in frames is null. Call setMaxFrameSize()</source>
+        <translation>Err : le nombre maximal d&apos;octets par trame est nul. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: The maximum frames by hours is null. Call setMaxFramesByHour()</source>
+        <translation>Err : le nombre maximal de trames par heure est nul. Appelez setMaxFramesByHour()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have way. Call wayAdd()</source>
+        <translation>Err : aucune voie. Appelez wayAdd()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of frame, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucun nombre de trames, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of sample, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucun nombre d&apos;échantillons, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of historic, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucune profondeur d&apos;historique, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>%1 way of %2 sample(s), sampling at %3h, %4m and %5s with a historic depth %6 will be send every at %7h and %8m in %9 frame(s).</source>
+        <translation>%1 voie(s) de %2 échantillon(s), échantillonnées toutes les %3h, %4m et %5s avec une profondeur d&apos;historique de %6, seront envoyées toutes les %7h et %8m en %9 trame(s).</translation>
+    </message>
+</context>
+<context>
+    <name>WdgSensorWayCfg</name>
+    <message>
+        <source>Modes</source>
+        <translation>Modes</translation>
+    </message>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodique</translation>
+    </message>
+    <message>
+        <source>Data Logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Periods</source>
+        <translation>Périodes</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Relevé</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Sampling</source>
+        <translation>Échantillonnage</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hysteresis</source>
+        <translation>Hystérésis</translation>
+    </message>
+    <message>
+        <source>+/- </source>
+        <translation>+/- </translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Étalonnage</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>wdgAQLedTholdCfg</name>
+    <message>
+        <source>Configuration of LED zones</source>
+        <translation>Configuration des zones de la LED</translation>
+    </message>
+    <message>
+        <source>(according to CO2 level in PPM)</source>
+        <translation>(selon le taux de CO2 en PPM)</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Plage</translation>
+    </message>
+    <message>
+        <source>Excellent</source>
+        <translation>Excellent</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Bon</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Mauvais</translation>
+    </message>
+</context>
+<context>
+    <name>wdgOutCalendar</name>
+    <message>
+        <source>Program number</source>
+        <translation>Numéro de programme</translation>
+    </message>
+    <message>
+        <source>Program active on :</source>
+        <translation>Programme actif le :</translation>
+    </message>
+    <message>
+        <source>Start time &lt;b&gt;(UTC)&lt;/b&gt;</source>
+        <translation>Heure de début &lt;b&gt;(UTC)&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Stop time &lt;b&gt;(UTC)&lt;/b&gt;</source>
+        <translation>Heure de fin &lt;b&gt;(UTC)&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lundi</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Mardi</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercredi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jeudi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Vendredi</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samedi</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
     <name>OrqObject</name>
+    <message>
+        <source>Communication error</source>
+        <translation>Erreur de communication</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get the buffer size from orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir la taille du tampon de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir les informations de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
     <message>
         <source>Check parameters</source>
         <translation>Vérification des paramètres</translation>
@@ -126,18 +580,6 @@ Liste des paramètres inconnus : </translation>
     <message>
         <source>Default configuration from %1, has failed !</source>
         <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
-    </message>
-    <message>
-        <source>Communication error</source>
-        <translation>Erreur de communication</translation>
-    </message>
-    <message>
-        <source>Can&apos;t get the buffer size from orq device. Please disconnect the orq and retry, or update the firmware.</source>
-        <translation>Impossible d&apos;obtenir la taille du tampon de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t get information about orq device. Please disconnect the orq and retry, or update the firmware.</source>
-        <translation>Impossible d&apos;obtenir les informations de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
     </message>
 </context>
 </TS>
