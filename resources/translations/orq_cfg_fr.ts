@@ -195,4 +195,36 @@
         <translation>Une erreur s&apos;est produite lors de la recherche de mises à jour&lt;br/&gt;</translation>
     </message>
 </context>
+<context>
+    <name>DlgMakeFrames</name>
+    <message>
+        <source>Export frames</source>
+        <translation>Exporter des trames</translation>
+    </message>
+    <message>
+        <source>Import frames</source>
+        <translation>Importer des trames</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUartTerm</name>
+    <message>
+        <source>Neb terminal</source>
+        <translation>Terminal Neb</translation>
+    </message>
+</context>
+<context>
+    <name>WdgDeviceUpdater</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
+    </message>
+</context>
+<context>
+    <name>wdgAutoCfg</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
+    </message>
+</context>
 </TS>
