@@ -159,6 +159,18 @@
         <source>None</source>
         <translation>Aucune</translation>
     </message>
+    <message>
+        <source>Velto Orbiq Configurator</source>
+        <translation>Velto Orbiq Configurator</translation>
+    </message>
+    <message>
+        <source> running!</source>
+        <translation> en cours d&apos;exécution !</translation>
+    </message>
+    <message>
+        <source> is already running !</source>
+        <translation> est déjà en cours d&apos;exécution !</translation>
+    </message>
 </context>
 <context>
     <name>dlgUpdateChecker</name>
