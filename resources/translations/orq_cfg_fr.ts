@@ -159,6 +159,18 @@
         <source>None</source>
         <translation>Aucune</translation>
     </message>
+    <message>
+        <source>Velto Orbiq Configurator</source>
+        <translation>Velto Orbiq Configurator</translation>
+    </message>
+    <message>
+        <source> running!</source>
+        <translation> en cours d&apos;exécution !</translation>
+    </message>
+    <message>
+        <source> is already running !</source>
+        <translation> est déjà en cours d&apos;exécution !</translation>
+    </message>
 </context>
 <context>
     <name>dlgUpdateChecker</name>
@@ -580,6 +592,38 @@ Liste des paramètres inconnus : </translation>
     <message>
         <source>Default configuration from %1, has failed !</source>
         <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
+    </message>
+</context>
+<context>
+    <name>DlgMakeFrames</name>
+    <message>
+        <source>Export frames</source>
+        <translation>Exporter des trames</translation>
+    </message>
+    <message>
+        <source>Import frames</source>
+        <translation>Importer des trames</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUartTerm</name>
+    <message>
+        <source>Neb terminal</source>
+        <translation>Terminal Neb</translation>
+    </message>
+</context>
+<context>
+    <name>WdgDeviceUpdater</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
+    </message>
+</context>
+<context>
+    <name>wdgAutoCfg</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
     </message>
 </context>
 </TS>
