@@ -159,5 +159,471 @@
         <source>None</source>
         <translation>Aucune</translation>
     </message>
+    <message>
+        <source>Velto Orbiq Configurator</source>
+        <translation>Velto Orbiq Configurator</translation>
+    </message>
+    <message>
+        <source> running!</source>
+        <translation> en cours d&apos;exécution !</translation>
+    </message>
+    <message>
+        <source> is already running !</source>
+        <translation> est déjà en cours d&apos;exécution !</translation>
+    </message>
+</context>
+<context>
+    <name>dlgUpdateChecker</name>
+    <message>
+        <source>ORQ-CFG update checker</source>
+        <translation>Vérificateur de mises à jour ORQ-CFG</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>A new version is available online, check the ORQ-CFG download page :&lt;br/&gt;</source>
+        <translation>Une nouvelle version est disponible en ligne, consultez la page de téléchargement d&apos;ORQ-CFG :&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>The current version is already the latest!</source>
+        <translation>La version actuelle est déjà la plus récente !</translation>
+    </message>
+    <message>
+        <source>Network error </source>
+        <translation>Erreur réseau </translation>
+    </message>
+    <message>
+        <source>JSON error</source>
+        <translation>Erreur JSON</translation>
+    </message>
+    <message>
+        <source>An error occurs when trying to fetch for updates&lt;br/&gt;</source>
+        <translation>Une erreur s&apos;est produite lors de la recherche de mises à jour&lt;br/&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WdgDataLoggingCfg</name>
+    <message>
+        <source>Periods</source>
+        <translation>Périodes</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Relevé</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Every day at</source>
+        <translation>Tous les jours à</translation>
+    </message>
+    <message>
+        <source>Sampling</source>
+        <translation>Échantillonnage</translation>
+    </message>
+    <message>
+        <source>Samples and Redundancy</source>
+        <translation>Échantillons et redondance</translation>
+    </message>
+    <message>
+        <source>Number of samples</source>
+        <translation>Nombre d&apos;échantillons</translation>
+    </message>
+    <message>
+        <source>Depth of historic</source>
+        <translation>Profondeur d&apos;historique</translation>
+    </message>
+    <message>
+        <source>Warning !</source>
+        <translation>Attention !</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>WARNING : configuration will force product to desactivate ADR. Spreading factor will be fixed to SF9. Product range will be decrease using this configuration. Never use such configuration with operated network. Only private network is advised</source>
+        <translation>ATTENTION : cette configuration oblige le produit à désactiver l&apos;ADR. Le facteur d&apos;étalement sera fixé à SF9. La portée du produit sera réduite avec cette configuration. N&apos;utilisez jamais une telle configuration sur un réseau opéré. Seul un réseau privé est conseillé</translation>
+    </message>
+    <message>
+        <source>Err: The maximum bytes in frames is null. Call setMaxFrameSize()</source>
+        <translation>Err : le nombre maximal d&apos;octets par trame est nul. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: The maximum frames by hours is null. Call setMaxFramesByHour()</source>
+        <translation>Err : le nombre maximal de trames par heure est nul. Appelez setMaxFramesByHour()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have way. Call wayAdd()</source>
+        <translation>Err : aucune voie. Appelez wayAdd()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of frame, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucun nombre de trames, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of sample, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucun nombre d&apos;échantillons, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>Err: Didn&apos;t have number of historic, probably the maximum bytes in frames is too small. Call setMaxFrameSize()</source>
+        <translation>Err : aucune profondeur d&apos;historique, le nombre maximal d&apos;octets par trame est sans doute trop petit. Appelez setMaxFrameSize()</translation>
+    </message>
+    <message>
+        <source>%1 way of %2 sample(s), sampling at %3h, %4m and %5s with a historic depth %6 will be send every at %7h and %8m in %9 frame(s).</source>
+        <translation>%1 voie(s) de %2 échantillon(s), échantillonnées toutes les %3h, %4m et %5s avec une profondeur d&apos;historique de %6, seront envoyées toutes les %7h et %8m en %9 trame(s).</translation>
+    </message>
+</context>
+<context>
+    <name>WdgSensorWayCfg</name>
+    <message>
+        <source>Modes</source>
+        <translation>Modes</translation>
+    </message>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodique</translation>
+    </message>
+    <message>
+        <source>Data Logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Periods</source>
+        <translation>Périodes</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Relevé</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Sampling</source>
+        <translation>Échantillonnage</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hysteresis</source>
+        <translation>Hystérésis</translation>
+    </message>
+    <message>
+        <source>+/- </source>
+        <translation>+/- </translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Delta</source>
+        <translation>Delta</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Étalonnage</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>wdgAQLedTholdCfg</name>
+    <message>
+        <source>Configuration of LED zones</source>
+        <translation>Configuration des zones de la LED</translation>
+    </message>
+    <message>
+        <source>(according to CO2 level in PPM)</source>
+        <translation>(selon le taux de CO2 en PPM)</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Plage</translation>
+    </message>
+    <message>
+        <source>Excellent</source>
+        <translation>Excellent</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Bon</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Mauvais</translation>
+    </message>
+</context>
+<context>
+    <name>wdgOutCalendar</name>
+    <message>
+        <source>Program number</source>
+        <translation>Numéro de programme</translation>
+    </message>
+    <message>
+        <source>Program active on :</source>
+        <translation>Programme actif le :</translation>
+    </message>
+    <message>
+        <source>Start time &lt;b&gt;(UTC)&lt;/b&gt;</source>
+        <translation>Heure de début &lt;b&gt;(UTC)&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source> H</source>
+        <translation> H</translation>
+    </message>
+    <message>
+        <source> Min</source>
+        <translation> Min</translation>
+    </message>
+    <message>
+        <source>Stop time &lt;b&gt;(UTC)&lt;/b&gt;</source>
+        <translation>Heure de fin &lt;b&gt;(UTC)&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lundi</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Mardi</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercredi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jeudi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Vendredi</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samedi</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
+    <name>OrqObject</name>
+    <message>
+        <source>Communication error</source>
+        <translation>Erreur de communication</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get the buffer size from orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir la taille du tampon de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get information about orq device. Please disconnect the orq and retry, or update the firmware.</source>
+        <translation>Impossible d&apos;obtenir les informations de l&apos;appareil orq. Veuillez déconnecter l&apos;orq et réessayer, ou mettre à jour le micrologiciel.</translation>
+    </message>
+    <message>
+        <source>Check parameters</source>
+        <translation>Vérification des paramètres</translation>
+    </message>
+    <message>
+        <source>Some parameters of the device are unknown in the current version of this software (version %1). There is probably a newer version available.
+Please, update this software!
+
+List of the unknown parameters: </source>
+        <translation>Certains paramètres de l&apos;appareil sont inconnus de la version actuelle de ce logiciel (version %1). Une version plus récente est probablement disponible.
+Veuillez mettre à jour ce logiciel !
+
+Liste des paramètres inconnus : </translation>
+    </message>
+    <message>
+        <source>Communication warning</source>
+        <translation>Avertissement de communication</translation>
+    </message>
+    <message>
+        <source>Command or configuration not acknowledged !</source>
+        <translation>Commande ou configuration non acquittée !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Framing error !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : erreur de trame !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Unknown command !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : commande inconnue !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Unknown parameters !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : paramètres inconnus !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Can&apos;t run command !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : impossible d&apos;exécuter la commande !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Bad size or index of buffered parameter !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : taille ou index de paramètre bufferisé incorrect !</translation>
+    </message>
+    <message>
+        <source>The device returns error code: Unknown error code !</source>
+        <translation>L&apos;appareil renvoie le code d&apos;erreur : code d&apos;erreur inconnu !</translation>
+    </message>
+    <message>
+        <source>Communication warning from device</source>
+        <translation>Avertissement de communication de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Load configuration failed !</source>
+        <translation>Échec du chargement de la configuration !</translation>
+    </message>
+    <message>
+        <source>No/Bad response from device! Please retry to load the configuration or disconnect and reconnect your device.</source>
+        <translation>Pas de réponse ou réponse incorrecte de l&apos;appareil ! Veuillez réessayer de charger la configuration ou déconnecter puis reconnecter votre appareil.</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, has failed !</source>
+        <translation>Le chargement de la configuration depuis %1 a échoué !</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, is uncompleted !</source>
+        <translation>Le chargement de la configuration depuis %1 est incomplet !</translation>
+    </message>
+    <message>
+        <source>Load configuration from %1, has succeeded !</source>
+        <translation>Le chargement de la configuration depuis %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Apply configuration failed !</source>
+        <translation>Échec de l&apos;application de la configuration !</translation>
+    </message>
+    <message>
+        <source>No/Bad response from device! Please retry to apply the configuration.</source>
+        <translation>Pas de réponse ou réponse incorrecte de l&apos;appareil ! Veuillez réessayer d&apos;appliquer la configuration.</translation>
+    </message>
+    <message>
+        <source>Apply configuration to %1, has failed !</source>
+        <translation>L&apos;application de la configuration à %1 a échoué !</translation>
+    </message>
+    <message>
+        <source>    - Unknown parameters (</source>
+        <translation>    - Paramètres inconnus (</translation>
+    </message>
+    <message>
+        <source>failed !
+</source>
+        <translation>échec !
+</translation>
+    </message>
+    <message>
+        <source>Apply configuration to %1, has succeeded !</source>
+        <translation>L&apos;application de la configuration à %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Apply configuration failed</source>
+        <translation>Échec de l&apos;application de la configuration</translation>
+    </message>
+    <message>
+        <source>Some parameter of the configuration as failed:
+
+</source>
+        <translation>Certains paramètres de la configuration ont échoué :
+
+</translation>
+    </message>
+    <message>
+        <source>Default configuration from %1, has succeeded !</source>
+        <translation>La restauration de la configuration par défaut de %1 a réussi !</translation>
+    </message>
+    <message>
+        <source>Default configuration failed !</source>
+        <translation>Échec de la configuration par défaut !</translation>
+    </message>
+    <message>
+        <source>An error as occurred from restoration !</source>
+        <translation>Une erreur est survenue lors de la restauration !</translation>
+    </message>
+    <message>
+        <source>Default configuration from %1, has failed !</source>
+        <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
+    </message>
+</context>
+<context>
+    <name>DlgMakeFrames</name>
+    <message>
+        <source>Export frames</source>
+        <translation>Exporter des trames</translation>
+    </message>
+    <message>
+        <source>Import frames</source>
+        <translation>Importer des trames</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUartTerm</name>
+    <message>
+        <source>Neb terminal</source>
+        <translation>Terminal Neb</translation>
+    </message>
+</context>
+<context>
+    <name>WdgDeviceUpdater</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
+    </message>
+</context>
+<context>
+    <name>wdgAutoCfg</name>
+    <message>
+        <source>Close Tool</source>
+        <translation>Fermer l&apos;outil</translation>
+    </message>
 </context>
 </TS>
