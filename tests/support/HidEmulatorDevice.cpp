@@ -35,7 +35,7 @@ int HidEmulatorDevice::outputReport(const QByteArray &report)
 void HidEmulatorDevice::answer(const QByteArray &bytes)
 {
     for (int i = 0; i < bytes.size(); i += 7) {
-        const QByteArray piece = bytes.mid(i, 7);
-        queueInput(inputReport(piece.size(), piece));
+        const QByteArray chunk = bytes.mid(i, 7);
+        queueInput(inputReport(chunk.size(), chunk));
     }
 }
