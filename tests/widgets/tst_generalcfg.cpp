@@ -24,6 +24,7 @@ private slots:
     void repeatRetriesZeroAndUserUncheck();
     void deviceRows_data();
     void deviceRows();
+    void frenchKeepsCodes();
 
 private:
     static QComboBox *combo(WdgGeneralCfg &p, const char *name)
@@ -337,6 +338,33 @@ void TestGeneralCfg::deviceRows()
     // Visibility plays no part in the record.
     panel->setRadioTechnology(3);
     QCOMPARE(panel->repeatFrameBytes(), QByteArray::fromHex("0300"));
+}
+
+void TestGeneralCfg::frenchKeepsCodes()
+{
+    // The combo shows the panel's translations and the pages compare with the same
+    // table, so every code survives a French interface.
+    QTranslator fr;
+    QVERIFY(fr.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&fr);
+    {
+        WdgGeneralCfg panel;
+        QCOMPARE(combo(panel, "comboBox_KeepAlive")->itemText(5), QStringLiteral("Une fois par jour"));
+        for (int code : {0, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
+            panel.setKeepAliveCode(quint8(code));
+            QCOMPARE(int(panel.keepAliveCode()), code);
+            quint8 viaText = 0xFF;
+            QVERIFY(KeepAliveCode::fromText(panel.keepAliveText(), &viaText));
+            QCOMPARE(int(viaText), code);
+        }
+        QCOMPARE(panel.keepAliveIndex(KeepAliveCode::trText(7)), 9);
+        panel.setTimestampValue(1);
+        QCOMPARE(panel.timestampText(), QStringLiteral("Activé"));
+        QCOMPARE(panel.timestampValue(), quint8(1));
+        panel.setRepeatFrameBytes(QByteArray::fromHex("0205"));
+        QVERIFY(recap(panel)->text().startsWith(QStringLiteral("En l'absence")));
+    }
+    QCoreApplication::removeTranslator(&fr);
 }
 
 QTEST_MAIN(TestGeneralCfg)
