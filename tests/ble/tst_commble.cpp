@@ -6,7 +6,9 @@
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
 #include "support/DeviceEmulator.h"
+#include "support/EmulatedDevice.h"
 #include "support/FakeBleBackend.h"
+#include "support/ModalHelper.h"
 
 using Connect = FakeBleBackend::Connect;
 using Details = FakeBleBackend::Details;
@@ -35,6 +37,8 @@ private slots:
     void writeRefusedWithoutLink();
     void frameExchange_data();
     void frameExchange();
+    void parameterExchange_data();
+    void parameterExchange();
     void waitDisconnect();
     void closeAndReopen();
     void connectionInterval();
@@ -454,6 +458,90 @@ void TestCommBle::frameExchange()
     // A request frame that does not fit one value is refused as not taken.
     QCOMPARE(page.sendCommand(3, QByteArray(251, 'x')), -1);
     QCOMPARE(emu.requests().size(), 3);
+}
+
+namespace {
+// A page that sends what the test sets.
+class Page : public OrqObject
+{
+public:
+    using OrqObject::OrqObject;
+    QList<OrqParam> toSend;
+    void getValues() override { addParams(toSend); }
+};
+}
+
+void TestCommBle::parameterExchange_data()
+{
+    QTest::addColumn<int>("deviceBuffer");
+    QTest::addColumn<int>("notifyPayload");
+    QTest::addColumn<int>("continuation");
+
+    QTest::newRow("buffer 128, 19-byte notifications") << 128 << 19 << 0;
+    // Request frames of up to 250 bytes: each still fits one written value.
+    QTest::newRow("buffer 250, 19-byte notifications") << 250 << 19 << 0;
+    QTest::newRow("buffer 250, whole frames notified") << 250 << 254 << 0;
+    QTest::newRow("answers in tagged continuations") << 128 << 19 << 30;
+}
+
+void TestCommBle::parameterExchange()
+{
+    QFETCH(int, deviceBuffer);
+    QFETCH(int, notifyPayload);
+    QFETCH(int, continuation);
+
+    EmulatedDevice dev('b');
+    dev.setBufferSize(deviceBuffer);
+    if (continuation > 0) {
+        dev.setContinuationSize(continuation);
+        dev.setAnswerTag(0x5a);
+    }
+    // A buffered value longer than one frame (offsets stay within the index byte).
+    QByteArray radio;
+    for (int i = 0; i < 240; ++i)
+        radio.append(char(i * 13));
+    dev.setParam(10, hex("0a00"));
+    dev.setParam(11, hex("01"));
+    dev.setParam(13, radio, true);
+
+    Link l = makeLink();
+    l.fake->behaviour().notifyPayload = notifyPayload;
+    l.fake->attach(&dev);
+    QVERIFY(l.comm->open());
+    ModalHelper boxes;
+
+    // Identified over the link, then read, changed and applied.
+    Page page(l.comm.get(), nullptr, true);
+    page.setOwnsComm(false);
+    QCOMPARE(page.orqType(), 8);
+    QCOMPARE(page.orqRev(), 0x105);
+    page.defineParam(10, "Period", "Bad period", false);
+    page.defineParam(11, "Mode", "Bad mode", false);
+    page.defineParam(13, "Radio", "Bad radio", true);
+    QCOMPARE(page.loadFromDevice(1000), 3);
+    QCOMPARE(page.params(), (QList<OrqParam>{OrqParam(10, hex("0a00")), OrqParam(11, hex("01")),
+                                             OrqParam(13, radio, 0)}));
+
+    QByteArray newRadio = radio;
+    std::reverse(newRadio.begin(), newRadio.end());
+    page.toSend << OrqParam(10, quint16(30)) << OrqParam(11, quint8(2)) << OrqParam(13, newRadio, 0);
+    QCOMPARE(page.apply(), 0);
+    QCOMPARE(dev.param(10), hex("1e00"));
+    QCOMPARE(dev.param(11), hex("02"));
+    QCOMPARE(dev.param(13), newRadio);
+    QCOMPARE(boxes.count(), 0);
+
+    // Every request went out as [n][n bytes] with n within one value.
+    QVERIFY(dev.paramRequestCount() >= 3);
+    int largest = 0;
+    for (const QByteArray &value : l.fake->writes()) {
+        largest = qMax(largest, int(value.size()));
+        QVERIFY(value.size() >= 5 && value.size() <= 255);
+        QCOMPARE(quint8(value.at(0)), quint8(value.size() - 1));
+        QCOMPARE(value.at(1), 'b');
+    }
+    QVERIFY(largest <= deviceBuffer + 1);
+    QVERIFY(largest > qMin(deviceBuffer, 200));
 }
 
 void TestCommBle::waitDisconnect()
