@@ -850,4 +850,31 @@ Liste des paramètres inconnus : </translation>
         <translation>Décalage de la date (en s)</translation>
     </message>
 </context>
+<context>
+    <name>WdgScanBle</name>
+    <message>
+        <source>Bluetooth detected devices</source>
+        <translation>Appareils Bluetooth détectés</translation>
+    </message>
+    <message>
+        <source>Ble Connection</source>
+        <translation>Connexion BLE</translation>
+    </message>
+    <message>
+        <source>Refresh Bluetooth scan</source>
+        <translation>Relancer la recherche Bluetooth</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Scanning ...</source>
+        <translation>Recherche ...</translation>
+    </message>
+    <message>
+        <source>Connection In progress ...</source>
+        <translation>Connexion en cours ...</translation>
+    </message>
+</context>
 </TS>
