@@ -44,13 +44,17 @@ public:
     // True once the modem's files were pulled into the editor.
     bool isPulled() const { return m_pulled; }
 
+    // Builds the texts to push and emits confTerminated; run by signal_PushInSimcom.
+    // Not a slot: its name would read as an automatic connection to a child
+    // "PushInSimcom".
+    void on_PushInSimcom_signal();
+
 signals:
     void signal_PushInSimcom();
     void confTerminated(QString deviceConfiguration, QString authorityCertificate,
                         QString deviceCertificate, QString deviceKey);
 
 public slots:
-    void on_PushInSimcom_signal();
     void on_confSet(QString deviceConfiguration, QString authorityCertificate,
                     QString deviceCertificate, QString deviceKey);
     void on_pushButton_Load_AuthorityCertificate_clicked();
