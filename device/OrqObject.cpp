@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "catalogue/OrqList.h"
 #include "link/Comm.h"
 
 OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -285,6 +286,18 @@ QString OrqObject::nebBleVersion() const
 }
 
 QString OrqObject::idText() const { return idText(quint32(m_nebType), m_identifier); }
+
+// ---- Catalogue texts ---------------------------------------------------------------
+
+QString OrqObject::description() const
+{
+    return OrqList::instance()->description(quint32(m_orqType), m_orqRev, quint32(m_nebType));
+}
+
+QString OrqObject::imagePath() const
+{
+    return OrqList::instance()->image(quint32(m_orqType), m_orqRev, quint32(m_nebType));
+}
 
 // ---- Registry and pending list ---------------------------------------------------
 

@@ -46,6 +46,10 @@ public:
 
     QByteArray identifier() const { return m_identifier; }
 
+    // Catalogue texts of this device; empty when the catalogue has no row for it.
+    QString description() const;
+    QString imagePath() const;
+
     // Names of a device identity; each static form has a member form for this device.
     static QString orqName(quint32 orqType, quint32 orqSubType, quint32 orqRev);
     static QString subTypeName(quint32 orqType, quint32 orqSubType);

@@ -1,0 +1,25 @@
+#include "pages/climate/OrqZentaX.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+OrqZentaX::OrqZentaX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+         QWidget *parent)
+    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+{
+    init();
+}
+
+OrqZentaX::OrqZentaX(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+{
+    init();
+}
+
+void OrqZentaX::init()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(fullName(), this);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    layout->addStretch();
+}

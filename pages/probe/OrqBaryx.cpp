@@ -1,0 +1,25 @@
+#include "pages/probe/OrqBaryx.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+OrqBaryx::OrqBaryx(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+         QWidget *parent)
+    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+{
+    init();
+}
+
+OrqBaryx::OrqBaryx(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+{
+    init();
+}
+
+void OrqBaryx::init()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(fullName(), this);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    layout->addStretch();
+}

@@ -1,0 +1,25 @@
+#include "pages/probe/OrqPyraxP.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+OrqPyraxP::OrqPyraxP(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+         QWidget *parent)
+    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+{
+    init();
+}
+
+OrqPyraxP::OrqPyraxP(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+{
+    init();
+}
+
+void OrqPyraxP::init()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(fullName(), this);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    layout->addStretch();
+}

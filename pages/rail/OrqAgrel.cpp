@@ -1,0 +1,25 @@
+#include "pages/rail/OrqAgrel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+OrqAgrel::OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+         QWidget *parent)
+    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+{
+    init();
+}
+
+OrqAgrel::OrqAgrel(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+{
+    init();
+}
+
+void OrqAgrel::init()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(fullName(), this);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    layout->addStretch();
+}
