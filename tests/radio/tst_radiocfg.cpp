@@ -28,6 +28,7 @@ private slots:
     void fskLocalModeAfterSigfox();
     void channelPlans();
     void gpsAndTechnology();
+    void frenchTextsKeepTheCodes();
 };
 
 namespace {
@@ -474,6 +475,28 @@ void TestRadioCfg::gpsAndTechnology()
     b.panel->setRadioTechnology(2);
     QCOMPARE(xev.count(), 1);
     // The technology of the selection, not the stored one.
+    QCOMPARE(int(b.panel->radioTechnology()), 1);
+}
+
+void TestRadioCfg::frenchTextsKeepTheCodes()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    Bench b(5, 0, "LC");
+    QCoreApplication::removeTranslator(&french);
+
+    QCOMPARE(itemTexts(b.modes()), (QStringList{"LoRaWAN", "Mode local (LoRa P2P)",
+                                                "Mode compat répéteur Lora/LoraWan"}));
+    QCOMPARE(itemTexts(b.second()), (QStringList{"Classe A", "Classe C"}));
+    for (const QByteArray &record : {hex("20"), hex("10"), hex("021300")}) {
+        b.panel->setRadioConfigBytes(record);
+        QCOMPARE(b.panel->radioConfigBytes(), record);
+    }
+    b.modes()->setCurrentIndex(1);
+    b.second()->setCurrentIndex(2);
+    b.channels()->setCurrentIndex(15);
+    QCOMPARE(b.panel->radioConfigBytes(), hex("911000"));
     QCOMPARE(int(b.panel->radioTechnology()), 1);
 }
 
