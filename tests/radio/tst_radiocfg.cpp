@@ -41,8 +41,13 @@ struct Bench
     OrqObject page;
     WdgRadioCfg *panel;
 
-    Bench(int nebType, quint32 classChoice, const QString &flags)
+    Bench(int nebType, quint32 classChoice, const QString &flags, bool setUpNow = true)
         : page(28, 0, 0x100, quint32(nebType)), panel(new WdgRadioCfg(&page))
+    {
+        if (setUpNow)
+            setUp(classChoice, flags);
+    }
+    void setUp(quint32 classChoice, const QString &flags)
     {
         panel->setDevice(&page, classChoice, flags.contains('L'), flags.contains('C'),
                          flags.contains('T'), flags.contains('S'), flags.contains('W'));
@@ -150,13 +155,11 @@ void TestRadioCfg::setUp()
     QFETCH(QString, label);
     QFETCH(QStringList, second);
 
-    OrqObject page(28, 0, 0x100, quint32(type));
-    auto *panel = new WdgRadioCfg(&page);
-    QSignalSpy modeChanges(panel, &WdgRadioCfg::wdgRadioModeChange);
-    QSignalSpy radioChanges(panel, &WdgRadioCfg::radioChange);
-    panel->setDevice(&page, classChoice, flags.contains('L'), flags.contains('C'),
-                     flags.contains('T'), false, false);
-    Bench b(type, classChoice, flags);
+    // Spies on the signals that a set-up must not emit.
+    Bench b(type, classChoice, flags, false);
+    QSignalSpy modeChanges(b.panel, &WdgRadioCfg::wdgRadioModeChange);
+    QSignalSpy radioChanges(b.panel, &WdgRadioCfg::radioChange);
+    b.setUp(classChoice, flags);
 
     QCOMPARE(itemTexts(b.modes()), modes);
     QCOMPARE(b.modes()->currentIndex(), modes.isEmpty() ? -1 : 0);
@@ -295,15 +298,12 @@ void TestRadioCfg::removedItems()
         b.panel->setRadioTechnology(quint8(technology));
         QSignalSpy modeChanges(b.panel, &WdgRadioCfg::wdgRadioModeChange);
         QSignalSpy lte(b.panel, &WdgRadioCfg::LTEMSelected);
-        const QString before = selected(b.modes());
         b.panel->setRadioConfigBytes(record);
-        const QString chosen = selected(b.modes());
         QCOMPARE(itemTexts(b.modes()), modes);
-        // Removing items around the selection neither moves it nor runs the rules again.
+        // Removing items around the selection neither loses it nor runs the rules again.
+        QVERIFY(b.modes()->currentIndex() >= 0);
         QCOMPARE(modeChanges.count(), 1);
         QVERIFY(lte.count() <= 1);
-        QVERIFY(!chosen.isEmpty());
-        Q_UNUSED(before)
         // Removed items stay removed for later records...
         b.panel->setRadioConfigBytes(record);
         QCOMPARE(itemTexts(b.modes()), modes);
