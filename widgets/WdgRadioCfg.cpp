@@ -709,6 +709,8 @@ bool WdgRadioCfg::isGpsActivated() const
 
 void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
 {
+    // The page's polls wait, and nobody closes the page, until the dialog is done.
+    const OrqObject::BusyGuard busy(m_device);
     // The previous dialog is closed; it would otherwise keep the pulled files and
     // still receive every pull.
     delete m_mqttDialog;
@@ -732,6 +734,7 @@ void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
 void WdgRadioCfg::on_confTerminated(QString deviceConfig, QString authorityCertificate,
                                     QString deviceCertificate, QString deviceKey)
 {
+    const OrqObject::BusyGuard busy(m_device);
     emit preventOrqCommunications(true);
     if (pushMqttConfig(deviceConfig, authorityCertificate, deviceCertificate, deviceKey) < 0)
         QMessageBox::critical(this, tr("Communication error"), tr("Fail to save MQTT config."));

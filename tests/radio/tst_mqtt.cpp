@@ -160,16 +160,6 @@ struct Bench
     }
 };
 
-// TEMPORARY until the parameter exchange is merged: the install request needs it.
-bool exchangeWorks(Bench &b)
-{
-    b.page.clearParams();
-    b.page.addParam(1, QByteArray::fromHex("f000"));
-    const bool works = b.page.exchange(nullptr, 500, false, false).size() == 1;
-    b.modem.clearLog();
-    return works;
-}
-
 QPushButton *okButton(DlgConfigMQTT *dialog)
 {
     return part<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
@@ -484,7 +474,9 @@ void TestMqtt::pullFillsTheDialog()
     bool okEnabled = false;
     QString url, key;
     int progress = -1;
+    bool busy = false;
     b.press(modal, [&](DlgConfigMQTT *dialog) {
+        busy = b.page.isBusy();
         okEnabled = okButton(dialog)->isEnabled();
         url = part<QLineEdit>(dialog, "URL")->text();
         key = part<QPlainTextEdit>(dialog, "ClientKey")->toPlainText();
@@ -493,6 +485,9 @@ void TestMqtt::pullFillsTheDialog()
     QCOMPARE(modal.count(), 1);
     QCOMPARE(modal.last().title, QString("MQTT configuration"));
     QVERIFY(okEnabled);
+    // The page counts as busy while its dialog is open, and no longer afterwards.
+    QVERIFY(busy);
+    QVERIFY(!b.page.isBusy());
     QCOMPARE(url, QString("broker.example.invalid"));
     QCOMPARE(key, QString::fromUtf8(b.modem.files().value("module.key")));
     QCOMPARE(progress, 0);
@@ -537,8 +532,6 @@ void TestMqtt::onlyTheKeyIsPushed()
     QFETCH(bool, success);
 
     Bench b;
-    if (!exchangeWorks(b))
-        QSKIP("parameter exchange not merged yet");
     b.modem.enableInstall(failMask, answer);
     ModalHelper modal;
     QList<int> progress;
@@ -569,8 +562,6 @@ void TestMqtt::onlyTheKeyIsPushed()
 void TestMqtt::emptiedBoxRemovesItsStagingFile()
 {
     Bench b;
-    if (!exchangeWorks(b))
-        QSKIP("parameter exchange not merged yet");
     b.modem.files()["buffermodule.crt"] = "stale";
     ModalHelper modal;
     b.press(modal, [&](DlgConfigMQTT *dialog) {
