@@ -43,6 +43,7 @@ private slots:
     void nonAsciiTravelsAsUtf8();
     void okRefusedAfterFailedPull();
     void pushFailureIsReported();
+    void secretsStayOutOfDebugOutput();
 };
 
 namespace {
@@ -648,6 +649,42 @@ void TestMqtt::pushFailureIsReported()
     QCOMPARE(b.inner.last().icon, QMessageBox::Critical);
     QCOMPARE(b.modem.installs().size(), 0);
     QCOMPARE(b.prevents, (QList<bool>{true, false, true, false}));
+}
+
+namespace {
+QStringList *g_messages = nullptr;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    if (g_messages)
+        g_messages->append(text);
+}
+} // namespace
+
+void TestMqtt::secretsStayOutOfDebugOutput()
+{
+    QStringList messages;
+    g_messages = &messages;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    {
+        Bench b;
+        ModalHelper modal;
+        b.press(modal, [&](DlgConfigMQTT *dialog) {
+            part<QLineEdit>(dialog, "Password")->setText("typed-secret");
+            part<QPlainTextEdit>(dialog, "ClientKey")->setPlainText("NEW-PRIVATE-KEY");
+            okButton(dialog)->click();
+        });
+        QCOMPARE(b.modem.files().value("module.key"), QByteArray("NEW-PRIVATE-KEY"));
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_messages = nullptr;
+
+    QVERIFY(!messages.isEmpty()); // the transfers did report
+    for (const QString &m : messages)
+        for (const char *secret : {"secret", "typed-secret", "PRIVATE", "KEY\n", "CERTIFICATE",
+                                   "broker.example", "dev-1"})
+            QVERIFY2(!m.contains(QLatin1String(secret)), qPrintable(m));
 }
 
 QTEST_MAIN(TestMqtt)
