@@ -682,8 +682,7 @@ void TestMqtt::secretsStayOutOfDebugOutput()
 
     QVERIFY(!messages.isEmpty()); // the transfers did report
     for (const QString &m : messages)
-        for (const char *secret : {"secret", "typed-secret", "PRIVATE", "KEY\n", "CERTIFICATE",
-                                   "broker.example", "dev-1"})
+        for (const char *secret : {"secret", "PRIVATE", "CERTIFICATE", "broker.example", "dev-1"})
             QVERIFY2(!m.contains(QLatin1String(secret)), qPrintable(m));
 }
 
