@@ -6,8 +6,6 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
-#include <cstring>
-
 #include "app/LogCategories.h"
 #include "device/OrqObject.h"
 #include "widgets/DlgConfigMQTT.h"
