@@ -353,3 +353,17 @@ void OrqObject::getValues() {}
 void OrqObject::prepareUpdate() {}
 
 void OrqObject::updateValues() {}
+
+// ---- Device operations (placeholders) --------------------------------------------
+
+int OrqObject::apply()
+{
+    return -1;
+}
+
+void OrqObject::restoreDefaults() {}
+
+int OrqObject::reload()
+{
+    return -1;
+}

@@ -99,6 +99,12 @@ public:
                         bool dropLinkOnTimeout = false);
     void showDeviceError(quint8 code);
 
+    // Device operations of the menus and the page frame; until they are built they
+    // do nothing and report failure.
+    int apply();
+    void restoreDefaults();
+    int reload();
+
     // Page operations, overridden by each device page.
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();
