@@ -1,0 +1,388 @@
+#include "widgets/WdgDataLoggingCfg.h"
+
+#include "app/LogCategories.h"
+#include "ui_WdgDataLoggingCfg.h"
+
+#include <algorithm>
+
+namespace {
+
+// Limits of the two record forms.
+constexpr int NormalMaxSamples = 8;
+constexpr int NormalMaxDepth = 4;
+constexpr int ExtendedMax = 253;
+
+} // namespace
+
+WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WdgDataLoggingCfg)
+{
+    ui->setupUi(this);
+    ui->groupBox_enabled->setCheckable(false);
+    ui->groupBox_enabled->setTitle(QString());
+    ui->checkBox_everyDay->hide();
+    ui->spinBox_EveryDay_Hour->hide();
+    ui->label_warning->hide();
+    recomputeLimits();
+}
+
+WdgDataLoggingCfg::~WdgDataLoggingCfg()
+{
+    delete ui;
+}
+
+void WdgDataLoggingCfg::setMaxFrameSize(quint32 bytes)
+{
+    maxFrameSize = bytes;
+    recomputeLimits();
+}
+
+void WdgDataLoggingCfg::setMaxFramesByHour(quint32 maxFrames, quint32 frames)
+{
+    maxFramesByHour = maxFrames;
+    framesByHour = frames;
+    recomputeLimits();
+}
+
+void WdgDataLoggingCfg::setPeriodRange(quint32 minMinutes, quint32 maxMinutes)
+{
+    minPeriod = minMinutes;
+    maxPeriod = maxMinutes;
+    updatePeriodLimits();
+    updateSamplesMax();
+    updateDepthMax();
+    updateSamplingText();
+    updateSummary();
+}
+
+void WdgDataLoggingCfg::wayAdd(quint32 bytesPerSample)
+{
+    ways.append(bytesPerSample);
+    recomputeLimits();
+}
+
+void WdgDataLoggingCfg::wayRemove(int bytesPerSample)
+{
+    const int i = ways.indexOf(quint32(bytesPerSample));
+    if (bytesPerSample >= 0 && i >= 0)
+        ways.removeAt(i);
+    recomputeLimits();
+}
+
+void WdgDataLoggingCfg::wayClear()
+{
+    ways.clear();
+    recomputeLimits();
+}
+
+void WdgDataLoggingCfg::setExtended(bool on)
+{
+    extended = on;
+}
+
+void WdgDataLoggingCfg::setEveryDayVisible(bool visible)
+{
+    ui->checkBox_everyDay->setVisible(visible);
+    ui->spinBox_EveryDay_Hour->setVisible(visible);
+    if (visible)
+        ui->spinBox_EveryDay_Hour->setEnabled(false);
+}
+
+void WdgDataLoggingCfg::setCheckable(bool checkable)
+{
+    ui->groupBox_enabled->setCheckable(checkable);
+    ui->groupBox_enabled->setTitle(checkable ? tr("Enabled") : QString());
+}
+
+QByteArray WdgDataLoggingCfg::toBytes() const
+{
+    quint16 p = quint16(statementPeriodMinutes());
+    // A hidden but checked box keeps the every-day mode in force.
+    if (ui->checkBox_everyDay->isChecked())
+        p = quint16(DataLoggingRecord::EveryDayBit | ui->spinBox_EveryDay_Hour->value());
+    if (ui->groupBox_enabled->isCheckable() && !ui->groupBox_enabled->isChecked())
+        p |= DataLoggingRecord::OffBit;
+    return DataLoggingRecord(p, nbSamples(), depth()).toBytes(extended);
+}
+
+void WdgDataLoggingCfg::fromBytes(const QByteArray &record, bool ext)
+{
+    (ext ? decodedExtended : decodedNormal) = DataLoggingRecord::fromBytes(record, ext);
+}
+
+quint32 WdgDataLoggingCfg::decodedPeriod(bool ext) const
+{
+    return (ext ? decodedExtended : decodedNormal).periodWord;
+}
+
+int WdgDataLoggingCfg::decodedSamples(bool ext) const
+{
+    return (ext ? decodedExtended : decodedNormal).samples;
+}
+
+int WdgDataLoggingCfg::decodedDepth(bool ext) const
+{
+    return (ext ? decodedExtended : decodedNormal).depth;
+}
+
+int WdgDataLoggingCfg::setValues(quint32 periodWord, int samples, int depthValue, bool ext)
+{
+    const int maxSamples = ext ? ExtendedMax : NormalMaxSamples;
+    const int maxDepth = ext ? ExtendedMax : NormalMaxDepth;
+    if (samples < 1 || samples > maxSamples || depthValue < 1 || depthValue > maxDepth) {
+        qCDebug(lcWidgets) << "data logging: samples" << samples << "depth" << depthValue
+                           << "out of range";
+        return -1;
+    }
+    if (frameCount(samples, depthValue) == 0) {
+        qCDebug(lcWidgets) << "data logging: samples" << samples << "depth" << depthValue
+                           << "do not fit in a frame";
+        return -1;
+    }
+
+    // Open the limits so the values can land; the recomputation below closes them.
+    ui->spinBox_StatemenPeriodH->setRange(0, int(maxPeriod / 60));
+    ui->spinBox_StatemenPeriodM->setRange(0, 59);
+    ui->spinBox_NbSamples->setMaximum(maxSamples);
+    ui->spinBox_DepthHistoric->setMaximum(maxDepth);
+
+    const int p = int(periodWord & DataLoggingRecord::PeriodMask);
+    const bool everyDay = (periodWord & DataLoggingRecord::EveryDayBit) != 0;
+    if (everyDay) {
+        ui->spinBox_StatemenPeriodH->setEnabled(false);
+        ui->spinBox_StatemenPeriodM->setEnabled(false);
+        ui->spinBox_EveryDay_Hour->setEnabled(true);
+        ui->checkBox_everyDay->setChecked(true);
+        ui->spinBox_EveryDay_Hour->setValue(p);
+    } else {
+        ui->spinBox_StatemenPeriodH->setEnabled(true);
+        ui->spinBox_StatemenPeriodM->setEnabled(true);
+        ui->spinBox_EveryDay_Hour->setEnabled(false);
+        ui->checkBox_everyDay->setChecked(false);
+        // The hours first when they grow, so the minutes limits that follow the
+        // hours do not clip the new minutes.
+        if (p / 60 >= ui->spinBox_StatemenPeriodH->value()) {
+            ui->spinBox_StatemenPeriodH->setValue(p / 60);
+            ui->spinBox_StatemenPeriodM->setValue(p % 60);
+        } else {
+            ui->spinBox_StatemenPeriodM->setValue(p % 60);
+            ui->spinBox_StatemenPeriodH->setValue(p / 60);
+        }
+    }
+    if (ui->groupBox_enabled->isCheckable())
+        ui->groupBox_enabled->setChecked((periodWord & DataLoggingRecord::OffBit) == 0);
+
+    ui->spinBox_NbSamples->setValue(samples);
+    ui->spinBox_DepthHistoric->setValue(depthValue);
+
+    updatePeriodLimits();
+    updateSamplesMax();
+    updateDepthMax();
+    updateSamplingText();
+    updateSummary();
+
+    const bool periodKept = everyDay ? ui->spinBox_EveryDay_Hour->value() == p
+                                     : int(statementPeriodMinutes()) == p;
+    if (!periodKept || nbSamples() != samples || depth() != depthValue) {
+        qCDebug(lcWidgets) << "data logging: values not kept, period word"
+                           << QString::number(periodWord, 16) << "samples" << samples << "depth"
+                           << depthValue;
+        return -1;
+    }
+    return 0;
+}
+
+quint32 WdgDataLoggingCfg::statementPeriodMinutes() const
+{
+    return quint32(ui->spinBox_StatemenPeriodH->value() * 60 + ui->spinBox_StatemenPeriodM->value());
+}
+
+int WdgDataLoggingCfg::nbSamples() const
+{
+    return ui->spinBox_NbSamples->value();
+}
+
+int WdgDataLoggingCfg::depth() const
+{
+    return ui->spinBox_DepthHistoric->value();
+}
+
+int WdgDataLoggingCfg::frameCount(int samples, int depthValue) const
+{
+    const qint64 overhead = (samples <= 1 && depthValue <= 1) ? 1 : 3;
+    const qint64 room = qint64(maxFrameSize) - overhead;
+    if (room <= 0)
+        return 0;
+    if (ways.isEmpty())
+        return 1;
+    int frames = 1;
+    qint64 used = 0;
+    for (quint32 w : ways) {
+        const qint64 need = qint64(w) * samples * depthValue + 1;
+        if (need > room)
+            return 0;
+        if (used + need <= room) {
+            used += need;
+        } else {
+            ++frames;
+            used = need;
+        }
+    }
+    return frames;
+}
+
+void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
+{
+    updatePeriodLimits();
+    updateSamplingText();
+    updateSummary();
+    emit statementPeriodChanged();
+}
+
+void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
+{
+    updateSamplingText();
+    updateSummary();
+    emit statementPeriodChanged();
+}
+
+void WdgDataLoggingCfg::on_spinBox_NbSamples_valueChanged(int)
+{
+    updateDepthMax();
+    updatePeriodLimits();
+    updateSamplingText();
+    updateSummary();
+    emit numberOfSampleChanged();
+}
+
+void WdgDataLoggingCfg::on_spinBox_DepthHistoric_valueChanged(int)
+{
+    updateSamplesMax();
+    updatePeriodLimits();
+    updateSummary();
+}
+
+void WdgDataLoggingCfg::on_checkBox_everyDay_clicked(bool checked)
+{
+    ui->spinBox_StatemenPeriodH->setEnabled(!checked);
+    ui->spinBox_StatemenPeriodM->setEnabled(!checked);
+    ui->spinBox_EveryDay_Hour->setEnabled(checked);
+}
+
+void WdgDataLoggingCfg::recomputeLimits()
+{
+    updatePeriodLimits();
+    updateSamplesMax();
+    updateDepthMax();
+    updateSummary();
+}
+
+quint32 WdgDataLoggingCfg::largestWay() const
+{
+    return ways.isEmpty() ? 0 : *std::max_element(ways.cbegin(), ways.cend());
+}
+
+void WdgDataLoggingCfg::updateDepthMax()
+{
+    const qint64 s = nbSamples();
+    const qint64 w = largestWay();
+    if (s == 0 || w == 0)
+        return;
+    const qint64 room = qint64(maxFrameSize) - (extended ? 6 : 3);
+    if (room <= 0)
+        return;
+    const qint64 m = std::min<qint64>((room - 1) / (w * s), extended ? ExtendedMax : NormalMaxDepth);
+    ui->spinBox_DepthHistoric->setMaximum(m == 0 ? 1 : int(m));
+}
+
+void WdgDataLoggingCfg::updateSamplesMax()
+{
+    const qint64 d = depth();
+    const qint64 w = largestWay();
+    if (d == 0 || w == 0)
+        return;
+    const qint64 room = qint64(maxFrameSize) - (extended ? 10 : 3);
+    if (room <= 0)
+        return;
+    const qint64 m = std::min<qint64>((room - 1) / (w * d), extended ? ExtendedMax : NormalMaxSamples);
+    ui->spinBox_NbSamples->setMaximum(m == 0 ? 1 : int(m));
+}
+
+void WdgDataLoggingCfg::updatePeriodLimits()
+{
+    const int f = frameCount(nbSamples(), depth());
+    if (f == 0)
+        return;
+    const quint32 fph = framesByHour != 0 ? framesByHour : maxFramesByHour;
+    const quint32 statementsByHour = fph / quint32(f);
+    if (statementsByHour == 0)
+        return;
+    const quint32 lower = std::max(60 / statementsByHour, minPeriod);
+    const quint32 upper = maxPeriod;
+
+    ui->spinBox_StatemenPeriodH->setMaximum(int(upper / 60));
+    ui->spinBox_StatemenPeriodH->setMinimum(int(lower / 60));
+
+    const int hours = ui->spinBox_StatemenPeriodH->value();
+    ui->spinBox_StatemenPeriodM->setMaximum(hours == int(upper / 60) ? int(upper % 60) : 59);
+    ui->spinBox_StatemenPeriodM->setMinimum(hours == int(lower / 60) ? int(lower % 60) : 0);
+}
+
+void WdgDataLoggingCfg::updateSamplingText()
+{
+    const quint32 s = quint32(nbSamples());
+    if (s == 0)
+        return;
+    const quint32 period = statementPeriodMinutes();
+    ui->label_warning->hide();
+    if (framesByHour != 0 && maxFramesByHour != 0 && period < 60 / maxFramesByHour) {
+        ui->label_warning->setText(
+            tr("WARNING : configuration will force product to desactivate ADR. Spreading factor "
+               "will be fixed to SF9. Product range will be decrease using this configuration. "
+               "Never use such configuration with operated network. Only private network is "
+               "advised"));
+        ui->label_warning->show();
+    }
+    const quint32 t = period * 60 / s;
+    ui->label_samplingPeriod->setText(
+        QStringLiteral("%1h %2m %3s").arg(t / 3600).arg((t / 60) % 60).arg(t % 60));
+}
+
+void WdgDataLoggingCfg::updateSummary()
+{
+    QString text;
+    const int samples = nbSamples();
+    const int d = depth();
+    const int frames = frameCount(samples, d);
+    if (maxFrameSize == 0) {
+        text = tr("Err: The maximum bytes in frames is null. Call setMaxFrameSize()");
+    } else if (maxFramesByHour == 0) {
+        text = tr("Err: The maximum frames by hours is null. Call setMaxFramesByHour()");
+    } else if (ways.isEmpty()) {
+        text = tr("Err: Didn't have way. Call wayAdd()");
+    } else if (frames == 0) {
+        text = tr("Err: Didn't have number of frame, probably the maximum bytes in frames is too "
+                  "small. Call setMaxFrameSize()");
+    } else if (samples == 0) {
+        text = tr("Err: Didn't have number of sample, probably the maximum bytes in frames is too "
+                  "small. Call setMaxFrameSize()");
+    } else if (d == 0) {
+        text = tr("Err: Didn't have number of historic, probably the maximum bytes in frames is "
+                  "too small. Call setMaxFrameSize()");
+    } else {
+        const quint32 p = statementPeriodMinutes();
+        const quint32 t = p * 60 / quint32(samples);
+        text = tr("%1 way of %2 sample(s), sampling at %3h, %4m and %5s with a historic depth %6 "
+                  "will be send every at %7h and %8m in %9 frame(s).")
+                   .arg(ways.size())
+                   .arg(samples)
+                   .arg(t / 3600)
+                   .arg((t / 60) % 60)
+                   .arg(t % 60)
+                   .arg(d)
+                   .arg(p / 60)
+                   .arg(p % 60)
+                   .arg(frames);
+    }
+    ui->label_abstract->setText(text);
+}
