@@ -1,16 +1,13 @@
-#include <QApplication>
+#include "app/AppStartup.h"
+
 #include <QMainWindow>
+#include <QtGlobal>
 
 int main(int argc, char *argv[])
 {
 #ifdef Q_OS_WIN
+    // The Windows platform integration must ignore the system's dark mode.
     qputenv("QT_QPA_PLATFORM", "windows:darkmode=0");
 #endif
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(ORQ_APP_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationName());
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    return AppStartup::run(argc, argv, [] { return new QMainWindow; });
 }

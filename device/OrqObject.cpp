@@ -1,11 +1,21 @@
 #include "device/OrqObject.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStatusBar>
 
+#include "app/LogCategories.h"
 #include "catalogue/OrqList.h"
+#include "device/OrqFrame.h"
 #include "link/Comm.h"
+
+namespace {
+// A device streaming continuation frames must not hold the exchange for ever.
+constexpr int MaxContinuationFrames = 1024;
+}
 
 OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                      QWidget *parent)
@@ -16,11 +26,7 @@ OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint3
       m_nebType(int(nebType))
 {
     m_title = buildTitle(orqType, orqSubType, int(orqRev), nebType, -1, QByteArray());
-    m_statusBar = new QStatusBar(this);
-    auto *titleLabel = new QLabel(m_title, m_statusBar);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_statusBar->addWidget(titleLabel);
+    createStatusBar();
 }
 
 OrqObject::OrqObject(Comm *comm, quint32 orqType, quint32 orqSubType, quint32 orqRev,
@@ -41,16 +47,141 @@ OrqObject::OrqObject(Comm *comm, quint32 orqType, quint32 orqSubType, quint32 or
 OrqObject::OrqObject(Comm *comm, QWidget *parent, bool showErrors)
     : QWidget(parent), m_comm(comm)
 {
-    Q_UNUSED(showErrors)
+    identify(showErrors);
+}
+
+void OrqObject::createStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    auto *titleLabel = new QLabel(m_title, m_statusBar);
+    // The title carries the device's identifier: never rich text.
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusBar->addWidget(titleLabel);
+}
+
+namespace {
+quint16 u16At(const QByteArray &b, int pos)
+{
+    return quint16(quint8(b[pos]) | (quint8(b[pos + 1]) << 8));
+}
+}
+
+bool OrqObject::parseIdentity(const QByteArray &record, Identity *identity)
+{
+    if (record.size() < 6 || !identity)
+        return false;
+    Identity id;
+    id.orqType = quint8(record[0]);
+    id.orqRev = u16At(record, 1);
+    id.nebType = quint8(record[3]);
+    id.nebRev = u16At(record, 4);
+    int pos = 6;
+    if ((id.orqType & 0x80) && record.size() >= 9) {
+        id.orqType &= 0x7F;
+        id.nebBleType = quint8(record[6]);
+        id.nebBleRev = u16At(record, 7);
+        pos = 9;
+    }
+    const int rest = record.size() - pos;
+    if ((id.orqType & 0x40) || (id.orqType == 32 && rest % 2 == 1)) {
+        // The flag announces a sub-type byte the record does not hold.
+        if (rest < 1)
+            return false;
+        id.orqSubType = quint8(record[pos]);
+        ++pos;
+    }
+    id.identifier = record.mid(pos);
+    if (id.identifier.count('\xFF') == id.identifier.size())
+        id.identifier.clear();
+    *identity = id;
+    return true;
+}
+
+void OrqObject::identify(bool showErrors)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+
+    sendCommand(3, QByteArray());
+    const OrqResponse size = receive(8000, true);
+    if (!self)
+        return;
+    if (size.data.size() != 2) {
+        if (showErrors)
+            showCritical(tr("Communication error"),
+                         tr("Can't get the buffer size from orq device. Please disconnect the orq "
+                            "and retry, or update the firmware."));
+        return;
+    }
+    bufferSize = u16At(size.data, 0);
+    qCDebug(lcProtocol) << "Get the buffer size from orq device" << size.data.toHex();
+
+    const QByteArray record = readIdentity(showErrors);
+    Identity id;
+    if (!self)
+        return;
+    if (!parseIdentity(record, &id)) {
+        if (showErrors)
+            showCritical(tr("Communication error"),
+                         tr("Can't get information about orq device. Please disconnect the orq and "
+                            "retry, or update the firmware."));
+        return;
+    }
+    m_orqType = id.orqType;
+    m_orqSubType = id.orqSubType;
+    m_orqRev = id.orqRev;
+    m_nebType = id.nebType;
+    m_nebRev = id.nebRev;
+    m_nebBleType = id.nebBleType;
+    m_nebBleRev = id.nebBleRev;
+    m_identifier = id.identifier;
+
+    if (m_nebType == 14) {
+        // Raw frame: parameter 1 with sub-command 0x33; a refusal with code 4 tells the
+        // module can switch between LoRaWAN and Sigfox.
+        sendCommand(5, QByteArray::fromHex("0133"));
+        const OrqResponse probe = receive(2000, true);
+        if (!self)
+            return;
+        sub33Refused = probe.status == 1 && probe.data == QByteArray::fromHex("0804");
+    }
+    m_title = buildTitle(quint32(m_orqType), quint32(m_orqSubType), m_orqRev, quint32(m_nebType),
+                         m_nebRev, m_identifier);
+
+    const QByteArray version = readSysVersion();
+    if (!self)
+        return;
+    if (version.size() == 2)
+        sysVersion = u16At(version, 0);
+
+    createStatusBar();
 }
 
 OrqObject::~OrqObject()
 {
+    m_pollTimer.stop();
+    delete m_terminalDialog.data();
     if (m_ownsComm)
-        delete m_comm;
+        delete m_comm.data();
     m_comm = nullptr;
-    delete m_statusBar;
-    m_statusBar = nullptr;
+    delete m_statusBar.data();
+}
+
+Comm *OrqObject::comm() const { return m_comm.data(); }
+
+QStatusBar *OrqObject::statusBar() const { return m_statusBar.data(); }
+
+OrqObject::BusyGuard::BusyGuard(OrqObject *page) : m_page(page)
+{
+    if (m_page)
+        ++m_page->m_busy;
+}
+
+OrqObject::BusyGuard::~BusyGuard()
+{
+    if (m_page)
+        --m_page->m_busy;
 }
 
 int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
@@ -62,6 +193,11 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
 {
     if (!m_comm)
         return 0;
+    if (m_linkWaiting) {
+        // Only a nested event loop gets here: another request would steal the awaited answer.
+        qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        return -1;
+    }
     QByteArray frame;
     frame.reserve(int(length) + 4);
     frame.append(char(m_comm->linkType()));
@@ -83,6 +219,16 @@ int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint
     if (!m_comm)
         return 0;
     *status = 0;
+    if (m_linkWaiting) {
+        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        return -1;
+    }
+    struct WaitFlag
+    {
+        bool &flag;
+        explicit WaitFlag(bool &f) : flag(f) { flag = true; }
+        ~WaitFlag() { flag = false; }
+    } waiting(m_linkWaiting);
     quint8 header[4];
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (got == 0)
@@ -329,21 +475,529 @@ void OrqObject::addParam(quint8 id, const char *bytes, quint8 length)
 
 int OrqObject::checkParams()
 {
-    // Filled in with the exchange.
+    QStringList unknown;
+    for (OrqParam &param : m_params) {
+        const quint8 id = param.param();
+        if (!m_paramNames.contains(id))
+            unknown << QString::number(id);
+        else if (m_paramIsBuf.value(id, false))
+            param.toBuf();
+    }
+    if (!unknown.isEmpty()) {
+        showWarning(tr("Check parameters"),
+                    tr("Some parameters of the device are unknown in the current version of this "
+                       "software (version %1). There is probably a newer version available.\n"
+                       "Please, update this software!\n\nList of the unknown parameters: ")
+                            .arg(QCoreApplication::applicationVersion())
+                        + unknown.join(QStringLiteral(", ")));
+    }
+    return unknown.size();
+}
+
+namespace {
+// Answer data held by a collected answer, without its acknowledgement prefix.
+int answerDataLength(const QByteArray &collected)
+{
+    if (collected.size() >= 2 && quint8(collected[0]) == 7)
+        return collected.size() - 2;
+    if (!collected.isEmpty() && quint8(collected[0]) == 6)
+        return collected.size() - 1;
     return 0;
+}
 }
 
 QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors,
                                bool dropLinkOnTimeout)
 {
-    // Filled in with the exchange.
-    Q_UNUSED(sentIds) Q_UNUSED(timeoutMs) Q_UNUSED(showErrors) Q_UNUSED(dropLinkOnTimeout)
+    if (m_exchanging) {
+        // Reached from a nested event loop of another exchange on this page.
+        qCWarning(lcProtocol) << "exchange refused: another exchange of this page is under way";
+        return QByteArray();
+    }
+    m_unsentIds.clear();
+    m_frameTally.clear();
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    m_exchanging = true;
+
+    // Work on our own copy: whatever runs in a nested event loop meanwhile cannot
+    // change what this exchange sends.
+    QList<OrqParam> pending;
+    pending.swap(m_params);
+
+    OrqFrame frame(quint32(bufferSize) - 4u);
+    QByteArray collected;
+    bool failed = false;
+
+    while (!pending.isEmpty()) {
+        frame.clear();
+        FrameTally tally;
+        const QList<OrqParam> beforeFrame = pending;
+        const int idsBefore = sentIds ? sentIds->size() : 0;
+        int i = 0;
+        while (i < pending.size()) {
+            OrqParam &param = pending[i];
+            const int before = frame.size();
+            const int placed = frame.addParam(param);
+            if (placed == OrqFrame::Refused) {
+                qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
+                                      << "bytes cannot be carried by a frame; not sent";
+                m_unsentIds.append(param.param());
+                pending.removeAt(i);
+                continue;
+            }
+            // A parameter without data places an entry but no byte: it went out once.
+            if (frame.size() == before) {
+                ++i;
+                continue;
+            }
+            ++tally.entries;
+            if (sentIds)
+                sentIds->append(char(param.param()));
+            if (param.isBuf() && param.size() > 0)
+                continue;
+            pending.removeAt(i);
+        }
+        if (sentIds) {
+            while (sentIds->size() % 8)
+                sentIds->append('\0');
+        }
+
+        // An empty frame (nothing fits) is not worth a request.
+        if (frame.size() == 0 || sendCommand(5, frame.data()) < 1) {
+            // The parameters of this frame did not go out either.
+            pending = beforeFrame;
+            if (sentIds)
+                sentIds->truncate(idsBefore);
+            failed = true;
+            break;
+        }
+        m_frameTally.append(tally);
+        const int dataBefore = answerDataLength(collected);
+
+        for (int n = 0; n <= MaxContinuationFrames; ++n) {
+            const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
+            if (!self)
+                return QByteArray();
+            if (response.status != 1 && response.status != 2) {
+                if (response.status == 255 && showErrors)
+                    showWarning(tr("Communication warning"),
+                                tr("Command or configuration not acknowledged !"));
+                break;
+            }
+            const QByteArray &payload = response.data;
+            bool endOfAnswer = response.status == 1;
+            if (collected.isEmpty()) {
+                collected.append(payload);
+            } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
+                if (payload.size() < 2) {
+                    endOfAnswer = true;
+                } else if (payload.left(2) != collected.left(2)) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    endOfAnswer = true;
+                } else {
+                    collected.append(payload.mid(2));
+                }
+            } else if (quint8(collected[0]) == 6) {
+                if (payload.size() < 2) {
+                    endOfAnswer = true;
+                } else if (quint8(payload[0]) != 6) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    endOfAnswer = true;
+                } else {
+                    collected.append(payload.mid(1));
+                }
+            }
+            if (!self)
+                return QByteArray();
+            if (endOfAnswer)
+                break;
+            if (n == MaxContinuationFrames)
+                qCWarning(lcProtocol) << "answer cut after" << n << "continuation frames";
+        }
+        m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
+    }
+
+    m_exchanging = false;
+    if (failed) {
+        // What was not sent stays pending.
+        m_params = pending;
+        return QByteArray();
+    }
+    m_params.clear();
+
+    if (collected.size() >= 2 && quint8(collected[0]) == 7)
+        return collected.mid(2);
+    if (!collected.isEmpty() && quint8(collected[0]) == 6)
+        return collected.mid(1);
+    if (collected.size() >= 2 && quint8(collected[0]) == 8 && showErrors)
+        showDeviceError(quint8(collected[1]));
     return QByteArray();
 }
 
 void OrqObject::showDeviceError(quint8 code)
 {
-    Q_UNUSED(code)
+    QString text;
+    switch (code) {
+    case 1: text = tr("The device returns error code: Framing error !"); break;
+    case 2: text = tr("The device returns error code: Unknown command !"); break;
+    case 3: text = tr("The device returns error code: Unknown parameters !"); break;
+    case 4: text = tr("The device returns error code: Can't run command !"); break;
+    case 5: text = tr("The device returns error code: Bad size or index of buffered parameter !"); break;
+    default: text = tr("The device returns error code: Unknown error code !"); break;
+    }
+    showWarning(tr("Communication warning from device"), text);
+}
+
+void OrqObject::showCritical(const QString &title, const QString &text)
+{
+    BusyGuard busy(this);
+    QMessageBox::critical(this, title, text);
+}
+
+void OrqObject::showWarning(const QString &title, const QString &text)
+{
+    BusyGuard busy(this);
+    QMessageBox::warning(this, title, text);
+}
+
+void OrqObject::showStatus(const QString &text)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(text, 3000);
+}
+
+// ---- System parameter 1 ------------------------------------------------------------
+
+QByteArray OrqObject::systemCommand(quint8 subCommand, const QByteArray &arguments,
+                                    quint32 timeoutMs, bool showErrors, bool dropLinkOnTimeout)
+{
+    clearParams();
+    addParam(1, QByteArray(1, char(subCommand)) + arguments);
+    return exchange(nullptr, timeoutMs, showErrors, dropLinkOnTimeout);
+}
+
+namespace {
+QByteArray le16(quint16 v)
+{
+    QByteArray b;
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+    return b;
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+}
+
+QByteArray OrqObject::restartDevice(quint32 timeoutMs)
+{
+    return systemCommand(0x01, QByteArray(), timeoutMs, false);
+}
+
+QByteArray OrqObject::readIdentity(bool showErrors)
+{
+    return systemCommand(0x02, QByteArray(), 2000, showErrors);
+}
+
+QByteArray OrqObject::factoryDefaults()
+{
+    return systemCommand(0x03, QByteArray(), 8000);
+}
+
+QByteArray OrqObject::readConfiguration()
+{
+    return systemCommand(0x04, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::readConfigurationEntry(quint8 id)
+{
+    return systemCommand(0x04, QByteArray(1, char(id)), 1000, true, true);
+}
+
+QByteArray OrqObject::readSysVersion()
+{
+    return systemCommand(0x07, QByteArray(), 2000, false);
+}
+
+QByteArray OrqObject::readClock()
+{
+    return systemCommand(0x08, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::adjustClock(qint16 seconds)
+{
+    return systemCommand(0x08, le16(quint16(seconds)), 2000);
+}
+
+QByteArray OrqObject::setClock(quint32 secondsSince1970)
+{
+    return systemCommand(0x08, le32(secondsSince1970), 2000);
+}
+
+QByteArray OrqObject::resetCounters()
+{
+    return systemCommand(0x0A, QByteArray::fromHex("ff00000000"), 2000);
+}
+
+QByteArray OrqObject::setOutputs(quint8 mask)
+{
+    return systemCommand(0x10, QByteArray(1, char(mask)), 2000);
+}
+
+QByteArray OrqObject::forwardModbus(const QByteArray &request)
+{
+    return systemCommand(0x10, request, 1000, true, true);
+}
+
+QByteArray OrqObject::setCounter(quint8 counter, quint32 value)
+{
+    return systemCommand(0x11, QByteArray(1, char(counter)) + le32(value), 2000);
+}
+
+QByteArray OrqObject::setCounter(quint8 counter, quint8 value)
+{
+    return systemCommand(0x11, QByteArray(1, char(counter)) + QByteArray(1, char(value)), 2000);
+}
+
+QByteArray OrqObject::calibrateCo2(quint16 target)
+{
+    return systemCommand(0x11, le16(target), 2000);
+}
+
+QByteArray OrqObject::readProductCount()
+{
+    return systemCommand(0x11, QByteArray(), 1000, true, true);
+}
+
+QByteArray OrqObject::clearDenyList()
+{
+    return systemCommand(0x12, QByteArray(), 10000);
+}
+
+QByteArray OrqObject::pulseOutputs(quint8 mask, quint16 duration, bool positive)
+{
+    return systemCommand(positive ? 0x12 : 0x13, QByteArray(1, char(mask)) + le16(duration), 2000);
+}
+
+QByteArray OrqObject::readOutputs()
+{
+    return systemCommand(0x20, QByteArray(), 2000);
+}
+
+QByteArray OrqObject::installModemFiles(quint8 fileMask)
+{
+    return systemCommand(0xF0, QByteArray(1, char(fileMask)), 10000, false);
+}
+
+// ---- Device operations ------------------------------------------------------------
+
+namespace {
+const QString family = QStringLiteral("ORQ");
+}
+
+int OrqObject::loadFromDevice(quint32 timeoutMs)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    clearParams();
+    addParam(1, quint8(0x04));
+    const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
+    if (!self)
+        return -1;
+
+    OrqFrame frame;
+    if (frame.setFrame(answer) <= 0) {
+        showCritical(tr("Load configuration failed !"),
+                     tr("No/Bad response from device! Please retry to load the configuration or "
+                        "disconnect and reconnect your device."));
+        showStatus(tr("Load configuration from %1, has failed !").arg(family));
+        clearParams();
+        return -1;
+    }
+    clearParams();
+    frame.toParams(&m_params, nullptr, false);
+    const int unknown = checkParams();
+    if (!self)
+        return -1;
+    showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
+                       : tr("Load configuration from %1, has succeeded !").arg(family));
+    return m_params.size();
+}
+
+QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    QByteArray ids;
+    const QByteArray answer = exchange(&ids, timeoutMs, true, false);
+    if (!self)
+        return {};
+
+    // Each frame's answer must hold one bit per entry it carried, or the bits cannot be
+    // matched to what was sent.
+    bool consistent = !answer.isEmpty() && answer.size() == ids.size() / 8;
+    for (const FrameTally &t : qAsConst(m_frameTally))
+        consistent = consistent && t.answerBytes == (t.entries + 7) / 8;
+    if (!consistent) {
+        showCritical(tr("Apply configuration failed !"),
+                     tr("No/Bad response from device! Please retry to apply the configuration."));
+        showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+        return {};
+    }
+
+    QList<QPair<quint8, bool>> result;
+    for (int i = 0; i < ids.size(); ++i)
+        result.append({quint8(ids[i]), bool(quint8(answer[i / 8]) & (1 << (i % 8)))});
+    // Parameters no frame could carry never reached the device.
+    for (quint8 id : qAsConst(m_unsentIds))
+        result.append({id, true});
+
+    QString text;
+    for (const auto &entry : qAsConst(result)) {
+        if (!entry.second)
+            continue;
+        const quint8 id = entry.first;
+        if (m_paramNames.contains(id))
+            text += QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
+                + QString::number(id) + QStringLiteral("): ");
+        else
+            text += tr("    - Unknown parameters (") + QString::number(id) + QStringLiteral("): ");
+        const QString error = m_paramErrors.value(id);
+        text += error.isEmpty() ? tr("failed !\n") : error + QStringLiteral(" !\n");
+    }
+    if (text.isEmpty()) {
+        showStatus(tr("Apply configuration to %1, has succeeded !").arg(family));
+    } else {
+        showWarning(tr("Apply configuration failed"),
+                    tr("Some parameter of the configuration as failed:\n\n") + text);
+        if (!self)
+            return {};
+        showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+    }
+    return result;
+}
+
+int OrqObject::apply()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgApplyToDeviceStart();
+    if (!self)
+        return -1;
+    clearParams();
+    getValues();
+    const QList<QPair<quint8, bool>> result = applyConfig(2000);
+    if (!self || result.isEmpty())
+        return -1;
+    if (sysVersion >= 288) {
+        setClock(quint32(QDateTime::currentSecsSinceEpoch()));
+        if (!self)
+            return -1;
+    }
+    emit cfgApplyToDeviceEnd();
+    return 0;
+}
+
+void OrqObject::restoreDefaults()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgLoadFromDevice();
+    if (!self)
+        return;
+    const QByteArray answer = factoryDefaults();
+    if (!self)
+        return;
+    if (!answer.isEmpty() && answer[0] == 0) {
+        emit cfgLoadFromDevice();
+        if (!self)
+            return;
+        clearParams();
+        loadFromDevice(2000);
+        if (!self)
+            return;
+        setValues(m_params);
+        if (!self)
+            return;
+        showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
+    } else {
+        showCritical(tr("Default configuration failed !"),
+                     tr("An error as occurred from restoration !"));
+        if (!self)
+            return;
+        showStatus(tr("Default configuration from %1, has failed !").arg(family));
+    }
+}
+
+int OrqObject::reload()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    emit cfgLoadFromDevice();
+    if (!self)
+        return -1;
+    clearParams();
+    const int count = loadFromDevice(2000);
+    if (!self)
+        return -1;
+    setValues(m_params);
+    return count > 0 ? 0 : -1;
+}
+
+bool OrqObject::uartCommandsAvailable()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    quint8 txStatus = 0;
+    quint8 rxStatus = 0;
+    // No payload is allowed: an answer with data counts as a failure.
+    sendCommand(6, QByteArray());
+    receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    if (!self)
+        return false;
+    sendCommand(7, QByteArray());
+    receiveRaw(&rxStatus, nullptr, 0, 2000, true);
+    return txStatus == 1 && rxStatus == 1;
+}
+
+int OrqObject::bootloaderKind(quint8 target)
+{
+    BusyGuard busy(this);
+    quint8 status = 0;
+    char descriptors[255];
+    sendCommand(8, QByteArray());
+    const int n = receiveRaw(&status, descriptors, sizeof(descriptors), 2000, true);
+    if (status != 1 || n < 1)
+        return -1;
+    for (int i = 0; i < n; ++i) {
+        const quint8 d = quint8(descriptors[i]);
+        if ((d >> 5) == target)
+            return d & 0x1F;
+    }
+    return -1;
+}
+
+int OrqObject::orqBootloader() { return bootloaderKind(2); }
+
+int OrqObject::nebBleBootloader() { return bootloaderKind(3); }
+
+int OrqObject::nebBootloader() { return bootloaderKind(1); }
+
+void OrqObject::startPoll(int intervalMs)
+{
+    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick);
+    m_pollTimer.start(intervalMs);
+}
+
+void OrqObject::stopPoll()
+{
+    m_pollTimer.disconnect();
+    m_pollTimer.stop();
 }
 
 void OrqObject::setValues(QList<OrqParam> &) {}
@@ -354,16 +1008,11 @@ void OrqObject::prepareUpdate() {}
 
 void OrqObject::updateValues() {}
 
-// ---- Device operations (placeholders) --------------------------------------------
-
-int OrqObject::apply()
+void OrqObject::onPollTick()
 {
-    return -1;
-}
-
-void OrqObject::restoreDefaults() {}
-
-int OrqObject::reload()
-{
-    return -1;
+    // One exchange at a time: a tick that comes while the page is busy is skipped.
+    if (isBusy())
+        return;
+    BusyGuard busy(this);
+    updateValues();
 }

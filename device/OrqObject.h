@@ -10,8 +10,10 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 
 class Comm;
+class QDialog;
 class QStatusBar;
 
 // Model of one device and root widget of its page. Holds the identity, the link
@@ -33,6 +35,22 @@ public:
     void setOwnsComm(bool owns) { m_ownsComm = owns; }
     bool ownsComm() const { return m_ownsComm; }
 
+    // Marks an operation of this page (device exchange, modal box, live poll) as under
+    // way for as long as it lives. Polls skip their tick while the page is busy, so
+    // only one exchange runs at a time and nobody deletes the page under it.
+    class BusyGuard
+    {
+    public:
+        explicit BusyGuard(OrqObject *page);
+        ~BusyGuard();
+        BusyGuard(const BusyGuard &) = delete;
+        BusyGuard &operator=(const BusyGuard &) = delete;
+
+    private:
+        QPointer<OrqObject> m_page;
+    };
+    bool isBusy() const { return m_busy > 0; }
+
     int orqType() const { return m_orqType; }
     int orqSubType() const { return m_orqSubType; }
     int orqRev() const { return m_orqRev; }
@@ -40,11 +58,15 @@ public:
     int nebRev() const { return m_nebRev; }
     int nebBleType() const { return m_nebBleType; }
     int nebBleRev() const { return m_nebBleRev; }
-    Comm *comm() const { return m_comm; }
-    QStatusBar *statusBar() const { return m_statusBar; }
+    Comm *comm() const;
+    QStatusBar *statusBar() const;
     QString title() const { return m_title; }
 
     QByteArray identifier() const { return m_identifier; }
+    // The device refused system sub-command 0x33 with error 4: it can switch between
+    // LoRaWAN and Sigfox.
+    bool loRaSigfoxSwitchAllowed() const { return sub33Refused; }
+    bool subCommand33Refused() const { return sub33Refused; }
 
     // Catalogue texts of this device; empty when the catalogue has no row for it.
     QString description() const;
@@ -99,11 +121,54 @@ public:
                         bool dropLinkOnTimeout = false);
     void showDeviceError(quint8 code);
 
-    // Device operations of the menus and the page frame; until they are built they
-    // do nothing and report failure.
-    int apply();
-    void restoreDefaults();
-    int reload();
+    // System parameter 1: the first data byte selects a device action. Each helper
+    // replaces the pending list with parameter 1 alone and returns the exchange's answer.
+    QByteArray systemCommand(quint8 subCommand, const QByteArray &arguments, quint32 timeoutMs,
+                             bool showErrors = true, bool dropLinkOnTimeout = false);
+    QByteArray restartDevice(quint32 timeoutMs = 2000);
+    QByteArray readIdentity(bool showErrors);
+    QByteArray factoryDefaults();
+    QByteArray readConfiguration();
+    QByteArray readConfigurationEntry(quint8 id);
+    QByteArray readSysVersion();
+    QByteArray readClock();
+    QByteArray adjustClock(qint16 seconds);
+    QByteArray setClock(quint32 secondsSince1970);
+    QByteArray resetCounters();
+    QByteArray setOutputs(quint8 mask);
+    QByteArray forwardModbus(const QByteArray &request);
+    QByteArray setCounter(quint8 counter, quint32 value);
+    QByteArray setCounter(quint8 counter, quint8 value);
+    QByteArray calibrateCo2(quint16 target);
+    QByteArray readProductCount();
+    QByteArray clearDenyList();
+    QByteArray pulseOutputs(quint8 mask, quint16 duration, bool positive);
+    QByteArray readOutputs();
+    QByteArray installModemFiles(quint8 fileMask);
+
+    // Identity record of system sub-command 2. False when the record is too short
+    // for what its flags announce.
+    struct Identity
+    {
+        int orqType = 0;
+        int orqSubType = 0;
+        int orqRev = -1;
+        int nebType = 0;
+        int nebRev = -1;
+        int nebBleType = 0;
+        int nebBleRev = -1;
+        QByteArray identifier;
+    };
+    static bool parseIdentity(const QByteArray &record, Identity *identity);
+
+    // Device operations.
+    int loadFromDevice(quint32 timeoutMs);
+    QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
+    bool uartCommandsAvailable();
+    int orqBootloader();
+    int nebBleBootloader();
+    int nebBootloader();
+    void startPoll(int intervalMs);
 
     // Page operations, overridden by each device page.
     virtual void setValues(QList<OrqParam> &params);
@@ -117,7 +182,7 @@ public:
                    bool dropLinkOnTimeout);
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
     bool isLinkOk() const;
-    bool isOffline() const { return m_comm == nullptr; }
+    bool isOffline() const { return m_comm.isNull(); }
 
 signals:
     void cfgApplyToDeviceStart();
@@ -126,8 +191,20 @@ signals:
 
 public slots:
     virtual void updateValues();
+    int apply();
+    void restoreDefaults();
+    int reload();
+    void stopPoll();
+
+private slots:
+    void onPollTick();
 
 protected:
+    // Static modal boxes of the page's operations; the page counts as busy meanwhile.
+    void showCritical(const QString &title, const QString &text);
+    void showWarning(const QString &title, const QString &text);
+    void showStatus(const QString &text);
+
     int m_orqType = 0;
     int m_orqSubType = 0;
     int m_orqRev = -1;
@@ -137,17 +214,36 @@ protected:
     int m_nebBleRev = -1;
     bool sub33Refused = false;
     QByteArray m_identifier;
-    QStatusBar *m_statusBar = nullptr;
+    // The main window may take the status bar over and delete it.
+    QPointer<QStatusBar> m_statusBar;
     int sysVersion = -1;
-    Comm *m_comm = nullptr;
+    QPointer<Comm> m_comm;
     int bufferSize = -1;
-    QTimer m_pollTimer;
     QList<OrqParam> m_params;
     QMap<quint8, QString> m_paramNames;
     QMap<quint8, QString> m_paramErrors;
     QMap<quint8, bool> m_paramIsBuf;
+    QPointer<QDialog> m_terminalDialog;
+    QTimer m_pollTimer;
     QString m_title;
     bool m_ownsComm = true;
+
+private:
+    void identify(bool showErrors);
+    void createStatusBar();
+    int bootloaderKind(quint8 target);
+
+    // What the last exchange could not send, and what each of its frames carried.
+    struct FrameTally
+    {
+        int entries = 0;
+        int answerBytes = 0;
+    };
+    QList<quint8> m_unsentIds;
+    QList<FrameTally> m_frameTally;
+    int m_busy = 0;
+    bool m_exchanging = false;
+    bool m_linkWaiting = false;
 };
 
 #endif

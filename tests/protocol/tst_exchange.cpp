@@ -1,0 +1,524 @@
+#include <QtTest>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+#include "support/ModalHelper.h"
+
+// The parameter registry and the multi-frame exchange against the emulated device.
+class TestExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void answers_data();
+    void answers();
+    void oneFrame();
+    void manyFramesWithRefusals();
+    void bufferedSplitAndMerged();
+    void taggedContinuationFromDevice();
+    void emptyListSendsNothing();
+    void parameterWithoutDataSentOnce();
+    void unencodableNotSent();
+    void silentDevice();
+    void linkDroppedBetweenFrames();
+    void nestedExchangeRefused();
+    void checkParams();
+    void deviceErrors_data();
+    void deviceErrors();
+    void systemCommands_data();
+    void systemCommands();
+    void ownership();
+
+private:
+    EmulatedDevice *dev = nullptr;
+    EmulatorComm *comm = nullptr;
+    ModalHelper *boxes = nullptr;
+};
+
+// A page of a known device whose buffer size the test chooses.
+class TestPage : public OrqObject
+{
+public:
+    TestPage(Comm *comm, int buffer) : OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, quint32(-1))
+    {
+        bufferSize = buffer;
+    }
+};
+
+static QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+void TestExchange::init()
+{
+    dev = new EmulatedDevice('u');
+    comm = new EmulatorComm(dev);
+    QVERIFY(comm->open());
+    boxes = new ModalHelper;
+}
+
+void TestExchange::cleanup()
+{
+    delete boxes;
+    delete comm; // pages of these tests do not own it
+    delete dev;
+}
+
+// Scripts: one entry per request frame; "" is silence, else "status:payload" frames.
+static QList<DeviceEmulator::Frame> framesOf(const QString &script)
+{
+    QList<DeviceEmulator::Frame> frames;
+    for (const QString &f : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = f.split(QLatin1Char(':'));
+        frames.append({quint8(parts[0].toUInt(nullptr, 16)), QByteArray::fromHex(parts[1].toLatin1())});
+    }
+    return frames;
+}
+
+void TestExchange::answers_data()
+{
+    QTest::addColumn<QStringList>("scripts");
+    QTest::addColumn<bool>("showErrors");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("texts");
+
+    const QString code3 = "The device returns error code: Unknown parameters !";
+    const QString code4 = "The device returns error code: Can't run command !";
+    const QString code5 = "The device returns error code: Bad size or index of buffered parameter !";
+    const QString nack = "Command or configuration not acknowledged !";
+
+    QTest::newRow("accepted") << QStringList{"1:0600"} << true << hex("00") << QStringList();
+    QTest::newRow("tagged chain") << QStringList{"2:075501 1:075502"} << true << hex("0102") << QStringList();
+    QTest::newRow("plain chain") << QStringList{"2:0601 2:060203 1:0604"} << true << hex("01020304") << QStringList();
+    QTest::newRow("refused") << QStringList{"1:0803"} << true << QByteArray() << QStringList{code3};
+    QTest::newRow("refused, no boxes") << QStringList{"1:0803"} << false << QByteArray() << QStringList();
+    QTest::newRow("prefix alone") << QStringList{"1:06"} << true << QByteArray() << QStringList();
+    QTest::newRow("unknown prefix") << QStringList{"1:0901"} << true << QByteArray() << QStringList();
+    QTest::newRow("not acknowledged") << QStringList{"ff:"} << true << QByteArray() << QStringList{nack};
+    QTest::newRow("not acknowledged, no boxes") << QStringList{"ff:"} << false << QByteArray() << QStringList();
+    QTest::newRow("chain ends on another tag") << QStringList{"2:075501 1:075602"} << true << hex("01") << QStringList();
+    QTest::newRow("chain ends on a short payload") << QStringList{"2:0601 1:06"} << true << hex("01") << QStringList();
+    QTest::newRow("refusal inside a chain") << QStringList{"2:0601 1:0804"} << true << hex("01") << QStringList{code4};
+    QTest::newRow("second frame refused") << QStringList{"1:0600", "1:0805"} << true << hex("00") << QStringList{code5};
+    QTest::newRow("tagged, second frame refused") << QStringList{"1:077700", "1:0805"} << true << hex("00") << QStringList{code5};
+    QTest::newRow("first frame silent") << QStringList{"", "1:0601"} << true << hex("01") << QStringList();
+    QTest::newRow("first frame refused") << QStringList{"1:0803", "1:0601"} << true << QByteArray() << QStringList{code3};
+    QTest::newRow("tag repeated across frames") << QStringList{"1:075501", "1:075502"} << true << hex("0102") << QStringList();
+    QTest::newRow("first not acknowledged") << QStringList{"ff:", "1:0601"} << true << hex("01") << QStringList{nack};
+}
+
+void TestExchange::answers()
+{
+    QFETCH(QStringList, scripts);
+    QFETCH(bool, showErrors);
+
+    // Budget 4: each two-byte parameter takes a frame of its own.
+    TestPage page(comm, 8);
+    page.setOwnsComm(false);
+    for (int i = 0; i < scripts.size(); ++i) {
+        page.addParam(quint8(10 + i), quint16(i));
+        if (scripts[i].isEmpty())
+            dev->silenceRequest(i);
+        else
+            dev->answerRequest(i, framesOf(scripts[i]));
+    }
+    const QByteArray answer = page.exchange(nullptr, 150, showErrors);
+    QTEST(answer, "answer");
+    QTEST(boxes->texts(), "texts");
+    for (const ModalHelper::Box &b : boxes->boxes()) {
+        QCOMPARE(b.icon, QMessageBox::Warning);
+        QCOMPARE(b.title, b.text.startsWith("The device") ? QString("Communication warning from device")
+                                                          : QString("Communication warning"));
+    }
+    QCOMPARE(dev->paramRequestCount(), scripts.size());
+    QVERIFY(page.params().isEmpty());
+}
+
+void TestExchange::oneFrame()
+{
+    dev->setParam(3, hex("00"));
+    dev->setParam(20, hex("0000"));
+    dev->setParam(33, hex("00000000"));
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(3, quint8(7));
+    page.addParam(20, quint16(0x1234));
+    page.addParam(33, quint32(0xA1B2C3D4));
+    QByteArray ids;
+    QCOMPARE(page.exchange(&ids, 500), hex("00"));
+    QCOMPARE(ids, hex("0314210000000000"));
+    QCOMPARE(dev->paramRequestCount(), 1);
+    QCOMPARE(dev->requests().last().payload, hex("0307543412a1d4c3b2a1"));
+    QCOMPARE(dev->param(20), hex("3412"));
+    QCOMPARE(dev->param(33), hex("d4c3b2a1"));
+    QVERIFY(page.params().isEmpty());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestExchange::manyFramesWithRefusals()
+{
+    // Budget 8: two 2-byte parameters (3 bytes each) per frame.
+    for (quint8 id = 10; id < 20; ++id)
+        dev->setParam(id, hex("0000"));
+    dev->refuseParam(11); // first frame
+    dev->refuseParam(16); // a later frame
+    TestPage page(comm, 12);
+    page.setOwnsComm(false);
+    for (quint8 id = 10; id < 20; ++id)
+        page.addParam(id, quint16(id));
+    page.addParam(30, quint16(1)); // unknown to the device
+
+    QByteArray ids;
+    const QByteArray answer = page.exchange(&ids, 500);
+    QCOMPARE(dev->paramRequestCount(), 6);
+    QCOMPARE(ids.size(), 48);
+    QCOMPARE(answer.size(), 6);
+    QList<quint8> refused;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (quint8(answer[i / 8]) & (1 << (i % 8)))
+            refused << quint8(ids[i]);
+    }
+    QCOMPARE(refused, (QList<quint8>{11, 16, 30}));
+    QCOMPARE(dev->param(12), hex("0c00"));
+    QCOMPARE(dev->param(11), hex("0000"));
+}
+
+void TestExchange::bufferedSplitAndMerged()
+{
+    QByteArray value;
+    for (int i = 0; i < 40; ++i)
+        value.append(char(0x80 + i));
+    dev->setParam(13, QByteArray(40, '\0'), true);
+    dev->setParam(3, hex("00"));
+    TestPage page(comm, 20); // budget 16: chunks of 13 bytes
+    page.setOwnsComm(false);
+    page.addParam(OrqParam(13, value, 0));
+    page.addParam(3, quint8(9));
+
+    QByteArray ids;
+    const QByteArray answer = page.exchange(&ids, 500);
+    QCOMPARE(dev->param(13), value);
+    QCOMPARE(dev->param(3), hex("09"));
+    // Chunks of 13, 13, 13 and 1 byte; the plain parameter rides along in the last frame.
+    QCOMPARE(ids, hex("0d00000000000000 0d00000000000000 0d00000000000000 0d03000000000000").replace(' ', ""));
+    QCOMPARE(answer, hex("00000000"));
+    QList<int> offsets;
+    for (const OrqParam &w : dev->writes()) {
+        if (w.param() == 13)
+            offsets << w.index();
+    }
+    QCOMPARE(offsets, (QList<int>{0, 13, 26, 39}));
+    for (const DeviceEmulator::Request &r : dev->requests())
+        QVERIFY(r.payload.size() <= 16);
+}
+
+void TestExchange::taggedContinuationFromDevice()
+{
+    dev->setAnswerTag(0x42);
+    dev->setContinuationSize(3);
+    dev->setSysHandler(0x04, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("0102030405060708090a"));
+    });
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    QCOMPARE(page.readConfiguration(), hex("0102030405060708090a"));
+    QCOMPARE(dev->sysRequests().last(), hex("04"));
+
+    dev->setAnswerTag(-1);
+    QCOMPARE(page.readConfiguration(), hex("0102030405060708090a"));
+}
+
+void TestExchange::emptyListSendsNothing()
+{
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    QByteArray ids;
+    QCOMPARE(page.exchange(&ids, 100), QByteArray());
+    QVERIFY(ids.isEmpty());
+    QVERIFY(comm->writes().isEmpty());
+}
+
+void TestExchange::parameterWithoutDataSentOnce()
+{
+    dev->setParam(4, hex("01"));
+    dev->setParam(5, hex("01"));
+    dev->setParam(13, hex("aa"), true);
+    TestPage page(comm, 12);
+    page.setOwnsComm(false);
+    page.addParam(OrqParam(4, QByteArray()));
+    page.addParam(OrqParam(13, QByteArray(), 0));
+    page.addParam(5, quint8(2));
+    QByteArray ids;
+    QElapsedTimer t;
+    t.start();
+    const QByteArray answer = page.exchange(&ids, 300);
+    QVERIFY(t.elapsed() < 2000);
+    QCOMPARE(dev->paramRequestCount(), 1);
+    QCOMPARE(dev->requests().last().payload, hex("c4000d000502"));
+    QCOMPARE(ids, hex("040d050000000000"));
+    QCOMPARE(answer.size(), 1);
+    QVERIFY(page.params().isEmpty());
+}
+
+void TestExchange::unencodableNotSent()
+{
+    dev->setParam(3, hex("00"));
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(70, quint8(1));
+    page.addParam(3, quint8(1));
+    page.addParam(OrqParam(2, QByteArray(300, 'x')));
+    QByteArray ids;
+    QCOMPARE(page.exchange(&ids, 300), hex("00"));
+    QCOMPARE(ids, hex("0300000000000000"));
+    QCOMPARE(dev->requests().last().payload, hex("0301"));
+
+    // Alone, it sends nothing at all.
+    page.addParam(70, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 300), QByteArray());
+    QCOMPARE(comm->writes().size(), 1);
+
+    // Nothing fits the device's buffer: no request, the parameter stays pending.
+    TestPage tiny(comm, 6);
+    tiny.setOwnsComm(false);
+    tiny.addParam(3, quint32(1));
+    QCOMPARE(tiny.exchange(nullptr, 300), QByteArray());
+    QCOMPARE(comm->writes().size(), 1);
+    QCOMPARE(tiny.params().size(), 1);
+}
+
+void TestExchange::silentDevice()
+{
+    dev->setParam(3, hex("00"));
+    dev->faults().silent = true;
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(3, quint8(1));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(page.params().isEmpty());
+    QCOMPARE(boxes->count(), 0);
+    QVERIFY(page.isLinkOk());
+
+    // With the drop flag a time-out closes the link.
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
+    QVERIFY(!page.isLinkOk());
+}
+
+void TestExchange::linkDroppedBetweenFrames()
+{
+    for (quint8 id = 10; id < 13; ++id)
+        dev->setParam(id, hex("0000"));
+    dev->faults().dropAfterRequests = 1;
+    TestPage page(comm, 8); // one parameter a frame
+    page.setOwnsComm(false);
+    for (quint8 id = 10; id < 13; ++id)
+        page.addParam(id, quint16(id));
+    QByteArray ids;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(page.exchange(&ids, 2000), QByteArray());
+    QVERIFY(t.elapsed() < 1500);
+    QVERIFY(!page.isLinkOk());
+    // The parameter that never went out stays pending.
+    QCOMPARE(page.params().size(), 1);
+    QCOMPARE(page.params().first().param(), quint8(12));
+    QCOMPARE(dev->param(10), hex("0a00"));
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestExchange::nestedExchangeRefused()
+{
+    dev->setParam(3, hex("00"));
+    dev->setParam(4, hex("00"));
+    dev->faults().delayMs = 100;
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(3, quint8(5));
+
+    QByteArray nestedAnswer("untouched");
+    int nestedSend = 99;
+    bool busyInside = false;
+    QTimer::singleShot(30, &page, [&]() {
+        busyInside = page.isBusy();
+        page.clearParams();
+        page.addParam(4, quint8(6));
+        nestedAnswer = page.exchange(nullptr, 100);
+        nestedSend = page.sendCommand(20, QByteArray());
+    });
+    QCOMPARE(page.exchange(nullptr, 1000), hex("00"));
+    QVERIFY(busyInside);
+    QCOMPARE(nestedAnswer, QByteArray());
+    QCOMPARE(nestedSend, -1);
+    QCOMPARE(dev->param(3), hex("05"));
+    QCOMPARE(dev->param(4), hex("00"));
+    QCOMPARE(dev->requests().size(), 1);
+    QVERIFY(!page.isBusy());
+    QVERIFY(page.params().isEmpty());
+}
+
+void TestExchange::checkParams()
+{
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.defineParam(3, "Period", "", false);
+    page.defineParam(13, "Radio", "", true);
+    page.addParam(3, quint8(1));
+    page.addParam(99, quint8(1));
+    page.addParam(OrqParam(13, hex("05aabb")));
+    page.addParam(99, quint8(2));
+    QCOMPARE(page.checkParams(), 2);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QString("Check parameters"));
+    QCOMPARE(boxes->last().icon, QMessageBox::Warning);
+    QCOMPARE(boxes->last().text,
+             QString("Some parameters of the device are unknown in the current version of this software "
+                     "(version %1). There is probably a newer version available.\nPlease, update this "
+                     "software!\n\nList of the unknown parameters: 99, 99")
+                 .arg(QCoreApplication::applicationVersion()));
+    QCOMPARE(page.params().size(), 4);
+    QCOMPARE(page.params()[2], OrqParam(13, hex("aabb"), 5));
+    QVERIFY(!page.params()[0].isBuf());
+
+    boxes->clear();
+    page.clearParams();
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.checkParams(), 0);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestExchange::deviceErrors_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "The device returns error code: Framing error !";
+    QTest::newRow("2") << 2 << "The device returns error code: Unknown command !";
+    QTest::newRow("3") << 3 << "The device returns error code: Unknown parameters !";
+    QTest::newRow("4") << 4 << "The device returns error code: Can't run command !";
+    QTest::newRow("5") << 5 << "The device returns error code: Bad size or index of buffered parameter !";
+    QTest::newRow("0") << 0 << "The device returns error code: Unknown error code !";
+    QTest::newRow("200") << 200 << "The device returns error code: Unknown error code !";
+}
+
+void TestExchange::deviceErrors()
+{
+    QFETCH(int, code);
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.showDeviceError(quint8(code));
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QString("Communication warning from device"));
+    QTEST(boxes->last().text, "text");
+    QCOMPARE(boxes->last().icon, QMessageBox::Warning);
+}
+
+void TestExchange::systemCommands_data()
+{
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("restart") << "restart" << hex("01");
+    QTest::newRow("identity") << "identity" << hex("02");
+    QTest::newRow("defaults") << "defaults" << hex("03");
+    QTest::newRow("read configuration") << "config" << hex("04");
+    QTest::newRow("read one entry") << "entry" << hex("0431");
+    QTest::newRow("version") << "version" << hex("07");
+    QTest::newRow("read clock") << "clock" << hex("08");
+    QTest::newRow("adjust clock") << "adjust" << hex("08fbff");
+    QTest::newRow("set clock") << "set clock" << hex("0878563412");
+    QTest::newRow("reset counters") << "counters" << hex("0aff00000000");
+    QTest::newRow("outputs") << "outputs" << hex("1005");
+    QTest::newRow("modbus") << "modbus" << hex("10010300000001");
+    QTest::newRow("counter 32-bit") << "counter32" << hex("110278563412");
+    QTest::newRow("counter byte") << "counter8" << hex("110200");
+    QTest::newRow("co2") << "co2" << hex("119001");
+    QTest::newRow("products") << "products" << hex("11");
+    QTest::newRow("deny list") << "deny" << hex("12");
+    QTest::newRow("positive pulse") << "pulse+" << hex("1203e803");
+    QTest::newRow("negative pulse") << "pulse-" << hex("1303e803");
+    QTest::newRow("read outputs") << "read outputs" << hex("20");
+    QTest::newRow("modem files") << "modem" << hex("f00f");
+}
+
+void TestExchange::systemCommands()
+{
+    QFETCH(QString, helper);
+    QFETCH(QByteArray, bytes);
+
+    for (int sub : {0x01, 0x02, 0x03, 0x04, 0x07, 0x08, 0x0A, 0x10, 0x11, 0x12, 0x13, 0x20, 0xF0})
+        dev->setSysHandler(quint8(sub), [](const QByteArray &args) {
+            return EmulatedDevice::SysAnswer::ok(QByteArray("ok") + args);
+        });
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(3, quint8(1)); // replaced: parameter 1 goes alone
+
+    QByteArray answer;
+    if (helper == "restart") answer = page.restartDevice();
+    else if (helper == "identity") answer = page.readIdentity(true);
+    else if (helper == "defaults") answer = page.factoryDefaults();
+    else if (helper == "config") answer = page.readConfiguration();
+    else if (helper == "entry") answer = page.readConfigurationEntry(0x31);
+    else if (helper == "version") answer = page.readSysVersion();
+    else if (helper == "clock") answer = page.readClock();
+    else if (helper == "adjust") answer = page.adjustClock(-5);
+    else if (helper == "set clock") answer = page.setClock(0x12345678);
+    else if (helper == "counters") answer = page.resetCounters();
+    else if (helper == "outputs") answer = page.setOutputs(5);
+    else if (helper == "modbus") answer = page.forwardModbus(hex("010300000001"));
+    else if (helper == "counter32") answer = page.setCounter(quint8(2), quint32(0x12345678));
+    else if (helper == "counter8") answer = page.setCounter(quint8(2), quint8(0));
+    else if (helper == "co2") answer = page.calibrateCo2(400);
+    else if (helper == "products") answer = page.readProductCount();
+    else if (helper == "deny") answer = page.clearDenyList();
+    else if (helper == "pulse+") answer = page.pulseOutputs(3, 1000, true);
+    else if (helper == "pulse-") answer = page.pulseOutputs(3, 1000, false);
+    else if (helper == "read outputs") answer = page.readOutputs();
+    else if (helper == "modem") answer = page.installModemFiles(0x0F);
+    else QFAIL("unknown helper");
+
+    QCOMPARE(dev->paramRequestCount(), 1);
+    QCOMPARE(dev->sysRequests(), QList<QByteArray>{bytes});
+    QCOMPARE(answer, QByteArray("ok") + bytes.mid(1));
+    QVERIFY(page.params().isEmpty());
+}
+
+void TestExchange::ownership()
+{
+    const int before = EmulatorComm::liveCount();
+    {
+        TestPage page(new EmulatorComm, 64);
+        QCOMPARE(EmulatorComm::liveCount(), before + 1);
+    }
+    QCOMPARE(EmulatorComm::liveCount(), before);
+
+    auto *kept = new EmulatorComm;
+    QVERIFY(kept->open());
+    {
+        TestPage page(kept, 64);
+        page.setOwnsComm(false);
+    }
+    QVERIFY(kept->isOpen());
+    delete kept;
+
+    // A window that took the status bar over may delete it before the page goes.
+    auto *page = new OrqObject(8, 0, 0x105, 5);
+    QPointer<QStatusBar> bar = page->statusBar();
+    QVERIFY(bar);
+    {
+        QMainWindow window;
+        window.setStatusBar(page->statusBar());
+    }
+    QVERIFY(!bar);
+    QVERIFY(!page->statusBar());
+    delete page;
+}
+
+QTEST_MAIN(TestExchange)
+#include "tst_exchange.moc"
