@@ -10,7 +10,9 @@
 #include "catalogue/WdgOrq.h"
 #include "catalogue/WdgOrqVirtual.h"
 #include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
+#include "support/ModalHelper.h"
 
 // The frames around a live and an offline device page: header, container, buttons.
 class TestPageFrames : public QObject
@@ -23,6 +25,7 @@ private slots:
     void identity();
     void closeButton_data();
     void closeButton();
+    void liveButtonsRunDeviceCommands();
     void liveButtonsWithoutPage();
     void offlineButtonsAlwaysSignal();
     void secondPageIgnored();
@@ -68,6 +71,17 @@ void attach(QWidget *frame, OrqObject *page, LinkKind kind = LinkKindUsbSerial)
     else
         qobject_cast<WdgOrqVirtual *>(frame)->setOrq(page);
 }
+
+// A page that records what the base hands it and sends what the test sets.
+class RecordingPage : public OrqObject
+{
+public:
+    using OrqObject::OrqObject;
+    QList<OrqParam> toSend;
+    QList<QList<OrqParam>> received;
+    void setValues(QList<OrqParam> &params) override { received.append(params); }
+    void getValues() override { addParams(toSend); }
+};
 
 } // namespace
 
@@ -189,6 +203,41 @@ void TestPageFrames::closeButton()
         button(&frame, "pushButton_close")->click();
         QCOMPARE(closed.count(), 1);
     }
+    delete page;
+}
+
+// Default, Reload and Apply run the page's device operations against the device.
+void TestPageFrames::liveButtonsRunDeviceCommands()
+{
+    EmulatedDevice dev('u');
+    dev.setParam(10, QByteArray::fromHex("0a00"));
+    dev.markFactoryDefaults();
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    ModalHelper boxes;
+
+    WdgOrq frame;
+    auto *page = new RecordingPage(comm, nullptr, true);
+    page->defineParam(10, "Period", "Bad period", false);
+    frame.setOrq(page, LinkKindUsbSerial);
+    QSignalSpy applied(page, &OrqObject::cfgApplyToDeviceEnd);
+
+    button(&frame, "pushButton_reload")->click();
+    QCOMPARE(page->received.size(), 1);
+    QCOMPARE(page->received.last(), QList<OrqParam>{OrqParam(10, QByteArray::fromHex("0a00"))});
+
+    page->toSend = {OrqParam(10, QByteArray::fromHex("1400"))};
+    button(&frame, "pushButton_apply")->click();
+    QCOMPARE(applied.count(), 1);
+    QCOMPARE(dev.param(10), QByteArray::fromHex("1400"));
+
+    button(&frame, "pushButton_default")->click();
+    QVERIFY(dev.sysRequests().contains(QByteArray::fromHex("03")));
+    QCOMPARE(dev.param(10), QByteArray::fromHex("0a00"));
+    QCOMPARE(page->received.size(), 2);
+    QCOMPARE(page->received.last(), QList<OrqParam>{OrqParam(10, QByteArray::fromHex("0a00"))});
+
+    QCOMPARE(boxes.count(), 0);
     delete page;
 }
 
