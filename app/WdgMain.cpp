@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "app/WdgPickOrq.h"
+#include "app/WdgScanBle.h"
 
 namespace {
 
@@ -23,7 +24,12 @@ WdgMain::WdgMain(QWidget *parent) : QWidget(parent), ui(new Ui::WdgMain)
     ui->label_USB->setPixmap(fitted(QStringLiteral(":/MainWindow/img/USB.png"), 50));
     ui->label_BLE->setPixmap(fitted(QStringLiteral(":/MainWindow/img/BLE_big.png"), 50));
 
+    // Direct: the main window handles a pick inside the child's emission.
     connect(ui->widgetPickOrq, &WdgPickOrq::OnOrqPicked, this, &WdgMain::_onOrqPicked,
+            Qt::DirectConnection);
+    connect(ui->widgetScanBle, &WdgScanBle::OnOrqBlePicked, this, &WdgMain::_onOrqBlePicked,
+            Qt::DirectConnection);
+    connect(ui->widgetScanBle, &WdgScanBle::OnNebBlePicked, this, &WdgMain::_onNebBlePicked,
             Qt::DirectConnection);
 }
 

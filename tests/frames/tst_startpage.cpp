@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QBluetoothDeviceDiscoveryAgent>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "app/WdgMain.h"
 #include "app/WdgPickOrq.h"
 #include "app/WdgPickOrqDevice.h"
+#include "app/WdgScanBle.h"
 
 // The start page: its pictures, the picks it passes on, and how it looks.
 class TestStartPage : public QObject
@@ -19,6 +22,8 @@ private slots:
     void pictures();
     void pickerPicksPassOn_data();
     void pickerPicksPassOn();
+    void scanPicksPassOn_data();
+    void scanPicksPassOn();
     void screenshot();
     void frenchTexts();
 };
@@ -97,12 +102,70 @@ void TestStartPage::pickerPicksPassOn()
     QCOMPARE(neb.count(), 0);
 }
 
+void TestStartPage::scanPicksPassOn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("device"); // else a radio-module advertiser
+
+    QTest::newRow("family device") << "ORQ-LW8-NUDRA4" << true;
+    QTest::newRow("GREX") << "zqv-1234ABCD" << true;
+    QTest::newRow("radio module") << "NEB_BLE_0042" << false;
+    QTest::newRow("both markers count as a device") << "orq-neb_ble" << true;
+}
+
+// A device picked in the scan list reaches the page's receivers as exactly one of
+// the two Bluetooth signals, with its address.
+void TestStartPage::scanPicksPassOn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, device);
+
+    WdgMain page;
+    page.resize(1281, 780);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy picked(&page, &WdgMain::OnOrqPicked);
+    QSignalSpy ble(&page, &WdgMain::OnOrqBlePicked);
+    QSignalSpy neb(&page, &WdgMain::OnNebBlePicked);
+
+    auto *scan = page.findChild<WdgScanBle *>(QStringLiteral("widgetScanBle"));
+    QVERIFY(scan);
+    const QString address = QStringLiteral("C4:7F:51:0A:0B:0C");
+    QBluetoothDeviceInfo info(QBluetoothAddress(address), name, 0);
+    info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    info.setRssi(-60);
+    emit scan->findChild<QBluetoothDeviceDiscoveryAgent *>()->deviceDiscovered(info);
+
+    auto *list = scan->findChild<QListWidget *>(QStringLiteral("listWidget_scannedDevices"));
+    QCOMPARE(list->count(), 1);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    scan->findChild<QPushButton *>(QStringLiteral("bleConnectButton"))->click();
+
+    QCOMPARE(ble.count(), device ? 1 : 0);
+    QCOMPARE(neb.count(), device ? 0 : 1);
+    QCOMPARE((device ? ble : neb).first().first().toString(), address);
+    QCOMPARE(picked.count(), 0);
+}
+
 void TestStartPage::screenshot()
 {
     WdgMain page;
     page.resize(1281, 780); // the main window's minimum, less its bars
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // Two devices around, so the picture shows the scan list's rows as well.
+    auto *agent = page.findChild<QBluetoothDeviceDiscoveryAgent *>();
+    const struct { const char *address; const char *name; qint16 rssi; } around[] = {
+        {"C4:7F:51:0A:0B:0C", "ORQ-LW8-NUDRA4", -61},
+        {"C4:7F:51:0A:0B:0D", "zqv-1234ABCD", -74},
+    };
+    for (const auto &a : around) {
+        QBluetoothDeviceInfo info(QBluetoothAddress(QString(a.address)), a.name, 0);
+        info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+        info.setRssi(a.rssi);
+        emit agent->deviceDiscovered(info);
+    }
     const QString path = Artifacts::grab(&page, QStringLiteral("start_page"));
     QVERIFY2(!path.isEmpty(), qPrintable(Artifacts::dir()));
     qInfo("start page rendered to %s", qPrintable(path));
