@@ -160,6 +160,10 @@
         <translation>Aucune</translation>
     </message>
     <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
         <source>Velto Orbiq Configurator</source>
         <translation>Velto Orbiq Configurator</translation>
     </message>
@@ -457,6 +461,94 @@
     <message>
         <source>Sunday</source>
         <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
+    <name>WdgMain</name>
+    <message>
+        <source>When a device is connected through USB the device configuration page is automatically loaded.
+In Bluetooth, first connect to a device among detected devices to load the configuration page.</source>
+        <translation>Quand un équipement est connecté en USB, sa page de configuration se charge automatiquement.
+En Bluetooth, connectez-vous d&apos;abord à un équipement parmi ceux détectés pour charger sa page de configuration.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Connect your device &lt;/span&gt;&lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Connectez l&apos;équipement &lt;/span&gt;&lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>        OR        </source>
+        <translation>        OU        </translation>
+    </message>
+    <message>
+        <source>Offline mode allows to create and save configurations files to load in your device fleet 
+or create downlink frames to configure your device remotely.</source>
+        <translation>Le mode hors ligne permet de créer et d&apos;enregistrer des fichiers de configuration à charger dans votre parc d&apos;équipements 
+ou de créer des trames descendantes pour configurer votre équipement à distance.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No devices around? &lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Aucun équipement ? &lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:9pt;&quot;&gt;Select a device in the right list&lt;br/&gt;to start offline mode&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:9pt;&quot;&gt;Choisissez un modèle à droite&lt;br/&gt;pour le mode hors ligne&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WdgOrq</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Default from ORQ</source>
+        <translation>Défaut depuis l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Reload from ORQ</source>
+        <translation>Relire depuis l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Apply to ORQ</source>
+        <translation>Appliquer à l&apos;ORQ</translation>
+    </message>
+</context>
+<context>
+    <name>WdgOrqVirtual</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Reload from file</source>
+        <translation>Relire depuis le fichier</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Enregistrer dans le fichier</translation>
+    </message>
+</context>
+<context>
+    <name>WdgPickOrqDevice</name>
+    <message>
+        <source>Technologies :</source>
+        <translation>Technologies :</translation>
+    </message>
+    <message>
+        <source>Sub type :</source>
+        <translation>Sous-type :</translation>
+    </message>
+    <message>
+        <source>Version :</source>
+        <translation>Version :</translation>
+    </message>
+    <message>
+        <source>Reference :</source>
+        <translation>Référence :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
     </message>
 </context>
 <context>
