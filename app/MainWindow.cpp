@@ -403,7 +403,13 @@ void MainWindow::on_actionQuit_triggered()
     QCoreApplication::exit(0);
 }
 
-void MainWindow::on_actionNebTerminal_triggered() {}
+void MainWindow::on_actionNebTerminal_triggered()
+{
+    if (!page)
+        return;
+    Busy command(this);
+    page->openUartTerminal();
+}
 
 void MainWindow::on_actionAuto_Conf_triggered() {}
 
@@ -446,9 +452,25 @@ void MainWindow::on_actionApply_triggered()
 
 void MainWindow::_onActionRecentFilesTriggered() {}
 
-void MainWindow::on_actionImport_frames_triggered() {}
+void MainWindow::on_actionImport_frames_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->importFrames();
+}
 
-void MainWindow::on_actionExport_frames_triggered() {}
+void MainWindow::on_actionExport_frames_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->makeFrames();
+}
 
 void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebType)
 {

@@ -725,6 +725,14 @@ Liste des paramètres inconnus : </translation>
         <source>Default configuration from %1, has failed !</source>
         <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
     </message>
+    <message>
+        <source>Import %1 parameters from %2 frames, has uncompleted !</source>
+        <translation>Import de %1 paramètres depuis %2 trames, incomplet !</translation>
+    </message>
+    <message>
+        <source>Import %1 parameters from %2 frames, has succeeded !</source>
+        <translation>Import de %1 paramètres depuis %2 trames, réussi !</translation>
+    </message>
 </context>
 <context>
     <name>DlgMakeFrames</name>
