@@ -1,0 +1,164 @@
+#include "app/WdgScanBle.h"
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QListWidget>
+
+#include "app/WdgBleDevice.h"
+#include "ui_WdgScanBle.h"
+
+namespace {
+bool contains(const QString &name, const char *marker)
+{
+    return name.contains(QLatin1String(marker), Qt::CaseInsensitive);
+}
+
+// A device of the family (configurable) or a radio-module advertiser.
+bool isListed(const QString &name)
+{
+    return contains(name, "orq") || contains(name, "zqv") || contains(name, "neb_ble");
+}
+
+bool isConfigurable(const QString &name)
+{
+    return contains(name, "orq") || contains(name, "zqv");
+}
+}
+
+WdgScanBle::WdgScanBle(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WdgScanBle), m_agent(new QBluetoothDeviceDiscoveryAgent(this))
+{
+    ui->setupUi(this);
+    // Discovery runs until it is stopped.
+    m_agent->setLowEnergyDiscoveryTimeout(0);
+
+    connect(ui->listWidget_scannedDevices, &QListWidget::itemClicked, this,
+            &WdgScanBle::_onSelectBleDevice);
+    connect(ui->listWidget_scannedDevices, &QListWidget::itemDoubleClicked, this,
+            &WdgScanBle::_onOrqBleDoubleClicked);
+    connect(ui->bleConnectButton, &QPushButton::clicked, this, &WdgScanBle::_onOrqBleConnect);
+    connect(ui->button_refreshBleScan, &QPushButton::clicked, this,
+            &WdgScanBle::_onRefreshBleScan);
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
+            &WdgScanBle::_onBleDeviceDiscovered);
+
+    ui->bleConnectButton->setText(tr("Connect"));
+    ui->bleConnectButton->setEnabled(false);
+    ui->button_refreshBleScan->setText(tr("Refresh Bluetooth scan"));
+
+    startDiscovery();
+}
+
+WdgScanBle::~WdgScanBle()
+{
+    m_agent->stop();
+    delete ui;
+}
+
+void WdgScanBle::startDiscovery()
+{
+    m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    ui->bleConnectButton->setText(tr("Scanning ..."));
+    ui->bleConnectButton->setEnabled(false);
+}
+
+WdgBleDevice *WdgScanBle::rowAt(int index) const
+{
+    QListWidget *list = ui->listWidget_scannedDevices;
+    return qobject_cast<WdgBleDevice *>(list->itemWidget(list->item(index)));
+}
+
+void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
+{
+    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
+        return;
+    if (info.rssi() == 0)
+        return;
+    const QString name = info.name();
+    if (!isListed(name))
+        return;
+
+    const QString address = info.address().toString();
+    for (int i = 0; i < m_records.size(); ++i) {
+        if (m_records.at(i).address().toString() != address)
+            continue;
+        WdgBleDevice *row = rowAt(i);
+        if (QString::compare(name, m_records.at(i).name(), Qt::CaseInsensitive) == 0) {
+            if (info.rssi() != m_records.at(i).rssi()) {
+                if (row)
+                    row->setRssi(info.rssi());
+                m_records[i].setRssi(info.rssi());
+            }
+        } else {
+            if (row) {
+                row->setName(name);
+                row->setImage(name);
+            }
+            m_records[i] = info;
+        }
+        return;
+    }
+
+    auto *row = new WdgBleDevice;
+    row->setName(contains(name, "zqv") ? QStringLiteral("ORQ/GREX ") + name.right(8) : name);
+    row->setAddress(address);
+    row->setRssi(info.rssi());
+    row->setImage(name);
+    auto *item = new QListWidgetItem(ui->listWidget_scannedDevices);
+    item->setSizeHint(row->sizeHint());
+    ui->listWidget_scannedDevices->setItemWidget(item, row);
+    m_records.append(info);
+}
+
+void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
+{
+    if (m_connecting) {
+        m_selected = -1;
+        ui->listWidget_scannedDevices->clearSelection();
+        return;
+    }
+    const int row = ui->listWidget_scannedDevices->row(item);
+    if (row < 0 || row >= m_records.size())
+        return;
+    ui->bleConnectButton->setEnabled(true);
+    ui->bleConnectButton->setText(tr("Connect"));
+    m_selected = row;
+}
+
+void WdgScanBle::_onOrqBleDoubleClicked(const QListWidgetItem *item)
+{
+    Q_UNUSED(item)
+    if (m_connecting) {
+        m_selected = -1;
+        ui->listWidget_scannedDevices->clearSelection();
+        return;
+    }
+    _onOrqBleConnect();
+}
+
+void WdgScanBle::_onOrqBleConnect()
+{
+    if (m_selected < 0 || m_selected >= m_records.size())
+        return;
+    m_agent->stop();
+    m_connecting = true;
+    ui->bleConnectButton->setText(tr("Connection In progress ..."));
+    ui->bleConnectButton->setEnabled(false);
+    const QBluetoothDeviceInfo record = m_records.at(m_selected);
+    const QString address = record.address().toString();
+    // The receiver may replace the start page from inside the emission: nothing
+    // of this object is touched afterwards.
+    if (isConfigurable(record.name()))
+        emit OnOrqBlePicked(address);
+    else
+        emit OnNebBlePicked(address);
+}
+
+void WdgScanBle::_onRefreshBleScan()
+{
+    m_agent->stop();
+    m_records.clear();
+    m_selected = -1;
+    m_connecting = false;
+    ui->listWidget_scannedDevices->clear();
+    startDiscovery();
+}

@@ -1,0 +1,48 @@
+#ifndef WDGSCANBLE_H
+#define WDGSCANBLE_H
+
+#include <QBluetoothDeviceInfo>
+#include <QList>
+#include <QWidget>
+
+class QBluetoothDeviceDiscoveryAgent;
+class QListWidgetItem;
+class WdgBleDevice;
+
+namespace Ui {
+class WdgScanBle;
+}
+
+// Bluetooth LE scan list of the start page. Lists the family's advertisers and
+// hands the picked address on; it never connects itself.
+class WdgScanBle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WdgScanBle(QWidget *parent = nullptr);
+    ~WdgScanBle() override;
+
+signals:
+    void OnOrqBlePicked(const QString &address);
+    void OnNebBlePicked(const QString &address);
+
+private slots:
+    void _onBleDeviceDiscovered(const QBluetoothDeviceInfo &info);
+    void _onSelectBleDevice(const QListWidgetItem *item);
+    void _onOrqBleDoubleClicked(const QListWidgetItem *item);
+    void _onOrqBleConnect();
+    void _onRefreshBleScan();
+
+private:
+    void startDiscovery();
+    WdgBleDevice *rowAt(int index) const;
+
+    Ui::WdgScanBle *ui;
+    QBluetoothDeviceDiscoveryAgent *m_agent;
+    // One record per row, in the same order.
+    QList<QBluetoothDeviceInfo> m_records;
+    int m_selected = -1;
+    bool m_connecting = false;
+};
+
+#endif

@@ -1,0 +1,8 @@
+#include "link/BleBackend.h"
+
+BleBackend::BleBackend()
+    : QObject(nullptr)
+{
+}
+
+BleBackend::~BleBackend() = default;

@@ -1,0 +1,8 @@
+#include "link/BleServiceBackend.h"
+
+BleServiceBackend::BleServiceBackend()
+    : QObject(nullptr)
+{
+}
+
+BleServiceBackend::~BleServiceBackend() = default;

@@ -1,0 +1,348 @@
+#include <QtTest>
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/WdgBleDevice.h"
+#include "app/WdgScanBle.h"
+
+// The Bluetooth LE scan list fed with constructed advertisements.
+class TestScanBle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void listing_data();
+    void listing();
+    void pictures_data();
+    void pictures();
+    void sameAddressUpdates();
+    void picks_data();
+    void picks();
+    void states();
+    void connectWithoutSelection();
+    void pickSignatures();
+
+private:
+    void advertise(const QString &address, const QString &name, qint16 rssi, bool lowEnergy = true);
+    QListWidget *list() const;
+    QPushButton *connectButton() const;
+    WdgBleDevice *row(int i) const;
+    QString rowText(int i, const char *label) const;
+    void click(int i, bool twice = false);
+
+    WdgScanBle *m_scan = nullptr;
+};
+
+void TestScanBle::init()
+{
+    m_scan = new WdgScanBle;
+    m_scan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_scan));
+}
+
+void TestScanBle::cleanup()
+{
+    delete m_scan;
+    m_scan = nullptr;
+}
+
+void TestScanBle::advertise(const QString &address, const QString &name, qint16 rssi,
+                            bool lowEnergy)
+{
+    QBluetoothDeviceInfo info(QBluetoothAddress(address), name, 0);
+    info.setCoreConfigurations(lowEnergy ? QBluetoothDeviceInfo::LowEnergyCoreConfiguration
+                                         : QBluetoothDeviceInfo::BaseRateCoreConfiguration);
+    info.setRssi(rssi);
+    auto *agent = m_scan->findChild<QBluetoothDeviceDiscoveryAgent *>();
+    QVERIFY(agent);
+    emit agent->deviceDiscovered(info);
+}
+
+QListWidget *TestScanBle::list() const
+{
+    return m_scan->findChild<QListWidget *>(QStringLiteral("listWidget_scannedDevices"));
+}
+
+QPushButton *TestScanBle::connectButton() const
+{
+    return m_scan->findChild<QPushButton *>(QStringLiteral("bleConnectButton"));
+}
+
+WdgBleDevice *TestScanBle::row(int i) const
+{
+    return qobject_cast<WdgBleDevice *>(list()->itemWidget(list()->item(i)));
+}
+
+QString TestScanBle::rowText(int i, const char *label) const
+{
+    return row(i)->findChild<QLabel *>(QLatin1String(label))->text();
+}
+
+void TestScanBle::click(int i, bool twice)
+{
+    QListWidget *l = list();
+    const QPoint at = l->visualItemRect(l->item(i)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestScanBle::listing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lowEnergy");
+    QTest::addColumn<int>("rssi");
+    QTest::addColumn<QString>("shown"); // empty: not listed
+    QTest::addColumn<QString>("picture");
+
+    const QString ble = QStringLiteral(":/MainWindow/img/BLE_big.png");
+    QTest::newRow("ORQ- prefix") << "ORQ-LW8-NUDRA4" << true << -60 << "ORQ-LW8-NUDRA4"
+                                 << ":/orq/imgs/ORQ_LW8_NUDRA4_QR_face.png";
+    QTest::newRow("orq- prefix") << "orq-zenta-x" << true << -70 << "orq-zenta-x"
+                                 << ":/orq/imgs/ORQ_ZENTAAIR.png";
+    QTest::newRow("marker inside the name") << "MyOrqSensor" << true << -80 << "MyOrqSensor" << ble;
+    QTest::newRow("zqv renamed") << "zqv-1234ABCD" << true << -55 << "ORQ/GREX 1234ABCD"
+                                 << ":/orq/imgs/ORQ_GREX.png";
+    QTest::newRow("ZQV short name") << "ZQV1" << true << -55 << "ORQ/GREX ZQV1"
+                                    << ":/orq/imgs/ORQ_GREX.png";
+    QTest::newRow("radio module") << "NEB_BLE_0042" << true << -90 << "NEB_BLE_0042" << ble;
+    QTest::newRow("markup shown as typed") << "<b>orq</b><img src=x>" << true << -60
+                                           << "<b>orq</b><img src=x>" << ble;
+    QTest::newRow("no marker") << "Headphones" << true << -40 << "" << "";
+    QTest::newRow("empty name") << "" << true << -40 << "" << "";
+    QTest::newRow("classic device") << "ORQ-HUMO1" << false << -40 << "" << "";
+    QTest::newRow("signal strength 0") << "ORQ-HUMO1" << true << 0 << "" << "";
+}
+
+void TestScanBle::listing()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, lowEnergy);
+    QFETCH(int, rssi);
+    QFETCH(QString, shown);
+    QFETCH(QString, picture);
+
+    advertise(QStringLiteral("aa:bb:cc:dd:ee:01"), name, qint16(rssi), lowEnergy);
+    if (shown.isEmpty()) {
+        QCOMPARE(list()->count(), 0);
+        return;
+    }
+    QCOMPARE(list()->count(), 1);
+    QCOMPARE(rowText(0, "label_advName"), shown);
+    QCOMPARE(row(0)->findChild<QLabel *>(QStringLiteral("label_advName"))->textFormat(),
+             Qt::PlainText);
+    QCOMPARE(rowText(0, "label_bleAddr"), QStringLiteral("AA:BB:CC:DD:EE:01"));
+    QCOMPARE(rowText(0, "label_bleRssi"), QString::number(rssi));
+    QCOMPARE(row(0)->imagePath(), picture);
+    if (QFile::exists(picture)) {
+        const QPixmap *shown = row(0)->findChild<QLabel *>(QStringLiteral("label_image"))->pixmap();
+        QVERIFY(shown && !shown->isNull());
+        QVERIFY(shown->width() <= 64 && shown->height() <= 64);
+        QVERIFY(shown->width() == 64 || shown->height() == 64);
+    }
+}
+
+void TestScanBle::pictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("picture");
+
+    const struct { const char *name; const char *picture; } rows[] = {
+        {"ORQ-LW8-PYRAXP", "ORQ_LW8_PYRA2P_face"},
+        {"orq-xev-pyraxp-2", "ORQ_LW8_PYRA2P_face"},
+        {"ORQ-SF8-PYRAXP", "ORQ_SF8_PYRA2P_face"},
+        {"ORQ-XEV-NUDRA4", "ORQ_LW8_NUDRA4_QR_face"},
+        {"ORQ-SF8-NUDRA4", "ORQ_SF8_NUDRA4_QR_face"},
+        {"ORQ-LW8-KRION", "ORQ_LW8_KRION_face"},
+        {"ORQ-XEV-KRION", "ORQ_LW8_KRION_face"},
+        {"ORQ-SF8-KRION", "ORQ_SF8_KRION_face"},
+        {"ORQ-NIVO", "ORQ_NIVO"},
+        {"ORQ-ZENTA", "ORQ_ZENTAAIR"},
+        {"ORQ-ZENTA-KRION", "ORQ_ZENTAAIR"},       // zenta comes before krion
+        {"ORQ-SF8-KRION-ZENTA", "ORQ_SF8_KRION_face"},
+        {"ORQ-KRION", "ORQ_LW8_KRION_face"},
+        {"ORQ-HUMO1", "ORQ_HUMO"},
+        {"ORQ-HUMO", ""},
+        {"zqv-1234ABCD", "ORQ_GREX"},
+        {"ORQ-OMNIX", "ORQ_OMNIX"},
+        {"ORQ-OMX3", "ORQ_OMNIX"},
+        {"ORQ-MANO", "ORQ_MANO"},
+        {"ORQ-HOPR", "ORQ_HOPR"},
+        {"ORQ-VIZO-QBAR", "ORQ_VIZO"},
+        {"ORQ-VIZO", ""},
+        {"ORQ-QUIRO", "ORQ_QUIRO"},
+        {"ORQ-AGREL", "ORQ_OMNIX"},
+        {"NEB_BLE", ""},
+        {"", ""},
+    };
+    for (const auto &r : rows) {
+        const QString picture = *r.picture
+                                    ? QStringLiteral(":/orq/imgs/%1.png").arg(QLatin1String(r.picture))
+                                    : QStringLiteral(":/MainWindow/img/BLE_big.png");
+        QTest::newRow(*r.name ? r.name : "empty") << QString::fromLatin1(r.name) << picture;
+    }
+}
+
+void TestScanBle::pictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, picture);
+    QCOMPARE(WdgBleDevice::imagePathFor(name), picture);
+    QCOMPARE(WdgBleDevice::imagePathFor(name.toLower()), picture);
+}
+
+void TestScanBle::sameAddressUpdates()
+{
+    const QString a = QStringLiteral("AA:BB:CC:DD:EE:02");
+    const QString b = QStringLiteral("AA:BB:CC:DD:EE:03");
+
+    // Signal strength follows the advertisements.
+    for (const int rssi : {-60, -65, -60}) {
+        advertise(a, QStringLiteral("ORQ-MANO"), qint16(rssi));
+        QCOMPARE(list()->count(), 1);
+        QCOMPARE(rowText(0, "label_bleRssi"), QString::number(rssi));
+    }
+    // Strength 0 is ignored for a listed address too.
+    advertise(a, QStringLiteral("ORQ-MANO"), 0);
+    QCOMPARE(rowText(0, "label_bleRssi"), QStringLiteral("-60"));
+
+    // A name differing only in case keeps the first name.
+    advertise(a, QStringLiteral("orq-mano"), -61);
+    QCOMPARE(list()->count(), 1);
+    QCOMPARE(rowText(0, "label_advName"), QStringLiteral("ORQ-MANO"));
+    QCOMPARE(rowText(0, "label_bleRssi"), QStringLiteral("-61"));
+
+    // Another device gets its own row at the bottom.
+    advertise(b, QStringLiteral("zqv-1234ABCD"), -70);
+    QCOMPARE(list()->count(), 2);
+    QCOMPARE(rowText(1, "label_advName"), QStringLiteral("ORQ/GREX 1234ABCD"));
+
+    // A new name is shown as advertised, with its picture.
+    advertise(b, QStringLiteral("zqv-9999ZZZZ"), -70);
+    QCOMPARE(list()->count(), 2);
+    QCOMPARE(rowText(1, "label_advName"), QStringLiteral("zqv-9999ZZZZ"));
+    advertise(a, QStringLiteral("ORQ-HOPR"), -50);
+    QCOMPARE(rowText(0, "label_advName"), QStringLiteral("ORQ-HOPR"));
+    QCOMPARE(row(0)->imagePath(), QStringLiteral(":/orq/imgs/ORQ_HOPR.png"));
+    // The replaced record is the reference for the next strength.
+    advertise(a, QStringLiteral("ORQ-HOPR"), -50);
+    QCOMPARE(rowText(0, "label_bleRssi"), QStringLiteral("-61"));
+    advertise(a, QStringLiteral("ORQ-HOPR"), -52);
+    QCOMPARE(rowText(0, "label_bleRssi"), QStringLiteral("-52"));
+}
+
+void TestScanBle::picks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("device"); // OnOrqBlePicked, else OnNebBlePicked
+
+    QTest::newRow("family device, Connect") << "ORQ-ZENTA" << false << true;
+    QTest::newRow("family device, double-click") << "ORQ-ZENTA" << true << true;
+    QTest::newRow("zqv device") << "zqv-1234ABCD" << false << true;
+    QTest::newRow("radio module, Connect") << "NEB_BLE_1" << false << false;
+    QTest::newRow("radio module, double-click") << "neb_ble_1" << true << false;
+    QTest::newRow("both markers count as device") << "NEB_BLE_ORQ" << false << true;
+}
+
+void TestScanBle::picks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, device);
+
+    QSignalSpy orq(m_scan, &WdgScanBle::OnOrqBlePicked);
+    QSignalSpy neb(m_scan, &WdgScanBle::OnNebBlePicked);
+    advertise(QStringLiteral("11:22:33:44:55:00"), QStringLiteral("ORQ-MANO"), -60);
+    advertise(QStringLiteral("11:22:33:44:55:0a"), name, -60);
+    click(1, doubleClick);
+    if (!doubleClick) {
+        QVERIFY(connectButton()->isEnabled());
+        QCOMPARE(connectButton()->text(), QStringLiteral("Connect"));
+        QTest::mouseClick(connectButton(), Qt::LeftButton);
+    }
+    QSignalSpy &fired = device ? orq : neb;
+    QCOMPARE(fired.count(), 1);
+    QCOMPARE(fired.first().first().toString(), QStringLiteral("11:22:33:44:55:0A"));
+    QCOMPARE(orq.count() + neb.count(), 1);
+    QCOMPARE(connectButton()->text(), QStringLiteral("Connection In progress ..."));
+    QVERIFY(!connectButton()->isEnabled());
+}
+
+void TestScanBle::states()
+{
+    QSignalSpy orq(m_scan, &WdgScanBle::OnOrqBlePicked);
+    // Scanning.
+    QCOMPARE(connectButton()->text(), QStringLiteral("Scanning ..."));
+    QVERIFY(!connectButton()->isEnabled());
+    auto *refresh = m_scan->findChild<QPushButton *>(QStringLiteral("button_refreshBleScan"));
+    QCOMPARE(refresh->text(), QStringLiteral("Refresh Bluetooth scan"));
+
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-A"), -60);
+    advertise(QStringLiteral("11:22:33:44:55:02"), QStringLiteral("ORQ-B"), -60);
+    QVERIFY(!connectButton()->isEnabled());
+
+    // Selected, then Connecting.
+    click(0);
+    QVERIFY(connectButton()->isEnabled());
+    click(1);
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+    QCOMPARE(orq.count(), 1);
+    QCOMPARE(orq.last().first().toString(), QStringLiteral("11:22:33:44:55:02"));
+
+    // Clicks while connecting select nothing and start nothing.
+    click(0);
+    QVERIFY(!connectButton()->isEnabled());
+    QCOMPARE(connectButton()->text(), QStringLiteral("Connection In progress ..."));
+    QVERIFY(list()->selectedItems().isEmpty());
+    click(0, true);
+    QCOMPARE(orq.count(), 1);
+    QMetaObject::invokeMethod(m_scan, "_onOrqBleConnect");
+    QCOMPARE(orq.count(), 1);
+
+    // Refresh from Connecting: empty list, Scanning again.
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(connectButton()->text(), QStringLiteral("Scanning ..."));
+    QVERIFY(!connectButton()->isEnabled());
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-A"), -60);
+    QCOMPARE(list()->count(), 1);
+    QVERIFY(!connectButton()->isEnabled());
+    click(0);
+    QVERIFY(connectButton()->isEnabled());
+
+    // Refresh from Selected forgets the selection.
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QMetaObject::invokeMethod(m_scan, "_onOrqBleConnect");
+    QCOMPARE(orq.count(), 1);
+}
+
+void TestScanBle::connectWithoutSelection()
+{
+    QSignalSpy orq(m_scan, &WdgScanBle::OnOrqBlePicked);
+    QSignalSpy neb(m_scan, &WdgScanBle::OnNebBlePicked);
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-A"), -60);
+    QMetaObject::invokeMethod(m_scan, "_onOrqBleConnect");
+    QCOMPARE(orq.count() + neb.count(), 0);
+    QCOMPARE(connectButton()->text(), QStringLiteral("Scanning ..."));
+}
+
+void TestScanBle::pickSignatures()
+{
+    // The start page connects these by signature.
+    const QMetaObject *mo = m_scan->metaObject();
+    QVERIFY(mo->indexOfSignal("OnOrqBlePicked(QString)") >= 0);
+    QVERIFY(mo->indexOfSignal("OnNebBlePicked(QString)") >= 0);
+    QVERIFY(mo->indexOfSignal("OnOrqBlePicked(QString)")
+            < mo->indexOfSignal("OnNebBlePicked(QString)"));
+    QVERIFY(mo->indexOfSlot("_onBleDeviceDiscovered(QBluetoothDeviceInfo)") >= 0);
+}
+
+QTEST_MAIN(TestScanBle)
+#include "tst_scanble.moc"

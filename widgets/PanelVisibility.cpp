@@ -1,0 +1,39 @@
+#include "widgets/PanelVisibility.h"
+
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+// A stack hides the pages that are not current; that is navigation, not the page's choice,
+// except for a tab that the page hid.
+bool hiddenByStack(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent)
+        return false;
+    const auto *stack = qobject_cast<const QStackedWidget *>(parent);
+    if (!stack && !qobject_cast<const QStackedLayout *>(parent->layout()))
+        return false;
+    if (stack) {
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(stack->parentWidget())) {
+            const int index = tabs->indexOf(const_cast<QWidget *>(w));
+            if (index >= 0 && !tabs->isTabVisible(index))
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool isShownByPage(const QWidget *panel)
+{
+    for (const QWidget *w = panel; w && !w->isWindow(); w = w->parentWidget()) {
+        const bool hiddenOnPurpose = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (hiddenOnPurpose && !hiddenByStack(w))
+            return false;
+    }
+    return true;
+}

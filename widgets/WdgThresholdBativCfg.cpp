@@ -1,0 +1,398 @@
+#include "widgets/WdgThresholdBativCfg.h"
+
+#include "ui_WdgThresholdBativCfg.h"
+#include "app/LogCategories.h"
+#include "widgets/PanelVisibility.h"
+#include "widgets/ThresholdRecord.h"
+
+#include <cmath>
+
+class WdgThresholdBativCfg::Loading
+{
+public:
+    explicit Loading(WdgThresholdBativCfg *panel) : m_panel(panel) { ++m_panel->m_loading; }
+    ~Loading() { --m_panel->m_loading; }
+
+private:
+    WdgThresholdBativCfg *m_panel;
+};
+
+namespace {
+const int kMaxNibble = BativThresholdRecord::MaxNibble;
+const int kFastLimit = 30; // minutes
+const int kFastFloor = 4;  // minutes
+
+bool sameValue(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+double floorTo(double v, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::floor(v * f + 1e-9) / f;
+}
+
+double ceilTo(double v, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::ceil(v * f - 1e-9) / f;
+}
+} // namespace
+
+WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WdgThresholdBativCfg)
+{
+    ui->setupUi(this);
+
+    auto *hi = ui->doubleSpinBox_HighThreshold;
+    auto *lo = ui->doubleSpinBox_LowThreshold;
+    if (lo->minimum() <= 0 && hi->maximum() >= 0) {
+        hi->setMinimum(0);
+        hi->setValue(0);
+        lo->setMaximum(0);
+        lo->setValue(0);
+        ui->doubleSpinBox_HysteresisThreshold->setValue(0);
+        ui->groupBox_threshold->setChecked(false);
+        ui->spinBox_DurationThreshold->setValue(1);
+    }
+    ui->spinBox_AvgSampling->setValue(1);
+    ui->spinBox_AvgPeriod->setValue(0);
+    ui->spinBox_FastSampling->setValue(0);
+
+    connect(ui->spinBox_FastSampling, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &WdgThresholdBativCfg::on_fast_sampling_value_changed);
+    connect(ui->spinBox_AvgPeriod, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &WdgThresholdBativCfg::on_avgPeriod_value_changed);
+    connect(ui->spinBox_AvgSampling, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &WdgThresholdBativCfg::on_avgSampling_value_changed);
+
+    connect(ui->doubleSpinBox_HysteresisThreshold,
+            QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this](double) { edited(Hysteresis); });
+    connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this](int) { edited(Duration); });
+    connect(ui->groupBox_FastTx, &QGroupBox::toggled, this, [this](bool) { editedTx(); });
+}
+
+WdgThresholdBativCfg::~WdgThresholdBativCfg()
+{
+    delete ui;
+}
+
+// ---- Configuration -------------------------------------------------------------
+
+void WdgThresholdBativCfg::setDecimals(int n)
+{
+    m_decimals = n;
+    ui->doubleSpinBox_HighThreshold->setDecimals(n);
+    ui->doubleSpinBox_LowThreshold->setDecimals(n);
+    ui->doubleSpinBox_HysteresisThreshold->setDecimals(n);
+}
+
+void WdgThresholdBativCfg::setRange(double min, double max)
+{
+    ui->doubleSpinBox_HighThreshold->setMaximum(max);
+    ui->doubleSpinBox_LowThreshold->setMinimum(min);
+}
+
+void WdgThresholdBativCfg::setStep(double s)
+{
+    m_step = s;
+    ui->doubleSpinBox_HighThreshold->setSingleStep(s);
+    ui->doubleSpinBox_LowThreshold->setSingleStep(s);
+    ui->doubleSpinBox_HysteresisThreshold->setSingleStep(s);
+    ui->doubleSpinBox_HysteresisThreshold->setMinimum(s);
+    ui->doubleSpinBox_HighThreshold->setMinimum(ui->doubleSpinBox_LowThreshold->value() + 2 * s);
+    ui->doubleSpinBox_LowThreshold->setMaximum(ui->doubleSpinBox_HighThreshold->value() - 2 * s);
+}
+
+void WdgThresholdBativCfg::setUnit(const QString &unit)
+{
+    m_unit = unit;
+    ui->doubleSpinBox_LowThreshold->setSuffix(unit);
+    ui->doubleSpinBox_HighThreshold->setSuffix(unit);
+    ui->doubleSpinBox_HysteresisThreshold->setSuffix(unit);
+}
+
+// ---- Values in -----------------------------------------------------------------
+
+int WdgThresholdBativCfg::setThreshold(double high, double low, double hysteresis, int duration)
+{
+    Loading loading(this);
+    auto *hi = ui->doubleSpinBox_HighThreshold;
+    auto *lo = ui->doubleSpinBox_LowThreshold;
+    auto *hy = ui->doubleSpinBox_HysteresisThreshold;
+
+    int result = 0;
+    if (low + hysteresis > high - hysteresis) {
+        qCWarning(lcWidgets) << "probe threshold limits contradict each other: high" << high
+                             << "low" << low << "hysteresis" << hysteresis;
+        m_held[High] = {true, high};
+        m_held[Low] = {true, low};
+        m_held[Hysteresis] = {true, hysteresis};
+        m_limitsHeldTogether = true;
+        result = -1;
+    } else {
+        if (low < lo->minimum())
+            lo->setMinimum(floorTo(low, m_decimals));
+        if (high > hi->maximum())
+            hi->setMaximum(ceilTo(high, m_decimals));
+        hi->setMinimum(low + hysteresis);
+        hi->setValue(high);
+        lo->setMaximum(high - hysteresis);
+        lo->setValue(low);
+        hy->setValue(hysteresis);
+        m_limitsHeldTogether = false;
+        holdIfNotShown(High, high, hi->value());
+        holdIfNotShown(Low, low, lo->value());
+        holdIfNotShown(Hysteresis, hysteresis, hy->value());
+    }
+
+    ui->groupBox_threshold->setChecked(duration != 0);
+    ui->spinBox_DurationThreshold->setValue(duration != 0 ? duration : 1);
+    if (duration != 0)
+        holdIfNotShown(Duration, duration, ui->spinBox_DurationThreshold->value());
+    else
+        m_held[Duration].on = false;
+    return result;
+}
+
+void WdgThresholdBativCfg::setFastTxMax(int m)
+{
+    ui->spinBox_FastSampling->setMaximum(m);
+}
+
+void WdgThresholdBativCfg::setFastTx(int fast, int sampling, int period, bool setCheck,
+                                     int checked)
+{
+    if (setCheck)
+        ui->groupBox_FastTx->setChecked(checked != 0);
+    ui->spinBox_AvgSampling->setValue(sampling);
+    ui->spinBox_AvgPeriod->setValue(period);
+    ui->spinBox_FastSampling->setValue(fast);
+}
+
+void WdgThresholdBativCfg::setFastTxEnabled(bool on)
+{
+    ui->groupBox_FastTx->setChecked(on);
+}
+
+// ---- Values out ----------------------------------------------------------------
+
+double WdgThresholdBativCfg::heldOr(Field f, double shown) const
+{
+    return m_held[f].on ? m_held[f].value : shown;
+}
+
+double WdgThresholdBativCfg::high() const
+{
+    return heldOr(High, ui->doubleSpinBox_HighThreshold->value());
+}
+
+double WdgThresholdBativCfg::low() const
+{
+    return heldOr(Low, ui->doubleSpinBox_LowThreshold->value());
+}
+
+double WdgThresholdBativCfg::hysteresis() const
+{
+    return heldOr(Hysteresis, ui->doubleSpinBox_HysteresisThreshold->value());
+}
+
+int WdgThresholdBativCfg::duration() const
+{
+    if (!isShownByPage(this) || !ui->groupBox_threshold->isChecked())
+        return 0;
+    return int(heldOr(Duration, ui->spinBox_DurationThreshold->value()));
+}
+
+int WdgThresholdBativCfg::fastTxPeriod() const
+{
+    if (!isShownByPage(this) || !ui->groupBox_FastTx->isChecked()
+        || !ui->groupBox_threshold->isChecked())
+        return 0;
+    return m_heldTx.on ? m_heldTx.fast : ui->spinBox_FastSampling->value();
+}
+
+int WdgThresholdBativCfg::avgPeriod() const
+{
+    return m_heldTx.on ? m_heldTx.period : ui->spinBox_AvgPeriod->value();
+}
+
+int WdgThresholdBativCfg::avgSampling() const
+{
+    return m_heldTx.on ? m_heldTx.sampling : ui->spinBox_AvgSampling->value();
+}
+
+// ---- Records -------------------------------------------------------------------
+
+int WdgThresholdBativCfg::setRecord(const BativThresholdRecord &r)
+{
+    Loading loading(this);
+    const double scale = BativThresholdRecord::Scale;
+    const int result = setThreshold(r.high / scale, r.low / scale, r.hysteresis / scale,
+                                    r.duration);
+    if (r.fastPeriod != 0) {
+        setFastTx(r.fastPeriod, r.avgSampling, r.avgPeriod, true, Qt::Checked);
+        const bool shown = ui->spinBox_FastSampling->value() == r.fastPeriod
+                           && ui->spinBox_AvgSampling->value() == r.avgSampling
+                           && ui->spinBox_AvgPeriod->value() == r.avgPeriod;
+        m_heldTx = {!shown, r.fastPeriod, r.avgSampling, r.avgPeriod};
+    } else {
+        // Fast transmission off: the spin boxes stay as they were, the periods read
+        // are still what goes back to the device.
+        setFastTxEnabled(false);
+        const bool shown = ui->spinBox_AvgSampling->value() == r.avgSampling
+                           && ui->spinBox_AvgPeriod->value() == r.avgPeriod;
+        m_heldTx = {!shown, 0, r.avgSampling, r.avgPeriod};
+    }
+    return result;
+}
+
+BativThresholdRecord WdgThresholdBativCfg::record() const
+{
+    const double scale = BativThresholdRecord::Scale;
+    BativThresholdRecord r;
+    r.high = qint16(qBound(-32768, ThresholdRecord::toScaled(high(), scale), 32767));
+    r.low = qint16(qBound(-32768, ThresholdRecord::toScaled(low(), scale), 32767));
+    r.hysteresis = qint16(qBound(-32768, ThresholdRecord::toScaled(hysteresis(), scale), 32767));
+    r.duration = quint8(qBound(0, duration(), 255));
+    r.fastPeriod = quint8(qBound(0, fastTxPeriod(), 255));
+    r.avgPeriod = quint8(qBound(0, avgPeriod(), kMaxNibble));
+    r.avgSampling = quint8(qBound(0, avgSampling(), kMaxNibble));
+    return r;
+}
+
+// ---- Rules ---------------------------------------------------------------------
+
+int WdgThresholdBativCfg::ppcm(int nbr1, int nbr2)
+{
+    if (nbr1 <= 0 || nbr2 <= 0)
+        return 0;
+    int c = qMax(nbr1, nbr2);
+    while (c % nbr1 != 0 || c % nbr2 != 0)
+        ++c;
+    return c;
+}
+
+void WdgThresholdBativCfg::applyFastBounds(int a)
+{
+    if (a <= 0)
+        return;
+    const int max = 8 * a <= kFastLimit ? 8 * a : kFastLimit - (kFastLimit % a);
+    const int min = a >= kFastFloor ? a : ((kFastFloor + a - 1) / a) * a;
+    ui->spinBox_FastSampling->setMaximum(max);
+    ui->spinBox_FastSampling->setMinimum(min);
+}
+
+// Fast period stepped by the averaging period and cut down to a multiple of it.
+int WdgThresholdBativCfg::fitFastToPeriod(int a)
+{
+    auto *fast = ui->spinBox_FastSampling;
+    fast->setSingleStep(a);
+    int f = fast->value();
+    f = a >= f ? a : f - (f % a);
+    fast->setValue(f);
+    return f;
+}
+
+void WdgThresholdBativCfg::on_fast_sampling_value_changed(int value)
+{
+    editedTx();
+    const int s = ui->spinBox_AvgSampling->value();
+    const int a = ui->spinBox_AvgPeriod->value();
+    applyFastBounds(a);
+    emit fastSamplingValueChanged(value, s, a);
+}
+
+void WdgThresholdBativCfg::on_avgPeriod_value_changed(int value)
+{
+    editedTx();
+    const int f = fitFastToPeriod(value);
+    const int s = ui->spinBox_AvgSampling->value();
+    const int a = ui->spinBox_AvgPeriod->value();
+    applyFastBounds(a);
+    emit fastSamplingValueChanged(f, s, a);
+}
+
+void WdgThresholdBativCfg::on_avgSampling_value_changed(int value)
+{
+    editedTx();
+    auto *avg = ui->spinBox_AvgPeriod;
+    const int s = value;
+    int a = avg->value();
+    const int p = 60 * a;
+    if (s > 0 && s < p) {
+        if (p % s != 0) {
+            a = ppcm(p, s) / 60;
+            // Four bits hold the averaging period: past 15, take the shortest period
+            // that still holds whole sampling periods.
+            if (a > kMaxNibble)
+                a = ppcm(60, s) / 60;
+            avg->setSingleStep(a);
+            avg->setMinimum(a);
+        } else {
+            int c = 60;
+            while (c % s != 0)
+                c += 60;
+            avg->setSingleStep(c / 60);
+            avg->setMinimum(1);
+        }
+    }
+    avg->setValue(a);
+    if (a > 0)
+        fitFastToPeriod(a);
+    const int current = avg->value();
+    applyFastBounds(current);
+    emit fastSamplingValueChanged(ui->spinBox_FastSampling->value(),
+                                  ui->spinBox_AvgSampling->value(), current);
+}
+
+void WdgThresholdBativCfg::updateHysteresisMax()
+{
+    const double m = (ui->doubleSpinBox_HighThreshold->value()
+                      - ui->doubleSpinBox_LowThreshold->value())
+                     / 2.0;
+    const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
+    ui->doubleSpinBox_HysteresisThreshold->setMaximum(max);
+}
+
+void WdgThresholdBativCfg::on_doubleSpinBox_HighThreshold_valueChanged(double arg1)
+{
+    ui->doubleSpinBox_LowThreshold->setMaximum(arg1 - m_step);
+    updateHysteresisMax();
+    edited(High);
+}
+
+void WdgThresholdBativCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg1)
+{
+    ui->doubleSpinBox_HighThreshold->setMinimum(arg1 + m_step);
+    updateHysteresisMax();
+    edited(Low);
+}
+
+// ---- Values kept as read -------------------------------------------------------
+
+void WdgThresholdBativCfg::edited(Field f)
+{
+    if (m_loading)
+        return;
+    if (m_limitsHeldTogether && f != Duration) {
+        m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
+        m_limitsHeldTogether = false;
+    }
+    m_held[f].on = false;
+}
+
+void WdgThresholdBativCfg::editedTx()
+{
+    if (!m_loading)
+        m_heldTx.on = false;
+}
+
+void WdgThresholdBativCfg::holdIfNotShown(Field f, double wanted, double shown)
+{
+    m_held[f].on = !sameValue(wanted, shown);
+    m_held[f].value = wanted;
+}

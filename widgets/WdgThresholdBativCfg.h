@@ -1,0 +1,97 @@
+#ifndef WDGTHRESHOLDBATIVCFG_H
+#define WDGTHRESHOLDBATIVCFG_H
+
+#include <QWidget>
+
+#include "widgets/BativThresholdRecord.h"
+
+namespace Ui {
+class WdgThresholdBativCfg;
+}
+
+// Threshold of one probe of the two-probe temperature sensor: the limits of the
+// threshold panel plus how the device watches them: fast transmission period,
+// sampling period and averaging period, kept consistent with each other (the
+// averaging period is a whole number of sampling periods, the fast period a whole
+// number of averaging periods). Sampling and averaging stay within 1..15, the
+// four bits each has in the record.
+//
+// Values the controls cannot show exactly are kept as read and written back until
+// the user changes them, as in WdgThresholdCfg.
+class WdgThresholdBativCfg : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WdgThresholdBativCfg(QWidget *parent = nullptr);
+    ~WdgThresholdBativCfg() override;
+
+    void setDecimals(int n);
+    void setRange(double min, double max);
+    void setStep(double s);
+    void setUnit(const QString &unit);
+
+    // 0 when taken; limits beyond the range widen it; contradicting limits give -1
+    // and are kept for writing back.
+    int setThreshold(double high, double low, double hysteresis, int duration);
+    void setFastTxMax(int m);
+    void setFastTx(int fast, int sampling, int period, bool setCheck, int checked);
+    void setFastTxEnabled(bool on);
+
+    double high() const;
+    double low() const;
+    double hysteresis() const;
+    int duration() const;
+    int fastTxPeriod() const;
+    int avgPeriod() const;
+    int avgSampling() const;
+
+    int setRecord(const BativThresholdRecord &record);
+    BativThresholdRecord record() const;
+
+signals:
+    void fastSamplingValueChanged(int txPeriod, int avgSampling, int avgPeriod);
+
+public slots:
+    void on_doubleSpinBox_HighThreshold_valueChanged(double arg1);
+    void on_doubleSpinBox_LowThreshold_valueChanged(double arg1);
+    int ppcm(int nbr1, int nbr2);
+
+private:
+    enum Field { High, Low, Hysteresis, Duration, FieldCount };
+    struct Held
+    {
+        bool on = false;
+        double value = 0;
+    };
+    struct HeldTx
+    {
+        bool on = false;
+        int fast = 0;
+        int sampling = 0;
+        int period = 0;
+    };
+    class Loading;
+
+    void on_fast_sampling_value_changed(int value);
+    void on_avgSampling_value_changed(int value);
+    void on_avgPeriod_value_changed(int value);
+    void applyFastBounds(int avgPeriod);
+    int fitFastToPeriod(int avgPeriod);
+    void updateHysteresisMax();
+    void edited(Field f);
+    void editedTx();
+    void holdIfNotShown(Field f, double wanted, double shown);
+    double heldOr(Field f, double shown) const;
+
+    Ui::WdgThresholdBativCfg *ui;
+    QString m_unit;
+    double m_step = 0;
+    int m_decimals = 0;
+
+    Held m_held[FieldCount];
+    bool m_limitsHeldTogether = false;
+    HeldTx m_heldTx;
+    int m_loading = 0;
+};
+
+#endif

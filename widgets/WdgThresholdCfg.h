@@ -1,0 +1,114 @@
+#ifndef WDGTHRESHOLDCFG_H
+#define WDGTHRESHOLDCFG_H
+
+#include <QWidget>
+
+#include "widgets/ThresholdRecord.h"
+#include "widgets/ThresholdRecordExt.h"
+
+namespace Ui {
+class WdgThresholdCfg;
+}
+
+// One alarm threshold of a measured quantity: high and low limits kept apart by
+// the step, a hysteresis of at most half their distance, a duration, a fast
+// transmission period and, extended, a dead time and the delta-mode flag.
+// The page sets the scale once and copies records in and out; the panel talks
+// to no device.
+//
+// A value the controls cannot show exactly (rounded by the decimals, clamped by a
+// range, or a record whose limits contradict each other) is kept as read and
+// given back by the getters until that control changes, so a read followed by an
+// apply without edits writes back what was read.
+class WdgThresholdCfg : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WdgThresholdCfg(QWidget *parent = nullptr);
+    ~WdgThresholdCfg() override;
+
+    // Configuration, in this order: decimals, range, step, unit.
+    void setDecimals(int n);
+    void setRange(double min, double max);
+    void setStep(double s);
+    void setUnit(const QString &unit);
+    void setTitle(const QString &title);
+    void setExtended(bool on);
+    void hideDuration();
+    void hideHysteresis();
+    void hideLow();
+    void showLow();
+    void hideFastSampling();
+    void setFastSamplingMax(int m);
+
+    // 0 when taken. Limits beyond the range widen it; a record whose limits
+    // contradict each other (low + hysteresis above high - hysteresis) gives -1:
+    // the limits shown stay as they were, the ones read are kept for writing back.
+    int setThreshold(double high, double low, double hysteresis, int duration, quint32 deadTime,
+                     bool delta);
+    void setHigh(double v);
+    void setLow(double v);
+    void setHysteresis(double v);
+    void setDuration(int d);
+    void setFastSampling(int value, bool setCheck, Qt::CheckState state);
+    void setFastSamplingCheckState(Qt::CheckState state);
+
+    double high() const;
+    double low() const;
+    double hysteresis() const;
+    // 0 (threshold off) when the group is unchecked or the page hid the panel.
+    int duration() const;
+    // 0 when the fast period or the group is unchecked or the page hid the panel.
+    int fastSampling() const;
+    // 0 unless extended and the dead-time box is checked.
+    int deadTime() const;
+    bool isDelta() const;
+    bool isThresholdEnabled() const;
+
+    // Records, with displayed value x scale rounded to the nearest integer.
+    int setRecord(const ThresholdRecord &record, double scale);
+    int setRecord(const ThresholdRecordExt &record, double scale);
+    ThresholdRecord record(double scale) const;
+    ThresholdRecordExt recordExt(double scale) const;
+
+    bool isExtended() const { return extended; }
+    double step() const { return m_step; }
+    int decimals() const { return m_decimals; }
+    QString unit() const { return m_unit; }
+
+signals:
+    void fastSamplingValueChanged(uint value);
+
+public slots:
+    void on_doubleSpinBox_HighThreshold_valueChanged(double arg1);
+    void on_doubleSpinBox_LowThreshold_valueChanged(double arg1);
+    void on_checkBox_Delta_clicked();
+
+private:
+    enum Field { High, Low, Hysteresis, Duration, Fast, DeadTime, FieldCount };
+    struct Held
+    {
+        bool on = false;
+        double value = 0;
+    };
+    class Loading;
+
+    void on_fast_sampling_value_changed(int value);
+    void updateHysteresisMax();
+    void edited(Field f);
+    void holdIfNotShown(Field f, double wanted, double shown);
+    double heldOr(Field f, double shown) const;
+    bool isShown() const;
+
+    Ui::WdgThresholdCfg *ui;
+    QString m_unit;
+    double m_step = 0;
+    int m_decimals = 0;
+    bool extended = false;
+
+    Held m_held[FieldCount];
+    bool m_limitsHeldTogether = false;
+    int m_loading = 0;
+};
+
+#endif
