@@ -160,6 +160,10 @@
         <translation>Aucune</translation>
     </message>
     <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
         <source>Velto Orbiq Configurator</source>
         <translation>Velto Orbiq Configurator</translation>
     </message>
@@ -457,6 +461,94 @@
     <message>
         <source>Sunday</source>
         <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
+    <name>WdgMain</name>
+    <message>
+        <source>When a device is connected through USB the device configuration page is automatically loaded.
+In Bluetooth, first connect to a device among detected devices to load the configuration page.</source>
+        <translation>Quand un équipement est connecté en USB, sa page de configuration se charge automatiquement.
+En Bluetooth, connectez-vous d&apos;abord à un équipement parmi ceux détectés pour charger sa page de configuration.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Connect your device &lt;/span&gt;&lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Connectez l&apos;équipement &lt;/span&gt;&lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>        OR        </source>
+        <translation>        OU        </translation>
+    </message>
+    <message>
+        <source>Offline mode allows to create and save configurations files to load in your device fleet 
+or create downlink frames to configure your device remotely.</source>
+        <translation>Le mode hors ligne permet de créer et d&apos;enregistrer des fichiers de configuration à charger dans votre parc d&apos;équipements 
+ou de créer des trames descendantes pour configurer votre équipement à distance.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No devices around? &lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Aucun équipement ? &lt;img src=&quot;:/MainWindow/img/help_small.png&quot; width=&quot;18&quot; height=&quot;18&quot;/&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:9pt;&quot;&gt;Select a device in the right list&lt;br/&gt;to start offline mode&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:9pt;&quot;&gt;Choisissez un modèle à droite&lt;br/&gt;pour le mode hors ligne&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WdgOrq</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Default from ORQ</source>
+        <translation>Défaut depuis l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Reload from ORQ</source>
+        <translation>Relire depuis l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Apply to ORQ</source>
+        <translation>Appliquer à l&apos;ORQ</translation>
+    </message>
+</context>
+<context>
+    <name>WdgOrqVirtual</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Reload from file</source>
+        <translation>Relire depuis le fichier</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Enregistrer dans le fichier</translation>
+    </message>
+</context>
+<context>
+    <name>WdgPickOrqDevice</name>
+    <message>
+        <source>Technologies :</source>
+        <translation>Technologies :</translation>
+    </message>
+    <message>
+        <source>Sub type :</source>
+        <translation>Sous-type :</translation>
+    </message>
+    <message>
+        <source>Version :</source>
+        <translation>Version :</translation>
+    </message>
+    <message>
+        <source>Reference :</source>
+        <translation>Référence :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1039,267 @@ Liste des paramètres inconnus : </translation>
     <message>
         <source>Connection In progress ...</source>
         <translation>Connexion en cours ...</translation>
+    </message>
+</context>
+<context>
+    <name>DlgConfigMQTT</name>
+    <message>
+        <source>MQTT configuration</source>
+        <translation>Configuration MQTT</translation>
+    </message>
+</context>
+<context>
+    <name>WdgConfigMQTT</name>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>IP address or domain name</source>
+        <translation>Adresse IP ou nom de domaine</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Auto (8883 when using encryption, 1883 otherwise)</source>
+        <translation>Auto (8883 avec chiffrement, 1883 sinon)</translation>
+    </message>
+    <message>
+        <source>Client ID</source>
+        <translation>Identifiant client</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Nom d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Publish topic</source>
+        <translation>Sujet de publication</translation>
+    </message>
+    <message>
+        <source>Subscribe topic</source>
+        <translation>Sujet d&apos;abonnement</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Authority Certificate</source>
+        <translation>Certificat d&apos;autorité</translation>
+    </message>
+    <message>
+        <source>Mandatory when using encryption</source>
+        <translation>Obligatoire avec chiffrement</translation>
+    </message>
+    <message>
+        <source>Load File</source>
+        <translation>Charger un fichier</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>Client Certificate</source>
+        <translation>Certificat client</translation>
+    </message>
+    <message>
+        <source>Client Key</source>
+        <translation>Clé client</translation>
+    </message>
+    <message>
+        <source>Configuration error</source>
+        <translation>Erreur de configuration</translation>
+    </message>
+    <message>
+        <source>The MQTT configuration cannot be parsed.</source>
+        <translation>La configuration MQTT ne peut pas être lue.</translation>
+    </message>
+    <message>
+        <source>Select file to load</source>
+        <translation>Choisir le fichier à charger</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Cannot load this file.</source>
+        <translation>Impossible de charger ce fichier.</translation>
+    </message>
+    <message>
+        <source>Select file to save</source>
+        <translation>Choisir le fichier à enregistrer</translation>
+    </message>
+    <message>
+        <source>Cannot save to this file.</source>
+        <translation>Impossible d&apos;enregistrer dans ce fichier.</translation>
+    </message>
+</context>
+<context>
+    <name>WdgRadioCfg</name>
+    <message>
+        <source>Radio Mode</source>
+        <translation>Mode radio</translation>
+    </message>
+    <message>
+        <source>MQTT Config</source>
+        <translation>Config MQTT</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Sigfox Zone</source>
+        <translation>Zone Sigfox</translation>
+    </message>
+    <message>
+        <source>Radio Channel</source>
+        <translation>Canal radio</translation>
+    </message>
+    <message>
+        <source>LoRaWAN</source>
+        <translation>LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Sigfox</source>
+        <translation>Sigfox</translation>
+    </message>
+    <message>
+        <source>LTEM / NB-IOT</source>
+        <translation>LTEM / NB-IOT</translation>
+    </message>
+    <message>
+        <source>Mode Local (LoRa P2P)</source>
+        <translation>Mode local (LoRa P2P)</translation>
+    </message>
+    <message>
+        <source>Mode Local (Modulation FSK)</source>
+        <translation>Mode local (modulation FSK)</translation>
+    </message>
+    <message>
+        <source>Mode Compat Lora/LoraWan Repeater</source>
+        <translation>Mode compat répéteur Lora/LoraWan</translation>
+    </message>
+    <message>
+        <source>Mode Compat FSK/Sigfox Repeater</source>
+        <translation>Mode compat répéteur FSK/Sigfox</translation>
+    </message>
+    <message>
+        <source>Class A</source>
+        <translation>Classe A</translation>
+    </message>
+    <message>
+        <source>Class C</source>
+        <translation>Classe C</translation>
+    </message>
+    <message>
+        <source>RCZ1</source>
+        <translation>RCZ1</translation>
+    </message>
+    <message>
+        <source>RCZ2</source>
+        <translation>RCZ2</translation>
+    </message>
+    <message>
+        <source>RCZ3A</source>
+        <translation>RCZ3A</translation>
+    </message>
+    <message>
+        <source>RCZ3C</source>
+        <translation>RCZ3C</translation>
+    </message>
+    <message>
+        <source>RCZ4</source>
+        <translation>RCZ4</translation>
+    </message>
+    <message>
+        <source>RCZ5</source>
+        <translation>RCZ5</translation>
+    </message>
+    <message>
+        <source>RCZ6</source>
+        <translation>RCZ6</translation>
+    </message>
+    <message>
+        <source>RCZ7</source>
+        <translation>RCZ7</translation>
+    </message>
+    <message>
+        <source>Monarch</source>
+        <translation>Monarch</translation>
+    </message>
+    <message>
+        <source>SF7</source>
+        <translation>SF7</translation>
+    </message>
+    <message>
+        <source>SF8</source>
+        <translation>SF8</translation>
+    </message>
+    <message>
+        <source>SF9</source>
+        <translation>SF9</translation>
+    </message>
+    <message>
+        <source>SF10</source>
+        <translation>SF10</translation>
+    </message>
+    <message>
+        <source>SF11</source>
+        <translation>SF11</translation>
+    </message>
+    <message>
+        <source>SF12</source>
+        <translation>SF12</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Class</source>
+        <translation>Classe LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Channel %1 (%2 Mhz) LoRa Modulation</source>
+        <translation>Canal %1 (%2 MHz) modulation LoRa</translation>
+    </message>
+    <message>
+        <source>Channel %1 (%2 Mhz) FSK Modulation</source>
+        <translation>Canal %1 (%2 MHz) modulation FSK</translation>
+    </message>
+    <message>
+        <source>Spreading Factor</source>
+        <translation>Facteur d&apos;étalement</translation>
+    </message>
+    <message>
+        <source>Communication error</source>
+        <translation>Erreur de communication</translation>
+    </message>
+    <message>
+        <source>Fail to load MQTT config.</source>
+        <translation>Échec du chargement de la configuration MQTT.</translation>
+    </message>
+    <message>
+        <source>Fail to save MQTT config.</source>
+        <translation>Échec de l&apos;enregistrement de la configuration MQTT.</translation>
     </message>
 </context>
 </TS>

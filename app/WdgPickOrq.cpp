@@ -1,0 +1,61 @@
+#include "app/WdgPickOrq.h"
+#include "ui_WdgPickOrq.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+
+#include "app/WdgPickOrqDevice.h"
+#include "catalogue/OrqList.h"
+
+WdgPickOrq::WdgPickOrq(QWidget *parent) : QWidget(parent), ui(new Ui::WdgPickOrq)
+{
+    ui->setupUi(this);
+    m_cardLayout = new QVBoxLayout(ui->widget_devices);
+    buildDeviceList();
+}
+
+WdgPickOrq::~WdgPickOrq()
+{
+    delete ui;
+}
+
+void WdgPickOrq::buildDeviceList()
+{
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        QString picture = list->imageAt(i);
+        if (!QFile::exists(picture))
+            picture = OrqList::unknownImage();
+        // The catalogue translated the description when it added the row.
+        const QString description = list->descriptionAt(i);
+        // Devices reporting 96 are variants of the model 32 and share its card.
+        const quint32 orqType = list->orqTypeAt(i) == 96 ? 32 : list->orqTypeAt(i);
+        addDevice(orqType, list->orqSubTypeAt(i), quint32(list->minRevAt(i)), list->nebTypeAt(i),
+                  description, picture);
+    }
+}
+
+void WdgPickOrq::addDevice(quint32 orqType, quint32 orqSubType, quint32 minRev, quint32 nebType,
+                           const QString &description, const QString &picture)
+{
+    for (WdgPickOrqDevice *card : qAsConst(m_cards)) {
+        if (card->orqType() == orqType) {
+            card->addVariant(minRev, nebType, orqSubType, description, picture);
+            return;
+        }
+    }
+    auto *card = new WdgPickOrqDevice(ui->widget_devices, orqType, orqSubType, minRev);
+    card->addVariant(minRev, nebType, orqSubType, description, picture);
+    m_cards << card;
+    m_cardLayout->addWidget(card);
+    connect(card, &WdgPickOrqDevice::OnOrqPicked, this,
+            &WdgPickOrq::_onOrqPickedFromWdgPickOrqDevice, Qt::DirectConnection);
+    ui->widget_devices->adjustSize();
+    adjustSize();
+}
+
+void WdgPickOrq::_onOrqPickedFromWdgPickOrqDevice(int orqType, int orqSubType, int orqRev,
+                                                  int nebType)
+{
+    emit OnOrqPicked(orqType, orqSubType, orqRev, nebType);
+}

@@ -1,0 +1,43 @@
+#ifndef WDGORQ_H
+#define WDGORQ_H
+
+#include <QPointer>
+#include <QWidget>
+
+#include "catalogue/LinkKind.h"
+
+class OrqObject;
+
+namespace Ui {
+class WdgOrq;
+}
+
+// Frame of a connected device's page: identity header and the device commands.
+// The main window owns the page; the frame only hosts its widget.
+class WdgOrq : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WdgOrq(QWidget *parent = nullptr);
+    ~WdgOrq() override;
+
+    // Attaches the page once; later calls leave the first page in place.
+    void setOrq(OrqObject *page, LinkKind kind);
+    OrqObject *orq() const { return m_orq; }
+
+signals:
+    void close();
+
+private slots:
+    void on_pushButton_default_clicked();
+    void on_pushButton_apply_clicked();
+    void on_pushButton_reload_clicked();
+    void on_pushButton_close_clicked();
+
+private:
+    Ui::WdgOrq *ui;
+    // Guarded: the main window may delete the page while a command of it runs.
+    QPointer<OrqObject> m_orq;
+};
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef COMMUSBHID_H
+#define COMMUSBHID_H
+
+#include "link/Comm.h"
+
+struct hid_device_;
+
+// Link to a device seen as a USB HID device. The byte stream travels in 9-byte
+// output reports [0][n][7 bytes] and 8-byte input reports [n][7 bytes]. Reads
+// block in the HID library for at most the time-out per report.
+class CommUsbHid : public Comm
+{
+    Q_OBJECT
+public:
+    static constexpr int OutputReportSize = 9;
+    static constexpr int InputReportSize = 8;
+    static constexpr int ReportData = 7;
+
+    CommUsbHid();
+    ~CommUsbHid() override;
+
+    // Opens the first device with these identifiers and remembers them.
+    bool open(quint16 vendorId, quint16 productId);
+    // Opens the remembered identifiers again.
+    bool open() override;
+    // Live probe: false as soon as the device is gone, even without close().
+    bool isOpen() override;
+    int close() override;
+    int read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTimeout) override;
+    int write(const quint8 *buffer, int length) override;
+
+    quint16 vendorId() const { return m_vendorId; }
+    quint16 productId() const { return m_productId; }
+
+private:
+    bool openDevice();
+    void drainInput();
+
+    quint16 m_vendorId = 0;
+    quint16 m_productId = 0;
+    hid_device_ *m_device = nullptr;
+    // Data bytes of the last input report that no read has taken yet.
+    quint8 m_leftover[ReportData] = {};
+    int m_leftoverCount = 0;
+};
+
+#endif

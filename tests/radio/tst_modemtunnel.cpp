@@ -1,0 +1,392 @@
+#include <QtTest>
+
+#include "device/OrqObject.h"
+#include "support/DeviceEmulator.h"
+#include "support/EmulatedModem.h"
+#include "support/EmulatorComm.h"
+#include "widgets/WdgRadioCfg.h"
+
+// The cellular modem file tunnel of the radio panel against the emulated modem.
+class TestModemTunnel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readFile_data();
+    void readFile();
+    void readFileFailures_data();
+    void readFileFailures();
+    void writeFile_data();
+    void writeFile();
+    void writeFileFailures_data();
+    void writeFileFailures();
+    void roundTripOfTextWithLineEnds();
+    void ping_data();
+    void ping();
+    void fileSystemStartAndEnd_data();
+    void fileSystemStartAndEnd();
+    void enter();
+    void enterWithoutAnswer();
+    void modemRead_data();
+    void modemRead();
+    void refusedDeviceFrames();
+    void pageWithoutLink();
+};
+
+namespace {
+
+const quint32 WaitMs = 150;
+
+// A page with a link to the emulated device and its radio panel.
+struct Bench
+{
+    DeviceEmulator emu{'u'};
+    EmulatedModem modem{&emu};
+    EmulatorComm *comm = new EmulatorComm(&emu);
+    OrqObject page{comm, 28, 0, 0x100, 14, 0x100, 0, quint32(-1)};
+    WdgRadioCfg *panel = new WdgRadioCfg(&page);
+
+    Bench()
+    {
+        comm->open();
+        panel->setDevice(&page, 16, false, false, true, false, false);
+        panel->setModemWaits(WaitMs, WaitMs, WaitMs);
+    }
+};
+
+// Printable bytes: the tunnel reads answers as text.
+QByteArray pattern(int size)
+{
+    QByteArray out;
+    for (int i = 0; i < size; ++i)
+        out.append(char('A' + i % 26));
+    return out;
+}
+
+QList<QByteArray> lines(std::initializer_list<const char *> list)
+{
+    QList<QByteArray> out;
+    for (const char *l : list)
+        out.append(QByteArray(l));
+    return out;
+}
+
+} // namespace
+
+void TestModemTunnel::readFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("outputChunk");
+    QTest::addColumn<QList<QByteArray>>("reads");
+
+    QTest::newRow("empty file: no read command") << 0 << 16 << QList<QByteArray>();
+    QTest::newRow("1 byte") << 1 << 16 << lines({"AT+CFSRFILE=3,\"server.cer\",1,1,0"});
+    QTest::newRow("180 bytes: one chunk") << 180 << 16 << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0"});
+    QTest::newRow("181 bytes: 180 then 1")
+        << 181 << 16
+        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,1,180"});
+    QTest::newRow("answers of 1 byte per poll")
+        << 400 << 1
+        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,180,180",
+                  "AT+CFSRFILE=3,\"server.cer\",1,40,360"});
+    QTest::newRow("whole answer in one poll") << 200 << 255
+        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,20,180"});
+}
+
+void TestModemTunnel::readFile()
+{
+    QFETCH(int, size);
+    QFETCH(int, outputChunk);
+    QFETCH(QList<QByteArray>, reads);
+
+    Bench b;
+    b.modem.behaviour().outputChunk = outputChunk;
+    b.modem.files()["server.cer"] = pattern(size);
+    QByteArray data("left over");
+    QCOMPARE(b.panel->modemReadFile("server.cer", &data), WdgRadioCfg::ModemOk);
+    QCOMPARE(data, pattern(size));
+    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), reads);
+}
+
+void TestModemTunnel::readFileFailures_data()
+{
+    QTest::addColumn<int>("size"); // -1: no such file
+    QTest::addColumn<QByteArray>("omitOkAfter");
+    QTest::addColumn<int>("lengthDelta");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("dropAfter");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("chunkReads"); // -1: not checked
+
+    QTest::newRow("absent file") << -1 << QByteArray() << 0 << false << -1 << -3 << 0;
+    QTest::newRow("announced length differs") << 181 << QByteArray() << 1 << false << -1 << -1 << 1;
+    QTest::newRow("chunk without OK") << 181 << QByteArray("AT+CFSRFILE") << 0 << false << -1 << -1 << 1;
+    QTest::newRow("presence query without OK or ERROR") << 10 << QByteArray() << 0 << true << -1 << -1 << 0;
+    QTest::newRow("link dropped mid-read") << 400 << QByteArray() << 0 << false << 30 << -2 << -1;
+}
+
+void TestModemTunnel::readFileFailures()
+{
+    QFETCH(int, size);
+    QFETCH(QByteArray, omitOkAfter);
+    QFETCH(int, lengthDelta);
+    QFETCH(bool, silent);
+    QFETCH(int, dropAfter);
+    QFETCH(int, result);
+    QFETCH(int, chunkReads);
+
+    Bench b;
+    if (size >= 0)
+        b.modem.files()["module.key"] = pattern(size);
+    b.modem.behaviour().omitOkAfter = omitOkAfter;
+    b.modem.behaviour().readLengthDelta = lengthDelta;
+    b.modem.behaviour().silent = silent;
+    b.emu.faults().dropAfterRequests = dropAfter;
+    QByteArray data;
+    QCOMPARE(b.panel->modemReadFile("module.key", &data), result);
+    if (chunkReads >= 0)
+        QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE").size(), chunkReads);
+}
+
+void TestModemTunnel::writeFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QList<QByteArray>>("commands");
+    QTest::addColumn<QList<int>>("pieces");
+
+    const char *gfis = "AT+CFSGFIS=3,\"buffermodule.key\"";
+    const char *dfile = "AT+CFSDFILE=3,\"buffermodule.key\"";
+    QList<int> full; // a 10240-byte chunk: 56 pieces of 180 and one of 160
+    for (int i = 0; i < 56; ++i)
+        full << 180;
+    full << 160;
+
+    QTest::newRow("empty data, absent file: presence query only")
+        << 0 << false << lines({gfis}) << QList<int>();
+    QTest::newRow("empty data, existing file: deleted, nothing written")
+        << 0 << true << lines({gfis, dfile}) << QList<int>();
+    QTest::newRow("1 byte") << 1 << false
+        << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000"}) << QList<int>{1};
+    QTest::newRow("181 bytes over an existing file")
+        << 181 << true << lines({gfis, dfile, "AT+CFSWFILE=3,\"buffermodule.key\",1,181,10000"})
+        << QList<int>{180, 1};
+    QTest::newRow("10240 bytes: one write command")
+        << 10240 << false << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,10240,10000"})
+        << full;
+    QTest::newRow("10241 bytes: two write commands")
+        << 10241 << false
+        << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,10240,10000",
+                  "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000"})
+        << (QList<int>(full) << 1);
+}
+
+void TestModemTunnel::writeFile()
+{
+    QFETCH(int, size);
+    QFETCH(bool, existing);
+    QFETCH(QList<QByteArray>, commands);
+    QFETCH(QList<int>, pieces);
+
+    Bench b;
+    if (existing)
+        b.modem.files()["buffermodule.key"] = "old content that must go";
+    const QByteArray data = pattern(size);
+    QCOMPARE(b.panel->modemWriteFile("buffermodule.key", data), WdgRadioCfg::ModemOk);
+    QCOMPARE(b.modem.commands(), commands);
+    QCOMPARE(b.modem.dataPieces(), pieces);
+    if (size == 0)
+        QVERIFY(!b.modem.files().contains("buffermodule.key"));
+    else
+        QCOMPARE(b.modem.files().value("buffermodule.key"), data);
+}
+
+void TestModemTunnel::writeFileFailures_data()
+{
+    QTest::addColumn<QByteArray>("omitOkAfter");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("dropAfter");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("no OK after the data") << QByteArray("AT+CFSWFILE") << false << -1 << -1;
+    QTest::newRow("delete without OK") << QByteArray("AT+CFSDFILE") << true << -1 << -1;
+    QTest::newRow("link dropped among the pieces") << QByteArray() << false << 12 << -2;
+}
+
+void TestModemTunnel::writeFileFailures()
+{
+    QFETCH(QByteArray, omitOkAfter);
+    QFETCH(bool, existing);
+    QFETCH(int, dropAfter);
+    QFETCH(int, result);
+
+    Bench b;
+    if (existing)
+        b.modem.files()["bufferserver.cer"] = "x";
+    b.modem.behaviour().omitOkAfter = omitOkAfter;
+    b.emu.faults().dropAfterRequests = dropAfter;
+    QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", pattern(2000)), result);
+}
+
+void TestModemTunnel::roundTripOfTextWithLineEnds()
+{
+    Bench b;
+    // Line ends and the text "OK" inside a file must not confuse the chunk reader.
+    QByteArray text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + QByteArray::number(i) + " OK\r\n\r\nOK\r\n";
+    QCOMPARE(b.panel->modemWriteFile("device.conf", text), 0);
+    QByteArray back;
+    QCOMPARE(b.panel->modemReadFile("device.conf", &back), 0);
+    QCOMPARE(back, text);
+}
+
+void TestModemTunnel::ping_data()
+{
+    QTest::addColumn<int>("ignored");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("attempts");
+
+    QTest::newRow("first try") << 0 << true << 1;
+    QTest::newRow("third try") << 2 << true << 3;
+    QTest::newRow("never") << 3 << false << 3;
+}
+
+void TestModemTunnel::ping()
+{
+    QFETCH(int, ignored);
+    QFETCH(bool, ok);
+    QFETCH(int, attempts);
+
+    Bench b;
+    b.modem.behaviour().ignoredPings = ignored;
+    bool answered = !ok;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(b.panel->modemPing(&answered), 0);
+    QCOMPARE(answered, ok);
+    QCOMPARE(b.modem.commands().size(), attempts);
+    // Every attempt that gets no OK waits for the whole answer time.
+    QVERIFY(clock.elapsed() >= qint64(WaitMs) * ignored * 9 / 10);
+    QVERIFY(b.comm->isOpen());
+}
+
+void TestModemTunnel::fileSystemStartAndEnd_data()
+{
+    QTest::addColumn<bool>("initError");
+    QTest::addColumn<QByteArray>("omitOkAfter");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("init");
+    QTest::addColumn<int>("term");
+
+    QTest::newRow("OK") << false << QByteArray() << false << 0 << 0;
+    QTest::newRow("start answered ERROR is accepted") << true << QByteArray() << false << 0 << 0;
+    QTest::newRow("end without OK") << false << QByteArray("AT+CFSTERM") << false << 0 << -1;
+    QTest::newRow("silent modem") << false << QByteArray() << true << -1 << -1;
+}
+
+void TestModemTunnel::fileSystemStartAndEnd()
+{
+    QFETCH(bool, initError);
+    QFETCH(QByteArray, omitOkAfter);
+    QFETCH(bool, silent);
+    QFETCH(int, init);
+    QFETCH(int, term);
+
+    Bench b;
+    b.modem.behaviour().initAnswersError = initError;
+    b.modem.behaviour().omitOkAfter = omitOkAfter;
+    b.modem.behaviour().silent = silent;
+    QCOMPARE(b.panel->modemFsInit(), init);
+    QCOMPARE(b.panel->modemFsTerminate(), term);
+}
+
+void TestModemTunnel::enter()
+{
+    Bench b;
+    QCOMPARE(b.panel->modemEnter(), 0);
+    QCOMPARE(b.modem.enterCount(), 1);
+    QCOMPARE(b.comm->writes().last(), QByteArray::fromHex("75f20000"));
+    QVERIFY(b.comm->isOpen());
+}
+
+void TestModemTunnel::enterWithoutAnswer()
+{
+    Bench b;
+    b.modem.behaviour().answerEnter = false;
+    QElapsedTimer clock;
+    clock.start();
+    // No answer to the preparation counts as done...
+    QCOMPARE(b.panel->modemEnter(), 0);
+    QVERIFY(clock.elapsed() >= qint64(WaitMs) * 9 / 10); // coarse timers may fire a little early
+    // ...but the wait dropped the link, so the next command fails.
+    QVERIFY(!b.comm->isOpen());
+    bool ok = true;
+    QCOMPARE(b.panel->modemPing(&ok), -2);
+    QVERIFY(!ok);
+}
+
+void TestModemTunnel::modemRead_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("outputChunk");
+    QTest::addColumn<int>("result");
+
+    // An unknown command is answered "\r\nERROR\r\n" (9 bytes).
+    QTest::newRow("whole answer over three polls") << 255 << 4 << 9;
+    QTest::newRow("stops when the buffer is full") << 8 << 4 << 8;
+    QTest::newRow("answer longer than the room left") << 5 << 4 << -2;
+    QTest::newRow("no room") << 0 << 4 << -2;
+}
+
+void TestModemTunnel::modemRead()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, outputChunk);
+    QFETCH(int, result);
+
+    Bench b;
+    b.modem.behaviour().outputChunk = outputChunk;
+    QCOMPARE(b.panel->modemSend(6, "AT+NOPE\r", WaitMs), 0);
+    char buffer[256] = {};
+    QCOMPARE(b.panel->modemRead(buffer, size_t(capacity), WaitMs), result);
+    if (result > 0)
+        QCOMPARE(QByteArray(buffer, result), QByteArray("\r\nERROR\r\n").left(result));
+}
+
+void TestModemTunnel::refusedDeviceFrames()
+{
+    Bench b;
+    // The device refuses the modem bytes with a payload of status 255.
+    b.emu.setHandler(6, [](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{255, QByteArray("x")}};
+    });
+    bool ok = true;
+    QCOMPARE(b.panel->modemPing(&ok), -2);
+    QCOMPARE(b.panel->modemSend(6, "AT\r", WaitMs), -2);
+
+    Bench c;
+    c.emu.setHandler(7, [](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{255, QByteArray("OK")}};
+    });
+    char buffer[16];
+    QCOMPARE(c.panel->modemRead(buffer, sizeof buffer, WaitMs), -2);
+}
+
+void TestModemTunnel::pageWithoutLink()
+{
+    OrqObject page(28, 0, 0x100, 14);
+    WdgRadioCfg panel(&page);
+    panel.setDevice(&page, 16, false, false, true, true, false);
+    panel.setModemWaits(WaitMs, WaitMs, WaitMs);
+    // Commands without data pass unnoticed; the ping's "AT" is not taken.
+    QCOMPARE(panel.modemEnter(), 0);
+    bool ok = true;
+    QCOMPARE(panel.modemPing(&ok), -2);
+    QVERIFY(!ok);
+    char buffer[8];
+    QCOMPARE(panel.modemRead(buffer, sizeof buffer, WaitMs), -2);
+    QCOMPARE(panel.pullMqttConfig(), -1);
+}
+
+QTEST_MAIN(TestModemTunnel)
+#include "tst_modemtunnel.moc"

@@ -1,0 +1,504 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "device/OrqObject.h"
+#include "widgets/WdgRadioCfg.h"
+
+// The radio panel: set-up per radio-module type, mode rules and the record codec.
+class TestRadioCfg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void setUp_data();
+    void setUp();
+    void records_data();
+    void records();
+    void removedItems_data();
+    void removedItems();
+    void carriedBit2();
+    void keptRecordGoesOnceTheUserPicksAMode();
+    void userModeChanges();
+    void modeChangesWithoutTechnologySignals();
+    void fskLocalModeAfterSigfox();
+    void channelPlans();
+    void gpsAndTechnology();
+    void frenchTextsKeepTheCodes();
+};
+
+namespace {
+
+// An offline page of a radio-module type with its panel set up.
+// Flags: L local mode, C compatibility repeater, T LTE-M, S allow LTE switch,
+// W allow LoRa/Sigfox switch.
+struct Bench
+{
+    OrqObject page;
+    WdgRadioCfg *panel;
+
+    Bench(int nebType, quint32 classChoice, const QString &flags, bool setUpNow = true)
+        : page(28, 0, 0x100, quint32(nebType)), panel(new WdgRadioCfg(&page))
+    {
+        if (setUpNow)
+            setUp(classChoice, flags);
+    }
+    void setUp(quint32 classChoice, const QString &flags)
+    {
+        panel->setDevice(&page, classChoice, flags.contains('L'), flags.contains('C'),
+                         flags.contains('T'), flags.contains('S'), flags.contains('W'));
+    }
+    QComboBox *modes() const { return panel->findChild<QComboBox *>("comboBoxRadioMode"); }
+    QComboBox *second() const { return panel->findChild<QComboBox *>("comboBoxZone"); }
+    QComboBox *channels() const { return panel->findChild<QComboBox *>("comboBoxRadioChannel"); }
+    QWidget *child(const char *name) const { return panel->findChild<QWidget *>(name); }
+};
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QString selected(const QComboBox *box)
+{
+    return box->currentIndex() < 0 ? QString() : box->currentText();
+}
+
+// Channel number of the selected channel item, -1 without selection.
+int selectedChannel(const QComboBox *box)
+{
+    if (box->currentIndex() < 0)
+        return -1;
+    const QString text = box->currentText();
+    return text.mid(8, text.indexOf(' ', 8) - 8).toInt();
+}
+
+int modeIndex(const QComboBox *box, const QString &text)
+{
+    return box->findText(text);
+}
+
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+} // namespace
+
+void TestRadioCfg::initTestCase()
+{
+    qRegisterMetaType<WdgRadioXevType_t>("WdgRadioXevType_t");
+}
+
+void TestRadioCfg::setUp_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QStringList>("modes");
+    QTest::addColumn<bool>("modeRow");
+    QTest::addColumn<bool>("secondRow");
+    QTest::addColumn<bool>("channelRow");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("second");
+
+    const QStringList none;
+    const QStringList zones{"RCZ1", "RCZ2", "RCZ3A", "RCZ3C", "RCZ4", "RCZ5", "RCZ6", "RCZ7", "Monarch"};
+
+    QTest::newRow("type 1: no radio choice") << 1 << 16u << "LCT" << none << false << false << false << "Sigfox Zone" << none;
+    QTest::newRow("type 6: no radio choice") << 6 << 16u << "LCT" << none << false << false << false << "Sigfox Zone" << none;
+    QTest::newRow("type 3, every mode")
+        << 3 << 16u << "LCT"
+        << QStringList{"Sigfox", "Mode Local (Modulation FSK)", "Mode Compat FSK/Sigfox Repeater", "LTEM / NB-IOT"}
+        << true << false << true << "Sigfox Zone" << none;
+    QTest::newRow("type 10 without local mode: no channel row")
+        << 10 << 16u << "C" << QStringList{"Sigfox", "Mode Compat FSK/Sigfox Repeater"}
+        << true << false << false << "Sigfox Zone" << none;
+    QTest::newRow("type 5, both classes")
+        << 5 << 0u << "L" << QStringList{"LoRaWAN", "Mode Local (LoRa P2P)"}
+        << true << true << true << "LoRaWAN Class" << QStringList{"Class A", "Class C"};
+    QTest::newRow("type 5, class A only")
+        << 5 << 16u << "C" << QStringList{"LoRaWAN", "Mode Compat Lora/LoraWan Repeater"}
+        << true << true << false << "LoRaWAN Class" << QStringList{"Class A"};
+    QTest::newRow("type 5, class C only")
+        << 5 << 32u << "" << QStringList{"LoRaWAN"} << true << true << false << "LoRaWAN Class"
+        << QStringList{"Class C"};
+    QTest::newRow("type 11 zones")
+        << 11 << 16u << "LC"
+        << QStringList{"Sigfox", "Mode Local (Modulation FSK)", "Mode Compat FSK/Sigfox Repeater"}
+        << true << true << true << "Sigfox Zone" << zones;
+    QTest::newRow("type 13")
+        << 13 << 16u << "LT"
+        << QStringList{"LoRaWAN", "Sigfox", "Mode Local (LoRa P2P)", "LTEM / NB-IOT"}
+        << true << true << true << "Sigfox Zone" << none;
+    QTest::newRow("type 14, class choice 0: LTE-M only")
+        << 14 << 0u << "T" << QStringList{"LTEM / NB-IOT"} << true << true << true << "Sigfox Zone" << none;
+    QTest::newRow("type 14, class choice 0, no LTE-M: nothing")
+        << 14 << 0u << "" << none << true << true << true << "Sigfox Zone" << none;
+    QTest::newRow("type 12: LTE-M only") << 12 << 16u << "LCT" << QStringList{"LTEM / NB-IOT"}
+        << true << true << true << "Sigfox Zone" << none;
+}
+
+void TestRadioCfg::setUp()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, modes);
+    QFETCH(bool, modeRow);
+    QFETCH(bool, secondRow);
+    QFETCH(bool, channelRow);
+    QFETCH(QString, label);
+    QFETCH(QStringList, second);
+
+    // Spies on the signals that a set-up must not emit.
+    Bench b(type, classChoice, flags, false);
+    QSignalSpy modeChanges(b.panel, &WdgRadioCfg::wdgRadioModeChange);
+    QSignalSpy radioChanges(b.panel, &WdgRadioCfg::radioChange);
+    b.setUp(classChoice, flags);
+
+    QCOMPARE(itemTexts(b.modes()), modes);
+    QCOMPARE(b.modes()->currentIndex(), modes.isEmpty() ? -1 : 0);
+    QCOMPARE(!b.child("comboBoxRadioMode")->isHidden(), modeRow);
+    QCOMPARE(!b.child("labelRadioMode")->isHidden(), modeRow);
+    QCOMPARE(!b.child("comboBoxZone")->isHidden(), secondRow);
+    QCOMPARE(!b.child("labelZone")->isHidden(), secondRow);
+    QCOMPARE(!b.child("comboBoxRadioChannel")->isHidden(), channelRow);
+    QCOMPARE(!b.child("labelChannel")->isHidden(), channelRow);
+    QCOMPARE(b.panel->findChild<QLabel *>("labelZone")->text(), label);
+    QCOMPARE(itemTexts(b.second()), second);
+    QVERIFY(b.child("pushButton_MQTTConfig")->isHidden());
+    QVERIFY(b.child("checkBox_GPS")->isHidden());
+    QVERIFY(b.child("progressBar")->isHidden());
+    // The first item is selected without running the mode rules.
+    QCOMPARE(modeChanges.count(), 0);
+    QCOMPARE(radioChanges.count(), 0);
+}
+
+void TestRadioCfg::records_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("technology"); // given before the record, -1: none
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("second"); // "*": not checked
+    QTest::addColumn<int>("channel");    // -2: not checked, -1: no selection
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("writtenTechnology");
+
+    const QString any("*");
+    // LoRa module (type 5).
+    QTest::newRow("5: class A only writes no class") << 5 << 16u << "L" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("00") << 1;
+    QTest::newRow("5: class C") << 5 << 0u << "L" << -1 << hex("20") << "LoRaWAN" << "Class C" << -2 << hex("20") << 1;
+    QTest::newRow("5: class A") << 5 << 0u << "" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
+    QTest::newRow("5: unknown class code, first item") << 5 << 0u << "" << -1 << hex("30") << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
+    QTest::newRow("5: class C on a class A page") << 5 << 16u << "" << -1 << hex("20") << "LoRaWAN" << "" << -2 << hex("00") << 1;
+    QTest::newRow("5: empty record") << 5 << 0u << "L" << -1 << QByteArray() << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
+    QTest::newRow("5: local SF9 channel 16") << 5 << 16u << "L" << -1 << hex("911000") << "Mode Local (LoRa P2P)" << "SF9" << 16 << hex("911000") << 1;
+    QTest::newRow("5: local SF7 channel 44") << 5 << 16u << "L" << -1 << hex("712c00") << "Mode Local (LoRa P2P)" << "SF7" << 44 << hex("712c00") << 1;
+    QTest::newRow("5: unknown SF reads SF12") << 5 << 16u << "L" << -1 << hex("510100") << "Mode Local (LoRa P2P)" << "SF12" << 1 << hex("c10100") << 1;
+    QTest::newRow("5: channel outside the plan kept") << 5 << 16u << "L" << -1 << hex("916300") << "Mode Local (LoRa P2P)" << "SF9" << -1 << hex("916300") << 1;
+    QTest::newRow("5: compat channel 19") << 5 << 16u << "LC" << -1 << hex("020000") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << hex("021300") << 1;
+    QTest::newRow("5: compat without local item") << 5 << 16u << "C" << -1 << hex("021300") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << hex("021300") << 1;
+    QTest::newRow("5: local record, no local item: kept") << 5 << 16u << "C" << -1 << hex("a10500") << "" << any << -2 << hex("a10500") << 1;
+    // Sigfox modules.
+    QTest::newRow("3: compat") << 3 << 16u << "LC" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << hex("021c00") << 1;
+    QTest::newRow("3: compat without local item") << 3 << 16u << "C" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << hex("021c00") << 1;
+    QTest::newRow("3: mode 3 kept, not taken for LTE-M") << 3 << 16u << "LCT" << -1 << hex("03") << "" << any << -2 << hex("03") << 1;
+    QTest::newRow("4: FSK local channel 28") << 4 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << any << 28 << hex("c11c00") << 1;
+    QTest::newRow("9: Sigfox") << 9 << 16u << "L" << -1 << hex("00") << "Sigfox" << any << -2 << hex("00") << 0;
+    QTest::newRow("11: FSK local channel 28") << 11 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << "RCZ1" << 28 << hex("c11c00") << 1;
+    QTest::newRow("11: RCZ3C whole byte") << 11 << 16u << "L" << -1 << hex("31") << "Sigfox" << "RCZ3C" << -2 << hex("00") << 0;
+    QTest::newRow("11: Monarch whole byte") << 11 << 16u << "L" << -1 << hex("ff") << "Sigfox" << "Monarch" << -2 << hex("00") << 0;
+    QTest::newRow("11: RCZ2") << 11 << 16u << "L" << -1 << hex("20") << "Sigfox" << "RCZ2" << -2 << hex("00") << 0;
+    QTest::newRow("11: unknown zone, first item") << 11 << 16u << "" << -1 << hex("80") << "Sigfox" << "RCZ1" << -2 << hex("00") << 0;
+    QTest::newRow("11: channel 5 not in the FSK plan") << 11 << 16u << "L" << -1 << hex("010500") << "Mode Local (Modulation FSK)" << any << -1 << hex("c10500") << 1;
+    // Types 13 and 14: the technology chooses among the mode-0 items.
+    QTest::newRow("13: LoRaWAN") << 13 << 16u << "LT" << 1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("00") << 1;
+    QTest::newRow("13: Sigfox, zone not held") << 13 << 16u << "LT" << 0 << hex("20") << "Sigfox" << "" << -2 << hex("00") << 0;
+    QTest::newRow("13: Sigfox, unknown zone") << 13 << 16u << "LT" << 0 << hex("80") << "Sigfox" << "RCZ1" << -2 << hex("00") << 0;
+    QTest::newRow("14: LTE-M") << 14 << 16u << "LT" << 2 << hex("00") << "LTEM / NB-IOT" << any << -2 << hex("00") << 2;
+    QTest::newRow("14: local SF10 channel 5") << 14 << 16u << "LT" << 1 << hex("a10500") << "Mode Local (LoRa P2P)" << "SF10" << 5 << hex("a10500") << 1;
+    QTest::newRow("14: local mode sets LoRa") << 14 << 16u << "LT" << 0 << hex("c12c00") << "Mode Local (LoRa P2P)" << "SF12" << 44 << hex("c12c00") << 1;
+    QTest::newRow("14: bit 2 carried") << 14 << 16u << "LT" << 1 << hex("14") << "LoRaWAN" << "Class A" << -2 << hex("04") << 1;
+    QTest::newRow("14: radio off kept") << 14 << 16u << "LT" << 3 << hex("00") << "" << any << -2 << hex("00") << 3;
+    QTest::newRow("14: mode 3 kept") << 14 << 16u << "LT" << 1 << hex("03") << "" << any << -2 << hex("03") << 1;
+    QTest::newRow("14: compat not offered, kept") << 14 << 16u << "LT" << 1 << hex("021300") << "" << any << -2 << hex("021300") << 1;
+    QTest::newRow("14: LTE-M not offered, kept") << 14 << 16u << "L" << 2 << hex("00") << "" << any << -2 << hex("00") << 2;
+    QTest::newRow("14: class choice 0, LoRaWAN kept") << 14 << 0u << "T" << 1 << hex("10") << "" << any << -2 << hex("10") << 1;
+    // Modules without a choice.
+    QTest::newRow("6: nothing read") << 6 << 16u << "LCT" << -1 << hex("010500") << "" << any << -2 << hex("00") << 1;
+}
+
+void TestRadioCfg::records()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+    QFETCH(int, technology);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, mode);
+    QFETCH(QString, second);
+    QFETCH(int, channel);
+    QFETCH(QByteArray, written);
+    QFETCH(int, writtenTechnology);
+
+    Bench b(type, classChoice, flags);
+    if (technology >= 0)
+        b.panel->setRadioTechnology(quint8(technology));
+    QCOMPARE(b.panel->setRadioConfigBytes(record), 0);
+    QCOMPARE(selected(b.modes()), mode);
+    if (second != QLatin1String("*"))
+        QCOMPARE(selected(b.second()), second);
+    if (channel != -2)
+        QCOMPARE(selectedChannel(b.channels()), channel);
+    QCOMPARE(b.panel->radioConfigBytes(), written);
+    QCOMPARE(int(b.panel->radioTechnology()), writtenTechnology);
+
+    // What the panel writes reads back to itself.
+    QCOMPARE(b.panel->setRadioConfigBytes(written), 0);
+    QCOMPARE(b.panel->radioConfigBytes(), written);
+}
+
+void TestRadioCfg::removedItems_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("technology");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("modes");
+
+    QTest::newRow("LoRaWAN on a live page")
+        << "LT" << 1 << hex("10") << QStringList{"LoRaWAN", "Mode Local (LoRa P2P)"};
+    QTest::newRow("LoRaWAN, LoRa/Sigfox switch allowed")
+        << "LTW" << 1 << hex("10") << QStringList{"LoRaWAN", "Sigfox", "Mode Local (LoRa P2P)"};
+    QTest::newRow("LoRaWAN, LTE switch allowed (offline)")
+        << "LTS" << 1 << hex("10")
+        << QStringList{"LoRaWAN", "Sigfox", "Mode Local (LoRa P2P)", "LTEM / NB-IOT"};
+    QTest::newRow("Sigfox") << "LT" << 0 << hex("00") << QStringList{"Sigfox", "Mode Local (LoRa P2P)"};
+    QTest::newRow("LTE-M") << "LT" << 2 << hex("00") << QStringList{"Mode Local (LoRa P2P)", "LTEM / NB-IOT"};
+    QTest::newRow("local mode counts as LoRaWAN")
+        << "LT" << 2 << hex("a10500") << QStringList{"LoRaWAN", "Mode Local (LoRa P2P)"};
+}
+
+void TestRadioCfg::removedItems()
+{
+    QFETCH(QString, flags);
+    QFETCH(int, technology);
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, modes);
+
+    for (int type : {13, 14}) {
+        Bench b(type, 16, flags);
+        b.panel->setRadioTechnology(quint8(technology));
+        QSignalSpy modeChanges(b.panel, &WdgRadioCfg::wdgRadioModeChange);
+        QSignalSpy lte(b.panel, &WdgRadioCfg::LTEMSelected);
+        b.panel->setRadioConfigBytes(record);
+        QCOMPARE(itemTexts(b.modes()), modes);
+        // Removing items around the selection neither loses it nor runs the rules again.
+        QVERIFY(b.modes()->currentIndex() >= 0);
+        QCOMPARE(modeChanges.count(), 1);
+        QVERIFY(lte.count() <= 1);
+        // Removed items stay removed for later records...
+        b.panel->setRadioConfigBytes(record);
+        QCOMPARE(itemTexts(b.modes()), modes);
+        // ...until the next set-up.
+        b.panel->setDevice(&b.page, 16, true, false, true, false, false);
+        QCOMPARE(b.modes()->count(), 4);
+    }
+}
+
+void TestRadioCfg::carriedBit2()
+{
+    Bench b(14, 16, "LT");
+    b.panel->setRadioTechnology(1);
+    b.panel->setRadioConfigBytes(hex("14"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("04"));
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Local (LoRa P2P)"));
+    // Local mode: first spreading factor, default channel 1, and the carried bit.
+    QCOMPARE(b.panel->radioConfigBytes(), hex("750100"));
+    b.panel->setRadioConfigBytes(hex("01"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("c10000"));
+}
+
+void TestRadioCfg::keptRecordGoesOnceTheUserPicksAMode()
+{
+    Bench b(5, 16, "C");
+    b.panel->setRadioConfigBytes(hex("910500"));
+    QCOMPARE(b.modes()->currentIndex(), -1);
+    QCOMPARE(b.panel->radioConfigBytes(), hex("910500"));
+    b.modes()->setCurrentIndex(0);
+    QCOMPARE(b.panel->radioConfigBytes(), hex("00"));
+}
+
+void TestRadioCfg::userModeChanges()
+{
+    Bench b(14, 16, "LT");
+    QSignalSpy lte(b.panel, &WdgRadioCfg::LTEMSelected);
+    QSignalSpy radio(b.panel, &WdgRadioCfg::radioChange);
+    QSignalSpy xev(b.panel, &WdgRadioCfg::wdgRadioXevTypeChanged);
+    QSignalSpy mode(b.panel, &WdgRadioCfg::wdgRadioModeChange);
+
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "LTEM / NB-IOT"));
+    QCOMPARE(lte.count(), 1);
+    QCOMPARE(lte.last().at(0).toBool(), true);
+    QCOMPARE(radio.count(), 1);
+    QCOMPARE(radio.last().at(0).value<WdgRadioXevType_t>(), XEV_TYPE_LTEM);
+    QCOMPARE(xev.count(), 1);
+    QCOMPARE(mode.count(), 1);
+    QVERIFY(b.panel->isLtemSelected());
+    QCOMPARE(int(b.panel->radioTechnology()), 2);
+    QVERIFY(!b.child("pushButton_MQTTConfig")->isHidden());
+    QVERIFY(!b.child("checkBox_GPS")->isHidden());
+    QVERIFY(!b.child("progressBar")->isHidden());
+    QCOMPARE(b.panel->findChild<QProgressBar *>("progressBar")->value(), 0);
+    QVERIFY(b.child("comboBoxZone")->isHidden());
+    QVERIFY(b.child("comboBoxRadioChannel")->isHidden());
+
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Sigfox"));
+    QCOMPARE(lte.last().at(0).toBool(), false);
+    QCOMPARE(radio.last().at(0).value<WdgRadioXevType_t>(), XEV_TYPE_SIGFOX);
+    QCOMPARE(itemTexts(b.second()), QStringList{"RCZ1"});
+    QCOMPARE(b.panel->findChild<QLabel *>("labelZone")->text(), QString("Sigfox Zone"));
+    QVERIFY(b.child("pushButton_MQTTConfig")->isHidden());
+    QVERIFY(!b.child("comboBoxZone")->isHidden());
+    QVERIFY(b.child("comboBoxRadioChannel")->isHidden());
+
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Local (LoRa P2P)"));
+    QCOMPARE(radio.count(), 2); // the local mode sends no technology change
+    QCOMPARE(b.panel->findChild<QLabel *>("labelZone")->text(), QString("Spreading Factor"));
+    QCOMPARE(itemTexts(b.second()), (QStringList{"SF7", "SF8", "SF9", "SF10", "SF11", "SF12"}));
+    QVERIFY(!b.child("comboBoxRadioChannel")->isHidden());
+    QVERIFY(b.channels()->isEnabled());
+    QCOMPARE(b.channels()->count(), 44);
+    QCOMPARE(selectedChannel(b.channels()), 1);
+
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "LoRaWAN"));
+    QCOMPARE(radio.last().at(0).value<WdgRadioXevType_t>(), XEV_TYPE_LORAWAN);
+    QCOMPARE(itemTexts(b.second()), QStringList{"Class A"});
+    QCOMPARE(b.panel->findChild<QLabel *>("labelZone")->text(), QString("LoRaWAN Class"));
+    QCOMPARE(xev.count(), 4);
+    QCOMPARE(mode.count(), 4);
+}
+
+void TestRadioCfg::modeChangesWithoutTechnologySignals()
+{
+    Bench b(3, 16, "LCT");
+    QSignalSpy radio(b.panel, &WdgRadioCfg::radioChange);
+    QSignalSpy xev(b.panel, &WdgRadioCfg::wdgRadioXevTypeChanged);
+    QSignalSpy mode(b.panel, &WdgRadioCfg::wdgRadioModeChange);
+    for (int i = 1; i < b.modes()->count(); ++i)
+        b.modes()->setCurrentIndex(i);
+    QCOMPARE(radio.count(), 0);
+    QCOMPARE(xev.count(), 0);
+    QCOMPARE(mode.count(), 3);
+    // Only types 5, 13 and 14 show the MQTT button.
+    QVERIFY(b.panel->isLtemSelected());
+    QVERIFY(b.child("pushButton_MQTTConfig")->isHidden());
+    QCOMPARE(b.panel->radioConfigBytes(), hex("00"));
+}
+
+void TestRadioCfg::fskLocalModeAfterSigfox()
+{
+    Bench b(11, 16, "LC");
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Compat FSK/Sigfox Repeater"));
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Sigfox"));
+    QVERIFY(b.child("comboBoxRadioChannel")->isHidden());
+    QVERIFY(!b.channels()->isEnabled());
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Local (Modulation FSK)"));
+    QVERIFY(!b.child("comboBoxRadioChannel")->isHidden());
+    QVERIFY(b.channels()->isEnabled());
+    QVERIFY(!b.second()->isEnabled());
+    QCOMPARE(selectedChannel(b.channels()), 28);
+    QCOMPARE(b.panel->radioConfigBytes(), hex("c11c00"));
+    // The compatibility item empties the channel numbers but keeps the items.
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Compat FSK/Sigfox Repeater"));
+    QCOMPARE(b.channels()->count(), 182);
+    QVERIFY(!b.channels()->isEnabled());
+    QCOMPARE(b.panel->radioConfigBytes(), hex("021c00"));
+    b.panel->setRadioConfigBytes(hex("021c00"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("021c00"));
+}
+
+void TestRadioCfg::channelPlans()
+{
+    Bench lora(5, 16, "L");
+    lora.modes()->setCurrentIndex(1);
+    QComboBox *ch = lora.channels();
+    QCOMPARE(ch->count(), 44);
+    QCOMPARE(ch->itemText(0), QString("Channel 1 (863.125 Mhz) LoRa Modulation"));
+    QCOMPARE(ch->itemText(14), QString("Channel 15 (864.875 Mhz) LoRa Modulation"));
+    QCOMPARE(ch->itemText(15), QString("Channel 16 (%1 Mhz) LoRa Modulation").arg(865.1125, 0, 'g', 6));
+    QCOMPARE(ch->itemText(37), QString("Channel 38 (868.3 Mhz) LoRa Modulation"));
+    QCOMPARE(ch->itemText(42), QString("Channel 43 (869.525 Mhz) LoRa Modulation"));
+    QCOMPARE(ch->itemText(43), QString("Channel 44 (869.85 Mhz) LoRa Modulation"));
+    QCOMPARE(ch->currentIndex(), 0);
+    QCOMPARE(ch->itemData(0, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::green));
+    QVERIFY(!ch->itemData(1, Qt::BackgroundRole).isValid());
+
+    Bench fsk(3, 16, "L");
+    fsk.modes()->setCurrentIndex(1);
+    ch = fsk.channels();
+    QCOMPARE(ch->count(), 182);
+    QList<int> numbers;
+    for (int i = 0; i < ch->count(); ++i) {
+        ch->setCurrentIndex(i);
+        numbers << selectedChannel(ch);
+    }
+    QList<int> expected;
+    for (int n = 4; n <= 508; n += 3)
+        expected << n;
+    for (int n = 516; n <= 528; n += 3)
+        expected << n;
+    for (int n = 536; n <= 557; n += 3)
+        expected << n;
+    QCOMPARE(numbers, expected);
+    QCOMPARE(ch->itemText(0), QString("Channel 4 (863.05 Mhz) FSK Modulation"));
+    QCOMPARE(ch->itemText(8), QString("Channel 28 (863.35 Mhz) FSK Modulation"));
+    QCOMPARE(ch->itemText(181), QString("Channel 557 (869.9625 Mhz) FSK Modulation"));
+    QCOMPARE(ch->itemData(8, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::green));
+}
+
+void TestRadioCfg::gpsAndTechnology()
+{
+    Bench b(14, 16, "LT");
+    QVERIFY(!b.panel->isGpsActivated());
+    b.panel->setGpsActivated(true);
+    QVERIFY(b.panel->isGpsActivated());
+
+    QSignalSpy xev(b.panel, &WdgRadioCfg::wdgRadioXevTypeChanged);
+    b.panel->setRadioTechnology(2);
+    QCOMPARE(xev.count(), 1);
+    // The technology of the selection, not the stored one.
+    QCOMPARE(int(b.panel->radioTechnology()), 1);
+}
+
+void TestRadioCfg::frenchTextsKeepTheCodes()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    Bench b(5, 0, "LC");
+    QCoreApplication::removeTranslator(&french);
+
+    QCOMPARE(itemTexts(b.modes()), (QStringList{"LoRaWAN", "Mode local (LoRa P2P)",
+                                                "Mode compat répéteur Lora/LoraWan"}));
+    QCOMPARE(itemTexts(b.second()), (QStringList{"Classe A", "Classe C"}));
+    for (const QByteArray &record : {hex("20"), hex("10"), hex("021300")}) {
+        b.panel->setRadioConfigBytes(record);
+        QCOMPARE(b.panel->radioConfigBytes(), record);
+    }
+    b.modes()->setCurrentIndex(1);
+    b.second()->setCurrentIndex(2);
+    b.channels()->setCurrentIndex(15);
+    QCOMPARE(b.panel->radioConfigBytes(), hex("911000"));
+    QCOMPARE(int(b.panel->radioTechnology()), 1);
+}
+
+QTEST_MAIN(TestRadioCfg)
+#include "tst_radiocfg.moc"

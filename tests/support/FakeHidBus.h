@@ -1,0 +1,37 @@
+#ifndef FAKEHIDBUS_H
+#define FAKEHIDBUS_H
+
+#include <QList>
+#include <QString>
+
+class FakeHidDevice;
+
+// The fake hidapi: tests link its C functions (hid_open, hid_write,
+// hid_read_timeout, ...) in place of the library. They reach the FakeHidDevice
+// objects plugged in at the time. Reads that wait run the event loop, so
+// emulator answers scheduled on timers can arrive; the wait ends on its
+// time-out, on input, or when the device is unplugged.
+class FakeHidBus
+{
+public:
+    // Plugged devices, oldest first.
+    static QList<FakeHidDevice *> devices();
+    // Handles opened and not closed yet.
+    static int openHandles();
+    // Calls of the library functions since the last reset.
+    static int readCalls();
+    static int writeCalls();
+    static int openCalls();
+    static void resetCounters();
+    // hid_open fails even when a device matches.
+    static void setOpenFails(bool fails);
+    // Bound of a read that would block without limit (hid_read in blocking mode).
+    static void setBlockingReadLimitMs(int ms);
+
+    // For FakeHidDevice.
+    static void attach(FakeHidDevice *device);
+    static void detach(FakeHidDevice *device);
+    static QString newPath();
+};
+
+#endif

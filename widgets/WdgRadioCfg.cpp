@@ -1,0 +1,1039 @@
+#include "widgets/WdgRadioCfg.h"
+#include "ui_WdgRadioCfg.h"
+
+#include <QBrush>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include "app/LogCategories.h"
+#include "device/OrqObject.h"
+#include "widgets/DlgConfigMQTT.h"
+#include "widgets/WdgConfigMQTT.h"
+
+namespace {
+
+// ---- Mode list -------------------------------------------------------------------
+
+enum ModeItem {
+    ItemLoRaWAN,
+    ItemSigfox,
+    ItemLtem,
+    ItemLocalLoRa,
+    ItemLocalFsk,
+    ItemCompatLoRa,
+    ItemCompatFsk
+};
+
+// Each item carries its record mode and technology, so the codec never reads
+// display texts. Rows in ModeItem order.
+struct ModeItemRow
+{
+    ModeItem item;
+    const char *text;
+    quint8 mode;
+    quint8 technology;
+};
+const ModeItemRow kModeItems[] = {
+    {ItemLoRaWAN, QT_TRANSLATE_NOOP("WdgRadioCfg", "LoRaWAN"), 0, XEV_TYPE_LORAWAN},
+    {ItemSigfox, QT_TRANSLATE_NOOP("WdgRadioCfg", "Sigfox"), 0, XEV_TYPE_SIGFOX},
+    {ItemLtem, QT_TRANSLATE_NOOP("WdgRadioCfg", "LTEM / NB-IOT"), 0, XEV_TYPE_LTEM},
+    {ItemLocalLoRa, QT_TRANSLATE_NOOP("WdgRadioCfg", "Mode Local (LoRa P2P)"), 1, XEV_TYPE_LORAWAN},
+    {ItemLocalFsk, QT_TRANSLATE_NOOP("WdgRadioCfg", "Mode Local (Modulation FSK)"), 1, XEV_TYPE_LORAWAN},
+    {ItemCompatLoRa, QT_TRANSLATE_NOOP("WdgRadioCfg", "Mode Compat Lora/LoraWan Repeater"), 2, XEV_TYPE_LORAWAN},
+    {ItemCompatFsk, QT_TRANSLATE_NOOP("WdgRadioCfg", "Mode Compat FSK/Sigfox Repeater"), 2, XEV_TYPE_LORAWAN},
+};
+
+bool isLocal(int item) { return item == ItemLocalLoRa || item == ItemLocalFsk; }
+bool isCompat(int item) { return item == ItemCompatLoRa || item == ItemCompatFsk; }
+
+enum Family { FamilyNone = 0, FamilySigfox = 1, FamilyLoRa = 2 };
+
+enum Gate { Always, IfLocal, IfCompat, IfClassChoice };
+enum SecondRow { SecondHidden, SecondClasses, SecondZones, SecondByRules };
+
+struct ModeOffer
+{
+    ModeItem item;
+    Gate gate;
+};
+
+// What each radio-module type offers.
+struct TypeSetup
+{
+    quint8 types[4];
+    Family family;
+    ModeOffer offers[3];
+    SecondRow second;
+    bool channelOnlyWithLocal;
+};
+const TypeSetup kTypeSetups[] = {
+    {{3, 4, 9, 10}, FamilySigfox, {{ItemSigfox, Always}, {ItemLocalFsk, IfLocal}, {ItemCompatFsk, IfCompat}}, SecondHidden, true},
+    {{5, 0, 0, 0}, FamilyLoRa, {{ItemLoRaWAN, Always}, {ItemLocalLoRa, IfLocal}, {ItemCompatLoRa, IfCompat}}, SecondClasses, true},
+    {{11, 0, 0, 0}, FamilySigfox, {{ItemSigfox, Always}, {ItemLocalFsk, IfLocal}, {ItemCompatFsk, IfCompat}}, SecondZones, true},
+    {{13, 14, 0, 0}, FamilyLoRa, {{ItemLoRaWAN, IfClassChoice}, {ItemSigfox, IfClassChoice}, {ItemLocalLoRa, IfLocal}}, SecondByRules, false},
+};
+
+// Modules without a choice of radio mode.
+bool isRadioLess(int type) { return type == 1 || type == 2 || type == 6 || type == 7 || type == 8; }
+
+// Fixed channel of the compatibility repeater mode, by radio-module type.
+const quint16 kCompatChannel[] = {0, 28, 28, 28, 28, 19, 19, 28, 28, 28, 28, 28, 0, 0, 0};
+
+quint16 compatChannel(int type)
+{
+    const int n = int(sizeof(kCompatChannel) / sizeof(kCompatChannel[0]));
+    return type >= 0 && type < n ? kCompatChannel[type] : 0;
+}
+
+// ---- Second list (class, zone or spreading factor) ----------------------------------
+
+enum SecondKind { KindClass = 1, KindZone = 2, KindSf = 3 };
+const int KindRole = Qt::UserRole + 1;
+
+struct CodeRow
+{
+    SecondKind kind;
+    quint8 code;
+    const char *text;
+    quint32 classChoice; // classes: offered when the page's choice is 0 or this value
+};
+const CodeRow kSecondItems[] = {
+    {KindClass, 0x10, QT_TRANSLATE_NOOP("WdgRadioCfg", "Class A"), 16},
+    {KindClass, 0x20, QT_TRANSLATE_NOOP("WdgRadioCfg", "Class C"), 32},
+    {KindZone, 0x10, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ1"), 0},
+    {KindZone, 0x20, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ2"), 0},
+    {KindZone, 0x30, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ3A"), 0},
+    {KindZone, 0x31, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ3C"), 0},
+    {KindZone, 0x40, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ4"), 0},
+    {KindZone, 0x50, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ5"), 0},
+    {KindZone, 0x60, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ6"), 0},
+    {KindZone, 0x70, QT_TRANSLATE_NOOP("WdgRadioCfg", "RCZ7"), 0},
+    {KindZone, 0xFF, QT_TRANSLATE_NOOP("WdgRadioCfg", "Monarch"), 0},
+    {KindSf, 0x70, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF7"), 0},
+    {KindSf, 0x80, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF8"), 0},
+    {KindSf, 0x90, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF9"), 0},
+    {KindSf, 0xA0, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF10"), 0},
+    {KindSf, 0xB0, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF11"), 0},
+    {KindSf, 0xC0, QT_TRANSLATE_NOOP("WdgRadioCfg", "SF12"), 0},
+};
+const quint8 kSf12 = 0xC0;
+
+bool isKnownCode(SecondKind kind, quint8 code)
+{
+    for (const CodeRow &row : kSecondItems)
+        if (row.kind == kind && row.code == code)
+            return true;
+    return false;
+}
+
+// ---- Channel plans -----------------------------------------------------------------
+
+// LoRa local mode: frequency = base + (n - first) x step for channels first..last.
+struct LoRaSegment
+{
+    quint16 first;
+    quint16 last;
+    double base;
+    double step;
+};
+const LoRaSegment kLoRaPlan[] = {
+    {1, 15, 863.125, 0.125},
+    {16, 36, 865.1125, 0.1375},
+    {37, 37, 868.1625, 0},
+    {38, 38, 868.3, 0},
+    {39, 39, 868.4375, 0},
+    {40, 40, 868.8125, 0},
+    {41, 41, 868.95, 0},
+    {42, 42, 869.0875, 0},
+    {43, 43, 869.525, 0},
+    {44, 44, 869.85, 0},
+};
+const quint16 kLoRaDefaultChannel = 1;
+
+// FSK local mode: channels first..last in steps, frequency 863 + n x 0.0125 MHz.
+struct FskSegment
+{
+    quint16 first;
+    quint16 last;
+    quint16 step;
+};
+const FskSegment kFskPlan[] = {
+    {4, 508, 3},
+    {516, 528, 3},
+    {536, 557, 3},
+};
+const quint16 kFskDefaultChannel = 28;
+
+// ---- Modem files ------------------------------------------------------------------
+
+struct MqttFile
+{
+    const char *name;
+    const char *stagingName;
+    quint8 installBit;
+};
+const MqttFile kMqttFiles[] = {
+    {"device.conf", "bufferdevice.conf", 0x01},
+    {"server.cer", "bufferserver.cer", 0x02},
+    {"module.crt", "buffermodule.crt", 0x04},
+    {"module.key", "buffermodule.key", 0x08},
+};
+
+const quint8 CmdModemEnter = 0xF2;
+const quint8 CmdUartWrite = 6;
+const quint8 CmdUartRead = 7;
+const quint32 FramePayloadMax = 255;
+const int AnswerCapacity = 255;
+const int ReadChunk = 180;
+const int WriteChunk = 10240;
+const int WritePiece = 180;
+
+const char *const AnswerOk = "\r\nOK\r\n";
+const char *const AnswerError = "\r\nERROR\r\n";
+
+// Reads the unsigned 32-bit decimal that follows `tag` (blanks allowed before it).
+bool numberAfter(const QByteArray &answer, int tagPos, int tagLength, quint32 *value)
+{
+    int pos = tagPos + tagLength;
+    while (pos < answer.size() && (answer[pos] == ' ' || answer[pos] == '\t' || answer[pos] == '\r'
+                                   || answer[pos] == '\n'))
+        ++pos;
+    const int start = pos;
+    quint64 v = 0;
+    while (pos < answer.size() && answer[pos] >= '0' && answer[pos] <= '9') {
+        v = v * 10 + quint64(answer[pos] - '0');
+        if (v > 0xFFFFFFFFull)
+            return false;
+        ++pos;
+    }
+    if (pos == start)
+        return false;
+    *value = quint32(v);
+    return true;
+}
+
+QByteArray fileCommand(const char *command, const char *name)
+{
+    return QByteArray(command) + "=3,\"" + name + '"';
+}
+
+} // namespace
+
+WdgRadioCfg::WdgRadioCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgRadioCfg)
+{
+    qRegisterMetaType<WdgRadioXevType_t>("WdgRadioXevType_t");
+    ui->setupUi(this);
+}
+
+WdgRadioCfg::~WdgRadioCfg()
+{
+    delete ui;
+}
+
+void WdgRadioCfg::setModemWaits(quint32 answerMs, quint32 enterMs, quint32 installMs)
+{
+    m_answerWaitMs = answerMs;
+    m_enterWaitMs = enterMs;
+    m_installWaitMs = installMs;
+}
+
+// ---- Set-up ------------------------------------------------------------------------
+
+void WdgRadioCfg::setDevice(OrqObject *device, quint32 classChoice, bool localMode,
+                            bool compatRepeater, bool lteAllowed, bool allowLteSwitch,
+                            bool allowLoRaSigfoxSwitch)
+{
+    // Items added here must not run the mode rules.
+    m_setUp = false;
+    ui->comboBoxRadioMode->clear();
+    ui->comboBoxRadioChannel->clear();
+    m_channelNumbers.clear();
+    m_defaultChannelIndex = -1;
+    ui->comboBoxZone->clear();
+    ui->checkBox_GPS->hide();
+    ui->pushButton_MQTTConfig->hide();
+    ui->progressBar->hide();
+    m_device = device;
+    m_classChoice = classChoice;
+    m_allowLteSwitch = allowLteSwitch;
+    m_allowLoRaSigfoxSwitch = allowLoRaSigfoxSwitch;
+    m_keptRecord.clear();
+
+    const int type = device ? device->nebType() : 0;
+    if (isRadioLess(type)) {
+        m_radioFamily = FamilyNone;
+        setModeRowVisible(false);
+        setSecondRowVisible(false);
+        setChannelRowVisible(false);
+        return;
+    }
+
+    const TypeSetup *setup = nullptr;
+    for (const TypeSetup &row : kTypeSetups)
+        for (quint8 t : row.types)
+            if (t != 0 && t == type)
+                setup = &row;
+
+    setModeRowVisible(true);
+    if (setup) {
+        m_radioFamily = setup->family;
+        for (const ModeOffer &offer : setup->offers) {
+            const bool offered = offer.gate == Always || (offer.gate == IfLocal && localMode)
+                || (offer.gate == IfCompat && compatRepeater)
+                || (offer.gate == IfClassChoice && classChoice != 0);
+            if (offered)
+                addModeItem(offer.item);
+        }
+        switch (setup->second) {
+        case SecondHidden:
+            setSecondRowVisible(false);
+            break;
+        case SecondClasses:
+            ui->labelZone->setText(tr("LoRaWAN Class"));
+            fillSecondList(KindClass, classChoice);
+            m_classSelectable = !(classChoice == 16 || classChoice == 32);
+            setSecondRowVisible(true);
+            break;
+        case SecondZones:
+            ui->labelZone->setText(tr("Sigfox Zone"));
+            fillSecondList(KindZone, classChoice);
+            setSecondRowVisible(true);
+            break;
+        case SecondByRules:
+            setSecondRowVisible(true);
+            break;
+        }
+        setChannelRowVisible(!(setup->channelOnlyWithLocal && !localMode));
+    } else {
+        m_radioFamily = FamilyNone;
+        setSecondRowVisible(true);
+        setChannelRowVisible(true);
+    }
+
+    if (lteAllowed)
+        addModeItem(ItemLtem);
+    if (ui->comboBoxRadioMode->count() > 0 && ui->comboBoxRadioMode->currentIndex() < 0)
+        selectModeSilently(0);
+    m_setUp = true;
+}
+
+void WdgRadioCfg::addModeItem(int item)
+{
+    ui->comboBoxRadioMode->addItem(tr(kModeItems[item].text), item);
+}
+
+void WdgRadioCfg::removeModeItem(int item)
+{
+    // The selected item is never among those removed; only its index moves.
+    const int index = findModeItem(item);
+    if (index < 0)
+        return;
+    const QSignalBlocker blocker(ui->comboBoxRadioMode);
+    ui->comboBoxRadioMode->removeItem(index);
+}
+
+int WdgRadioCfg::findModeItem(int item) const
+{
+    if (item < 0)
+        return -1;
+    return ui->comboBoxRadioMode->findData(item);
+}
+
+int WdgRadioCfg::currentModeItem() const
+{
+    const int index = ui->comboBoxRadioMode->currentIndex();
+    if (index < 0)
+        return -1;
+    return ui->comboBoxRadioMode->itemData(index).toInt();
+}
+
+void WdgRadioCfg::selectModeSilently(int index)
+{
+    const QSignalBlocker blocker(ui->comboBoxRadioMode);
+    ui->comboBoxRadioMode->setCurrentIndex(index);
+}
+
+void WdgRadioCfg::setModeRowVisible(bool visible)
+{
+    ui->labelRadioMode->setVisible(visible);
+    ui->comboBoxRadioMode->setVisible(visible);
+}
+
+void WdgRadioCfg::setSecondRowVisible(bool visible)
+{
+    ui->labelZone->setVisible(visible);
+    ui->comboBoxZone->setVisible(visible);
+}
+
+void WdgRadioCfg::setChannelRowVisible(bool visible)
+{
+    ui->labelChannel->setVisible(visible);
+    ui->comboBoxRadioChannel->setVisible(visible);
+}
+
+void WdgRadioCfg::fillSecondList(int kind, quint32 classChoice)
+{
+    ui->comboBoxZone->clear();
+    for (const CodeRow &row : kSecondItems) {
+        if (row.kind != kind)
+            continue;
+        if (kind == KindClass && classChoice != 0 && classChoice != row.classChoice)
+            continue;
+        ui->comboBoxZone->addItem(tr(row.text), row.code);
+        ui->comboBoxZone->setItemData(ui->comboBoxZone->count() - 1, kind, KindRole);
+    }
+}
+
+void WdgRadioCfg::selectSecondItem(int kind, int code)
+{
+    QComboBox *box = ui->comboBoxZone;
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemData(i, KindRole).toInt() == kind && box->itemData(i).toInt() == code) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (kind == KindSf) {
+        // Any other spreading-factor code reads as SF12.
+        if (code != kSf12)
+            selectSecondItem(KindSf, kSf12);
+        else
+            box->setCurrentIndex(-1);
+        return;
+    }
+    // A known code the list does not hold leaves it without selection; an unknown
+    // code selects the first item.
+    if (isKnownCode(SecondKind(kind), quint8(code)))
+        box->setCurrentIndex(-1);
+    else
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+void WdgRadioCfg::fillPlan(bool loRa)
+{
+    QComboBox *box = ui->comboBoxRadioChannel;
+    box->clear();
+    m_channelNumbers.clear();
+    m_defaultChannelIndex = -1;
+    if (loRa) {
+        for (const LoRaSegment &seg : kLoRaPlan) {
+            for (quint16 n = seg.first; n <= seg.last; ++n) {
+                const double mhz = seg.base + (n - seg.first) * seg.step;
+                box->addItem(tr("Channel %1 (%2 Mhz) LoRa Modulation")
+                                 .arg(n)
+                                 .arg(QString::number(mhz, 'g', 6)));
+                if (n == kLoRaDefaultChannel)
+                    m_defaultChannelIndex = m_channelNumbers.size();
+                m_channelNumbers.append(n);
+            }
+        }
+    } else {
+        for (const FskSegment &seg : kFskPlan) {
+            for (quint16 n = seg.first; n <= seg.last; n = quint16(n + seg.step)) {
+                const double mhz = 863 + n * 0.0125;
+                box->addItem(tr("Channel %1 (%2 Mhz) FSK Modulation")
+                                 .arg(n)
+                                 .arg(QString::number(mhz, 'g', 8)));
+                if (n == kFskDefaultChannel)
+                    m_defaultChannelIndex = m_channelNumbers.size();
+                m_channelNumbers.append(n);
+            }
+        }
+    }
+    if (m_defaultChannelIndex >= 0)
+        box->setItemData(m_defaultChannelIndex, QBrush(Qt::green), Qt::BackgroundRole);
+}
+
+// ---- Mode rules --------------------------------------------------------------------
+
+void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
+{
+    Q_UNUSED(index)
+    if (!m_setUp)
+        return;
+    const int item = currentModeItem();
+    const int type = m_device ? m_device->nebType() : 0;
+
+    if (type == 5 || type == 13 || type == 14) {
+        setSecondRowVisible(true);
+        setChannelRowVisible(true);
+        ui->pushButton_MQTTConfig->hide();
+        ui->progressBar->hide();
+        ui->checkBox_GPS->hide();
+        if (item == ItemLoRaWAN) {
+            m_technology = XEV_TYPE_LORAWAN;
+            fillSecondList(KindClass, m_classChoice);
+            if (m_classChoice == 16 || m_classChoice == 32)
+                m_classSelectable = false;
+            ui->labelZone->setText(tr("LoRaWAN Class"));
+            emit LTEMSelected(false);
+            emit radioChange(XEV_TYPE_LORAWAN);
+        } else if (item == ItemSigfox) {
+            m_technology = XEV_TYPE_SIGFOX;
+            ui->comboBoxZone->clear();
+            ui->comboBoxZone->addItem(tr("RCZ1"), 0x10);
+            ui->comboBoxZone->setItemData(0, KindZone, KindRole);
+            ui->labelZone->setText(tr("Sigfox Zone"));
+            emit LTEMSelected(false);
+            emit radioChange(XEV_TYPE_SIGFOX);
+        } else if (item == ItemLtem) {
+            m_technology = XEV_TYPE_LTEM;
+            setSecondRowVisible(false);
+            setChannelRowVisible(false);
+            ui->pushButton_MQTTConfig->show();
+            ui->progressBar->setValue(0);
+            ui->progressBar->show();
+            ui->checkBox_GPS->show();
+            emit LTEMSelected(true);
+            emit radioChange(XEV_TYPE_LTEM);
+        } else if (isLocal(item)) {
+            m_technology = XEV_TYPE_LORAWAN;
+            fillSecondList(KindSf, m_classChoice);
+            ui->labelZone->setText(tr("Spreading Factor"));
+        }
+        emit wdgRadioXevTypeChanged();
+        ui->comboBoxRadioChannel->setEnabled(false);
+        ui->comboBoxZone->setEnabled(true);
+    }
+
+    if (item == ItemLoRaWAN || item == ItemSigfox) {
+        setChannelRowVisible(false);
+        ui->comboBoxRadioChannel->setEnabled(false);
+        ui->comboBoxZone->setEnabled(true);
+    } else if (isLocal(item)) {
+        setChannelRowVisible(true);
+        if (m_radioFamily == FamilyLoRa) {
+            fillPlan(true);
+            ui->comboBoxRadioChannel->setCurrentIndex(m_defaultChannelIndex);
+            ui->comboBoxRadioChannel->setEnabled(true);
+            ui->comboBoxZone->setEnabled(true);
+        } else if (m_radioFamily == FamilySigfox) {
+            fillPlan(false);
+            ui->comboBoxRadioChannel->setCurrentIndex(m_defaultChannelIndex);
+            ui->comboBoxRadioChannel->setEnabled(true);
+            ui->comboBoxZone->setEnabled(false);
+        }
+    } else if (isCompat(item)) {
+        m_channelNumbers.clear();
+        ui->comboBoxRadioChannel->setEnabled(false);
+        ui->comboBoxZone->setEnabled(true);
+    }
+    emit wdgRadioModeChange();
+}
+
+// ---- Record codec ------------------------------------------------------------------
+
+QByteArray WdgRadioCfg::radioConfigBytes() const
+{
+    const int item = currentModeItem();
+    if (item < 0 && !m_keptRecord.isEmpty())
+        return m_keptRecord;
+
+    const QComboBox *second = ui->comboBoxZone;
+    const int secondIndex = second->currentIndex();
+    const int secondKind = secondIndex >= 0 ? second->itemData(secondIndex, KindRole).toInt() : 0;
+    const int secondCode = secondIndex >= 0 ? second->itemData(secondIndex).toInt() : -1;
+
+    QByteArray record;
+    if (item == ItemLoRaWAN) {
+        quint8 classCode = 0x00;
+        if (m_classSelectable)
+            classCode = (secondKind == KindClass && secondCode == 0x20) ? 0x20 : 0x10;
+        record.append(char(classCode));
+    } else if (isLocal(item)) {
+        const quint8 sf = secondKind == KindSf ? quint8(secondCode) : kSf12;
+        const int channelIndex = ui->comboBoxRadioChannel->currentIndex();
+        const quint16 channel = (channelIndex >= 0 && channelIndex < m_channelNumbers.size())
+            ? m_channelNumbers.at(channelIndex)
+            : m_readChannel;
+        record.append(char(0x01 | sf));
+        record.append(char(channel & 0xFF));
+        record.append(char(channel >> 8));
+    } else if (isCompat(item)) {
+        const quint16 channel = compatChannel(m_device ? m_device->nebType() : 0);
+        record.append(char(0x02));
+        record.append(char(channel & 0xFF));
+        record.append(char(channel >> 8));
+    } else {
+        // Sigfox, LTE-M and no selection.
+        record.append(char(0x00));
+    }
+    if (m_carriedBit2)
+        record[0] = char(quint8(record[0]) | 0x04);
+    return record;
+}
+
+void WdgRadioCfg::lookUpChannel(const QByteArray &record)
+{
+    const quint16 channel = quint16((record.size() > 1 ? quint8(record[1]) : 0)
+                                    | (record.size() > 2 ? quint8(record[2]) << 8 : 0));
+    m_readChannel = channel;
+    ui->comboBoxRadioChannel->setCurrentIndex(m_channelNumbers.indexOf(channel));
+}
+
+int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
+{
+    const quint8 b0 = record.isEmpty() ? 0 : quint8(record[0]);
+    const int mode = b0 & 3;
+    const int type = m_device ? m_device->nebType() : 0;
+
+    // The item that carries the record's mode; the first such item when several do.
+    auto itemOfMode = [this](int recordMode) {
+        for (int i = 0; i < ui->comboBoxRadioMode->count(); ++i) {
+            const int item = ui->comboBoxRadioMode->itemData(i).toInt();
+            if (kModeItems[item].mode == recordMode)
+                return i;
+        }
+        return -1;
+    };
+
+    int selected = -1;
+    switch (type) {
+    case 3:
+    case 4:
+    case 9:
+    case 10:
+        selected = itemOfMode(mode);
+        ui->comboBoxRadioMode->setCurrentIndex(selected);
+        break;
+    case 5:
+        selected = itemOfMode(mode);
+        ui->comboBoxRadioMode->setCurrentIndex(selected);
+        selectSecondItem(KindClass, b0 & 0xF0);
+        if (mode == 1) {
+            selectSecondItem(KindSf, b0 & 0xF0);
+            lookUpChannel(record);
+        }
+        break;
+    case 11: {
+        const bool wholeByte = b0 == 0xFF || b0 == 0x31;
+        selected = itemOfMode(wholeByte ? 0 : mode);
+        ui->comboBoxRadioMode->setCurrentIndex(selected);
+        selectSecondItem(KindZone, wholeByte ? b0 : (b0 & 0xF0));
+        lookUpChannel(record);
+        break;
+    }
+    case 13:
+    case 14: {
+        int wanted = -1;
+        if (mode == 0) {
+            if (m_technology == XEV_TYPE_SIGFOX)
+                wanted = ItemSigfox;
+            else if (m_technology == XEV_TYPE_LORAWAN)
+                wanted = ItemLoRaWAN;
+            else if (m_technology == XEV_TYPE_LTEM)
+                wanted = ItemLtem;
+        } else if (mode == 1) {
+            wanted = ItemLocalLoRa;
+        } else if (mode == 2) {
+            wanted = m_radioFamily == FamilyLoRa ? ItemCompatLoRa : ItemCompatFsk;
+        }
+        // Technology "off" and mode 3 have no item: the record is kept as read.
+        selected = findModeItem(wanted);
+        selectModeSilently(selected);
+        on_comboBoxRadioMode_currentIndexChanged(selected);
+        m_carriedBit2 = (b0 & 0x04) != 0;
+        if (m_technology == XEV_TYPE_LORAWAN) {
+            if (!m_allowLteSwitch) {
+                removeModeItem(ItemLtem);
+                if (!m_allowLoRaSigfoxSwitch)
+                    removeModeItem(ItemSigfox);
+            }
+            if (mode == 0) {
+                selectSecondItem(KindClass, b0 & 0xF0);
+            } else if (mode == 1) {
+                selectSecondItem(KindSf, b0 & 0xF0);
+                lookUpChannel(record);
+            }
+        } else if (m_technology == XEV_TYPE_SIGFOX) {
+            if (!m_allowLteSwitch) {
+                removeModeItem(ItemLtem);
+                if (!m_allowLoRaSigfoxSwitch)
+                    removeModeItem(ItemLoRaWAN);
+            }
+            selectSecondItem(KindZone, b0 & 0xF0);
+        } else if (m_technology == XEV_TYPE_LTEM) {
+            if (!m_allowLteSwitch) {
+                removeModeItem(ItemSigfox);
+                removeModeItem(ItemLoRaWAN);
+            }
+        }
+        break;
+    }
+    default:
+        return 0;
+    }
+
+    // A mode that no item offers must not turn into another mode on the next apply.
+    m_keptRecord = selected < 0 ? record : QByteArray();
+    if (selected < 0)
+        qCDebug(lcWidgets) << "radio record with mode" << mode << "kept as read on type" << type;
+    return 0;
+}
+
+quint8 WdgRadioCfg::radioTechnology() const
+{
+    const int item = currentModeItem();
+    if (item < 0)
+        return m_keptRecord.isEmpty() ? quint8(XEV_TYPE_LORAWAN) : m_technology;
+    if (item == ItemLoRaWAN || item == ItemSigfox || item == ItemLtem)
+        return kModeItems[item].technology;
+    return XEV_TYPE_LORAWAN;
+}
+
+void WdgRadioCfg::setRadioTechnology(quint8 technology)
+{
+    m_technology = technology;
+    emit wdgRadioXevTypeChanged();
+}
+
+bool WdgRadioCfg::isLtemSelected() const
+{
+    return currentModeItem() == ItemLtem;
+}
+
+void WdgRadioCfg::setGpsActivated(bool activated)
+{
+    ui->checkBox_GPS->setChecked(activated);
+}
+
+bool WdgRadioCfg::isGpsActivated() const
+{
+    return ui->checkBox_GPS->isChecked();
+}
+
+// ---- MQTT settings -----------------------------------------------------------------
+
+void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
+{
+    // The page's polls wait, and nobody closes the page, until the dialog is done.
+    const OrqObject::BusyGuard busy(m_device);
+    // The previous dialog is closed; it would otherwise keep the pulled files and
+    // still receive every pull.
+    delete m_mqttDialog;
+    auto *dialog = new DlgConfigMQTT(this);
+    m_mqttDialog = dialog;
+    WdgConfigMQTT *editor = dialog->widget();
+    connect(editor, &WdgConfigMQTT::confTerminated, this, &WdgRadioCfg::on_confTerminated);
+    connect(this, &WdgRadioCfg::confSet, editor, &WdgConfigMQTT::on_confSet);
+    connect(this, &WdgRadioCfg::ProgressBarUpdate, editor, &WdgConfigMQTT::updateProgressBar);
+
+    emit preventOrqCommunications(true);
+    if (pullMqttConfig() < 0)
+        QMessageBox::critical(this, tr("Communication error"), tr("Fail to load MQTT config."));
+    emit preventOrqCommunications(false);
+
+    ui->progressBar->setValue(0);
+    ui->pushButton_MQTTConfig->setEnabled(true);
+    dialog->exec();
+}
+
+void WdgRadioCfg::on_confTerminated(QString deviceConfig, QString authorityCertificate,
+                                    QString deviceCertificate, QString deviceKey)
+{
+    const OrqObject::BusyGuard busy(m_device);
+    emit preventOrqCommunications(true);
+    if (pushMqttConfig(deviceConfig, authorityCertificate, deviceCertificate, deviceKey) < 0)
+        QMessageBox::critical(this, tr("Communication error"), tr("Fail to save MQTT config."));
+    emit preventOrqCommunications(false);
+}
+
+int WdgRadioCfg::pullMqttConfig()
+{
+    ui->pushButton_MQTTConfig->setEnabled(false);
+    ui->progressBar->setValue(25);
+
+    bool ok = false;
+    if (modemEnter() < 0 || modemPing(&ok) < 0 || !ok || modemFsInit() < 0) {
+        qCDebug(lcWidgets) << "MQTT pull: modem not reached";
+        return -1;
+    }
+    QString texts[4];
+    for (int i = 0; i < 4; ++i) {
+        QByteArray bytes;
+        const int result = modemReadFile(kMqttFiles[i].name, &bytes);
+        // Sizes and results only: the files hold credentials.
+        qCDebug(lcWidgets) << "MQTT pull:" << kMqttFiles[i].name << "result" << result << "bytes"
+                           << bytes.size();
+        if (result == ModemNoFile) {
+            texts[i] = QString();
+        } else if (result < 0) {
+            modemFsTerminate();
+            return -1;
+        } else {
+            const int end = bytes.indexOf('\0');
+            texts[i] = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+        }
+        ui->progressBar->setValue(25 * (i + 1));
+    }
+    modemFsTerminate();
+    emit confSet(texts[0], texts[1], texts[2], texts[3]);
+    return 0;
+}
+
+int WdgRadioCfg::pushMqttConfig(QString deviceConfiguration, QString authorityCertificate,
+                                QString deviceCertificate, QString deviceKey)
+{
+    const QString texts[4] = {deviceConfiguration, authorityCertificate, deviceCertificate,
+                              deviceKey};
+    bool any = false;
+    for (const QString &t : texts)
+        any = any || !t.isNull();
+    if (!any)
+        return 0;
+
+    emit ProgressBarUpdate(0);
+    bool ok = false;
+    if (modemEnter() < 0 || modemPing(&ok) < 0 || !ok || modemFsInit() < 0) {
+        qCDebug(lcWidgets) << "MQTT push: modem not reached";
+        return -1;
+    }
+    quint8 mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!texts[i].isNull()) {
+            const int result = modemWriteFile(kMqttFiles[i].stagingName, texts[i].toUtf8());
+            qCDebug(lcWidgets) << "MQTT push:" << kMqttFiles[i].stagingName << "result" << result;
+            if (result < 0) {
+                modemFsTerminate();
+                return -1;
+            }
+            mask |= kMqttFiles[i].installBit;
+        }
+        emit ProgressBarUpdate(25 * (i + 1));
+    }
+    modemFsTerminate();
+
+    if (!m_device)
+        return -1;
+    m_device->clearParams();
+    QByteArray install;
+    install.append(char(0xF0));
+    install.append(char(mask));
+    m_device->addParam(1, install);
+    const QByteArray answer = m_device->exchange(nullptr, m_installWaitMs, false, false);
+    qCDebug(lcWidgets) << "MQTT install mask" << mask << "answer" << answer.toHex();
+    if (answer.size() != 1 || (quint8(answer[0]) & mask) != 0)
+        return -1;
+    return 0;
+}
+
+// ---- Modem tunnel ------------------------------------------------------------------
+
+int WdgRadioCfg::modemEnter()
+{
+    if (!m_device)
+        return ModemLinkError;
+    if (m_device->sendCommand(CmdModemEnter, QByteArray()) != 0)
+        return ModemLinkError;
+    quint8 status = 0;
+    char buffer[FramePayloadMax];
+    const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, m_enterWaitMs, true);
+    if (n < 0)
+        return ModemLinkError;
+    if (n == 0)
+        return ModemOk;
+    return (status == 1 || status == 2) ? ModemOk : ModemLinkError;
+}
+
+int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
+{
+    if (!m_device)
+        return ModemLinkError;
+    const int sent = m_device->sendCommand(command, data);
+    if (sent < 0 || sent != data.size())
+        return ModemLinkError;
+    quint8 status = 0;
+    char buffer[FramePayloadMax];
+    const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, timeoutMs, true);
+    if (n < 0 || (n > 0 && status != 1 && status != 2))
+        return ModemLinkError;
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemRead(char *buffer, size_t capacity, quint32 timeoutMs)
+{
+    if (capacity == 0)
+        return ModemLinkError;
+    // Without a link nothing can ever arrive; do not spin until the time-out.
+    if (!m_device || m_device->isOffline())
+        return ModemLinkError;
+    size_t count = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!m_device || m_device->sendCommand(CmdUartRead, QByteArray()) < 0)
+            return ModemLinkError;
+        quint8 status = 0;
+        const int n = m_device->receiveRaw(&status, buffer + count, quint32(capacity - count),
+                                           m_answerWaitMs, true);
+        if (n < 0 || (n > 0 && status != 1 && status != 2))
+            return ModemLinkError;
+        if (n > 0) {
+            count += size_t(n);
+            if (count >= capacity)
+                break;
+            continue;
+        }
+        // Nothing new: the answer is complete, or the modem stayed silent too long.
+        if (count > 0 || quint64(clock.elapsed()) > timeoutMs)
+            break;
+    }
+    return int(count);
+}
+
+int WdgRadioCfg::modemAnswer(QByteArray *answer)
+{
+    char buffer[AnswerCapacity + 1];
+    const int n = modemRead(buffer, AnswerCapacity, m_answerWaitMs);
+    if (n < 0)
+        return ModemLinkError;
+    buffer[n] = '\0';
+    *answer = QByteArray(buffer, int(qstrlen(buffer)));
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemCommand(const QByteArray &text, QByteArray *answer)
+{
+    if (modemSend(CmdUartWrite, text, m_answerWaitMs) < 0)
+        return ModemLinkError;
+    return modemAnswer(answer);
+}
+
+int WdgRadioCfg::modemPing(bool *ok)
+{
+    *ok = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QByteArray answer;
+        if (modemCommand("AT\r", &answer) < 0)
+            return ModemLinkError;
+        if (answer.contains(AnswerOk)) {
+            *ok = true;
+            return ModemOk;
+        }
+    }
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemFsInit()
+{
+    QByteArray answer;
+    if (modemCommand("AT+CFSINIT\r", &answer) < 0)
+        return ModemLinkError;
+    return (answer.contains(AnswerOk) || answer.contains(AnswerError)) ? ModemOk : ModemBadAnswer;
+}
+
+int WdgRadioCfg::modemFsTerminate()
+{
+    QByteArray answer;
+    if (modemCommand("AT+CFSTERM\r", &answer) < 0)
+        return ModemLinkError;
+    return answer.contains(AnswerOk) ? ModemOk : ModemBadAnswer;
+}
+
+int WdgRadioCfg::modemFileExists(const char *name, bool *exists)
+{
+    QByteArray answer;
+    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer) < 0)
+        return ModemLinkError;
+    if (answer.contains("+CFSGFIS:")) {
+        *exists = true;
+        return ModemOk;
+    }
+    if (answer.contains("ERROR")) {
+        *exists = false;
+        return ModemOk;
+    }
+    return ModemBadAnswer;
+}
+
+int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
+{
+    bool exists = false;
+    const int presence = modemFileExists(name, &exists);
+    if (presence < 0)
+        return presence;
+    if (!exists)
+        return ModemNoFile;
+
+    QByteArray answer;
+    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer) < 0)
+        return ModemLinkError;
+    static const char sizeTag[] = "+CFSGFIS:";
+    const int sizePos = answer.indexOf(sizeTag);
+    quint32 size = 0;
+    if (sizePos < 0 || !numberAfter(answer, sizePos, int(sizeof(sizeTag) - 1), &size))
+        return ModemBadAnswer;
+
+    data->clear();
+    quint32 offset = 0;
+    while (offset < size) {
+        const quint32 chunk = qMin(quint32(ReadChunk), size - offset);
+        const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
+            + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
+        if (modemCommand(command, &answer) < 0)
+            return ModemLinkError;
+        static const char lengthTag[] = "+CFSRFILE:";
+        const int tagPos = answer.indexOf(lengthTag);
+        quint32 length = 0;
+        if (tagPos < 0 || !numberAfter(answer, tagPos, int(sizeof(lengthTag) - 1), &length)
+            || length != chunk)
+            return ModemBadAnswer;
+        const int lineEnd = answer.indexOf('\n', tagPos);
+        const int dataStart = lineEnd < 0 ? answer.size() : lineEnd + 1;
+        if (answer.size() - dataStart < int(chunk))
+            return ModemBadAnswer;
+        if (answer.indexOf(AnswerOk, dataStart + int(chunk)) < 0)
+            return ModemBadAnswer;
+        data->append(answer.mid(dataStart, int(chunk)));
+        offset += chunk;
+    }
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
+{
+    bool exists = false;
+    const int presence = modemFileExists(name, &exists);
+    if (presence < 0)
+        return presence;
+    QByteArray answer;
+    if (exists) {
+        if (modemCommand(fileCommand("AT+CFSDFILE", name) + '\r', &answer) < 0)
+            return ModemLinkError;
+        if (!answer.contains(AnswerOk))
+            return ModemBadAnswer;
+    }
+
+    int offset = 0;
+    while (offset < data.size()) {
+        const int chunk = qMin(WriteChunk, data.size() - offset);
+        const QByteArray command = fileCommand("AT+CFSWFILE", name) + ",1,"
+            + QByteArray::number(chunk) + ",10000\r";
+        if (modemCommand(command, &answer) < 0)
+            return ModemLinkError;
+        if (!answer.contains("DOWNLOAD"))
+            return ModemBadAnswer;
+        for (int sent = 0; sent < chunk;) {
+            const int piece = qMin(WritePiece, chunk - sent);
+            if (!m_device
+                || m_device->sendCommand(CmdUartWrite, data.constData() + offset + sent,
+                                         quint32(piece))
+                    != piece)
+                return ModemLinkError;
+            quint8 status = 0;
+            char buffer[FramePayloadMax];
+            const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, m_answerWaitMs,
+                                               true);
+            if (n < 0 || (n > 0 && status != 1 && status != 2))
+                return ModemLinkError;
+            sent += piece;
+        }
+        if (modemAnswer(&answer) < 0)
+            return ModemLinkError;
+        if (!answer.contains(AnswerOk))
+            return ModemBadAnswer;
+        offset += chunk;
+    }
+    return ModemOk;
+}
