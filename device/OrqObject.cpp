@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QStatusBar>
 
 #include "app/LogCategories.h"
@@ -14,6 +19,8 @@
 #include "tools/DlgMakeFrames.h"
 #include "tools/DlgUartTerm.h"
 #include "tools/WdgUartTerm.h"
+
+#include <cmath>
 
 namespace {
 // A device streaming continuation frames must not hold the exchange for ever.
@@ -1100,4 +1107,333 @@ void OrqObject::importFrames()
                        .arg(count)
                        .arg(frames.size()));
     setValues(m_params);
+}
+
+// ---- Configuration file ------------------------------------------------------------
+
+namespace {
+const QString fileFamily = QStringLiteral("ORQ");
+
+// A number member that must fit a byte. An absent member counts as 0; anything else
+// that is not a whole number of 0..255 is refused.
+bool fileByte(const QJsonObject &entry, const QString &key, quint8 *out)
+{
+    const QJsonValue value = entry.value(key);
+    if (value.isUndefined()) {
+        *out = 0;
+        return true;
+    }
+    if (!value.isDouble())
+        return false;
+    const double d = value.toDouble();
+    if (!(d >= 0.0 && d <= 255.0) || d != std::floor(d))
+        return false;
+    *out = quint8(d);
+    return true;
+}
+
+// Two hexadecimal digits per byte, nothing else. An absent member is no data.
+bool fileHexData(const QJsonValue &value, QByteArray *out)
+{
+    if (value.isUndefined()) {
+        out->clear();
+        return true;
+    }
+    if (!value.isString())
+        return false;
+    const QString text = value.toString();
+    if (text.size() % 2)
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    *out = QByteArray::fromHex(text.toLatin1());
+    return true;
+}
+
+// One "params" member as a parameter; false when a value is not what the format holds.
+bool fileParam(const QJsonValue &value, OrqParam *param)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject entry = value.toObject();
+    quint8 id = 0;
+    quint8 index = 0;
+    QByteArray data;
+    if (!fileByte(entry, QStringLiteral("param"), &id)
+        || !fileByte(entry, QStringLiteral("index"), &index)
+        || !fileHexData(entry.value(QStringLiteral("data")), &data))
+        return false;
+    // Only a JSON true marks a buffered parameter.
+    const QJsonValue isBuf = entry.value(QStringLiteral("isBuf"));
+    if (isBuf.isBool() && isBuf.toBool())
+        *param = OrqParam(id, data, index);
+    else
+        *param = OrqParam(id, data);
+    return true;
+}
+
+int fileInt(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).toInt(0);
+}
+
+// Boxes of the file operations show file names and keys as they stand, never as rich text.
+int fileBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+            const QString &informative = QString())
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (!informative.isEmpty())
+        box.setInformativeText(informative);
+    return box.exec();
+}
+}
+
+int OrqObject::saveToFile(QFile *file)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    clearParams();
+    getValues();
+    if (!self)
+        return -1;
+
+    const QString name = file->fileName();
+    // Written beside the target and renamed over it only when complete: a failed save
+    // leaves the previous file as it was.
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qCWarning(lcProtocol) << "cannot write" << name << out.errorString();
+        fileBox(this, QMessageBox::Critical, tr("File error"),
+                tr("Can't write file '%1'!").arg(name));
+        if (!self)
+            return -1;
+        showStatus(tr("Save configuration to '%1' has failed !").arg(name));
+        return -1;
+    }
+
+    QJsonObject main;
+    main.insert(QStringLiteral("appName"), QCoreApplication::applicationName());
+    main.insert(QStringLiteral("appOrga"), QCoreApplication::organizationName());
+    main.insert(QStringLiteral("appVersion"), QCoreApplication::applicationVersion());
+    main.insert(QStringLiteral("genDate"),
+                QDateTime::currentDateTimeUtc().toString(Qt::TextDate));
+
+    QJsonObject orq;
+    orq.insert(QStringLiteral("orqType"), m_orqType);
+    orq.insert(QStringLiteral("orqSubType"), m_orqSubType);
+    orq.insert(QStringLiteral("orqRev"), m_orqRev);
+    orq.insert(QStringLiteral("nebType"), m_nebType);
+    orq.insert(QStringLiteral("nebRev"), m_nebRev);
+    orq.insert(QStringLiteral("orqName"), fullName());
+
+    QJsonObject params;
+    for (const OrqParam &param : qAsConst(m_params)) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("data"), QString::fromLatin1(param.data().toHex()));
+        entry.insert(QStringLiteral("index"), int(param.index()));
+        entry.insert(QStringLiteral("isBuf"), param.isBuf());
+        entry.insert(QStringLiteral("param"), int(param.param()));
+        params.insert(m_paramNames.value(param.param()), entry);
+    }
+
+    QJsonObject root;
+    root.insert(QStringLiteral("main"), main);
+    root.insert(QStringLiteral("orq"), orq);
+    root.insert(QStringLiteral("params"), params);
+
+    // QJsonObject keeps its keys sorted; the indented form uses four blanks a level.
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        qCWarning(lcProtocol) << "writing" << name << "failed:" << out.errorString();
+        out.cancelWriting();
+        showStatus(tr("Save configuration to '%1' has failed !").arg(name));
+        return -1;
+    }
+    showStatus(tr("Save configuration to '%1' has succeeded !").arg(name));
+    return 0;
+}
+
+int OrqObject::readFileHeader(QFile *file, QString *orqName, quint32 *orqType,
+                              quint32 *orqSubType, quint32 *orqRev, quint32 *nebType,
+                              qint32 *nebRev, QString *appName, QString *appOrga,
+                              QString *appVersion, QString *genDate)
+{
+    if (!file->open(QIODevice::ReadOnly)) {
+        fileBox(nullptr, QMessageBox::Critical, tr("File error"),
+                tr("Can't open file '%1'!").arg(file->fileName()));
+        return -1;
+    }
+    const QByteArray bytes = file->readAll();
+    file->close();
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject orq = root.value(QStringLiteral("orq")).toObject();
+    const QJsonObject main = root.value(QStringLiteral("main")).toObject();
+    if (orq.isEmpty() || main.isEmpty()) {
+        fileBox(nullptr, QMessageBox::Critical, tr("Error file"),
+                tr("The file '%1' don't has main section or %2 section! The file is "
+                   "uncompleted and can't be loaded.")
+                    .arg(file->fileName(), fileFamily));
+        return -1;
+    }
+    if (orqName)
+        *orqName = orq.value(QStringLiteral("orqName")).toString();
+    if (orqType)
+        *orqType = quint32(fileInt(orq, QStringLiteral("orqType")));
+    if (orqSubType)
+        *orqSubType = quint32(fileInt(orq, QStringLiteral("orqSubType")));
+    if (orqRev)
+        *orqRev = quint32(fileInt(orq, QStringLiteral("orqRev")));
+    if (nebType)
+        *nebType = quint32(fileInt(orq, QStringLiteral("nebType")));
+    if (nebRev)
+        *nebRev = fileInt(orq, QStringLiteral("nebRev"));
+    if (appName)
+        *appName = main.value(QStringLiteral("appName")).toString();
+    if (appOrga)
+        *appOrga = main.value(QStringLiteral("appOrga")).toString();
+    if (appVersion)
+        *appVersion = main.value(QStringLiteral("appVersion")).toString();
+    if (genDate)
+        *genDate = main.value(QStringLiteral("genDate")).toString();
+    return 0;
+}
+
+int OrqObject::loadFromFile(QFile *file, bool isDefault)
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    const QString label = isDefault ? QStringLiteral("default") : file->fileName();
+    const QString failed = tr("Load configuration from '%1' has failed !").arg(label);
+
+    // The file is read into a list of its own: the pending list and the widgets change
+    // only when the whole file is sound.
+    if (!file->open(QIODevice::ReadOnly)) {
+        fileBox(this, QMessageBox::Critical, tr("File error"),
+                tr("Can't open file '%1'!").arg(label));
+        if (self)
+            showStatus(failed);
+        return -1;
+    }
+    const QByteArray bytes = file->readAll();
+    file->close();
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject orq = root.value(QStringLiteral("orq")).toObject();
+    const QJsonObject params = root.value(QStringLiteral("params")).toObject();
+
+    if (orq.isEmpty()) {
+        fileBox(this, QMessageBox::Critical, tr("Error file"),
+                tr("The file '%1' don't has %2 section! The file is uncompleted and can't "
+                   "loaded.")
+                    .arg(label, fileFamily));
+        if (self)
+            showStatus(failed);
+        return -1;
+    }
+
+    const int fileRev = fileInt(orq, QStringLiteral("orqRev"));
+    const int fileType = fileInt(orq, QStringLiteral("orqType"));
+    const int fileSubType = fileInt(orq, QStringLiteral("orqSubType"));
+    const int fileNebType = fileInt(orq, QStringLiteral("nebType"));
+
+    if (fileType != m_orqType) {
+        fileBox(nullptr, QMessageBox::Critical, tr("No ORQ matched"),
+                tr("The specified file is for ORQ '%1', your present ORQ is '%2'.")
+                        .arg(orqName(quint32(fileType), quint32(fileSubType), quint32(fileRev)),
+                             orqName())
+                    + tr("You must specifies or connect the same ORQ type."),
+                QMessageBox::Cancel, QMessageBox::Cancel);
+        if (self)
+            showStatus(failed);
+        return 0;
+    }
+
+    if (fileNebType != m_nebType) {
+        const int answer =
+            fileBox(nullptr, QMessageBox::Warning, tr("No NEB matched"),
+                    tr("The specified file is for NEB '%1', your present NEB is '%2'.")
+                            .arg(nebName(quint32(fileNebType), false), nebName(false))
+                        + tr("You must specifies or connect the same NEB type."),
+                    QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel,
+                    tr("Do you want to processes opening file anyway ?"));
+        if (!self)
+            return -1;
+        if (answer != QMessageBox::Open) {
+            showStatus(failed);
+            return 0;
+        }
+    }
+
+    if (params.isEmpty()) {
+        fileBox(this, QMessageBox::Critical, tr("Error file"),
+                tr("The file '%1' don't have a parameters! The file is uncompleted and can't "
+                   "loaded.")
+                    .arg(label));
+        if (self)
+            showStatus(failed);
+        return -1;
+    }
+
+    QList<OrqParam> loaded;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+        OrqParam param;
+        if (!fileParam(it.value(), &param)) {
+            qCWarning(lcProtocol) << "malformed parameter entry" << it.key() << "in" << label;
+            fileBox(this, QMessageBox::Critical, tr("Error file"),
+                    tr("The file '%1' holds an invalid parameter '%2'! The file can't be "
+                       "loaded.")
+                        .arg(label, it.key()));
+            if (self)
+                showStatus(failed);
+            return -1;
+        }
+        loaded.append(param);
+    }
+
+    m_params = loaded;
+    const int unknown = checkParams();
+    if (!self)
+        return -1;
+    const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
+    showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
+                       : tr("Load configuration from %1, has succeeded !").arg(quoted));
+    setValues(m_params);
+    if (!self)
+        return -1;
+    return m_params.size();
+}
+
+void OrqObject::loadDefaultConfig()
+{
+    const QString path = OrqList::instance()->defaultConfig(quint32(m_orqType), m_orqRev,
+                                                            quint32(m_nebType));
+    // Many catalogue rows name a default that is not among the resources: nothing to load.
+    if (path.isEmpty() || !QFile::exists(path))
+        return;
+    QFile file(path);
+    loadFromFile(&file, true);
+}
+
+QByteArray OrqObject::mergeBuffered(OrqParam whole, OrqParam chunk)
+{
+    QByteArray merged = whole.data();
+    const int start = chunk.index();
+    // Bytes between the end of the data and a chunk beyond it are zero.
+    if (merged.size() < start)
+        merged.append(QByteArray(start - merged.size(), '\0'));
+    const QByteArray &bytes = chunk.data();
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (start + i < merged.size())
+            merged[start + i] = bytes[i];
+        else
+            merged.append(bytes[i]);
+    }
+    return merged;
 }

@@ -14,6 +14,7 @@
 
 class Comm;
 class QDialog;
+class QFile;
 class QStatusBar;
 
 // Model of one device and root widget of its page. Holds the identity, the link
@@ -179,6 +180,22 @@ public:
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();
     virtual void prepareUpdate();
+
+    // Configuration file (.oqf): the page's parameters as a JSON document.
+    // saveToFile: 0, or -1 when the file could not be written (an old file stays whole).
+    int saveToFile(QFile *file);
+    // 0 when the file holds its "main" and "orq" sections; -1 otherwise (reported).
+    static int readFileHeader(QFile *file, QString *orqName, quint32 *orqType,
+                              quint32 *orqSubType, quint32 *orqRev, quint32 *nebType,
+                              qint32 *nebRev, QString *appName = nullptr,
+                              QString *appOrga = nullptr, QString *appVersion = nullptr,
+                              QString *genDate = nullptr);
+    // Number of parameters loaded (at least 1); 0 when the file is for another model or
+    // radio module and was not loaded; -1 when it cannot be read or is malformed.
+    int loadFromFile(QFile *file, bool isDefault);
+    void loadDefaultConfig();
+    // whole's data with chunk's data laid over it from chunk's index on.
+    static QByteArray mergeBuffered(OrqParam whole, OrqParam chunk);
 
     // Frame layer.
     int sendCommand(quint8 command, const QByteArray &payload);

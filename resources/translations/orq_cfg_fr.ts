@@ -763,6 +763,78 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Import %1 parameters from %2 frames, has succeeded !</source>
         <translation>Import de %1 paramètres depuis %2 trames, réussi !</translation>
     </message>
+    <message>
+        <source>File error</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write file &apos;%1&apos;!</source>
+        <translation>Impossible d&apos;écrire le fichier &apos;%1&apos; !</translation>
+    </message>
+    <message>
+        <source>Save configuration to &apos;%1&apos; has failed !</source>
+        <translation>L&apos;enregistrement de la configuration dans &apos;%1&apos; a échoué !</translation>
+    </message>
+    <message>
+        <source>Save configuration to &apos;%1&apos; has succeeded !</source>
+        <translation>L&apos;enregistrement de la configuration dans &apos;%1&apos; a réussi !</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file &apos;%1&apos;!</source>
+        <translation>Impossible d&apos;ouvrir le fichier &apos;%1&apos; !</translation>
+    </message>
+    <message>
+        <source>Error file</source>
+        <translation>Fichier erroné</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; don&apos;t has main section or %2 section! The file is uncompleted and can&apos;t be loaded.</source>
+        <translation>Le fichier &apos;%1&apos; n&apos;a pas de section main ou de section %2 ! Le fichier est incomplet et ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>Load configuration from &apos;%1&apos; has failed !</source>
+        <translation>Le chargement de la configuration depuis &apos;%1&apos; a échoué !</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; don&apos;t has %2 section! The file is uncompleted and can&apos;t loaded.</source>
+        <translation>Le fichier &apos;%1&apos; n&apos;a pas de section %2 ! Le fichier est incomplet et ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>No ORQ matched</source>
+        <translation>ORQ non correspondant</translation>
+    </message>
+    <message>
+        <source>The specified file is for ORQ &apos;%1&apos;, your present ORQ is &apos;%2&apos;.</source>
+        <translation>Le fichier indiqué est pour l&apos;ORQ &apos;%1&apos;, votre ORQ actuel est &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>You must specifies or connect the same ORQ type.</source>
+        <translation>Vous devez indiquer ou connecter le même type d&apos;ORQ.</translation>
+    </message>
+    <message>
+        <source>No NEB matched</source>
+        <translation>NEB non correspondant</translation>
+    </message>
+    <message>
+        <source>The specified file is for NEB &apos;%1&apos;, your present NEB is &apos;%2&apos;.</source>
+        <translation>Le fichier indiqué est pour le NEB &apos;%1&apos;, votre NEB actuel est &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>You must specifies or connect the same NEB type.</source>
+        <translation>Vous devez indiquer ou connecter le même type de NEB.</translation>
+    </message>
+    <message>
+        <source>Do you want to processes opening file anyway ?</source>
+        <translation>Voulez-vous quand même ouvrir le fichier ?</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; don&apos;t have a parameters! The file is uncompleted and can&apos;t loaded.</source>
+        <translation>Le fichier &apos;%1&apos; ne contient aucun paramètre ! Le fichier est incomplet et ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; holds an invalid parameter &apos;%2&apos;! The file can&apos;t be loaded.</source>
+        <translation>Le fichier &apos;%1&apos; contient un paramètre invalide &apos;%2&apos; ! Le fichier ne peut pas être chargé.</translation>
+    </message>
 </context>
 <context>
     <name>DlgMakeFrames</name>
