@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTranslator>
 
 #include <memory>
 
@@ -38,6 +39,7 @@ private slots:
     void timestampComboChangesLimits();
     void lteSwitchesLoggingRecord();
     void fastPeriodShared();
+    void frenchTexts();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
@@ -516,6 +518,27 @@ void TestZentaX::fastPeriodShared()
     QCOMPARE(humFast->maximum(), 120);
     tempFast->setValue(15);
     QCOMPARE(humFast->value(), 15);
+}
+
+void TestZentaX::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    auto page = offline(0x108, 5);
+    QCOMPARE(child<QLabel>(page.get(), "label_Sensor")->text(),
+             QString::fromUtf8("Capteur de température et d'humidité"));
+    QCOMPARE(page->paramName(22), QString::fromUtf8("Seuil de température"));
+    QCOMPARE(OrqPage::notAvailable(), QStringLiteral("N/D"));
+
+    // Choices travel as codes, not as texts: the French interface writes what it read.
+    const QList<OrqParam> config = {OrqParam(3, hex("07")), OrqParam(11, hex("01")),
+                                    OrqParam(14, hex("01"))};
+    load(page.get(), config);
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_Timestamp")->currentIndex(), 1);
+    for (const OrqParam &p : config)
+        QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
+    QCoreApplication::removeTranslator(&french);
 }
 
 // ---- Against the emulated device ------------------------------------------------------
