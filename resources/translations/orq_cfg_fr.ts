@@ -689,6 +689,36 @@ Liste des paramètres inconnus : </translation>
         <source>Default configuration from %1, has failed !</source>
         <translation>La restauration de la configuration par défaut de %1 a échoué !</translation>
     </message>
+    <message>
+        <source>Device unknown</source>
+        <translation>Appareil inconnu</translation>
+    </message>
+    <message>
+        <source>The device connected is no recognized of &apos;</source>
+        <translation>L&apos;appareil connecté n&apos;est pas reconnu par &apos;</translation>
+    </message>
+    <message>
+        <source>in version </source>
+        <translation>en version </translation>
+    </message>
+    <message>
+        <source>There is probably a newer version.</source>
+        <translation>Il existe probablement une version plus récente.</translation>
+    </message>
+    <message>
+        <source>Please, disconnect your ORQ and upgrade you version!</source>
+        <translation>Veuillez déconnecter votre ORQ et mettre à jour votre version !</translation>
+    </message>
+    <message>
+        <source>The device connected is not recognized in the current version of this software (version %1). There is probably a newer version available.
+Please, disconnect your ORQ and update this software!
+
+%2</source>
+        <translation>L&apos;appareil connecté n&apos;est pas reconnu par la version actuelle de ce logiciel (version %1). Une version plus récente est probablement disponible.
+Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
+
+%2</translation>
+    </message>
 </context>
 <context>
     <name>DlgMakeFrames</name>
