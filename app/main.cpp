@@ -1,6 +1,6 @@
 #include "app/AppStartup.h"
+#include "app/MainWindow.h"
 
-#include <QMainWindow>
 #include <QtGlobal>
 
 int main(int argc, char *argv[])
@@ -9,5 +9,5 @@ int main(int argc, char *argv[])
     // The Windows platform integration must ignore the system's dark mode.
     qputenv("QT_QPA_PLATFORM", "windows:darkmode=0");
 #endif
-    return AppStartup::run(argc, argv, [] { return new QMainWindow; });
+    return AppStartup::run(argc, argv, [] { return new MainWindow; });
 }

@@ -11,6 +11,9 @@
 #include "catalogue/OrqList.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
+#include "tools/DlgMakeFrames.h"
+#include "tools/DlgUartTerm.h"
+#include "tools/WdgUartTerm.h"
 
 namespace {
 // A device streaming continuation frames must not hold the exchange for ever.
@@ -1015,4 +1018,86 @@ void OrqObject::onPollTick()
         return;
     BusyGuard busy(this);
     updateValues();
+}
+
+// ---- Terminal and frames ------------------------------------------------------------
+
+void OrqObject::openUartTerminal()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    // No live-value request may run while the terminal talks to the module.
+    stopPoll();
+
+    quint8 txStatus = 0;
+    quint8 rxStatus = 0;
+    sendCommand(6, QByteArray());
+    receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    if (!self)
+        return;
+    sendCommand(7, QByteArray());
+    receiveRaw(&rxStatus, nullptr, 0, 2000, true);
+    if (!self)
+        return;
+
+    if (txStatus == 1 && rxStatus == 1) {
+        auto *dialog = new DlgUartTerm(this, this);
+        m_terminalDialog = dialog;
+        dialog->widget()->setDevice(this, 6, 7, true);
+        dialog->exec();
+        if (!self)
+            return;
+        delete m_terminalDialog.data();
+        m_terminalDialog = nullptr;
+    }
+    startPoll(500);
+}
+
+void OrqObject::makeFrames()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    clearParams();
+    getValues();
+    if (!self)
+        return;
+    // Payload that one radio frame carries.
+    const quint32 maxPayload = (m_nebType == 5 || m_nebType == 13 || m_nebType == 14) ? 51 : 8;
+    QPointer<DlgMakeFrames> dialog =
+        new DlgMakeFrames(this, m_params, m_paramNames, m_paramIsBuf, maxPayload);
+    dialog->exec();
+    delete dialog.data();
+}
+
+void OrqObject::importFrames()
+{
+    BusyGuard busy(this);
+    QPointer<OrqObject> self(this);
+    QPointer<DlgMakeFrames> dialog = new DlgMakeFrames(this, m_paramNames, m_paramIsBuf);
+    const int result = dialog->exec();
+    if (!self)
+        return;
+    if (result != QDialog::Accepted || !dialog) {
+        delete dialog.data();
+        return;
+    }
+    const QList<OrqFrame> frames = dialog->params();
+    delete dialog.data();
+
+    clearParams();
+    for (const OrqFrame &frame : frames)
+        frame.toParams(&m_params, &m_paramIsBuf, true);
+    const int count = m_params.size();
+    const int unknown = checkParams();
+    if (!self)
+        return;
+    if (unknown > 0)
+        showStatus(tr("Import %1 parameters from %2 frames, has uncompleted !")
+                       .arg(count)
+                       .arg(frames.size()));
+    else if (!m_params.isEmpty())
+        showStatus(tr("Import %1 parameters from %2 frames, has succeeded !")
+                       .arg(count)
+                       .arg(frames.size()));
+    setValues(m_params);
 }

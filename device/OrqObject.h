@@ -170,6 +170,11 @@ public:
     int nebBootloader();
     void startPoll(int intervalMs);
 
+    // Radio-module terminal, and the page's parameters as radio frames.
+    void openUartTerminal();
+    void makeFrames();
+    void importFrames();
+
     // Page operations, overridden by each device page.
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();

@@ -1,7 +1,9 @@
 #include "tools/DlgMakeFrames.h"
 #include "ui_DlgMakeFrames.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 
 DlgMakeFrames::DlgMakeFrames(QWidget *parent, QList<OrqParam> params,
                              const QMap<quint8, QString> &names,
@@ -11,10 +13,10 @@ DlgMakeFrames::DlgMakeFrames(QWidget *parent, QList<OrqParam> params,
     Q_UNUSED(params)
     Q_UNUSED(names)
     Q_UNUSED(bufferedFlags)
-    Q_UNUSED(maxPayload)
     ui->setupUi(this);
     setWindowTitle(tr("Export frames"));
     ui->buttonBox->setStandardButtons(QDialogButtonBox::Close);
+    ui->spinBox_maxLoad->setValue(int(qMin<quint32>(maxPayload, 1024)));
 }
 
 DlgMakeFrames::DlgMakeFrames(QWidget *parent, const QMap<quint8, QString> &names,
@@ -26,6 +28,16 @@ DlgMakeFrames::DlgMakeFrames(QWidget *parent, const QMap<quint8, QString> &names
     ui->setupUi(this);
     setWindowTitle(tr("Import frames"));
     ui->buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    ui->spinBox_maxLoad->hide();
+
+    // One hexadecimal frame a line; what does not decode to a parameter is left out.
+    const QStringList lines = QGuiApplication::clipboard()->text().split(
+        QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        OrqFrame frame(OrqFrame::NoBudget);
+        if (frame.setFrame(QByteArray::fromHex(line.toLocal8Bit())) >= 1)
+            m_frames.append(frame);
+    }
 }
 
 DlgMakeFrames::~DlgMakeFrames()

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include "device/OrqFrame.h"
 #include "device/OrqParam.h"
 
 namespace Ui {
@@ -26,8 +27,12 @@ public:
                   const QMap<quint8, bool> &bufferedFlags);
     ~DlgMakeFrames() override;
 
+    // The frames the dialog holds after an import, in order.
+    QList<OrqFrame> params() const { return m_frames; }
+
 private:
     Ui::DlgMakeFrames *ui;
+    QList<OrqFrame> m_frames;
 };
 
 #endif

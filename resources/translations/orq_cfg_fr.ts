@@ -179,6 +179,42 @@
         <source>In case of confirmation lacking from the Network Server, the alarm will be repeated %1 time(s) every %2 minute(s) until the frame is confirmed.</source>
         <translation>En l&apos;absence de confirmation du serveur réseau, l&apos;alarme sera répétée %1 fois toutes les %2 minute(s) jusqu&apos;à la confirmation de la trame.</translation>
     </message>
+    <message>
+        <source> is a tool to setup your ORQ device. Please visit our website on </source>
+        <translation> est un outil de configuration de votre appareil ORQ. Visitez notre site web : </translation>
+    </message>
+    <message>
+        <source>. You can contact the </source>
+        <translation>. Vous pouvez contacter le support de </translation>
+    </message>
+    <message>
+        <source> support at </source>
+        <translation> à l&apos;adresse </translation>
+    </message>
+    <message>
+        <source>. To get more information about your device, please download the documentation from </source>
+        <translation>. Pour plus d&apos;informations sur votre appareil, téléchargez la documentation depuis </translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Release information : &lt;/h4&gt;&lt;p&gt;</source>
+        <translation>&lt;h4&gt;Informations de version : &lt;/h4&gt;&lt;p&gt;</translation>
+    </message>
+    <message>
+        <source>Old ORQ generation supported&lt;br/&gt;</source>
+        <translation>Ancienne génération d&apos;ORQ prise en charge&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>Build date: </source>
+        <translation>Date de compilation : </translation>
+    </message>
+    <message>
+        <source>ORQ Configurator uses the following librairies under </source>
+        <translation>ORQ Configurator utilise les bibliothèques suivantes sous </translation>
+    </message>
+    <message>
+        <source>About </source>
+        <translation>À propos de </translation>
+    </message>
 </context>
 <context>
     <name>dlgUpdateChecker</name>
@@ -718,6 +754,14 @@ Please, disconnect your ORQ and update this software!
 Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
 
 %2</translation>
+    </message>
+    <message>
+        <source>Import %1 parameters from %2 frames, has uncompleted !</source>
+        <translation>Import de %1 paramètres depuis %2 trames, incomplet !</translation>
+    </message>
+    <message>
+        <source>Import %1 parameters from %2 frames, has succeeded !</source>
+        <translation>Import de %1 paramètres depuis %2 trames, réussi !</translation>
     </message>
 </context>
 <context>
@@ -1448,6 +1492,155 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     <message>
         <source>Bad repeat unacquitted frame configuration</source>
         <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message>
+        <source>Neb Terminal</source>
+        <translation>Terminal Neb</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Updater</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Enregistrer sous...</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Default from ORQ</source>
+        <translation>Configuration d&apos;usine de l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+D</source>
+        <translation>Ctrl+Alt+D</translation>
+    </message>
+    <message>
+        <source>Reload from ORQ</source>
+        <translation>Recharger depuis l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Apply to ORQ</source>
+        <translation>Appliquer à l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>Ctrl+W</source>
+        <translation>Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Fichiers récents</translation>
+    </message>
+    <message>
+        <source>Auto Config</source>
+        <translation>Configuration automatique</translation>
+    </message>
+    <message>
+        <source>Import frames</source>
+        <translation>Importer des trames</translation>
+    </message>
+    <message>
+        <source>Ctrl+I</source>
+        <translation>Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Export frames</source>
+        <translation>Exporter des trames</translation>
+    </message>
+    <message>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>ORQ connected</source>
+        <translation>ORQ connecté</translation>
+    </message>
+    <message>
+        <source>Do you want load a ORQ and lose the last modification ?</source>
+        <translation>Voulez-vous charger un ORQ et perdre les dernières modifications ?</translation>
+    </message>
+    <message>
+        <source>Language update</source>
+        <translation>Changement de langue</translation>
+    </message>
+    <message>
+        <source>To update the translation, it is necessary to restart the application.
+Restart now?</source>
+        <translation>Pour changer la traduction, il faut redémarrer l&apos;application.
+Redémarrer maintenant ?</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,617 @@
+#include "app/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "app/AppStartup.h"
+#include "app/LogCategories.h"
+#include "app/WdgMain.h"
+#include "app/dlgUpdateChecker.h"
+#include "catalogue/OrqFactory.h"
+#include "catalogue/WdgOrq.h"
+#include "catalogue/WdgOrqVirtual.h"
+#include "device/OrqObject.h"
+#include "legacy/MainWindowOld.h"
+#include "link/Comm.h"
+#include "link/CommBle.h"
+#include "tools/WdgDeviceUpdater.h"
+#include "tools/wdgAutoCfg.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStatusBar>
+
+MainWindow::Factories::Factories()
+    : usbHid(connectUsbHid),
+      serial(connectSerial),
+      ble(connectBle),
+      offline(createOfflinePage),
+      bleLink([](const QString &address) -> Comm * { return new CommBle(address); })
+{
+}
+
+MainWindow::MainWindow(QWidget *parent, const Factories &factories)
+    : QMainWindow(parent), ui(new Ui::MainWindow), factories(factories)
+{
+    ui->setupUi(this);
+    createLanguageMenu();
+
+    loadLanguage(settings.value(QStringLiteral("Language"), QStringLiteral("en")).toString());
+    for (QAction *action : ui->menuLanguage->actions()) {
+        if (!action->isSeparator() && action->data().toString() == currentLanguage)
+            action->setChecked(true);
+    }
+
+    setWindowTitle(QCoreApplication::applicationName());
+    setWindowIcon(QIcon(QStringLiteral(":/MainWindow/img/velto_icon.png")));
+
+    showStartPage();
+
+    updateRecentFilesMenu(settings.value(QStringLiteral("RecentFiles")).toStringList());
+
+    connect(&pollTimer, &QTimer::timeout, this, &MainWindow::on_orqManager);
+    pollTimer.start(PollIntervalMs);
+
+    // Works whether or not the Updater action is enabled.
+    auto *updaterShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+U")), this);
+    connect(updaterShortcut, &QShortcut::activated, this, &MainWindow::on_actionUpdater_triggered);
+
+    updateChecker = new dlgUpdateChecker();
+    if (!this->factories.updateUrl.isEmpty())
+        updateChecker->setUrl(this->factories.updateUrl);
+    connect(updateChecker, &dlgUpdateChecker::checkingFinished, this,
+            &MainWindow::_checkingUpdateFinished);
+    updateChecker->setUserCheck(false);
+    updateChecker->checkForUpdates();
+}
+
+MainWindow::~MainWindow()
+{
+    pollTimer.stop();
+    delete ui;
+    delete oldWindow.data();
+    delete pendingPage.data();
+    delete page.data();
+    // It has no parent; left alone it would outlive the application after a restart.
+    delete updateChecker;
+}
+
+OrqObject *MainWindow::currentPage() const
+{
+    return page;
+}
+
+OrqObject *MainWindow::waitingPage() const
+{
+    return pendingPage;
+}
+
+MainWindowOld *MainWindow::oldGenerationWindow() const
+{
+    return oldWindow;
+}
+
+// ---------------------------------------------------------------------------
+// Central widget states
+
+WdgMain *MainWindow::buildStartPage()
+{
+    auto *start = new WdgMain(this);
+    connect(start, &WdgMain::OnOrqPicked, this, &MainWindow::_onOrqPicked);
+    connect(start, &WdgMain::OnOrqBlePicked, this, &MainWindow::_onOrqBlePicked);
+    connect(start, &WdgMain::OnNebBlePicked, this, &MainWindow::_onNebBlePicked);
+    return start;
+}
+
+void MainWindow::showStartPage()
+{
+    setCentral(buildStartPage());
+}
+
+void MainWindow::setCentral(QWidget *widget)
+{
+    // The previous central widget is deleted later, so a slot of it that is still
+    // on the stack (a Close button) returns safely.
+    setCentralWidget(widget);
+    if (!isMaximized())
+        resize(widget->sizeHint());
+}
+
+void MainWindow::showLivePage(LinkKind kind)
+{
+    QPointer<OrqObject> shown = page;
+    auto *frame = new WdgOrq(this);
+    frame->setOrq(shown, kind);
+    setCentral(frame);
+    setStatusBar(shown->statusBar());
+    if (kind == LinkKindBle)
+        connect(frame, &WdgOrq::close, this, &MainWindow::_onWdgClose);
+    // Draw the frame before the read blocks.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+    if (!shown || shown != page)
+        return;
+    shown->reload();
+    if (!shown || shown != page)
+        return;
+    updateActions(true);
+}
+
+void MainWindow::showOfflinePage()
+{
+    QPointer<OrqObject> shown = page;
+    auto *frame = new WdgOrqVirtual(this);
+    frame->setOrq(shown);
+    setCentral(frame);
+    connect(frame, &WdgOrqVirtual::close, this, &MainWindow::_onWdgClose);
+    connect(frame, &WdgOrqVirtual::save, this, &MainWindow::on_actionSave_triggered);
+    connect(frame, &WdgOrqVirtual::reload, this, &MainWindow::on_actionReload_triggered);
+    setStatusBar(shown->statusBar());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+    if (!shown || shown != page)
+        return;
+    updateActions(true);
+}
+
+void MainWindow::deletePage(QPointer<OrqObject> &which)
+{
+    OrqObject *doomed = which.data();
+    which = nullptr;
+    if (!doomed)
+        return;
+    // An operation of the page may still be on the stack under a nested event loop:
+    // the page goes when control is back in the loop that released it.
+    doomed->stopPoll();
+    doomed->hide();
+    doomed->deleteLater();
+}
+
+void MainWindow::releasePage()
+{
+    if (pendingPage == page)
+        pendingPage = nullptr;
+    deletePage(page);
+    setStatusBar(nullptr);
+    updateActions(false);
+    currentFile.clear();
+    pollTimer.start(PollIntervalMs);
+}
+
+void MainWindow::_onWdgClose()
+{
+    showStartPage();
+    releasePage();
+}
+
+bool MainWindow::pollMustWait() const
+{
+    // One device exchange at a time: an operation of the window or of a page, or a
+    // modal box, is under way.
+    return busy > 0 || (page && page->isBusy()) || (pendingPage && pendingPage->isBusy())
+        || QApplication::activeModalWidget() != nullptr;
+}
+
+void MainWindow::on_orqManager()
+{
+    if (pollMustWait())
+        return;
+    Busy tick(this);
+
+    if (!(oldWindow && oldWindow->isConnected())) {
+        if (page) {
+            if (page->isOffline()) {
+                if (!pendingPage) {
+                    bool flag = false;
+                    pendingPage = factories.usbHid(this, &flag);
+                    if (pendingPage) {
+                        // pendingPage is set before asking, so the question comes once.
+                        const auto answer = QMessageBox::question(
+                            this, tr("ORQ connected"),
+                            tr("Do you want load a ORQ and lose the last modification ?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+                        if (answer == QMessageBox::Yes) {
+                            _onWdgClose();
+                            return;
+                        }
+                    }
+                } else if (!pendingPage->isLinkOk()) {
+                    deletePage(pendingPage);
+                }
+            } else if (!page->isLinkOk()) {
+                qCDebug(lcShell) << "link lost, closing the page";
+                _onWdgClose();
+            }
+        }
+        if (page)
+            return;
+
+        LinkKind kind = LinkKindUsbHid;
+        if (!pendingPage) {
+            bool flag = false;
+            pendingPage = factories.usbHid(this, &flag);
+            if (!pendingPage) {
+                pendingPage = factories.serial(this, &flag);
+                kind = LinkKindUsbSerial;
+            }
+        }
+        page = pendingPage;
+        if (page) {
+            qCDebug(lcShell) << "device found:" << page->fullName();
+            showLivePage(kind);
+            return;
+        }
+    }
+
+    if (!oldWindow) {
+        oldWindow = new MainWindowOld(this);
+        oldWindow->hide();
+    }
+    oldWindow->Connexion();
+    if (!oldWindow)
+        return;
+    if (oldWindow->isConnected()) {
+        if (centralWidget() == oldWindow)
+            return;
+        setStatusBar(oldWindow->statusBar());
+        oldWindow->show();
+        setCentral(oldWindow);
+        updateActions(false);
+    } else {
+        if (centralWidget() != oldWindow)
+            return;
+        MainWindowOld *gone = oldWindow;
+        oldWindow = nullptr;
+        gone->deleteLater();
+        showStartPage();
+        setStatusBar(nullptr);
+        updateActions(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bluetooth LE picks and the firmware updater
+
+void MainWindow::_onOrqBlePicked(const QString &address)
+{
+    if (page)
+        return;
+    Busy pick(this);
+    bool linkFailed = false;
+    if (!pendingPage)
+        pendingPage = factories.ble(address, &linkFailed, this);
+    page = pendingPage;
+    if (page) {
+        bleAddress = address;
+        showLivePage(LinkKindBle);
+        return;
+    }
+    if (linkFailed) {
+        showStartPage();
+        adjustSize();
+        return;
+    }
+    // Connected but never identified: the device sits in its bootloader.
+    _onNebBlePicked(address);
+}
+
+void MainWindow::_onNebBlePicked(const QString &address)
+{
+    Comm *link = factories.bleLink(address);
+    bleAddress = address;
+    // A placeholder, so that closing the updater releases it like any page.
+    page = new OrqObject(0, 0, quint32(-1), 0);
+    updater = new WdgDeviceUpdater(link, &bleAddress, this);
+    pollTimer.stop();
+    setCentral(updater);
+    connect(updater, &WdgDeviceUpdater::close, this, &MainWindow::_onWdgClose);
+}
+
+void MainWindow::on_actionUpdater_triggered()
+{
+    if (!page)
+        return;
+    Busy command(this);
+    QPointer<OrqObject> current = page;
+    current->prepareUpdate();
+    if (!current || current != page)
+        return;
+    updater = new WdgDeviceUpdater(current->comm(), quint32(current->orqType()),
+                                   quint32(current->orqSubType()), quint32(current->orqRev()),
+                                   quint32(current->nebType()), current->nebRev(),
+                                   quint32(current->nebBleType()), current->nebBleRev(),
+                                   &bleAddress, this);
+    current->stopPoll();
+    // The updater owns the link from now on.
+    current->setOwnsComm(false);
+    releasePage();
+    pollTimer.stop();
+    setCentral(updater);
+    connect(updater, &WdgDeviceUpdater::close, this, &MainWindow::_onWdgClose);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void MainWindow::updateActions(bool pageOpen)
+{
+    const bool oldConnected = oldWindow && oldWindow->isConnected();
+    ui->actionSave->setEnabled(pageOpen);
+    ui->actionSave_as->setEnabled(pageOpen);
+    ui->actionOpen->setEnabled(!oldConnected);
+    ui->actionRecent_Files->setEnabled(!oldConnected);
+    ui->actionAuto_Conf->setEnabled(!oldConnected);
+    const bool live = pageOpen && page && !page->isOffline();
+    ui->actionDefault->setEnabled(live);
+    ui->actionReload->setEnabled(live);
+    ui->actionApply->setEnabled(live);
+    ui->actionImport_frames->setEnabled(pageOpen);
+    ui->actionExport_frames->setEnabled(pageOpen);
+    ui->actionNebTerminal->setEnabled(false);
+    ui->actionUpdater->setEnabled(false);
+    if (!pageOpen || !page)
+        return;
+
+    QPointer<OrqObject> current = page;
+    const int orqBl = current->orqBootloader();
+    if (!current)
+        return;
+    const int nebBl = current->nebBootloader();
+    if (!current)
+        return;
+    const int nebBleBl = current->nebBleBootloader();
+    if (!current)
+        return;
+    const bool uart = current->uartCommandsAvailable();
+    if (!current || current != page)
+        return;
+    ui->actionNebTerminal->setEnabled(uart);
+
+    if (orqBl == -1 && nebBl == -1 && nebBleBl == -1)
+        return;
+    const quint8 linkType = current->comm() ? current->comm()->linkType() : 0;
+    if (linkType == Comm::LinkBle) {
+        ui->actionUpdater->setEnabled(true);
+        return;
+    }
+    if (orqBl == -1)
+        return;
+    const int model = current->orqType();
+    ui->actionUpdater->setEnabled((model == 33 || model == 30) && linkType == Comm::LinkUsb);
+}
+
+void MainWindow::updateRecentFilesMenu(const QStringList &paths)
+{
+    if (!recentFilesMenu) {
+        recentFilesMenu = new QMenu(this);
+        ui->actionRecent_Files->setMenu(recentFilesMenu);
+    }
+    recentFilesMenu->clear();
+    for (const QString &path : paths) {
+        QAction *entry = recentFilesMenu->addAction(path);
+        connect(entry, &QAction::triggered, this, &MainWindow::_onActionRecentFilesTriggered);
+    }
+}
+
+void MainWindow::on_actionQuit_triggered()
+{
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::on_actionNebTerminal_triggered()
+{
+    if (!page)
+        return;
+    Busy command(this);
+    page->openUartTerminal();
+}
+
+void MainWindow::on_actionAuto_Conf_triggered() {}
+
+void MainWindow::on_actionSave_triggered() {}
+
+void MainWindow::on_actionSave_as_triggered() {}
+
+void MainWindow::on_actionOpen_triggered() {}
+
+void MainWindow::on_actionDefault_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->restoreDefaults();
+}
+
+void MainWindow::on_actionReload_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    if (!page->isOffline())
+        page->reload();
+}
+
+void MainWindow::on_actionApply_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->apply();
+}
+
+void MainWindow::_onActionRecentFilesTriggered() {}
+
+void MainWindow::on_actionImport_frames_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->importFrames();
+}
+
+void MainWindow::on_actionExport_frames_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    Busy command(this);
+    page->makeFrames();
+}
+
+void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebType)
+{
+    if (page)
+        return;
+    Busy pick(this);
+    page = factories.offline(this, quint32(orqType), quint32(orqSubType), quint32(orqRev),
+                             quint32(nebType));
+    if (!page)
+        return;
+    showOfflinePage();
+}
+
+// ---------------------------------------------------------------------------
+// Program update check
+
+void MainWindow::on_actionCheck_for_updates_triggered()
+{
+    updateChecker->setUserCheck(true);
+    updateChecker->checkForUpdates();
+}
+
+void MainWindow::_checkingUpdateFinished()
+{
+    if (updateChecker->updateAvailable()) {
+        updateChecker->exec();
+    } else if (updateChecker->userCheck()) {
+        updateChecker->setUserCheck(false);
+        updateChecker->exec();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Languages and About box
+
+void MainWindow::createLanguageMenu()
+{
+    languageGroup = new QActionGroup(ui->menuLanguage);
+    languageGroup->setExclusive(true);
+    connect(languageGroup, &QActionGroup::triggered, this, &MainWindow::slotLanguageChanged);
+
+    addLanguageAction(QStringLiteral("en"), languageGroup);
+    const QStringList catalogues = QDir(QStringLiteral(":/translations"))
+                                       .entryList({QStringLiteral("orq_cfg_*.qm")}, QDir::Files,
+                                                  QDir::Name);
+    for (QString code : catalogues) {
+        code.truncate(code.lastIndexOf(QLatin1Char('.')));
+        code.remove(0, code.lastIndexOf(QLatin1Char('_')) + 1);
+        addLanguageAction(code, languageGroup);
+    }
+}
+
+void MainWindow::addLanguageAction(const QString &code, QActionGroup *group)
+{
+    const QIcon icon(QStringLiteral("%1/%2.png").arg(QStringLiteral(":/MainWindow/img/lang"), code));
+    auto *action = new QAction(icon, QLocale::languageToString(QLocale(code).language()), this);
+    action->setCheckable(true);
+    action->setData(code);
+    ui->menuLanguage->addAction(action);
+    group->addAction(action);
+}
+
+void MainWindow::loadLanguage(const QString &code)
+{
+    currentLanguage = code;
+    QLocale::setDefault(QLocale(code));
+    switchTranslator(appTranslator, QStringLiteral(":/translations/orq_cfg_%1.qm").arg(code));
+    switchTranslator(qtTranslator,
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+                         + QStringLiteral("/qt_%1.qm").arg(code));
+}
+
+void MainWindow::switchTranslator(QTranslator &translator, const QString &file)
+{
+    QCoreApplication::removeTranslator(&translator);
+    if (translator.load(file))
+        QCoreApplication::installTranslator(&translator);
+}
+
+void MainWindow::slotLanguageChanged(QAction *action)
+{
+    if (!action)
+        return;
+    const QString code = action->data().toString();
+    if (code == currentLanguage)
+        return;
+    currentLanguage = code;
+    settings.setValue(QStringLiteral("Language"), code);
+    const auto answer = QMessageBox::question(
+        this, tr("Language update"),
+        tr("To update the translation, it is necessary to restart the application.\nRestart now?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer == QMessageBox::Yes)
+        QCoreApplication::exit(AppStartup::RestartCode);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event) {
+        if (event->type() == QEvent::LocaleChange) {
+            QString name = QLocale::system().name();
+            const int cut = name.lastIndexOf(QLatin1Char('_'));
+            name = cut < 0 ? QString() : name.left(cut);
+            loadLanguage(name);
+        } else if (event->type() == QEvent::LanguageChange) {
+            ui->retranslateUi(this);
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString domain = QCoreApplication::organizationDomain();
+    const QString support = QStringLiteral("support@example.invalid");
+    const QString range = QStringLiteral("https://www.example.invalid/orq");
+    const QString licence = QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html");
+
+    QString text;
+    text += QStringLiteral("<h3>") + name + QLatin1Char(' ')
+        + QCoreApplication::applicationVersion() + QStringLiteral(" </h3><p>");
+    text += name + QObject::tr(" is a tool to setup your ORQ device. Please visit our website on ")
+        + QStringLiteral("<a href=\"https://%1\">%1").arg(domain) + QStringLiteral("</a>");
+    text += QObject::tr(". You can contact the ") + QCoreApplication::organizationName()
+        + QObject::tr(" support at ")
+        + QStringLiteral("<a href=\"mailto:%1?subject=Help%20about%20ORQ%20(from%20ORQ%20configurator)\">%1</a>")
+              .arg(support);
+    text += QObject::tr(". To get more information about your device, please download the "
+                        "documentation from ")
+        + QStringLiteral("<a href=\"%1\">Gamme ORQ Velto Orbiq\u00AE</a>").arg(range)
+        + QStringLiteral(".<br/></p>");
+    text += QObject::tr("<h4>Release information : </h4><p>")
+        + QObject::tr("Old ORQ generation supported<br/>") + QObject::tr("Build date: ")
+        + QStringLiteral(__DATE__) + QStringLiteral("<br/>")
+        + QStringLiteral("\u00A9 VELTO Radiocommunications") + QStringLiteral("<br/>");
+    text += QObject::tr("ORQ Configurator uses the following librairies under ")
+        + QStringLiteral("<a href=\"%1\">LGPL-3.0-or-later licence</a>").arg(licence)
+        + QLatin1Char(':');
+    text += QStringLiteral("<blockquote>Qt5 Core<br/>Qt5 Gui<br/>Qt5 Widgets<br/>Qt5 SerialPort<br/>"
+                           "Qt5 Bluetooth<br/>Qt5 Network<br/>Qt5 Svg<br/></blockquote></p>");
+
+    QMessageBox::about(this, QObject::tr("About ") + name, text);
+}

@@ -1,0 +1,146 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+
+#include "catalogue/LinkKind.h"
+
+class Comm;
+class MainWindowOld;
+class OrqObject;
+class QAction;
+class QActionGroup;
+class QMenu;
+class WdgDeviceUpdater;
+class WdgMain;
+class dlgUpdateChecker;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The tool's single top-level window. Its 500 ms poll finds devices, frames their
+// pages and notices when they leave; its central widget is the start page, a page
+// frame, the firmware updater, the auto-configuration tool or the old-generation window.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Where pages and links come from; tests put the device emulator behind them.
+    struct Factories
+    {
+        std::function<OrqObject *(QWidget *parent, bool *flag)> usbHid;
+        std::function<OrqObject *(QWidget *parent, bool *flag)> serial;
+        std::function<OrqObject *(const QString &address, bool *flag, QWidget *parent)> ble;
+        std::function<OrqObject *(QWidget *parent, quint32 orqType, quint32 orqSubType,
+                                  quint32 orqRev, quint32 nebType)>
+            offline;
+        // A Bluetooth LE link to the address, not yet opened.
+        std::function<Comm *(const QString &address)> bleLink;
+        // Address of the program update description; empty for the built-in one.
+        QString updateUrl;
+
+        Factories();
+    };
+
+    static constexpr int PollIntervalMs = 500;
+
+    explicit MainWindow(QWidget *parent = nullptr, const Factories &factories = Factories());
+    ~MainWindow() override;
+
+    OrqObject *currentPage() const;
+    OrqObject *waitingPage() const;
+    MainWindowOld *oldGenerationWindow() const;
+    bool isPolling() const { return pollTimer.isActive(); }
+    QString language() const { return currentLanguage; }
+
+public slots:
+    void slotLanguageChanged(QAction *action);
+    void _onWdgClose();
+    void on_actionAbout_triggered();
+    void on_actionQuit_triggered();
+    void on_orqManager();
+    void on_actionNebTerminal_triggered();
+    void on_actionUpdater_triggered();
+    void on_actionAuto_Conf_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_as_triggered();
+    void on_actionOpen_triggered();
+    void on_actionDefault_triggered();
+    void on_actionReload_triggered();
+    void on_actionApply_triggered();
+    void _onActionRecentFilesTriggered();
+    void on_actionImport_frames_triggered();
+    void on_actionExport_frames_triggered();
+    void _onOrqPicked(int orqType, int orqSubType, int orqRev, int nebType);
+    void _onOrqBlePicked(const QString &address);
+    void _onNebBlePicked(const QString &address);
+    void on_actionCheck_for_updates_triggered();
+    void _checkingUpdateFinished();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Counts what runs device exchanges or modal boxes for the window (a poll tick,
+    // a pick, a command); the poll skips its tick meanwhile.
+    class Busy
+    {
+    public:
+        explicit Busy(MainWindow *window) : m_window(window) { ++m_window->busy; }
+        ~Busy()
+        {
+            if (m_window)
+                --m_window->busy;
+        }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<MainWindow> m_window;
+    };
+
+    void createLanguageMenu();
+    void addLanguageAction(const QString &code, QActionGroup *group);
+    void loadLanguage(const QString &code);
+    void switchTranslator(QTranslator &translator, const QString &file);
+
+    WdgMain *buildStartPage();
+    void showStartPage();
+    void showLivePage(LinkKind kind);
+    void showOfflinePage();
+    void setCentral(QWidget *widget);
+    void releasePage();
+    void deletePage(QPointer<OrqObject> &which);
+    void updateActions(bool pageOpen);
+    void updateRecentFilesMenu(const QStringList &paths);
+    bool pollMustWait() const;
+
+    QSettings settings;
+    QString currentFile;
+    Ui::MainWindow *ui;
+    QTimer pollTimer;
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    QString currentLanguage;
+    QPointer<MainWindowOld> oldWindow;
+    // Guarded: a nested event loop may release a page under an operation's feet.
+    QPointer<OrqObject> page;
+    QPointer<OrqObject> pendingPage;
+    QString bleAddress;
+    QPointer<WdgDeviceUpdater> updater;
+    dlgUpdateChecker *updateChecker = nullptr;
+
+    Factories factories;
+    QActionGroup *languageGroup = nullptr;
+    QMenu *recentFilesMenu = nullptr;
+    int busy = 0;
+};
+
+#endif
