@@ -1,19 +1,40 @@
 #ifndef ORQZENTAX_H
 #define ORQZENTAX_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqZentaX : public OrqObject
+namespace Ui {
+class OrqZentaX;
+}
+
+// Page of the temperature and humidity sensor (model 25): thresholds, calibration,
+// vibration detection, data logging and the live temperature and humidity.
+class OrqZentaX : public OrqPage
 {
     Q_OBJECT
 public:
     OrqZentaX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     OrqZentaX(Comm *comm, QWidget *parent = nullptr);
+    ~OrqZentaX() override;
+
+    void getValues() override;
+
+    // Firmware revisions that change the page.
+    static bool hasVibration(int orqRev) { return orqRev >= 0x101; }
+    static bool hasLed(int orqRev) { return orqRev >= 0x108; }
+    static bool hasLteGeneration(int orqRev) { return orqRev >= 0x230 && orqRev <= 0x2FF; }
+    static bool hasRepeat(int nebType, int orqRev) { return nebType == 14 && orqRev >= 0x220; }
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    Ui::OrqZentaX *ui;
 };
 
 #endif

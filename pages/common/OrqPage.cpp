@@ -1,0 +1,400 @@
+#include "pages/common/OrqPage.h"
+
+#include <QPointer>
+
+#include "app/LogCategories.h"
+#include "widgets/DataLoggingRecord.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+#include "widgets/WdgTimeStamp.h"
+
+namespace {
+const quint8 ParamTechnology = 5;
+const quint8 ParamDataLogging = 20;
+const quint8 ParamKeepAlive = 3;
+// Prepares the cellular modem of an LTE-M device; the device sends no answer.
+const quint8 CmdLtemPrepare = 0xF2;
+const quint32 LiveTimeoutMs = 2000;
+const quint32 RestartTimeoutMs = 2000;
+} // namespace
+
+OrqPage::OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+                 QWidget *parent)
+    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+{
+}
+
+OrqPage::OrqPage(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+{
+}
+
+OrqPage::~OrqPage()
+{
+    stopPoll();
+}
+
+QString OrqPage::notAvailable()
+{
+    return tr("N/A");
+}
+
+// ---- Set-up ------------------------------------------------------------------------
+
+void OrqPage::init()
+{
+    m_setup = setupForm();
+    registerParams();
+
+    // The data-logging panel starts with the limits of the device's radio.
+    applyLoggingLimits();
+    if (m_setup.logging)
+        m_setup.logging->setPeriodRange(1, 15300);
+
+    for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
+        if (!t.panel)
+            continue;
+        t.panel->setDecimals(t.decimals);
+        t.panel->setRange(t.min, t.max);
+        t.panel->setStep(t.step);
+        t.panel->setUnit(t.unit);
+        if (!t.title.isEmpty())
+            t.panel->setTitle(t.title);
+    }
+
+    connectPanels();
+
+    if (m_setup.clock)
+        m_setup.clock->setDateNow(this);
+
+    if (m_setup.radio)
+        m_setup.radio->setDevice(this, m_setup.classChoice, m_setup.localModes,
+                                 m_setup.compatRepeater, m_setup.lteOffered, isOffline(),
+                                 loRaSigfoxSwitchAllowed());
+    if (m_setup.general)
+        m_setup.general->setDevice(nebType(), orqRev(), m_setup.minRevRepeat, m_setup.minRevLed);
+
+    if (m_setup.logging) {
+        for (quint32 bytes : qAsConst(m_setup.loggedWays))
+            m_setup.logging->wayAdd(bytes);
+    }
+
+    hideControls();
+    currentTechnology = XEV_TYPE_LORAWAN;
+
+    if (!isOffline() && m_setup.pollIntervalMs > 0) {
+        startPoll(m_setup.pollIntervalMs);
+        const BusyGuard busy(this);
+        updateValues();
+    }
+}
+
+void OrqPage::connectPanels()
+{
+    if (m_setup.clock)
+        connect(m_setup.clock, &WdgTimeStamp::_adjustDateSignal, this,
+                &OrqPage::on_adjust_date_signal);
+    if (m_setup.logging)
+        connect(m_setup.logging, &WdgDataLoggingCfg::statementPeriodChanged, this,
+                &OrqPage::on_statementPeriodChanged);
+    for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
+        if (t.panel)
+            connect(t.panel, &WdgThresholdCfg::fastSamplingValueChanged, this,
+                    &OrqPage::on_fastSamplingPeriodChange);
+    }
+    if (m_setup.radio) {
+        connect(m_setup.radio, &WdgRadioCfg::radioChange, this, &OrqPage::on_radioChange);
+        connect(m_setup.radio, &WdgRadioCfg::wdgRadioXevTypeChanged, this,
+                &OrqPage::on_xevTypeChanged);
+        if (m_setup.connectLtemSignal)
+            connect(m_setup.radio, &WdgRadioCfg::LTEMSelected, this, &OrqPage::_LTEMSelected);
+        connect(m_setup.radio, &WdgRadioCfg::preventOrqCommunications, this,
+                &OrqPage::on_preventOrqCommunications);
+    }
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::on_cfgApplyToDeviceEnd);
+
+    // What the device holds is known from what is read from it, not from files.
+    connect(this, &OrqObject::cfgLoadFromDevice, this, [this]() { m_readingDevice = true; });
+    connect(this, &OrqObject::cfgApplyToDeviceStart, this, [this]() { m_readingDevice = false; });
+}
+
+// ---- Parameters to widgets -----------------------------------------------------------
+
+QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
+{
+    // A buffered value may come in several chunks; each one is laid over the chunk it
+    // continues, so that decoders see whole records.
+    QList<OrqParam> joined;
+    for (const OrqParam &p : params) {
+        bool merged = false;
+        if (p.isBuf()) {
+            for (OrqParam &q : joined) {
+                if (!q.isBuf() || q.param() != p.param() || p.index() < q.index()
+                    || p.index() > q.index() + q.size())
+                    continue;
+                const OrqParam shifted(p.param(), p.data(), quint8(p.index() - q.index()));
+                q = OrqParam(q.param(), layOver(q.data(), shifted), q.index());
+                merged = true;
+                break;
+            }
+        }
+        if (!merged)
+            joined.append(p);
+    }
+    return joined;
+}
+
+QByteArray OrqPage::layOver(const QByteArray &whole, const OrqParam &chunk)
+{
+    QByteArray result = whole;
+    const int start = chunk.index();
+    if (result.size() < start)
+        result.append(QByteArray(start - result.size(), '\0'));
+    for (int i = 0; i < chunk.size(); ++i) {
+        if (start + i < result.size())
+            result[start + i] = chunk.data().at(i);
+        else
+            result.append(chunk.data().at(i));
+    }
+    return result;
+}
+
+void OrqPage::setValues(QList<OrqParam> &params)
+{
+    const bool fromDevice = m_readingDevice;
+    m_readingDevice = false;
+    const QList<OrqParam> list = joinChunks(params);
+
+    // The radio record is read in the light of the technology, so the technology goes
+    // first whatever its place in the list.
+    if (hasRadioTechnology()) {
+        for (const OrqParam &p : list) {
+            if (p.param() == ParamTechnology)
+                decodeTechnology(p, fromDevice);
+        }
+    }
+
+    for (const OrqParam &p : list) {
+        const quint8 id = p.param();
+        if (id == ParamTechnology && hasRadioTechnology())
+            continue;
+        if (m_setup.logging
+            && (id == ParamDataLogging
+                || (m_setup.extendedLoggingId != 0 && id == m_setup.extendedLoggingId))) {
+            decodeLogging(p);
+            continue;
+        }
+        decodeValue(p);
+    }
+
+    if (!m_setup.logging)
+        return;
+    // A timestamp switched by the configuration changes what a frame can carry.
+    if (m_setup.general && (m_setup.general->timestampValue() == 1) != m_limitsTimestamp)
+        applyLoggingLimits();
+    const bool e = extendedLogging;
+    if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(e),
+                                   m_setup.logging->decodedSamples(e),
+                                   m_setup.logging->decodedDepth(e), e)
+        < 0)
+        qCDebug(lcClimate) << "data logging values refused by the panel";
+}
+
+void OrqPage::decodeTechnology(const OrqParam &param, bool fromDevice)
+{
+    if (param.size() != 1 || param.isBuf()) {
+        qCWarning(lcClimate) << "radio technology of" << param.size() << "bytes ignored";
+        return;
+    }
+    const quint8 technology = quint8(param.data().at(0));
+    if (m_setup.radio)
+        m_setup.radio->setRadioTechnology(technology);
+    if (fromDevice) {
+        deviceTechnology = technology;
+        m_deviceTechnologyKnown = true;
+    }
+}
+
+void OrqPage::decodeLogging(const OrqParam &param)
+{
+    const bool extended = param.param() != ParamDataLogging;
+    if (param.index() != 0) {
+        // A lone chunk: laid over the record last read in that form.
+        const DataLoggingRecord held(quint16(m_setup.logging->decodedPeriod(extended)),
+                                     m_setup.logging->decodedSamples(extended),
+                                     m_setup.logging->decodedDepth(extended));
+        m_setup.logging->fromBytes(layOver(held.toBytes(extended), param), extended);
+        return;
+    }
+    m_setup.logging->fromBytes(param.data(), extended);
+}
+
+// ---- Keep-alive codec ----------------------------------------------------------------
+
+OrqParam OrqPage::keepAliveCode() const
+{
+    // The general panel gives back a code it could not show as it was read.
+    return OrqParam(ParamKeepAlive, quint8(m_setup.general ? m_setup.general->keepAliveCode() : 0));
+}
+
+int OrqPage::setKeepAliveCode(const OrqParam &param)
+{
+    if (!m_setup.general || param.param() != ParamKeepAlive || param.isBuf() || param.size() != 1)
+        return -1;
+    return m_setup.general->setKeepAliveCode(quint8(param.data().at(0)));
+}
+
+// ---- Widgets to parameters -----------------------------------------------------------
+
+OrqParam OrqPage::dataLoggingParam() const
+{
+    const quint8 id = extendedLogging && m_setup.extendedLoggingId != 0 ? m_setup.extendedLoggingId
+                                                                        : ParamDataLogging;
+    return OrqParam(id, m_setup.logging ? m_setup.logging->toBytes() : QByteArray(), quint8(0));
+}
+
+OrqParam OrqPage::radioTechnologyParam() const
+{
+    return OrqParam(ParamTechnology,
+                    quint8(m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN));
+}
+
+// ---- Live values ---------------------------------------------------------------------
+
+void OrqPage::updateValues()
+{
+    // An offline page has no live values; the radio panel may hold the link.
+    if (isOffline() || preventCommunications)
+        return;
+    readLiveValues();
+}
+
+OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
+{
+    QPointer<OrqPage> self(this);
+    data->clear();
+    if (sendCommand(command, QByteArray()) < 0)
+        return Live::Failed;
+    const OrqResponse answer = receive(LiveTimeoutMs, true);
+    if (!self)
+        return Live::Gone;
+    if (answer.status != 1 || answer.data.size() != length)
+        return Live::Failed;
+    *data = answer.data;
+    return Live::Ok;
+}
+
+// ---- Slots ---------------------------------------------------------------------------
+
+void OrqPage::applyLoggingLimits()
+{
+    WdgDataLoggingCfg *logging = m_setup.logging;
+    if (!logging)
+        return;
+    const bool ts = m_setup.general && m_setup.general->timestampValue() == 1;
+    m_limitsTimestamp = ts;
+    const int neb = nebType();
+    const bool switchable = hasRadioTechnology();
+    const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN;
+
+    if (neb == 3 || neb == 4 || neb == 11 || (switchable && technology == XEV_TYPE_SIGFOX)) {
+        logging->setMaxFrameSize(ts ? 8 : 12);
+        logging->setMaxFramesByHour(6, 0);
+        return;
+    }
+    if (neb == 5 || (switchable && technology == XEV_TYPE_LORAWAN)) {
+        if (m_setup.lteBranch) {
+            logging->setExtended(false);
+            logging->setEveryDayVisible(false);
+            extendedLogging = false;
+        }
+        const bool large = orqRev() >= m_setup.largeFrameRev;
+        logging->setMaxFrameSize(large ? (ts ? 47 : 51) : (ts ? 32 : 36));
+        logging->setMaxFramesByHour(15, orqRev() < 256 ? 0 : 60);
+        return;
+    }
+    if (switchable && technology == XEV_TYPE_LTEM && m_setup.lteBranch) {
+        _LTEMSelected(true);
+        logging->setMaxFrameSize(ts ? 508 : 512);
+    }
+}
+
+void OrqPage::on_comboBox_Timestamp_activated(const QString &)
+{
+    applyLoggingLimits();
+}
+
+void OrqPage::on_xevTypeChanged()
+{
+    applyLoggingLimits();
+}
+
+void OrqPage::on_adjust_date_signal()
+{
+    if (m_setup.clock)
+        m_setup.clock->adjustDate(this);
+}
+
+void OrqPage::on_statementPeriodChanged()
+{
+    if (!m_setup.logging)
+        return;
+    const int minutes = int(m_setup.logging->statementPeriodMinutes());
+    for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
+        if (t.panel)
+            t.panel->setFastSamplingMax(minutes);
+    }
+}
+
+void OrqPage::on_fastSamplingPeriodChange(uint value)
+{
+    // Every threshold of the page shows the same fast transmission period.
+    for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
+        if (t.panel)
+            t.panel->setFastSampling(int(value), false, Qt::Unchecked);
+    }
+}
+
+void OrqPage::on_radioChange(WdgRadioXevType_t techno)
+{
+    currentTechnology = techno;
+    if (m_setup.general)
+        m_setup.general->setRadioTechnology(techno);
+}
+
+void OrqPage::on_cfgApplyToDeviceEnd()
+{
+    // The device takes a new technology at its next start: restart it, once, when this
+    // apply changed the technology it holds.
+    if (!m_setup.radio || !hasRadioTechnology() || !m_deviceTechnologyKnown)
+        return;
+    const quint8 technology = m_setup.radio->radioTechnology();
+    if (technology == deviceTechnology)
+        return;
+    QPointer<OrqPage> self(this);
+    m_setup.radio->setRadioTechnology(technology);
+    if (!self)
+        return;
+    qCDebug(lcClimate) << "radio technology" << deviceTechnology << "->" << technology
+                       << ": restarting the device";
+    restartDevice(RestartTimeoutMs);
+    if (!self)
+        return;
+    deviceTechnology = technology;
+}
+
+void OrqPage::_LTEMSelected(bool on)
+{
+    if (on)
+        sendCommand(CmdLtemPrepare, QByteArray());
+    if (m_setup.logging) {
+        m_setup.logging->setExtended(on);
+        m_setup.logging->setEveryDayVisible(on);
+    }
+    extendedLogging = on;
+}
+
+void OrqPage::on_preventOrqCommunications(bool prevent)
+{
+    preventCommunications = prevent;
+}

@@ -1,0 +1,153 @@
+#ifndef ORQPAGE_H
+#define ORQPAGE_H
+
+#include <QList>
+#include <QString>
+
+#include "device/OrqObject.h"
+#include "widgets/WdgRadioCfg.h"
+
+class WdgDataLoggingCfg;
+class WdgGeneralCfg;
+class WdgThresholdCfg;
+class WdgTimeStamp;
+
+// Skeleton shared by the device pages that embed the setting panels: the order of
+// their set-up, the handling of the radio technology and of the data-logging limits
+// it implies, the keep-alive codec and the live-value reads.
+//
+// A page derives from it, builds its form in setupForm(), registers its parameters in
+// registerParams(), decodes one parameter in decodeValue(), writes its parameters in
+// getValues() and reads its live values in readLiveValues(); its constructors create
+// the form and call init().
+class OrqPage : public OrqObject
+{
+    Q_OBJECT
+public:
+    struct ThresholdSetup
+    {
+        WdgThresholdCfg *panel = nullptr;
+        int decimals = 1;
+        double min = 0;
+        double max = 0;
+        double step = 0.1;
+        QString unit;
+        QString title; // empty: the panel keeps its own
+    };
+
+    // What a page tells the common set-up about its form and its device.
+    struct Setup
+    {
+        WdgGeneralCfg *general = nullptr;
+        WdgRadioCfg *radio = nullptr;
+        WdgDataLoggingCfg *logging = nullptr;
+        WdgTimeStamp *clock = nullptr;
+        QList<ThresholdSetup> thresholds;
+
+        // Radio panel.
+        quint32 classChoice = 16;
+        bool localModes = false;
+        bool compatRepeater = false;
+        bool lteOffered = false;
+        // Whether the page also listens to the radio panel's LTEMSelected(bool).
+        bool connectLtemSignal = false;
+
+        // General panel: first revisions with the repeat group and with the LED row.
+        int minRevRepeat = 0;
+        int minRevLed = 0;
+
+        // Data logging: bytes per sample of each logged channel, first revision with
+        // the large LoRaWAN frames, whether LTE-M switches to the extended record and
+        // under which id that record travels (0: none).
+        QList<quint32> loggedWays;
+        int largeFrameRev = 0;
+        bool lteBranch = false;
+        quint8 extendedLoggingId = 0;
+
+        // Live values: poll interval, 0 for a page without live values.
+        int pollIntervalMs = 0;
+    };
+
+    enum class Live { Ok, Failed, Gone };
+
+    OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+            QWidget *parent = nullptr);
+    OrqPage(Comm *comm, QWidget *parent = nullptr);
+    ~OrqPage() override;
+
+    // Parameters to widgets: the radio technology first, then every parameter in list
+    // order through decodeValue(), then the data-logging panel.
+    void setValues(QList<OrqParam> &params) override;
+    // Live values unless the radio panel holds the link.
+    void updateValues() override;
+
+    // Keep-alive period code (parameter 3), through the general panel.
+    OrqParam keepAliveCode() const;
+    int setKeepAliveCode(const OrqParam &param);
+
+    bool isExtendedLogging() const { return extendedLogging; }
+    bool isCommunicationPrevented() const { return preventCommunications; }
+    int currentRadioTechnology() const { return currentTechnology; }
+    // The technology the device holds, -1 before a read from the device told it.
+    int deviceRadioTechnology() const { return m_deviceTechnologyKnown ? deviceTechnology : -1; }
+    // Devices whose radio module switches technology carry it in parameter 5.
+    bool hasRadioTechnology() const { return nebType() == 13 || nebType() == 14; }
+
+    static QString notAvailable();
+
+public slots:
+    void on_comboBox_Timestamp_activated(const QString &text);
+    void on_xevTypeChanged();
+    void on_adjust_date_signal();
+    void on_statementPeriodChanged();
+    void on_fastSamplingPeriodChange(uint value);
+    void on_radioChange(WdgRadioXevType_t techno);
+    void on_cfgApplyToDeviceEnd();
+    void _LTEMSelected(bool on);
+    void on_preventOrqCommunications(bool prevent);
+
+protected:
+    // Runs the set-up in its fixed order; called by the page's constructors.
+    void init();
+
+    virtual Setup setupForm() = 0;
+    virtual void registerParams() = 0;
+    virtual void hideControls() {}
+    // One parameter of a configuration, technology and data-logging records aside.
+    virtual void decodeValue(const OrqParam &param) = 0;
+    virtual void readLiveValues() {}
+
+    // Parameters the pages write the same way.
+    OrqParam dataLoggingParam() const;
+    OrqParam radioTechnologyParam() const;
+
+    // Sends a live command and takes its answer when it is final and exactly `length`
+    // bytes long. Gone: the page was closed while waiting.
+    Live readLive(quint8 command, int length, QByteArray *data);
+
+    // `whole` with the chunk's bytes laid over it from the chunk's index on.
+    static QByteArray layOver(const QByteArray &whole, const OrqParam &chunk);
+
+    const Setup &setup() const { return m_setup; }
+
+    bool extendedLogging = false;
+    bool preventCommunications = false;
+    int currentTechnology = XEV_TYPE_LORAWAN;
+    quint8 deviceTechnology = XEV_TYPE_LORAWAN;
+
+private:
+    void connectPanels();
+    void applyLoggingLimits();
+    void decodeTechnology(const OrqParam &param, bool fromDevice);
+    void decodeLogging(const OrqParam &param);
+    static QList<OrqParam> joinChunks(const QList<OrqParam> &params);
+
+    Setup m_setup;
+    bool m_deviceTechnologyKnown = false;
+    // Set between a read from the device and the setValues() that follows it.
+    bool m_readingDevice = false;
+    // Timestamp setting the data-logging limits were last computed with.
+    bool m_limitsTimestamp = false;
+};
+
+#endif
