@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -142,7 +144,7 @@ void MainWindow::showLivePage(LinkKind kind)
     updateActions(true);
 }
 
-void MainWindow::showOfflinePage()
+void MainWindow::showOfflinePage(const QString &file)
 {
     QPointer<OrqObject> shown = page;
     auto *frame = new WdgOrqVirtual(this);
@@ -154,6 +156,16 @@ void MainWindow::showOfflinePage()
     setStatusBar(shown->statusBar());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
                                     | QEventLoop::ExcludeSocketNotifiers);
+    if (!shown || shown != page)
+        return;
+    if (file.isEmpty()) {
+        shown->loadDefaultConfig();
+    } else {
+        QFile opened(file);
+        // Only a file that loaded becomes the current and a recent file.
+        if (shown->loadFromFile(&opened, false) > 0 && shown == page)
+            addRecentFile(file);
+    }
     if (!shown || shown != page)
         return;
     updateActions(true);
@@ -411,13 +423,43 @@ void MainWindow::on_actionNebTerminal_triggered()
     page->openUartTerminal();
 }
 
-void MainWindow::on_actionAuto_Conf_triggered() {}
+void MainWindow::on_actionAuto_Conf_triggered()
+{
+    _onWdgClose();
+    pollTimer.stop();
+    auto *tool = new wdgAutoCfg(this);
+    setCentral(tool);
+    connect(tool, &wdgAutoCfg::close, this, &MainWindow::_onWdgClose);
+}
 
-void MainWindow::on_actionSave_triggered() {}
+void MainWindow::on_actionSave_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    if (currentFile.isEmpty()) {
+        on_actionSave_as_triggered();
+        return;
+    }
+    saveTo(currentFile);
+}
 
-void MainWindow::on_actionSave_as_triggered() {}
+void MainWindow::on_actionSave_as_triggered()
+{
+    if (!page) {
+        updateActions(false);
+        return;
+    }
+    const QString path = chooseFile(true);
+    if (!path.isEmpty())
+        saveTo(path);
+}
 
-void MainWindow::on_actionOpen_triggered() {}
+void MainWindow::on_actionOpen_triggered()
+{
+    loadFile(chooseFile(false));
+}
 
 void MainWindow::on_actionDefault_triggered()
 {
@@ -436,8 +478,26 @@ void MainWindow::on_actionReload_triggered()
         return;
     }
     Busy command(this);
-    if (!page->isOffline())
-        page->reload();
+    QPointer<OrqObject> current = page;
+    if (!current->isOffline()) {
+        current->reload();
+        return;
+    }
+    if (!currentFile.isEmpty()) {
+        QFile file(currentFile);
+        current->loadFromFile(&file, false);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, tr("No file !"), tr("No file to reload !"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setInformativeText(tr("Reload default ?"));
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes || !current)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+    if (current)
+        current->loadDefaultConfig();
 }
 
 void MainWindow::on_actionApply_triggered()
@@ -450,7 +510,12 @@ void MainWindow::on_actionApply_triggered()
     page->apply();
 }
 
-void MainWindow::_onActionRecentFilesTriggered() {}
+void MainWindow::_onActionRecentFilesTriggered()
+{
+    // The entry's text is exactly its path.
+    if (auto *entry = qobject_cast<QAction *>(sender()))
+        loadFile(entry->text());
+}
 
 void MainWindow::on_actionImport_frames_triggered()
 {
@@ -482,6 +547,89 @@ void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebTy
     if (!page)
         return;
     showOfflinePage();
+}
+
+// ---------------------------------------------------------------------------
+// Configuration files
+
+QString MainWindow::chooseFile(bool save)
+{
+    if (fileChooser)
+        return fileChooser(this, save);
+    const QString family = QStringLiteral("ORQ");
+    const QString filter = tr("%1 config file (*.oqf);;All Files (*)").arg(family);
+    if (save)
+        return QFileDialog::getSaveFileName(this, tr("Save %1 config").arg(family),
+                                            QStringLiteral("untitled.oqf"), filter);
+    return QFileDialog::getOpenFileName(this, tr("Open %1 config").arg(family), QString(), filter);
+}
+
+void MainWindow::loadFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    Busy command(this);
+    // A file that could not be read or loaded changes neither the current file nor the
+    // recent files: the header reader and the page report the problem themselves.
+    quint32 orqType = 0;
+    quint32 orqSubType = 0;
+    quint32 orqRev = 0;
+    quint32 nebType = 0;
+    qint32 nebRev = -1;
+    QString name;
+    QFile header(path);
+    if (OrqObject::readFileHeader(&header, &name, &orqType, &orqSubType, &orqRev, &nebType,
+                                  &nebRev)
+        < 0)
+        return;
+
+    if (!page) {
+        page = factories.offline(this, orqType, orqSubType, orqRev, nebType);
+        if (!page) {
+            qCDebug(lcShell) << "no page for the model of" << path << name;
+            QMessageBox box(QMessageBox::Information, tr("Failed to load file !"),
+                            tr("The file '") + path + QStringLiteral("' ")
+                                + tr("was be to open but it is probably corrupted.")
+                                + QLatin1Char('\n') + tr("It is not possible to load this file !")
+                                + QLatin1Char('\n'),
+                            QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.exec();
+            return;
+        }
+        showOfflinePage(path);
+        return;
+    }
+
+    QPointer<OrqObject> current = page;
+    QFile file(path);
+    // 0: a file of another model or radio module that was not loaded.
+    if (current->loadFromFile(&file, false) > 0 && current == page)
+        addRecentFile(path);
+}
+
+void MainWindow::saveTo(const QString &path)
+{
+    Busy command(this);
+    QPointer<OrqObject> current = page;
+    if (!current)
+        return;
+    QFile file(path);
+    if (current->saveToFile(&file) == 0 && current && current == page)
+        addRecentFile(path);
+}
+
+void MainWindow::addRecentFile(const QString &path)
+{
+    QStringList files = settings.value(QStringLiteral("RecentFiles")).toStringList();
+    files.prepend(path);
+    files.removeDuplicates();
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+    settings.setValue(QStringLiteral("RecentFiles"), files);
+    updateRecentFilesMenu(files);
+    currentFile = path;
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,7 @@ public:
     };
 
     static constexpr int PollIntervalMs = 500;
+    static constexpr int MaxRecentFiles = 10;
 
     explicit MainWindow(QWidget *parent = nullptr, const Factories &factories = Factories());
     ~MainWindow() override;
@@ -59,6 +60,12 @@ public:
     MainWindowOld *oldGenerationWindow() const;
     bool isPolling() const { return pollTimer.isActive(); }
     QString language() const { return currentLanguage; }
+
+    // Asks for the ".oqf" file to open (save false) or to save to; an empty path
+    // cancels. The window's own file dialogs serve when none is set.
+    using FileChooser = std::function<QString(QWidget *parent, bool save)>;
+    void setFileChooser(FileChooser chooser) { fileChooser = std::move(chooser); }
+    QString currentFileName() const { return currentFile; }
 
 public slots:
     void slotLanguageChanged(QAction *action);
@@ -114,13 +121,21 @@ private:
     WdgMain *buildStartPage();
     void showStartPage();
     void showLivePage(LinkKind kind);
-    void showOfflinePage();
+    // Shows the current offline page loaded from the file, or with the model's
+    // default configuration when the path is empty.
+    void showOfflinePage(const QString &file = QString());
     void setCentral(QWidget *widget);
     void releasePage();
     void deletePage(QPointer<OrqObject> &which);
     void updateActions(bool pageOpen);
     void updateRecentFilesMenu(const QStringList &paths);
     bool pollMustWait() const;
+
+    // File commands.
+    QString chooseFile(bool save);
+    void loadFile(const QString &path);
+    void saveTo(const QString &path);
+    void addRecentFile(const QString &path);
 
     QSettings settings;
     QString currentFile;
@@ -140,6 +155,7 @@ private:
     Factories factories;
     QActionGroup *languageGroup = nullptr;
     QMenu *recentFilesMenu = nullptr;
+    FileChooser fileChooser;
     int busy = 0;
 };
 

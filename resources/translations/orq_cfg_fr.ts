@@ -1714,5 +1714,45 @@ Restart now?</source>
         <translation>Pour changer la traduction, il faut redémarrer l&apos;application.
 Redémarrer maintenant ?</translation>
     </message>
+    <message>
+        <source>%1 config file (*.oqf);;All Files (*)</source>
+        <translation>Fichier de configuration %1 (*.oqf);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save %1 config</source>
+        <translation>Enregistrer la configuration %1</translation>
+    </message>
+    <message>
+        <source>Open %1 config</source>
+        <translation>Ouvrir une configuration %1</translation>
+    </message>
+    <message>
+        <source>Failed to load file !</source>
+        <translation>Échec du chargement du fichier !</translation>
+    </message>
+    <message>
+        <source>The file &apos;</source>
+        <translation>Le fichier &apos;</translation>
+    </message>
+    <message>
+        <source>was be to open but it is probably corrupted.</source>
+        <translation>a pu être ouvert mais il est probablement corrompu.</translation>
+    </message>
+    <message>
+        <source>It is not possible to load this file !</source>
+        <translation>Il est impossible de charger ce fichier !</translation>
+    </message>
+    <message>
+        <source>No file !</source>
+        <translation>Aucun fichier !</translation>
+    </message>
+    <message>
+        <source>No file to reload !</source>
+        <translation>Aucun fichier à recharger !</translation>
+    </message>
+    <message>
+        <source>Reload default ?</source>
+        <translation>Recharger la configuration par défaut ?</translation>
+    </message>
 </context>
 </TS>
