@@ -160,8 +160,8 @@ void OrqZentaX::decodeValue(const OrqParam &param)
         if (param.index() == 0)
             ui->widgetRadioCfg->setRadioConfigBytes(param.data());
         else
-            ui->widgetRadioCfg->setRadioConfigBytes(
-                layOver(ui->widgetRadioCfg->radioConfigBytes(), param));
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -204,8 +204,8 @@ void OrqZentaX::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
-            ui->widgetGeneralCfg->setRepeatFrameBytes(
-                layOver(ui->widgetGeneralCfg->repeatFrameBytes(), param));
+            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
         break;
     default:
         break;

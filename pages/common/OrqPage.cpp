@@ -133,7 +133,7 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
                     || p.index() > q.index() + q.size())
                     continue;
                 const OrqParam shifted(p.param(), p.data(), quint8(p.index() - q.index()));
-                q = OrqParam(q.param(), layOver(q.data(), shifted), q.index());
+                q = OrqParam(q.param(), mergeBuffered(q, shifted), q.index());
                 merged = true;
                 break;
             }
@@ -142,21 +142,6 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
             joined.append(p);
     }
     return joined;
-}
-
-QByteArray OrqPage::layOver(const QByteArray &whole, const OrqParam &chunk)
-{
-    QByteArray result = whole;
-    const int start = chunk.index();
-    if (result.size() < start)
-        result.append(QByteArray(start - result.size(), '\0'));
-    for (int i = 0; i < chunk.size(); ++i) {
-        if (start + i < result.size())
-            result[start + i] = chunk.data().at(i);
-        else
-            result.append(chunk.data().at(i));
-    }
-    return result;
 }
 
 void OrqPage::setValues(QList<OrqParam> &params)
@@ -223,7 +208,8 @@ void OrqPage::decodeLogging(const OrqParam &param)
         const DataLoggingRecord held(quint16(m_setup.logging->decodedPeriod(extended)),
                                      m_setup.logging->decodedSamples(extended),
                                      m_setup.logging->decodedDepth(extended));
-        m_setup.logging->fromBytes(layOver(held.toBytes(extended), param), extended);
+        m_setup.logging->fromBytes(mergeBuffered(OrqParam(param.param(), held.toBytes(extended)), param),
+                                   extended);
         return;
     }
     m_setup.logging->fromBytes(param.data(), extended);

@@ -125,9 +125,6 @@ protected:
     // bytes long. Gone: the page was closed while waiting.
     Live readLive(quint8 command, int length, QByteArray *data);
 
-    // `whole` with the chunk's bytes laid over it from the chunk's index on.
-    static QByteArray layOver(const QByteArray &whole, const OrqParam &chunk);
-
     const Setup &setup() const { return m_setup; }
 
     bool extendedLogging = false;
