@@ -1,0 +1,70 @@
+// Writes the default configuration files (".oqf") that the catalogue names for a model,
+// each one saved from the page of that model built offline, so that a file always holds
+// what the page itself starts with.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+#include "app/AppStartup.h"
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+
+namespace {
+
+// Catalogue rows whose default configuration is shipped; rows naming the same file
+// share it.
+struct Row
+{
+    quint32 orqType;
+    quint32 orqSubType;
+    quint32 minRev;
+    quint32 nebType;
+};
+const Row rows[] = {
+    {25, 0, 0x200, 14},
+    {25, 0, 0x220, 14},
+    {25, 0, 0x230, 14},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    AppStartup::setIdentity();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <resources/configs>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString prefix = QStringLiteral(":/orq/configs/");
+
+    int failures = 0;
+    for (const Row &row : rows) {
+        const QString resource = OrqList::instance()->defaultConfig(row.orqType, qint32(row.minRev),
+                                                                   row.nebType);
+        // Built the way the tool builds a page for a model opened without a device.
+        std::unique_ptr<OrqObject> page(createOfflinePage(nullptr, row.orqType, row.orqSubType,
+                                                          row.minRev, row.nebType));
+        if (!resource.startsWith(prefix) || !page) {
+            std::fprintf(stderr, "no default configuration for model %u revision %x radio %u\n",
+                         row.orqType, row.minRev, row.nebType);
+            ++failures;
+            continue;
+        }
+        const QString path = out.filePath(resource.mid(prefix.size()));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (page->saveToFile(&file) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return failures == 0 ? 0 : 1;
+}
