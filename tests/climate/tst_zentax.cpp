@@ -3,14 +3,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <memory>
 
+#include "app/MainWindow.h"
+#include "app/WdgPickOrqDevice.h"
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
 #include "pages/climate/OrqZentaX.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
 #include "widgets/WdgThresholdCfg.h"
 
 // The temperature and humidity page: parameters by firmware revision and radio module,
@@ -51,6 +62,11 @@ private slots:
     void liveValues();
     void livePausedForModemTransfers();
     void offlinePageSilent();
+
+    void saveAndLoad();
+    void defaultConfigs_data();
+    void defaultConfigs();
+    void openOfflineFromPicker();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -737,6 +753,150 @@ void TestZentaX::offlinePageSilent()
     QCOMPARE(child<QLabel>(page.get(), "label_lastTemp")->text(), QStringLiteral("--"));
     QCOMPARE(child<QLabel>(page.get(), "label_lastHum")->text(), QStringLiteral("--"));
     QCOMPARE(boxes->count(), 0);
+}
+
+// ---- Configuration files ------------------------------------------------------------
+
+namespace {
+QJsonObject fileParams(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
+}
+
+QString status(OrqObject *page)
+{
+    return page->statusBar() ? page->statusBar()->currentMessage() : QString();
+}
+} // namespace
+
+void TestZentaX::saveAndLoad()
+{
+    fillDevice(dev, 0x230, 14);
+    auto page = plug(dev);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("zentax.oqf"));
+    QFile file(path);
+    QCOMPARE(page->saveToFile(&file), 0);
+
+    // Every written parameter is in the file under its name, whole.
+    const QJsonObject params = fileParams(path);
+    const QList<OrqParam> saved = written(page.get());
+    QCOMPARE(params.size(), saved.size());
+    for (const OrqParam &p : saved) {
+        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
+        QCOMPARE(entry.value(QStringLiteral("param")).toInt(), int(p.param()));
+        QCOMPARE(entry.value(QStringLiteral("data")).toString(), QString::fromLatin1(p.data().toHex()));
+        QCOMPARE(entry.value(QStringLiteral("isBuf")).toBool(), page->isParamBuffered(p.param()));
+    }
+
+    // Edits are undone by loading the file back.
+    child<QDoubleSpinBox>(page.get(), "doubleSpinBox_sensor1Offset")->setValue(3.5);
+    child<WdgThresholdCfg>(page.get(), "wThresholdHum")->setHigh(75.0);
+    child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(false);
+    QVERIFY(written(page.get()) != saved);
+    QFile again(path);
+    QCOMPARE(page->loadFromFile(&again, false), saved.size());
+    QCOMPARE(written(page.get()), saved);
+    QCOMPARE(boxes->count(), 0);
+
+    // An offline page of the model reads the same configuration.
+    auto copy = offline(0x230, 14);
+    QFile third(path);
+    QCOMPARE(copy->loadFromFile(&third, false), saved.size());
+    QCOMPARE(written(copy.get()), saved);
+}
+
+void TestZentaX::defaultConfigs_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QString>("resource");
+
+    QTest::newRow("2.0.0") << 0x200 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.0.0.oqf";
+    QTest::newRow("2.2.0") << 0x220 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.2.0.oqf";
+    QTest::newRow("2.3.0") << 0x230 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.3.0.oqf";
+    QTest::newRow("3.0.0") << 0x300 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.2.0.oqf";
+}
+
+void TestZentaX::defaultConfigs()
+{
+    QFETCH(int, rev);
+    QFETCH(QString, resource);
+
+    QCOMPARE(OrqList::instance()->defaultConfig(25, rev, 14), resource);
+    QVERIFY(QFile::exists(resource));
+
+    // The shipped file holds what the page starts with, value for value.
+    auto page = offline(rev, 14);
+    const QList<OrqParam> defaults = written(page.get());
+    const QJsonObject params = fileParams(resource);
+    QCOMPARE(params.size(), defaults.size());
+    for (const OrqParam &p : defaults) {
+        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
+        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
+                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
+    }
+
+    page->loadDefaultConfig();
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(status(page.get()),
+             QStringLiteral("Load configuration from 'default', has succeeded !"));
+    // Loaded, the page writes its defaults again; the radio panel writes a LoRaWAN record
+    // without its class once a record was read (class A is the only one offered).
+    QList<OrqParam> after = written(page.get());
+    QCOMPARE(after.size(), defaults.size());
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i].param() == 4)
+            QCOMPARE(after[i].data().toHex(), QByteArray("00"));
+        else
+            QCOMPARE(after[i], defaults[i]);
+    }
+}
+
+void TestZentaX::openOfflineFromPicker()
+{
+    SettingsSandbox settings;
+    MainWindow::Factories factories;
+    factories.usbHid = [](QWidget *, bool *flag) -> OrqObject * {
+        *flag = false;
+        return nullptr;
+    };
+    factories.serial = factories.usbHid;
+    factories.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
+        *flag = true;
+        return nullptr;
+    };
+    factories.offline = createOfflinePage;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    MainWindow window(nullptr, factories);
+
+    WdgPickOrqDevice *card = nullptr;
+    for (WdgPickOrqDevice *c : window.findChildren<WdgPickOrqDevice *>())
+        card = c->orqType() == 25 ? c : card;
+    QVERIFY(card);
+    auto *tech = child<QComboBox>(card, "comboBox_technologies");
+    auto *version = child<QComboBox>(card, "comboBox_version");
+    tech->setCurrentIndex(tech->findText(OrqObject::technologyName(14)));
+    QVERIFY(tech->currentIndex() >= 0);
+    version->setCurrentIndex(
+        version->findText(QString::fromUtf8("\u2265 2.3.0"), Qt::MatchStartsWith));
+    QVERIFY(version->currentIndex() >= 0);
+    child<QPushButton>(card, "pushButton_OpenOrq")->click();
+
+    // The offline page of the pick, with the model's default configuration.
+    auto *page = qobject_cast<OrqZentaX *>(window.currentPage());
+    QVERIFY(page);
+    QVERIFY(page->isOffline());
+    QCOMPARE(page->orqRev(), 0x230);
+    QCOMPARE(page->nebType(), 14);
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(status(page), QStringLiteral("Load configuration from 'default', has succeeded !"));
+    QCOMPARE(child<QDoubleSpinBox>(page, "doubleSpinBox_sensor1Coef")->value(), 1.0);
+    QCOMPARE(child<QComboBox>(page, "comboBoxRadioMode")->currentText(), QStringLiteral("LoRaWAN"));
+    QVERIFY(page->isParamDefined(21));
 }
 
 QTEST_MAIN(TestZentaX)
