@@ -304,7 +304,7 @@ void MainWindow::_onOrqBlePicked(const QString &address)
         return;
     }
     if (linkFailed) {
-        showStartPage();
+        setCentralWidget(buildStartPage());
         adjustSize();
         return;
     }
