@@ -1,0 +1,507 @@
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QToolBox>
+
+#include <memory>
+#include <time.h>
+
+#include "catalogue/OrqList.h"
+#include "pages/climate/OrqZentaAir.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+#include "support/ModalHelper.h"
+#include "widgets/WdgThresholdCfg.h"
+#include "widgets/wdgAQLedTholdCfg.h"
+
+// The air-quality page: parameters by firmware revision and radio module, byte layouts
+// (thresholds, LED zones, night mode), its form rules, live values, the CO2
+// calibration, and the page against an emulated device.
+class TestZentaAir : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registry_data();
+    void registry();
+    void encode_data();
+    void encode();
+    void thresholdRecords_data();
+    void thresholdRecords();
+    void unshownValuesWrittenBack_data();
+    void unshownValuesWrittenBack();
+    void malformedValuesIgnored_data();
+    void malformedValuesIgnored();
+    void sensorBits();
+    void checkPeriod_data();
+    void checkPeriod();
+    void ledZones_data();
+    void ledZones();
+    void nightMode_data();
+    void nightMode();
+    void gatedParametersIgnored();
+
+private:
+    EmulatedDevice *dev = nullptr;
+    ModalHelper *boxes = nullptr;
+};
+
+namespace {
+
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+void setTimeZone(const char *tz)
+{
+    qputenv("TZ", tz);
+    tzset();
+}
+
+std::unique_ptr<OrqZentaAir> offline(int rev, int neb)
+{
+    return std::make_unique<OrqZentaAir>(22, 0, quint32(rev), quint32(neb));
+}
+
+QList<OrqParam> written(OrqZentaAir *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+QList<int> writtenIds(OrqZentaAir *page)
+{
+    QList<int> ids;
+    for (const OrqParam &p : written(page))
+        ids << p.param();
+    return ids;
+}
+
+QByteArray writtenData(OrqZentaAir *page, quint8 id)
+{
+    for (const OrqParam &p : written(page)) {
+        if (p.param() == id)
+            return p.data();
+    }
+    return QByteArray("<none>");
+}
+
+OrqParam entry(OrqZentaAir *page, quint8 id, const QByteArray &bytes)
+{
+    return page->isParamBuffered(id) ? OrqParam(id, bytes, 0) : OrqParam(id, bytes);
+}
+
+void load(OrqZentaAir *page, const QList<OrqParam> &params)
+{
+    QList<OrqParam> list = params;
+    page->setValues(list);
+}
+
+template<typename T>
+T *child(QObject *page, const char *name)
+{
+    T *w = page->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
+void setStatementPeriod(QObject *page, int minutes)
+{
+    child<QSpinBox>(page, "spinBox_StatemenPeriodH")->setValue(minutes / 60);
+    child<QSpinBox>(page, "spinBox_StatemenPeriodM")->setValue(minutes % 60);
+}
+
+} // namespace
+
+void TestZentaAir::initTestCase()
+{
+    setTimeZone("UTC");
+}
+
+void TestZentaAir::init()
+{
+    dev = new EmulatedDevice('u');
+    boxes = new ModalHelper;
+}
+
+void TestZentaAir::cleanup()
+{
+    delete boxes;
+    delete dev;
+    setTimeZone("UTC");
+}
+
+// ---- Revisions and radio modules ------------------------------------------------------
+
+void TestZentaAir::registry_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("neb");
+    QTest::addColumn<QList<int>>("registered");
+    QTest::addColumn<QList<int>>("order");
+
+    const QList<int> base = {3, 4, 11, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    const QList<int> order = {3, 4, 11, 20, 21, 22, 23, 24, 25, 26, 29, 27, 28, 30};
+    QTest::newRow("0.0.1 LoRaWAN") << 0x001 << 5 << base << order;
+    QTest::newRow("0.F.F Sigfox") << 0x0FF << 3 << base << order;
+    QTest::newRow("1.0.0 Sigfox bidir") << 0x100 << 4 << base + QList<int>{31, 32}
+                                        << order + QList<int>{31, 32};
+    QTest::newRow("1.0.7 XEV") << 0x107 << 13 << base + QList<int>{31, 32, 5}
+                               << order + QList<int>{31, 32, 5};
+    QTest::newRow("1.0.8 LoRaWAN") << 0x108 << 5 << base + QList<int>{31, 32, 33, 34}
+                                   << order + QList<int>{31, 32};
+    QTest::newRow("1.0.9 XEV") << 0x109 << 13 << base + QList<int>{31, 32, 33, 34, 35, 5}
+                               << order + QList<int>{31, 32, 35, 5};
+    QTest::newRow("1.0.9 Sigfox") << 0x109 << 3 << base + QList<int>{31, 32, 33, 34, 35}
+                                  << order + QList<int>{31, 32, 35};
+    QTest::newRow("2.0.0") << 0x200 << 14 << base + QList<int>{31, 32, 33, 34, 35, 5, 14, 13}
+                           << order + QList<int>{31, 32, 35, 5, 14, 13};
+    // LED and repeat come with the revision, whatever the radio module.
+    QTest::newRow("2.0.0 LoRaWAN") << 0x200 << 5 << base + QList<int>{31, 32, 33, 34, 35, 14, 13}
+                                   << order + QList<int>{31, 32, 35, 14, 13};
+}
+
+void TestZentaAir::registry()
+{
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+    QFETCH(QList<int>, registered);
+    QFETCH(QList<int>, order);
+
+    auto page = offline(rev, neb);
+    QList<int> ids;
+    for (quint8 id : page->paramNames().keys())
+        ids << id;
+    std::sort(registered.begin(), registered.end());
+    QCOMPARE(ids, registered);
+    QCOMPARE(writtenIds(page.get()), order);
+    for (int id : order)
+        QVERIFY2(page->isParamDefined(quint8(id)), qPrintable(QString::number(id)));
+
+    QCOMPARE(page->paramName(21), QStringLiteral("Enabled Sensors"));
+    QCOMPARE(page->paramName(29), QStringLiteral("Altitude Compensation for CO2"));
+    QCOMPARE(page->paramErrorText(28), QStringLiteral("Bad configuration of AQ LED indicator"));
+    QCOMPARE(page->paramErrorText(30), QStringLiteral("Bad CO2 threshold configuration"));
+    for (int id : {4, 20, 22, 23, 26, 30})
+        QVERIFY(page->isParamBuffered(quint8(id)));
+    for (int id : {3, 11, 21, 24, 25, 27, 28, 29})
+        QVERIFY(!page->isParamBuffered(quint8(id)));
+    if (page->isParamDefined(31)) {
+        QVERIFY(!page->isParamBuffered(31));
+        QVERIFY(page->isParamBuffered(32));
+        QCOMPARE(page->paramName(32), QStringLiteral("Night Mode"));
+    }
+    // The general panel shows all its rows whatever the revision.
+    QVERIFY(!child<QWidget>(page.get(), "comboBox_Led")->isHidden());
+}
+
+// ---- Byte layouts -------------------------------------------------------------------
+
+void TestZentaAir::encode_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Products are rounded to the nearest integer: 0.29 x 100 is 29, not 28.
+    QTest::newRow("offset 0.29") << "doubleSpinBox_sensor1Offset" << 0.29 << 24 << hex("1d00");
+    QTest::newRow("offset -0.5") << "doubleSpinBox_sensor1Offset" << -0.5 << 24 << hex("ceff");
+    QTest::newRow("offset -10") << "doubleSpinBox_sensor1Offset" << -10.0 << 24 << hex("18fc");
+    QTest::newRow("coefficient 1.001") << "doubleSpinBox_sensor1Coef" << 1.001 << 25 << hex("e903");
+    QTest::newRow("coefficient 10") << "doubleSpinBox_sensor1Coef" << 10.0 << 25 << hex("1027");
+    QTest::newRow("altitude") << "spinbox_SCD4xAltitude" << 1234.0 << 29 << hex("d204");
+    QTest::newRow("altitude maximum") << "spinbox_SCD4xAltitude" << 9000.0 << 29 << hex("2823");
+}
+
+void TestZentaAir::encode()
+{
+    QFETCH(QString, widget);
+    QFETCH(double, value);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+
+    auto page = offline(0x109, 5);
+    QObject *w = page->findChild<QObject *>(widget);
+    QVERIFY(w);
+    QVERIFY(w->setProperty("value", value));
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
+    // Read back, the control shows the value again.
+    load(page.get(), {entry(page.get(), quint8(id), bytes)});
+    QCOMPARE(w->property("value").toDouble(), value);
+}
+
+void TestZentaAir::thresholdRecords_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("hysteresis");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<int>("fast");
+
+    // Temperature and humidity are signed hundredths; VOC index and CO2 unsigned units.
+    QTest::newRow("temperature") << 22 << "wThresholdTemp" << hex("b80be803640002" "00")
+                                 << 30.0 << 10.0 << 1.0 << 2 << 0;
+    QTest::newRow("negative temperature") << 22 << "wThresholdTemp" << hex("f401f0d8320001" "00")
+                                          << 5.0 << -100.0 << 0.5 << 1 << 0;
+    QTest::newRow("humidity") << 23 << "wThresholdHum" << hex("701720032c0105" "0a")
+                              << 60.0 << 8.0 << 3.0 << 5 << 10;
+    QTest::newRow("CO2 40000") << 30 << "wThresholdCo2" << hex("409cd007640003" "00")
+                               << 40000.0 << 2000.0 << 100.0 << 3 << 0;
+    QTest::newRow("VOC") << 26 << "wThresholdVoc" << hex("f401640005000a" "00")
+                         << 500.0 << 100.0 << 5.0 << 10 << 0;
+    QTest::newRow("VOC beyond 32767") << 26 << "wThresholdVoc" << hex("0c80640005000a" "00")
+                                      << 32780.0 << 100.0 << 5.0 << 10 << 0;
+}
+
+void TestZentaAir::thresholdRecords()
+{
+    QFETCH(int, id);
+    QFETCH(QString, panel);
+    QFETCH(QByteArray, record);
+    QFETCH(double, high);
+    QFETCH(double, low);
+    QFETCH(double, hysteresis);
+    QFETCH(int, duration);
+    QFETCH(int, fast);
+
+    auto page = offline(0x200, 14);
+    setStatementPeriod(page.get(), 60);
+    load(page.get(), {OrqParam(quint8(id), record, 0)});
+    auto *p = child<WdgThresholdCfg>(page.get(), qPrintable(panel));
+    QCOMPARE(p->high(), high);
+    QCOMPARE(p->low(), low);
+    QCOMPARE(p->hysteresis(), hysteresis);
+    QCOMPARE(p->duration(), duration);
+    QCOMPARE(p->fastSampling(), fast);
+    // Written back the same, whichever tool-box page is on top.
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), record.toHex());
+    auto *toolBox = child<QToolBox>(page.get(), "toolBox");
+    for (int i = 0; i < toolBox->count(); ++i) {
+        toolBox->setCurrentIndex(i);
+        QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), record.toHex());
+    }
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    for (int i = 0; i < toolBox->count(); ++i) {
+        toolBox->setCurrentIndex(i);
+        QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), record.toHex());
+    }
+}
+
+void TestZentaAir::unshownValuesWrittenBack_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Values that no control can show go back to the device as they came.
+    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
+    QTest::newRow("keep alive every week") << 3 << hex("07");
+    QTest::newRow("timestamp enabled") << 11 << hex("01");
+    QTest::newRow("timestamp unknown value") << 11 << hex("02");
+    QTest::newRow("led unknown value") << 14 << hex("05");
+    QTest::newRow("self-calibration every month") << 35 << hex("03");
+    QTest::newRow("self-calibration unknown") << 35 << hex("05");
+    QTest::newRow("self-calibration 255") << 35 << hex("ff");
+    QTest::newRow("repeat") << 13 << hex("030a");
+    QTest::newRow("sensors CO2 only") << 21 << hex("08");
+    QTest::newRow("LED indicator") << 28 << hex("01");
+    QTest::newRow("CO2 threshold off") << 30 << hex("409cd007640000" "00");
+}
+
+void TestZentaAir::unshownValuesWrittenBack()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+
+    auto page = offline(0x200, 14);
+    load(page.get(), {entry(page.get(), quint8(id), bytes)});
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
+}
+
+void TestZentaAir::malformedValuesIgnored_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("short threshold") << 30 << hex("409cd0076400");
+    QTest::newRow("long threshold") << 22 << hex("b80be80364000200ff");
+    QTest::newRow("short offset") << 24 << hex("ce");
+    QTest::newRow("long altitude") << 29 << hex("d20400");
+    QTest::newRow("empty sensors") << 21 << QByteArray();
+    QTest::newRow("two-byte check period") << 27 << hex("0600");
+    QTest::newRow("short LED zones") << 31 << hex("50008c");
+    QTest::newRow("long LED zones") << 31 << hex("50008c0000");
+    QTest::newRow("short night mode") << 32 << hex("00190003");
+    QTest::newRow("two-byte self-calibration") << 35 << hex("0100");
+}
+
+void TestZentaAir::malformedValuesIgnored()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+
+    // A value of the wrong size is malformed: what the page shows stays.
+    auto page = offline(0x200, 14);
+    setStatementPeriod(page.get(), 120);
+    load(page.get(), {OrqParam(30, hex("409cd00764000300"), 0), OrqParam(22, hex("b80be80364000200"), 0),
+                      OrqParam(24, hex("7b00")), OrqParam(29, hex("e803")), OrqParam(21, hex("03")),
+                      OrqParam(27, hex("0c")), OrqParam(31, hex("50008c00")),
+                      OrqParam(32, hex("3015000599"), 0), OrqParam(35, hex("02"))});
+    const QList<OrqParam> before = written(page.get());
+    load(page.get(), {entry(page.get(), quint8(id), bytes)});
+    QCOMPARE(written(page.get()), before);
+}
+
+void TestZentaAir::sensorBits()
+{
+    auto page = offline(0x109, 5);
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0b"));
+    // Bit 0x04 names no sensor: only the temperature and humidity box is checked.
+    load(page.get(), {OrqParam(21, hex("05"))});
+    QVERIFY(child<QCheckBox>(page.get(), "sensorThEnabled")->isChecked());
+    QVERIFY(!child<QCheckBox>(page.get(), "sensorAQEnabled")->isChecked());
+    QVERIFY(!child<QCheckBox>(page.get(), "sensorCO2Enabled")->isChecked());
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("01"));
+    load(page.get(), {OrqParam(21, hex("0a"))});
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0a"));
+}
+
+void TestZentaAir::checkPeriod_data()
+{
+    QTest::addColumn<int>("statement");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QByteArray>("writtenBack");
+
+    QTest::newRow("one minute") << 60 << hex("06") << 1 << 0 << hex("06");
+    QTest::newRow("largest") << 43 << hex("ff") << 42 << 30 << hex("ff");
+    QTest::newRow("largest, long statement") << 120 << hex("ff") << 42 << 30 << hex("ff");
+    QTest::newRow("two and a half minutes") << 10 << hex("0f") << 2 << 30 << hex("0f");
+    QTest::newRow("zero") << 10 << hex("00") << 0 << 0 << hex("00");
+}
+
+void TestZentaAir::checkPeriod()
+{
+    QFETCH(int, statement);
+    QFETCH(QByteArray, byte);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QByteArray, writtenBack);
+
+    auto page = offline(0x109, 5);
+    setStatementPeriod(page.get(), statement);
+    load(page.get(), {OrqParam(27, byte)});
+    QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_minutes")->value(), minutes);
+    QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_seconds")->value(), seconds);
+    QCOMPARE(writtenData(page.get(), 27).toHex(), writtenBack.toHex());
+}
+
+void TestZentaAir::ledZones_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QList<int>>("lowerBounds"); // good (four zones only), medium, bad
+
+    QTest::newRow("three zones") << 0x107 << hex("50008c00") << QList<int>{800, 1400};
+    QTest::newRow("three zones, large") << 0x200 << hex("64009f0f") << QList<int>{1000, 39990};
+    QTest::newRow("four zones") << 0x106 << hex("3c5a8c00") << QList<int>{600, 900, 1400};
+    QTest::newRow("four zones, 1.0.0") << 0x100 << hex("285a7800") << QList<int>{400, 900, 1200};
+}
+
+void TestZentaAir::ledZones()
+{
+    QFETCH(int, rev);
+    QFETCH(QByteArray, record);
+    QFETCH(QList<int>, lowerBounds);
+
+    auto page = offline(rev, 5);
+    load(page.get(), {OrqParam(31, record)});
+    auto *zones = child<wdgAQLedTholdCfg>(page.get(), "wdgAqLedTholdCfg");
+    QCOMPARE(child<QSpinBox>(zones, "spinBox_badlower")->value(), lowerBounds.last());
+    QCOMPARE(child<QSpinBox>(zones, "spinBox_mediumLower")->value(), lowerBounds.at(lowerBounds.size() - 2));
+    if (lowerBounds.size() == 3)
+        QCOMPARE(child<QSpinBox>(zones, "spinBox_goodLower")->value(), lowerBounds.first());
+    QCOMPARE(child<QWidget>(zones, "spinBox_goodLower")->isHidden(), lowerBounds.size() == 2);
+    QCOMPARE(writtenData(page.get(), 31).toHex(), record.toHex());
+}
+
+void TestZentaAir::nightMode_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<QTime>("stop");
+    QTest::addColumn<bool>("on");
+
+    // POSIX zones: "UTC-1" is one hour ahead of UTC.
+    QTest::newRow("UTC+1, on") << QByteArray("UTC-1") << hex("0019000399") << QTime(20, 0)
+                               << QTime(4, 0) << true;
+    QTest::newRow("UTC, off") << QByteArray("UTC") << hex("3021450600") << QTime(21, 30)
+                              << QTime(6, 45) << false;
+    QTest::newRow("UTC-5:30, across midnight")
+        << QByteArray("UTC+5:30") << hex("0001590900") << QTime(19, 30) << QTime(4, 29) << false;
+    QTest::newRow("UTC+2") << QByteArray("UTC-2") << hex("1523592380") << QTime(1, 15)
+                           << QTime(1, 59) << true;
+}
+
+void TestZentaAir::nightMode()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(QByteArray, record);
+    QFETCH(QTime, start);
+    QFETCH(QTime, stop);
+    QFETCH(bool, on);
+
+    setTimeZone(tz.constData());
+    auto page = offline(0x109, 5);
+    load(page.get(), {OrqParam(32, record, 0)});
+    QCOMPARE(child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->time(), start);
+    QCOMPARE(child<QTimeEdit>(page.get(), "timeEdit_stopNightMode")->time(), stop);
+    QCOMPARE(child<QCheckBox>(page.get(), "checkBox_nightMode")->isChecked(), on);
+    // Byte 4 is written 0xFF or 0x00; the times as they came.
+    QByteArray expected = record;
+    expected[4] = char(on ? 0xFF : 0x00);
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+}
+
+void TestZentaAir::gatedParametersIgnored()
+{
+    // Below 1.0.0 the LED zones and the night mode are not the device's: a file that
+    // holds them changes nothing.
+    auto page = offline(0x0FF, 5);
+    auto *zones = child<wdgAQLedTholdCfg>(page.get(), "wdgAqLedTholdCfg");
+    const QByteArray zonesBefore = zones->toBytes();
+    const QTime startBefore = child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->time();
+    load(page.get(), {OrqParam(31, hex("3c5a8c00")), OrqParam(32, hex("0019000399"), 0),
+                      OrqParam(35, hex("02")), OrqParam(14, hex("01")), OrqParam(13, hex("0303"), 0)});
+    QCOMPARE(zones->toBytes().toHex(), zonesBefore.toHex());
+    QCOMPARE(child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->time(), startBefore);
+    QVERIFY(!child<QCheckBox>(page.get(), "checkBox_nightMode")->isChecked());
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_ASC")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_Led")->currentIndex(), 0);
+
+    // 1.0.8: no self-calibration yet.
+    auto older = offline(0x108, 5);
+    load(older.get(), {OrqParam(35, hex("02"))});
+    QCOMPARE(child<QComboBox>(older.get(), "comboBox_ASC")->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestZentaAir)
+#include "tst_zentaair.moc"
