@@ -3,6 +3,9 @@
 #include "ui_OrqZentaAir.h"
 
 #include <QDateTime>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "app/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
@@ -40,12 +43,20 @@ enum Param : quint8 {
     AscPeriod = 35,
 };
 
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveHumidity = 21,
+    LiveVocIndex = 23,
+    LiveCo2 = 24,
+};
+
 // Bits of the enabled sensors.
 const quint8 SensorTempHum = 0x01;
 const quint8 SensorVoc = 0x02;
 const quint8 SensorCo2 = 0x08;
 
 const int NightModeSize = 5;
+const int PollIntervalMs = 2000;
 // LoRaWAN frames of 51 bytes from 1.0.9 on.
 const int LargeFrameRev = 0x109;
 // The threshold check period counts periods of 10 seconds.
@@ -121,6 +132,13 @@ OrqPage::Setup OrqZentaAir::setupForm()
     s.largeFrameRev = LargeFrameRev;
     s.lteBranch = false;
     s.extendedLoggingId = 0;
+    s.pollIntervalMs = PollIntervalMs;
+
+    // The statement period range follows the samples and the CO2 self-calibration.
+    connect(ui->widgetDataLoggingCfg, &WdgDataLoggingCfg::numberOfSampleChanged, this,
+            &OrqZentaAir::on_numberOfSampleChanged);
+    connect(ui->comboBox_ASC, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OrqZentaAir::on_numberOfSampleChanged);
     return s;
 }
 
@@ -175,6 +193,22 @@ void OrqZentaAir::hideControls()
     ui->spinbox_SCD4xAltitude->setSuffix(tr(" meters"));
     ui->toolBox->setCurrentIndex(1);
     ui->wdgAqLedTholdCfg->setDevice(this);
+
+    const int rev = orqRev();
+    if (!hasLedZonesAndNightMode(rev)) {
+        ui->wdgAqLedTholdCfg->setEnabled(false);
+        ui->checkBox_nightMode->hide();
+        ui->label_nightMode->hide();
+    }
+    if (!hasCalibration(rev)) {
+        ui->Clibr_button->hide();
+        ui->txt_Co2Calibr->hide();
+        ui->spinbox_SCD4xTragetCalibr->hide();
+    }
+    if (!hasSelfCalibration(rev)) {
+        ui->label_ASC->hide();
+        ui->comboBox_ASC->hide();
+    }
 }
 
 // ---- Night mode ------------------------------------------------------------------------
@@ -399,37 +433,145 @@ void OrqZentaAir::getValues()
 
 void OrqZentaAir::applySamplingRange()
 {
+    // With the CO2 self-calibration on, one statement may span at most one hour a sample.
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    const bool selfCalibrating = ui->comboBox_ASC->currentIndex() != 0;
+    if (ui->sensorCO2Enabled->isChecked() && selfCalibrating && !loadingValues)
+        logging->setPeriodRange(1, quint32(logging->nbSamples()) * 60);
+    else
+        logging->setPeriodRange(1, 15300);
 }
 
 void OrqZentaAir::on_sensorThEnabled_stateChanged()
 {
+    const bool on = ui->sensorThEnabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->wThresholdTemp),
+                       static_cast<QWidget *>(ui->wThresholdHum),
+                       static_cast<QWidget *>(ui->label_lastTemp),
+                       static_cast<QWidget *>(ui->txt_lastTemp),
+                       static_cast<QWidget *>(ui->label_lastHum),
+                       static_cast<QWidget *>(ui->txt_lastHum),
+                       static_cast<QWidget *>(ui->txt_tempCalib),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor1Coef),
+                       static_cast<QWidget *>(ui->txt_coef),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor1Offset),
+                       static_cast<QWidget *>(ui->txt_offset)})
+        w->setEnabled(on);
+    // Temperature and humidity: two logged ways.
+    for (int i = 0; i < 2; ++i) {
+        if (on)
+            ui->widgetDataLoggingCfg->wayAdd(2);
+        else
+            ui->widgetDataLoggingCfg->wayRemove(2);
+    }
 }
 
 void OrqZentaAir::on_sensorAQEnabled_stateChanged()
 {
+    const bool on = ui->sensorAQEnabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_voc_index),
+                       static_cast<QWidget *>(ui->wThresholdVoc),
+                       static_cast<QWidget *>(ui->txt_vocIndex)})
+        w->setEnabled(on);
+    if (on)
+        ui->widgetDataLoggingCfg->wayAdd(2);
+    else
+        ui->widgetDataLoggingCfg->wayRemove(2);
 }
 
 void OrqZentaAir::on_sensorCO2Enabled_stateChanged()
 {
+    const bool on = ui->sensorCO2Enabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_CO2_value),
+                       static_cast<QWidget *>(ui->wThresholdCo2),
+                       static_cast<QWidget *>(ui->spinbox_SCD4xAltitude),
+                       static_cast<QWidget *>(ui->AqLedIndicator),
+                       static_cast<QWidget *>(ui->txt_Co2AltComp),
+                       static_cast<QWidget *>(ui->txt_Co2_value),
+                       static_cast<QWidget *>(ui->txt_aqLed)})
+        w->setEnabled(on);
+    ui->wdgAqLedTholdCfg->setEnabled(on && hasLedZonesAndNightMode(orqRev()));
+    if (on)
+        ui->widgetDataLoggingCfg->wayAdd(2);
+    else
+        ui->widgetDataLoggingCfg->wayRemove(2);
+    applySamplingRange();
 }
 
 void OrqZentaAir::on_statementPeriodChanged()
 {
     OrqPage::on_statementPeriodChanged();
+    // Thresholds are checked more often than the device reports.
+    const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
+    ui->tholdCheck_minutes->setMaximum(minutes - 1);
+    if (minutes == 1)
+        ui->tholdCheck_seconds->setValue(59);
 }
 
 void OrqZentaAir::on_numberOfSampleChanged()
 {
+    applySamplingRange();
 }
 
-void OrqZentaAir::on_checkBox_nightMode_stateChanged(int)
+void OrqZentaAir::on_checkBox_nightMode_stateChanged(int state)
 {
+    const bool on = state == Qt::Checked;
+    ui->timeEdit_startNightMode->setEnabled(on);
+    ui->timeEdit_stopNightMode->setEnabled(on);
 }
 
 void OrqZentaAir::on_Clibr_button_clicked()
 {
+    BusyGuard busy(this);
+    QPointer<OrqZentaAir> self(this);
+    // No parent: the box stands on its own over the main window.
+    QMessageBox box(QMessageBox::Warning, tr("Calibration Warning"),
+                    QStringLiteral("<h4>To perform a good calibration, sensor must be powered on "
+                                   "during more than 3 minutes in the stable calibration target "
+                                   "CO2 concentration</h4><p>"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setInformativeText(tr("Do you still want to perform the calibration ?"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (!self || answer != QMessageBox::Ok)
+        return;
+    const quint16 target = quint16(ui->spinbox_SCD4xTragetCalibr->value());
+    qCDebug(lcClimate) << "CO2 calibration at" << target << "ppm";
+    calibrateCo2(target);
 }
+
+// ---- Live values -----------------------------------------------------------------------
 
 void OrqZentaAir::readLiveValues()
 {
+    struct Reading
+    {
+        quint8 command;
+        QLabel *label;
+        bool isSigned;
+        double divisor;
+        char format;
+        int precision;
+        QString unit;
+    };
+    const Reading readings[] = {
+        {LiveTemperature, ui->label_lastTemp, true, 100.0, 'f', 1, QString::fromUtf8(" °C")},
+        {LiveHumidity, ui->label_lastHum, true, 100.0, 'g', 4, QStringLiteral(" %RH")},
+        {LiveVocIndex, ui->label_voc_index, false, 1.0, 'g', 5, QString()},
+        {LiveCo2, ui->label_CO2_value, false, 1.0, 'g', 5, QStringLiteral(" ppm")},
+    };
+    // Each reading stands on its own: a failed one shows "N/A" only in its label.
+    for (const Reading &r : readings) {
+        QByteArray data;
+        const Live result = readLive(r.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        if (result != Live::Ok) {
+            r.label->setText(notAvailable());
+            continue;
+        }
+        const OrqParam value(0, data);
+        const double v = (r.isSigned ? double(value.toI16()) : double(value.toU16())) / r.divisor;
+        r.label->setText(QString::number(v, r.format, r.precision) + r.unit);
+    }
 }
