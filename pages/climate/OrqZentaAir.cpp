@@ -125,6 +125,7 @@ OrqPage::Setup OrqZentaAir::setupForm()
     s.compatRepeater = true;
     s.lteOffered = false;
     s.connectLtemSignal = false;
+    s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
     // The general panel shows all its rows on every revision.
     s.identifyGeneral = false;

@@ -71,7 +71,7 @@ void OrqPage::init()
         m_setup.radio->setDevice(this, m_setup.classChoice, m_setup.localModes,
                                  m_setup.compatRepeater, m_setup.lteOffered,
                                  m_setup.radioSeesOffline && isOffline(),
-                                 loRaSigfoxSwitchAllowed());
+                                 m_setup.loRaSigfoxSwitch && loRaSigfoxSwitchAllowed());
     if (m_setup.general && m_setup.identifyGeneral)
         m_setup.general->setDevice(nebType(), orqRev(), m_setup.minRevRepeat, m_setup.minRevLed);
 

@@ -2074,4 +2074,243 @@ Redémarrer maintenant ?</translation>
         <translation>Voulez-vous quand même lancer l&apos;étalonnage ?</translation>
     </message>
 </context>
+<context>
+    <name>OrqGREX</name>
+    <message>
+        <source>Sending period</source>
+        <translation>Période d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Sending interface</source>
+        <translation>Interface d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>LoRaWAN + BLE</source>
+        <translation>LoRaWAN + BLE</translation>
+    </message>
+    <message>
+        <source>LoRaWAN only</source>
+        <translation>LoRaWAN seul</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Thermocouple</source>
+        <translation>Thermocouple</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Temperature Threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Current Threshold</source>
+        <translation>Seuil de courant</translation>
+    </message>
+    <message>
+        <source>VBat Threshold</source>
+        <translation>Seuil de tension batterie</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>Current calibration</source>
+        <translation>Étalonnage du courant</translation>
+    </message>
+    <message>
+        <source>Couple Spire/Resistance</source>
+        <translation>Couple spires/résistance</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 15 Ohms</source>
+        <translation>1000 spires / 15 ohms</translation>
+    </message>
+    <message>
+        <source>580 Spires / 7.5 Ohms</source>
+        <translation>580 spires / 7,5 ohms</translation>
+    </message>
+    <message>
+        <source>580 Spires / 8.66 Ohms</source>
+        <translation>580 spires / 8,66 ohms</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 8.66 Ohms</source>
+        <translation>1000 spires / 8,66 ohms</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 0.5 Ohm</source>
+        <translation>1000 spires / 0,5 ohm</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>temperature (°C)</source>
+        <translation>température (°C)</translation>
+    </message>
+    <message>
+        <source>Current (A)</source>
+        <translation>Courant (A)</translation>
+    </message>
+    <message>
+        <source>VBat (mV)</source>
+        <translation>Tension batterie (mV)</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Conifuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Current threshold</source>
+        <translation>Seuil de courant</translation>
+    </message>
+    <message>
+        <source>VBat threshold</source>
+        <translation>Seuil de tension batterie</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Thermocouple state</source>
+        <translation>État du thermocouple</translation>
+    </message>
+    <message>
+        <source>Bad thermocouple state</source>
+        <translation>Mauvais état du thermocouple</translation>
+    </message>
+    <message>
+        <source>Ble period</source>
+        <translation>Période BLE</translation>
+    </message>
+    <message>
+        <source>Bad Ble period</source>
+        <translation>Mauvaise période BLE</translation>
+    </message>
+    <message>
+        <source>Current coefficient</source>
+        <translation>Coefficient de courant</translation>
+    </message>
+    <message>
+        <source>Bad Current coefficient</source>
+        <translation>Mauvais coefficient de courant</translation>
+    </message>
+    <message>
+        <source>Current offset</source>
+        <translation>Décalage de courant</translation>
+    </message>
+    <message>
+        <source>Bad Current offset</source>
+        <translation>Mauvais décalage de courant</translation>
+    </message>
+    <message>
+        <source>Bad Couple Spire/Resistance</source>
+        <translation>Mauvais couple spires/résistance</translation>
+    </message>
+    <message>
+        <source>Sending Interface</source>
+        <translation>Interface d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Bad Sending Interface</source>
+        <translation>Mauvaise interface d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+</context>
 </TS>

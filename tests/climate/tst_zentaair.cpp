@@ -761,8 +761,13 @@ void TestZentaAir::nightModeBoxEnablesTimes()
 void TestZentaAir::plugReadEditApply()
 {
     fillDevice(dev, 0x200, 14);
+    dev->setSub33Refused(true);
     auto page = plug(dev);
     QCOMPARE(page->orqType(), 22);
+    // The device could switch between LoRaWAN and Sigfox; this page keeps to the
+    // technology of the record it read.
+    QVERIFY(page->loRaSigfoxSwitchAllowed());
+    QCOMPARE(child<QComboBox>(page.get(), "comboBoxRadioMode")->findText(QStringLiteral("Sigfox")), -1);
     // First live reading, taken at once.
     QCOMPARE(child<QLabel>(page.get(), "label_lastTemp")->text(), QString::fromUtf8("24.0 °C"));
     QCOMPARE(child<QLabel>(page.get(), "label_lastHum")->text(), QStringLiteral("50 %RH"));
