@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <memory>
 
@@ -44,6 +45,7 @@ private slots:
     void loggingLimits_data();
     void loggingLimits();
     void timestampComboChangesLimits();
+    void frenchTexts();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
@@ -472,6 +474,22 @@ void TestGrex::timestampComboChangesLimits()
     QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("01"));
     QTest::keyClick(combo, Qt::Key_Up);
     QCOMPARE(samples->maximum(), 4);
+}
+
+void TestGrex::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    auto page = offline();
+    QCOMPARE(page->paramName(23), QStringLiteral("Seuil de courant"));
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_itf")->itemText(1), QStringLiteral("LoRaWAN seul"));
+    const QList<OrqParam> config = {OrqParam(11, hex("01")), OrqParam(59, hex("01")),
+                                    OrqParam(31, hex("03"))};
+    load(page.get(), config);
+    for (const OrqParam &p : config)
+        QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
+    QCoreApplication::removeTranslator(&french);
 }
 
 // ---- Against the emulated device ----------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolBox>
+#include <QTranslator>
 
 #include <memory>
 #include <time.h>
@@ -54,6 +55,7 @@ private slots:
     void nightMode_data();
     void nightMode();
     void gatedParametersIgnored();
+    void frenchTexts();
 
     void sensorBoxes();
     void samplingRangeWithSelfCalibration();
@@ -595,6 +597,29 @@ void TestZentaAir::gatedParametersIgnored()
     auto older = offline(0x108, 5);
     load(older.get(), {OrqParam(35, hex("02"))});
     QCOMPARE(child<QComboBox>(older.get(), "comboBox_ASC")->currentIndex(), 0);
+}
+
+void TestZentaAir::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    auto page = offline(0x200, 14);
+    QCOMPARE(child<QToolBox>(page.get(), "toolBox")->itemText(1),
+             QString::fromUtf8("Configuration de la qualité de l'air"));
+    QCOMPARE(page->paramName(30), QStringLiteral("Seuil de CO2"));
+    QCOMPARE(child<QSpinBox>(page.get(), "spinbox_SCD4xAltitude")->suffix(),
+             QString::fromUtf8(" mètres"));
+
+    // Choices travel as codes, not as texts: the French interface writes what it read,
+    // and the self-calibration rule still knows "Desactivated".
+    const QList<OrqParam> config = {OrqParam(3, hex("07")), OrqParam(11, hex("01")),
+                                    OrqParam(14, hex("01")), OrqParam(35, hex("00"))};
+    load(page.get(), config);
+    for (const OrqParam &p : config)
+        QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
+    QCOMPARE(hourMaximum(page.get()), 255);
+    QCoreApplication::removeTranslator(&french);
 }
 
 // ---- Form rules ---------------------------------------------------------------------
