@@ -57,6 +57,8 @@ private slots:
     void gatedParametersIgnored();
     void frenchTexts();
 
+    void loggingLimits_data();
+    void loggingLimits();
     void sensorBoxes();
     void samplingRangeWithSelfCalibration();
     void loadAppliesSamplingRangeAtTheEnd();
@@ -623,6 +625,37 @@ void TestZentaAir::frenchTexts()
 }
 
 // ---- Form rules ---------------------------------------------------------------------
+
+void TestZentaAir::loggingLimits_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("neb");
+    QTest::addColumn<bool>("timestamp");
+    QTest::addColumn<int>("depthMax"); // with 6 samples
+
+    // LoRaWAN frames of 36 bytes (32 with the timestamp) below 1.0.9, 51 (47) from it.
+    QTest::newRow("LoRaWAN 1.0.8") << 0x108 << 5 << false << 2;
+    QTest::newRow("LoRaWAN 1.0.8 timestamp") << 0x108 << 5 << true << 2;
+    QTest::newRow("LoRaWAN 1.0.9") << 0x109 << 5 << false << 3;
+    QTest::newRow("LoRaWAN 1.0.9 timestamp") << 0x109 << 5 << true << 3;
+    QTest::newRow("XEV 1.0.7") << 0x107 << 13 << false << 2;
+    QTest::newRow("XEV 1.0.9") << 0x109 << 13 << false << 3;
+    QTest::newRow("2.0.0") << 0x200 << 14 << true << 3;
+}
+
+void TestZentaAir::loggingLimits()
+{
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+    QFETCH(bool, timestamp);
+    QFETCH(int, depthMax);
+
+    auto page = offline(rev, neb);
+    load(page.get(), {OrqParam(11, quint8(timestamp ? 1 : 0))});
+    child<QSpinBox>(page.get(), "spinBox_DepthHistoric")->setValue(1);
+    child<QSpinBox>(page.get(), "spinBox_NbSamples")->setValue(6);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_DepthHistoric")->maximum(), depthMax);
+}
 
 void TestZentaAir::sensorBoxes()
 {
