@@ -49,6 +49,8 @@ public:
         bool localModes = false;
         bool compatRepeater = false;
         bool lteOffered = false;
+        // Whether the radio panel may offer the LoRaWAN/Sigfox switch the device allows.
+        bool loRaSigfoxSwitch = true;
         // Whether the page also listens to the radio panel's LTEMSelected(bool).
         bool connectLtemSignal = false;
 

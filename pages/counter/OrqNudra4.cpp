@@ -496,6 +496,7 @@ OrqPage::Setup OrqNudra4::setupForm()
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = isNew();
+    s.loRaSigfoxSwitch = isNew();
     s.connectLtemSignal = true;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
