@@ -37,6 +37,7 @@ private slots:
     void settings();
     void modeSwitch_data();
     void modeSwitch();
+    void lteSwitchesLoggingRecord();
     void frenchTexts();
 
     void liveValues_data();
@@ -356,6 +357,24 @@ void TestNudra1::modeSwitch()
     page->updateValues();
     QCOMPARE(countCommands(dev, quint8(counterCommand)), 1);
     QCOMPARE(countCommands(dev, 23), 0);
+}
+
+void TestNudra1::lteSwitchesLoggingRecord()
+{
+    auto page = offline(0x120);
+    auto *radio = child<QComboBox>(page.get(), "comboBoxRadioMode");
+    QVERIFY(writtenIds(page.get()).contains(20));
+    choose(radio, "LTEM / NB-IOT");
+    QVERIFY(page->isExtendedLogging());
+    const QList<int> ids = writtenIds(page.get());
+    QVERIFY(ids.contains(21) && !ids.contains(20));
+    QCOMPARE(writtenData(page.get(), 21).size(), 5);
+    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("02"));
+    load(page.get(), {OrqParam(21, hex("0209001e00"), 0)});
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0209001e00"));
+    choose(radio, "LoRaWAN");
+    QVERIFY(!page->isExtendedLogging());
+    QVERIFY(writtenIds(page.get()).contains(20));
 }
 
 void TestNudra1::frenchTexts()

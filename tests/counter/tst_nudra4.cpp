@@ -48,6 +48,7 @@ private slots:
     void settings_data();
     void settings();
     void hiZWarning();
+    void lteSwitchesLoggingRecord();
     void frenchTexts();
 
     void liveLevels_data();
@@ -567,6 +568,24 @@ void TestNudra4::hiZWarning()
     QVERIFY(!warning->isHidden());
     choose(child<QComboBox>(page.get(), "input1_Pull"), "Up");
     QVERIFY(warning->isHidden());
+}
+
+void TestNudra4::lteSwitchesLoggingRecord()
+{
+    auto page = offline(0x200, 14);
+    auto *radio = child<QComboBox>(page.get(), "comboBoxRadioMode");
+    QVERIFY(writtenIds(page.get()).contains(20));
+    choose(radio, "LTEM / NB-IOT");
+    QVERIFY(page->isExtendedLogging());
+    const QList<int> ids = writtenIds(page.get());
+    QVERIFY(ids.contains(19) && !ids.contains(20));
+    QCOMPARE(writtenData(page.get(), 19).size(), 5);
+    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("02"));
+    load(page.get(), {OrqParam(19, hex("0209001e00"), 0)});
+    QCOMPARE(writtenData(page.get(), 19).toHex(), QByteArray("0209001e00"));
+    choose(radio, "LoRaWAN");
+    QVERIFY(!page->isExtendedLogging());
+    QVERIFY(writtenIds(page.get()).contains(20));
 }
 
 void TestNudra4::frenchTexts()
