@@ -22,6 +22,9 @@ public:
 
     // Set by the owner while run() waits to stop the update at the next step.
     quint8 cancelRequested = 0;
+    // How long the session start is tried again while the bootloader does not
+    // answer or reports itself busy.
+    int startRetryLimitMs = 60000;
 
 public slots:
     void run();
