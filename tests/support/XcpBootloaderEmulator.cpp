@@ -135,7 +135,8 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
         return a;
     }
     case ProgramStart: {
-        if (locked)
+        // A bootloader that hands out an empty seed has nothing to unlock.
+        if (locked && !seed.isEmpty())
             return error(0x25);
         QByteArray a = ok;
         a.append(char(0)).append(char(0)).append(char(ctoPgmLen)).append(char(0))
