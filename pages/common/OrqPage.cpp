@@ -70,7 +70,7 @@ void OrqPage::init()
     if (m_setup.radio)
         m_setup.radio->setDevice(this, m_setup.classChoice, m_setup.localModes,
                                  m_setup.compatRepeater, m_setup.lteOffered, isOffline(),
-                                 loRaSigfoxSwitchAllowed());
+                                 m_setup.loraSigfoxSwitch && loRaSigfoxSwitchAllowed());
     if (m_setup.general)
         m_setup.general->setDevice(nebType(), orqRev(), m_setup.minRevRepeat, m_setup.minRevLed);
 

@@ -49,6 +49,8 @@ public:
         bool localModes = false;
         bool compatRepeater = false;
         bool lteOffered = false;
+        // Whether the switch between LoRaWAN and Sigfox is offered when the device allows it.
+        bool loraSigfoxSwitch = true;
         // Whether the page also listens to the radio panel's LTEMSelected(bool).
         bool connectLtemSignal = false;
 
