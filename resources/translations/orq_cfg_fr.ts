@@ -2137,4 +2137,155 @@ Redémarrer maintenant ?</translation>
         <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
     </message>
 </context>
+<context>
+    <name>OrqZenta</name>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodique</translation>
+    </message>
+    <message>
+        <source>Sampling and statement period</source>
+        <translation>Période d&apos;échantillonnage et de relevé</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Sampling period</source>
+        <translation>Période d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relevé</translation>
+    </message>
+    <message>
+        <source>Outside comfort zone :</source>
+        <translation>Hors zone de confort :</translation>
+    </message>
+    <message>
+        <source>Inside comfort zone :</source>
+        <translation>Dans la zone de confort :</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration de la température</translation>
+    </message>
+    <message>
+        <source>Low threshold</source>
+        <translation>Seuil bas</translation>
+    </message>
+    <message>
+        <source>High threshold</source>
+        <translation>Seuil haut</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Delta in comfort zone </source>
+        <translation>Delta dans la zone de confort </translation>
+    </message>
+    <message>
+        <source>Keep alive and downlink request</source>
+        <translation>Keep alive et demande de downlink</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Chaque jour</translation>
+    </message>
+    <message>
+        <source>Every 4 days</source>
+        <translation>Tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Every 8 days</source>
+        <translation>Tous les 8 jours</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing method</source>
+        <translation>Méthode d&apos;appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set unix timestamp</source>
+        <translation>Impossible de régler l&apos;horodatage unix</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le keep alive</translation>
+    </message>
+    <message>
+        <source>Temperature Delta</source>
+        <translation>Delta de température</translation>
+    </message>
+    <message>
+        <source>One or several RS parameters are bad</source>
+        <translation>Un ou plusieurs paramètres RS sont mauvais</translation>
+    </message>
+    <message>
+        <source>Operating mode</source>
+        <translation>Mode de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Temperature low threshold</source>
+        <translation>Seuil bas de température</translation>
+    </message>
+    <message>
+        <source>Temperature high threshold</source>
+        <translation>Seuil haut de température</translation>
+    </message>
+    <message>
+        <source>One or several radio parameters are bad</source>
+        <translation>Un ou plusieurs paramètres radio sont mauvais</translation>
+    </message>
+    <message>
+        <source>Statement Period : hours</source>
+        <translation>Période de relevé : heures</translation>
+    </message>
+    <message>
+        <source>Statement Period : mins</source>
+        <translation>Période de relevé : minutes</translation>
+    </message>
+    <message>
+        <source>Sampling Period : hours</source>
+        <translation>Période d&apos;échantillonnage : heures</translation>
+    </message>
+    <message>
+        <source>Sampling Period : mins</source>
+        <translation>Période d&apos;échantillonnage : minutes</translation>
+    </message>
+    <message>
+        <source>Temperature offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing</source>
+        <translation>Appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Max Statement Period inside COV (in hours)</source>
+        <translation>Période de relevé max dans la zone de confort (en heures)</translation>
+    </message>
+    <message>
+        <source>Max Statement Period inside COV (in minutes)</source>
+        <translation>Période de relevé max dans la zone de confort (en minutes)</translation>
+    </message>
+    <message>
+        <source>Periods no conform</source>
+        <translation>Périodes non conformes</translation>
+    </message>
+    <message>
+        <source>The statement period is smaller than Sampling period !</source>
+        <translation>La période de relevé est plus petite que la période d&apos;échantillonnage !</translation>
+    </message>
+</context>
 </TS>
