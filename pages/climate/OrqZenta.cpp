@@ -69,7 +69,7 @@ OrqZentaPeriod OrqZenta::pendingSamplingPeriod;
 
 const QVector<OrqZentaPeriod> &OrqZenta::periodTable()
 {
-    // "24h" is 23 h 59 min: the device counts the day in minutes below 24 h.
+    // "24h" stands for 23 h 59 min.
     static const QVector<OrqZentaPeriod> table = {
         {QStringLiteral("10min"), 0, 10}, {QStringLiteral("30min"), 0, 30},
         {QStringLiteral("1h"), 1, 0},     {QStringLiteral("2h"), 2, 0},
@@ -217,8 +217,8 @@ void OrqZenta::holdSpin(Held &held, quint32 raw, quint32 shownRaw, double shown)
 void OrqZenta::decode(const OrqParam &param)
 {
     const quint8 id = param.param();
-    if (id == Date || id == MaxStatementHours || id == MaxStatementMinutes || id > LoRaWanPairing
-        || id < KeepAlive)
+    // The date and the periods inside the comfort zone are never read back.
+    if (id != KeepAlive && (id < TemperatureDelta || id > LoRaWanPairing))
         return;
     if (param.isBuf() || param.size() != expectedSize(id)) {
         qCWarning(lcClimate) << "parameter" << id << "of" << param.size() << "bytes ignored";
