@@ -96,7 +96,7 @@ OrqPage::Setup OrqTherv::setupForm()
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = true;
-    s.loraSigfoxSwitch = false;
+    s.loRaSigfoxSwitch = false;
     s.connectLtemSignal = true;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;

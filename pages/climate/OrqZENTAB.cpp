@@ -83,13 +83,6 @@ OrqPage::Setup OrqZENTAB::setupForm()
 {
     ui->setupUi(this);
 
-    // The brightness panel keeps its own fast transmission period: it is left out of the
-    // panels that share theirs.
-    ui->wThresholdLux->setDecimals(1);
-    ui->wThresholdLux->setRange(0.0, 83865.6);
-    ui->wThresholdLux->setStep(0.01);
-    ui->wThresholdLux->setUnit(QStringLiteral(" lux"));
-
     Setup s;
     s.general = ui->widgetGeneralCfg;
     s.radio = ui->widgetRadioCfg;
@@ -98,6 +91,8 @@ OrqPage::Setup OrqZENTAB::setupForm()
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
+        // The brightness panel keeps its own fast transmission period.
+        {ui->wThresholdLux, 1, 0.0, 83865.6, 0.01, QStringLiteral(" lux"), QString(), false},
     };
     s.classChoice = 16;
     s.localModes = true;
