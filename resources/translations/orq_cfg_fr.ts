@@ -867,6 +867,62 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Close Tool</source>
         <translation>Fermer l&apos;outil</translation>
     </message>
+    <message>
+        <source>Auto Config Tool</source>
+        <translation>Outil de configuration automatique</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>%1-Device</source>
+        <translation>Équipement %1</translation>
+    </message>
+    <message>
+        <source>Select a %1 config file</source>
+        <translation>Sélectionnez un fichier de configuration %1</translation>
+    </message>
+    <message>
+        <source>Open %1 config</source>
+        <translation>Ouvrir une configuration %1</translation>
+    </message>
+    <message>
+        <source>%1 config file (*.oqf);;All Files (*)</source>
+        <translation>Fichier de configuration %1 (*.oqf);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file &apos;%1&apos;!</source>
+        <translation>Impossible d&apos;ouvrir le fichier &apos;%1&apos; !</translation>
+    </message>
+    <message>
+        <source>No %1 name found</source>
+        <translation>Aucun nom %1 trouvé</translation>
+    </message>
+    <message>
+        <source>No %1 name found in the file &apos;%2&apos;!</source>
+        <translation>Aucun nom %1 trouvé dans le fichier &apos;%2&apos; !</translation>
+    </message>
+    <message>
+        <source>Connect %1 device</source>
+        <translation>Connectez un équipement %1</translation>
+    </message>
+    <message>
+        <source>Disconnect %1 device</source>
+        <translation>Déconnectez l&apos;équipement %1</translation>
+    </message>
+    <message>
+        <source>successful</source>
+        <translation>réussie</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échouée</translation>
+    </message>
 </context>
 <context>
     <name>WdgGeneralCfg</name>
