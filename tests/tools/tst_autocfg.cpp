@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTranslator>
 #include <memory>
 
 #include "device/OrqObject.h"
@@ -42,6 +43,7 @@ private slots:
     void cancelledChoiceStopsLoop();
     void unknownModelAskedUntilUnplugged();
     void closeDropsServedDevice();
+    void frenchTexts();
 
 private:
     struct Unit
@@ -426,6 +428,19 @@ void TestAutoCfg::closeDropsServedDevice()
     tool = nullptr;
     QTest::qWait(10);
     QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestAutoCfg::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    wdgAutoCfg translated;
+    QCOMPARE(translated.findChild<QLabel *>("label_help")->text(),
+             QString::fromUtf8("Sélectionnez un fichier de configuration ORQ"));
+    QCOMPARE(translated.findChild<QPushButton *>("pushButton_close")->text(),
+             QString::fromUtf8("Fermer l'outil"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 QTEST_MAIN(TestAutoCfg)

@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <functional>
 
 #include "device/OrqFrame.h"
@@ -47,6 +49,7 @@ private slots:
     void qrCode_data();
     void qrCode();
     void qrCodeSaveFails();
+    void frenchTexts();
 
 private:
     ModalHelper *boxes = nullptr;
@@ -554,6 +557,21 @@ void TestFrames::qrCodeSaveFails()
     child<QToolButton>(&b.w, "toolButton_export")->click();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().text, QStringLiteral("Couldn't make a QR Code of these frames."));
+}
+
+void TestFrames::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    DlgMakeFrames dlg(nullptr, {OrqParam(3, quint8(1))}, {}, buffered, 8);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Exporter des trames"));
+    QCOMPARE(child<QGroupBox>(&dlg, "groupBox")->title(), QStringLiteral("Vue des trames"));
+    paramView(&dlg)->selectAll();
+    child<QToolButton>(&dlg, "toolButton_addToViewFrames")->click();
+    QCOMPARE(child<QLabel>(&dlg, "label_counterFrames")->text(),
+             QStringLiteral("Nombre de trames : 1"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 QTEST_MAIN(TestFrames)
