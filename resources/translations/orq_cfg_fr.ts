@@ -867,6 +867,62 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Close Tool</source>
         <translation>Fermer l&apos;outil</translation>
     </message>
+    <message>
+        <source>Auto Config Tool</source>
+        <translation>Outil de configuration automatique</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>%1-Device</source>
+        <translation>Équipement %1</translation>
+    </message>
+    <message>
+        <source>Select a %1 config file</source>
+        <translation>Sélectionnez un fichier de configuration %1</translation>
+    </message>
+    <message>
+        <source>Open %1 config</source>
+        <translation>Ouvrir une configuration %1</translation>
+    </message>
+    <message>
+        <source>%1 config file (*.oqf);;All Files (*)</source>
+        <translation>Fichier de configuration %1 (*.oqf);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file &apos;%1&apos;!</source>
+        <translation>Impossible d&apos;ouvrir le fichier &apos;%1&apos; !</translation>
+    </message>
+    <message>
+        <source>No %1 name found</source>
+        <translation>Aucun nom %1 trouvé</translation>
+    </message>
+    <message>
+        <source>No %1 name found in the file &apos;%2&apos;!</source>
+        <translation>Aucun nom %1 trouvé dans le fichier &apos;%2&apos; !</translation>
+    </message>
+    <message>
+        <source>Connect %1 device</source>
+        <translation>Connectez un équipement %1</translation>
+    </message>
+    <message>
+        <source>Disconnect %1 device</source>
+        <translation>Déconnectez l&apos;équipement %1</translation>
+    </message>
+    <message>
+        <source>successful</source>
+        <translation>réussie</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échouée</translation>
+    </message>
 </context>
 <context>
     <name>WdgGeneralCfg</name>
@@ -3473,6 +3529,151 @@ Taille totale des données : %3 octets
     <message>
         <source>The statement period is smaller than Sampling period !</source>
         <translation>La période de relevé est plus petite que la période d&apos;échantillonnage !</translation>
+    </message>
+</context>
+<context>
+    <name>WdgMakeFrames</name>
+    <message>
+        <source>View Parameters</source>
+        <translation>Vue des paramètres</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>View Frames</source>
+        <translation>Vue des trames</translation>
+    </message>
+    <message>
+        <source>v</source>
+        <translation>v</translation>
+    </message>
+    <message>
+        <source>^</source>
+        <translation>^</translation>
+    </message>
+    <message>
+        <source>Max payload:</source>
+        <translation>Charge max :</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Counter frames: 0</source>
+        <translation>Nombre de trames : 0</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Counter frames: </source>
+        <translation>Nombre de trames : </translation>
+    </message>
+    <message>
+        <source>Parameters left out</source>
+        <translation>Paramètres laissés de côté</translation>
+    </message>
+    <message>
+        <source>No frame of %1 bytes can hold the parameters %2; they stay in the parameter view.</source>
+        <translation>Aucune trame de %1 octets ne peut contenir les paramètres %2 ; ils restent dans la vue des paramètres.</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t make a QR Code of these frames.</source>
+        <translation>Impossible de faire un QR Code de ces trames.</translation>
+    </message>
+    <message>
+        <source>Save Qr Image</source>
+        <translation>Enregistrer l&apos;image QR</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Images (*.png)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save QR Code image.</source>
+        <translation>Impossible d&apos;enregistrer l&apos;image du QR Code.</translation>
+    </message>
+    <message>
+        <source>Export selected frames to clipboard</source>
+        <translation>Exporter les trames sélectionnées vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export selected frames as QR Code</source>
+        <translation>Exporter les trames sélectionnées en QR Code</translation>
+    </message>
+    <message>
+        <source>Export all frames to clipboard</source>
+        <translation>Exporter toutes les trames vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export all frames as QR Code</source>
+        <translation>Exporter toutes les trames en QR Code</translation>
+    </message>
+    <message>
+        <source>Import frames from clipboard</source>
+        <translation>Importer des trames depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Invalid frames</source>
+        <translation>Trames invalides</translation>
+    </message>
+    <message>
+        <source>The frame: &apos;%1&apos; is invalid !</source>
+        <translation>La trame : &apos;%1&apos; est invalide !</translation>
+    </message>
+</context>
+<context>
+    <name>WdgTreeViewFrame</name>
+    <message>
+        <source>Import frames from clipboard</source>
+        <translation>Importer des trames depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export selected frames to clipboard</source>
+        <translation>Exporter les trames sélectionnées vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export all frames to clipboard</source>
+        <translation>Exporter toutes les trames vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Remove selected frames</source>
+        <translation>Retirer les trames sélectionnées</translation>
+    </message>
+    <message>
+        <source>Remove all frames</source>
+        <translation>Retirer toutes les trames</translation>
+    </message>
+</context>
+<context>
+    <name>WdgTreeViewParams</name>
+    <message>
+        <source>Add selected parameters to frames</source>
+        <translation>Ajouter les paramètres sélectionnés aux trames</translation>
+    </message>
+    <message>
+        <source>Add all parameters to frames</source>
+        <translation>Ajouter tous les paramètres aux trames</translation>
     </message>
 </context>
 </TS>
