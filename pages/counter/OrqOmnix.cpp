@@ -8,6 +8,58 @@
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    Gps = 18,
+    DataLoggingExtend = 19,
+    DataLogging = 20,
+    Analog1Threshold = 21,
+    Temperature0Threshold = 22,
+    PowerOnTime = 23,
+    // First generation: temperature offset and coefficient; then the calibration records.
+    AnalogCalibration = 24,
+    TemperatureCalibration = 25,
+    Input1 = 26,
+    Input2 = 27,
+    InputBounceTime = 28,
+    CountersThreshold = 29,
+    ThresholdCheckPeriod = 30,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    Input3 = 33,
+    Input4 = 34,
+    InputDeadTime = 35,
+    Analog2Threshold = 36,
+    Temperature1Threshold = 37,
+    Humidity0Threshold = 38,
+    Humidity1Threshold = 39,
+    SensorsActivation = 40,
+};
+const quint8 TemperatureOffset = AnalogCalibration;
+const quint8 TemperatureCoefficient = TemperatureCalibration;
+
+enum Command : quint8 {
+    LiveSensorPresence = 28,
+};
+
+const int PollIntervalMs = 5000;
+
+// Sensor presence and selection bits.
+const quint8 InternalSht30 = 0x01;
+const quint8 VibrationSensor = 0x02;
+const quint8 ExternalSht30 = 0x04;
+} // namespace
+
 OrqOmnix::OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                    QWidget *parent)
     : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqOmnix)
@@ -28,33 +80,402 @@ OrqOmnix::~OrqOmnix()
 
 void OrqOmnix::setupPage(int subType)
 {
-    Q_UNUSED(subType)
     init();
+    switch (subType) {
+    case 1:
+        setupSubtype1();
+        break;
+    case 2:
+        setupSubtype2();
+        break;
+    case 3:
+        setupSubtype3();
+        break;
+    case 4:
+        setupSubtype4();
+        break;
+    case 5:
+        setupSubtype5();
+        break;
+    default:
+        break;
+    }
 }
+
+// ---- Set-up ------------------------------------------------------------------------
 
 OrqPage::Setup OrqOmnix::setupForm()
 {
     ui->setupUi(this);
+
+    inputCount = isSecondGeneration() ? 4 : 2;
+    modeCombos = {ui->input1_EvtMode, ui->input2_EvtMode, ui->input3_EvtMode, ui->input4_EvtMode};
+    pullCombos = {ui->input1_Pull, ui->input2_Pull, ui->input3_Pull, ui->input4_Pull};
+    triggerCombos = {ui->input1_TriggMode, ui->input2_TriggMode, ui->input3_TriggMode,
+                     ui->input4_TriggMode};
+    stateLabels = {ui->input1_State, ui->input2_State, ui->input3_State, ui->input4_State};
+    inputLabels = {ui->label_Input1, ui->label_Input2, ui->label_Input3, ui->label_Input4};
+    counterLabels = {ui->counter1_State, ui->counter2_State, ui->counter3_State,
+                     ui->counter4_State};
+    counterEdits = {ui->counter1_SetValue, ui->counter2_SetValue, ui->counter3_SetValue,
+                    ui->counter4_SetValue};
+    // The first generation has no inputs 3 and 4.
+    if (!isSecondGeneration()) {
+        for (auto *list : {&modeCombos, &pullCombos, &triggerCombos})
+            list->erase(list->begin() + 2, list->end());
+        stateLabels.erase(stateLabels.begin() + 2, stateLabels.end());
+        inputLabels.erase(inputLabels.begin() + 2, inputLabels.end());
+        counterLabels.erase(counterLabels.begin() + 2, counterLabels.end());
+        counterEdits.erase(counterEdits.begin() + 2, counterEdits.end());
+    }
+
     ui->spinBox_Bounce->setSuffix(tr(" ms"));
     ui->spinBox_Bounce->setMaximum(255);
     ui->spinBox_Bounce->setMinimum(5);
     ui->warning_hi_z->hide();
+
+    for (int i = 0; i < inputCount; ++i) {
+        connect(modeCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputEventModeChanged(const QString &)));
+        connect(pullCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputPullChanged(const QString &)));
+    }
+    modeTexts.clear();
 
     Setup s;
     s.general = ui->widgetGeneralCfg;
     s.radio = ui->widgetRadioCfg;
     s.logging = ui->widgetDataLoggingCfg;
     s.clock = ui->widgetTimeStamp;
+    // Titles stay untranslated; the fast period is shared in this order.
+    const QString degrees = QString::fromUtf8(" °C");
+    s.thresholds = {
+        {ui->wThresholdAnalog0, 2, 0.0, 100.0, 0.1, QStringLiteral(" %"),
+         QStringLiteral("analog 1 Threshold (in %) ")},
+        {ui->wThresholdAnalog1, 2, 0.0, 100.0, 0.1, QStringLiteral(" %"),
+         QStringLiteral("analog 2 Threshold (in %) ")},
+        {ui->wThresholdTemp0, 1, -40.0, 125.0, 0.1, degrees,
+         QString::fromUtf8("Internal Temperature Threshold (in °C) ")},
+        {ui->wThresholdTemp1, 1, -40.0, 125.0, 0.1, degrees,
+         QString::fromUtf8("External Temperature Threshold (in °C) ")},
+        {ui->wThresholdHum0, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"),
+         QStringLiteral("Internal Humidity Threshold (in %) ")},
+        {ui->wThresholdHum1, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"),
+         QStringLiteral("External Humidity Threshold (in %) ")},
+    };
+    s.classChoice = 16;
+    s.localModes = false;
+    s.compatRepeater = false;
+    s.lteOffered = isSecondGeneration();
+    s.connectLtemSignal = true;
+    s.minRevRepeat = 0;
+    s.minRevLed = 0;
+    // LoRaWAN frames of 51 bytes on every revision; no LTE-M branch in the limits.
+    s.largeFrameRev = 0;
+    s.lteBranch = false;
+    s.extendedLoggingId = DataLoggingExtend;
+    // The poll starts after the sensor presence read, without a first read of its own.
+    s.pollIntervalMs = 0;
     return s;
 }
 
 void OrqOmnix::registerParams()
 {
+    clearParamDefinitions();
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Analog1Threshold, tr("Analog 1 Threshold"), tr("Invalid analog 1 threshold"), true);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(Input2, tr("Input 2"), tr("The setting of input 2 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(CountersThreshold, tr("Counters threshold"),
+                tr("Bad counters threshold configuration"), true);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(Temperature0Threshold, tr("Temperature 0 Threshold"),
+                tr("Invalid temperature 0 threshold"), true);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (!isSecondGeneration()) {
+        defineParam(TemperatureOffset, tr("Temperature 0 offset"),
+                    tr("Bad temperature offset value"), false);
+        defineParam(TemperatureCoefficient, tr("Temperature 0 coefficient"),
+                    tr("Bad temperature coefficient value"), false);
+        return;
+    }
+    defineParam(DataLoggingExtend, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
+    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    defineParam(InputDeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+    defineParam(AnalogCalibration, tr("Analog calibration"), tr("Bad analog calibration values"),
+                true);
+    defineParam(TemperatureCalibration, tr("Temperature calibration"),
+                tr("Bad temperature calibration values"), true);
+    defineParam(Input3, tr("Input 3"), tr("The setting of input 3 is bad"), false);
+    defineParam(Input4, tr("Input 4"), tr("The setting of input 4 is bad"), false);
+    defineParam(Analog2Threshold, tr("Analog 2 Threshold"), tr("Invalid analog 2 threshold"), true);
+    defineParam(Temperature1Threshold, tr("Temperature 1 Threshold"),
+                tr("Invalid temperature 1 threshold"), true);
+    defineParam(Humidity0Threshold, tr("Humidity 0 Threshold"), tr("Invalid humidity 0 threshold"),
+                true);
+    defineParam(Humidity1Threshold, tr("Humidity 1 Threshold"), tr("Invalid humidity 1 threshold"),
+                true);
+    defineParam(SensorsActivation, tr("Sensors activation"),
+                tr("Invalid sensors activation threshold"), false);
+    defineParam(PowerOnTime, tr("Power on time before measure"), tr("Invalid power on time value"),
+                false);
 }
 
 void OrqOmnix::hideControls()
 {
+    ui->widgetDataLoggingCfg->setCheckable(isSecondGeneration());
+
+    // Revision shaping: the second generation shows thresholds, readings and
+    // calibrations as inputs and sensors are chosen.
+    if (isSecondGeneration()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->wThresholdAnalog0, ui->wThresholdAnalog1, ui->wThresholdTemp0,
+                 ui->wThresholdTemp1, ui->wThresholdHum0, ui->wThresholdHum1,
+                 ui->label_Temperature0, ui->label_Temperature0_value, ui->label_Humidity0,
+                 ui->label_Humidity0_value, ui->label_Temperature1, ui->label_Temperature1_value,
+                 ui->label_Humidity1, ui->label_Humidity1_value, ui->label_Analog0,
+                 ui->label_Analog0_value, ui->label_Analog1, ui->label_Analog1_value,
+                 ui->temperatureCalibration_groupBox})
+            w->hide();
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->wThresholdHum0, ui->wThresholdTemp1, ui->wThresholdHum1,
+                 ui->wThresholdAnalog1, ui->analogCalibration_groupBox, ui->label_Humidity0,
+                 ui->label_Humidity0_value, ui->label_Temperature1, ui->label_Temperature1_value,
+                 ui->label_Humidity1, ui->label_Humidity1_value, ui->label_Analog1,
+                 ui->label_Analog1_value})
+            w->hide();
+        const QStringList analog = {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")};
+        removeItems(ui->input1_EvtMode, analog);
+        removeItems(ui->input2_EvtMode, analog + QStringList{tr("Counter 3"), tr("Counter 4")});
+        for (int i = 0; i < 2; ++i) {
+            removeItems(modeCombos[i], {tr("Wirecut")});
+            removeItems(pullCombos[i], {tr("Hi-Z")});
+        }
+    }
+
+    // Sensor selector, then the poll.
+    if (isSecondGeneration()) {
+        sensorPresence = 0;
+        ui->vibration_groupBox->hide();
+    } else {
+        ui->input3_EvtMode->setEnabled(false);
+        ui->input4_EvtMode->setEnabled(false);
+    }
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    const QString both = tr("Internal and External SHT30");
+    if (isOffline()) {
+        ui->vibration_groupBox->show();
+        selector->setEnabled(true);
+        selector->addItem(tr("Internal SHT30"));
+        selector->addItem(tr("External SHT30"));
+        selector->addItem(both);
+        if (!isSecondGeneration()) {
+            selector->setCurrentIndex(selector->findText(both));
+            selector->setEnabled(false);
+        }
+        return;
+    }
+    if (!isSecondGeneration()) {
+        selector->setEnabled(true);
+        selector->addItem(both);
+        selector->setCurrentIndex(selector->findText(both));
+        selector->setEnabled(false);
+    } else {
+        readSensorPresence();
+    }
+    startPoll(PollIntervalMs);
 }
+
+void OrqOmnix::readSensorPresence()
+{
+    const BusyGuard busy(this);
+    QByteArray data;
+    if (readLive(LiveSensorPresence, 1, &data) == Live::Ok)
+        sensorPresence = quint8(data.at(0));
+    else
+        qCWarning(lcCounter) << "no sensor presence read: no sensor offered";
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    if (sensorPresence & InternalSht30) {
+        selector->setEnabled(true);
+        selector->addItem(tr("Internal SHT30"));
+    }
+    if (sensorPresence & VibrationSensor)
+        ui->vibration_groupBox->show();
+    if (sensorPresence & ExternalSht30) {
+        selector->setEnabled(true);
+        selector->addItem(tr("External SHT30"));
+    }
+    if ((sensorPresence & InternalSht30) && (sensorPresence & ExternalSht30))
+        selector->addItem(tr("Internal and External SHT30"));
+}
+
+// ---- Sub-types ---------------------------------------------------------------------
+
+QList<QWidget *> OrqOmnix::rowControls(int input) const
+{
+    switch (input) {
+    case 0:
+        return {ui->label_Input1, ui->input1_EvtMode, ui->input1_Pull, ui->input1_TriggMode,
+                ui->input1_State, ui->counter1_State, ui->counter1_SetValue};
+    case 1:
+        return {ui->label_Input2, ui->input2_EvtMode, ui->input2_Pull, ui->input2_TriggMode,
+                ui->input2_State, ui->counter2_State, ui->counter2_SetValue};
+    case 2:
+        return {ui->label_Input3, ui->input3_EvtMode, ui->input3_Pull, ui->input3_TriggMode,
+                ui->input3_State, ui->counter3_State, ui->counter3_SetValue};
+    case 3:
+        return {ui->label_Input4, ui->input4_EvtMode, ui->input4_Pull, ui->input4_TriggMode,
+                ui->input4_State, ui->counter4_State, ui->counter4_SetValue};
+    default:
+        return {};
+    }
+}
+
+void OrqOmnix::hideRow(int input)
+{
+    for (QWidget *w : rowControls(input))
+        w->hide();
+}
+
+void OrqOmnix::setAnalogCalibrationRowsVisible(int analog, bool visible)
+{
+    const QList<QWidget *> rows =
+        analog == 0 ? QList<QWidget *>{ui->txt_offset_analog0, ui->doubleSpinBox_analog0Offset,
+                                       ui->txt_coef_analog0, ui->doubleSpinBox_analog0Coef}
+                    : QList<QWidget *>{ui->txt_offset_analog1, ui->doubleSpinBox_analog1Offset,
+                                       ui->txt_coef_analog1, ui->doubleSpinBox_analog1Coef};
+    for (QWidget *w : rows)
+        w->setVisible(visible);
+}
+
+void OrqOmnix::removeItems(QComboBox *combo, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            combo->removeItem(index);
+    }
+}
+
+void OrqOmnix::refill(QComboBox *combo, const QStringList &texts)
+{
+    // Clearing and filling emit the change signals, so the slots reshape the form as
+    // for a user's choice.
+    combo->clear();
+    for (const QString &text : texts)
+        combo->addItem(text);
+}
+
+void OrqOmnix::setupSubtype1()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 4;
+    setAnalogCalibrationRowsVisible(0, false);
+    setAnalogCalibrationRowsVisible(1, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->SensorSelection_label, ui->SensorSelection_ComboBox, ui->threshold_groupBox,
+             ui->temperatureCalibration_groupBox, ui->analogCalibration_groupBox,
+             ui->powerControl_groupBox, ui->realTime_groupBox})
+        w->hide();
+}
+
+void OrqOmnix::setupSubtype2()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 2;
+    hideRow(2);
+    hideRow(3);
+    setAnalogCalibrationRowsVisible(1, false);
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    removeItems(ui->input2_EvtMode, {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")});
+}
+
+void OrqOmnix::setupSubtype3()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 4;
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    const QStringList analog = {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")};
+    removeItems(ui->input2_EvtMode, analog);
+    removeItems(ui->input4_EvtMode, analog);
+    refill(ui->input3_EvtMode,
+           {tr("Disable"), tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %"),
+            tr("Counter 1"), tr("Counter 2"), tr("Counter 3"), tr("Counter 4"), tr("Edge"),
+            tr("Wirecut")});
+}
+
+void OrqOmnix::setupSubtype4()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 1;
+    hideRow(1);
+    hideRow(2);
+    hideRow(3);
+    setAnalogCalibrationRowsVisible(1, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->label_5, ui->spinBox_Bounce, ui->pushButton_resetCounter,
+             ui->powerControl_groupBox, ui->DeadTime_label, ui->DeadTime_spinBox})
+        w->hide();
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    refill(ui->input1_EvtMode, {tr("Analog 0-10 V")});
+    extendedThresholds = true;
+}
+
+void OrqOmnix::setupSubtype5()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 2;
+    hideRow(0);
+    hideRow(2);
+    hideRow(3);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->threshold_groupBox, ui->powerControl_groupBox, ui->realTime_groupBox,
+             ui->SensorSelection_label, ui->SensorSelection_ComboBox})
+        w->hide();
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated")});
+    refill(ui->input2_EvtMode, {tr("Counter 1"), tr("Edge")});
+    ui->label_Input2->setText(QStringLiteral("Input"));
+    extendedThresholds = true;
+}
+
+// ---- Slots -------------------------------------------------------------------------
+
+void OrqOmnix::_inputEventModeChanged(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void OrqOmnix::_inputPullChanged(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void OrqOmnix::on_SensorSelection_ComboBox_currentIndexChanged(int index)
+{
+    Q_UNUSED(index)
+}
+
+void OrqOmnix::on_pushButton_resetCounter_clicked()
+{
+}
+
+// ---- Parameters to widgets -----------------------------------------------------------
 
 void OrqOmnix::decodeValue(const OrqParam &param)
 {

@@ -37,6 +37,12 @@ public:
     quint8 sensorSelectionByte() const { return sensorSelection; }
     const QStringList &currentModeTexts() const { return modeTexts; }
 
+public slots:
+    void _inputEventModeChanged(const QString &text);
+    void _inputPullChanged(const QString &text);
+    void on_SensorSelection_ComboBox_currentIndexChanged(int index);
+    void on_pushButton_resetCounter_clicked();
+
 protected:
     Setup setupForm() override;
     void registerParams() override;
@@ -51,7 +57,10 @@ private:
     void setupSubtype3();
     void setupSubtype4();
     void setupSubtype5();
+    void readSensorPresence();
+    QList<QWidget *> rowControls(int input) const;
     void hideRow(int input);
+    void setAnalogCalibrationRowsVisible(int analog, bool visible);
     void removeItems(QComboBox *combo, const QStringList &texts);
     void refill(QComboBox *combo, const QStringList &texts);
 

@@ -32,6 +32,18 @@ private slots:
     void formRanges_data();
     void formRanges();
 
+    void registry_data();
+    void registry();
+    void inputsBySubtype_data();
+    void inputsBySubtype();
+    void firstGenerationForm();
+    void subtypeForms_data();
+    void subtypeForms();
+    void sensorItemsOffline_data();
+    void sensorItemsOffline();
+    void sensorPresence_data();
+    void sensorPresence();
+
 private:
     EmulatedDevice *dev = nullptr;
     ModalHelper *boxes = nullptr;
@@ -62,6 +74,75 @@ QStringList items(QObject *page, const QString &combo)
     for (int i = 0; i < c->count(); ++i)
         texts << c->itemText(i);
     return texts;
+}
+
+bool shown(QWidget *page, const QString &name)
+{
+    return child<QWidget>(page, name)->isVisibleTo(page);
+}
+
+// A device of the family with a plausible configuration.
+void fillDevice(EmulatedDevice *dev, int subType, int rev, int orqType = 32)
+{
+    dev->setIdentity(orqType, rev, 14, 0x0102, hex("0102030405060708"), subType);
+    dev->setParam(3, hex("05"));
+    dev->setParam(4, hex("00"), true);
+    dev->setParam(5, hex("01"));
+    dev->setParam(11, hex("00"));
+    dev->setParam(13, hex("0000"), true);
+    dev->setParam(14, hex("01"));
+    dev->setParam(20, hex("003c00"), true);
+    dev->setParam(21, hex("e803f4010a000100"), true);
+    dev->setParam(22, hex("b80be803640002" "00"), true);
+    dev->setParam(26, hex("52"));
+    dev->setParam(27, hex("91"));
+    dev->setParam(28, hex("0a"));
+    dev->setParam(29, hex("0000000000"), true);
+    dev->setParam(30, hex("06"));
+    dev->setParam(31, hex("0000"));
+    dev->setParam(32, hex("1e00"));
+    if (rev >= OrqOmnix::SecondGeneration) {
+        dev->setParam(18, hex("00"));
+        dev->setParam(19, hex("0000003c00"), true);
+        dev->setParam(23, hex("6400"));
+        dev->setParam(24, hex("00000000" "00000000"), true);
+        dev->setParam(25, hex("0000e803" "0000e803"), true);
+        dev->setParam(33, hex("00"));
+        dev->setParam(34, hex("00"));
+        dev->setParam(35, hex("0a000000"));
+        dev->setParam(36, hex("e803f4010a000100"), true);
+        dev->setParam(37, hex("b80be803640002" "00"), true);
+        dev->setParam(38, hex("701720032c0100" "00"), true);
+        dev->setParam(39, hex("701720032c0100" "00"), true);
+        dev->setParam(40, hex("01"));
+    } else {
+        dev->setParam(24, hex("0000"));
+        dev->setParam(25, hex("e803"));
+    }
+    dev->setLiveValue(28, hex("07"));
+    dev->setLiveValue(20, hex("00"));
+    dev->setLiveValue(27, QByteArray(16, '\0'));
+    for (quint8 c = 21; c <= 26; ++c)
+        dev->setLiveValue(c, hex("0000"));
+}
+
+int countCommands(EmulatedDevice *dev, quint8 command)
+{
+    int n = 0;
+    for (const auto &r : dev->requests())
+        n += r.command == command ? 1 : 0;
+    return n;
+}
+
+// Live page on the emulated device, identified and read as the main window does.
+std::unique_ptr<OrqOmnix> plug(EmulatedDevice *dev)
+{
+    auto *comm = new EmulatorComm(dev);
+    if (!comm->open())
+        qFatal("emulated link did not open");
+    auto page = std::make_unique<OrqOmnix>(comm);
+    page->reload();
+    return page;
 }
 
 } // namespace
@@ -209,6 +290,241 @@ void TestOmnix::formRanges()
     QCOMPARE(double(s->minimum()), min);
     QCOMPARE(double(s->maximum()), max);
     QCOMPARE(double(s->singleStep()), step);
+}
+
+// ---- Registry and shape by revision and sub-type ----------------------------------------
+
+void TestOmnix::registry_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QList<int>>("registered");
+    QTest::addColumn<QString>("name24");
+    QTest::addColumn<QString>("name25");
+
+    const QList<int> first = {3, 4, 5, 11, 13, 14, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+    const QList<int> second = {3,  4,  5,  11, 13, 14, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                               27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100 << first << "Temperature 0 offset"
+                                 << "Temperature 0 coefficient";
+    QTest::newRow("OMNIX 1.0.1") << 0 << 0x101 << second << "Analog calibration"
+                                 << "Temperature calibration";
+    for (int sub = 1; sub <= 5; ++sub)
+        QTest::addRow("sub-type %d", sub) << sub << (sub >= 4 ? 0x200 : 0x110) << second
+                                          << "Analog calibration" << "Temperature calibration";
+}
+
+void TestOmnix::registry()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QList<int>, registered);
+    QFETCH(QString, name24);
+    QFETCH(QString, name25);
+
+    auto page = offline(subType, rev);
+    QList<int> ids;
+    for (quint8 id : page->paramNames().keys())
+        ids << id;
+    QCOMPARE(ids, registered);
+    QCOMPARE(page->paramName(24), name24);
+    QCOMPARE(page->paramName(25), name25);
+    QCOMPARE(page->paramName(26), QString("Input 1"));
+    QCOMPARE(page->paramName(40).isEmpty(), rev < OrqOmnix::SecondGeneration);
+    for (int id : registered)
+        QVERIFY2(!page->paramErrorText(quint8(id)).isEmpty(), qPrintable(QString::number(id)));
+    for (int id : {4, 13, 20, 21, 22, 29})
+        QVERIFY(page->isParamBuffered(quint8(id)));
+    QCOMPARE(page->isParamBuffered(24), rev >= OrqOmnix::SecondGeneration);
+    QVERIFY(!page->isParamBuffered(26) && !page->isParamBuffered(5));
+}
+
+void TestOmnix::inputsBySubtype_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("inputs");
+    QTest::addColumn<bool>("extended");
+
+    QTest::newRow("OMNIX first generation") << 0 << 0x100 << 2 << false;
+    QTest::newRow("OMNIX") << 0 << 0x110 << 4 << false;
+    QTest::newRow("PLEX4") << 1 << 0x110 << 4 << false;
+    QTest::newRow("1QX8") << 2 << 0x110 << 2 << false;
+    QTest::newRow("2QX8") << 3 << 0x141 << 4 << false;
+    QTest::newRow("HUMO1") << 4 << 0x200 << 1 << true;
+    QTest::newRow("PLEX1") << 5 << 0x200 << 2 << true;
+    QTest::newRow("unknown sub-type") << 9 << 0x200 << 4 << false;
+}
+
+void TestOmnix::inputsBySubtype()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(int, inputs);
+    QFETCH(bool, extended);
+
+    auto page = offline(subType, rev);
+    QCOMPARE(page->inputs(), inputs);
+    QCOMPARE(page->hasExtendedThresholds(), extended);
+}
+
+void TestOmnix::firstGenerationForm()
+{
+    auto page = offline(0, 0x100);
+    QCOMPARE(items(page.get(), "input1_EvtMode"),
+             QStringList({"Disable", "Counter 1", "Counter 2", "Counter 3", "Counter 4", "Edge"}));
+    QCOMPARE(items(page.get(), "input2_EvtMode"),
+             QStringList({"Disable", "Counter 1", "Counter 2", "Edge"}));
+    QCOMPARE(items(page.get(), "input1_Pull"), QStringList({"Up", "Down"}));
+    QCOMPARE(items(page.get(), "input2_Pull"), QStringList({"Up", "Down"}));
+    // Rows 3 and 4 stay, greyed.
+    QVERIFY(shown(page.get(), "input3_EvtMode"));
+    QVERIFY(!child<QComboBox>(page.get(), "input3_EvtMode")->isEnabled());
+    QVERIFY(!child<QComboBox>(page.get(), "input4_EvtMode")->isEnabled());
+    QVERIFY(shown(page.get(), "wThresholdTemp0"));
+    QVERIFY(shown(page.get(), "wThresholdAnalog0"));
+    for (const char *name : {"wThresholdHum0", "wThresholdTemp1", "wThresholdHum1",
+                             "wThresholdAnalog1", "analogCalibration_groupBox",
+                             "label_Humidity1_value", "label_Analog1"})
+        QVERIFY2(!shown(page.get(), name), name);
+    QCOMPARE(child<WdgThresholdCfg>(page.get(), "wThresholdAnalog0")->unit(), QString(" %"));
+    // The one temperature sensor is fixed.
+    auto *selector = child<QComboBox>(page.get(), "SensorSelection_ComboBox");
+    QCOMPARE(selector->currentText(), QString("Internal and External SHT30"));
+    QVERIFY(!selector->isEnabled());
+}
+
+void TestOmnix::subtypeForms_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QStringList>("modes1");
+    QTest::addColumn<QStringList>("modes2");
+    QTest::addColumn<QStringList>("modes3");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("visible");
+
+    const QStringList analog = {"Disable", "Analog 4-20 mA", "Analog 0-10 V", "Analog 0-100 %",
+                                "Counter 1", "Counter 2", "Counter 3", "Counter 4", "Edge", "Wirecut"};
+    const QStringList digital = {"Disable", "Counter 1", "Counter 2", "Counter 3", "Counter 4",
+                                 "Edge", "Wirecut"};
+    QTest::newRow("PLEX4") << 1 << 0x110 << analog << analog << digital
+                           << QStringList{"SensorSelection_ComboBox", "threshold_groupBox",
+                                          "powerControl_groupBox", "realTime_groupBox",
+                                          "analogCalibration_groupBox"}
+                           << QStringList{"input4_EvtMode", "spinBox_Bounce"};
+    QTest::newRow("1QX8") << 2 << 0x110 << analog << digital << digital
+                          << QStringList{"input3_EvtMode", "counter4_SetValue", "label_Input3",
+                                         "txt_offset_analog1", "doubleSpinBox_analog1Coef"}
+                          << QStringList{"input2_EvtMode", "threshold_groupBox"};
+    QTest::newRow("2QX8") << 3 << 0x141 << analog << digital << analog << QStringList{}
+                          << QStringList{"input4_EvtMode", "powerControl_groupBox"};
+    QTest::newRow("HUMO1") << 4 << 0x200 << QStringList{"Analog 0-10 V"} << analog << digital
+                           << QStringList{"input2_EvtMode", "label_Input4", "label_5",
+                                          "spinBox_Bounce", "pushButton_resetCounter",
+                                          "powerControl_groupBox", "DeadTime_spinBox"}
+                           << QStringList{"input1_EvtMode"};
+    QTest::newRow("PLEX1") << 5 << 0x200 << analog << QStringList{"Counter 1", "Edge"} << digital
+                           << QStringList{"input1_EvtMode", "label_Input1", "input3_EvtMode",
+                                          "threshold_groupBox", "powerControl_groupBox",
+                                          "realTime_groupBox", "SensorSelection_ComboBox"}
+                           << QStringList{"input2_EvtMode", "label_Input2"};
+}
+
+void TestOmnix::subtypeForms()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QStringList, modes1);
+    QFETCH(QStringList, modes2);
+    QFETCH(QStringList, modes3);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, visible);
+
+    auto page = offline(subType, rev);
+    QCOMPARE(items(page.get(), "input1_EvtMode"), modes1);
+    QCOMPARE(items(page.get(), "input2_EvtMode"), modes2);
+    QCOMPARE(items(page.get(), "input3_EvtMode"), modes3);
+    for (const QString &name : hidden)
+        QVERIFY2(!shown(page.get(), name), qPrintable(name));
+    for (const QString &name : visible)
+        QVERIFY2(shown(page.get(), name), qPrintable(name));
+    if (subType == 5)
+        QCOMPARE(child<QLabel>(page.get(), "label_Input2")->text(), QString("Input"));
+}
+
+void TestOmnix::sensorItemsOffline_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList all = {"Deactivated", "Internal SHT30", "External SHT30",
+                             "Internal and External SHT30"};
+    QTest::newRow("OMNIX") << 0 << 0x110 << all;
+    QTest::newRow("PLEX4") << 1 << 0x110 << all;
+    QTest::newRow("1QX8") << 2 << 0x110 << QStringList{"Deactivated", "Internal SHT30"};
+    QTest::newRow("2QX8") << 3 << 0x110 << QStringList{"Deactivated", "Internal SHT30"};
+    QTest::newRow("HUMO1") << 4 << 0x200 << QStringList{"Deactivated", "Internal SHT30"};
+    QTest::newRow("PLEX1") << 5 << 0x200 << QStringList{"Deactivated"};
+}
+
+void TestOmnix::sensorItemsOffline()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QStringList, expected);
+
+    auto page = offline(subType, rev);
+    QCOMPARE(items(page.get(), "SensorSelection_ComboBox"), expected);
+    // An offline page offers the vibration sensor.
+    QVERIFY(!child<QGroupBox>(page.get(), "vibration_groupBox")->isHidden());
+    QVERIFY(page->isOffline());
+}
+
+void TestOmnix::sensorPresence_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("vibration");
+
+    const QStringList all = {"Deactivated", "Internal SHT30", "External SHT30",
+                             "Internal and External SHT30"};
+    QTest::newRow("all sensors") << 0 << hex("07") << 7 << all << true;
+    QTest::newRow("both SHT30") << 0 << hex("05") << 5 << all << false;
+    QTest::newRow("external only") << 0 << hex("04") << 4
+                                   << QStringList{"Deactivated", "External SHT30"} << false;
+    QTest::newRow("vibration only") << 0 << hex("02") << 2 << QStringList{"Deactivated"} << true;
+    QTest::newRow("two bytes") << 0 << hex("0700") << 0 << QStringList{"Deactivated"} << false;
+    QTest::newRow("no answer") << 0 << QByteArray() << 0 << QStringList{"Deactivated"} << false;
+    // Sub-types refill the selector whatever the sensors.
+    QTest::newRow("1QX8 external only") << 2 << hex("06") << 6
+                                        << QStringList{"Deactivated", "Internal SHT30"} << true;
+}
+
+void TestOmnix::sensorPresence()
+{
+    QFETCH(int, subType);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, presence);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, vibration);
+
+    fillDevice(dev, subType, 0x110);
+    if (answer.isEmpty())
+        dev->setHandler(28, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{quint8(1), QByteArray()}};
+        });
+    else
+        dev->setLiveValue(28, answer);
+    auto page = plug(dev);
+    QCOMPARE(countCommands(dev, 28), 1);
+    QCOMPARE(int(page->sensorPresenceByte()), presence);
+    QCOMPARE(items(page.get(), "SensorSelection_ComboBox"), expected);
+    QCOMPARE(!child<QGroupBox>(page.get(), "vibration_groupBox")->isHidden(), vibration);
+    QVERIFY(page->isLinkOk());
 }
 
 QTEST_MAIN(TestOmnix)
