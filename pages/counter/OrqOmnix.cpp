@@ -6,11 +6,15 @@
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
+#include "widgets/ThresholdRecord.h"
+#include "widgets/ThresholdRecordExt.h"
 #include "widgets/WdgThresholdCfg.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <climits>
 
 namespace {
 enum Param : quint8 {
@@ -47,6 +51,13 @@ enum Param : quint8 {
 };
 const quint8 TemperatureOffset = AnalogCalibration;
 const quint8 TemperatureCoefficient = TemperatureCalibration;
+// Tokens of the write orders: the inputs handled by the page, and the radio
+// technology written only for a switchable radio module.
+const quint8 Inputs = 0;
+const quint8 TechnologyIfSwitchable = 0xFE;
+
+const quint8 InputIds[] = {Input1, Input2, Input3, Input4};
+const char *const Context = "OrqOmnix";
 
 enum Command : quint8 {
     LiveSensorPresence = 28,
@@ -75,6 +86,7 @@ OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new 
 OrqOmnix::~OrqOmnix()
 {
     stopPoll();
+    qDeleteAll(inputBytes);
     delete ui;
 }
 
@@ -141,6 +153,14 @@ OrqPage::Setup OrqOmnix::setupForm()
                 SLOT(_inputPullChanged(const QString &)));
     }
     modeTexts.clear();
+
+    for (int i = 0; i < modeCombos.size(); ++i)
+        inputBytes << new OrqNudra4::InputByte(InputIds[i], modeCombos[i], pullCombos[i],
+                                               triggerCombos[i], Context,
+                                               OrqNudra4::InputByte::Rules::Omnix);
+    // A sensors activation kept as read follows the selector once it changes.
+    connect(ui->SensorSelection_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { heldSensors.on = false; });
 
     Setup s;
     s.general = ui->widgetGeneralCfg;
@@ -475,9 +495,452 @@ void OrqOmnix::on_pushButton_resetCounter_clicked()
 {
 }
 
+// ---- Write and read orders -----------------------------------------------------------
+
+QList<quint8> OrqOmnix::variantIds(int variant) const
+{
+    switch (variant) {
+    case 1:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame, Inputs,
+                InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps,
+                InputDeadTime};
+    case 2:
+    case 3: {
+        QList<quint8> ids = {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold};
+        if (variant == 3)
+            ids << Analog2Threshold;
+        return ids + QList<quint8>{RepeatFrame, ThresholdCheckPeriod, Temperature0Threshold, Inputs,
+                                   InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led,
+                                   RadioTechnology, Gps, InputDeadTime, Humidity0Threshold,
+                                   SensorsActivation, TemperatureCalibration, AnalogCalibration,
+                                   PowerOnTime};
+    }
+    case 4:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold, RepeatFrame,
+                ThresholdCheckPeriod, Temperature0Threshold, Inputs, InputBounceTime,
+                VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime,
+                Humidity0Threshold, SensorsActivation, TemperatureCalibration, AnalogCalibration,
+                PowerOnTime};
+    case 5:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame,
+                ThresholdCheckPeriod, Inputs, InputBounceTime, VibrationBounceTime,
+                VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime, SensorsActivation};
+    default: {
+        const QList<quint8> common = {KeepAlive, RadioConfiguration, Timestamp, DataLogging,
+                                      Analog1Threshold, RepeatFrame, ThresholdCheckPeriod,
+                                      Temperature0Threshold, Inputs, InputBounceTime,
+                                      VibrationBounceTime, VibrationDeadTime, Led,
+                                      TechnologyIfSwitchable};
+        if (!isSecondGeneration())
+            return common + QList<quint8>{TemperatureOffset, TemperatureCoefficient};
+        return common + QList<quint8>{Gps, InputDeadTime, Analog2Threshold, Temperature1Threshold,
+                                      Humidity0Threshold, Humidity1Threshold, SensorsActivation,
+                                      TemperatureCalibration, AnalogCalibration, PowerOnTime};
+    }
+    }
+}
+
+QList<quint8> OrqOmnix::writtenIds() const
+{
+    const int sub = orqSubType();
+    return variantIds(sub >= 1 && sub <= 5 ? sub : 0);
+}
+
+QList<quint8> OrqOmnix::readIds() const
+{
+    // The PLEX4 reads what the PLEX1 writes.
+    const int sub = orqSubType();
+    return variantIds(sub == 1 ? 5 : (sub >= 2 && sub <= 5 ? sub : 0));
+}
+
+// ---- Widgets to parameters -----------------------------------------------------------
+
+void OrqOmnix::getValues()
+{
+    for (quint8 id : writtenIds())
+        encodeParam(id);
+}
+
+void OrqOmnix::encodeParam(quint8 id)
+{
+    switch (id) {
+    case Inputs:
+        for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
+            addParam(encodeInput(i));
+        break;
+    case KeepAlive:
+        addParam(keepAliveCode());
+        break;
+    case RadioConfiguration:
+        addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+        break;
+    case TechnologyIfSwitchable:
+        if (hasRadioTechnology())
+            addParam(radioTechnologyParam());
+        break;
+    case RadioTechnology:
+        addParam(radioTechnologyParam());
+        break;
+    case Timestamp:
+        addParam(OrqParam(Timestamp, ui->widgetGeneralCfg->timestampValue()));
+        break;
+    case RepeatFrame:
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        break;
+    case Led:
+        addParam(OrqParam(Led, ui->widgetGeneralCfg->ledValue()));
+        break;
+    case Gps:
+        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        break;
+    case DataLogging:
+        addParam(dataLoggingParam());
+        break;
+    case Analog1Threshold:
+    case Temperature0Threshold:
+    case Analog2Threshold:
+    case Temperature1Threshold:
+    case Humidity0Threshold:
+    case Humidity1Threshold:
+        addParam(encodeThreshold(id));
+        break;
+    case PowerOnTime:
+        addParam(OrqParam(PowerOnTime, quint16(ui->spinBox_powerOnTime->value())));
+        break;
+    case AnalogCalibration:
+    case TemperatureCalibration:
+        if (isSecondGeneration()) {
+            addParam(encodeCalibration(id));
+        } else if (id == TemperatureOffset) {
+            addParam(OrqParam(TemperatureOffset,
+                              quint16(qint16(ThresholdRecord::toScaled(
+                                  ui->doubleSpinBox_temp0Offset->value(), 100)))));
+        } else {
+            addParam(OrqParam(TemperatureCoefficient,
+                              quint16(ThresholdRecord::toScaled(ui->doubleSpinBox_temp0Coef->value(),
+                                                                1000))));
+        }
+        break;
+    case InputBounceTime:
+        addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+        break;
+    case ThresholdCheckPeriod:
+        addParam(OrqParam(ThresholdCheckPeriod, quint8(ui->spinBox_check_period->value() / 10)));
+        break;
+    case VibrationBounceTime: {
+        const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+        addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+        break;
+    }
+    case VibrationDeadTime:
+        addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+        break;
+    case InputDeadTime:
+        addParam(OrqParam(InputDeadTime, quint32(ui->DeadTime_spinBox->value())));
+        break;
+    case SensorsActivation:
+        addParam(encodeSensorsActivation());
+        break;
+    default:
+        break;
+    }
+}
+
+WdgThresholdCfg *OrqOmnix::thresholdPanel(quint8 id) const
+{
+    switch (id) {
+    case Analog1Threshold:
+        return ui->wThresholdAnalog0;
+    case Analog2Threshold:
+        return ui->wThresholdAnalog1;
+    case Temperature0Threshold:
+        return ui->wThresholdTemp0;
+    case Temperature1Threshold:
+        return ui->wThresholdTemp1;
+    case Humidity0Threshold:
+        return ui->wThresholdHum0;
+    case Humidity1Threshold:
+        return ui->wThresholdHum1;
+    default:
+        return nullptr;
+    }
+}
+
+double OrqOmnix::thresholdScale(quint8 id) const
+{
+    // Volts travel in thousandths, every other quantity in hundredths; the analog
+    // thresholds follow what their input shows at that moment.
+    const QComboBox *mode = id == Analog1Threshold   ? ui->input1_EvtMode
+                            : id == Analog2Threshold ? ui->input3_EvtMode
+                                                     : nullptr;
+    if (mode && mode->currentText().contains(tr("Analog 0-10 V")))
+        return 1000.0;
+    return 100.0;
+}
+
+OrqParam OrqOmnix::encodeThreshold(quint8 id) const
+{
+    const WdgThresholdCfg *panel = thresholdPanel(id);
+    if (!panel)
+        return OrqParam(id, QByteArray(), quint8(0));
+    const double scale = thresholdScale(id);
+    const QByteArray bytes = extendedThresholds ? panel->recordExt(scale).toBytes(true)
+                                                : panel->record(scale).toBytes(true);
+    return OrqParam(id, bytes, quint8(0));
+}
+
+OrqParam OrqOmnix::encodeCalibration(quint8 id) const
+{
+    const bool analog = id == AnalogCalibration;
+    const double offsetA = analog ? ui->doubleSpinBox_analog0Offset->value()
+                                  : ui->doubleSpinBox_temp0Offset->value();
+    const double coefA = analog ? ui->doubleSpinBox_analog0Coef->value()
+                                : ui->doubleSpinBox_temp0Coef->value();
+    const double offsetB = analog ? ui->doubleSpinBox_analog1Offset->value()
+                                  : ui->doubleSpinBox_temp1Offset->value();
+    const double coefB = analog ? ui->doubleSpinBox_analog1Coef->value()
+                                : ui->doubleSpinBox_temp1Coef->value();
+    QByteArray bytes;
+    for (qint32 v : {ThresholdRecord::toScaled(offsetA, 100), ThresholdRecord::toScaled(coefA, 1000),
+                     ThresholdRecord::toScaled(offsetB, 100), ThresholdRecord::toScaled(coefB, 1000)}) {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char((v >> 8) & 0xFF));
+    }
+    return OrqParam(id, bytes, quint8(0));
+}
+
+OrqParam OrqOmnix::encodeInput(int input) const
+{
+    if (input < 0 || input >= inputBytes.size())
+        return OrqParam(quint8(0), quint8(0));
+    return inputBytes[input]->encode();
+}
+
+quint8 OrqOmnix::shownSensorsActivation() const
+{
+    const QString text = ui->SensorSelection_ComboBox->currentText();
+    quint8 value = 0;
+    if (text == tr("Internal SHT30"))
+        value = 1;
+    else if (text == tr("External SHT30"))
+        value = 2;
+    else if (text == tr("Internal and External SHT30"))
+        value = 3;
+    return value;
+}
+
+OrqParam OrqOmnix::encodeSensorsActivation() const
+{
+    // The vibration bit always follows its group; a selection the selector could not
+    // show goes back as it was read.
+    const quint8 vibration = ui->vibration_groupBox->isChecked() ? 0x04 : 0x00;
+    const quint8 sensors = heldSensors.on ? quint8(heldSensors.value & ~0x04) : shownSensorsActivation();
+    return OrqParam(SensorsActivation, quint8(sensors | vibration));
+}
+
 // ---- Parameters to widgets -----------------------------------------------------------
+
+namespace {
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+qint16 i16At(const QByteArray &b, int offset)
+{
+    return qint16(quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8);
+}
+
+quint16 u16At(const QByteArray &b, int offset)
+{
+    return quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8;
+}
+} // namespace
 
 void OrqOmnix::decodeValue(const OrqParam &param)
 {
-    Q_UNUSED(param)
+    const quint8 id = param.param();
+    const QList<quint8> known = readIds();
+    bool isKnown = known.contains(id);
+    if (!isKnown && known.contains(Inputs)) {
+        for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
+            isKnown = isKnown || InputIds[i] == id;
+    }
+    if (!isKnown)
+        return;
+
+    // A value of another size than its layout is malformed: what is shown stays.
+    bool malformed = false;
+    switch (id) {
+    case KeepAlive:
+        malformed = setKeepAliveCode(param) < 0 && !isPlain(param, 1);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case Led:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case RepeatFrame:
+        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    case Gps:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
+        break;
+    case Analog1Threshold:
+    case Temperature0Threshold:
+    case Analog2Threshold:
+    case Temperature1Threshold:
+    case Humidity0Threshold:
+    case Humidity1Threshold:
+        malformed = decodeThreshold(param) < 0;
+        break;
+    case PowerOnTime:
+        if (!(malformed = !isPlain(param, 2)))
+            ui->spinBox_powerOnTime->setValue(param.toU16());
+        break;
+    case AnalogCalibration:
+    case TemperatureCalibration:
+        if (isSecondGeneration()) {
+            malformed = decodeCalibration(param) < 0;
+        } else if (!(malformed = !isPlain(param, 2))) {
+            if (id == TemperatureOffset)
+                ui->doubleSpinBox_temp0Offset->setValue(param.toI16() / 100.0);
+            else
+                ui->doubleSpinBox_temp0Coef->setValue(param.toI16() / 1000.0);
+        }
+        break;
+    case Input1:
+    case Input2:
+    case Input3:
+    case Input4:
+        malformed = !isPlain(param, 1);
+        if (!malformed && decodeInput(param) < 0)
+            qCDebug(lcCounter) << "input" << id << "of unknown analog kind kept as read";
+        break;
+    case InputBounceTime:
+        // The device takes no bounce time below 10 ms from a configuration.
+        if (!(malformed = !isPlain(param, 1)) && param.toU8() >= 10)
+            ui->spinBox_Bounce->setValue(param.toU8());
+        break;
+    case ThresholdCheckPeriod:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->spinBox_check_period->setValue(param.toU8() * 10);
+        break;
+    case VibrationBounceTime:
+        if (!(malformed = !isPlain(param, 2))) {
+            const quint16 v = param.toU16();
+            // 0 means detection off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (!(malformed = !isPlain(param, 2)))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    case InputDeadTime:
+        if (!(malformed = !isPlain(param, 4)))
+            ui->DeadTime_spinBox->setValue(int(qMin<quint32>(param.toU32(), INT_MAX)));
+        break;
+    case SensorsActivation:
+        malformed = decodeSensorsActivation(param) < 0;
+        break;
+    default:
+        break;
+    }
+    if (malformed)
+        qCWarning(lcCounter) << "parameter" << id << "of" << param.size() << "bytes at index"
+                             << param.index() << "ignored";
+}
+
+int OrqOmnix::decodeThreshold(const OrqParam &param)
+{
+    WdgThresholdCfg *panel = thresholdPanel(param.param());
+    if (!panel || param.index() != 0)
+        return -1;
+    const QByteArray &data = param.data();
+    if (data.size() != ThresholdRecord::Size && data.size() != ThresholdRecordExt::Size)
+        return -1;
+    ThresholdRecordExt record;
+    if (extendedThresholds && data.size() == ThresholdRecordExt::Size) {
+        ThresholdRecordExt::fromBytes(data, &record, true);
+    } else {
+        // The dead time and delta of an 11-byte record count on extended panels only.
+        ThresholdRecord base;
+        ThresholdRecord::fromBytes(data.left(ThresholdRecord::Size), &base, true);
+        static_cast<ThresholdRecord &>(record) = base;
+    }
+    // The panel's refusal of contradictory limits is its own business.
+    panel->setRecord(record, thresholdScale(param.param()));
+    return 0;
+}
+
+int OrqOmnix::decodeCalibration(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    if ((id != AnalogCalibration && id != TemperatureCalibration) || param.index() != 0
+        || param.size() != 8)
+        return -1;
+    const QByteArray &b = param.data();
+    const bool analog = id == AnalogCalibration;
+    (analog ? ui->doubleSpinBox_analog0Offset : ui->doubleSpinBox_temp0Offset)
+        ->setValue(i16At(b, 0) / 100.0);
+    (analog ? ui->doubleSpinBox_analog0Coef : ui->doubleSpinBox_temp0Coef)
+        ->setValue(u16At(b, 2) / 1000.0);
+    (analog ? ui->doubleSpinBox_analog1Offset : ui->doubleSpinBox_temp1Offset)
+        ->setValue(i16At(b, 4) / 100.0);
+    (analog ? ui->doubleSpinBox_analog1Coef : ui->doubleSpinBox_temp1Coef)
+        ->setValue(u16At(b, 6) / 1000.0);
+    return 0;
+}
+
+int OrqOmnix::decodeInput(const OrqParam &param)
+{
+    for (OrqNudra4::InputByte *input : qAsConst(inputBytes)) {
+        if (input->id() == param.param())
+            return input->decode(param.toU8());
+    }
+    return -1;
+}
+
+int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
+{
+    if (param.param() != SensorsActivation || !isPlain(param, 1))
+        return -1;
+    const quint8 value = param.toU8();
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    if (selector->isEnabled()) {
+        const auto select = [selector](const QString &text) {
+            const int index = selector->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                selector->setCurrentIndex(index);
+        };
+        if (value & 0x01) {
+            select(tr("Internal SHT30"));
+        } else if (value & 0x02) {
+            select(tr("External SHT30"));
+        } else {
+            if (!(value & 0x04))
+                select(tr("Deactivated"));
+            ui->vibration_groupBox->setChecked(value & 0x04);
+        }
+        if ((value & 0x03) == 0x03)
+            select(tr("Internal and External SHT30"));
+    }
+    // Kept after the selections, whose change signals drop what was held.
+    heldSensors = {shownSensorsActivation() != (value & ~0x04), value};
+    return 0;
 }

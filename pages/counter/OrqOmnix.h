@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "pages/common/OrqPage.h"
+#include "pages/counter/OrqNudra4.h"
 
 namespace Ui {
 class OrqOmnix;
@@ -37,6 +38,18 @@ public:
     quint8 sensorSelectionByte() const { return sensorSelection; }
     const QStringList &currentModeTexts() const { return modeTexts; }
 
+    void getValues() override;
+
+    // Codecs of the parameters that carry records or choices.
+    OrqParam encodeThreshold(quint8 id) const;
+    int decodeThreshold(const OrqParam &param);
+    OrqParam encodeCalibration(quint8 id) const;
+    int decodeCalibration(const OrqParam &param);
+    OrqParam encodeInput(int input) const;
+    int decodeInput(const OrqParam &param);
+    OrqParam encodeSensorsActivation() const;
+    int decodeSensorsActivation(const OrqParam &param);
+
 public slots:
     void _inputEventModeChanged(const QString &text);
     void _inputPullChanged(const QString &text);
@@ -52,6 +65,14 @@ protected:
 private:
     bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
     void setupPage(int subType);
+    // Parameters of one product, in the order they are written; decoders serve the same.
+    QList<quint8> writtenIds() const;
+    QList<quint8> readIds() const;
+    QList<quint8> variantIds(int variant) const;
+    void encodeParam(quint8 id);
+    WdgThresholdCfg *thresholdPanel(quint8 id) const;
+    double thresholdScale(quint8 id) const;
+    quint8 shownSensorsActivation() const;
     void setupSubtype1();
     void setupSubtype2();
     void setupSubtype3();
@@ -78,6 +99,16 @@ private:
     quint8 sensorPresence = 0;
     quint8 sensorSelection = 0;
     bool extendedThresholds = false;
+
+    // Input bytes of inputs 1 to 4 (two below the second generation).
+    QList<OrqNudra4::InputByte *> inputBytes;
+    // Sensors activation as read, kept while the selector shows what it was left on.
+    struct HeldSensors
+    {
+        bool on = false;
+        quint8 value = 0;
+    };
+    HeldSensors heldSensors;
 };
 
 #endif

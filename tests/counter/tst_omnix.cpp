@@ -44,6 +44,21 @@ private slots:
     void sensorPresence_data();
     void sensorPresence();
 
+    void writeOrder_data();
+    void writeOrder();
+    void encode_data();
+    void encode();
+    void decode_data();
+    void decode();
+    void inputBytes_data();
+    void inputBytes();
+    void sensorsActivation_data();
+    void sensorsActivation();
+    void analogScaleFollowsInputAtDecoding();
+    void malformedValuesIgnored_data();
+    void malformedValuesIgnored();
+    void countersThresholdUntouched();
+
 private:
     EmulatedDevice *dev = nullptr;
     ModalHelper *boxes = nullptr;
@@ -143,6 +158,72 @@ std::unique_ptr<OrqOmnix> plug(EmulatedDevice *dev)
     auto page = std::make_unique<OrqOmnix>(comm);
     page->reload();
     return page;
+}
+
+QList<OrqParam> written(OrqObject *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+QList<int> writtenIds(OrqObject *page)
+{
+    QList<int> ids;
+    for (const OrqParam &p : written(page))
+        ids << p.param();
+    return ids;
+}
+
+QByteArray writtenData(OrqObject *page, quint8 id)
+{
+    for (const OrqParam &p : written(page)) {
+        if (p.param() == id)
+            return p.data();
+    }
+    return QByteArray("<none>");
+}
+
+void load(OrqObject *page, const QList<OrqParam> &params)
+{
+    QList<OrqParam> list = params;
+    page->setValues(list);
+}
+
+OrqParam param(OrqObject *page, quint8 id, const QByteArray &bytes)
+{
+    return page->isParamBuffered(id) ? OrqParam(id, bytes, 0) : OrqParam(id, bytes);
+}
+
+void select(QObject *page, const QString &combo, const QString &text)
+{
+    auto *c = child<QComboBox>(page, combo);
+    const int index = c->findText(text);
+    QVERIFY2(index >= 0, qPrintable(combo + ": " + text));
+    c->setCurrentIndex(index);
+}
+
+// Sets a control by name from a text: a combo's item, a spin box's value, a group's check.
+void setControl(QObject *page, const QString &name, const QString &value)
+{
+    QObject *w = page->findChild<QObject *>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        select(page, name, value);
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        g->setChecked(value == "on");
+    else
+        QVERIFY(w->setProperty("value", value.toDouble()));
+}
+
+QString controlText(QObject *page, const QString &name)
+{
+    QObject *w = page->findChild<QObject *>(name);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->isChecked() ? "on" : "off";
+    return QString::number(w->property("value").toDouble());
 }
 
 } // namespace
@@ -525,6 +606,341 @@ void TestOmnix::sensorPresence()
     QCOMPARE(items(page.get(), "SensorSelection_ComboBox"), expected);
     QCOMPARE(!child<QGroupBox>(page.get(), "vibration_groupBox")->isHidden(), vibration);
     QVERIFY(page->isLinkOk());
+}
+
+// ---- Parameter codecs ------------------------------------------------------------------
+
+void TestOmnix::writeOrder_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QList<int>>("order");
+
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100
+                                 << QList<int>{3, 4, 11, 20, 21, 13, 30, 22, 26, 27, 28, 31, 32, 14, 5,
+                                               24, 25};
+    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110
+                                 << QList<int>{3,  4,  11, 20, 21, 13, 30, 22, 26, 27, 33, 34, 28, 31,
+                                               32, 14, 5,  18, 35, 36, 37, 38, 39, 40, 25, 24, 23};
+    QTest::newRow("PLEX4") << 1 << 0x110
+                           << QList<int>{3, 4, 11, 20, 13, 26, 27, 33, 34, 28, 31, 32, 14, 5, 18, 35};
+    QTest::newRow("1QX8") << 2 << 0x110
+                          << QList<int>{3,  4,  11, 20, 21, 13, 30, 22, 26, 27, 28,
+                                        31, 32, 14, 5,  18, 35, 38, 40, 25, 24, 23};
+    QTest::newRow("2QX8") << 3 << 0x141
+                          << QList<int>{3,  4,  11, 20, 21, 36, 13, 30, 22, 26, 27, 33, 34, 28,
+                                        31, 32, 14, 5,  18, 35, 38, 40, 25, 24, 23};
+    QTest::newRow("HUMO1") << 4 << 0x200
+                           << QList<int>{3,  4,  11, 20, 21, 13, 30, 22, 26, 28, 31,
+                                         32, 14, 5,  18, 35, 38, 40, 25, 24, 23};
+    QTest::newRow("PLEX1") << 5 << 0x200
+                           << QList<int>{3, 4, 11, 20, 13, 30, 26, 27, 28, 31, 32, 14, 5, 18, 35, 40};
+}
+
+void TestOmnix::writeOrder()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QList<int>, order);
+
+    auto page = offline(subType, rev);
+    QCOMPARE(writtenIds(page.get()), order);
+    // Every written parameter has a name in files and apply reports, and its size.
+    for (const OrqParam &p : written(page.get())) {
+        QVERIFY2(page->isParamDefined(p.param()), qPrintable(QString::number(p.param())));
+        QCOMPARE(p.isBuf(), page->isParamBuffered(p.param()));
+    }
+    const int thresholdSize = subType >= 4 ? 11 : 8;
+    for (int id : {21, 22, 36, 37, 38, 39}) {
+        if (order.contains(id))
+            QCOMPARE(writtenData(page.get(), quint8(id)).size(), thresholdSize);
+    }
+}
+
+void TestOmnix::encode_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QStringList>("settings"); // name=value pairs, applied in order
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length"); // bytes compared, 0 for all
+
+    // Products are rounded to the nearest integer: 0.29 x 100 is 29, not 28.
+    QTest::newRow("analog 1 in volts") << 0 << 0x110
+        << QStringList{"input1_EvtMode=Analog 0-10 V", "wThresholdAnalog0.high=2.5"} << 21
+        << hex("c409") << 2;
+    QTest::newRow("analog 1 in mA") << 0 << 0x110
+        << QStringList{"input1_EvtMode=Analog 4-20 mA", "wThresholdAnalog0.high=12.5"} << 21
+        << hex("e204") << 2;
+    QTest::newRow("analog 2 follows input 3") << 3 << 0x141
+        << QStringList{"input3_EvtMode=Analog 0-10 V", "wThresholdAnalog1.high=2.5"} << 36
+        << hex("c409") << 2;
+    QTest::newRow("analog 2 not volts") << 3 << 0x141
+        << QStringList{"input1_EvtMode=Analog 0-10 V", "wThresholdAnalog1.high=2.5"} << 36
+        << hex("fa00") << 2;
+    QTest::newRow("temperature calibration") << 0 << 0x110
+        << QStringList{"doubleSpinBox_temp0Offset=-0.5", "doubleSpinBox_temp0Coef=1.001",
+                       "doubleSpinBox_temp1Offset=0.29", "doubleSpinBox_temp1Coef=10"}
+        << 25 << hex("ceffe9031d001027") << 0;
+    QTest::newRow("analog calibration") << 0 << 0x110
+        << QStringList{"doubleSpinBox_analog0Offset=2.3", "doubleSpinBox_analog0Coef=0.035",
+                       "doubleSpinBox_analog1Offset=-100", "doubleSpinBox_analog1Coef=0"}
+        << 24 << hex("e6002300f0d80000") << 0;
+    QTest::newRow("first generation offset") << 0 << 0x100
+        << QStringList{"doubleSpinBox_temp0Offset=-0.5"} << 24 << hex("ceff") << 0;
+    QTest::newRow("first generation coefficient") << 0 << 0x100
+        << QStringList{"doubleSpinBox_temp0Coef=1.001"} << 25 << hex("e903") << 0;
+    QTest::newRow("check period") << 0 << 0x110 << QStringList{"spinBox_check_period=1800"} << 30
+                                  << hex("b4") << 0;
+    QTest::newRow("bounce time") << 0 << 0x110 << QStringList{"spinBox_Bounce=200"} << 28 << hex("c8")
+                                 << 0;
+    QTest::newRow("power on time") << 0 << 0x110 << QStringList{"spinBox_powerOnTime=60000"} << 23
+                                   << hex("60ea") << 0;
+    QTest::newRow("input dead time") << 0 << 0x110 << QStringList{"DeadTime_spinBox=99"} << 35
+                                     << hex("63000000") << 0;
+    QTest::newRow("vibration on") << 0 << 0x110
+        << QStringList{"vibration_groupBox=on", "bounceTimeSpinBox=500"} << 31 << hex("f401") << 0;
+    QTest::newRow("vibration off") << 0 << 0x110
+        << QStringList{"bounceTimeSpinBox=500", "vibration_groupBox=off"} << 31 << hex("0000") << 0;
+    QTest::newRow("vibration dead time, group off") << 0 << 0x110
+        << QStringList{"deadTimeSpinBox=10080", "vibration_groupBox=off"} << 32 << hex("6027") << 0;
+    QTest::newRow("analog input byte") << 0 << 0x110
+        << QStringList{"input2_Pull=Down", "input2_TriggMode=Falling", "input2_EvtMode=Analog 0-10 V"}
+        << 27 << hex("26") << 0;
+    QTest::newRow("counter input byte") << 0 << 0x110
+        << QStringList{"input1_EvtMode=Counter 1", "input1_Pull=Up", "input1_TriggMode=Rising"} << 26
+        << hex("52") << 0;
+    QTest::newRow("wirecut on input 4") << 0 << 0x110
+        << QStringList{"input4_EvtMode=Wirecut", "input4_Pull=Hi-Z", "input4_TriggMode=Rising/falling"}
+        << 34 << hex("c7") << 0;
+    QTest::newRow("both sensors and vibration") << 0 << 0x110
+        << QStringList{"SensorSelection_ComboBox=Internal and External SHT30", "vibration_groupBox=on"}
+        << 40 << hex("07") << 0;
+    QTest::newRow("external sensor") << 0 << 0x110
+        << QStringList{"SensorSelection_ComboBox=External SHT30", "vibration_groupBox=off"} << 40
+        << hex("02") << 0;
+    QTest::newRow("no sensor") << 0 << 0x110 << QStringList{"SensorSelection_ComboBox=Deactivated"}
+                               << 40 << hex("00") << 0;
+}
+
+void TestOmnix::encode()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QStringList, settings);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+
+    auto page = offline(subType, rev);
+    for (const QString &setting : settings) {
+        const QString name = setting.section('=', 0, 0);
+        const QString value = setting.section('=', 1);
+        if (name.endsWith(".high")) {
+            auto *panel = child<WdgThresholdCfg>(page.get(), name.section('.', 0, 0));
+            panel->setLow(0.5);
+            panel->setHigh(value.toDouble());
+        } else {
+            setControl(page.get(), name, value);
+        }
+    }
+    QByteArray data = writtenData(page.get(), quint8(id));
+    if (length > 0)
+        data = data.left(length);
+    QCOMPARE(data.toHex(), bytes.toHex());
+}
+
+void TestOmnix::decode_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected"); // name=value
+    QTest::addColumn<QByteArray>("writtenBack"); // empty: the bytes read
+
+    QTest::newRow("temperature calibration") << 0x110 << 25 << hex("ceffe9031d001027")
+        << QStringList{"doubleSpinBox_temp0Offset=-0.5", "doubleSpinBox_temp0Coef=1.001",
+                       "doubleSpinBox_temp1Offset=0.29", "doubleSpinBox_temp1Coef=10"} << QByteArray();
+    QTest::newRow("analog calibration") << 0x110 << 24 << hex("e6002300f0d80000")
+        << QStringList{"doubleSpinBox_analog0Offset=2.3", "doubleSpinBox_analog0Coef=0.035",
+                       "doubleSpinBox_analog1Offset=-100", "doubleSpinBox_analog1Coef=0"} << QByteArray();
+    QTest::newRow("first generation offset") << 0x100 << 24 << hex("7b00")
+                                             << QStringList{"doubleSpinBox_temp0Offset=1.23"} << QByteArray();
+    QTest::newRow("first generation coefficient") << 0x100 << 25 << hex("e903")
+                                                  << QStringList{"doubleSpinBox_temp0Coef=1.001"} << QByteArray();
+    QTest::newRow("bounce time 10") << 0x110 << 28 << hex("0a") << QStringList{"spinBox_Bounce=10"} << QByteArray();
+    // The device takes no bounce time below 10 ms from a configuration.
+    QTest::newRow("bounce time 9 ignored") << 0x110 << 28 << hex("09")
+                                           << QStringList{"spinBox_Bounce=5"} << hex("05");
+    QTest::newRow("check period") << 0x110 << 30 << hex("06") << QStringList{"spinBox_check_period=60"} << QByteArray();
+    QTest::newRow("check period 0") << 0x110 << 30 << hex("00")
+                                    << QStringList{"spinBox_check_period=10"} << hex("01");
+    QTest::newRow("vibration bounce") << 0x110 << 31 << hex("f401")
+                                      << QStringList{"bounceTimeSpinBox=500", "vibration_groupBox=on"} << QByteArray();
+    QTest::newRow("vibration off keeps the spin") << 0x110 << 31 << hex("0000")
+                                                  << QStringList{"bounceTimeSpinBox=1",
+                                                                 "vibration_groupBox=off"} << QByteArray();
+    QTest::newRow("vibration dead time") << 0x110 << 32 << hex("6027")
+                                         << QStringList{"deadTimeSpinBox=10080"} << QByteArray();
+    QTest::newRow("power on time") << 0x110 << 23 << hex("e803")
+                                   << QStringList{"spinBox_powerOnTime=1000"} << QByteArray();
+    QTest::newRow("input dead time") << 0x110 << 35 << hex("2a000000")
+                                     << QStringList{"DeadTime_spinBox=42"} << QByteArray();
+}
+
+void TestOmnix::decode()
+{
+    QFETCH(int, rev);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, writtenBack);
+
+    auto page = offline(0, rev);
+    load(page.get(), {param(page.get(), quint8(id), bytes)});
+    for (const QString &e : expected) {
+        const QString name = e.section('=', 0, 0);
+        QCOMPARE(name + "=" + controlText(page.get(), name), e);
+    }
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(),
+             (writtenBack.isEmpty() ? bytes : writtenBack).toHex());
+}
+
+void TestOmnix::inputBytes_data()
+{
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("pull");
+    QTest::addColumn<QString>("trigger");
+
+    // The combos start on "Counter 2", "Down" and "Falling".
+    QTest::newRow("analog 4-20 mA") << hex("16") << "Analog 4-20 mA" << "Down" << "Falling";
+    QTest::newRow("analog 0-100 %") << hex("46") << "Analog 0-100 %" << "Down" << "Falling";
+    QTest::newRow("analog of unknown kind") << hex("36") << "" << "Down" << "Falling";
+    QTest::newRow("counter 1, up, rising") << hex("52") << "Counter 1" << "Up" << "Rising";
+    QTest::newRow("unassigned mode") << hex("38") << "Disable" << "Down" << "Falling";
+    QTest::newRow("disable, hi-z") << hex("00") << "Disable" << "Hi-Z" << "Falling";
+    QTest::newRow("edge, both edges") << hex("c1") << "Edge" << "Hi-Z" << "Rising/falling";
+    QTest::newRow("counter 4") << hex("a5") << "Counter 4" << "Down" << "Falling";
+}
+
+void TestOmnix::inputBytes()
+{
+    QFETCH(QByteArray, byte);
+    QFETCH(QString, mode);
+    QFETCH(QString, pull);
+    QFETCH(QString, trigger);
+
+    auto page = offline(0, 0x110);
+    select(page.get(), "input1_EvtMode", "Counter 2");
+    select(page.get(), "input1_Pull", "Down");
+    select(page.get(), "input1_TriggMode", "Falling");
+    load(page.get(), {OrqParam(26, byte)});
+    QCOMPARE(child<QComboBox>(page.get(), "input1_EvtMode")->currentText(), mode);
+    QCOMPARE(child<QComboBox>(page.get(), "input1_Pull")->currentText(), pull);
+    QCOMPARE(child<QComboBox>(page.get(), "input1_TriggMode")->currentText(), trigger);
+    // What the combos cannot show goes back as it was read.
+    QCOMPARE(writtenData(page.get(), 26).toHex(), byte.toHex());
+}
+
+void TestOmnix::sensorsActivation_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("vibration");
+
+    // The page starts on "External SHT30" with the vibration group checked.
+    QTest::newRow("none") << 0 << hex("00") << "Deactivated" << "off";
+    QTest::newRow("vibration only") << 0 << hex("04") << "External SHT30" << "on";
+    QTest::newRow("internal") << 0 << hex("05") << "Internal SHT30" << "on";
+    QTest::newRow("internal and external") << 0 << hex("03") << "Internal and External SHT30"
+                                           << "on";
+    QTest::newRow("external") << 0 << hex("02") << "External SHT30" << "on";
+    QTest::newRow("both on a one-sensor product") << 2 << hex("03") << "Internal SHT30" << "on";
+    QTest::newRow("unknown bits") << 0 << hex("f9") << "Internal SHT30" << "on";
+}
+
+void TestOmnix::sensorsActivation()
+{
+    QFETCH(int, subType);
+    QFETCH(QByteArray, byte);
+    QFETCH(QString, selection);
+    QFETCH(QString, vibration);
+
+    auto page = offline(subType, 0x110);
+    child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(true);
+    if (subType == 0)
+        select(page.get(), "SensorSelection_ComboBox", "External SHT30");
+    load(page.get(), {OrqParam(40, byte)});
+    QCOMPARE(controlText(page.get(), "SensorSelection_ComboBox"), selection);
+    QCOMPARE(controlText(page.get(), "vibration_groupBox"), vibration);
+    const quint8 expected = quint8((byte.at(0) & ~0x04) | (vibration == "on" ? 0x04 : 0));
+    QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray(1, char(expected)).toHex());
+
+    // A choice of the user is written as shown.
+    select(page.get(), "SensorSelection_ComboBox", "Deactivated");
+    child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(false);
+    QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray("00"));
+}
+
+void TestOmnix::analogScaleFollowsInputAtDecoding()
+{
+    // The threshold is read with the input-1 kind shown at that moment, so a list giving
+    // the threshold before the input reads it in the former scale.
+    auto page = offline(0, 0x110);
+    select(page.get(), "input1_EvtMode", "Analog 4-20 mA");
+    auto *panel = child<WdgThresholdCfg>(page.get(), "wThresholdAnalog0");
+    load(page.get(), {OrqParam(21, hex("c409f4010a000100"), 0), OrqParam(26, hex("26"))});
+    QCOMPARE(panel->high(), 25.0);
+    load(page.get(), {OrqParam(21, hex("c409f4010a000100"), 0)});
+    QCOMPARE(panel->high(), 2.5);
+    QCOMPARE(panel->low(), 0.5);
+}
+
+void TestOmnix::malformedValuesIgnored_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("short threshold") << 22 << hex("b80be8036400");
+    QTest::newRow("nine-byte threshold") << 22 << hex("b80be80364000205ff");
+    QTest::newRow("short calibration") << 25 << hex("ceffe903");
+    QTest::newRow("two-byte input") << 26 << hex("5200");
+    QTest::newRow("empty keep alive") << 3 << QByteArray();
+    QTest::newRow("three-byte power on time") << 23 << hex("e80300");
+    QTest::newRow("short dead time") << 35 << hex("0a00");
+    QTest::newRow("two-byte sensors") << 40 << hex("0100");
+}
+
+void TestOmnix::malformedValuesIgnored()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+
+    // A value of the wrong size is malformed: what the page shows stays, rather than
+    // turning into 0 (threshold off, zero calibration, input disabled).
+    auto page = offline(0, 0x110);
+    load(page.get(), {OrqParam(22, hex("b80be80364000205"), 0), OrqParam(3, hex("06")),
+                      OrqParam(25, hex("ceffe9031d001027"), 0), OrqParam(26, hex("52")),
+                      OrqParam(23, hex("e803")), OrqParam(35, hex("0a000000")),
+                      OrqParam(40, hex("05"))});
+    const QList<OrqParam> before = written(page.get());
+    load(page.get(), {param(page.get(), quint8(id), bytes)});
+    QCOMPARE(written(page.get()), before);
+}
+
+void TestOmnix::countersThresholdUntouched()
+{
+    fillDevice(dev, 0, 0x110);
+    dev->setParam(29, hex("0164000000"), true);
+    auto page = plug(dev);
+    QVERIFY(!writtenIds(page.get()).contains(29));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(29).toHex(), QByteArray("0164000000"));
+    for (const OrqParam &p : dev->writes())
+        QVERIFY(p.param() != 29);
 }
 
 QTEST_MAIN(TestOmnix)
