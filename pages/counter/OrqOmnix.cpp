@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
+#include <QPointer>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -60,8 +63,19 @@ const quint8 InputIds[] = {Input1, Input2, Input3, Input4};
 const char *const Context = "OrqOmnix";
 
 enum Command : quint8 {
+    LiveInputLevels = 20,
+    LiveTemperature0 = 21,
+    LiveHumidity0 = 22,
+    LiveTemperature1 = 23,
+    LiveHumidity1 = 24,
+    LiveAnalog0 = 25,
+    LiveAnalog1 = 26,
+    LiveCounters = 27,
     LiveSensorPresence = 28,
 };
+
+// A live reading the sensor could not take.
+const qint16 InvalidReading = qint16(-32768);
 
 const int PollIntervalMs = 5000;
 
@@ -454,7 +468,7 @@ void OrqOmnix::setupSubtype4()
         w->hide();
     refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
     refill(ui->input1_EvtMode, {tr("Analog 0-10 V")});
-    extendedThresholds = true;
+    useExtendedThresholds();
 }
 
 void OrqOmnix::setupSubtype5()
@@ -471,28 +485,320 @@ void OrqOmnix::setupSubtype5()
     refill(ui->SensorSelection_ComboBox, {tr("Deactivated")});
     refill(ui->input2_EvtMode, {tr("Counter 1"), tr("Edge")});
     ui->label_Input2->setText(QStringLiteral("Input"));
+    useExtendedThresholds();
+}
+
+void OrqOmnix::useExtendedThresholds()
+{
+    // The panels show their dead time and delta at once: a record read before any
+    // input or sensor change would otherwise lose them on the next write.
     extendedThresholds = true;
+    for (WdgThresholdCfg *panel : {ui->wThresholdAnalog0, ui->wThresholdAnalog1, ui->wThresholdTemp0,
+                                   ui->wThresholdTemp1, ui->wThresholdHum0, ui->wThresholdHum1})
+        panel->setExtended(true);
 }
 
 // ---- Slots -------------------------------------------------------------------------
 
 void OrqOmnix::_inputEventModeChanged(const QString &text)
 {
-    Q_UNUSED(text)
+    // Every row starts shown; its mode then decides.
+    for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
+        pullCombos[i]->show();
+        triggerCombos[i]->show();
+        stateLabels[i]->show();
+        counterLabels[i]->show();
+        counterEdits[i]->show();
+    }
+    if (isSecondGeneration()) {
+        ui->analogCalibration_groupBox->hide();
+        setAnalogCalibrationRowsVisible(0, false);
+        ui->wThresholdAnalog0->hide();
+        ui->label_Analog0->hide();
+        ui->label_Analog0_value->hide();
+    }
+    setAnalogCalibrationRowsVisible(1, false);
+    ui->wThresholdAnalog1->hide();
+    ui->label_Analog1->hide();
+    ui->label_Analog1_value->hide();
+
+    // Without a temperature sensor there is nothing to choose.
+    if (isSecondGeneration() && !isOffline() && !(sensorPresence & (InternalSht30 | ExternalSht30)))
+        ui->SensorSelection_ComboBox->setEnabled(false);
+
+    ui->wThresholdAnalog0->setExtended(extendedThresholds);
+    ui->wThresholdAnalog1->setExtended(extendedThresholds);
+
+    OrqNudra4::InputByte::applyExclusiveItems(modeCombos, qobject_cast<QComboBox *>(sender()), text,
+                                              Context);
+
+    modeTexts.clear();
+    for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
+        const QString t = modeCombos[i]->currentText();
+        modeTexts << t;
+        if (t.contains(tr("Counter"))) {
+            counterLabels[i]->setEnabled(true);
+            counterEdits[i]->setEnabled(true);
+        }
+        if (t.contains(tr("Edge"))) {
+            counterLabels[i]->setEnabled(false);
+            counterEdits[i]->setEnabled(false);
+        }
+        if (isSecondGeneration() && t.contains(tr("Analog"))) {
+            pullCombos[i]->hide();
+            triggerCombos[i]->hide();
+            stateLabels[i]->hide();
+            counterLabels[i]->hide();
+            counterEdits[i]->hide();
+            WdgThresholdCfg *panel = nullptr;
+            QString which;
+            if (i == 0) {
+                setAnalogCalibrationRowsVisible(0, true);
+                ui->label_Analog0->show();
+                ui->label_Analog0_value->show();
+                ui->wThresholdAnalog0->show();
+                panel = ui->wThresholdAnalog0;
+                which = QStringLiteral("analog 1");
+            } else if (i == 2) {
+                setAnalogCalibrationRowsVisible(1, true);
+                ui->label_Analog1->show();
+                ui->label_Analog1_value->show();
+                ui->wThresholdAnalog1->show();
+                panel = ui->wThresholdAnalog1;
+                which = QStringLiteral("analog 2");
+            }
+            ui->analogCalibration_groupBox->show();
+            if (panel) {
+                // Titles stay untranslated.
+                if (t.contains(tr("Analog 4-20 mA"))) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in mA) "));
+                    panel->setDecimals(2);
+                    panel->setRange(4, 20);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" mA"));
+                } else if (t.contains(tr("Analog 0-10 V"))) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in V) "));
+                    panel->setDecimals(2);
+                    panel->setRange(0, 10);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" V"));
+                } else if (t == tr("Analog 0-100 %")) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in %) "));
+                    panel->setDecimals(2);
+                    panel->setRange(0, 100);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" %"));
+                }
+            }
+        }
+        if (t.contains(tr("Disable")) || t.contains(tr("Wirecut"))) {
+            pullCombos[i]->hide();
+            triggerCombos[i]->hide();
+            stateLabels[i]->hide();
+            counterLabels[i]->hide();
+            counterEdits[i]->hide();
+        }
+    }
+    updateDataLoggingWays();
 }
 
 void OrqOmnix::_inputPullChanged(const QString &text)
 {
     Q_UNUSED(text)
+    bool hiZ = false;
+    for (const QComboBox *pull : qAsConst(pullCombos))
+        hiZ = hiZ || pull->currentText() == tr("Hi-Z");
+    ui->warning_hi_z->setVisible(hiZ);
 }
 
 void OrqOmnix::on_SensorSelection_ComboBox_currentIndexChanged(int index)
 {
     Q_UNUSED(index)
+    const QList<QWidget *> internalRows = {ui->txt_offset_temp0, ui->doubleSpinBox_temp0Offset,
+                                           ui->txt_coef_temp0, ui->doubleSpinBox_temp0Coef};
+    const QList<QWidget *> externalRows = {ui->txt_offset_temp1, ui->doubleSpinBox_temp1Offset,
+                                           ui->txt_coef_temp1, ui->doubleSpinBox_temp1Coef};
+    const QList<QWidget *> internalReadings = {ui->label_Temperature0, ui->label_Temperature0_value,
+                                               ui->label_Humidity0, ui->label_Humidity0_value};
+    const QList<QWidget *> externalReadings = {ui->label_Temperature1, ui->label_Temperature1_value,
+                                               ui->label_Humidity1, ui->label_Humidity1_value};
+    ui->temperatureCalibration_groupBox->hide();
+    for (const QList<QWidget *> &group : {internalRows, externalRows, internalReadings, externalReadings})
+        for (QWidget *w : group)
+            w->hide();
+
+    for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
+                                   ui->wThresholdHum1})
+        panel->setExtended(extendedThresholds);
+
+    const bool second = isSecondGeneration();
+    const QString text = ui->SensorSelection_ComboBox->currentText();
+    if (text == tr("Internal and External SHT30")) {
+        ui->wThresholdTemp0->show();
+        for (WdgThresholdCfg *panel : {ui->wThresholdHum0, ui->wThresholdTemp1, ui->wThresholdHum1})
+            panel->setVisible(second);
+        for (QWidget *w : internalRows)
+            w->show();
+        for (QWidget *w : externalRows)
+            w->setVisible(second);
+        ui->label_Temperature0->show();
+        ui->label_Temperature0_value->show();
+        ui->label_Humidity0->setVisible(second);
+        ui->label_Humidity0_value->setVisible(second);
+        ui->label_Temperature1->show();
+        ui->label_Temperature1_value->show();
+        ui->label_Humidity1->setVisible(second);
+        ui->label_Humidity1_value->setVisible(second);
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection |= InternalSht30 | ExternalSht30;
+    } else if (text == tr("Internal SHT30")) {
+        ui->wThresholdTemp0->show();
+        ui->wThresholdHum0->show();
+        ui->wThresholdTemp1->hide();
+        ui->wThresholdHum1->hide();
+        for (QWidget *w : internalRows + internalReadings)
+            w->show();
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection = quint8((sensorSelection | InternalSht30) & ~ExternalSht30);
+    } else if (text == tr("External SHT30")) {
+        ui->wThresholdTemp0->hide();
+        ui->wThresholdHum0->hide();
+        ui->wThresholdTemp1->show();
+        ui->wThresholdHum1->show();
+        for (QWidget *w : externalRows + externalReadings)
+            w->show();
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection = quint8((sensorSelection | ExternalSht30) & ~InternalSht30);
+    } else {
+        for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
+                                       ui->wThresholdHum1})
+            panel->hide();
+        ui->temperatureCalibration_groupBox->hide();
+        sensorSelection = quint8(sensorSelection & ~(InternalSht30 | ExternalSht30));
+    }
+    updateDataLoggingWays();
+}
+
+void OrqOmnix::updateDataLoggingWays()
+{
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    logging->wayClear();
+    bool edgeLogged = false;
+    // The words are the untranslated item texts.
+    for (const QString &t : qAsConst(modeTexts)) {
+        if (t.contains(QLatin1String("Analog"))) {
+            logging->wayAdd(2);
+        } else if (t.contains(QLatin1String("Counter"))) {
+            logging->wayAdd(4);
+        } else if (t.contains(QLatin1String("Edge")) && !edgeLogged) {
+            // One byte holds every edge input.
+            logging->wayAdd(1);
+            edgeLogged = true;
+        }
+    }
+    for (quint8 sensor : {InternalSht30, ExternalSht30}) {
+        if (sensorSelection & sensor) {
+            logging->wayAdd(2);
+            logging->wayAdd(2);
+        }
+    }
 }
 
 void OrqOmnix::on_pushButton_resetCounter_clicked()
 {
+    const BusyGuard busy(this);
+    QPointer<OrqOmnix> self(this);
+    for (int r = 0; r < modeCombos.size(); ++r) {
+        const QString mode = modeCombos[r]->currentText();
+        if (!mode.contains(tr("Counter ")))
+            continue;
+        quint32 value = 0;
+        if (!OrqNudra4::InputByte::parseCounterValue(counterEdits[r]->text(), &value))
+            continue;
+        // The row presets the counter its input counts into.
+        quint8 counter = quint8(r + 1);
+        const QStringList numbers = {tr("1"), tr("2"), tr("3"), tr("4")};
+        for (int k = 0; k < numbers.size(); ++k) {
+            if (mode.contains(numbers[k])) {
+                counter = quint8(k + 1);
+                break;
+            }
+        }
+        clearParams();
+        addParam(1, OrqNudra4::InputByte::counterSetRequest(counter, value));
+        exchange(nullptr, 2000, true, false);
+        if (!self)
+            return;
+    }
+}
+
+// ---- Live values -------------------------------------------------------------------
+
+void OrqOmnix::readLiveValues()
+{
+    QByteArray data;
+    Live result = readLive(LiveInputLevels, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok) {
+        const quint8 levels = quint8(data.at(0));
+        for (int i = 0; i < qMin(inputCount, stateLabels.size()); ++i) {
+            const bool edge = modeCombos[i]->currentText() == tr("Edge");
+            stateLabels[i]->setText(!edge ? tr("N/A") : (levels & (1 << i)) ? tr("Up") : tr("Down"));
+        }
+    } else {
+        for (QLabel *label : qAsConst(stateLabels))
+            label->setText(tr("N/A"));
+    }
+
+    result = readLive(LiveCounters, 16, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
+        OrqNudra4::InputByte::showCounters(data, modeCombos.mid(0, inputCount), counterLabels,
+                                           Context, tr("N/A"));
+
+    struct Reading
+    {
+        quint8 command;
+        QLabel *label;
+    };
+    const QString degrees = QString::fromUtf8(" °C");
+    const QList<Reading> climate = {{LiveTemperature0, ui->label_Temperature0_value},
+                                    {LiveHumidity0, ui->label_Humidity0_value},
+                                    {LiveTemperature1, ui->label_Temperature1_value},
+                                    {LiveHumidity1, ui->label_Humidity1_value}};
+    for (const Reading &r : climate) {
+        result = readLive(r.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        const bool temperature = r.command == LiveTemperature0 || r.command == LiveTemperature1;
+        r.label->setText(v == InvalidReading ? QStringLiteral("N/A")
+                                             : QString::number(v / 100.0, 'f', 1)
+                                                   + (temperature ? degrees : QStringLiteral(" %")));
+    }
+
+    const QList<QPair<Reading, QComboBox *>> analog = {
+        {{LiveAnalog0, ui->label_Analog0_value}, ui->input1_EvtMode},
+        {{LiveAnalog1, ui->label_Analog1_value}, ui->input3_EvtMode}};
+    for (const auto &a : analog) {
+        result = readLive(a.first.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        if (v == InvalidReading) {
+            a.first.label->setText(QStringLiteral("N/A"));
+            continue;
+        }
+        const QString mode = a.second->currentText();
+        if (mode.contains(tr("Analog 4-20 mA")))
+            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" mA"));
+        else if (mode.contains(tr("Analog 0-10 V")))
+            a.first.label->setText(QString::number(v / 1000.0, 'f', 2) + QStringLiteral(" V"));
+        else
+            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" %"));
+    }
 }
 
 // ---- Write and read orders -----------------------------------------------------------
@@ -756,6 +1062,23 @@ quint16 u16At(const QByteArray &b, int offset)
     return quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8;
 }
 } // namespace
+
+void OrqOmnix::setValues(QList<OrqParam> &params)
+{
+    // The analog thresholds are scaled by their input's kind: the inputs of a list are
+    // read first, or a threshold read before its input would be read in the wrong unit
+    // and clipped.
+    QList<OrqParam> ordered;
+    for (const OrqParam &p : qAsConst(params)) {
+        if (std::find(std::begin(InputIds), std::end(InputIds), p.param()) != std::end(InputIds))
+            ordered << p;
+    }
+    for (const OrqParam &p : qAsConst(params)) {
+        if (std::find(std::begin(InputIds), std::end(InputIds), p.param()) == std::end(InputIds))
+            ordered << p;
+    }
+    OrqPage::setValues(ordered);
+}
 
 void OrqOmnix::decodeValue(const OrqParam &param)
 {

@@ -39,6 +39,7 @@ public:
     const QStringList &currentModeTexts() const { return modeTexts; }
 
     void getValues() override;
+    void setValues(QList<OrqParam> &params) override;
 
     // Codecs of the parameters that carry records or choices.
     OrqParam encodeThreshold(quint8 id) const;
@@ -61,6 +62,7 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
     bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
@@ -73,11 +75,13 @@ private:
     WdgThresholdCfg *thresholdPanel(quint8 id) const;
     double thresholdScale(quint8 id) const;
     quint8 shownSensorsActivation() const;
+    void updateDataLoggingWays();
     void setupSubtype1();
     void setupSubtype2();
     void setupSubtype3();
     void setupSubtype4();
     void setupSubtype5();
+    void useExtendedThresholds();
     void readSensorPresence();
     QList<QWidget *> rowControls(int input) const;
     void hideRow(int input);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QToolBox>
 
 #include <memory>
@@ -15,6 +16,8 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
 // The multi-input node page: its form, its shape by firmware revision and sub-type,
@@ -54,7 +57,31 @@ private slots:
     void inputBytes();
     void sensorsActivation_data();
     void sensorsActivation();
+    void analogScaleFollowsInputAtDecoding_data();
     void analogScaleFollowsInputAtDecoding();
+    void thresholdRecords_data();
+    void thresholdRecords();
+    void readThenApplyChangesNothing_data();
+    void readThenApplyChangesNothing();
+
+    void modeShapesRow_data();
+    void modeShapesRow();
+    void analogKindSetsPanel_data();
+    void analogKindSetsPanel();
+    void exclusiveItems();
+    void loggingWays();
+    void hiZWarning();
+    void sensorSelectionShapesForm_data();
+    void sensorSelectionShapesForm();
+    void selectorDisabledWithoutSensor();
+    void liveValues_data();
+    void liveValues();
+    void liveFailures();
+    void pollEveryFiveSeconds();
+    void livePausedForModemTransfers();
+    void offlinePageSilent();
+    void setCounters_data();
+    void setCounters();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void countersThresholdUntouched();
@@ -107,9 +134,11 @@ void fillDevice(EmulatedDevice *dev, int subType, int rev, int orqType = 32)
     dev->setParam(13, hex("0000"), true);
     dev->setParam(14, hex("01"));
     dev->setParam(20, hex("003c00"), true);
-    dev->setParam(21, hex("e803f4010a000100"), true);
+    dev->setParam(21, hex("e803f40164000100"), true);
     dev->setParam(22, hex("b80be803640002" "00"), true);
-    dev->setParam(26, hex("52"));
+    // Input 1 analog 0-10 V where it can be, else a counter; input 2 an edge input.
+    const bool analog = rev >= OrqOmnix::SecondGeneration && subType != 1 && subType != 5;
+    dev->setParam(26, analog ? hex("26") : hex("52"));
     dev->setParam(27, hex("91"));
     dev->setParam(28, hex("0a"));
     dev->setParam(29, hex("0000000000"), true);
@@ -122,10 +151,11 @@ void fillDevice(EmulatedDevice *dev, int subType, int rev, int orqType = 32)
         dev->setParam(23, hex("6400"));
         dev->setParam(24, hex("00000000" "00000000"), true);
         dev->setParam(25, hex("0000e803" "0000e803"), true);
-        dev->setParam(33, hex("00"));
+        // Only the 2QX8 has an analog input 3; elsewhere its threshold is off.
+        dev->setParam(33, subType == 3 ? hex("26") : hex("00"));
         dev->setParam(34, hex("00"));
         dev->setParam(35, hex("0a000000"));
-        dev->setParam(36, hex("e803f4010a000100"), true);
+        dev->setParam(36, subType == 3 ? hex("e803f40164000100") : hex("e803f40164000000"), true);
         dev->setParam(37, hex("b80be803640002" "00"), true);
         dev->setParam(38, hex("701720032c0100" "00"), true);
         dev->setParam(39, hex("701720032c0100" "00"), true);
@@ -885,18 +915,34 @@ void TestOmnix::sensorsActivation()
     QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray("00"));
 }
 
+void TestOmnix::analogScaleFollowsInputAtDecoding_data()
+{
+    QTest::addColumn<bool>("thresholdFirst");
+    QTest::newRow("input first") << false;
+    // As in a device read and in a file, whose keys sort "Analog 1 Threshold" first.
+    QTest::newRow("threshold first") << true;
+}
+
 void TestOmnix::analogScaleFollowsInputAtDecoding()
 {
-    // The threshold is read with the input-1 kind shown at that moment, so a list giving
-    // the threshold before the input reads it in the former scale.
+    QFETCH(bool, thresholdFirst);
+
+    // The threshold is read in the scale of the kind its input is given in the same
+    // list, whatever their order: 2500 is 2.5 V, not 25 % clipped to 10 V.
     auto page = offline(0, 0x110);
-    select(page.get(), "input1_EvtMode", "Analog 4-20 mA");
     auto *panel = child<WdgThresholdCfg>(page.get(), "wThresholdAnalog0");
-    load(page.get(), {OrqParam(21, hex("c409f4010a000100"), 0), OrqParam(26, hex("26"))});
-    QCOMPARE(panel->high(), 25.0);
-    load(page.get(), {OrqParam(21, hex("c409f4010a000100"), 0)});
+    const OrqParam threshold(21, hex("c409f4010a000100"), 0);
+    const OrqParam input(26, hex("26"));
+    load(page.get(), thresholdFirst ? QList<OrqParam>{threshold, input} : QList<OrqParam>{input, threshold});
+    QCOMPARE(child<QComboBox>(page.get(), "input1_EvtMode")->currentText(), QString("Analog 0-10 V"));
     QCOMPARE(panel->high(), 2.5);
     QCOMPARE(panel->low(), 0.5);
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("c409f4010a000100"));
+
+    // Without an input in the list, the kind shown decides.
+    select(page.get(), "input1_EvtMode", "Analog 4-20 mA");
+    load(page.get(), {OrqParam(21, hex("e204f4010a000100"), 0)});
+    QCOMPARE(panel->high(), 12.5);
 }
 
 void TestOmnix::malformedValuesIgnored_data()
@@ -941,6 +987,445 @@ void TestOmnix::countersThresholdUntouched()
     QCOMPARE(dev->param(29).toHex(), QByteArray("0164000000"));
     for (const OrqParam &p : dev->writes())
         QVERIFY(p.param() != 29);
+}
+
+void TestOmnix::thresholdRecords_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("deadTime");
+    QTest::addColumn<bool>("delta");
+    QTest::addColumn<QByteArray>("writtenBack");
+
+    QTest::newRow("extended, dead time 200") << 4 << 38 << hex("701720032c010500" "c80001") << 200
+                                             << true << hex("701720032c010500" "c80001");
+    QTest::newRow("extended reads 8 bytes") << 4 << 38 << hex("701720032c010500") << 0 << false
+                                            << hex("701720032c010500" "000000");
+    QTest::newRow("plain ignores bytes 8 to 10") << 2 << 38 << hex("701720032c010500" "c80001") << 0
+                                                 << false << hex("701720032c010500");
+    QTest::newRow("plain temperature") << 0 << 37 << hex("b80bf0d8640002" "03") << 0 << false
+                                       << hex("b80bf0d8640002" "03");
+}
+
+void TestOmnix::thresholdRecords()
+{
+    QFETCH(int, subType);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, deadTime);
+    QFETCH(bool, delta);
+    QFETCH(QByteArray, writtenBack);
+
+    auto page = offline(subType, subType >= 4 ? 0x200 : 0x110);
+    // The panels of the thresholds count while their sensor is chosen.
+    select(page.get(), "SensorSelection_ComboBox",
+           subType == 0 ? "Internal and External SHT30" : "Internal SHT30");
+    load(page.get(), {OrqParam(quint8(id), bytes, 0)});
+    auto *panel = child<WdgThresholdCfg>(page.get(), id == 38 ? "wThresholdHum0" : "wThresholdTemp1");
+    QCOMPARE(panel->deadTime(), deadTime);
+    QCOMPARE(panel->isDelta(), delta);
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), writtenBack.toHex());
+}
+
+void TestOmnix::readThenApplyChangesNothing_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("orqType");
+
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100 << 32;
+    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110 << 32;
+    QTest::newRow("PLEX4") << 1 << 0x110 << 32;
+    QTest::newRow("1QX8") << 2 << 0x110 << 32;
+    QTest::newRow("2QX8") << 3 << 0x141 << 96;
+    QTest::newRow("HUMO1") << 4 << 0x200 << 96;
+    QTest::newRow("PLEX1") << 5 << 0x200 << 96;
+}
+
+void TestOmnix::readThenApplyChangesNothing()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(int, orqType);
+
+    fillDevice(dev, subType, rev, orqType);
+    // Values no control can show as they are.
+    dev->setParam(3, hex("04"));   // every 10 minutes
+    // Analog of unknown kind where input 2 may be analog, else disabled with a pull
+    // not assigned.
+    dev->setParam(27, subType <= 1 && rev >= OrqOmnix::SecondGeneration ? hex("36") : hex("b0"));
+    if (rev >= OrqOmnix::SecondGeneration) {
+        dev->setParam(34, hex("08")); // mode not assigned
+        dev->setParam(40, hex("03")); // two sensors, maybe not offered
+    }
+    if (subType >= 4) {
+        for (quint8 id : {21, 22, 38})
+            dev->setParam(id, dev->param(id) + hex("1e0001"), true);
+    }
+    dev->setLiveValue(28, hex("07"));
+    auto page = plug(dev);
+    QCOMPARE(page->orqSubType(), subType);
+    QMap<quint8, QByteArray> before;
+    for (quint8 id : dev->paramIds())
+        before[id] = dev->param(id);
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    QVERIFY(!dev->writes().isEmpty());
+    for (quint8 id : dev->paramIds())
+        QCOMPARE(QString::number(id) + ":" + dev->param(id).toHex(),
+                 QString::number(id) + ":" + before.value(id).toHex());
+    QCOMPARE(dev->restartCount(), 0);
+    QCOMPARE(boxes->count(), 0);
+}
+
+// ---- Form slots ---------------------------------------------------------------------
+
+void TestOmnix::modeShapesRow_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("pull");
+    QTest::addColumn<bool>("counterShown");
+    QTest::addColumn<bool>("counterEnabled");
+    QTest::addColumn<bool>("analogGroup");
+
+    QTest::newRow("counter") << "Counter 2" << true << true << true << false;
+    QTest::newRow("edge") << "Edge" << true << true << false << false;
+    QTest::newRow("disable") << "Disable" << false << false << true << false;
+    QTest::newRow("wirecut") << "Wirecut" << false << false << true << false;
+    QTest::newRow("analog") << "Analog 0-100 %" << false << false << true << true;
+}
+
+void TestOmnix::modeShapesRow()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, pull);
+    QFETCH(bool, counterShown);
+    QFETCH(bool, counterEnabled);
+    QFETCH(bool, analogGroup);
+
+    // Input 2: an analog kind there shows the calibration group but no row of its own.
+    auto page = offline(0, 0x110);
+    select(page.get(), "input2_EvtMode", "Counter 1");
+    select(page.get(), "input2_EvtMode", mode);
+    QCOMPARE(shown(page.get(), "input2_Pull"), pull);
+    QCOMPARE(shown(page.get(), "input2_TriggMode"), pull);
+    QCOMPARE(shown(page.get(), "input2_State"), pull);
+    QCOMPARE(shown(page.get(), "counter2_State"), counterShown);
+    QCOMPARE(shown(page.get(), "counter2_SetValue"), counterShown);
+    QCOMPARE(child<QLineEdit>(page.get(), "counter2_SetValue")->isEnabled(), counterEnabled);
+    QCOMPARE(shown(page.get(), "analogCalibration_groupBox"), analogGroup);
+    QVERIFY(!shown(page.get(), "wThresholdAnalog0"));
+    QVERIFY(!shown(page.get(), "wThresholdAnalog1"));
+    QVERIFY(!shown(page.get(), "doubleSpinBox_analog0Offset"));
+    QVERIFY(!shown(page.get(), "label_Analog1_value"));
+}
+
+void TestOmnix::analogKindSetsPanel_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("input 1 in mA") << 0 << "input1_EvtMode" << "Analog 4-20 mA" << "wThresholdAnalog0"
+                                   << " mA" << QStringList{"doubleSpinBox_analog0Coef", "label_Analog0_value"};
+    QTest::newRow("input 1 in V") << 2 << "input1_EvtMode" << "Analog 0-10 V" << "wThresholdAnalog0"
+                                  << " V" << QStringList{"txt_offset_analog0", "label_Analog0"};
+    QTest::newRow("input 3 in %") << 3 << "input3_EvtMode" << "Analog 0-100 %" << "wThresholdAnalog1"
+                                  << " %" << QStringList{"doubleSpinBox_analog1Offset", "label_Analog1_value"};
+    QTest::newRow("HUMO1 from the start") << 4 << "" << "Analog 0-10 V" << "wThresholdAnalog0" << " V"
+                                          << QStringList{"analogCalibration_groupBox", "txt_coef_analog0"};
+}
+
+void TestOmnix::analogKindSetsPanel()
+{
+    QFETCH(int, subType);
+    QFETCH(QString, combo);
+    QFETCH(QString, kind);
+    QFETCH(QString, panel);
+    QFETCH(QString, unit);
+    QFETCH(QStringList, rows);
+
+    auto page = offline(subType, subType == 4 ? 0x200 : 0x110);
+    if (!combo.isEmpty())
+        select(page.get(), combo, kind);
+    auto *p = child<WdgThresholdCfg>(page.get(), panel);
+    QVERIFY(p->isVisibleTo(page.get()));
+    QCOMPARE(p->unit(), unit);
+    QCOMPARE(p->decimals(), 2);
+    QCOMPARE(p->isExtended(), subType == 4);
+    for (const QString &name : rows)
+        QVERIFY2(shown(page.get(), name), qPrintable(name));
+    QVERIFY(shown(page.get(), "analogCalibration_groupBox"));
+    const QString pull = panel == "wThresholdAnalog0" ? "input1_Pull" : "input3_Pull";
+    QVERIFY(!shown(page.get(), pull));
+}
+
+void TestOmnix::exclusiveItems()
+{
+    auto page = offline(0, 0x110);
+    const auto enabled = [&](const QString &combo, const QString &text) {
+        auto *c = child<QComboBox>(page.get(), combo);
+        auto *model = qobject_cast<QStandardItemModel *>(c->model());
+        return model->item(c->findText(text))->isEnabled();
+    };
+    select(page.get(), "input1_EvtMode", "Counter 2");
+    for (const char *other : {"input2_EvtMode", "input3_EvtMode", "input4_EvtMode"})
+        QVERIFY2(!enabled(other, "Counter 2"), other);
+    QVERIFY(enabled("input1_EvtMode", "Counter 2"));
+    select(page.get(), "input1_EvtMode", "Edge");
+    for (const char *combo : {"input1_EvtMode", "input2_EvtMode", "input3_EvtMode", "input4_EvtMode"})
+        QVERIFY2(enabled(combo, "Counter 2"), combo);
+
+    // A configuration with a counter on two inputs is shown as read.
+    load(page.get(), {OrqParam(26, hex("54")), OrqParam(33, hex("54"))});
+    QCOMPARE(controlText(page.get(), "input1_EvtMode"), QString("Counter 3"));
+    QCOMPARE(controlText(page.get(), "input3_EvtMode"), QString("Counter 3"));
+}
+
+void TestOmnix::loggingWays()
+{
+    auto page = offline(0, 0x110);
+    select(page.get(), "SensorSelection_ComboBox", "Internal and External SHT30");
+    select(page.get(), "input1_EvtMode", "Analog 4-20 mA");
+    select(page.get(), "input2_EvtMode", "Counter 1");
+    select(page.get(), "input3_EvtMode", "Edge");
+    select(page.get(), "input4_EvtMode", "Edge");
+    auto *logging = child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg");
+    QCOMPARE(logging->wayBytes(), QList<quint32>({2, 4, 1, 2, 2, 2, 2}));
+    QCOMPARE(page->currentModeTexts(),
+             QStringList({"Analog 4-20 mA", "Counter 1", "Edge", "Edge"}));
+    QCOMPARE(int(page->sensorSelectionByte()), 5);
+    select(page.get(), "SensorSelection_ComboBox", "External SHT30");
+    QCOMPARE(logging->wayBytes(), QList<quint32>({2, 4, 1, 2, 2}));
+    QCOMPARE(int(page->sensorSelectionByte()), 4);
+}
+
+void TestOmnix::hiZWarning()
+{
+    auto page = offline(0, 0x110);
+    QVERIFY(!shown(page.get(), "warning_hi_z"));
+    select(page.get(), "input3_Pull", "Hi-Z");
+    QVERIFY(shown(page.get(), "warning_hi_z"));
+    select(page.get(), "input3_Pull", "Up");
+    QVERIFY(!shown(page.get(), "warning_hi_z"));
+    // Loaded as well as chosen.
+    load(page.get(), {OrqParam(27, hex("01"))});
+    QVERIFY(shown(page.get(), "warning_hi_z"));
+}
+
+void TestOmnix::sensorSelectionShapesForm_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("hidden");
+
+    QTest::newRow("both") << 0x110 << "Internal and External SHT30"
+        << QStringList{"wThresholdTemp0", "wThresholdHum0", "wThresholdTemp1", "wThresholdHum1",
+                       "doubleSpinBox_temp1Coef", "label_Humidity1_value", "temperatureCalibration_groupBox"}
+        << QStringList{};
+    QTest::newRow("internal") << 0x110 << "Internal SHT30"
+        << QStringList{"wThresholdTemp0", "wThresholdHum0", "txt_offset_temp0", "label_Humidity0_value"}
+        << QStringList{"wThresholdTemp1", "wThresholdHum1", "txt_offset_temp1", "label_Temperature1_value"};
+    QTest::newRow("external") << 0x110 << "External SHT30"
+        << QStringList{"wThresholdTemp1", "wThresholdHum1", "doubleSpinBox_temp1Offset", "label_Temperature1"}
+        << QStringList{"wThresholdTemp0", "wThresholdHum0", "doubleSpinBox_temp0Offset", "label_Humidity0"};
+    QTest::newRow("none") << 0x110 << "Deactivated" << QStringList{}
+        << QStringList{"wThresholdTemp0", "wThresholdHum1", "temperatureCalibration_groupBox",
+                       "label_Temperature0_value"};
+    QTest::newRow("first generation") << 0x100 << "Internal and External SHT30"
+        << QStringList{"wThresholdTemp0", "txt_coef_temp0", "label_Temperature0_value",
+                       "label_Temperature1_value", "temperatureCalibration_groupBox"}
+        << QStringList{"wThresholdHum0", "wThresholdTemp1", "txt_coef_temp1", "label_Humidity0"};
+}
+
+void TestOmnix::sensorSelectionShapesForm()
+{
+    QFETCH(int, rev);
+    QFETCH(QString, selection);
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, hidden);
+
+    auto page = offline(0, rev);
+    if (rev >= OrqOmnix::SecondGeneration) {
+        select(page.get(), "SensorSelection_ComboBox", "Deactivated");
+        select(page.get(), "SensorSelection_ComboBox", selection);
+    }
+    for (const QString &name : visible)
+        QVERIFY2(shown(page.get(), name), qPrintable(name));
+    for (const QString &name : hidden)
+        QVERIFY2(!shown(page.get(), name), qPrintable(name));
+}
+
+void TestOmnix::selectorDisabledWithoutSensor()
+{
+    fillDevice(dev, 0, 0x110);
+    dev->setLiveValue(28, hex("02"));
+    auto page = plug(dev);
+    auto *selector = child<QComboBox>(page.get(), "SensorSelection_ComboBox");
+    select(page.get(), "input1_EvtMode", "Edge");
+    QVERIFY(!selector->isEnabled());
+    QVERIFY(shown(page.get(), "vibration_groupBox"));
+}
+
+// ---- Live values and counters -----------------------------------------------------------
+
+void TestOmnix::liveValues_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QStringList>("modes"); // of inputs 1 to 4
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList edges = {"Edge", "Edge", "Edge", "Counter 1"};
+    const QString degrees = QString::fromUtf8(" °C");
+    QTest::newRow("temperature") << 0 << edges << 21 << hex("38ff")
+                                 << QStringList{"label_Temperature0_value"} << QStringList{"-2.0" + degrees};
+    QTest::newRow("invalid temperature") << 0 << edges << 21 << hex("0080")
+                                         << QStringList{"label_Temperature0_value"} << QStringList{"N/A"};
+    QTest::newRow("three-byte temperature") << 0 << edges << 23 << hex("38ff00")
+                                            << QStringList{"label_Temperature1_value"} << QStringList{"N/A"};
+    QTest::newRow("humidity") << 0 << edges << 24 << hex("d711")
+                              << QStringList{"label_Humidity1_value"} << QStringList{"45.7 %"};
+    QTest::newRow("analog in mA") << 0 << QStringList{"Analog 4-20 mA", "Edge", "Edge", "Edge"} << 25
+                                  << hex("b004") << QStringList{"label_Analog0_value"} << QStringList{"12.00 mA"};
+    QTest::newRow("analog in V") << 3 << QStringList{"Edge", "Edge", "Analog 0-10 V", "Edge"} << 26
+                                 << hex("8813") << QStringList{"label_Analog1_value"} << QStringList{"5.00 V"};
+    QTest::newRow("analog of an edge input") << 0 << edges << 25 << hex("8813")
+                                             << QStringList{"label_Analog0_value"} << QStringList{"50.00 %"};
+    QTest::newRow("levels") << 0 << edges << 20 << hex("05")
+                            << QStringList{"input1_State", "input2_State", "input3_State", "input4_State"}
+                            << QStringList{"Up", "Down", "Up", "N/A"};
+    QTest::newRow("counters by position")
+        << 0 << QStringList{"Counter 3", "Edge", "Counter 1", "Counter 4"} << 27
+        << hex("01000000" "02000000" "ffffffff" "04000000")
+        << QStringList{"counter1_State", "counter2_State", "counter3_State", "counter4_State"}
+        << QStringList{"1", "N/A", "4294967295", "4"};
+}
+
+void TestOmnix::liveValues()
+{
+    QFETCH(int, subType);
+    QFETCH(QStringList, modes);
+    QFETCH(int, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, texts);
+
+    fillDevice(dev, subType, 0x110);
+    auto page = plug(dev);
+    for (int i = 0; i < modes.size(); ++i)
+        select(page.get(), QString("input%1_EvtMode").arg(i + 1), modes[i]);
+    dev->setLiveValue(quint8(command), answer);
+    dev->clearRequests();
+    page->updateValues();
+    // Every command is read, whatever the product shows.
+    for (quint8 c = 20; c <= 27; ++c)
+        QCOMPARE(countCommands(dev, c), 1);
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(labels[i] + "=" + child<QLabel>(page.get(), labels[i])->text(), labels[i] + "=" + texts[i]);
+    QVERIFY(page->isLinkOk());
+}
+
+void TestOmnix::liveFailures()
+{
+    fillDevice(dev, 0, 0x110);
+    auto page = plug(dev);
+    for (int i = 1; i <= 4; ++i)
+        select(page.get(), QString("input%1_EvtMode").arg(i), QString("Counter %1").arg(i));
+    dev->setLiveValue(27, hex("07000000" "08000000" "09000000" "0a000000"));
+    page->updateValues();
+    QCOMPARE(child<QLabel>(page.get(), "counter4_State")->text(), QString("10"));
+
+    // Failed reads: levels and readings show N/A, counters stay as they were.
+    for (quint8 c = 20; c <= 27; ++c)
+        dev->setHandler(c, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{quint8(2), QByteArray(16, '\x01')}};
+        });
+    page->updateValues();
+    for (const char *name : {"input1_State", "input4_State", "label_Temperature0_value",
+                             "label_Humidity1_value", "label_Analog0_value", "label_Analog1_value"})
+        QCOMPARE(child<QLabel>(page.get(), name)->text(), QString("N/A"));
+    QCOMPARE(child<QLabel>(page.get(), "counter1_State")->text(), QString("7"));
+    QCOMPARE(child<QLabel>(page.get(), "counter4_State")->text(), QString("10"));
+}
+
+void TestOmnix::pollEveryFiveSeconds()
+{
+    fillDevice(dev, 0, 0x110);
+    auto page = plug(dev);
+    // No live read of its own at start: the first comes with the timer.
+    QCOMPARE(countCommands(dev, 20), 0);
+    QCOMPARE(countCommands(dev, 28), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(countCommands(dev, 20), 1, 7000);
+    QCOMPARE(countCommands(dev, 26), 1);
+}
+
+void TestOmnix::livePausedForModemTransfers()
+{
+    fillDevice(dev, 0, 0x110);
+    auto page = plug(dev);
+    auto *radio = child<WdgRadioCfg>(page.get(), "widgetRadioCfg");
+    emit radio->preventOrqCommunications(true);
+    dev->clearRequests();
+    page->updateValues();
+    QCOMPARE(dev->requests().size(), 0);
+    emit radio->preventOrqCommunications(false);
+    page->updateValues();
+    QCOMPARE(countCommands(dev, 20), 1);
+}
+
+void TestOmnix::offlinePageSilent()
+{
+    auto page = offline(0, 0x110);
+    page->updateValues();
+    child<QLineEdit>(page.get(), "counter1_SetValue")->setText("5");
+    select(page.get(), "input1_EvtMode", "Counter 1");
+    child<QPushButton>(page.get(), "pushButton_resetCounter")->click();
+    QCOMPARE(child<QLabel>(page.get(), "label_Temperature0_value")->text(), QString("-"));
+    QCOMPARE(child<QLabel>(page.get(), "counter1_State")->text(), QString("-"));
+}
+
+void TestOmnix::setCounters_data()
+{
+    QTest::addColumn<QStringList>("modes");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QList<QByteArray>>("requests");
+
+    QTest::newRow("row presets its input's counter")
+        << QStringList{"Edge", "Counter 3", "Disable", "Disable"} << QStringList{"7", "100", "8", "9"}
+        << QList<QByteArray>{hex("110364000000")};
+    QTest::newRow("fields that are not numbers")
+        << QStringList{"Counter 1", "Counter 2", "Counter 3", "Counter 4"}
+        << QStringList{"10", "", "abc", "4294967295"}
+        << QList<QByteArray>{hex("11010a000000"), hex("1104ffffffff")};
+    QTest::newRow("too large") << QStringList{"Counter 1", "Edge", "Edge", "Edge"}
+                               << QStringList{"4294967296", "1", "1", "1"} << QList<QByteArray>{};
+}
+
+void TestOmnix::setCounters()
+{
+    QFETCH(QStringList, modes);
+    QFETCH(QStringList, values);
+    QFETCH(QList<QByteArray>, requests);
+
+    fillDevice(dev, 0, 0x110);
+    dev->setSysHandler(0x11, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(); });
+    auto page = plug(dev);
+    for (int i = 0; i < 4; ++i) {
+        select(page.get(), QString("input%1_EvtMode").arg(i + 1), modes[i]);
+        child<QLineEdit>(page.get(), QString("counter%1_SetValue").arg(i + 1))->setText(values[i]);
+    }
+    const int before = dev->sysRequests().size();
+    child<QPushButton>(page.get(), "pushButton_resetCounter")->click();
+    QCOMPARE(dev->sysRequests().mid(before), requests);
+    QCOMPARE(boxes->count(), 0);
 }
 
 QTEST_MAIN(TestOmnix)
