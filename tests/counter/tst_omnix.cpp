@@ -3,7 +3,11 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -12,6 +16,7 @@
 
 #include <memory>
 
+#include "catalogue/OrqList.h"
 #include "pages/counter/OrqOmnix.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -82,6 +87,12 @@ private slots:
     void offlinePageSilent();
     void setCounters_data();
     void setCounters();
+
+    void saveAndLoad_data();
+    void saveAndLoad();
+    void defaultConfigs_data();
+    void defaultConfigs();
+    void defaultConfigLoads();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void countersThresholdUntouched();
@@ -1426,6 +1437,125 @@ void TestOmnix::setCounters()
     child<QPushButton>(page.get(), "pushButton_resetCounter")->click();
     QCOMPARE(dev->sysRequests().mid(before), requests);
     QCOMPARE(boxes->count(), 0);
+}
+
+// ---- Configuration files ------------------------------------------------------------
+
+namespace {
+QJsonObject fileParams(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
+}
+} // namespace
+
+void TestOmnix::saveAndLoad_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100;
+    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110;
+    QTest::newRow("2QX8") << 3 << 0x110;
+    QTest::newRow("HUMO1") << 4 << 0x200;
+}
+
+void TestOmnix::saveAndLoad()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+
+    fillDevice(dev, subType, rev);
+    auto page = plug(dev);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("omnix.oqf"));
+    QFile file(path);
+    QCOMPARE(page->saveToFile(&file), 0);
+
+    // Every written parameter is in the file under its name, whole.
+    const QJsonObject params = fileParams(path);
+    const QList<OrqParam> saved = written(page.get());
+    QCOMPARE(params.size(), saved.size());
+    for (const OrqParam &p : saved) {
+        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
+        QCOMPARE(entry.value(QStringLiteral("param")).toInt(), int(p.param()));
+        QCOMPARE(entry.value(QStringLiteral("data")).toString(), QString::fromLatin1(p.data().toHex()));
+    }
+
+    // Edits are undone by loading the file back; the file lists its keys by name, so
+    // the analog threshold comes before its input.
+    select(page.get(), "input1_EvtMode", subType == 4 ? "Analog 0-10 V" : "Edge");
+    child<QSpinBox>(page.get(), "spinBox_check_period")->setValue(1800);
+    child<QDoubleSpinBox>(page.get(), "doubleSpinBox_temp0Coef")->setValue(3.5);
+    QVERIFY(written(page.get()) != saved);
+    QFile again(path);
+    QCOMPARE(page->loadFromFile(&again, false), saved.size());
+    QCOMPARE(written(page.get()), saved);
+    QCOMPARE(boxes->count(), 0);
+
+    // An offline page of the product reads the same configuration.
+    auto copy = offline(subType, rev);
+    QFile third(path);
+    QCOMPARE(copy->loadFromFile(&third, false), saved.size());
+    QList<OrqParam> fromCopy = written(copy.get());
+    QList<OrqParam> expected = saved;
+    // The radio panel of an offline page writes its own record once one was read.
+    for (QList<OrqParam> *list : {&fromCopy, &expected})
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [](const OrqParam &p) { return p.param() == 4; }),
+                    list->end());
+    QCOMPARE(fromCopy, expected);
+}
+
+void TestOmnix::defaultConfigs_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QString>("resource");
+
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100 << ":/orq/configs/OMNIX/LW_OMNIX-1.0.0.oqf";
+    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110 << ":/orq/configs/OMNIX/LS_OMNIX-1.1.0.oqf";
+    QTest::newRow("PLEX4") << 1 << 0x110 << ":/orq/configs/PLEX4/LS_PLEX4-1.1.0.oqf";
+    QTest::newRow("1QX8") << 2 << 0x110 << ":/orq/configs/1QX8/LS_1QX8-1.1.0.oqf";
+    QTest::newRow("2QX8") << 3 << 0x110 << ":/orq/configs/2QX8/LS_2QX8-1.1.0.oqf";
+    QTest::newRow("HUMO1") << 4 << 0x200 << ":/orq/configs/HUMO/LS_HUMO1-2.0.0.oqf";
+}
+
+void TestOmnix::defaultConfigs()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+    QFETCH(QString, resource);
+
+    QVERIFY(QFile::exists(resource));
+    // The shipped file holds what the page starts with, value for value.
+    auto page = offline(subType, rev);
+    const QList<OrqParam> defaults = written(page.get());
+    const QJsonObject params = fileParams(resource);
+    QCOMPARE(params.size(), defaults.size());
+    for (const OrqParam &p : defaults) {
+        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
+        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
+                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
+    }
+    QFile file(resource);
+    QCOMPARE(page->loadFromFile(&file, true), defaults.size());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestOmnix::defaultConfigLoads()
+{
+    QCOMPARE(OrqList::instance()->defaultConfig(32, 0x100, 14),
+             QString(":/orq/configs/OMNIX/LW_OMNIX-1.0.0.oqf"));
+    auto page = offline(0, 0x100);
+    page->loadDefaultConfig();
+    QCOMPARE(boxes->count(), 0);
+    QVERIFY(page->statusBar());
+    QCOMPARE(page->statusBar()->currentMessage(),
+             QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestOmnix)
