@@ -340,7 +340,10 @@ void OrqOmnix::readSensorPresence()
 {
     const BusyGuard busy(this);
     QByteArray data;
-    if (readLive(LiveSensorPresence, 1, &data) == Live::Ok)
+    const Live result = readLive(LiveSensorPresence, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
         sensorPresence = quint8(data.at(0));
     else
         qCWarning(lcCounter) << "no sensor presence read: no sensor offered";
