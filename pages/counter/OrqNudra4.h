@@ -5,13 +5,26 @@
 #include <QMetaObject>
 #include <QString>
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
+class WdgThresholdCfg;
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqNudra4 : public OrqObject
+namespace Ui {
+class OrqNudra4;
+}
+
+// Page of the equipment monitor with four inputs and four pulse counters (model 19):
+// inputs counting into a counter, reporting edges or watching a wire, counter
+// thresholds, the vibration sensor of the newer devices, and the live input levels and
+// counter values, which the user can also preset.
+class OrqNudra4 : public OrqPage
 {
     Q_OBJECT
 public:
@@ -120,11 +133,68 @@ public:
     };
 
     OrqNudra4(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     OrqNudra4(Comm *comm, QWidget *parent = nullptr);
+    ~OrqNudra4() override;
+
+    // Inputs are read before the rest of a configuration, so that the counters they
+    // take or give up do not switch off thresholds the same configuration sets.
+    void setValues(QList<OrqParam> &params) override;
+    void getValues() override;
+
+    // Input index 0 for input 1; an index of 4 or more gives parameter 0 with byte 0.
+    OrqParam encodeInput(int index) const;
+    // 0 for an input parameter (its combos set), -1 for any other.
+    int decodeInput(const OrqParam &param);
+    // Thresholds of the four counters (devices before 2.0.0).
+    OrqParam encodeCountersThreshold() const;
+    int decodeCountersThreshold(const OrqParam &param);
+    void updateThresholdWidgets();
+
+    // Devices from 2.0.0 on: vibration sensor, dead time, GPS, LED and the extended
+    // data logging, no counter thresholds.
+    static bool isNewDevice(int orqRev) { return orqRev >= 0x200; }
+    static bool hasThresholdCheckPeriod(int orqRev) { return orqRev >= 0x104 && orqRev < 0x200; }
+    static bool hasFrequencyThreshold(int orqRev) { return orqRev >= 0x106 && orqRev < 0x200; }
+    static bool hasRepeat(int orqRev) { return orqRev >= 0x106; }
+
+public slots:
+    void _inputEventModeChanged(const QString &text);
+    void _inputPullChanged(const QString &text);
+    void _thrModeChanged(const QString &text);
+    void on_pushButton_resetCounter_clicked();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+
+    // Entry i belongs to input i+1 or counter i+1.
+    QList<QComboBox *> modeCombos;
+    QList<QComboBox *> pullCombos;
+    QList<QComboBox *> triggerCombos;
+    QList<QLabel *> levelLabels;
+    QList<QLabel *> inputLabels;
+    QList<QLabel *> counterValueLabels;
+    QList<QLabel *> counterInputLabels;
+    // The threshold page is dropped on new devices: its widgets are then gone.
+    QList<QPointer<WdgThresholdCfg>> thresholdPanels;
+    QList<QPointer<QLabel>> thresholdLabels;
+    QList<QPointer<QComboBox>> thresholdModeCombos;
+    // Counter (1 to 4) that input i+1 drives, 0 for none.
+    quint8 counterOfInput[4] = {0, 0, 0, 0};
 
 private:
-    void init();
+    bool isNew() const { return isNewDevice(orqRev()); }
+    void releaseCounter(int counter);
+    void setThresholdShown(int counter, bool shown);
+    void updateLoggingWays();
+    QString trCounter() const;
+
+    Ui::OrqNudra4 *ui;
+    std::vector<std::unique_ptr<InputByte>> m_inputs;
 };
 
 #endif

@@ -34,6 +34,29 @@ const Row rows[] = {
     {32, 2, 0x110, 14},
     {32, 3, 0x110, 14},
     {96, 4, 0x200, 14},
+    {22, 0, 0x001, 5},
+    {22, 0, 0x001, 4},
+    {22, 0, 0x001, 3},
+    {22, 0, 0x100, 5},
+    {22, 0, 0x100, 4},
+    {22, 0, 0x100, 3},
+    {22, 0, 0x106, 5},
+    {22, 0, 0x106, 4},
+    {22, 0, 0x106, 3},
+    {22, 0, 0x107, 5},
+    {22, 0, 0x107, 4},
+    {22, 0, 0x107, 3},
+    {22, 0, 0x109, 13},
+    {22, 0, 0x200, 14},
+    {28, 0, 0x100, 14},
+    {19, 0, 0x1, 5},
+    {19, 0, 0x1, 3},
+    {19, 0, 0x1, 4},
+    {19, 0, 0x100, 5},
+    {19, 0, 0x100, 4},
+    {19, 0, 0x100, 3},
+    {19, 0, 0x106, 5},
+    {19, 0, 0x200, 14},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
@@ -53,6 +76,8 @@ QString rowConfig(const Row &row)
 
 int main(int argc, char **argv)
 {
+    // Pages that convert times to the device's UTC write the same files everywhere.
+    qputenv("TZ", "UTC");
     QApplication app(argc, argv);
     AppStartup::setIdentity();
     if (argc != 2) {
