@@ -687,13 +687,14 @@ void OrqOmnix::updateDataLoggingWays()
     WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
     logging->wayClear();
     bool edgeLogged = false;
-    // The words are the untranslated item texts.
+    // The mode texts are translated: so are the words looked for, or a translated
+    // form would log no counter and no edge.
     for (const QString &t : qAsConst(modeTexts)) {
-        if (t.contains(QLatin1String("Analog"))) {
+        if (t.contains(tr("Analog"))) {
             logging->wayAdd(2);
-        } else if (t.contains(QLatin1String("Counter"))) {
+        } else if (t.contains(tr("Counter"))) {
             logging->wayAdd(4);
-        } else if (t.contains(QLatin1String("Edge")) && !edgeLogged) {
+        } else if (t.contains(tr("Edge")) && !edgeLogged) {
             // One byte holds every edge input.
             logging->wayAdd(1);
             edgeLogged = true;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QToolBox>
+#include <QTranslator>
 
 #include <memory>
 
@@ -93,6 +94,8 @@ private slots:
     void defaultConfigs_data();
     void defaultConfigs();
     void defaultConfigLoads();
+
+    void frenchTexts();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void countersThresholdUntouched();
@@ -1556,6 +1559,44 @@ void TestOmnix::defaultConfigLoads()
     QVERIFY(page->statusBar());
     QCOMPARE(page->statusBar()->currentMessage(),
              QStringLiteral("Load configuration from 'default', has succeeded !"));
+}
+
+// ---- Translations --------------------------------------------------------------------
+
+void TestOmnix::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    fillDevice(dev, 3, 0x141, 96);
+    dev->setParam(26, hex("52"));
+    dev->setParam(27, hex("91"));
+    dev->setParam(33, hex("26"));
+    dev->setParam(34, hex("c7"));
+    dev->setParam(36, hex("c409f4016400010" "0"), true);
+    dev->setLiveValue(27, hex("0b000000" "00000000" "00000000" "00000000"));
+    dev->setLiveValue(26, hex("8813"));
+    auto page = plug(dev);
+    QCOMPARE(page->paramName(40), QString("Activation des capteurs"));
+    QCOMPARE(child<QPushButton>(page.get(), "pushButton_resetCounter")->text(),
+             QString("Imposer tous les compteurs"));
+
+    // The form's items and the page's codes go through the same translations.
+    QCOMPARE(controlText(page.get(), "input1_EvtMode"), QString("Compteur 1"));
+    QCOMPARE(controlText(page.get(), "input1_Pull"), QString("Haut"));
+    QCOMPARE(controlText(page.get(), "input1_TriggMode"), QString("Montant"));
+    QCOMPARE(controlText(page.get(), "input3_EvtMode"), QString("Analogique 0-10 V"));
+    QCOMPARE(child<WdgThresholdCfg>(page.get(), "wThresholdAnalog1")->high(), 2.5);
+    for (quint8 id : {26, 27, 33, 34, 36})
+        QCOMPARE(QString::number(id) + ":" + writtenData(page.get(), id).toHex(),
+                 QString::number(id) + ":" + dev->param(id).toHex());
+    page->updateValues();
+    QCOMPARE(child<QLabel>(page.get(), "counter1_State")->text(), QString("11"));
+    QCOMPARE(child<QLabel>(page.get(), "counter2_State")->text(), QString("N/D"));
+    QCOMPARE(child<QLabel>(page.get(), "label_Analog1_value")->text(), QString("5.00 V"));
+    auto *logging = child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg");
+    QCOMPARE(logging->wayBytes().mid(0, 3), QList<quint32>({4, 1, 2}));
+    QCoreApplication::removeTranslator(&french);
 }
 
 QTEST_MAIN(TestOmnix)
