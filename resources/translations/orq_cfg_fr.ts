@@ -3676,4 +3676,527 @@ Taille totale des données : %3 octets
         <translation>Ajouter tous les paramètres aux trames</translation>
     </message>
 </context>
+<context>
+    <name>OrqOmnix</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement des données</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Valeur à imposer</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Analog 4-20 mA</source>
+        <translation>Analogique 4-20 mA</translation>
+    </message>
+    <message>
+        <source>Analog 0-10 V</source>
+        <translation>Analogique 0-10 V</translation>
+    </message>
+    <message>
+        <source>Analog 0-100 %</source>
+        <translation>Analogique 0-100 %</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Compteur 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Compteur 3</translation>
+    </message>
+    <message>
+        <source>Counter 4</source>
+        <translation>Compteur 4</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Wirecut</source>
+        <translation>Coupure de fil</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hi-Z</source>
+        <translation>Hi-Z</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Entrée 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Entrée 4</translation>
+    </message>
+    <message>
+        <source>Set all counters</source>
+        <translation>Imposer tous les compteurs</translation>
+    </message>
+    <message>
+        <source>Input Dead Time (second) :</source>
+        <translation>Temps mort des entrées (seconde) :</translation>
+    </message>
+    <message>
+        <source>Warning: inputs configured in Hi-Z should be pulled-up or pulled-down externally.</source>
+        <translation>Attention : les entrées configurées en Hi-Z doivent être tirées au niveau haut ou bas à l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Sensor selection :</source>
+        <translation>Sélection du capteur :</translation>
+    </message>
+    <message>
+        <source>Deactivated</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Threshold Configuration</source>
+        <translation>Configuration des seuils</translation>
+    </message>
+    <message>
+        <source>Check period (s) :</source>
+        <translation>Période de vérification (s) :</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset internal temperature</source>
+        <translation>décalage de la température interne</translation>
+    </message>
+    <message>
+        <source>coefficient internal temperature</source>
+        <translation>coefficient de la température interne</translation>
+    </message>
+    <message>
+        <source>offset external temperature</source>
+        <translation>décalage de la température externe</translation>
+    </message>
+    <message>
+        <source>coefficient external temperature</source>
+        <translation>coefficient de la température externe</translation>
+    </message>
+    <message>
+        <source>Analog calibration</source>
+        <translation>Étalonnage analogique</translation>
+    </message>
+    <message>
+        <source>offset analog 0</source>
+        <translation>décalage analogique 0</translation>
+    </message>
+    <message>
+        <source>coefficient analog 0</source>
+        <translation>coefficient analogique 0</translation>
+    </message>
+    <message>
+        <source>offset analog 1</source>
+        <translation>décalage analogique 1</translation>
+    </message>
+    <message>
+        <source>coefficient analog 1</source>
+        <translation>coefficient analogique 1</translation>
+    </message>
+    <message>
+        <source>Sensor power control</source>
+        <translation>Alimentation des capteurs</translation>
+    </message>
+    <message>
+        <source>Power on time (ms)</source>
+        <translation>Durée de mise sous tension (ms)</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesures en temps réel</translation>
+    </message>
+    <message>
+        <source>Last internal temperature :</source>
+        <translation>Dernière température interne :</translation>
+    </message>
+    <message>
+        <source>Last internal humidity :</source>
+        <translation>Dernière humidité interne :</translation>
+    </message>
+    <message>
+        <source>Last external temperature:</source>
+        <translation>Dernière température externe :</translation>
+    </message>
+    <message>
+        <source>Last external humidity :</source>
+        <translation>Dernière humidité externe :</translation>
+    </message>
+    <message>
+        <source>Last analog 0 value : </source>
+        <translation>Dernière valeur analogique 0 : </translation>
+    </message>
+    <message>
+        <source>Last analog 1 value : </source>
+        <translation>Dernière valeur analogique 1 : </translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement des données</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement des données</translation>
+    </message>
+    <message>
+        <source>Analog 1 Threshold</source>
+        <translation>Seuil analogique 1</translation>
+    </message>
+    <message>
+        <source>Invalid analog 1 threshold</source>
+        <translation>Seuil analogique 1 invalide</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de vérification des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de vérification des seuils</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 2 is bad</source>
+        <translation>Le réglage de l&apos;entrée 2 est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Counters threshold</source>
+        <translation>Seuil des compteurs</translation>
+    </message>
+    <message>
+        <source>Bad counters threshold configuration</source>
+        <translation>Mauvaise configuration du seuil des compteurs</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond de vibration</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibration</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort de vibration</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibration</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Temperature 0 Threshold</source>
+        <translation>Seuil de température 0</translation>
+    </message>
+    <message>
+        <source>Invalid temperature 0 threshold</source>
+        <translation>Seuil de température 0 invalide</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Temperature 0 offset</source>
+        <translation>Décalage de température 0</translation>
+    </message>
+    <message>
+        <source>Bad temperature offset value</source>
+        <translation>Mauvaise valeur de décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature 0 coefficient</source>
+        <translation>Coefficient de température 0</translation>
+    </message>
+    <message>
+        <source>Bad temperature coefficient value</source>
+        <translation>Mauvaise valeur de coefficient de température</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement des données étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement des données étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Bad analog calibration values</source>
+        <translation>Mauvaises valeurs d&apos;étalonnage analogique</translation>
+    </message>
+    <message>
+        <source>Bad temperature calibration values</source>
+        <translation>Mauvaises valeurs d&apos;étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>The setting of input 3 is bad</source>
+        <translation>Le réglage de l&apos;entrée 3 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 4 is bad</source>
+        <translation>Le réglage de l&apos;entrée 4 est mauvais</translation>
+    </message>
+    <message>
+        <source>Analog 2 Threshold</source>
+        <translation>Seuil analogique 2</translation>
+    </message>
+    <message>
+        <source>Invalid analog 2 threshold</source>
+        <translation>Seuil analogique 2 invalide</translation>
+    </message>
+    <message>
+        <source>Temperature 1 Threshold</source>
+        <translation>Seuil de température 1</translation>
+    </message>
+    <message>
+        <source>Invalid temperature 1 threshold</source>
+        <translation>Seuil de température 1 invalide</translation>
+    </message>
+    <message>
+        <source>Humidity 0 Threshold</source>
+        <translation>Seuil d&apos;humidité 0</translation>
+    </message>
+    <message>
+        <source>Invalid humidity 0 threshold</source>
+        <translation>Seuil d&apos;humidité 0 invalide</translation>
+    </message>
+    <message>
+        <source>Humidity 1 Threshold</source>
+        <translation>Seuil d&apos;humidité 1</translation>
+    </message>
+    <message>
+        <source>Invalid humidity 1 threshold</source>
+        <translation>Seuil d&apos;humidité 1 invalide</translation>
+    </message>
+    <message>
+        <source>Sensors activation</source>
+        <translation>Activation des capteurs</translation>
+    </message>
+    <message>
+        <source>Invalid sensors activation threshold</source>
+        <translation>Activation des capteurs invalide</translation>
+    </message>
+    <message>
+        <source>Power on time before measure</source>
+        <translation>Durée de mise sous tension avant la mesure</translation>
+    </message>
+    <message>
+        <source>Invalid power on time value</source>
+        <translation>Durée de mise sous tension invalide</translation>
+    </message>
+    <message>
+        <source>Internal and External SHT30</source>
+        <translation>SHT30 interne et externe</translation>
+    </message>
+    <message>
+        <source>Internal SHT30</source>
+        <translation>SHT30 interne</translation>
+    </message>
+    <message>
+        <source>External SHT30</source>
+        <translation>SHT30 externe</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Analog</source>
+        <translation>Analogique</translation>
+    </message>
+    <message>
+        <source>Counter </source>
+        <translation>Compteur </translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+</context>
 </TS>

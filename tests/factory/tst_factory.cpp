@@ -152,6 +152,8 @@ void TestFactory::init()
     // them unanswered would be dropped as silent.
     for (quint8 command = 20; command <= 34; ++command)
         dev->setLiveValue(command, QByteArray(2, '\0'));
+    // The multi-input node asks which sensors it has as it is built.
+    dev->setLiveValue(28, QByteArray(1, '\0'));
     boxes = new ModalHelper;
     bleBehaviour = FakeBleBackend().behaviour();
     bleLinks = 0;
