@@ -1755,4 +1755,47 @@ Redémarrer maintenant ?</translation>
         <translation>Recharger la configuration par défaut ?</translation>
     </message>
 </context>
+<context>
+    <name>YmodemUpdate</name>
+    <message>
+        <source>Error: file %1 not found</source>
+        <translation>Erreur : fichier %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Error: empty file</source>
+        <translation>Erreur : fichier vide</translation>
+    </message>
+    <message>
+        <source>Error: file size too long</source>
+        <translation>Erreur : fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Waiting for bootloader detection...</source>
+        <translation>Attente de la détection du bootloader...</translation>
+    </message>
+    <message>
+        <source>Error: bootloader not detected</source>
+        <translation>Erreur : bootloader non détecté</translation>
+    </message>
+    <message>
+        <source>Bootloader detected</source>
+        <translation>Bootloader détecté</translation>
+    </message>
+    <message>
+        <source>Sending firmware...</source>
+        <translation>Envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Error: communication failed</source>
+        <translation>Erreur : échec de la communication</translation>
+    </message>
+    <message>
+        <source>Error: file reading</source>
+        <translation>Erreur : lecture du fichier</translation>
+    </message>
+    <message>
+        <source>Firmware sent</source>
+        <translation>Firmware envoyé</translation>
+    </message>
+</context>
 </TS>

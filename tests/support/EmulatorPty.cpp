@@ -46,6 +46,14 @@ EmulatorPty::EmulatorPty(DeviceEmulator *emulator, QObject *parent)
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &EmulatorPty::writeMaster);
 
+    setEmulator(emulator);
+}
+
+void EmulatorPty::setEmulator(DeviceEmulator *emulator)
+{
+    if (m_emulator)
+        disconnect(m_emulator, nullptr, this, nullptr);
+    m_emulator = emulator;
     if (emulator) {
         connect(emulator, &DeviceEmulator::bytesReady, this, &EmulatorPty::toTool);
         connect(emulator, &DeviceEmulator::linkDropped, this, &EmulatorPty::hangUp);
@@ -112,6 +120,7 @@ void EmulatorPty::onMasterReadable()
         if (n > 0) {
             const QByteArray bytes(chunk, int(n));
             m_received.append(bytes);
+            emit bytesFromTool(bytes);
             if (m_lineBaud > 0)
                 enqueue(m_inbound, bytes);
             else
