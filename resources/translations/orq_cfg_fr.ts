@@ -1798,4 +1798,35 @@ Redémarrer maintenant ?</translation>
         <translation>Firmware envoyé</translation>
     </message>
 </context>
+<context>
+    <name>WdgUartTerm</name>
+    <message>
+        <source>Ascii</source>
+        <translation>Ascii</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>Modbus</source>
+        <translation>Modbus</translation>
+    </message>
+    <message>
+        <source>cr</source>
+        <translation>cr</translation>
+    </message>
+    <message>
+        <source>lf</source>
+        <translation>lf</translation>
+    </message>
+    <message>
+        <source>[Tx Framing error]</source>
+        <translation>[Tx Erreur de trame]</translation>
+    </message>
+    <message>
+        <source>[Rx Timeout]</source>
+        <translation>[Rx Délai dépassé]</translation>
+    </message>
+</context>
 </TS>
