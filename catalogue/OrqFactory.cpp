@@ -280,6 +280,32 @@ private:
     const bool m_entered;
 };
 
+// Identifies the device behind an opened USB link. The link goes to the page, or is
+// deleted; a device that answers without completing its identification sets the flag,
+// an unknown one gets its box and sets *unknown.
+OrqObject *pageOnUsbLink(Comm *link, bool showErrors, bool *flag,
+                         const QPointer<QWidget> &boxParent, bool *unknown)
+{
+    OrqObject *page = nullptr;
+    QString title;
+    switch (identify(link, showErrors, &page, &title)) {
+    case Outcome::Page:
+        return page;
+    case Outcome::Incomplete:
+        if (flag)
+            *flag = true;
+        delete link;
+        return nullptr;
+    case Outcome::Unknown:
+        break;
+    }
+    showUsbDeviceUnknown(boxParent, title);
+    if (unknown)
+        *unknown = true;
+    delete link;
+    return nullptr;
+}
+
 } // namespace
 
 void setSerialPortNameProvider(SerialPortNameProvider provider)
@@ -318,23 +344,11 @@ OrqObject *connectUsbHid(QWidget *parent, bool *flag)
     const bool showErrors = hidProbeCount == HidErrorProbe;
     hidProbeCount = hidProbeCount + 1 > HidErrorProbe ? 0 : hidProbeCount + 1;
 
-    OrqObject *page = nullptr;
-    QString title;
-    switch (identify(link, showErrors, &page, &title)) {
-    case Outcome::Page:
-        return page;
-    case Outcome::Incomplete:
-        if (flag)
-            *flag = true;
-        delete link;
-        return nullptr;
-    case Outcome::Unknown:
-        break;
-    }
-    showUsbDeviceUnknown(boxParent, title);
-    hidProbeCount = 0;
-    delete link;
-    return nullptr;
+    bool unknown = false;
+    OrqObject *page = pageOnUsbLink(link, showErrors, flag, boxParent, &unknown);
+    if (unknown)
+        hidProbeCount = 0;
+    return page;
 }
 
 OrqObject *connectSerial(QWidget *parent, bool *flag)
@@ -358,23 +372,8 @@ OrqObject *connectSerial(QWidget *parent, bool *flag)
         return nullptr;
     }
 
-    OrqObject *page = nullptr;
-    QString title;
-    switch (identify(link, false, &page, &title)) {
-    case Outcome::Page:
-        return page;
-    case Outcome::Incomplete:
-        // The poll passes the flag of the HID factory on: only ever set it here.
-        if (flag)
-            *flag = true;
-        delete link;
-        return nullptr;
-    case Outcome::Unknown:
-        break;
-    }
-    showUsbDeviceUnknown(boxParent, title);
-    delete link;
-    return nullptr;
+    // The poll passes the flag of the HID factory on: only ever set it here.
+    return pageOnUsbLink(link, false, flag, boxParent, nullptr);
 }
 
 OrqObject *connectBle(const QString &address, bool *flag, QWidget *parent)

@@ -10,11 +10,14 @@
 class WdgThresholdBativCfg::Loading
 {
 public:
-    explicit Loading(WdgThresholdBativCfg *panel) : m_panel(panel) { ++m_panel->m_loading; }
-    ~Loading() { --m_panel->m_loading; }
+    explicit Loading(WdgThresholdBativCfg *panel) : m_limits(*panel->m_limits)
+    {
+        m_limits.beginLoading();
+    }
+    ~Loading() { m_limits.endLoading(); }
 
 private:
-    WdgThresholdBativCfg *m_panel;
+    ThresholdLimits &m_limits;
 };
 
 namespace {
@@ -22,40 +25,17 @@ const int kMaxNibble = BativThresholdRecord::MaxNibble;
 const int kFastLimit = 30; // minutes
 const int kFastFloor = 4;  // minutes
 
-bool sameValue(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
-}
-
-double floorTo(double v, int decimals)
-{
-    const double f = std::pow(10.0, decimals);
-    return std::floor(v * f + 1e-9) / f;
-}
-
-double ceilTo(double v, int decimals)
-{
-    const double f = std::pow(10.0, decimals);
-    return std::ceil(v * f - 1e-9) / f;
-}
 } // namespace
 
 WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgThresholdBativCfg)
 {
     ui->setupUi(this);
-
-    auto *hi = ui->doubleSpinBox_HighThreshold;
-    auto *lo = ui->doubleSpinBox_LowThreshold;
-    if (lo->minimum() <= 0 && hi->maximum() >= 0) {
-        hi->setMinimum(0);
-        hi->setValue(0);
-        lo->setMaximum(0);
-        lo->setValue(0);
-        ui->doubleSpinBox_HysteresisThreshold->setValue(0);
-        ui->groupBox_threshold->setChecked(false);
-        ui->spinBox_DurationThreshold->setValue(1);
-    }
+    m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
+                                       ui->doubleSpinBox_LowThreshold,
+                                       ui->doubleSpinBox_HysteresisThreshold,
+                                       ui->groupBox_threshold, ui->spinBox_DurationThreshold));
+    m_limits->resetToZero();
     ui->spinBox_AvgSampling->setValue(1);
     ui->spinBox_AvgPeriod->setValue(0);
     ui->spinBox_FastSampling->setValue(0);
@@ -69,9 +49,9 @@ WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
 
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double) { edited(Hysteresis); });
+            [this](double) { m_limits->edited(ThresholdLimits::Hysteresis); });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int) { edited(Duration); });
+            [this](int) { m_limits->edited(ThresholdLimits::Duration); });
     connect(ui->groupBox_FastTx, &QGroupBox::toggled, this, [this](bool) { editedTx(); });
 }
 
@@ -84,35 +64,22 @@ WdgThresholdBativCfg::~WdgThresholdBativCfg()
 
 void WdgThresholdBativCfg::setDecimals(int n)
 {
-    m_decimals = n;
-    ui->doubleSpinBox_HighThreshold->setDecimals(n);
-    ui->doubleSpinBox_LowThreshold->setDecimals(n);
-    ui->doubleSpinBox_HysteresisThreshold->setDecimals(n);
+    m_limits->setDecimals(n);
 }
 
 void WdgThresholdBativCfg::setRange(double min, double max)
 {
-    ui->doubleSpinBox_HighThreshold->setMaximum(max);
-    ui->doubleSpinBox_LowThreshold->setMinimum(min);
+    m_limits->setRange(min, max);
 }
 
 void WdgThresholdBativCfg::setStep(double s)
 {
-    m_step = s;
-    ui->doubleSpinBox_HighThreshold->setSingleStep(s);
-    ui->doubleSpinBox_LowThreshold->setSingleStep(s);
-    ui->doubleSpinBox_HysteresisThreshold->setSingleStep(s);
-    ui->doubleSpinBox_HysteresisThreshold->setMinimum(s);
-    ui->doubleSpinBox_HighThreshold->setMinimum(ui->doubleSpinBox_LowThreshold->value() + 2 * s);
-    ui->doubleSpinBox_LowThreshold->setMaximum(ui->doubleSpinBox_HighThreshold->value() - 2 * s);
+    m_limits->setStep(s);
 }
 
 void WdgThresholdBativCfg::setUnit(const QString &unit)
 {
-    m_unit = unit;
-    ui->doubleSpinBox_LowThreshold->setSuffix(unit);
-    ui->doubleSpinBox_HighThreshold->setSuffix(unit);
-    ui->doubleSpinBox_HysteresisThreshold->setSuffix(unit);
+    m_limits->setUnit(unit);
 }
 
 // ---- Values in -----------------------------------------------------------------
@@ -120,41 +87,8 @@ void WdgThresholdBativCfg::setUnit(const QString &unit)
 int WdgThresholdBativCfg::setThreshold(double high, double low, double hysteresis, int duration)
 {
     Loading loading(this);
-    auto *hi = ui->doubleSpinBox_HighThreshold;
-    auto *lo = ui->doubleSpinBox_LowThreshold;
-    auto *hy = ui->doubleSpinBox_HysteresisThreshold;
-
-    int result = 0;
-    if (low + hysteresis > high - hysteresis) {
-        qCWarning(lcWidgets) << "probe threshold limits contradict each other: high" << high
-                             << "low" << low << "hysteresis" << hysteresis;
-        m_held[High] = {true, high};
-        m_held[Low] = {true, low};
-        m_held[Hysteresis] = {true, hysteresis};
-        m_limitsHeldTogether = true;
-        result = -1;
-    } else {
-        if (low < lo->minimum())
-            lo->setMinimum(floorTo(low, m_decimals));
-        if (high > hi->maximum())
-            hi->setMaximum(ceilTo(high, m_decimals));
-        hi->setMinimum(low + hysteresis);
-        hi->setValue(high);
-        lo->setMaximum(high - hysteresis);
-        lo->setValue(low);
-        hy->setValue(hysteresis);
-        m_limitsHeldTogether = false;
-        holdIfNotShown(High, high, hi->value());
-        holdIfNotShown(Low, low, lo->value());
-        holdIfNotShown(Hysteresis, hysteresis, hy->value());
-    }
-
-    ui->groupBox_threshold->setChecked(duration != 0);
-    ui->spinBox_DurationThreshold->setValue(duration != 0 ? duration : 1);
-    if (duration != 0)
-        holdIfNotShown(Duration, duration, ui->spinBox_DurationThreshold->value());
-    else
-        m_held[Duration].on = false;
+    const int result = m_limits->setLimits(high, low, hysteresis, "probe threshold");
+    m_limits->setDuration(duration);
     return result;
 }
 
@@ -180,31 +114,26 @@ void WdgThresholdBativCfg::setFastTxEnabled(bool on)
 
 // ---- Values out ----------------------------------------------------------------
 
-double WdgThresholdBativCfg::heldOr(Field f, double shown) const
-{
-    return m_held[f].on ? m_held[f].value : shown;
-}
-
 double WdgThresholdBativCfg::high() const
 {
-    return heldOr(High, ui->doubleSpinBox_HighThreshold->value());
+    return m_limits->high();
 }
 
 double WdgThresholdBativCfg::low() const
 {
-    return heldOr(Low, ui->doubleSpinBox_LowThreshold->value());
+    return m_limits->low();
 }
 
 double WdgThresholdBativCfg::hysteresis() const
 {
-    return heldOr(Hysteresis, ui->doubleSpinBox_HysteresisThreshold->value());
+    return m_limits->hysteresis();
 }
 
 int WdgThresholdBativCfg::duration() const
 {
     if (!isShownByPage(this) || !ui->groupBox_threshold->isChecked())
         return 0;
-    return int(heldOr(Duration, ui->spinBox_DurationThreshold->value()));
+    return m_limits->duration();
 }
 
 int WdgThresholdBativCfg::fastTxPeriod() const
@@ -349,50 +278,20 @@ void WdgThresholdBativCfg::on_avgSampling_value_changed(int value)
                                   ui->spinBox_AvgSampling->value(), current);
 }
 
-void WdgThresholdBativCfg::updateHysteresisMax()
-{
-    const double m = (ui->doubleSpinBox_HighThreshold->value()
-                      - ui->doubleSpinBox_LowThreshold->value())
-                     / 2.0;
-    const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
-    ui->doubleSpinBox_HysteresisThreshold->setMaximum(max);
-}
-
 void WdgThresholdBativCfg::on_doubleSpinBox_HighThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_LowThreshold->setMaximum(arg1 - m_step);
-    updateHysteresisMax();
-    edited(High);
+    m_limits->highChanged(arg1);
 }
 
 void WdgThresholdBativCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_HighThreshold->setMinimum(arg1 + m_step);
-    updateHysteresisMax();
-    edited(Low);
+    m_limits->lowChanged(arg1);
 }
 
 // ---- Values kept as read -------------------------------------------------------
 
-void WdgThresholdBativCfg::edited(Field f)
-{
-    if (m_loading)
-        return;
-    if (m_limitsHeldTogether && f != Duration) {
-        m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
-        m_limitsHeldTogether = false;
-    }
-    m_held[f].on = false;
-}
-
 void WdgThresholdBativCfg::editedTx()
 {
-    if (!m_loading)
+    if (!m_limits->isLoading())
         m_heldTx.on = false;
-}
-
-void WdgThresholdBativCfg::holdIfNotShown(Field f, double wanted, double shown)
-{
-    m_held[f].on = !sameValue(wanted, shown);
-    m_held[f].value = wanted;
 }

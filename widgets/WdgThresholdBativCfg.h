@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+#include "widgets/ThresholdLimits.h"
 #include "widgets/BativThresholdRecord.h"
 
 namespace Ui {
@@ -57,12 +60,6 @@ public slots:
     int ppcm(int nbr1, int nbr2);
 
 private:
-    enum Field { High, Low, Hysteresis, Duration, FieldCount };
-    struct Held
-    {
-        bool on = false;
-        double value = 0;
-    };
     struct HeldTx
     {
         bool on = false;
@@ -77,21 +74,11 @@ private:
     void on_avgPeriod_value_changed(int value);
     void applyFastBounds(int avgPeriod);
     int fitFastToPeriod(int avgPeriod);
-    void updateHysteresisMax();
-    void edited(Field f);
     void editedTx();
-    void holdIfNotShown(Field f, double wanted, double shown);
-    double heldOr(Field f, double shown) const;
 
     Ui::WdgThresholdBativCfg *ui;
-    QString m_unit;
-    double m_step = 0;
-    int m_decimals = 0;
-
-    Held m_held[FieldCount];
-    bool m_limitsHeldTogether = false;
+    std::unique_ptr<ThresholdLimits> m_limits;
     HeldTx m_heldTx;
-    int m_loading = 0;
 };
 
 #endif

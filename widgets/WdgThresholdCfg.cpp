@@ -11,51 +11,26 @@
 class WdgThresholdCfg::Loading
 {
 public:
-    explicit Loading(WdgThresholdCfg *panel) : m_panel(panel) { ++m_panel->m_loading; }
-    ~Loading() { --m_panel->m_loading; }
+    explicit Loading(WdgThresholdCfg *panel) : m_limits(*panel->m_limits) { m_limits.beginLoading(); }
+    ~Loading() { m_limits.endLoading(); }
 
 private:
-    WdgThresholdCfg *m_panel;
+    ThresholdLimits &m_limits;
 };
-
-namespace {
-bool sameValue(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
-}
-
-// Range ends that reach past a value, at the spin box's decimals.
-double floorTo(double v, int decimals)
-{
-    const double f = std::pow(10.0, decimals);
-    return std::floor(v * f + 1e-9) / f;
-}
-
-double ceilTo(double v, int decimals)
-{
-    const double f = std::pow(10.0, decimals);
-    return std::ceil(v * f - 1e-9) / f;
-}
-} // namespace
 
 WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgThresholdCfg)
 {
     ui->setupUi(this);
+    m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
+                                       ui->doubleSpinBox_LowThreshold,
+                                       ui->doubleSpinBox_HysteresisThreshold,
+                                       ui->groupBox_threshold, ui->spinBox_DurationThreshold));
 
     ui->spinBox_DeadTime->hide();
     ui->checkBox_Delta->hide();
     ui->checkBox_deadTime->hide();
 
-    auto *hi = ui->doubleSpinBox_HighThreshold;
-    auto *lo = ui->doubleSpinBox_LowThreshold;
-    if (lo->minimum() <= 0 && hi->maximum() >= 0) {
-        hi->setMinimum(0);
-        hi->setValue(0);
-        lo->setMaximum(0);
-        lo->setValue(0);
-        ui->doubleSpinBox_HysteresisThreshold->setValue(0);
-        ui->groupBox_threshold->setChecked(false);
-        ui->spinBox_DurationThreshold->setValue(1);
+    if (m_limits->resetToZero()) {
         ui->spinBox_DeadTime->setValue(0);
         ui->checkBox_deadTime->setChecked(false);
         ui->spinBox_DeadTime->setEnabled(false);
@@ -72,11 +47,11 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : QWidget(parent), ui(new Ui::
 
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double) { edited(Hysteresis); });
+            [this](double) { m_limits->edited(ThresholdLimits::Hysteresis); });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int) { edited(Duration); });
+            [this](int) { m_limits->edited(ThresholdLimits::Duration); });
     connect(ui->spinBox_DeadTime, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int) { edited(DeadTime); });
+            [this](int) { edited(m_heldDeadTime); });
 }
 
 WdgThresholdCfg::~WdgThresholdCfg()
@@ -88,35 +63,22 @@ WdgThresholdCfg::~WdgThresholdCfg()
 
 void WdgThresholdCfg::setDecimals(int n)
 {
-    m_decimals = n;
-    ui->doubleSpinBox_HighThreshold->setDecimals(n);
-    ui->doubleSpinBox_LowThreshold->setDecimals(n);
-    ui->doubleSpinBox_HysteresisThreshold->setDecimals(n);
+    m_limits->setDecimals(n);
 }
 
 void WdgThresholdCfg::setRange(double min, double max)
 {
-    ui->doubleSpinBox_HighThreshold->setMaximum(max);
-    ui->doubleSpinBox_LowThreshold->setMinimum(min);
+    m_limits->setRange(min, max);
 }
 
 void WdgThresholdCfg::setStep(double s)
 {
-    m_step = s;
-    ui->doubleSpinBox_HighThreshold->setSingleStep(s);
-    ui->doubleSpinBox_LowThreshold->setSingleStep(s);
-    ui->doubleSpinBox_HysteresisThreshold->setSingleStep(s);
-    ui->doubleSpinBox_HysteresisThreshold->setMinimum(s);
-    ui->doubleSpinBox_HighThreshold->setMinimum(ui->doubleSpinBox_LowThreshold->value() + 2 * s);
-    ui->doubleSpinBox_LowThreshold->setMaximum(ui->doubleSpinBox_HighThreshold->value() - 2 * s);
+    m_limits->setStep(s);
 }
 
 void WdgThresholdCfg::setUnit(const QString &unit)
 {
-    m_unit = unit;
-    ui->doubleSpinBox_LowThreshold->setSuffix(unit);
-    ui->doubleSpinBox_HighThreshold->setSuffix(unit);
-    ui->doubleSpinBox_HysteresisThreshold->setSuffix(unit);
+    m_limits->setUnit(unit);
 }
 
 void WdgThresholdCfg::setTitle(const QString &title)
@@ -167,11 +129,11 @@ void WdgThresholdCfg::setFastSamplingMax(int m)
     auto *fast = ui->spinBox_FastSampling;
     fast->setMaximum(m);
     // A period kept because the old maximum was too low is shown once it fits.
-    const Held &held = m_held[Fast];
-    if (held.on && held.value >= fast->minimum() && held.value <= fast->maximum()) {
+    const double kept = m_heldFast.value;
+    if (m_heldFast.on && kept >= fast->minimum() && kept <= fast->maximum()) {
         Loading loading(this);
-        fast->setValue(int(held.value));
-        holdIfNotShown(Fast, held.value, fast->value());
+        fast->setValue(int(kept));
+        m_heldFast.hold(kept, fast->value());
     }
 }
 
@@ -181,44 +143,13 @@ int WdgThresholdCfg::setThreshold(double high, double low, double hysteresis, in
                                   quint32 deadTime, bool delta)
 {
     Loading loading(this);
-    auto *hi = ui->doubleSpinBox_HighThreshold;
-    auto *lo = ui->doubleSpinBox_LowThreshold;
-    auto *hy = ui->doubleSpinBox_HysteresisThreshold;
-
-    int result = 0;
-    if (low + hysteresis > high - hysteresis) {
-        // These limits cannot be shown; keep them for writing back until the user
-        // edits a limit.
-        qCWarning(lcWidgets) << "threshold limits contradict each other: high" << high << "low"
-                             << low << "hysteresis" << hysteresis;
-        m_held[High] = {true, high};
-        m_held[Low] = {true, low};
-        m_held[Hysteresis] = {true, hysteresis};
-        m_limitsHeldTogether = true;
-        result = -1;
-    } else {
-        // The device may hold limits beyond the page's range: show them.
-        if (low < lo->minimum())
-            lo->setMinimum(floorTo(low, m_decimals));
-        if (high > hi->maximum())
-            hi->setMaximum(ceilTo(high, m_decimals));
-        hi->setMinimum(low + hysteresis);
-        hi->setValue(high);
-        lo->setMaximum(high - hysteresis);
-        lo->setValue(low);
-        hy->setValue(hysteresis);
-        m_limitsHeldTogether = false;
-        holdIfNotShown(High, high, hi->value());
-        holdIfNotShown(Low, low, lo->value());
-        holdIfNotShown(Hysteresis, hysteresis, hy->value());
-    }
-
+    const int result = m_limits->setLimits(high, low, hysteresis, "threshold");
     setDuration(duration);
 
     ui->spinBox_DeadTime->setValue(int(qMin<quint32>(deadTime, 0x7FFFFFFF)));
     ui->checkBox_deadTime->setChecked(deadTime != 0);
     ui->spinBox_DeadTime->setEnabled(deadTime != 0);
-    holdIfNotShown(DeadTime, double(deadTime), ui->spinBox_DeadTime->value());
+    m_heldDeadTime.hold(double(deadTime), ui->spinBox_DeadTime->value());
 
     ui->checkBox_Delta->setChecked(delta);
     return result;
@@ -227,30 +158,24 @@ int WdgThresholdCfg::setThreshold(double high, double low, double hysteresis, in
 void WdgThresholdCfg::setHigh(double v)
 {
     ui->doubleSpinBox_HighThreshold->setValue(v);
-    edited(High);
+    m_limits->edited(ThresholdLimits::High);
 }
 
 void WdgThresholdCfg::setLow(double v)
 {
     ui->doubleSpinBox_LowThreshold->setValue(v);
-    edited(Low);
+    m_limits->edited(ThresholdLimits::Low);
 }
 
 void WdgThresholdCfg::setHysteresis(double v)
 {
     ui->doubleSpinBox_HysteresisThreshold->setValue(v);
-    edited(Hysteresis);
+    m_limits->edited(ThresholdLimits::Hysteresis);
 }
 
 void WdgThresholdCfg::setDuration(int d)
 {
-    Loading loading(this);
-    ui->groupBox_threshold->setChecked(d != 0);
-    ui->spinBox_DurationThreshold->setValue(d != 0 ? d : 1);
-    if (d != 0)
-        holdIfNotShown(Duration, d, ui->spinBox_DurationThreshold->value());
-    else
-        m_held[Duration].on = false;
+    m_limits->setDuration(d);
 }
 
 void WdgThresholdCfg::setFastSampling(int value, bool setCheck, Qt::CheckState state)
@@ -267,11 +192,6 @@ void WdgThresholdCfg::setFastSamplingCheckState(Qt::CheckState state)
 
 // ---- Values out ----------------------------------------------------------------
 
-double WdgThresholdCfg::heldOr(Field f, double shown) const
-{
-    return m_held[f].on ? m_held[f].value : shown;
-}
-
 bool WdgThresholdCfg::isShown() const
 {
     return isShownByPage(this);
@@ -279,24 +199,24 @@ bool WdgThresholdCfg::isShown() const
 
 double WdgThresholdCfg::high() const
 {
-    return heldOr(High, ui->doubleSpinBox_HighThreshold->value());
+    return m_limits->high();
 }
 
 double WdgThresholdCfg::low() const
 {
-    return heldOr(Low, ui->doubleSpinBox_LowThreshold->value());
+    return m_limits->low();
 }
 
 double WdgThresholdCfg::hysteresis() const
 {
-    return heldOr(Hysteresis, ui->doubleSpinBox_HysteresisThreshold->value());
+    return m_limits->hysteresis();
 }
 
 int WdgThresholdCfg::duration() const
 {
     if (!isShown() || !ui->groupBox_threshold->isChecked())
         return 0;
-    return int(heldOr(Duration, ui->spinBox_DurationThreshold->value()));
+    return m_limits->duration();
 }
 
 int WdgThresholdCfg::fastSampling() const
@@ -304,7 +224,7 @@ int WdgThresholdCfg::fastSampling() const
     if (!isShown() || !ui->checkBox_FastSampling->isChecked()
         || !ui->groupBox_threshold->isChecked())
         return 0;
-    return int(heldOr(Fast, ui->spinBox_FastSampling->value()));
+    return int(m_heldFast.orShown(ui->spinBox_FastSampling->value()));
 }
 
 int WdgThresholdCfg::deadTime() const
@@ -312,7 +232,7 @@ int WdgThresholdCfg::deadTime() const
     // An unchecked dead-time box means no dead time, whatever the disabled spin box holds.
     if (!extended || !ui->checkBox_deadTime->isChecked())
         return 0;
-    return int(heldOr(DeadTime, ui->spinBox_DeadTime->value()));
+    return int(m_heldDeadTime.orShown(ui->spinBox_DeadTime->value()));
 }
 
 bool WdgThresholdCfg::isDelta() const
@@ -345,10 +265,10 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
                                     record.duration, record.deadTime, record.delta);
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
-        holdIfNotShown(Fast, record.fastPeriod, ui->spinBox_FastSampling->value());
+        m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
     } else {
         setFastSamplingCheckState(Qt::Unchecked);
-        m_held[Fast].on = false;
+        m_heldFast.on = false;
     }
     return result;
 }
@@ -375,62 +295,34 @@ ThresholdRecordExt WdgThresholdCfg::recordExt(double scale) const
 
 // ---- Rules ---------------------------------------------------------------------
 
-void WdgThresholdCfg::updateHysteresisMax()
-{
-    const double m = (ui->doubleSpinBox_HighThreshold->value()
-                      - ui->doubleSpinBox_LowThreshold->value())
-                     / 2.0;
-    // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
-    const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
-    ui->doubleSpinBox_HysteresisThreshold->setMaximum(max);
-}
-
 void WdgThresholdCfg::on_doubleSpinBox_HighThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_LowThreshold->setMaximum(arg1 - m_step);
-    updateHysteresisMax();
-    edited(High);
+    m_limits->highChanged(arg1);
 }
 
 void WdgThresholdCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_HighThreshold->setMinimum(arg1 + m_step);
-    updateHysteresisMax();
-    edited(Low);
+    m_limits->lowChanged(arg1);
 }
 
 void WdgThresholdCfg::on_checkBox_Delta_clicked()
 {
-    const QString suffix = (ui->checkBox_Delta->isChecked() && extended)
-                               ? QStringLiteral(" ") + QChar(0x0394) + m_unit
-                               : m_unit;
-    ui->doubleSpinBox_LowThreshold->setSuffix(suffix);
-    ui->doubleSpinBox_HighThreshold->setSuffix(suffix);
-    ui->doubleSpinBox_HysteresisThreshold->setSuffix(suffix);
+    const QString unit = m_limits->unit();
+    m_limits->setSuffix((ui->checkBox_Delta->isChecked() && extended)
+                            ? QStringLiteral(" ") + QChar(0x0394) + unit
+                            : unit);
 }
 
 void WdgThresholdCfg::on_fast_sampling_value_changed(int value)
 {
-    edited(Fast);
+    edited(m_heldFast);
     emit fastSamplingValueChanged(uint(value));
 }
 
 // ---- Values kept as read -------------------------------------------------------
 
-void WdgThresholdCfg::edited(Field f)
+void WdgThresholdCfg::edited(ThresholdLimits::Held &held)
 {
-    if (m_loading)
-        return;
-    if (m_limitsHeldTogether && (f == High || f == Low || f == Hysteresis)) {
-        // Limits read together stand or fall together.
-        m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
-        m_limitsHeldTogether = false;
-    }
-    m_held[f].on = false;
-}
-
-void WdgThresholdCfg::holdIfNotShown(Field f, double wanted, double shown)
-{
-    m_held[f].on = !sameValue(wanted, shown);
-    m_held[f].value = wanted;
+    if (!m_limits->isLoading())
+        held.on = false;
 }

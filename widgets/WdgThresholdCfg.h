@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+#include "widgets/ThresholdLimits.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/ThresholdRecordExt.h"
 
@@ -72,9 +75,9 @@ public:
     ThresholdRecordExt recordExt(double scale) const;
 
     bool isExtended() const { return extended; }
-    double step() const { return m_step; }
-    int decimals() const { return m_decimals; }
-    QString unit() const { return m_unit; }
+    double step() const { return m_limits->step(); }
+    int decimals() const { return m_limits->decimals(); }
+    QString unit() const { return m_limits->unit(); }
 
 signals:
     void fastSamplingValueChanged(uint value);
@@ -85,30 +88,17 @@ public slots:
     void on_checkBox_Delta_clicked();
 
 private:
-    enum Field { High, Low, Hysteresis, Duration, Fast, DeadTime, FieldCount };
-    struct Held
-    {
-        bool on = false;
-        double value = 0;
-    };
     class Loading;
 
     void on_fast_sampling_value_changed(int value);
-    void updateHysteresisMax();
-    void edited(Field f);
-    void holdIfNotShown(Field f, double wanted, double shown);
-    double heldOr(Field f, double shown) const;
+    void edited(ThresholdLimits::Held &held);
     bool isShown() const;
 
     Ui::WdgThresholdCfg *ui;
-    QString m_unit;
-    double m_step = 0;
-    int m_decimals = 0;
+    std::unique_ptr<ThresholdLimits> m_limits;
     bool extended = false;
-
-    Held m_held[FieldCount];
-    bool m_limitsHeldTogether = false;
-    int m_loading = 0;
+    ThresholdLimits::Held m_heldFast;
+    ThresholdLimits::Held m_heldDeadTime;
 };
 
 #endif

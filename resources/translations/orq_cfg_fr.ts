@@ -1829,4 +1829,107 @@ Redémarrer maintenant ?</translation>
         <translation>[Rx Délai dépassé]</translation>
     </message>
 </context>
+<context>
+    <name>Update</name>
+    <message>
+        <source>Start Update
+</source>
+        <translation>Début de la mise à jour
+</translation>
+    </message>
+    <message>
+        <source>Timeout T1 : %1
+Timeout T3 : %2
+Timeout T4 : %3
+Timeout T5 : %4
+Timeout T7 : %5
+seedKeyFile : %6
+Connect Mode : %7
+Encrypted : %8
+</source>
+        <translation>Délai T1 : %1
+Délai T3 : %2
+Délai T4 : %3
+Délai T5 : %4
+Délai T7 : %5
+Fichier seed/key : %6
+Mode de connexion : %7
+Chiffré : %8
+</translation>
+    </message>
+    <message>
+        <source>%1
+Baudrate %2
+</source>
+        <translation>%1
+Débit %2 bauds
+</translation>
+    </message>
+    <message>
+        <source>Erasing %1 bytes starting at 0x%2...</source>
+        <translation>Effacement de %1 octets à partir de 0x%2...</translation>
+    </message>
+    <message>
+        <source>Finishing programming session...</source>
+        <translation>Fin de la session de programmation...</translation>
+    </message>
+    <message>
+        <source> Wrong checksum on line %1 of the firmware file.</source>
+        <translation> Somme de contrôle erronée à la ligne %1 du fichier de firmware.</translation>
+    </message>
+    <message>
+        <source> Damaged record on line %1 of the firmware file.</source>
+        <translation> Enregistrement endommagé à la ligne %1 du fichier de firmware.</translation>
+    </message>
+    <message>
+        <source> The firmware data of line %1 cannot be stored.</source>
+        <translation> Les données de firmware de la ligne %1 ne peuvent pas être stockées.</translation>
+    </message>
+    <message>
+        <source> The firmware file cannot be read.</source>
+        <translation> Le fichier de firmware ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Loading firmware data from file...</source>
+        <translation>Chargement des données de firmware depuis le fichier...</translation>
+    </message>
+    <message>
+        <source>Number of Segments: %1
+Base memory address: 0x%2
+Total data size: %3 bytes
+</source>
+        <translation>Nombre de segments : %1
+Adresse mémoire de base : 0x%2
+Taille totale des données : %3 octets
+</translation>
+    </message>
+    <message>
+        <source>Connecting to target bootloader...</source>
+        <translation>Connexion au bootloader de la cible...</translation>
+    </message>
+    <message>
+        <source> No Bluetooth LE address for the device.</source>
+        <translation> Aucune adresse Bluetooth LE pour l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source> (Authentification failed. Need -sk option.)</source>
+        <translation> (Échec de l&apos;authentification. Option -sk requise.)</translation>
+    </message>
+    <message>
+        <source> Wrong seednkey Lib. Bootloader has rejected the key.</source>
+        <translation> Mauvaise bibliothèque seed/key. Le bootloader a rejeté la clé.</translation>
+    </message>
+    <message>
+        <source> The provided firmware needs to be an encrypted one.</source>
+        <translation> Le firmware fourni doit être chiffré.</translation>
+    </message>
+    <message>
+        <source> The bootloader did not answer in time.</source>
+        <translation> Le bootloader n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>Programming %1 bytes starting at 0x%2...</source>
+        <translation>Programmation de %1 octets à partir de 0x%2...</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,194 @@
+#include "widgets/ThresholdLimits.h"
+
+#include "app/LogCategories.h"
+
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Range ends that reach past a value, at the spin box's decimals.
+double floorTo(double v, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::floor(v * f + 1e-9) / f;
+}
+
+double ceilTo(double v, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::ceil(v * f - 1e-9) / f;
+}
+} // namespace
+
+bool ThresholdLimits::sameValue(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+void ThresholdLimits::Held::hold(double wanted, double shown)
+{
+    on = !sameValue(wanted, shown);
+    value = wanted;
+}
+
+ThresholdLimits::ThresholdLimits(QDoubleSpinBox *high, QDoubleSpinBox *low,
+                                 QDoubleSpinBox *hysteresis, QGroupBox *group, QSpinBox *duration)
+    : m_high(high), m_low(low), m_hysteresis(hysteresis), m_group(group), m_duration(duration)
+{
+}
+
+bool ThresholdLimits::resetToZero()
+{
+    if (m_low->minimum() > 0 || m_high->maximum() < 0)
+        return false;
+    m_high->setMinimum(0);
+    m_high->setValue(0);
+    m_low->setMaximum(0);
+    m_low->setValue(0);
+    m_hysteresis->setValue(0);
+    m_group->setChecked(false);
+    m_duration->setValue(1);
+    return true;
+}
+
+void ThresholdLimits::setDecimals(int n)
+{
+    m_decimals = n;
+    m_high->setDecimals(n);
+    m_low->setDecimals(n);
+    m_hysteresis->setDecimals(n);
+}
+
+void ThresholdLimits::setRange(double min, double max)
+{
+    m_high->setMaximum(max);
+    m_low->setMinimum(min);
+}
+
+void ThresholdLimits::setStep(double s)
+{
+    m_step = s;
+    m_high->setSingleStep(s);
+    m_low->setSingleStep(s);
+    m_hysteresis->setSingleStep(s);
+    m_hysteresis->setMinimum(s);
+    m_high->setMinimum(m_low->value() + 2 * s);
+    m_low->setMaximum(m_high->value() - 2 * s);
+}
+
+void ThresholdLimits::setUnit(const QString &unit)
+{
+    m_unit = unit;
+    setSuffix(unit);
+}
+
+void ThresholdLimits::setSuffix(const QString &suffix)
+{
+    m_low->setSuffix(suffix);
+    m_high->setSuffix(suffix);
+    m_hysteresis->setSuffix(suffix);
+}
+
+int ThresholdLimits::setLimits(double high, double low, double hysteresis, const char *what)
+{
+    beginLoading();
+    int result = 0;
+    if (low + hysteresis > high - hysteresis) {
+        // These limits cannot be shown; keep them for writing back until the user
+        // edits a limit.
+        qCWarning(lcWidgets) << what << "limits contradict each other: high" << high << "low"
+                             << low << "hysteresis" << hysteresis;
+        m_held[High] = {true, high};
+        m_held[Low] = {true, low};
+        m_held[Hysteresis] = {true, hysteresis};
+        m_heldTogether = true;
+        result = -1;
+    } else {
+        // The device may hold limits beyond the page's range: show them.
+        if (low < m_low->minimum())
+            m_low->setMinimum(floorTo(low, m_decimals));
+        if (high > m_high->maximum())
+            m_high->setMaximum(ceilTo(high, m_decimals));
+        m_high->setMinimum(low + hysteresis);
+        m_high->setValue(high);
+        m_low->setMaximum(high - hysteresis);
+        m_low->setValue(low);
+        m_hysteresis->setValue(hysteresis);
+        m_heldTogether = false;
+        m_held[High].hold(high, m_high->value());
+        m_held[Low].hold(low, m_low->value());
+        m_held[Hysteresis].hold(hysteresis, m_hysteresis->value());
+    }
+    endLoading();
+    return result;
+}
+
+void ThresholdLimits::setDuration(int d)
+{
+    beginLoading();
+    m_group->setChecked(d != 0);
+    m_duration->setValue(d != 0 ? d : 1);
+    if (d != 0)
+        m_held[Duration].hold(d, m_duration->value());
+    else
+        m_held[Duration].on = false;
+    endLoading();
+}
+
+double ThresholdLimits::high() const
+{
+    return m_held[High].orShown(m_high->value());
+}
+
+double ThresholdLimits::low() const
+{
+    return m_held[Low].orShown(m_low->value());
+}
+
+double ThresholdLimits::hysteresis() const
+{
+    return m_held[Hysteresis].orShown(m_hysteresis->value());
+}
+
+int ThresholdLimits::duration() const
+{
+    return int(m_held[Duration].orShown(m_duration->value()));
+}
+
+void ThresholdLimits::updateHysteresisMax()
+{
+    const double m = (m_high->value() - m_low->value()) / 2.0;
+    // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
+    const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
+    m_hysteresis->setMaximum(max);
+}
+
+void ThresholdLimits::highChanged(double value)
+{
+    m_low->setMaximum(value - m_step);
+    updateHysteresisMax();
+    edited(High);
+}
+
+void ThresholdLimits::lowChanged(double value)
+{
+    m_high->setMinimum(value + m_step);
+    updateHysteresisMax();
+    edited(Low);
+}
+
+void ThresholdLimits::edited(Field f)
+{
+    if (isLoading())
+        return;
+    if (m_heldTogether && f != Duration) {
+        // Limits read together stand or fall together.
+        m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
+        m_heldTogether = false;
+    }
+    m_held[f].on = false;
+}

@@ -1,0 +1,90 @@
+#ifndef THRESHOLDLIMITS_H
+#define THRESHOLDLIMITS_H
+
+#include <QString>
+
+class QDoubleSpinBox;
+class QGroupBox;
+class QSpinBox;
+
+// The limits part shared by the threshold panels: high and low kept apart by the
+// step, a hysteresis of at most half their distance, and the duration whose group
+// box switches the threshold on.
+//
+// Values the controls cannot show exactly are kept as read and given back until the
+// user changes that control; limits that contradict each other are kept together.
+class ThresholdLimits
+{
+public:
+    // A value read that a control may not show exactly.
+    struct Held
+    {
+        bool on = false;
+        double value = 0;
+
+        void hold(double wanted, double shown);
+        double orShown(double shown) const { return on ? value : shown; }
+    };
+
+    enum Field { High, Low, Hysteresis, Duration, FieldCount };
+
+    ThresholdLimits(QDoubleSpinBox *high, QDoubleSpinBox *low, QDoubleSpinBox *hysteresis,
+                    QGroupBox *group, QSpinBox *duration);
+
+    // Limits and hysteresis at 0 and the threshold off; false when the range does
+    // not hold 0 and nothing changed.
+    bool resetToZero();
+
+    void setDecimals(int n);
+    void setRange(double min, double max);
+    void setStep(double s);
+    void setUnit(const QString &unit);
+    // Suffix of the three limit controls, the unit or a variant of it.
+    void setSuffix(const QString &suffix);
+
+    // 0 when taken; limits beyond the range widen it; contradicting limits give -1
+    // and are kept for writing back. `what` names the panel in the warning.
+    int setLimits(double high, double low, double hysteresis, const char *what);
+    void setDuration(int d);
+
+    double high() const;
+    double low() const;
+    double hysteresis() const;
+    // The duration shown or kept, whatever the group box says.
+    int duration() const;
+
+    // Follow a limit the user moved: bounds of the other limit and of the hysteresis.
+    void highChanged(double value);
+    void lowChanged(double value);
+
+    // Marks a device copy in progress: value changes meanwhile are not the user's.
+    void beginLoading() { ++m_loading; }
+    void endLoading() { --m_loading; }
+    bool isLoading() const { return m_loading > 0; }
+    // The user changed a limits field: what was kept for it is dropped.
+    void edited(Field f);
+
+    double step() const { return m_step; }
+    int decimals() const { return m_decimals; }
+    QString unit() const { return m_unit; }
+
+    static bool sameValue(double a, double b);
+
+private:
+    void updateHysteresisMax();
+
+    QDoubleSpinBox *m_high;
+    QDoubleSpinBox *m_low;
+    QDoubleSpinBox *m_hysteresis;
+    QGroupBox *m_group;
+    QSpinBox *m_duration;
+
+    QString m_unit;
+    double m_step = 0;
+    int m_decimals = 0;
+    Held m_held[FieldCount];
+    bool m_heldTogether = false;
+    int m_loading = 0;
+};
+
+#endif
