@@ -860,6 +860,58 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Close Tool</source>
         <translation>Fermer l&apos;outil</translation>
     </message>
+    <message>
+        <source>Updater Tool</source>
+        <translation>Outil de mise à jour</translation>
+    </message>
+    <message>
+        <source>List of Available update</source>
+        <translation>Liste des mises à jour disponibles</translation>
+    </message>
+    <message>
+        <source>Binaire DS30 (*.hex)</source>
+        <translation>Binaire DS30 (*.hex)</translation>
+    </message>
+    <message>
+        <source>ST Ymodem (*.sfb)</source>
+        <translation>ST Ymodem (*.sfb)</translation>
+    </message>
+    <message>
+        <source>S-record (*.srec)</source>
+        <translation>S-record (*.srec)</translation>
+    </message>
+    <message>
+        <source>Firmware files (*.hex *.srec *.sfb)</source>
+        <translation>Fichiers firmware (*.hex *.srec *.sfb)</translation>
+    </message>
+    <message>
+        <source>Firmware : </source>
+        <translation>Firmware : </translation>
+    </message>
+    <message>
+        <source>Bootloader : </source>
+        <translation>Bootloader : </translation>
+    </message>
+    <message>
+        <source>Select Firmware to load</source>
+        <translation>Sélectionner le firmware à charger</translation>
+    </message>
+    <message>
+        <source>No Bluetooth LE address to reach the bootloader: pick the device in the Bluetooth LE scan first.</source>
+        <translation>Aucune adresse Bluetooth LE pour joindre le bootloader : choisissez d&apos;abord l&apos;appareil dans la recherche Bluetooth LE.</translation>
+    </message>
+    <message>
+        <source>Ble Connection failed. Please retry.</source>
+        <translation>Échec de la connexion Ble. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>This kind of bootloader with ORQ is not supported</source>
+        <translation>Ce type de bootloader n&apos;est pas pris en charge pour l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>This kind of bootloader with NEB-BLE is not supported</source>
+        <translation>Ce type de bootloader n&apos;est pas pris en charge pour le NEB-BLE</translation>
+    </message>
 </context>
 <context>
     <name>wdgAutoCfg</name>

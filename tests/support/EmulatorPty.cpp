@@ -46,14 +46,6 @@ EmulatorPty::EmulatorPty(DeviceEmulator *emulator, QObject *parent)
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &EmulatorPty::writeMaster);
 
-    setEmulator(emulator);
-}
-
-void EmulatorPty::setEmulator(DeviceEmulator *emulator)
-{
-    if (m_emulator)
-        disconnect(m_emulator, nullptr, this, nullptr);
-    m_emulator = emulator;
     if (emulator) {
         connect(emulator, &DeviceEmulator::bytesReady, this, &EmulatorPty::toTool);
         connect(emulator, &DeviceEmulator::linkDropped, this, &EmulatorPty::hangUp);

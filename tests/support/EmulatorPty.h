@@ -44,9 +44,6 @@ public:
     void writeToTool(const QByteArray &bytes);
     // Closes the master side: the tool's port sees the line vanish.
     void hangUp();
-    // Puts another device side on the line (null: the tool's bytes only go out
-    // through bytesFromTool), as when the device restarts into its bootloader.
-    void setEmulator(DeviceEmulator *emulator);
 
 signals:
     // Every chunk the tool wrote, as it leaves the pty.

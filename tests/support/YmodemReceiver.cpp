@@ -79,6 +79,13 @@ bool YmodemReceiver::waitFinished(int timeoutMs)
     return !isRunning();
 }
 
+bool YmodemReceiver::hasExited()
+{
+    if (isRunning())
+        m_process.waitForFinished(0);
+    return !isRunning();
+}
+
 int YmodemReceiver::exitCode() const
 {
     if (isRunning() || m_process.exitStatus() != QProcess::NormalExit)

@@ -32,6 +32,8 @@ public:
 
     bool start();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // Whether rb has ended, checked now even while the event loop is held up.
+    bool hasExited();
     bool waitFinished(int timeoutMs);
     int exitCode() const;
     void kill();
