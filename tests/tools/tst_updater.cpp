@@ -227,6 +227,7 @@ private slots:
     void ymodemUpdate_data();
     void ymodemUpdate();
     void xcpUpdate();
+    void bleMicroUpdate();
     void xcpReconnectFails();
     void closeWhileRunning();
 
@@ -523,6 +524,30 @@ void TestUpdater::xcpUpdate()
     QVERIFY(during.contains("Ep -p Ep"));
     // Reopened, identified again, rows refreshed.
     QVERIFY(rig.comm->isOpen());
+    QCOMPARE(rig.bootloaderQueries.size(), 6);
+    QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
+}
+
+void TestUpdater::bleMicroUpdate()
+{
+    XcpBootloader boot;
+    Rig rig('b');
+    rig.dropOnBootloader = true;
+    rig.setDescriptors(hex("4263"));
+    rig.build();
+    const QByteArray data = image(64);
+    rig.path("NebBle")->setText(write("ble.srec", srecord(0x200, data)));
+    QStringList during;
+    connect(rig.view->findChild<QProgressBar *>("progressBar"), &QProgressBar::valueChanged,
+            [&](int) { during << rig.buttons(); });
+    rig.start("NebBle")->click();
+
+    QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("60")});
+    QCOMPARE(boot.boot.memoryAt(0x200, data.size()), data);
+    QCOMPARE(during.first(), QStringLiteral("Es -p -p"));
+    // Reconnected, restarted, identified again.
+    QVERIFY(rig.comm->isOpen());
+    QCOMPARE(rig.dev.restartCount(), 1);
     QCOMPARE(rig.bootloaderQueries.size(), 6);
     QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
 }
