@@ -1,9 +1,11 @@
 #include "widgets/PanelVisibility.h"
 
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBox>
 #include <QWidget>
 
 namespace {
@@ -14,6 +16,9 @@ bool hiddenByStack(const QWidget *w)
     const QWidget *parent = w->parentWidget();
     if (!parent)
         return false;
+    // A tool box shows the scroll area of its current item only.
+    if (qobject_cast<const QToolBox *>(parent) && qobject_cast<const QScrollArea *>(w))
+        return true;
     const auto *stack = qobject_cast<const QStackedWidget *>(parent);
     if (!stack && !qobject_cast<const QStackedLayout *>(parent->layout()))
         return false;

@@ -1,25 +1,317 @@
 #include "pages/climate/OrqGREX.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqGREX.h"
+
+#include "app/LogCategories.h"
+#include "pages/climate/ScaledThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+#include <cmath>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    DataLogging = 20,
+    TemperatureThreshold = 22,
+    CurrentThreshold = 23,
+    TemperatureOffset = 24,
+    TemperatureCoefficient = 25,
+    VBatThreshold = 26,
+    ThresholdCheckPeriod = 27,
+    BlePeriod = 28,
+    CurrentCoefficient = 29,
+    CurrentOffset = 30,
+    SpireResistance = 31,
+    ThermocoupleState = 58,
+    SendingInterface = 59,
+};
+
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveCurrent = 21,
+    LiveVBat = 22,
+};
+
+// Sending interfaces, by item of the interface combo.
+const quint8 InterfaceLoRaWanAndBle = 0x11;
+const quint8 InterfaceLoRaWanOnly = 0x01;
+
+const int PollIntervalMs = 10000;
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+// Displayed value to the device's integer, rounded to the nearest.
+qint32 scaled(double value, double scale)
+{
+    return qint32(std::lround(value * scale));
+}
+} // namespace
 
 OrqGREX::OrqGREX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                 QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqGREX)
 {
     init();
 }
 
-OrqGREX::OrqGREX(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqGREX::OrqGREX(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqGREX)
 {
     init();
 }
 
-void OrqGREX::init()
+OrqGREX::~OrqGREX()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqGREX::setupForm()
+{
+    ui->setupUi(this);
+
+    // A choice of the user replaces a device value the combo could not show.
+    connect(ui->comboBox_Timestamp, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { m_heldTimestamp = -1; });
+    connect(ui->comboBox_itf, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { m_heldInterface = -1; });
+    connect(ui->comboBox_Spire, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) { m_heldSpire = -1; });
+
+    Setup s;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.thresholds = {
+        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
+        {ui->wThresholdCurrent, 2, 0.0, 100.0, 0.01, QStringLiteral(" A"), QString()},
+        // The battery threshold keeps its own fast transmission period.
+        {ui->wThresholdVBat, 1, 3.0, 4.8, 0.1, QStringLiteral(" V"), QString(), false},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.radioSeesOffline = false;
+    s.loRaSigfoxSwitch = false;
+    s.technologySlots = false;
+    s.loggedWays = {2, 2};
+    // LoRaWAN frames of 51 bytes at the full hourly rate on every revision.
+    s.largeFrameRev = 0;
+    s.minRevFullRate = 0;
+    s.lteBranch = false;
+    s.extendedLoggingId = 0;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqGREX::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    // The file key of the radio record is spelt this way.
+    defineParam(RadioConfiguration, tr("Radio Conifuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(TemperatureThreshold, tr("Temperature threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(CurrentThreshold, tr("Current threshold"), tr("Bad threshold configuration"), true);
+    defineParam(VBatThreshold, tr("VBat threshold"), tr("Bad threshold configuration"), true);
+    defineParam(TemperatureOffset, tr("Temperature Offset"),
+                tr("Bad Temperature offset configuration"), false);
+    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
+                tr("Bad calibration coefficient values"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(ThermocoupleState, tr("Thermocouple state"), tr("Bad thermocouple state"), false);
+    defineParam(BlePeriod, tr("Ble period"), tr("Bad Ble period"), false);
+    defineParam(CurrentCoefficient, tr("Current coefficient"), tr("Bad Current coefficient"), false);
+    defineParam(CurrentOffset, tr("Current offset"), tr("Bad Current offset"), false);
+    defineParam(SpireResistance, tr("Couple Spire/Resistance"), tr("Bad Couple Spire/Resistance"),
+                false);
+    defineParam(SendingInterface, tr("Sending Interface"), tr("Bad Sending Interface"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+}
+
+void OrqGREX::hideControls()
+{
+    ui->groupBox_VBatThr->hide();
+}
+
+bool OrqGREX::timestampOn() const
+{
+    return timestampValue() == 1;
+}
+
+quint8 OrqGREX::timestampValue() const
+{
+    if (m_heldTimestamp >= 0)
+        return quint8(m_heldTimestamp);
+    return ui->comboBox_Timestamp->currentIndex() == 1 ? 1 : 0;
+}
+
+quint8 OrqGREX::interfaceValue() const
+{
+    if (m_heldInterface >= 0)
+        return quint8(m_heldInterface);
+    switch (ui->comboBox_itf->currentIndex()) {
+    case 0:
+        return InterfaceLoRaWanAndBle;
+    case 1:
+        return InterfaceLoRaWanOnly;
+    default:
+        return 0;
+    }
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqGREX::decodeValue(const OrqParam &param)
+{
+    const ScaledThreshold thresholds[] = {
+        {TemperatureThreshold, ui->wThresholdTemp, 100, true},
+        {CurrentThreshold, ui->wThresholdCurrent, 100, true},
+        {VBatThreshold, ui->wThresholdVBat, 1000, true},
+    };
+    for (const ScaledThreshold &t : thresholds) {
+        if (t.id == param.param()) {
+            t.decode(param);
+            return;
+        }
+    }
+
+    switch (param.param()) {
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1)) {
+            const quint8 v = param.toU8();
+            // Another value leaves the combo as it was and goes back as read.
+            m_heldTimestamp = v <= 1 ? -1 : v;
+            if (v <= 1)
+                ui->comboBox_Timestamp->setCurrentIndex(v);
+        }
+        break;
+    case TemperatureOffset:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
+        break;
+    case TemperatureCoefficient:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
+        break;
+    case CurrentCoefficient:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_currentCoef->setValue(param.toU16() / 1000.0);
+        break;
+    case CurrentOffset:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_currentOffset->setValue(param.toI16() / 1000.0);
+        break;
+    case SpireResistance:
+        if (isPlain(param, 1)) {
+            const int code = param.toU8();
+            const bool known = code < ui->comboBox_Spire->count();
+            m_heldSpire = known ? -1 : code;
+            ui->comboBox_Spire->setCurrentIndex(known ? code : -1);
+        }
+        break;
+    case ThermocoupleState:
+        if (isPlain(param, 1))
+            ui->checkBox_temp->setChecked(param.toU8() != 0);
+        break;
+    case SendingInterface:
+        if (isPlain(param, 1)) {
+            const quint8 v = param.toU8();
+            if (v == InterfaceLoRaWanAndBle || v == InterfaceLoRaWanOnly) {
+                m_heldInterface = -1;
+                ui->comboBox_itf->setCurrentIndex(v == InterfaceLoRaWanAndBle ? 0 : 1);
+            } else {
+                m_heldInterface = v;
+            }
+        }
+        break;
+    default:
+        // Keep alive, threshold check period and Bluetooth LE period have no control.
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqGREX::getValues()
+{
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, timestampValue()));
+    addParam(dataLoggingParam());
+    addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
+    addParam(ScaledThreshold{CurrentThreshold, ui->wThresholdCurrent, 100, true}.encode());
+    addParam(ScaledThreshold{VBatThreshold, ui->wThresholdVBat, 1000, true}.encode());
+    addParam(OrqParam(TemperatureOffset,
+                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
+    addParam(OrqParam(TemperatureCoefficient,
+                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(OrqParam(CurrentCoefficient,
+                      quint16(scaled(ui->doubleSpinBox_currentCoef->value(), 1000))));
+    addParam(OrqParam(CurrentOffset,
+                      quint16(qint16(scaled(ui->doubleSpinBox_currentOffset->value(), 1000)))));
+    const int spire = ui->comboBox_Spire->currentIndex();
+    addParam(OrqParam(SpireResistance, quint8(spire >= 0 ? spire : m_heldSpire)));
+    addParam(OrqParam(ThermocoupleState, quint8(ui->checkBox_temp->isChecked() ? 1 : 0)));
+    addParam(OrqParam(SendingInterface, interfaceValue()));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+}
+
+// ---- Slots and live values -------------------------------------------------------------
+
+void OrqGREX::on_checkBox_temp_stateChanged(int arg1)
+{
+    ui->groupBox_4->setEnabled(arg1 != 0);
+}
+
+void OrqGREX::readLiveValues()
+{
+    QByteArray data;
+    if (ui->checkBox_temp->isChecked()) {
+        ui->temperature->setEnabled(true);
+        const Live result = readLive(LiveTemperature, 2, &data);
+        if (result == Live::Gone)
+            return;
+        ui->temperature->setText(result == Live::Ok
+                                     ? QString::number(OrqParam(0, data).toI16() / 100.0, 'f', 1)
+                                         + QString::fromUtf8(" °C")
+                                     : notAvailable());
+    } else {
+        ui->temperature->setText(QStringLiteral("Thermocouple Disable"));
+        ui->temperature->setEnabled(false);
+    }
+
+    Live result = readLive(LiveCurrent, 2, &data);
+    if (result == Live::Gone)
+        return;
+    ui->current->setText(result == Live::Ok
+                             ? QString::number(OrqParam(0, data).toU16() / 100.0, 'g', 4)
+                                 + QStringLiteral(" A")
+                             : notAvailable());
+
+    result = readLive(LiveVBat, 2, &data);
+    if (result == Live::Gone)
+        return;
+    ui->vbat->setText(result == Live::Ok
+                          ? QString::number(OrqParam(0, data).toU16(), 'g', 4)
+                              + QStringLiteral(" mV")
+                          : notAvailable());
 }

@@ -1,19 +1,47 @@
 #ifndef ORQGREX_H
 #define ORQGREX_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqGREX : public OrqObject
+namespace Ui {
+class OrqGREX;
+}
+
+// Page of the current sensor (model 28): a current transformer with its burden, an
+// optional thermocouple and the battery voltage, their thresholds and calibrations,
+// the sending interfaces and the live readings.
+class OrqGREX : public OrqPage
 {
     Q_OBJECT
 public:
     OrqGREX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+            QWidget *parent = nullptr);
     OrqGREX(Comm *comm, QWidget *parent = nullptr);
+    ~OrqGREX() override;
+
+    void getValues() override;
+
+public slots:
+    void on_checkBox_temp_stateChanged(int arg1);
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+    bool timestampOn() const override;
 
 private:
-    void init();
+    quint8 timestampValue() const;
+    quint8 interfaceValue() const;
+
+    Ui::OrqGREX *ui;
+    // Device values the combos have no item for, written back as read until the
+    // user picks an item; -1 when none is held.
+    int m_heldTimestamp = -1;
+    int m_heldInterface = -1;
+    int m_heldSpire = -1;
 };
 
 #endif

@@ -1,25 +1,578 @@
 #include "pages/climate/OrqZentaAir.h"
 
+#include "ui_OrqZentaAir.h"
+
+#include <QDateTime>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "app/LogCategories.h"
+#include "pages/climate/ScaledThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+#include "widgets/wdgAQLedTholdCfg.h"
+
+#include <cmath>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    DataLogging = 20,
+    EnabledSensors = 21,
+    TemperatureThreshold = 22,
+    HumidityThreshold = 23,
+    TemperatureOffset = 24,
+    TemperatureCoefficient = 25,
+    VocThreshold = 26,
+    ThresholdCheckPeriod = 27,
+    AqLedIndicator = 28,
+    Co2Altitude = 29,
+    Co2Threshold = 30,
+    LedZones = 31,
+    NightMode = 32,
+    VibrationBounceTime = 33,
+    VibrationDeadTime = 34,
+    AscPeriod = 35,
+};
+
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveHumidity = 21,
+    LiveVocIndex = 23,
+    LiveCo2 = 24,
+};
+
+// Bits of the enabled sensors.
+const quint8 SensorTempHum = 0x01;
+const quint8 SensorVoc = 0x02;
+const quint8 SensorCo2 = 0x08;
+
+const int NightModeSize = 5;
+const int PollIntervalMs = 2000;
+// LoRaWAN frames of 51 bytes from 1.0.9 on.
+const int LargeFrameRev = 0x109;
+// The threshold check period counts periods of 10 seconds.
+const int CheckPeriodUnit = 10;
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+// Displayed value to the device's integer, rounded to the nearest.
+qint32 scaled(double value, double scale)
+{
+    return qint32(std::lround(value * scale));
+}
+
+quint8 toBcd(int n)
+{
+    return quint8((n / 10) * 16 + n % 10);
+}
+
+int fromBcd(quint8 b)
+{
+    return (b >> 4) * 10 + (b & 0x0F);
+}
+} // namespace
 
 OrqZentaAir::OrqZentaAir(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                         QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqZentaAir)
 {
     init();
 }
 
-OrqZentaAir::OrqZentaAir(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqZentaAir::OrqZentaAir(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqZentaAir)
 {
     init();
 }
 
-void OrqZentaAir::init()
+OrqZentaAir::~OrqZentaAir()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqZentaAir::setupForm()
+{
+    ui->setupUi(this);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    const QString noUnit;
+    s.thresholds = {
+        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
+        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
+        {ui->wThresholdVoc, ui->wThresholdVoc->decimals(), 0.0, 500.0, 1.0,
+         ui->wThresholdVoc->unit(), QString()},
+        {ui->wThresholdCo2, 0, 0.0, 40000.0, 1.0, QStringLiteral(" ppm"), QString()},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.connectLtemSignal = false;
+    s.loRaSigfoxSwitch = false;
+    s.technologySlots = false;
+    // The general panel shows all its rows on every revision.
+    s.identifyGeneral = false;
+    s.loggedWays = {2, 2, 2, 2};
+    s.largeFrameRev = LargeFrameRev;
+    s.lteBranch = false;
+    s.extendedLoggingId = 0;
+    s.pollIntervalMs = PollIntervalMs;
+
+    // The statement period range follows the samples and the CO2 self-calibration.
+    connect(ui->widgetDataLoggingCfg, &WdgDataLoggingCfg::numberOfSampleChanged, this,
+            &OrqZentaAir::on_numberOfSampleChanged);
+    connect(ui->comboBox_ASC, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OrqZentaAir::on_numberOfSampleChanged);
+    return s;
+}
+
+void OrqZentaAir::registerParams()
+{
+    const int rev = orqRev();
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(EnabledSensors, tr("Enabled Sensors"), tr("Bad configuration"), false);
+    defineParam(TemperatureThreshold, tr("Temperature threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
+                true);
+    defineParam(TemperatureOffset, tr("Temperature Offset"),
+                tr("Bad Temperature offset configuration"), false);
+    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
+                tr("Bad calibration coefficient values"), false);
+    defineParam(VocThreshold, tr("VOC Index Threshold"), tr("Bad threshold configuration"), true);
+    defineParam(Co2Altitude, tr("Altitude Compensation for CO2"),
+                tr("Bad configuration of the altitude compensation"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(AqLedIndicator, tr("Air quality LED indicator"),
+                tr("Bad configuration of AQ LED indicator"), false);
+    defineParam(Co2Threshold, tr("CO2 Threshold"), tr("Bad CO2 threshold configuration"), true);
+    if (hasLedZonesAndNightMode(rev)) {
+        defineParam(LedZones, tr("Air quality LED zones"), tr("Bad configuration"), false);
+        defineParam(NightMode, tr("Night Mode"), tr("Bad night mode configuration"), true);
+    }
+    if (hasVibration(rev)) {
+        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                    tr("Bad bounce time for vibration sensor"), false);
+        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                    tr("Bad dead time for vibration sensor"), false);
+    }
+    if (hasSelfCalibration(rev))
+        defineParam(AscPeriod, tr("ASC Period"), tr("Bad ASC Period"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (hasLedAndRepeat(rev)) {
+        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                    tr("Bad repeat unacquitted frame configuration"), true);
+    }
+}
+
+void OrqZentaAir::hideControls()
+{
+    ui->spinbox_SCD4xAltitude->setMaximum(9000);
+    ui->spinbox_SCD4xAltitude->setSuffix(tr(" meters"));
+    ui->toolBox->setCurrentIndex(1);
+    ui->wdgAqLedTholdCfg->setDevice(this);
+
+    const int rev = orqRev();
+    if (!hasLedZonesAndNightMode(rev)) {
+        ui->wdgAqLedTholdCfg->setEnabled(false);
+        ui->checkBox_nightMode->hide();
+        ui->label_nightMode->hide();
+    }
+    if (!hasCalibration(rev)) {
+        ui->Clibr_button->hide();
+        ui->txt_Co2Calibr->hide();
+        ui->spinbox_SCD4xTragetCalibr->hide();
+    }
+    if (!hasSelfCalibration(rev)) {
+        ui->label_ASC->hide();
+        ui->comboBox_ASC->hide();
+    }
+}
+
+// ---- Night mode ------------------------------------------------------------------------
+
+QByteArray OrqZentaAir::nightModeBytes(const QTime &start, const QTime &stop, bool on)
+{
+    const QDate today = QDate::currentDate();
+    const QTime utcStart = QDateTime(today, start, Qt::LocalTime).toUTC().time();
+    const QTime utcStop = QDateTime(today, stop, Qt::LocalTime).toUTC().time();
+    QByteArray b;
+    b.append(char(toBcd(utcStart.minute())));
+    b.append(char(toBcd(utcStart.hour())));
+    b.append(char(toBcd(utcStop.minute())));
+    b.append(char(toBcd(utcStop.hour())));
+    b.append(char(on ? 0xFF : 0x00));
+    return b;
+}
+
+bool OrqZentaAir::fromNightModeBytes(const QByteArray &record, QTime *start, QTime *stop,
+                                     bool *on)
+{
+    if (record.size() != NightModeSize)
+        return false;
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const auto local = [&record, &today](int minuteByte) {
+        const QTime utc(fromBcd(quint8(record.at(minuteByte + 1))),
+                        fromBcd(quint8(record.at(minuteByte))), 0);
+        if (!utc.isValid())
+            return QTime();
+        return QDateTime(today, utc, Qt::UTC).toLocalTime().time();
+    };
+    *start = local(0);
+    *stop = local(2);
+    *on = (quint8(record.at(4)) & 0x80) != 0;
+    return true;
+}
+
+int OrqZentaAir::decodeNightMode(const OrqParam &param)
+{
+    if (param.param() != NightMode)
+        return -1;
+    QTime start;
+    QTime stop;
+    bool on = false;
+    if (param.index() != 0 || !fromNightModeBytes(param.data(), &start, &stop, &on)) {
+        qCWarning(lcClimate) << "night mode of" << param.size() << "bytes at index"
+                             << param.index() << "ignored";
+        return -1;
+    }
+    ui->checkBox_nightMode->setChecked(on);
+    // A time the digits do not form leaves its control as it was.
+    if (start.isValid())
+        ui->timeEdit_startNightMode->setTime(start);
+    else
+        qCWarning(lcClimate) << "night mode start is no time:" << param.data().mid(0, 2).toHex();
+    if (stop.isValid())
+        ui->timeEdit_stopNightMode->setTime(stop);
+    else
+        qCWarning(lcClimate) << "night mode stop is no time:" << param.data().mid(2, 2).toHex();
+    return 0;
+}
+
+OrqParam OrqZentaAir::nightModeParam() const
+{
+    return OrqParam(NightMode,
+                    nightModeBytes(ui->timeEdit_startNightMode->time(),
+                                   ui->timeEdit_stopNightMode->time(),
+                                   ui->checkBox_nightMode->isChecked()),
+                    quint8(0));
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqZentaAir::setValues(QList<OrqParam> &params)
+{
+    loadingValues = true;
+    OrqPage::setValues(params);
+    loadingValues = false;
+    applySamplingRange();
+}
+
+void OrqZentaAir::decodeValue(const OrqParam &param)
+{
+    const int rev = orqRev();
+    const ScaledThreshold thresholds[] = {
+        {TemperatureThreshold, ui->wThresholdTemp, 100, true},
+        {HumidityThreshold, ui->wThresholdHum, 100, true},
+        {VocThreshold, ui->wThresholdVoc, 1, false},
+        {Co2Threshold, ui->wThresholdCo2, 1, false},
+    };
+    for (const ScaledThreshold &t : thresholds) {
+        if (t.id == param.param()) {
+            t.decode(param);
+            return;
+        }
+    }
+
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case EnabledSensors:
+        if (isPlain(param, 1)) {
+            const quint8 bits = param.toU8();
+            // Each box runs its slot when its state changes.
+            ui->sensorThEnabled->setChecked(bits & SensorTempHum);
+            ui->sensorAQEnabled->setChecked(bits & SensorVoc);
+            ui->sensorCO2Enabled->setChecked(bits & SensorCo2);
+        }
+        break;
+    case TemperatureOffset:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
+        break;
+    case TemperatureCoefficient:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
+        break;
+    case Co2Altitude:
+        if (isPlain(param, 2))
+            ui->spinbox_SCD4xAltitude->setValue(param.toU16());
+        break;
+    case ThresholdCheckPeriod:
+        if (isPlain(param, 1)) {
+            const int seconds = param.toU8() * CheckPeriodUnit;
+            ui->tholdCheck_minutes->setValue(seconds / 60);
+            ui->tholdCheck_seconds->setValue(seconds % 60);
+        }
+        break;
+    case AqLedIndicator:
+        if (isPlain(param, 1))
+            ui->AqLedIndicator->setChecked(param.toU8() == 1);
+        break;
+    case LedZones:
+        if (hasLedZonesAndNightMode(rev) && isPlain(param, 4))
+            ui->wdgAqLedTholdCfg->fromBytes(param.data());
+        break;
+    case NightMode:
+        if (hasLedZonesAndNightMode(rev))
+            decodeNightMode(param);
+        break;
+    case AscPeriod:
+        if (hasSelfCalibration(rev) && isPlain(param, 1)) {
+            const int code = param.toU8();
+            // A code without an item shows nothing and goes back to the device as read.
+            const bool known = code < ui->comboBox_ASC->count();
+            m_heldAsc = known ? -1 : code;
+            ui->comboBox_ASC->setCurrentIndex(known ? code : -1);
+        }
+        break;
+    case Led:
+        if (hasLedAndRepeat(rev) && isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case RepeatFrame:
+        if (hasLedAndRepeat(rev))
+            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqZentaAir::getValues()
+{
+    const int rev = orqRev();
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    quint8 sensors = 0;
+    if (ui->sensorThEnabled->isChecked())
+        sensors |= SensorTempHum;
+    if (ui->sensorAQEnabled->isChecked())
+        sensors |= SensorVoc;
+    if (ui->sensorCO2Enabled->isChecked())
+        sensors |= SensorCo2;
+    addParam(OrqParam(EnabledSensors, sensors));
+    addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
+    addParam(ScaledThreshold{HumidityThreshold, ui->wThresholdHum, 100, true}.encode());
+    addParam(OrqParam(TemperatureOffset,
+                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
+    addParam(OrqParam(TemperatureCoefficient,
+                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(ScaledThreshold{VocThreshold, ui->wThresholdVoc, 1, false}.encode());
+    addParam(OrqParam(Co2Altitude, quint16(ui->spinbox_SCD4xAltitude->value())));
+    const int checkSeconds = ui->tholdCheck_minutes->value() * 60 + ui->tholdCheck_seconds->value();
+    addParam(OrqParam(ThresholdCheckPeriod, quint8(checkSeconds / CheckPeriodUnit)));
+    addParam(OrqParam(AqLedIndicator, quint8(ui->AqLedIndicator->isChecked() ? 1 : 0)));
+    addParam(ScaledThreshold{Co2Threshold, ui->wThresholdCo2, 1, false}.encode());
+    if (hasLedZonesAndNightMode(rev)) {
+        addParam(OrqParam(LedZones, ui->wdgAqLedTholdCfg->toBytes()));
+        addParam(nightModeParam());
+    }
+    if (hasSelfCalibration(rev)) {
+        const int index = ui->comboBox_ASC->currentIndex();
+        addParam(OrqParam(AscPeriod, quint8(index >= 0 ? index : m_heldAsc)));
+    }
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+    if (hasLedAndRepeat(rev)) {
+        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+    }
+}
+
+// ---- Slots -----------------------------------------------------------------------------
+
+void OrqZentaAir::applySamplingRange()
+{
+    // With the CO2 self-calibration on, one statement may span at most one hour a sample.
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    const bool selfCalibrating = ui->comboBox_ASC->currentIndex() != 0;
+    if (ui->sensorCO2Enabled->isChecked() && selfCalibrating && !loadingValues)
+        logging->setPeriodRange(1, quint32(logging->nbSamples()) * 60);
+    else
+        logging->setPeriodRange(1, 15300);
+}
+
+void OrqZentaAir::on_sensorThEnabled_stateChanged()
+{
+    const bool on = ui->sensorThEnabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->wThresholdTemp),
+                       static_cast<QWidget *>(ui->wThresholdHum),
+                       static_cast<QWidget *>(ui->label_lastTemp),
+                       static_cast<QWidget *>(ui->txt_lastTemp),
+                       static_cast<QWidget *>(ui->label_lastHum),
+                       static_cast<QWidget *>(ui->txt_lastHum),
+                       static_cast<QWidget *>(ui->txt_tempCalib),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor1Coef),
+                       static_cast<QWidget *>(ui->txt_coef),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor1Offset),
+                       static_cast<QWidget *>(ui->txt_offset)})
+        w->setEnabled(on);
+    // Temperature and humidity: two logged ways.
+    for (int i = 0; i < 2; ++i) {
+        if (on)
+            ui->widgetDataLoggingCfg->wayAdd(2);
+        else
+            ui->widgetDataLoggingCfg->wayRemove(2);
+    }
+}
+
+void OrqZentaAir::on_sensorAQEnabled_stateChanged()
+{
+    const bool on = ui->sensorAQEnabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_voc_index),
+                       static_cast<QWidget *>(ui->wThresholdVoc),
+                       static_cast<QWidget *>(ui->txt_vocIndex)})
+        w->setEnabled(on);
+    if (on)
+        ui->widgetDataLoggingCfg->wayAdd(2);
+    else
+        ui->widgetDataLoggingCfg->wayRemove(2);
+}
+
+void OrqZentaAir::on_sensorCO2Enabled_stateChanged()
+{
+    const bool on = ui->sensorCO2Enabled->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_CO2_value),
+                       static_cast<QWidget *>(ui->wThresholdCo2),
+                       static_cast<QWidget *>(ui->spinbox_SCD4xAltitude),
+                       static_cast<QWidget *>(ui->AqLedIndicator),
+                       static_cast<QWidget *>(ui->txt_Co2AltComp),
+                       static_cast<QWidget *>(ui->txt_Co2_value),
+                       static_cast<QWidget *>(ui->txt_aqLed)})
+        w->setEnabled(on);
+    ui->wdgAqLedTholdCfg->setEnabled(on && hasLedZonesAndNightMode(orqRev()));
+    if (on)
+        ui->widgetDataLoggingCfg->wayAdd(2);
+    else
+        ui->widgetDataLoggingCfg->wayRemove(2);
+    applySamplingRange();
+}
+
+void OrqZentaAir::on_statementPeriodChanged()
+{
+    OrqPage::on_statementPeriodChanged();
+    // Thresholds are checked more often than the device reports.
+    const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
+    ui->tholdCheck_minutes->setMaximum(minutes - 1);
+    if (minutes == 1)
+        ui->tholdCheck_seconds->setValue(59);
+}
+
+void OrqZentaAir::on_numberOfSampleChanged()
+{
+    applySamplingRange();
+}
+
+void OrqZentaAir::on_checkBox_nightMode_stateChanged(int state)
+{
+    const bool on = state == Qt::Checked;
+    ui->timeEdit_startNightMode->setEnabled(on);
+    ui->timeEdit_stopNightMode->setEnabled(on);
+}
+
+void OrqZentaAir::on_Clibr_button_clicked()
+{
+    BusyGuard busy(this);
+    QPointer<OrqZentaAir> self(this);
+    // No parent: the box stands on its own over the main window.
+    QMessageBox box(QMessageBox::Warning, tr("Calibration Warning"),
+                    QStringLiteral("<h4>To perform a good calibration, sensor must be powered on "
+                                   "during more than 3 minutes in the stable calibration target "
+                                   "CO2 concentration</h4><p>"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setInformativeText(tr("Do you still want to perform the calibration ?"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (!self || answer != QMessageBox::Ok)
+        return;
+    const quint16 target = quint16(ui->spinbox_SCD4xTragetCalibr->value());
+    qCDebug(lcClimate) << "CO2 calibration at" << target << "ppm";
+    calibrateCo2(target);
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqZentaAir::readLiveValues()
+{
+    struct Reading
+    {
+        quint8 command;
+        QLabel *label;
+        bool isSigned;
+        double divisor;
+        char format;
+        int precision;
+        QString unit;
+    };
+    const Reading readings[] = {
+        {LiveTemperature, ui->label_lastTemp, true, 100.0, 'f', 1, QString::fromUtf8(" °C")},
+        {LiveHumidity, ui->label_lastHum, true, 100.0, 'g', 4, QStringLiteral(" %RH")},
+        {LiveVocIndex, ui->label_voc_index, false, 1.0, 'g', 5, QString()},
+        {LiveCo2, ui->label_CO2_value, false, 1.0, 'g', 5, QStringLiteral(" ppm")},
+    };
+    // Each reading stands on its own: a failed one shows "N/A" only in its label.
+    for (const Reading &r : readings) {
+        QByteArray data;
+        const Live result = readLive(r.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        if (result != Live::Ok) {
+            r.label->setText(notAvailable());
+            continue;
+        }
+        const OrqParam value(0, data);
+        const double v = (r.isSigned ? double(value.toI16()) : double(value.toU16())) / r.divisor;
+        r.label->setText(QString::number(v, r.format, r.precision) + r.unit);
+    }
 }

@@ -1,19 +1,69 @@
 #ifndef ORQZENTAAIR_H
 #define ORQZENTAAIR_H
 
-#include "device/OrqObject.h"
+#include <QTime>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqZentaAir : public OrqObject
+#include "pages/common/OrqPage.h"
+
+namespace Ui {
+class OrqZentaAir;
+}
+
+// Page of the temperature, humidity and air-quality sensor (model 22): a temperature
+// and humidity probe, a VOC index sensor and a CO2 sensor that can each be switched
+// off, their thresholds, the air-quality LED and its CO2 zones, a night mode, the CO2
+// altitude compensation, self-calibration and calibration, and the live readings.
+class OrqZentaAir : public OrqPage
 {
     Q_OBJECT
 public:
     OrqZentaAir(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+                QWidget *parent = nullptr);
     OrqZentaAir(Comm *comm, QWidget *parent = nullptr);
+    ~OrqZentaAir() override;
+
+    void setValues(QList<OrqParam> &params) override;
+    void getValues() override;
+
+    // Firmware revisions that change the page.
+    static bool hasLedZonesAndNightMode(int orqRev) { return orqRev >= 0x100; }
+    static bool hasCalibration(int orqRev) { return orqRev >= 0x106; }
+    static bool hasVibration(int orqRev) { return orqRev >= 0x108; }
+    static bool hasSelfCalibration(int orqRev) { return orqRev >= 0x109; }
+    static bool hasLedAndRepeat(int orqRev) { return orqRev >= 0x200; }
+
+    // Night mode record: start and stop times, local on the page, UTC on the device,
+    // converted with the offset in force today.
+    static QByteArray nightModeBytes(const QTime &start, const QTime &stop, bool on);
+    // False, with nothing changed, unless the record has 5 bytes; an invalid time is
+    // given back invalid.
+    static bool fromNightModeBytes(const QByteArray &record, QTime *start, QTime *stop, bool *on);
+
+public slots:
+    void on_sensorThEnabled_stateChanged();
+    void on_sensorAQEnabled_stateChanged();
+    void on_statementPeriodChanged() override;
+    void on_numberOfSampleChanged();
+    void on_sensorCO2Enabled_stateChanged();
+    void on_checkBox_nightMode_stateChanged(int state);
+    void on_Clibr_button_clicked();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    void applySamplingRange();
+    int decodeNightMode(const OrqParam &param);
+    OrqParam nightModeParam() const;
+
+    Ui::OrqZentaAir *ui;
+    bool loadingValues = false;
+    // A self-calibration code the combo has no item for, written back as read.
+    int m_heldAsc = -1;
 };
 
 #endif

@@ -69,9 +69,10 @@ void OrqPage::init()
 
     if (m_setup.radio)
         m_setup.radio->setDevice(this, m_setup.classChoice, m_setup.localModes,
-                                 m_setup.compatRepeater, m_setup.lteOffered, isOffline(),
-                                 loRaSigfoxSwitchAllowed());
-    if (m_setup.general)
+                                 m_setup.compatRepeater, m_setup.lteOffered,
+                                 m_setup.radioSeesOffline && isOffline(),
+                                 m_setup.loRaSigfoxSwitch && loRaSigfoxSwitchAllowed());
+    if (m_setup.general && m_setup.identifyGeneral)
         m_setup.general->setDevice(nebType(), orqRev(), m_setup.minRevRepeat, m_setup.minRevLed);
 
     if (m_setup.logging) {
@@ -98,12 +99,13 @@ void OrqPage::connectPanels()
         connect(m_setup.logging, &WdgDataLoggingCfg::statementPeriodChanged, this,
                 &OrqPage::on_statementPeriodChanged);
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
-        if (t.panel)
+        if (t.panel && t.sharesFastPeriod)
             connect(t.panel, &WdgThresholdCfg::fastSamplingValueChanged, this,
                     &OrqPage::on_fastSamplingPeriodChange);
     }
     if (m_setup.radio) {
-        connect(m_setup.radio, &WdgRadioCfg::radioChange, this, &OrqPage::on_radioChange);
+        if (m_setup.technologySlots)
+            connect(m_setup.radio, &WdgRadioCfg::radioChange, this, &OrqPage::on_radioChange);
         connect(m_setup.radio, &WdgRadioCfg::wdgRadioXevTypeChanged, this,
                 &OrqPage::on_xevTypeChanged);
         if (m_setup.connectLtemSignal)
@@ -111,7 +113,8 @@ void OrqPage::connectPanels()
         connect(m_setup.radio, &WdgRadioCfg::preventOrqCommunications, this,
                 &OrqPage::on_preventOrqCommunications);
     }
-    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::on_cfgApplyToDeviceEnd);
+    if (m_setup.technologySlots)
+        connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::on_cfgApplyToDeviceEnd);
 
     // What the device holds is known from what is read from it, not from files.
     connect(this, &OrqObject::cfgLoadFromDevice, this, [this]() { m_readingDevice = true; });
@@ -175,7 +178,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
     if (!m_setup.logging)
         return;
     // A timestamp switched by the configuration changes what a frame can carry.
-    if (m_setup.general && (m_setup.general->timestampValue() == 1) != m_limitsTimestamp)
+    if (timestampOn() != m_limitsTimestamp)
         applyLoggingLimits();
     const bool e = extendedLogging;
     if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(e),
@@ -277,7 +280,7 @@ void OrqPage::applyLoggingLimits()
     WdgDataLoggingCfg *logging = m_setup.logging;
     if (!logging)
         return;
-    const bool ts = m_setup.general && m_setup.general->timestampValue() == 1;
+    const bool ts = timestampOn();
     m_limitsTimestamp = ts;
     const int neb = nebType();
     const bool switchable = hasRadioTechnology();
@@ -296,13 +299,18 @@ void OrqPage::applyLoggingLimits()
         }
         const bool large = orqRev() >= m_setup.largeFrameRev;
         logging->setMaxFrameSize(large ? (ts ? 47 : 51) : (ts ? 32 : 36));
-        logging->setMaxFramesByHour(15, orqRev() < 256 ? 0 : 60);
+        logging->setMaxFramesByHour(15, orqRev() < m_setup.minRevFullRate ? 0 : 60);
         return;
     }
     if (switchable && technology == XEV_TYPE_LTEM && m_setup.lteBranch) {
         _LTEMSelected(true);
         logging->setMaxFrameSize(ts ? 508 : 512);
     }
+}
+
+bool OrqPage::timestampOn() const
+{
+    return m_setup.general && m_setup.general->timestampValue() == 1;
 }
 
 void OrqPage::on_comboBox_Timestamp_activated(const QString &)
@@ -327,7 +335,7 @@ void OrqPage::on_statementPeriodChanged()
         return;
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
-        if (t.panel)
+        if (t.panel && t.sharesFastPeriod)
             t.panel->setFastSamplingMax(minutes);
     }
 }
@@ -336,7 +344,7 @@ void OrqPage::on_fastSamplingPeriodChange(uint value)
 {
     // Every threshold of the page shows the same fast transmission period.
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
-        if (t.panel)
+        if (t.panel && t.sharesFastPeriod)
             t.panel->setFastSampling(int(value), false, Qt::Unchecked);
     }
 }

@@ -33,6 +33,8 @@ public:
         double step = 0.1;
         QString unit;
         QString title; // empty: the panel keeps its own
+        // Whether the panel follows the page's shared fast transmission period.
+        bool sharesFastPeriod = true;
     };
 
     // What a page tells the common set-up about its form and its device.
@@ -49,10 +51,20 @@ public:
         bool localModes = false;
         bool compatRepeater = false;
         bool lteOffered = false;
+        // Whether the radio panel may offer the LoRaWAN/Sigfox switch the device allows.
+        bool loRaSigfoxSwitch = true;
         // Whether the page also listens to the radio panel's LTEMSelected(bool).
         bool connectLtemSignal = false;
+        // Whether the radio panel is told that the page has no link; false lets a
+        // loaded record narrow the modes on an offline page too.
+        bool radioSeesOffline = true;
+        // Whether the page follows the chosen technology (radioChange) and restarts
+        // the device after an apply that changed it.
+        bool technologySlots = true;
 
-        // General panel: first revisions with the repeat group and with the LED row.
+        // General panel: first revisions with the repeat group and with the LED row;
+        // without the device's identity the panel shows all its rows.
+        bool identifyGeneral = true;
         int minRevRepeat = 0;
         int minRevLed = 0;
 
@@ -61,6 +73,8 @@ public:
         // under which id that record travels (0: none).
         QList<quint32> loggedWays;
         int largeFrameRev = 0;
+        // First revision sending LoRaWAN frames at the full hourly rate.
+        int minRevFullRate = 256;
         bool lteBranch = false;
         quint8 extendedLoggingId = 0;
 
@@ -99,7 +113,7 @@ public slots:
     void on_comboBox_Timestamp_activated(const QString &text);
     void on_xevTypeChanged();
     void on_adjust_date_signal();
-    void on_statementPeriodChanged();
+    virtual void on_statementPeriodChanged();
     void on_fastSamplingPeriodChange(uint value);
     void on_radioChange(WdgRadioXevType_t techno);
     void on_cfgApplyToDeviceEnd();
@@ -116,6 +130,9 @@ protected:
     // One parameter of a configuration, technology and data-logging records aside.
     virtual void decodeValue(const OrqParam &param) = 0;
     virtual void readLiveValues() {}
+    // Whether frames carry a timestamp; the general panel's choice unless the page
+    // has its own.
+    virtual bool timestampOn() const;
 
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;

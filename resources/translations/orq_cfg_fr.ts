@@ -1808,77 +1808,1087 @@ Redémarrer maintenant ?</translation>
     </message>
 </context>
 <context>
-    <name>YmodemUpdate</name>
+    <name>OrqZentaAir</name>
     <message>
-        <source>Error: file %1 not found</source>
-        <translation>Erreur : fichier %1 introuvable</translation>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
     </message>
     <message>
-        <source>Error: empty file</source>
-        <translation>Erreur : fichier vide</translation>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
     </message>
     <message>
-        <source>Error: file size too long</source>
-        <translation>Erreur : fichier trop volumineux</translation>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
     </message>
     <message>
-        <source>Waiting for bootloader detection...</source>
-        <translation>Attente de la détection du bootloader...</translation>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
     </message>
     <message>
-        <source>Error: bootloader not detected</source>
-        <translation>Erreur : bootloader non détecté</translation>
+        <source>Temperature configuration</source>
+        <translation>Configuration de la température</translation>
     </message>
     <message>
-        <source>Bootloader detected</source>
-        <translation>Bootloader détecté</translation>
+        <source>Temperature and humidity sensor</source>
+        <translation>Capteur de température et d&apos;humidité</translation>
     </message>
     <message>
-        <source>Sending firmware...</source>
-        <translation>Envoi du firmware...</translation>
+        <source>Enabled</source>
+        <translation>Activé</translation>
     </message>
     <message>
-        <source>Error: communication failed</source>
-        <translation>Erreur : échec de la communication</translation>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
     </message>
     <message>
-        <source>Error: file reading</source>
-        <translation>Erreur : lecture du fichier</translation>
+        <source>offset</source>
+        <translation>décalage</translation>
     </message>
     <message>
-        <source>Firmware sent</source>
-        <translation>Firmware envoyé</translation>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>last Humidity measured</source>
+        <translation>dernière humidité mesurée</translation>
+    </message>
+    <message>
+        <source>Air quality configuration</source>
+        <translation>Configuration de la qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Air quality sensor</source>
+        <translation>Capteur de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Air quality index</source>
+        <translation>Indice de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>CO2 sensor</source>
+        <translation>Capteur de CO2</translation>
+    </message>
+    <message>
+        <source>CO2 concentration</source>
+        <translation>Concentration de CO2</translation>
+    </message>
+    <message>
+        <source>Altitude (compensation)</source>
+        <translation>Altitude (compensation)</translation>
+    </message>
+    <message>
+        <source>CO2 calibration (ppm)</source>
+        <translation>Étalonnage du CO2 (ppm)</translation>
+    </message>
+    <message>
+        <source>Perform Calibration</source>
+        <translation>Lancer l&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Air quality LED indicator</source>
+        <translation>Voyant LED de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Auto Self Calibration</source>
+        <translation>Auto-étalonnage</translation>
+    </message>
+    <message>
+        <source>Desactivated</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Chaque semaine</translation>
+    </message>
+    <message>
+        <source>Every 2 weeks</source>
+        <translation>Toutes les 2 semaines</translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Chaque mois</translation>
+    </message>
+    <message>
+        <source>Every 2 months</source>
+        <translation>Tous les 2 mois</translation>
+    </message>
+    <message>
+        <source>Advanced Configuration</source>
+        <translation>Configuration avancée</translation>
+    </message>
+    <message>
+        <source>Sensor&apos;s specific sampling</source>
+        <translation>Échantillonnage propre au capteur</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source> minutes</source>
+        <translation> minutes</translation>
+    </message>
+    <message>
+        <source> seconds</source>
+        <translation> secondes</translation>
+    </message>
+    <message>
+        <source>Night mode</source>
+        <translation>Mode nuit</translation>
+    </message>
+    <message>
+        <source>Enable night mode</source>
+        <translation>Activer le mode nuit</translation>
+    </message>
+    <message>
+        <source>Night mode start</source>
+        <translation>Début du mode nuit</translation>
+    </message>
+    <message>
+        <source>Night mode stop</source>
+        <translation>Fin du mode nuit</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Enabled Sensors</source>
+        <translation>Capteurs activés</translation>
+    </message>
+    <message>
+        <source>Bad configuration</source>
+        <translation>Mauvaise configuration</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Humidity threshold</source>
+        <translation>Seuil d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>VOC Index Threshold</source>
+        <translation>Seuil de l&apos;indice COV</translation>
+    </message>
+    <message>
+        <source>Altitude Compensation for CO2</source>
+        <translation>Compensation d&apos;altitude du CO2</translation>
+    </message>
+    <message>
+        <source>Bad configuration of the altitude compensation</source>
+        <translation>Mauvaise configuration de la compensation d&apos;altitude</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad configuration of AQ LED indicator</source>
+        <translation>Mauvaise configuration du voyant LED de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>CO2 Threshold</source>
+        <translation>Seuil de CO2</translation>
+    </message>
+    <message>
+        <source>Bad CO2 threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de CO2</translation>
+    </message>
+    <message>
+        <source>Air quality LED zones</source>
+        <translation>Zones LED de qualité de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Night Mode</source>
+        <translation>Mode nuit</translation>
+    </message>
+    <message>
+        <source>Bad night mode configuration</source>
+        <translation>Mauvaise configuration du mode nuit</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>ASC Period</source>
+        <translation>Période d&apos;auto-étalonnage</translation>
+    </message>
+    <message>
+        <source>Bad ASC Period</source>
+        <translation>Mauvaise période d&apos;auto-étalonnage</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source> meters</source>
+        <translation> mètres</translation>
+    </message>
+    <message>
+        <source>Calibration Warning</source>
+        <translation>Avertissement d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Do you still want to perform the calibration ?</source>
+        <translation>Voulez-vous quand même lancer l&apos;étalonnage ?</translation>
     </message>
 </context>
 <context>
-    <name>WdgUartTerm</name>
+    <name>OrqGREX</name>
     <message>
-        <source>Ascii</source>
-        <translation>Ascii</translation>
+        <source>Sending period</source>
+        <translation>Période d&apos;envoi</translation>
     </message>
     <message>
-        <source>Hex</source>
-        <translation>Hex</translation>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
     </message>
     <message>
-        <source>Modbus</source>
-        <translation>Modbus</translation>
+        <source>Sending interface</source>
+        <translation>Interface d&apos;envoi</translation>
     </message>
     <message>
-        <source>cr</source>
-        <translation>cr</translation>
+        <source>LoRaWAN + BLE</source>
+        <translation>LoRaWAN + BLE</translation>
     </message>
     <message>
-        <source>lf</source>
-        <translation>lf</translation>
+        <source>LoRaWAN only</source>
+        <translation>LoRaWAN seul</translation>
     </message>
     <message>
-        <source>[Tx Framing error]</source>
-        <translation>[Tx Erreur de trame]</translation>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
     </message>
     <message>
-        <source>[Rx Timeout]</source>
-        <translation>[Rx Délai dépassé]</translation>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Thermocouple</source>
+        <translation>Thermocouple</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Temperature Threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Current Threshold</source>
+        <translation>Seuil de courant</translation>
+    </message>
+    <message>
+        <source>VBat Threshold</source>
+        <translation>Seuil de tension batterie</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>Current calibration</source>
+        <translation>Étalonnage du courant</translation>
+    </message>
+    <message>
+        <source>Couple Spire/Resistance</source>
+        <translation>Couple spires/résistance</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 15 Ohms</source>
+        <translation>1000 spires / 15 ohms</translation>
+    </message>
+    <message>
+        <source>580 Spires / 7.5 Ohms</source>
+        <translation>580 spires / 7,5 ohms</translation>
+    </message>
+    <message>
+        <source>580 Spires / 8.66 Ohms</source>
+        <translation>580 spires / 8,66 ohms</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 8.66 Ohms</source>
+        <translation>1000 spires / 8,66 ohms</translation>
+    </message>
+    <message>
+        <source>1000 Spires / 0.5 Ohm</source>
+        <translation>1000 spires / 0,5 ohm</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>temperature (°C)</source>
+        <translation>température (°C)</translation>
+    </message>
+    <message>
+        <source>Current (A)</source>
+        <translation>Courant (A)</translation>
+    </message>
+    <message>
+        <source>VBat (mV)</source>
+        <translation>Tension batterie (mV)</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Conifuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Current threshold</source>
+        <translation>Seuil de courant</translation>
+    </message>
+    <message>
+        <source>VBat threshold</source>
+        <translation>Seuil de tension batterie</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Thermocouple state</source>
+        <translation>État du thermocouple</translation>
+    </message>
+    <message>
+        <source>Bad thermocouple state</source>
+        <translation>Mauvais état du thermocouple</translation>
+    </message>
+    <message>
+        <source>Ble period</source>
+        <translation>Période BLE</translation>
+    </message>
+    <message>
+        <source>Bad Ble period</source>
+        <translation>Mauvaise période BLE</translation>
+    </message>
+    <message>
+        <source>Current coefficient</source>
+        <translation>Coefficient de courant</translation>
+    </message>
+    <message>
+        <source>Bad Current coefficient</source>
+        <translation>Mauvais coefficient de courant</translation>
+    </message>
+    <message>
+        <source>Current offset</source>
+        <translation>Décalage de courant</translation>
+    </message>
+    <message>
+        <source>Bad Current offset</source>
+        <translation>Mauvais décalage de courant</translation>
+    </message>
+    <message>
+        <source>Bad Couple Spire/Resistance</source>
+        <translation>Mauvais couple spires/résistance</translation>
+    </message>
+    <message>
+        <source>Sending Interface</source>
+        <translation>Interface d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Bad Sending Interface</source>
+        <translation>Mauvaise interface d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+</context>
+<context>
+    <name>OrqNudra1</name>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Counter view</source>
+        <translation>Vue du compteur</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Reset counter</source>
+        <translation>Régler le compteur</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>The setting of inputis bad</source>
+        <translation>Le réglage de l&apos;entrée est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Counter value</source>
+        <translation>Valeur du compteur</translation>
+    </message>
+    <message>
+        <source>The counter value must be a whole number from 0 to 4294967295.</source>
+        <translation>La valeur du compteur doit être un nombre entier de 0 à 4294967295.</translation>
+    </message>
+</context>
+<context>
+    <name>OrqNudra4</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Compteur 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Compteur 3</translation>
+    </message>
+    <message>
+        <source>Counter 4</source>
+        <translation>Compteur 4</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Wirecut</source>
+        <translation>Coupure de fil</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hi-Z</source>
+        <translation>Hi-Z</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Entrée 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Entrée 4</translation>
+    </message>
+    <message>
+        <source>Dead Time (seconde) :</source>
+        <translation>Temps mort (secondes) :</translation>
+    </message>
+    <message>
+        <source>Warning: inputs configured in Hi-Z should be pulled-up or pulled-down externally.</source>
+        <translation>Attention : les entrées configurées en Hi-Z doivent être tirées vers le haut ou vers le bas à l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Counters threshold</source>
+        <translation>Seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>Counter Threshold</source>
+        <translation>Seuil de comptage</translation>
+    </message>
+    <message>
+        <source>Frequency Threshold</source>
+        <translation>Seuil de fréquence</translation>
+    </message>
+    <message>
+        <source>Counters view</source>
+        <translation>Vue des compteurs</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Valeur à régler</translation>
+    </message>
+    <message>
+        <source>Trigged by</source>
+        <translation>Déclenché par</translation>
+    </message>
+    <message>
+        <source>Set all counters</source>
+        <translation>Régler tous les compteurs</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 2 is bad</source>
+        <translation>Le réglage de l&apos;entrée 2 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 3 is bad</source>
+        <translation>Le réglage de l&apos;entrée 3 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 4 is bad</source>
+        <translation>Le réglage de l&apos;entrée 4 est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad counters threshold configuration</source>
+        <translation>Mauvaise configuration des seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
     </message>
 </context>
 <context>
@@ -1982,6 +2992,80 @@ Taille totale des données : %3 octets
     <message>
         <source>Programming %1 bytes starting at 0x%2...</source>
         <translation>Programmation de %1 octets à partir de 0x%2...</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemUpdate</name>
+    <message>
+        <source>Error: file %1 not found</source>
+        <translation>Erreur : fichier %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Error: empty file</source>
+        <translation>Erreur : fichier vide</translation>
+    </message>
+    <message>
+        <source>Error: file size too long</source>
+        <translation>Erreur : fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Waiting for bootloader detection...</source>
+        <translation>Attente de la détection du bootloader...</translation>
+    </message>
+    <message>
+        <source>Error: bootloader not detected</source>
+        <translation>Erreur : bootloader non détecté</translation>
+    </message>
+    <message>
+        <source>Bootloader detected</source>
+        <translation>Bootloader détecté</translation>
+    </message>
+    <message>
+        <source>Sending firmware...</source>
+        <translation>Envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Error: communication failed</source>
+        <translation>Erreur : échec de la communication</translation>
+    </message>
+    <message>
+        <source>Error: file reading</source>
+        <translation>Erreur : lecture du fichier</translation>
+    </message>
+    <message>
+        <source>Firmware sent</source>
+        <translation>Firmware envoyé</translation>
+    </message>
+</context>
+<context>
+    <name>WdgUartTerm</name>
+    <message>
+        <source>Ascii</source>
+        <translation>Ascii</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>Modbus</source>
+        <translation>Modbus</translation>
+    </message>
+    <message>
+        <source>cr</source>
+        <translation>cr</translation>
+    </message>
+    <message>
+        <source>lf</source>
+        <translation>lf</translation>
+    </message>
+    <message>
+        <source>[Tx Framing error]</source>
+        <translation>[Tx Erreur de trame]</translation>
+    </message>
+    <message>
+        <source>[Rx Timeout]</source>
+        <translation>[Rx Délai dépassé]</translation>
     </message>
 </context>
 </TS>

@@ -28,12 +28,37 @@ const Row rows[] = {
     {25, 0, 0x200, 14},
     {25, 0, 0x220, 14},
     {25, 0, 0x230, 14},
+    {22, 0, 0x001, 5},
+    {22, 0, 0x001, 4},
+    {22, 0, 0x001, 3},
+    {22, 0, 0x100, 5},
+    {22, 0, 0x100, 4},
+    {22, 0, 0x100, 3},
+    {22, 0, 0x106, 5},
+    {22, 0, 0x106, 4},
+    {22, 0, 0x106, 3},
+    {22, 0, 0x107, 5},
+    {22, 0, 0x107, 4},
+    {22, 0, 0x107, 3},
+    {22, 0, 0x109, 13},
+    {22, 0, 0x200, 14},
+    {28, 0, 0x100, 14},
+    {19, 0, 0x1, 5},
+    {19, 0, 0x1, 3},
+    {19, 0, 0x1, 4},
+    {19, 0, 0x100, 5},
+    {19, 0, 0x100, 4},
+    {19, 0, 0x100, 3},
+    {19, 0, 0x106, 5},
+    {19, 0, 0x200, 14},
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Pages that convert times to the device's UTC write the same files everywhere.
+    qputenv("TZ", "UTC");
     QApplication app(argc, argv);
     AppStartup::setIdentity();
     if (argc != 2) {
