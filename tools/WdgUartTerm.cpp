@@ -284,7 +284,10 @@ void WdgUartTerm::_onReceive()
         }
         next = m_postSendDelay;
     }
-    if (!m_paused)
+    // Paused: the poll after a send stays the only one.
+    if (m_paused)
+        m_pollTimer.stop();
+    else
         m_pollTimer.start(int(qMax<qint64>(0, next)));
     exchangeDone();
 }

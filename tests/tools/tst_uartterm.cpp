@@ -311,8 +311,13 @@ void TestUartTerm::polling()
     const int paused = rig.uartPolls();
     QTest::qWait(200);
     QCOMPARE(rig.uartPolls(), paused);
+    // A send while paused gives one poll, after the pause that follows a send.
+    rig.line()->setText("x");
+    rig.button("pushButton_send")->click();
+    QTest::qWait(400);
+    QCOMPARE(rig.uartPolls(), paused + 1);
     rig.term->resumePolling();
-    QTRY_VERIFY(rig.uartPolls() > paused);
+    QTRY_VERIFY(rig.uartPolls() > paused + 1);
 
     // No receive command, or no device: polling stops.
     rig.term->setDevice(nullptr, 6, 7, true);
@@ -322,7 +327,7 @@ void TestUartTerm::polling()
     QCOMPARE(rig.uartPolls(), stopped);
     // And a send without a device does nothing.
     rig.button("pushButton_send")->click();
-    QCOMPARE(rig.dev.uartSent().size(), 1);
+    QCOMPARE(rig.dev.uartSent().size(), 2);
 }
 
 void TestUartTerm::oneExchangeAtATime()
