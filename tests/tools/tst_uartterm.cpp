@@ -285,10 +285,13 @@ void TestUartTerm::answerTimeOutFloor()
     Rig rig;
     rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
     rig.term->setTimeout(50);
+    QElapsedTimer clock;
+    clock.start();
     rig.term->sendModbus(hex("010300000002c40b"));
-    QTest::qWait(70);
-    QVERIFY(!rig.view()->toPlainText().contains("Timeout"));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.view()->toPlainText().contains("[Rx Timeout]"), 1000);
+    while (!rig.view()->toPlainText().contains("[Rx Timeout]") && clock.elapsed() < 2000)
+        QTest::qWait(5);
+    QVERIFY(rig.view()->toPlainText().contains("[Rx Timeout]"));
+    QVERIFY(clock.elapsed() >= 100);
 }
 
 void TestUartTerm::polling()
