@@ -1,19 +1,29 @@
 #ifndef WDGDEVICEUPDATER_H
 #define WDGDEVICEUPDATER_H
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class Comm;
 class OrqObject;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Update;
+class YmodemUpdate;
 
 namespace Ui {
 class WdgDeviceUpdater;
 }
 
-// Firmware updater view. It takes over the device link: its own device object
-// owns the link, so the link is closed when the view is deleted.
+// Firmware updater view. It takes over the device link: its first device object
+// is its child and owns the link, so the link goes when the view is deleted.
+// Shows, for the device's main micro, radio module and Bluetooth LE micro, the
+// bootloader each reports and the firmware it runs, and updates the main micro
+// (YMODEM over the link, or XCP over Bluetooth LE) or the Bluetooth LE micro (XCP).
 class WdgDeviceUpdater : public QWidget
 {
     Q_OBJECT
@@ -27,18 +37,61 @@ public:
     WdgDeviceUpdater(Comm *link, QString *bleAddress, QWidget *parent = nullptr);
     ~WdgDeviceUpdater() override;
 
+    // The device object of the last identification.
     OrqObject *device() const { return m_device; }
+
+    // Update targets (command 8 tags) and bootloader kinds.
+    enum UpdateTarget : quint32 { TargetOrq = 0x40, TargetNeb = 0x20, TargetNebBle = 0x60 };
+    enum BootloaderKind : quint32 { KindUnknown = 0, KindDs30 = 1, KindYmodem = 2, KindXcp = 3 };
 
 signals:
     void close();
 
 private slots:
+    void _selectFirmwareOrq();
+    void _selectFirmwareNeb();
+    void _selectFirmwareNebBle();
+    void _startUpdateOrq();
+    void _startUpdateNeb();
+    void _startUpdateNebBle();
+    void _stopUpdate(int microType);
+    void _endUpdateNebBle();
+    void _endUpdateOrq();
+    void _abortUpdateNebBle();
+    void _abortUpdateOrq();
     void on_pushButton_close_clicked();
 
 private:
+    void setupForm();
+    void init();
+    void showOrqTarget(quint32 kind);
+    void showNebTarget(quint32 kind);
+    void showNebBleTarget(quint32 kind);
+    void showTarget(quint32 tag, quint32 kind, QWidget *row, QLabel *label, QPushButton *select,
+                    QPushButton *start, const QString &family, const QString &name,
+                    const QString &version);
+    void selectFirmware(QLineEdit *path, QPushButton *select, QPushButton *start);
+    bool reopen();
+    Comm *link() const;
+    void log(const QString &text);
+    void connectJob(QObject *job, bool mainMicro);
+    void runJob(QObject *job, bool force);
+    void releaseJobs();
+    void setRunning(QPushButton *start, bool running);
+
     Ui::WdgDeviceUpdater *ui;
+    // The first device object (child, owns the link) and the one of the last init.
+    QPointer<OrqObject> m_linkOwner;
     QPointer<OrqObject> m_device;
-    QString *m_bleAddress;
+    QString *bleAddress;
+    QList<QPair<quint32, quint32>> descriptors;
+    quint32 mainKind = 0;
+    bool waitAfterEnter = false;
+    QPointer<Update> xcpJob;
+    QPointer<YmodemUpdate> ymodemJob;
+    // A job's run is on the stack: closing waits for it to return.
+    bool m_jobRunning = false;
+    bool m_closeRequested = false;
 };
 
 #endif

@@ -1,8 +1,56 @@
 #include "tools/WdgUartTerm.h"
+#include "ui_WdgUartTerm.h"
 
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "app/LogCategories.h"
 #include "device/OrqObject.h"
 
-WdgUartTerm::WdgUartTerm(QWidget *parent) : QWidget(parent) {}
+namespace {
+const QColor White(255, 255, 255);
+const QColor Green(0, 255, 0);
+const QColor Red(255, 0, 0);
+
+// CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
+quint16 modbusCrc(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+}
+
+WdgUartTerm::WdgUartTerm(QWidget *parent) : QWidget(parent), ui(new Ui::WdgUartTerm)
+{
+    ui->setupUi(this);
+    ui->textBrowser->setStyleSheet(QStringLiteral("QTextEdit{background-color:rgb(0, 0, 0)}"));
+    m_answerTimer.setSingleShot(true);
+    connect(&m_pollTimer, &QTimer::timeout, this, &WdgUartTerm::_onReceive);
+    connect(&m_answerTimer, &QTimer::timeout, this, &WdgUartTerm::_onMbTimeout);
+}
+
+WdgUartTerm::~WdgUartTerm()
+{
+    m_pollTimer.stop();
+    m_answerTimer.stop();
+    m_pollTimer.disconnect();
+    m_answerTimer.disconnect();
+    m_paused = true;
+    delete ui;
+    ui = nullptr;
+}
 
 void WdgUartTerm::setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool startPolling)
 {
@@ -15,4 +63,304 @@ void WdgUartTerm::setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool 
         m_pollTimer.stop();
     else
         m_pollTimer.start(int(m_pollInterval));
+}
+
+void WdgUartTerm::setTimeout(quint32 ms)
+{
+    m_answerTimeout = qMax(ms, m_postSendDelay);
+}
+
+void WdgUartTerm::resumePolling()
+{
+    if (!m_device || m_rxCmd == 0)
+        return;
+    m_pollTimer.start(int(m_pollInterval));
+    m_paused = false;
+}
+
+void WdgUartTerm::pausePolling()
+{
+    m_pollTimer.stop();
+    m_paused = true;
+}
+
+QSize WdgUartTerm::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+void WdgUartTerm::sendModbus(const QByteArray &request)
+{
+    m_pollTimer.stop();
+    ui->pushButton_cr->setChecked(false);
+    ui->pushButton_lf->setChecked(false);
+    const int index = ui->comboBox_type->findText(tr("Modbus"),
+                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        ui->comboBox_type->setCurrentIndex(index);
+    ui->lineEdit->setText(QString::fromLatin1(request.toHex()));
+    on_pushButton_send_clicked();
+}
+
+WdgUartTerm::Mode WdgUartTerm::mode() const
+{
+    const QString text = ui->comboBox_type->currentText();
+    if (text == tr("Hex"))
+        return Hex;
+    if (text == tr("Modbus"))
+        return Modbus;
+    return Ascii;
+}
+
+void WdgUartTerm::moveCursorToEnd()
+{
+    QTextCursor cursor = ui->textBrowser->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    ui->textBrowser->setTextCursor(cursor);
+}
+
+void WdgUartTerm::appendText(const QString &text, const QColor &colour)
+{
+    if (!ui)
+        return;
+    ui->textBrowser->setTextColor(colour);
+    QString plain = text;
+    plain.remove(QLatin1Char('\n'));
+    // Plain text: what the UART sends is never taken for markup.
+    ui->textBrowser->insertPlainText(plain);
+    QScrollBar *bar = ui->textBrowser->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void WdgUartTerm::appendHex(const QByteArray &bytes, const QColor &colour)
+{
+    appendText(QString::fromLatin1(bytes.toHex()), colour);
+}
+
+void WdgUartTerm::on_pushButton_send_clicked()
+{
+    m_answer.clear();
+    if (!m_device || m_txCmd == 0)
+        return;
+    if (m_exchanging) {
+        // A poll waits for its answer: send once it is in.
+        m_sendDeferred = true;
+        return;
+    }
+
+    const Mode current = mode();
+    QByteArray bytes;
+    if (current == Ascii) {
+        bytes = ui->lineEdit->text().toLocal8Bit();
+        // In this order: the backslash pair first.
+        bytes.replace("\\\\", "\\");
+        bytes.replace("\\a", "\x07");
+        bytes.replace("\\b", "\x08");
+        bytes.replace("\\e", "\x1B");
+        bytes.replace("\\f", "\x0C");
+        bytes.replace("\\n", "\x0A");
+        bytes.replace("\\r", "\x0D");
+        bytes.replace("\\t", "\x09");
+        bytes.replace("\\v", "\x0B");
+        if (ui->pushButton_cr->isChecked())
+            bytes.append('\x0D');
+        if (ui->pushButton_lf->isChecked())
+            bytes.append('\x0A');
+    } else {
+        bytes = QByteArray::fromHex(ui->lineEdit->text().toLatin1());
+    }
+
+    QPointer<WdgUartTerm> self(this);
+    m_exchanging = true;
+    m_device->sendCommand(m_txCmd, bytes.constData(), quint32(bytes.size()));
+
+    if (current == Ascii)
+        appendText(QString::fromUtf8(bytes.constData()), Green);
+    else if (current == Hex)
+        appendHex(bytes, Green);
+    else
+        showModbusRequest(bytes);
+
+    quint8 status = 0;
+    char answer[16];
+    m_device->receiveRaw(&status, answer, sizeof answer, m_answerTimeout, false);
+    if (!self)
+        return;
+    if (status == 1 && current == Modbus) {
+        m_answerTimer.start(int(m_answerTimeout));
+        m_sendClock.restart();
+    }
+    m_pollTimer.start(int(m_postSendDelay));
+    exchangeDone();
+}
+
+void WdgUartTerm::exchangeDone()
+{
+    m_exchanging = false;
+    if (m_sendDeferred) {
+        m_sendDeferred = false;
+        QTimer::singleShot(0, this, &WdgUartTerm::on_pushButton_send_clicked);
+    }
+}
+
+void WdgUartTerm::showModbusRequest(const QByteArray &bytes)
+{
+    if (bytes.size() != 8) {
+        appendText(tr("[Tx Framing error]") + QLatin1Char('\r'), Red);
+        return;
+    }
+    ui->pushButton_send->setEnabled(false);
+    m_pendingSlave = quint8(bytes[0]);
+    m_pendingFunction = quint8(bytes[1]);
+    m_pendingQuantity = quint16(quint8(bytes[4]) * 256 + quint8(bytes[5]));
+    appendText(QStringLiteral("[Tx] -> "), White);
+    appendField(bytes.mid(0, 1), Green);
+    appendField(bytes.mid(1, 1), Green);
+    appendField(bytes.mid(2, 2), Green);
+    appendField(bytes.mid(4, 2), Green);
+    appendField(bytes.mid(6, 2), Green);
+    appendText(QStringLiteral("\r"), White);
+}
+
+void WdgUartTerm::appendField(const QByteArray &bytes, const QColor &colour)
+{
+    appendText(QStringLiteral("["), White);
+    appendHex(bytes, colour);
+    appendText(QStringLiteral("]"), White);
+}
+
+void WdgUartTerm::_onReceive()
+{
+    // The timer repeats: a tick that comes while an exchange waits is skipped.
+    if (m_exchanging || !ui || !m_device || m_rxCmd == 0)
+        return;
+
+    QPointer<WdgUartTerm> self(this);
+    if (m_device->sendCommand(m_rxCmd, QByteArray()) < 0)
+        return;
+    m_exchanging = true;
+
+    quint32 timeoutMs = 2000;
+    bool dropLink = true;
+    qint64 next = m_pollInterval;
+    if (m_answerTimer.isActive()) {
+        // A Modbus answer is awaited: poll again soon.
+        timeoutMs = m_answerTimeout;
+        dropLink = false;
+        next = qMin<qint64>(m_postSendDelay, m_sendClock.elapsed());
+    }
+
+    quint8 status = 0;
+    char buffer[256];
+    const int n = m_device->receiveRaw(&status, buffer, sizeof buffer, timeoutMs, dropLink);
+    if (!self)
+        return;
+    if (!ui || !m_device) {
+        m_exchanging = false;
+        return;
+    }
+    if (n > 0) {
+        const QByteArray bytes(buffer, n);
+        moveCursorToEnd();
+        switch (mode()) {
+        case Ascii:
+            appendText(QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), uint(n))),
+                       White);
+            break;
+        case Hex:
+            appendHex(bytes, White);
+            break;
+        case Modbus:
+            m_answer.append(bytes);
+            if (m_answer.size() >= 3) {
+                const quint8 function = quint8(m_answer[1]);
+                const int count = quint8(m_answer[2]);
+                if (function >= 1 && function <= 4 && count + 5 == m_answer.size()) {
+                    showModbusAnswer(m_answer);
+                    m_answerTimer.stop();
+                }
+            }
+            break;
+        }
+        next = m_postSendDelay;
+    }
+    // Paused: the poll after a send stays the only one.
+    if (m_paused)
+        m_pollTimer.stop();
+    else
+        m_pollTimer.start(int(qMax<qint64>(0, next)));
+    exchangeDone();
+}
+
+void WdgUartTerm::_onMbTimeout()
+{
+    if (!ui)
+        return;
+    if (!m_answer.isEmpty())
+        showModbusAnswer(m_answer);
+    else if (m_pendingSlave != 0)
+        appendText(tr("[Rx Timeout]") + QLatin1Char('\r'), Red);
+    m_pendingSlave = 0;
+    m_pendingFunction = 0;
+    m_pendingQuantity = 0;
+    ui->pushButton_send->setEnabled(true);
+}
+
+void WdgUartTerm::showModbusAnswer(const QByteArray &bytes)
+{
+    const int n = bytes.size();
+    appendText(QStringLiteral("[Rx] -> "), White);
+    if (n >= 1)
+        appendField(bytes.mid(0, 1), quint8(bytes[0]) == m_pendingSlave ? White : Red);
+    if (n >= 2)
+        appendField(bytes.mid(1, 1), quint8(bytes[1]) == m_pendingFunction ? White : Red);
+    int expected = m_pendingQuantity;
+    if (m_pendingFunction == 1 || m_pendingFunction == 2)
+        expected = m_pendingQuantity / 8 + (m_pendingQuantity % 8 ? 1 : 0);
+    else if (m_pendingFunction == 3 || m_pendingFunction == 4)
+        expected = 2 * m_pendingQuantity;
+    if (n >= 3)
+        appendField(bytes.mid(2, 1), quint8(bytes[2]) == expected ? White : Red);
+    if (n >= 5) {
+        const QByteArray data = bytes.mid(3, n - 5);
+        appendField(data, data.size() == expected ? White : Red);
+        const quint16 received = quint16(quint8(bytes[n - 2]) + 256 * quint8(bytes[n - 1]));
+        appendField(bytes.mid(n - 2, 2), modbusCrc(bytes.left(n - 2)) == received ? White : Red);
+    }
+    appendText(QStringLiteral("\r"), White);
+    m_pendingSlave = 0;
+    m_pendingFunction = 0;
+    m_pendingQuantity = 0;
+    m_answer.clear();
+    ui->pushButton_send->setEnabled(true);
+}
+
+void WdgUartTerm::on_pushButton_clean_clicked()
+{
+    ui->textBrowser->clear();
+}
+
+void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &text)
+{
+    ui->lineEdit->clear();
+    ui->textBrowser->clear();
+    ui->pushButton_cr->setChecked(false);
+    ui->pushButton_lf->setChecked(false);
+    const bool ascii = text == tr("Ascii");
+    ui->pushButton_cr->setEnabled(ascii);
+    ui->pushButton_lf->setEnabled(ascii);
+}
+
+void WdgUartTerm::on_lineEdit_textChanged(const QString &text)
+{
+    if (mode() == Ascii)
+        return;
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 128 || isHexDigit(c))
+            kept.append(c);
+    }
+    if (kept != text)
+        ui->lineEdit->setText(kept);
 }

@@ -860,6 +860,58 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Close Tool</source>
         <translation>Fermer l&apos;outil</translation>
     </message>
+    <message>
+        <source>Updater Tool</source>
+        <translation>Outil de mise à jour</translation>
+    </message>
+    <message>
+        <source>List of Available update</source>
+        <translation>Liste des mises à jour disponibles</translation>
+    </message>
+    <message>
+        <source>Binaire DS30 (*.hex)</source>
+        <translation>Binaire DS30 (*.hex)</translation>
+    </message>
+    <message>
+        <source>ST Ymodem (*.sfb)</source>
+        <translation>ST Ymodem (*.sfb)</translation>
+    </message>
+    <message>
+        <source>S-record (*.srec)</source>
+        <translation>S-record (*.srec)</translation>
+    </message>
+    <message>
+        <source>Firmware files (*.hex *.srec *.sfb)</source>
+        <translation>Fichiers firmware (*.hex *.srec *.sfb)</translation>
+    </message>
+    <message>
+        <source>Firmware : </source>
+        <translation>Firmware : </translation>
+    </message>
+    <message>
+        <source>Bootloader : </source>
+        <translation>Bootloader : </translation>
+    </message>
+    <message>
+        <source>Select Firmware to load</source>
+        <translation>Sélectionner le firmware à charger</translation>
+    </message>
+    <message>
+        <source>No Bluetooth LE address to reach the bootloader: pick the device in the Bluetooth LE scan first.</source>
+        <translation>Aucune adresse Bluetooth LE pour joindre le bootloader : choisissez d&apos;abord l&apos;appareil dans la recherche Bluetooth LE.</translation>
+    </message>
+    <message>
+        <source>Ble Connection failed. Please retry.</source>
+        <translation>Échec de la connexion Ble. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>This kind of bootloader with ORQ is not supported</source>
+        <translation>Ce type de bootloader n&apos;est pas pris en charge pour l&apos;ORQ</translation>
+    </message>
+    <message>
+        <source>This kind of bootloader with NEB-BLE is not supported</source>
+        <translation>Ce type de bootloader n&apos;est pas pris en charge pour le NEB-BLE</translation>
+    </message>
 </context>
 <context>
     <name>wdgAutoCfg</name>
@@ -4197,6 +4249,80 @@ Taille totale des données : %3 octets
     <message>
         <source>N/A</source>
         <translation>N/D</translation>
+    </message>
+</context>
+<context>
+    <name>YmodemUpdate</name>
+    <message>
+        <source>Error: file %1 not found</source>
+        <translation>Erreur : fichier %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Error: empty file</source>
+        <translation>Erreur : fichier vide</translation>
+    </message>
+    <message>
+        <source>Error: file size too long</source>
+        <translation>Erreur : fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Waiting for bootloader detection...</source>
+        <translation>Attente de la détection du bootloader...</translation>
+    </message>
+    <message>
+        <source>Error: bootloader not detected</source>
+        <translation>Erreur : bootloader non détecté</translation>
+    </message>
+    <message>
+        <source>Bootloader detected</source>
+        <translation>Bootloader détecté</translation>
+    </message>
+    <message>
+        <source>Sending firmware...</source>
+        <translation>Envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Error: communication failed</source>
+        <translation>Erreur : échec de la communication</translation>
+    </message>
+    <message>
+        <source>Error: file reading</source>
+        <translation>Erreur : lecture du fichier</translation>
+    </message>
+    <message>
+        <source>Firmware sent</source>
+        <translation>Firmware envoyé</translation>
+    </message>
+</context>
+<context>
+    <name>WdgUartTerm</name>
+    <message>
+        <source>Ascii</source>
+        <translation>Ascii</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>Modbus</source>
+        <translation>Modbus</translation>
+    </message>
+    <message>
+        <source>cr</source>
+        <translation>cr</translation>
+    </message>
+    <message>
+        <source>lf</source>
+        <translation>lf</translation>
+    </message>
+    <message>
+        <source>[Tx Framing error]</source>
+        <translation>[Tx Erreur de trame]</translation>
+    </message>
+    <message>
+        <source>[Rx Timeout]</source>
+        <translation>[Rx Délai dépassé]</translation>
     </message>
 </context>
 </TS>

@@ -87,5 +87,6 @@ int EmulatorComm::write(const quint8 *buffer, int length)
     m_writes.append(bytes);
     if (m_emulator)
         m_emulator->feed(bytes);
+    emit written(bytes);
     return length;
 }

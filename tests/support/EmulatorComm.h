@@ -36,6 +36,8 @@ public:
 
 signals:
     void incoming();
+    // Every buffer the tool wrote.
+    void written(const QByteArray &bytes);
 
 private:
     QPointer<DeviceEmulator> m_emulator;

@@ -112,6 +112,7 @@ void EmulatorPty::onMasterReadable()
         if (n > 0) {
             const QByteArray bytes(chunk, int(n));
             m_received.append(bytes);
+            emit bytesFromTool(bytes);
             if (m_lineBaud > 0)
                 enqueue(m_inbound, bytes);
             else

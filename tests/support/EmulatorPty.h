@@ -45,6 +45,10 @@ public:
     // Closes the master side: the tool's port sees the line vanish.
     void hangUp();
 
+signals:
+    // Every chunk the tool wrote, as it leaves the pty.
+    void bytesFromTool(const QByteArray &bytes);
+
 private:
     struct Queue
     {

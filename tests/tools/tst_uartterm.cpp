@@ -1,0 +1,402 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+#include "support/ModalHelper.h"
+#include "tools/DlgUartTerm.h"
+#include "tools/WdgUartTerm.h"
+
+namespace {
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+quint16 modbusCrc(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+QByteArray withCrc(const QByteArray &bytes)
+{
+    const quint16 crc = modbusCrc(bytes);
+    return bytes + char(crc & 0xFF) + char(crc >> 8);
+}
+
+// The view as text, one line a block; green runs in <>, red runs in {}.
+QString render(QTextBrowser *view)
+{
+    QStringList lines;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        QString line;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QColor c = f.charFormat().foreground().color();
+            if (c == QColor(0, 255, 0))
+                line += "<" + f.text() + ">";
+            else if (c == QColor(255, 0, 0))
+                line += "{" + f.text() + "}";
+            else if (c == QColor(255, 255, 255))
+                line += f.text();
+            else
+                line += "?" + f.text() + "?";
+        }
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.join('\n');
+}
+
+// A page bound to the emulated device, and a terminal on it.
+struct Rig
+{
+    EmulatedDevice dev;
+    EmulatorComm *comm = new EmulatorComm(&dev);
+    QScopedPointer<OrqObject> page;
+    QScopedPointer<WdgUartTerm> term;
+
+    Rig()
+    {
+        comm->open();
+        page.reset(new OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, 0));
+        term.reset(new WdgUartTerm);
+        term->setDevice(page.data(), 6, 7, false);
+    }
+    template<typename T> T *child(const char *name) const
+    {
+        return term->findChild<T *>(QString::fromLatin1(name));
+    }
+    QTextBrowser *view() const { return child<QTextBrowser>("textBrowser"); }
+    QLineEdit *line() const { return child<QLineEdit>("lineEdit"); }
+    QComboBox *modes() const { return child<QComboBox>("comboBox_type"); }
+    QToolButton *button(const char *name) const { return child<QToolButton>(name); }
+    int uartPolls() const
+    {
+        int n = 0;
+        for (const auto &r : dev.requests())
+            n += r.command == 7;
+        return n;
+    }
+};
+}
+
+// The radio-module terminal against the emulated device's UART (commands 6 and 7).
+class TestUartTerm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void form();
+    void asciiSend_data();
+    void asciiSend();
+    void hexLine();
+    void modeChange();
+    void modbus_data();
+    void modbus();
+    void modbusAnswerInPieces();
+    void answerTimeOutFloor();
+    void polling();
+    void oneExchangeAtATime();
+    void deletedWhileWaiting();
+    void dialogFromPage();
+};
+
+void TestUartTerm::form()
+{
+    Rig rig;
+    QCOMPARE(rig.view()->styleSheet(), QStringLiteral("QTextEdit{background-color:rgb(0, 0, 0)}"));
+    QStringList items;
+    for (int i = 0; i < rig.modes()->count(); ++i)
+        items << rig.modes()->itemText(i);
+    QCOMPARE(items, (QStringList{"Ascii", "Hex", "Modbus"}));
+    QVERIFY(rig.button("pushButton_cr")->isCheckable());
+    QVERIFY(rig.button("pushButton_lf")->isCheckable());
+    QCOMPARE(rig.term->sizeHint(), rig.term->minimumSizeHint());
+    // Return in the line sends it.
+    rig.line()->setText("AT");
+    QTest::keyClick(rig.line(), Qt::Key_Return);
+    QTRY_COMPARE(rig.dev.uartSent().size(), 1);
+    QCOMPARE(rig.dev.uartSent().first(), QByteArray("AT"));
+}
+
+void TestUartTerm::asciiSend_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("cr");
+    QTest::addColumn<bool>("lf");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("echo");
+    QTest::newRow("escaped cr, lf button") << "AT\\r" << false << true << QByteArray("AT\r\n") << "<AT>";
+    QTest::newRow("backslash pair reduced first") << "\\\\n" << false << false << QByteArray("\n") << "";
+    QTest::newRow("escape") << "\\e[0m" << false << false << QByteArray("\x1b[0m") << "<\x1b[0m>";
+    QTest::newRow("other escapes") << "\\a\\b\\f\\t\\v" << false << false << QByteArray("\x07\x08\x0c\x09\x0b") << "<\x07\x08\x0c\x09\x0b>";
+    QTest::newRow("cr then lf") << "ATI" << true << true << QByteArray("ATI\r\n") << "<ATI>";
+    QTest::newRow("cr in the middle") << "a\\rb" << false << false << QByteArray("a\rb") << "<a>\n<b>";
+}
+
+void TestUartTerm::asciiSend()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, cr);
+    QFETCH(bool, lf);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, echo);
+    Rig rig;
+    rig.line()->setText(line);
+    rig.button("pushButton_cr")->setChecked(cr);
+    rig.button("pushButton_lf")->setChecked(lf);
+    rig.button("pushButton_send")->click();
+    QCOMPARE(rig.dev.uartSent(), QList<QByteArray>{bytes});
+    // The echo is green; a carriage return starts a new line, a line feed is dropped.
+    QCOMPARE(render(rig.view()), echo);
+}
+
+void TestUartTerm::hexLine()
+{
+    Rig rig;
+    rig.modes()->setCurrentIndex(1);
+    QTest::keyClicks(rig.line(), "0g1 2");
+    QCOMPARE(rig.line()->text(), QStringLiteral("012"));
+    // Characters beyond ASCII stay.
+    rig.line()->setText(QString::fromUtf8("ab\xc3\xa9z"));
+    QCOMPARE(rig.line()->text(), QString::fromUtf8("ab\xc3\xa9"));
+    rig.line()->setText("012");
+    rig.button("pushButton_send")->click();
+    QCOMPARE(rig.dev.uartSent(), QList<QByteArray>{hex("0012")});
+    QCOMPARE(render(rig.view()), QStringLiteral("<0012>"));
+    // The device's echo comes back on the next poll, in white.
+    rig.term->resumePolling();
+    QTRY_COMPARE(render(rig.view()), QStringLiteral("<0012>0012"));
+}
+
+void TestUartTerm::modeChange()
+{
+    Rig rig;
+    rig.line()->setText("hello");
+    rig.button("pushButton_cr")->setChecked(true);
+    rig.button("pushButton_send")->click();
+    QVERIFY(!rig.view()->toPlainText().isEmpty());
+    rig.modes()->setCurrentIndex(2);
+    QVERIFY(rig.line()->text().isEmpty());
+    QVERIFY(rig.view()->toPlainText().isEmpty());
+    QVERIFY(!rig.button("pushButton_cr")->isChecked());
+    QVERIFY(!rig.button("pushButton_cr")->isEnabled());
+    QVERIFY(!rig.button("pushButton_lf")->isEnabled());
+    rig.modes()->setCurrentIndex(0);
+    QVERIFY(rig.button("pushButton_cr")->isEnabled());
+    QVERIFY(rig.button("pushButton_lf")->isEnabled());
+}
+
+void TestUartTerm::modbus_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer"); // what the UART answers; empty: nothing
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray read2 = hex("010300000002c40b");
+    QTest::newRow("check vectors")
+        << read2 << hex("0103 04 000a000b 9bf6")
+        << "[Tx] -> [<01>][<03>][<0000>][<0002>][<c40b>]\n[Rx] -> [01][03][04][000a000b][9bf6]";
+    QTest::newRow("10 coils expect 2 bytes")
+        << withCrc(hex("0101000a000a")) << withCrc(hex("010102ff03")) << "*[Rx] -> [01][01][02][ff03][*]";
+    QTest::newRow("another slave")
+        << read2 << withCrc(hex("0203040001 0002")) << "*[Rx] -> [{02}][03][04][00010002][*]";
+    QTest::newRow("bad CRC")
+        << read2 << hex("0103 04 000a000b 0000") << "*[Rx] -> [01][03][04][000a000b][{0000}]";
+    QTest::newRow("short data, shown at the time-out")
+        << read2 << withCrc(hex("010306000a")) << "*[Rx] -> [01][03][{06}][{000a}][*]";
+    QTest::newRow("write single register, shown at the time-out")
+        << withCrc(hex("010600010003")) << withCrc(hex("010600010003")) << "*[Rx] -> [01][06][{00}][010003][*]";
+    QTest::newRow("exception answer")
+        << read2 << withCrc(hex("018302")) << "*[Rx] -> [01][{83}][{02}][][*]";
+    QTest::newRow("no answer") << read2 << QByteArray() << "*{[Rx Timeout]}";
+    QTest::newRow("slave 0 without answer") << withCrc(hex("000300000002")) << QByteArray()
+                                            << "[Tx] -> [<00>][<03>][<0000>][<0002>][*]";
+    QTest::newRow("framing error") << hex("0103000002") << QByteArray() << "{[Tx Framing error]}";
+}
+
+void TestUartTerm::modbus()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.dev.setUartResponder([answer](const QByteArray &) { return answer; });
+    rig.term->setPollInterval(50);
+    rig.term->setTimeout(150);
+    rig.term->sendModbus(request);
+    QCOMPARE(rig.modes()->currentText(), QStringLiteral("Modbus"));
+    QCOMPARE(rig.line()->text(), QString::fromLatin1(request.toHex()));
+    QCOMPARE(rig.dev.uartSent(), QList<QByteArray>{request});
+    if (request.size() == 8)
+        QVERIFY(!rig.button("pushButton_send")->isEnabled());
+    QTRY_VERIFY(rig.button("pushButton_send")->isEnabled());
+    QTest::qWait(250); // past the answer time-out
+    const QString text = render(rig.view());
+    // '*' stands for a part the row does not care about (the request echo, a right
+    // CRC); it holds nothing red.
+    const QRegularExpression re(
+        "^" + QRegularExpression::escape(shown).replace("\\*", "[^{}]*") + "$",
+        QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(re.match(text).hasMatch(), qPrintable(text));
+}
+
+void TestUartTerm::modbusAnswerInPieces()
+{
+    // 100 registers: a byte count of 200, complete at 205 bytes, however they arrive.
+    Rig rig;
+    QByteArray data;
+    for (int i = 0; i < 200; ++i)
+        data += char(i);
+    const QByteArray answer = withCrc(hex("0103c8") + data);
+    QCOMPARE(answer.size(), 205);
+    QList<QByteArray> pieces{answer.left(2), answer.mid(2, 100), answer.mid(102)};
+    rig.dev.setHandler(7, [&](const DeviceEmulator::Request &) {
+        const QByteArray next = pieces.isEmpty() ? QByteArray() : pieces.takeFirst();
+        return QList<DeviceEmulator::Frame>{{1, next}};
+    });
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.term->setTimeout(3000);
+    QElapsedTimer clock;
+    clock.start();
+    rig.term->sendModbus(withCrc(hex("010300000064")));
+    QTRY_VERIFY(rig.button("pushButton_send")->isEnabled());
+    // Completed by its length, long before the answer time-out.
+    QVERIFY(clock.elapsed() < 2000);
+    const QString text = render(rig.view());
+    QVERIFY2(text.endsWith("[Rx] -> [01][03][c8][" + QString::fromLatin1(data.toHex()) + "]["
+                           + QString::fromLatin1(answer.right(2).toHex()) + "]"),
+             qPrintable(text));
+}
+
+void TestUartTerm::answerTimeOutFloor()
+{
+    // The answer time-out never goes below the 100 ms pause after a send.
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.term->setTimeout(50);
+    QElapsedTimer clock;
+    clock.start();
+    rig.term->sendModbus(hex("010300000002c40b"));
+    while (!rig.view()->toPlainText().contains("[Rx Timeout]") && clock.elapsed() < 2000)
+        QTest::qWait(5);
+    QVERIFY(rig.view()->toPlainText().contains("[Rx Timeout]"));
+    QVERIFY(clock.elapsed() >= 100);
+}
+
+void TestUartTerm::polling()
+{
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &b) {
+        return b == "AT\r" ? QByteArray("OK <b>x</b>\r\n") : QByteArray();
+    });
+    rig.term->setPollInterval(60);
+    rig.term->setDevice(rig.page.data(), 6, 7, true);
+    QTRY_VERIFY(rig.uartPolls() >= 2);
+
+    rig.line()->setText("AT\\r");
+    rig.button("pushButton_send")->click();
+    // Received text is plain, never markup; its line feed is dropped.
+    QTRY_COMPARE(render(rig.view()), QStringLiteral("<AT>\nOK <b>x</b>"));
+
+    rig.term->pausePolling();
+    QTest::qWait(100);
+    const int paused = rig.uartPolls();
+    QTest::qWait(200);
+    QCOMPARE(rig.uartPolls(), paused);
+    // A send while paused gives one poll, after the pause that follows a send.
+    rig.line()->setText("x");
+    rig.button("pushButton_send")->click();
+    QTest::qWait(400);
+    QCOMPARE(rig.uartPolls(), paused + 1);
+    rig.term->resumePolling();
+    QTRY_VERIFY(rig.uartPolls() > paused + 1);
+
+    // No receive command, or no device: polling stops.
+    rig.term->setDevice(nullptr, 6, 7, true);
+    QTest::qWait(100);
+    const int stopped = rig.uartPolls();
+    QTest::qWait(200);
+    QCOMPARE(rig.uartPolls(), stopped);
+    // And a send without a device does nothing.
+    rig.button("pushButton_send")->click();
+    QCOMPARE(rig.dev.uartSent().size(), 2);
+}
+
+void TestUartTerm::oneExchangeAtATime()
+{
+    // Slow answers: a send clicked while a poll waits goes out after the poll's
+    // answer, and poll ticks never overlap a waiting send.
+    Rig rig;
+    rig.dev.faults().delayMs = 150;
+    int overlaps = 0;
+    connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8) {
+        if (rig.dev.pendingAnswers() > 0)
+            ++overlaps;
+    });
+    rig.term->setPollInterval(20);
+    rig.term->setTimeout(400);
+    rig.term->setDevice(rig.page.data(), 6, 7, true);
+    rig.line()->setText("ping");
+    QTimer::singleShot(60, [&]() { rig.button("pushButton_send")->click(); });
+    QTRY_COMPARE(rig.dev.uartSent(), QList<QByteArray>{QByteArray("ping")});
+    QTRY_VERIFY(rig.view()->toPlainText().contains("pingping"));
+    QTest::qWait(300);
+    QCOMPARE(overlaps, 0);
+}
+
+void TestUartTerm::deletedWhileWaiting()
+{
+    Rig rig;
+    rig.dev.faults().delayMs = 200;
+    rig.term->setTimeout(500);
+    QPointer<WdgUartTerm> term = rig.term.data();
+    QTimer::singleShot(50, [&]() { rig.term.reset(); });
+    rig.line()->setText("bye");
+    rig.button("pushButton_send")->click();
+    QVERIFY(!term);
+    QTest::qWait(300);
+    QCOMPARE(rig.dev.uartSent().size(), 1);
+}
+
+void TestUartTerm::dialogFromPage()
+{
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    OrqObject page(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    ModalHelper modal;
+    QString title;
+    QSize minimum;
+    modal.answerWith([&](QWidget *w) {
+        auto *dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        minimum = dialog->minimumSize();
+        auto *line = dialog->widget()->findChild<QLineEdit *>("lineEdit");
+        line->setText("AT");
+        QTest::keyClick(line, Qt::Key_Return);
+        // The echo comes back through the page's poll of command 7.
+        QTRY_VERIFY(dialog->widget()->findChild<QTextBrowser *>("textBrowser")->toPlainText()
+                        == "ATAT");
+        dialog->reject();
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(title, QStringLiteral("Neb terminal"));
+    QCOMPARE(minimum, QSize(600, 300));
+    QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+}
+
+QTEST_MAIN(TestUartTerm)
+#include "tst_uartterm.moc"

@@ -1,0 +1,604 @@
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "device/OrqObject.h"
+#include "link/CommBle.h"
+#include "link/CommSerial.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+#include "support/EmulatorPty.h"
+#include "support/FakeBleBackend.h"
+#include "support/ModalHelper.h"
+#include "support/XcpBootloaderEmulator.h"
+#include "support/YmodemReceiver.h"
+#include "tools/WdgDeviceUpdater.h"
+#include "tools/bootloader/Ble.h"
+#include "tools/bootloader/BltSession.h"
+
+namespace {
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+QImage iconImage(const QIcon &icon) { return icon.pixmap(16, 16).toImage(); }
+const QImage &playImage()
+{
+    static const QImage i = iconImage(QIcon(":/MainWindow/img/play.png"));
+    return i;
+}
+const QImage &stopImage()
+{
+    static const QImage i = iconImage(QIcon(":/MainWindow/img/stop.png"));
+    return i;
+}
+
+QByteArray image(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + size) & 0xFF);
+    return bytes;
+}
+
+// One S1 record a line, 16 data bytes each.
+QByteArray srecord(quint16 base, const QByteArray &data)
+{
+    QByteArray text;
+    for (int at = 0; at < data.size(); at += 16) {
+        const QByteArray chunk = data.mid(at, 16);
+        const quint16 address = quint16(base + at);
+        QByteArray bytes;
+        bytes.append(char(chunk.size() + 3)).append(char(address >> 8)).append(char(address));
+        bytes.append(chunk);
+        quint8 sum = 0;
+        for (char b : qAsConst(bytes))
+            sum = quint8(sum + quint8(b));
+        bytes.append(char(quint8(~sum)));
+        text += "S1" + bytes.toHex().toUpper() + "\n";
+    }
+    return text + "S9030000FC\n";
+}
+
+// The device side of the view's link: the emulated device, and from the
+// bootloader command on the YMODEM receiver until rb is done.
+struct Rig : QObject
+{
+    EmulatedDevice dev;
+    EmulatorComm *comm = nullptr;
+    QScopedPointer<EmulatorPty> pty;
+    YmodemReceiver rb;
+    bool toRb = false;
+    bool dropOnBootloader = false;
+    QString address = QStringLiteral("C0:FF:EE:00:00:02");
+    QScopedPointer<WdgDeviceUpdater> view;
+    QList<QByteArray> bootloaderQueries; // command 8 without data, when asked
+
+    explicit Rig(quint8 linkType = 'u', bool serial = false) : dev(linkType)
+    {
+        dev.setIdentity(25, 0x100, 14, 0x100, hex("0102030405060708"));
+        dev.setBootloaders(hex("42"));
+        Comm *link = nullptr;
+        if (serial) {
+            pty.reset(new EmulatorPty(nullptr));
+            auto *port = new CommSerial(pty->slaveName());
+            port->open();
+            link = port;
+            connect(pty.data(), &EmulatorPty::bytesFromTool, this, &Rig::fromTool);
+            connect(&dev, &DeviceEmulator::bytesReady, pty.data(), &EmulatorPty::writeToTool);
+            connect(&rb, &YmodemReceiver::toSender, pty.data(), &EmulatorPty::writeToTool);
+        } else {
+            comm = new EmulatorComm(nullptr, linkType);
+            comm->open();
+            link = comm;
+            connect(comm, &EmulatorComm::written, this, &Rig::fromTool);
+            connect(&dev, &DeviceEmulator::bytesReady, comm, &EmulatorComm::inject);
+            connect(&rb, &YmodemReceiver::toSender, comm, &EmulatorComm::inject);
+        }
+        m_link = link;
+        dev.setHandler(8, [this](const DeviceEmulator::Request &r) {
+            if (r.payload.isEmpty()) {
+                bootloaderQueries << r.payload;
+                return QList<DeviceEmulator::Frame>{{1, m_descriptors}};
+            }
+            bootloaderRequests << r.payload;
+            if (withRb && r.payload == hex("40")) {
+                toRb = true;
+                // Once the sender has switched the line's speed.
+                QTimer::singleShot(300, this, [this]() { rb.start(); });
+            }
+            if (dropOnBootloader && comm)
+                QTimer::singleShot(0, comm, [this]() { comm->close(); });
+            return QList<DeviceEmulator::Frame>{};
+        });
+    }
+    ~Rig() override
+    {
+        view.reset();
+        if (!viewOwnsLink)
+            delete m_link;
+    }
+    void setDescriptors(const QByteArray &d) { m_descriptors = d; }
+
+    void fromTool(const QByteArray &bytes)
+    {
+        // Once rb is done, the restarted device answers again.
+        if (toRb && rb.hasExited())
+            toRb = false;
+        if (toRb)
+            rb.feed(bytes);
+        else
+            dev.feed(bytes);
+    }
+
+    void build(quint32 orqType = 25, bool withAddress = true)
+    {
+        if (!withAddress)
+            address.clear();
+        view.reset(new WdgDeviceUpdater(m_link, orqType, 0, 0x100, 14, 0x100, 0, 0, &address));
+        viewOwnsLink = true;
+    }
+    void buildFromScan()
+    {
+        view.reset(new WdgDeviceUpdater(m_link, &address));
+        viewOwnsLink = true;
+    }
+
+    template<typename T> T *child(const QString &name) const { return view->findChild<T *>(name); }
+    QPushButton *start(const QString &row) const { return child<QPushButton>("StartPB_" + row); }
+    QLineEdit *path(const QString &row) const { return child<QLineEdit>("lineEdit_" + row); }
+    QStringList log() const
+    {
+        QStringList lines;
+        const QTextDocument *doc = child<QTextEdit>("UpdaterPrint")->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            lines << b.text();
+        if (lines == QStringList{QString()})
+            lines.clear();
+        return lines;
+    }
+    // "E" enabled, "-" disabled, "p" play icon, "s" stop icon, for NebBle, Neb, Orq.
+    QString buttons() const
+    {
+        QString s;
+        for (const char *row : {"NebBle", "Neb", "Orq"}) {
+            QPushButton *b = start(row);
+            s += b->isEnabled() ? "E" : "-";
+            const QImage i = iconImage(b->icon());
+            s += i == playImage() ? "p" : i == stopImage() ? "s" : "?";
+            s += " ";
+        }
+        return s.trimmed();
+    }
+
+    QList<QByteArray> bootloaderRequests;
+    bool withRb = false;
+    bool viewOwnsLink = false;
+
+private:
+    Comm *m_link = nullptr;
+    QByteArray m_descriptors = hex("42");
+};
+
+// Every Bluetooth LE connection of a bootloader session reaches the emulated
+// bootloader. Undone on destruction.
+struct XcpBootloader
+{
+    XcpBootloaderEmulator boot;
+    XcpBootloader()
+    {
+        FakeBleBackend::Behaviour behaviour;
+        behaviour.services = {QBluetoothUuid(QBluetoothUuid::GenericAccess),
+                              QBluetoothUuid(QString::fromLatin1(bleServiceUuid))};
+        behaviour.eventDelayMs = 1;
+        Ble::setBackendFactory([this, behaviour](const QBluetoothDeviceInfo &) {
+            auto *f = new FakeBleBackend;
+            f->behaviour() = behaviour;
+            boot.attach(f);
+            return f;
+        }, 10);
+    }
+    ~XcpBootloader()
+    {
+        BltSessionTerminate();
+        Ble::setBackendFactory({});
+    }
+};
+}
+
+// The firmware updater view: its rows, its roads to the YMODEM and XCP jobs, and
+// what it does when they end.
+class TestUpdater : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rows_data();
+    void rows();
+    void fromBluetoothScan();
+    void selectFirmware();
+    void roads_data();
+    void roads();
+    void nebBleRow_data();
+    void nebBleRow();
+    void ymodemUpdate_data();
+    void ymodemUpdate();
+    void xcpUpdate();
+    void bleMicroUpdate();
+    void xcpReconnectFails();
+    void closeWhileRunning();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+    QTemporaryDir m_dir;
+};
+
+QString TestUpdater::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestUpdater::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestUpdater::rows_data()
+{
+    QTest::addColumn<QByteArray>("descriptors");
+    QTest::addColumn<QStringList>("bootloaders"); // NebBle, Neb, Orq; empty: row disabled
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("main micro, ST Ymodem")
+        << hex("42") << QStringList{"", "", "ST Ymodem"} << QStringList{"", "", "ST Ymodem (*.sfb)"};
+    QTest::newRow("three targets")
+        << hex("412363") << QStringList{"BootVelto", "BootVelto", "Zubo/DS30Secure"}
+        << QStringList{"S-record (*.srec)", "S-record (*.srec)", "Binaire DS30 (*.hex)"};
+    QTest::newRow("unknown kind")
+        << hex("4a") << QStringList{"", "", "XXX"}
+        << QStringList{"", "", "Firmware files (*.hex *.srec *.sfb)"};
+    QTest::newRow("no bootloader") << QByteArray() << QStringList{"", "", ""} << QStringList{"", "", ""};
+}
+
+void TestUpdater::rows()
+{
+    QFETCH(QByteArray, descriptors);
+    QFETCH(QStringList, bootloaders);
+    QFETCH(QStringList, filters);
+    Rig rig;
+    rig.setDescriptors(descriptors);
+    rig.build();
+    OrqObject *device = rig.view->device();
+    QCOMPARE(device->orqType(), 25);
+    QCOMPARE(rig.child<QLabel>("label_OrqName")->text(), device->fullName());
+    QCOMPARE(rig.bootloaderQueries.size(), 3);
+    QCOMPARE(rig.child<QLabel>("label_3")->text(), QStringLiteral("Updater Tool"));
+    QCOMPARE(rig.child<QLabel>("label_image")->pixmap(Qt::ReturnByValue).height(), 50);
+
+    const QStringList rows{"NebBle", "Neb", "Orq"};
+    const QStringList firmware{
+        "NEB " + device->nebBleName(false) + " " + device->nebBleVersion(),
+        "NEB " + device->nebName(false) + " " + device->nebVersion(),
+        "ORQ " + device->orqName() + " " + device->orqVersion()};
+    for (int i = 0; i < 3; ++i) {
+        QWidget *row = rig.child<QWidget>("verticalWidget_" + rows[i]);
+        const QString label = rig.child<QLabel>("label_" + rows[i] + "Fw")->text();
+        QCOMPARE(row->isEnabled(), !bootloaders[i].isEmpty());
+        QCOMPARE(rig.start(rows[i])->isEnabled(), !bootloaders[i].isEmpty());
+        if (bootloaders[i].isEmpty()) {
+            QCOMPARE(label, rows[i]);
+            continue;
+        }
+        QCOMPARE(label, "Firmware : " + firmware[i] + "\nBootloader : " + bootloaders[i]);
+        QCOMPARE(rig.child<QPushButton>("FirmwarePB_" + rows[i])->property("extensionFw").toString(),
+                 filters[i]);
+    }
+}
+
+void TestUpdater::fromBluetoothScan()
+{
+    // A device in its bootloader does not identify: the main row offers every file kind.
+    Rig rig('b');
+    rig.comm->close();
+    rig.buildFromScan();
+    QCOMPARE(rig.child<QLabel>("label_OrqName")->text(), QStringLiteral("ORQ-Device"));
+    QVERIFY(rig.child<QWidget>("verticalWidget_Orq")->isEnabled());
+    QVERIFY(!rig.child<QWidget>("verticalWidget_Neb")->isEnabled());
+    QVERIFY(!rig.child<QWidget>("verticalWidget_NebBle")->isEnabled());
+    QVERIFY(rig.start("Orq")->isEnabled());
+    QVERIFY(rig.child<QLabel>("label_OrqFw")->text().endsWith("\nBootloader : XXX"));
+    QCOMPARE(rig.child<QPushButton>("FirmwarePB_Orq")->property("extensionFw").toString(),
+             QStringLiteral("Firmware files (*.hex *.srec *.sfb)"));
+    QCOMPARE(rig.view->device()->comm(), rig.comm);
+}
+
+void TestUpdater::selectFirmware()
+{
+    Rig rig;
+    rig.setDescriptors(hex("62"));
+    rig.build();
+    const QString file = write("ble.sfb", "x");
+    ModalHelper modal;
+    QString caption;
+    QStringList nameFilters;
+    modal.answerWith([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        nameFilters = dialog->nameFilters();
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    rig.child<QPushButton>("FirmwarePB_NebBle")->click();
+    QCOMPARE(caption, QStringLiteral("Select Firmware to load"));
+    QCOMPARE(nameFilters, QStringList{"ST Ymodem (*.sfb)"});
+    QCOMPARE(rig.path("NebBle")->text(), file);
+
+    // A cancelled dialog changes nothing.
+    modal.answerWith([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    rig.child<QPushButton>("FirmwarePB_NebBle")->click();
+    QCOMPARE(modal.count(), 2);
+    QCOMPARE(rig.path("NebBle")->text(), file);
+}
+
+void TestUpdater::roads_data()
+{
+    QTest::addColumn<QByteArray>("descriptors");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("road");
+    QTest::newRow("no kind, sfb") << hex("40") << "fw.sfb" << "ymodem";
+    QTest::newRow("no kind, srec") << hex("40") << "fw.srec" << "xcp";
+    QTest::newRow("no kind, hex") << hex("40") << "fw.hex" << "refused";
+    QTest::newRow("no kind, SFB") << hex("40") << "fw.SFB" << "refused";
+    QTest::newRow("no kind, no suffix") << hex("40") << "firmware" << "refused";
+    QTest::newRow("reported kind wins") << hex("42") << "fw.srec" << "ymodem";
+    QTest::newRow("BootVelto") << hex("43") << "fw.sfb" << "xcp";
+    QTest::newRow("Zubo") << hex("41") << "fw.sfb" << "refused";
+    QTest::newRow("file name shown as text") << hex("42") << "<b>fw</b>.sfb" << "ymodem";
+    QTest::newRow("XCP without an address") << hex("43") << "fw.srec" << "no address";
+}
+
+void TestUpdater::roads()
+{
+    // Missing files make each job fail at once, after the view's own steps.
+    QFETCH(QByteArray, descriptors);
+    QFETCH(QString, file);
+    QFETCH(QString, road);
+    Rig rig;
+    rig.setDescriptors(descriptors);
+    rig.build(25, road != "no address");
+    const QString path = m_dir.filePath(file);
+    rig.path("Orq")->setText(path);
+    QVERIFY(rig.start("Orq")->isEnabled());
+    rig.start("Orq")->click();
+
+    const QStringList log = rig.log();
+    if (road == "ymodem") {
+        QCOMPARE(log, QStringList{"Error: file " + path + " not found"});
+        QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    } else if (road == "xcp") {
+        QCOMPARE(log.first(), QStringLiteral("Start Update"));
+        QVERIFY(log.last().startsWith("[ERROR]"));
+        QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    } else if (road == "refused") {
+        QCOMPARE(log, QStringList{"This kind of bootloader with ORQ is not supported"});
+        QVERIFY(rig.bootloaderRequests.isEmpty());
+    } else {
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().startsWith("No Bluetooth LE address"));
+        QVERIFY(rig.bootloaderRequests.isEmpty());
+    }
+    // A failed job gives the buttons back; the device is not identified again.
+    QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+    QCOMPARE(rig.bootloaderQueries.size(), 3);
+    QCOMPARE(rig.child<QProgressBar>("progressBar")->value(), 0);
+}
+
+void TestUpdater::nebBleRow_data()
+{
+    QTest::addColumn<QByteArray>("descriptors");
+    QTest::addColumn<bool>("address");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ST Ymodem") << hex("4262") << true << "This kind of bootloader with NEB-BLE is not supported";
+    QTest::newRow("BootVelto, no address") << hex("4263") << false << "No Bluetooth LE address";
+    QTest::newRow("BootVelto, missing file") << hex("4263") << true << "[ERROR]";
+}
+
+void TestUpdater::nebBleRow()
+{
+    QFETCH(QByteArray, descriptors);
+    QFETCH(bool, address);
+    QFETCH(QString, message);
+    Rig rig;
+    rig.setDescriptors(descriptors);
+    rig.build(25, address);
+    rig.path("NebBle")->setText(m_dir.filePath("none.srec"));
+    rig.start("NebBle")->click();
+    QVERIFY2(rig.log().last().startsWith(message), qPrintable(rig.log().join('|')));
+    QCOMPARE(rig.bootloaderRequests,
+             message == "[ERROR]" ? QList<QByteArray>{hex("60")} : QList<QByteArray>{});
+    QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
+    QCOMPARE(rig.bootloaderQueries.size(), 3);
+}
+
+void TestUpdater::ymodemUpdate_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<int>("orqType");
+    // After the transfer: a 5 s pause, or for orqType 28 the wait for the
+    // disconnection, 3 s and the reopen check.
+    QTest::newRow("serial link") << true << 25;
+    QTest::newRow("Bluetooth LE link, orqType 28") << false << 28;
+}
+
+void TestUpdater::ymodemUpdate()
+{
+    QFETCH(bool, serial);
+    QFETCH(int, orqType);
+    if (YmodemReceiver::program().isEmpty())
+        QSKIP("lrzsz's rb is not installed");
+    Rig rig(serial ? 'u' : 'b', serial);
+    rig.withRb = true;
+    rig.dev.setIdentity(orqType, 0x100, 14, 0x100, hex("0102030405060708"));
+    rig.build(quint32(orqType));
+    const QByteArray content = image(3000);
+    rig.path("Orq")->setText(write("update.sfb", content));
+
+    QStringList during;
+    QList<int> speeds;
+    connect(rig.view->findChild<QProgressBar *>("progressBar"), &QProgressBar::valueChanged,
+            [&](int) {
+                during << rig.buttons();
+                if (rig.pty)
+                    speeds << rig.pty->lineSpeed();
+            });
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&]() {
+        // The closing block went: from here on the end of the update.
+        connect(&rig.rb, &YmodemReceiver::toSender, [&]() { clock.restart(); });
+    });
+    clock.start();
+    rig.start("Orq")->click();
+    const qint64 endMs = clock.elapsed();
+
+    QCOMPARE(rig.rb.exitCode(), 0);
+    QVERIFY(rig.rb.file() == content);
+    QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    QCOMPARE(rig.log(), (QStringList{"Waiting for bootloader detection...", "Bootloader detected",
+                                     "Sending firmware...", "Firmware sent"}));
+    QVERIFY(!during.isEmpty());
+    QCOMPARE(during.first(), QStringLiteral("-p -p -s"));
+    // Blocks of 1024 bytes on the wired link, 128 on Bluetooth LE.
+    QCOMPARE(rig.rb.fromSender().at(133), serial ? char(0x02) : char(0x01));
+    if (serial) {
+        QCOMPARE(speeds.first(), 115200);
+        QCOMPARE(rig.pty->lineSpeed(), CommSerial::DefaultBaud);
+        QVERIFY(endMs >= 5000);
+    } else {
+        QVERIFY(endMs >= 3000);
+        QVERIFY(endMs < 5000);
+    }
+    // The device was identified again and its rows refreshed.
+    QCOMPARE(rig.bootloaderQueries.size(), 6);
+    QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+    QCOMPARE(rig.view->device()->comm(), rig.view->findChild<OrqObject *>()->comm());
+    QCOMPARE(rig.child<QProgressBar>("progressBar")->value(), 0);
+}
+
+void TestUpdater::xcpUpdate()
+{
+    // Over a Bluetooth LE link that the device drops when it enters its bootloader.
+    XcpBootloader boot;
+    Rig rig('b');
+    rig.dropOnBootloader = true;
+    rig.setDescriptors(hex("4363"));
+    rig.build();
+    const QByteArray data = image(100);
+    rig.path("Orq")->setText(write("update.srec", srecord(0x100, data)));
+
+    QStringList during;
+    bool clickedAgain = false;
+    connect(rig.view->findChild<QProgressBar *>("progressBar"), &QProgressBar::valueChanged,
+            [&](int v) {
+                during << rig.buttons();
+                if (v > 0 && !clickedAgain) {
+                    // A second click starts nothing; the update goes on.
+                    clickedAgain = true;
+                    rig.start("Orq")->click();
+                    during << rig.buttons();
+                }
+            });
+    rig.start("Orq")->click();
+
+    QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    QCOMPARE(boot.boot.memoryAt(0x100, data.size()), data);
+    QVERIFY(boot.boot.programmingEnded);
+    QCOMPARE(rig.log().last(), QStringLiteral("Finishing programming session...[OK]"));
+    QCOMPARE(during.first(), QStringLiteral("-p -p Es"));
+    QVERIFY(during.contains("Ep -p Ep"));
+    // Reopened, identified again, rows refreshed.
+    QVERIFY(rig.comm->isOpen());
+    QCOMPARE(rig.bootloaderQueries.size(), 6);
+    QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
+}
+
+void TestUpdater::bleMicroUpdate()
+{
+    XcpBootloader boot;
+    Rig rig('b');
+    rig.dropOnBootloader = true;
+    rig.setDescriptors(hex("4263"));
+    rig.build();
+    const QByteArray data = image(64);
+    rig.path("NebBle")->setText(write("ble.srec", srecord(0x200, data)));
+    QStringList during;
+    connect(rig.view->findChild<QProgressBar *>("progressBar"), &QProgressBar::valueChanged,
+            [&](int) { during << rig.buttons(); });
+    rig.start("NebBle")->click();
+
+    QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("60")});
+    QCOMPARE(boot.boot.memoryAt(0x200, data.size()), data);
+    QCOMPARE(during.first(), QStringLiteral("Es -p -p"));
+    // Reconnected, restarted, identified again.
+    QVERIFY(rig.comm->isOpen());
+    QCOMPARE(rig.dev.restartCount(), 1);
+    QCOMPARE(rig.bootloaderQueries.size(), 6);
+    QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
+}
+
+void TestUpdater::xcpReconnectFails()
+{
+    XcpBootloader boot;
+    Rig rig('b');
+    rig.dropOnBootloader = true;
+    rig.setDescriptors(hex("43"));
+    rig.build();
+    rig.path("Orq")->setText(write("update2.srec", srecord(0x100, image(40))));
+    connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
+        if (command == 8)
+            rig.comm->setOpenFails(true);
+    });
+    rig.start("Orq")->click();
+    QCOMPARE(rig.log().last(), QStringLiteral("Ble Connection failed. Please retry."));
+    QCOMPARE(rig.bootloaderQueries.size(), 3);
+    QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+    // The finished job is gone: a new start tries the link again.
+    const int before = rig.log().size();
+    rig.start("Orq")->click();
+    QCOMPARE(rig.log().size(), before + 1);
+    QCOMPARE(rig.log().last(), QStringLiteral("Ble Connection failed. Please retry."));
+}
+
+void TestUpdater::closeWhileRunning()
+{
+    // The bootloader never answers: closing stops the retries, and the view asks
+    // to be closed once the job is over.
+    XcpBootloader boot;
+    boot.boot.silent = {XcpBootloaderEmulator::Connect};
+    Rig rig;
+    rig.setDescriptors(hex("43"));
+    rig.build();
+    rig.path("Orq")->setText(write("update3.srec", srecord(0x100, image(40))));
+    QSignalSpy closed(rig.view.data(), &WdgDeviceUpdater::close);
+    bool closedDuringRun = true;
+    QTimer::singleShot(500, [&]() {
+        rig.child<QPushButton>("pushButton_close")->click();
+        closedDuringRun = closed.count() > 0;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    rig.start("Orq")->click();
+    QVERIFY(!closedDuringRun);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+}
+
+QTEST_MAIN(TestUpdater)
+#include "tst_updater.moc"

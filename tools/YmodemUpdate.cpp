@@ -1,0 +1,238 @@
+#include "tools/YmodemUpdate.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "app/LogCategories.h"
+#include "link/Comm.h"
+
+namespace {
+constexpr quint8 Soh = 0x01;
+constexpr quint8 Stx = 0x02;
+constexpr quint8 Eot = 0x04;
+constexpr quint8 Ack = 0x06;
+constexpr quint8 Nak = 0x15;
+constexpr quint8 CrcReady = 'C';
+
+constexpr int SmallBlock = 128;
+constexpr int LargeBlock = 1024;
+constexpr int FastBaud = 115200;
+// A receiver that keeps refusing a block, or every end of file, must not hold
+// the transfer for ever.
+constexpr int MaxNaks = 10;
+constexpr int MaxEots = 10;
+// The bootloader erases its flash while the first few hundred bytes come in:
+// the block that crosses this mark gets a long answer time-out.
+constexpr qint64 SlowBlockMark = 320;
+// Standard receivers confirm an end of file only after a second of silence on the
+// line (lrzsz does), so a shorter wait would fail transfers that went through.
+constexpr int EotAnswerMs = 2000;
+
+// CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection.
+quint16 crc16(const QByteArray &data)
+{
+    quint16 crc = 0;
+    for (const char c : data) {
+        crc ^= quint16(quint8(c)) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+    }
+    return crc;
+}
+}
+
+YmodemUpdate::YmodemUpdate(Comm *link, const QString &path)
+    : QObject(nullptr),
+      m_path(path),
+      m_link(link),
+      m_blockSize(link && link->linkType() == Comm::LinkUsb ? LargeBlock : SmallBlock)
+{
+}
+
+void YmodemUpdate::run(bool force)
+{
+    int previousBaud = 0;
+    bool switched = false;
+    if (m_link) {
+        if (!m_link->isOpen())
+            m_link->open();
+        if (force || m_link->linkType() == Comm::LinkUsb) {
+            previousBaud = m_link->baudRate();
+            m_link->setBaudRate(FastBaud);
+            switched = true;
+        }
+    }
+
+    const bool sent = sendFile(m_path);
+
+    if (switched && m_link && previousBaud > 0)
+        m_link->setBaudRate(previousBaud);
+    emit updateProgressBar(0);
+    if (sent)
+        emit updateDone();
+    else
+        emit updateAbort();
+}
+
+bool YmodemUpdate::fail(const QString &text, QFile *file)
+{
+    qCDebug(lcTools) << "YMODEM:" << text;
+    emit printDialog(text);
+    if (file)
+        file->close();
+    return false;
+}
+
+bool YmodemUpdate::sendFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("Error: file %1 not found").arg(path));
+    const qint64 size = file.size();
+    if (size <= 0)
+        return fail(tr("Error: empty file"), &file);
+    if (size > qint64(0xFFFFFFFFLL))
+        return fail(tr("Error: file size too long"), &file);
+
+    emit printDialog(tr("Waiting for bootloader detection..."));
+    if (!waitForC(10000))
+        return fail(tr("Error: bootloader not detected"), &file);
+    emit printDialog(tr("Bootloader detected"));
+
+    emit printDialog(tr("Sending firmware..."));
+    // Block 0: the name the bootloader expects, whatever the file is called, and the size.
+    QByteArray header("firmware.sfb");
+    header.append('\0');
+    header.append(QByteArray::number(size));
+    header.append('\0');
+    if (!sendPacket(header.constData(), header.size(), 0, 3, 5000))
+        return fail(tr("Error: communication failed"), &file);
+    if (!waitForC(5000))
+        return fail(tr("Error: communication failed"), &file);
+
+    quint8 number = 1;
+    qint64 remaining = size;
+    bool slowBlockDone = false;
+    while (remaining > 0) {
+        const int length = int(qMin<qint64>(remaining, m_blockSize));
+        const QByteArray chunk = file.read(length);
+        if (chunk.size() != length)
+            return fail(tr("Error: file reading"), &file);
+        int timeoutMs = 2000;
+        if (!slowBlockDone && size - remaining + length >= SlowBlockMark) {
+            timeoutMs = 10000;
+            slowBlockDone = true;
+        }
+        if (!sendPacket(chunk.constData(), length, number, 3, timeoutMs))
+            return fail(tr("Error: communication failed"), &file);
+        remaining -= length;
+        ++number; // wraps from 255 to 0
+        emit updateProgressBar(int((size - remaining) * 100 / size));
+    }
+    file.close();
+
+    if (!sendEndOfFile())
+        return fail(tr("Error: communication failed"));
+    if (!waitForC(5000))
+        return fail(tr("Error: communication failed"));
+    // Closing block 0: an empty name ends the batch.
+    const char zero = 0;
+    if (!sendPacket(&zero, 1, 0, 3, 500))
+        return fail(tr("Error: communication failed"));
+
+    emit printDialog(tr("Firmware sent"));
+    return true;
+}
+
+int YmodemUpdate::readByte(quint8 *byte, int timeoutMs)
+{
+    if (!m_link)
+        return -1;
+    const int n = m_link->read(byte, 1, timeoutMs, true);
+    if (!m_link)
+        return -1;
+    return n;
+}
+
+bool YmodemUpdate::waitForC(int timeoutMs)
+{
+    // Bytes other than 'C' are dropped, but the whole wait stays within the time-out.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        quint8 byte = 0;
+        if (readByte(&byte, int(left)) != 1)
+            return false;
+        if (byte == CrcReady)
+            return true;
+    }
+}
+
+bool YmodemUpdate::sendPacket(const char *data, int length, quint8 number, int tries,
+                              int timeoutMs)
+{
+    if (length < 0 || length > LargeBlock)
+        return false;
+    const int field = length <= SmallBlock ? SmallBlock : LargeBlock;
+    QByteArray payload(data, length);
+    payload.append(QByteArray(field - length, '\0'));
+    const quint16 crc = crc16(payload);
+
+    QByteArray frame;
+    frame.reserve(field + 5);
+    frame.append(char(field == SmallBlock ? Soh : Stx));
+    frame.append(char(number));
+    frame.append(char(255 - number));
+    frame.append(payload);
+    frame.append(char(crc >> 8));
+    frame.append(char(crc & 0xFF));
+
+    int naks = 0;
+    for (;;) {
+        int answer = 0;
+        quint8 byte = 0;
+        for (int sent = 0; sent < tries && answer == 0; ++sent) {
+            if (!m_link
+                || m_link->write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size())
+                    != frame.size())
+                return false;
+            answer = readByte(&byte, timeoutMs);
+        }
+        if (answer < 0)
+            return false;
+        if (answer == 0) {
+            // An unanswered block is a lost block: the image would be incomplete.
+            qCDebug(lcTools) << "YMODEM: block" << number << "unanswered";
+            return false;
+        }
+        if (byte == Ack)
+            return true;
+        if (byte != Nak) {
+            qCDebug(lcTools) << "YMODEM: block" << number << "answered with" << byte;
+            return false;
+        }
+        if (++naks >= MaxNaks) {
+            qCDebug(lcTools) << "YMODEM: block" << number << "refused" << naks << "times";
+            return false;
+        }
+    }
+}
+
+bool YmodemUpdate::sendEndOfFile()
+{
+    for (int i = 0; i < MaxEots; ++i) {
+        const quint8 eot = Eot;
+        if (!m_link || m_link->write(&eot, 1) != 1)
+            return false;
+        quint8 byte = 0;
+        if (readByte(&byte, EotAnswerMs) != 1)
+            return false;
+        if (byte == Ack)
+            return true;
+    }
+    // Ten refused ends of file: the receiver never took the image.
+    return false;
+}

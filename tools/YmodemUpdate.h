@@ -1,0 +1,43 @@
+#ifndef YMODEMUPDATE_H
+#define YMODEMUPDATE_H
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Comm;
+class QFile;
+
+// Sends one ".sfb" firmware image to a bootloader of kind 2 by YMODEM with
+// CRC-16, over the device link. run() is synchronous and emits updateDone or
+// updateAbort as its very last act, so a receiver may delete the job there.
+class YmodemUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    YmodemUpdate(Comm *link, const QString &path);
+
+    // force: switch the link to 115200 baud even when it is not a wired link.
+    void run(bool force);
+
+signals:
+    void printDialog(const QString &text);
+    void updateProgressBar(int value);
+    void updateDone();
+    void updateAbort();
+
+private:
+    bool sendFile(const QString &path);
+    bool sendPacket(const char *data, int length, quint8 number, int tries, int timeoutMs);
+    bool waitForC(int timeoutMs);
+    bool sendEndOfFile();
+    // One answer byte: 1 when it came, 0 when nothing came, -1 on a link error.
+    int readByte(quint8 *byte, int timeoutMs);
+    bool fail(const QString &text, QFile *file = nullptr);
+
+    QString m_path;
+    QPointer<Comm> m_link;
+    int m_blockSize;
+};
+
+#endif
