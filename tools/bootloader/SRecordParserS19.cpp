@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 
 #include "app/LogCategories.h"
+#include "tools/bootloader/Aes256.h"
 
 namespace {
 int hexDigit(char c)
@@ -189,11 +191,87 @@ bool save(const char *path)
     return file.commit();
 }
 
-// Enciphering an image needs the bootloader's key, which this program does not
-// carry; nothing in the tool asks for it.
-bool encryptFile(const char *, const char *)
+// The image key comes from the settings only: the program carries none. It must
+// be exactly 64 hexadecimal digits; anything else counts as no key.
+bool imageKey(quint8 key[Aes256::KeySize])
 {
-    return false;
+    const QByteArray hex = QSettings().value(QStringLiteral("Bootloader/ImageKey")).toString().toLatin1();
+    if (hex.size() != 2 * Aes256::KeySize)
+        return false;
+    for (int i = 0; i < Aes256::KeySize; ++i) {
+        const int hi = hexDigit(hex.at(2 * i));
+        const int lo = hexDigit(hex.at(2 * i + 1));
+        if (hi < 0 || lo < 0)
+            return false;
+        key[i] = quint8(hi << 4 | lo);
+    }
+    return true;
+}
+
+// Copies an S-record file line by line, enciphering the data of every sound data
+// record whose data length is a multiple of 16 (AES-256, ECB, block by block);
+// type, count and address stay as they were and the checksum is recomputed.
+// Every other line, including data records of any other length, is copied
+// unchanged: records are never regrouped, so addresses and line order stay
+// exactly those of the input.
+bool encryptFile(const char *inputPath, const char *outputPath)
+{
+    if (!inputPath || !outputPath)
+        return false;
+    quint8 key[Aes256::KeySize];
+    if (!imageKey(key)) {
+        qCDebug(lcTools, "No valid image key in the settings");
+        return false;
+    }
+    const Aes256 cipher(key);
+    volatile quint8 *wipe = key;
+    for (int i = 0; i < Aes256::KeySize; ++i)
+        wipe[i] = 0;
+
+    QFile input(QString::fromUtf8(inputPath));
+    if (!input.open(QIODevice::ReadOnly)) {
+        qCDebug(lcTools, "S-record file cannot be opened: %s", qPrintable(input.errorString()));
+        return false;
+    }
+    QSaveFile output(QString::fromUtf8(outputPath));
+    if (!output.open(QIODevice::WriteOnly)) {
+        qCDebug(lcTools, "Enciphered file cannot be written: %s", qPrintable(output.errorString()));
+        return false;
+    }
+    bool ok = true;
+    while (ok && !input.atEnd()) {
+        QByteArray line = input.readLine();
+        int cut = line.size();
+        for (char end : {'\r', '\n'}) {
+            const int at = line.indexOf(end);
+            if (at >= 0)
+                cut = qMin(cut, at);
+        }
+        quint32 address = 0;
+        QByteArray data;
+        if (parseLine(line.left(cut), &address, &data) == Record::Data && !data.isEmpty()
+            && data.size() % Aes256::BlockSize == 0) {
+            for (int offset = 0; offset < data.size(); offset += Aes256::BlockSize)
+                cipher.encryptBlock(reinterpret_cast<quint8 *>(data.data()) + offset);
+            const int addressBytes = line.at(1) - '0' + 1;
+            const int prefix = 2 + 2 * (1 + addressBytes); // 'S', type, count, address
+            quint8 sum = 0;
+            const QByteArray head = QByteArray::fromHex(line.mid(2, prefix - 2));
+            for (char b : head)
+                sum = quint8(sum + quint8(b));
+            for (char b : qAsConst(data))
+                sum = quint8(sum + quint8(b));
+            const int tail = prefix + 2 * data.size() + 2; // past the old checksum
+            line = line.left(prefix) + data.toHex().toUpper()
+                   + QByteArray(1, char(~sum)).toHex().toUpper() + line.mid(tail);
+        }
+        ok = output.write(line) == line.size();
+    }
+    if (!ok || input.error() != QFileDevice::NoError) {
+        output.cancelWriting();
+        return false;
+    }
+    return output.commit();
 }
 
 const SRecordParser parser = {load, encryptFile, save};
