@@ -4,22 +4,51 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "legacy/OldHidFrame.h"
+
+class Hid;
 class QStatusBar;
+class QTimer;
 
 // Window of the older device generation, driven by the main window's poll.
 class MainWindowOld : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int WriteTimeoutMs = 2000;
+    static constexpr int ReadTimeoutMs = 3000;
+    // The window's pages exchange at most 5 reports.
+    static constexpr int ImageSize = OldHidFrame::imageSize(5);
+
     explicit MainWindowOld(QWidget *parent = nullptr);
     ~MainWindowOld() override;
 
     bool isConnected() const { return m_productId != 0; }
     QStatusBar *statusBar() const { return m_statusBar; }
 
+    // Sends reportCount reports of image; 9 x reportCount when all went out.
+    int writeHidFrame(quint8 *image, quint8 reportCount);
+    // Collects reportCount reports into image; 9 x reportCount when the reply is
+    // complete. pumpEvents 1 processes pending events between polls.
+    int readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents);
+
+    static quint8 binToBcd(quint8 value) { return quint8((value / 10) * 16 + value % 10); }
+    static int bcdToBin(quint8 value) { return (value >> 4) * 10 + (value & 15); }
+
 public slots:
     // One detection step: latch an old device that appeared, or let go of one that left.
     void Connexion();
+    void InCaseOfTimeout();
+
+protected:
+    // Exchange state, shared with the Hid exchanger through pointers.
+    hid_device_ *m_device = nullptr;
+    bool m_busy = false;
+    bool m_timedOut = false;
+    QTimer *m_timeoutTimer = nullptr;
+    quint8 m_transmit[ImageSize] = {};
+    quint8 m_receive[ImageSize] = {};
+    Hid *m_hid = nullptr;
 
 private:
     // The main window may install the status bar as its own and delete it.

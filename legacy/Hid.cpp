@@ -1,0 +1,35 @@
+#include "legacy/Hid.h"
+
+#include <QTimer>
+
+#include "legacy/OldHidFrame.h"
+
+Hid::Hid(QObject *parent, hid_device_ **device, bool *busy)
+    : QObject(parent), m_timer(new QTimer), m_device(device), m_busy(busy)
+{
+    connect(m_timer, &QTimer::timeout, this, &Hid::InCaseOfTimeout);
+}
+
+Hid::~Hid()
+{
+    delete m_timer;
+}
+
+int Hid::write(quint8 *image, quint8 reportCount)
+{
+    const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
+                                         WriteTimeoutMs};
+    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::CountAndGoOn);
+}
+
+int Hid::read(quint8 *image, quint8 reportCount, int mode)
+{
+    const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
+                                         ReadTimeoutMs};
+    return OldHidFrame::collect(exchange, image, reportCount, mode == 1);
+}
+
+void Hid::InCaseOfTimeout()
+{
+    m_timedOut = true;
+}

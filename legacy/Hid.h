@@ -1,0 +1,36 @@
+#ifndef HID_H
+#define HID_H
+
+#include <QObject>
+
+struct hid_device_;
+class QTimer;
+
+// Exchanger of the embedded page widgets: the window's exchange on the window's
+// device handle and busy flag, with its own timer and shorter time-outs.
+class Hid : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int WriteTimeoutMs = 1000;
+    static constexpr int ReadTimeoutMs = 2000;
+
+    Hid(QObject *parent, hid_device_ **device, bool *busy);
+    ~Hid() override;
+
+    // A failed report still counts (and lowers the total); the others are still sent.
+    int write(quint8 *image, quint8 reportCount);
+    // mode 1 processes pending events between polls.
+    int read(quint8 *image, quint8 reportCount, int mode);
+
+public slots:
+    void InCaseOfTimeout();
+
+private:
+    QTimer *m_timer;
+    hid_device_ **m_device;
+    bool *m_busy;
+    bool m_timedOut = false;
+};
+
+#endif

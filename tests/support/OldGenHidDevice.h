@@ -1,0 +1,85 @@
+#ifndef OLDGENHIDDEVICE_H
+#define OLDGENHIDDEVICE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+#include "support/FakeHidDevice.h"
+
+// An old-generation device on the fake HID bus. It takes requests of a fixed
+// number of reports ([0][8 data bytes] each) and answers with as many 8-byte
+// reports. Images are indexed like the host's: byte 0 the report-number slot,
+// byte 1 command or acknowledge, then data up to byte 8N.
+//   1 stores the request as its configuration, 2 answers it, 3 answers the
+//   measurement (or information) block, 4 counts a counter reset, 5 restores the
+//   default configuration, 6 answers the identity block.
+class OldGenHidDevice : public FakeHidDevice
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 Vendor = 0x04D8;
+
+    OldGenHidDevice(quint16 productId, int reports, QObject *parent = nullptr);
+
+    int reports() const { return m_reports; }
+    int imageSize() const { return 1 + 8 * m_reports; }
+
+    // Device content, as whole images (missing bytes are 0, extra ones dropped).
+    void setConfiguration(const QByteArray &image) { m_configuration = fit(image); }
+    QByteArray configuration() const { return m_configuration; }
+    void setDefaultConfiguration(const QByteArray &image) { m_default = fit(image); }
+    void setMeasurement(const QByteArray &image) { m_measurement = fit(image); }
+    void setIdentity(const QByteArray &image) { m_identity = fit(image); }
+    // Byte 1 of the replies to a command (0 accepted).
+    void setAcknowledge(quint8 command, quint8 code) { m_acks[command] = code; }
+
+    // What the host sent: every complete request image, oldest first.
+    const QList<QByteArray> &requests() const { return m_requests; }
+    QByteArray lastRequest() const { return m_requests.isEmpty() ? QByteArray() : m_requests.last(); }
+    int counterResets() const { return m_resets; }
+    // Output reports that were not 9 bytes with report number 0.
+    int malformedReports() const { return m_malformed; }
+
+    // Faults. Silence: requests are taken, nothing comes back.
+    void setSilent(bool silent) { m_silent = silent; }
+    // Only the first `count` reply reports are sent (-1: all).
+    void setReplyReports(int count) { m_replyReports = count; }
+    // Sizes of the reply reports in order (short or oversized ones); empty: 8 each.
+    void setReplyReportSizes(const QList<int> &sizes) { m_sizes = sizes; }
+    // Reply reports come one every `ms` instead of at once.
+    void setReplyInterval(int ms) { m_interval = ms; }
+    // Unplugged on the `n`th output report of a request (that write fails).
+    void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
+    // Unplugged once the host has had the first `n` reply reports.
+    void unplugAfterReplyReports(int n) { m_unplugAfterReply = n; }
+
+protected:
+    int outputReport(const QByteArray &report) override;
+
+private:
+    QByteArray fit(const QByteArray &image) const;
+    QByteArray answer(const QByteArray &request);
+    void deliver(const QByteArray &reply);
+    void unplugOnceTaken();
+    QByteArray replyReport(const QByteArray &reply, int index) const;
+
+    const int m_reports;
+    QByteArray m_configuration;
+    QByteArray m_default;
+    QByteArray m_measurement;
+    QByteArray m_identity;
+    QMap<quint8, quint8> m_acks;
+    QByteArray m_pending;
+    QList<QByteArray> m_requests;
+    int m_resets = 0;
+    int m_malformed = 0;
+    bool m_silent = false;
+    int m_replyReports = -1;
+    QList<int> m_sizes;
+    int m_interval = 0;
+    int m_unplugOnRequest = 0;
+    int m_unplugAfterReply = -1;
+};
+
+#endif
