@@ -3676,4 +3676,15 @@ Taille totale des données : %3 octets
         <translation>Ajouter tous les paramètres aux trames</translation>
     </message>
 </context>
+<context>
+    <name>WdgHubModTable</name>
+    <message>
+        <source>NA</source>
+        <translation>ND</translation>
+    </message>
+    <message>
+        <source>Nb Product</source>
+        <translation>Nb produits</translation>
+    </message>
+</context>
 </TS>
