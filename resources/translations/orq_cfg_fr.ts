@@ -4325,4 +4325,74 @@ Taille totale des données : %3 octets
         <translation>[Rx Délai dépassé]</translation>
     </message>
 </context>
+<context>
+    <name>WdgHubModTable</name>
+    <message>
+        <source>NA</source>
+        <translation>ND</translation>
+    </message>
+    <message>
+        <source>Nb Product</source>
+        <translation>Nb produits</translation>
+    </message>
+</context>
+<context>
+    <name>WdgHubList</name>
+    <message>
+        <source>Allow List</source>
+        <translation>Liste autorisée</translation>
+    </message>
+    <message>
+        <source>Deny List</source>
+        <translation>Liste refusée</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Remove Device</source>
+        <translation>Supprimer l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>Ajouter un appareil</translation>
+    </message>
+    <message>
+        <source>Add new Device</source>
+        <translation>Ajouter un nouvel appareil</translation>
+    </message>
+    <message>
+        <source>Remove all Device</source>
+        <translation>Supprimer tous les appareils</translation>
+    </message>
+    <message>
+        <source>Add New Id</source>
+        <translation>Ajouter un nouvel ID</translation>
+    </message>
+    <message>
+        <source>The ID should be a 4 bytes hexa number</source>
+        <translation>L&apos;ID doit être un nombre hexadécimal de 4 octets</translation>
+    </message>
+    <message>
+        <source>This ID </source>
+        <translation>L&apos;ID </translation>
+    </message>
+    <message>
+        <source> already exist</source>
+        <translation> existe déjà</translation>
+    </message>
+    <message>
+        <source>Can&apos;t have more than </source>
+        <translation>Impossible d&apos;avoir plus de </translation>
+    </message>
+    <message>
+        <source> ID</source>
+        <translation> ID</translation>
+    </message>
+    <message>
+        <source>ID (4 last HEX bytes):</source>
+        <translation>ID (4 derniers octets HEX) :</translation>
+    </message>
+</context>
 </TS>
