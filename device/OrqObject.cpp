@@ -1071,7 +1071,7 @@ void OrqObject::makeFrames()
     // Payload that one radio frame carries.
     const quint32 maxPayload = (m_nebType == 5 || m_nebType == 13 || m_nebType == 14) ? 51 : 8;
     QPointer<DlgMakeFrames> dialog =
-        new DlgMakeFrames(this, m_params, m_paramNames, m_paramIsBuf, maxPayload);
+        new DlgMakeFrames(this, m_params.toVector(), m_paramNames, m_paramIsBuf, maxPayload);
     dialog->exec();
     delete dialog.data();
 }
@@ -1088,7 +1088,7 @@ void OrqObject::importFrames()
         delete dialog.data();
         return;
     }
-    const QList<OrqFrame> frames = dialog->params();
+    const QVector<OrqFrame> frames = dialog->frames();
     delete dialog.data();
 
     clearParams();

@@ -1,46 +1,57 @@
 #include "tools/DlgMakeFrames.h"
 #include "ui_DlgMakeFrames.h"
 
-#include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 
-DlgMakeFrames::DlgMakeFrames(QWidget *parent, QList<OrqParam> params,
-                             const QMap<quint8, QString> &names,
-                             const QMap<quint8, bool> &bufferedFlags, quint32 maxPayload)
+#include <limits>
+
+DlgMakeFrames::DlgMakeFrames(QWidget *parent, QVector<OrqParam> params,
+                             QMap<quint8, QString> names, QMap<quint8, bool> bufferedIds,
+                             quint32 maxPayload)
     : QDialog(parent), ui(new Ui::DlgMakeFrames)
 {
-    Q_UNUSED(params)
-    Q_UNUSED(names)
-    Q_UNUSED(bufferedFlags)
     ui->setupUi(this);
     setWindowTitle(tr("Export frames"));
     ui->buttonBox->setStandardButtons(QDialogButtonBox::Close);
-    ui->spinBox_maxLoad->setValue(int(qMin<quint32>(maxPayload, 1024)));
+    ui->widget_view->setParams(params);
+    ui->widget_view->setNames(names);
+    ui->widget_view->setBufferedIds(bufferedIds);
+    // "No limit" must not wrap to a negative budget.
+    ui->widget_view->setMaxPayload(
+        int(qMin<quint32>(maxPayload, quint32(std::numeric_limits<int>::max()))));
+    ui->widget_view->setExportMode();
+    resize(sizeHint());
 }
 
-DlgMakeFrames::DlgMakeFrames(QWidget *parent, const QMap<quint8, QString> &names,
-                             const QMap<quint8, bool> &bufferedFlags)
+DlgMakeFrames::DlgMakeFrames(QWidget *parent, QMap<quint8, QString> names,
+                             QMap<quint8, bool> bufferedIds)
     : QDialog(parent), ui(new Ui::DlgMakeFrames)
 {
-    Q_UNUSED(names)
-    Q_UNUSED(bufferedFlags)
     ui->setupUi(this);
     setWindowTitle(tr("Import frames"));
     ui->buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    ui->spinBox_maxLoad->hide();
-
-    // One hexadecimal frame a line; what does not decode to a parameter is left out.
-    const QStringList lines = QGuiApplication::clipboard()->text().split(
-        QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        OrqFrame frame(OrqFrame::NoBudget);
-        if (frame.setFrame(QByteArray::fromHex(line.toLocal8Bit())) >= 1)
-            m_frames.append(frame);
-    }
+    ui->widget_view->setNames(names);
+    ui->widget_view->setBufferedIds(bufferedIds);
+    ui->widget_view->setImportMode();
+    resize(sizeHint());
 }
 
 DlgMakeFrames::~DlgMakeFrames()
 {
     delete ui;
+}
+
+QVector<OrqFrame> DlgMakeFrames::frames() const
+{
+    return ui->widget_view->frames();
+}
+
+void DlgMakeFrames::on_buttonBox_rejected()
+{
+    reject();
+}
+
+void DlgMakeFrames::on_buttonBox_accepted()
+{
+    accept();
 }

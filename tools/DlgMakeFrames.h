@@ -2,9 +2,9 @@
 #define DLGMAKEFRAMES_H
 
 #include <QDialog>
-#include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 #include "device/OrqFrame.h"
 #include "device/OrqParam.h"
@@ -13,26 +13,28 @@ namespace Ui {
 class DlgMakeFrames;
 }
 
-// Modal dialog that packs a page's parameters into radio frames for export, or
-// takes frames back for import.
+// Modal dialog around the frame builder: export of a page's parameters as frames,
+// or import of frames for the page.
 class DlgMakeFrames : public QDialog
 {
     Q_OBJECT
 public:
-    // Export: packs `params` into frames of at most `maxPayload` bytes.
-    DlgMakeFrames(QWidget *parent, QList<OrqParam> params, const QMap<quint8, QString> &names,
-                  const QMap<quint8, bool> &bufferedFlags, quint32 maxPayload);
-    // Import: frames come from the clipboard.
-    DlgMakeFrames(QWidget *parent, const QMap<quint8, QString> &names,
-                  const QMap<quint8, bool> &bufferedFlags);
+    // Export: the page's parameters, packed within `maxPayload` bytes a frame.
+    DlgMakeFrames(QWidget *parent, QVector<OrqParam> params, QMap<quint8, QString> names,
+                  QMap<quint8, bool> bufferedIds, quint32 maxPayload);
+    // Import: frames come from the clipboard through the builder.
+    DlgMakeFrames(QWidget *parent, QMap<quint8, QString> names, QMap<quint8, bool> bufferedIds);
     ~DlgMakeFrames() override;
 
-    // The frames the dialog holds after an import, in order.
-    QList<OrqFrame> params() const { return m_frames; }
+    // The frames the builder holds now, in view order.
+    QVector<OrqFrame> frames() const;
+
+private slots:
+    void on_buttonBox_rejected();
+    void on_buttonBox_accepted();
 
 private:
     Ui::DlgMakeFrames *ui;
-    QList<OrqFrame> m_frames;
 };
 
 #endif

@@ -1,17 +1,173 @@
 #include "tools/wdgAutoCfg.h"
 #include "ui_wdgAutoCfg.h"
 
-wdgAutoCfg::wdgAutoCfg(QWidget *parent) : QWidget(parent), ui(new Ui::wdgAutoCfg)
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include "app/LogCategories.h"
+#include "catalogue/OrqFactory.h"
+#include "device/OrqObject.h"
+
+namespace {
+const QString family = QStringLiteral("ORQ");
+constexpr int tickMs = 100;
+
+// File names are shown as they are, never as markup.
+void critical(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+} // namespace
+
+wdgAutoCfg::wdgAutoCfg(QWidget *parent)
+    : QWidget(parent), ui(new Ui::wdgAutoCfg), timer(this)
 {
     ui->setupUi(this);
+    QPixmap logo(QStringLiteral(":MainWindow/img/velto_icon"));
+    if (logo.height() >= 51)
+        logo = logo.scaledToHeight(50, Qt::SmoothTransformation);
+    ui->label_image->setPixmap(logo);
+    ui->label_DeviceName->setText(tr("%1-Device").arg(family));
+    ui->label_selectFile->setText(tr("Select a %1 config file").arg(family));
+    ui->label_help->setText(tr("Select a %1 config file").arg(family));
+    connect(&timer, &QTimer::timeout, this, &wdgAutoCfg::onTime);
 }
 
 wdgAutoCfg::~wdgAutoCfg()
 {
+    dropPage();
     delete ui;
+}
+
+void wdgAutoCfg::dropPage()
+{
+    if (!page)
+        return;
+    OrqObject *old = page;
+    page = nullptr;
+    // A page inside its own exchange goes once that exchange has unwound.
+    if (old->isBusy())
+        old->deleteLater();
+    else
+        delete old;
 }
 
 void wdgAutoCfg::on_pushButton_close_clicked()
 {
     emit close();
+}
+
+void wdgAutoCfg::on_toolButton_selectFile_clicked()
+{
+    timer.stop();
+    QPointer<wdgAutoCfg> self(this);
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr("Open %1 config").arg(family), QString(),
+        tr("%1 config file (*.oqf);;All Files (*)").arg(family));
+    if (!self || name.isEmpty())
+        return;
+
+    file.setFileName(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        critical(this, tr("File error"), tr("Can't open file '%1'!").arg(name));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString orqName = QJsonDocument::fromJson(bytes)
+                                .object()
+                                .value(QStringLiteral("orq"))
+                                .toObject()
+                                .value(QStringLiteral("orqName"))
+                                .toString();
+    if (orqName.isEmpty()) {
+        critical(this, tr("No %1 name found").arg(family),
+                 tr("No %1 name found in the file '%2'!").arg(family, name));
+        if (!self)
+            return;
+        ui->label_DeviceName->setText(tr("%1-Device").arg(family));
+        ui->label_selectFile->setText(tr("Select a %1 config file").arg(family));
+        ui->label_help->setText(tr("Select a %1 config file").arg(family));
+        return;
+    }
+
+    dropPage();
+    ui->label_DeviceName->setText(orqName);
+    ui->label_selectFile->setText(file.fileName());
+    ui->label_selectFile->setEnabled(true);
+    ui->label_help->setText(tr("Connect %1 device").arg(family));
+    timer.start(tickMs);
+}
+
+void wdgAutoCfg::onTime()
+{
+    timer.stop();
+    QPointer<wdgAutoCfg> self(this);
+    if (!page) {
+        OrqObject *found = connectUsbHid(nullptr, nullptr);
+        if (!self) {
+            delete found;
+            return;
+        }
+        if (found) {
+            page = found;
+            configure();
+            if (!self)
+                return;
+        }
+    } else if (!page->isBusy() && !page->isLinkOk()) {
+        // Unplugged: the next device may come.
+        dropPage();
+        ui->label_help->setText(tr("Connect %1 device").arg(family));
+    }
+    timer.start(tickMs);
+}
+
+void wdgAutoCfg::configure()
+{
+    QPointer<wdgAutoCfg> self(this);
+    QPointer<OrqObject> served = page;
+    ui->label_help->setText(tr("Disconnect %1 device").arg(family));
+    ui->textBrowser->moveCursor(QTextCursor::End);
+    const QString title = served->title();
+
+    int result = served->loadFromFile(&file, false);
+    if (!self)
+        return;
+    if (result > 0 && served) {
+        result = served->apply();
+        if (!self)
+            return;
+    } else if (result == 0) {
+        // The file was refused for this device: the page holds only its form's
+        // defaults, which must not be written into the device.
+        result = -1;
+    }
+    if (!served)
+        result = -1;
+    qCDebug(lcTools) << "auto configuration of" << title << "gave" << result;
+
+    QTextCursor cursor(ui->textBrowser->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(title + QStringLiteral(" - "), QTextCharFormat());
+    QTextCharFormat word;
+    if (result >= 0) {
+        word.setForeground(QColor(0, 255, 0));
+        cursor.insertText(tr("successful"), word);
+    } else {
+        word.setForeground(QColor(255, 0, 0));
+        cursor.insertText(tr("failed"), word);
+    }
+    cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
+    ui->textBrowser->moveCursor(QTextCursor::End);
+    QScrollBar *bar = ui->textBrowser->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }

@@ -1,14 +1,20 @@
 #ifndef WDGAUTOCFG_H
 #define WDGAUTOCFG_H
 
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+class OrqObject;
 
 namespace Ui {
 class wdgAutoCfg;
 }
 
-// Batch auto-configuration tool, shown in place of the start page while the
-// main window's device poll is stopped.
+// Batch auto-configuration: writes one configuration file into every device
+// plugged on USB HID, one after another, and logs each result. A device is served
+// once per plugging; its unplugging lets the next one be served.
 class wdgAutoCfg : public QWidget
 {
     Q_OBJECT
@@ -20,10 +26,19 @@ signals:
     void close();
 
 private slots:
+    void onTime();
     void on_pushButton_close_clicked();
+    void on_toolButton_selectFile_clicked();
 
 private:
+    void configure();
+    void dropPage();
+
     Ui::wdgAutoCfg *ui;
+    QFile file;
+    QTimer timer;
+    // Owned; a nested event loop of the page's own work may outlive a tick.
+    QPointer<OrqObject> page;
 };
 
 #endif

@@ -44,6 +44,9 @@ public:
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;
 
+    // Bytes per sample of each logged channel, in the order they were added.
+    QList<quint32> wayBytes() const { return ways; }
+
     // Frames one statement needs, 0 when a way does not fit in a frame.
     int frameCount(int samples, int depth) const;
 

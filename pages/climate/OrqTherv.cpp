@@ -1,25 +1,285 @@
 #include "pages/climate/OrqTherv.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqTherv.h"
+
+#include "app/LogCategories.h"
+#include "pages/climate/TempHumThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+#include <cmath>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    Gps = 19,
+    DataLogging = 20,
+    DataLoggingExtend = 21,
+    PullUpThreshold = 22,
+    PullDownThreshold = 23,
+    TemperatureOffset = 24,
+    TemperatureCoefficient = 25,
+    ThresholdCheckPeriod = 27,
+    VibrationBounceTime = 28,
+    VibrationDeadTime = 29,
+};
+
+enum Command : quint8 {
+    LivePullUp = 20,
+    LivePullDown = 21,
+    ProbePresence = 22,
+};
+
+const quint8 PullUpProbe = 0x01;
+const quint8 PullDownProbe = 0x02;
+// A live reading the sensor could not take.
+const qint16 InvalidReading = qint16(-32768);
+const int PollIntervalMs = 10000;
+// LoRaWAN frames of 51 bytes from 1.0.7 on.
+const int LargeFrameRev = 0x107;
+const int MinRevRepeat = 0x220;
+const int MinRevLed = 0x108;
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+// Displayed value to the device's integer, rounded to the nearest.
+qint32 scaled(double value, double scale)
+{
+    return qint32(std::lround(value * scale));
+}
+} // namespace
 
 OrqTherv::OrqTherv(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                   QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqTherv)
 {
     init();
 }
 
-OrqTherv::OrqTherv(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqTherv::OrqTherv(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqTherv)
 {
     init();
 }
 
-void OrqTherv::init()
+OrqTherv::~OrqTherv()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqTherv::setupForm()
+{
+    ui->setupUi(this);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.thresholds = {
+        {ui->wThresholdTempPullUp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
+         tr("Temperature pull up Threshold (in °C) ")},
+        {ui->wThresholdTempPullDown, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
+         tr("Temperature pull down Threshold (in °C) ")},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = true;
+    s.loRaSigfoxSwitch = false;
+    s.connectLtemSignal = true;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    s.loggedWays = {2, 2};
+    s.largeFrameRev = LargeFrameRev;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtend;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqTherv::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(PullUpThreshold, tr("Temperature PullUp threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(PullDownThreshold, tr("Temperature PullDown threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(TemperatureOffset, tr("Temperature Offset"),
+                tr("Bad Temperature offset configuration"), false);
+    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
+                tr("Bad calibration coefficient values"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(DataLoggingExtend, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
+    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+}
+
+void OrqTherv::hideControls()
+{
+    if (extendedLogging)
+        ui->widgetDataLoggingCfg->setEveryDayVisible(true);
+    probeMask = 0;
+    if (!isOffline())
+        readProbes();
+}
+
+void OrqTherv::readProbes()
+{
+    const BusyGuard busy(this);
+    QByteArray data;
+    const Live result = readLive(ProbePresence, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result != Live::Ok) {
+        // Unknown is not absent: hiding a probe would switch its threshold off at the
+        // next apply.
+        qCWarning(lcClimate) << "probe presence not read: the controls of both probes stay";
+        return;
+    }
+    probeMask = quint8(data.at(0));
+    m_probesKnown = true;
+    // A hidden panel writes its threshold as off.
+    if (!(probeMask & PullUpProbe)) {
+        ui->wThresholdTempPullUp->hide();
+        ui->txt_lastTempPullUp->hide();
+        ui->label_lastTempPullUp->hide();
+    }
+    if (!(probeMask & PullDownProbe)) {
+        ui->wThresholdTempPullDown->hide();
+        ui->txt_lastTempPullDown->hide();
+        ui->label_lastTempPullDown->hide();
+    }
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqTherv::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case PullDownThreshold:
+        TempHumThreshold::decode(PullDownThreshold, param, ui->wThresholdTempPullDown);
+        break;
+    case PullUpThreshold:
+        TempHumThreshold::decode(PullUpThreshold, param, ui->wThresholdTempPullUp);
+        break;
+    case TemperatureOffset:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
+        break;
+    case TemperatureCoefficient:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
+        break;
+    case VibrationBounceTime:
+        if (isPlain(param, 2)) {
+            const quint16 v = param.toU16();
+            // 0 means detection off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (isPlain(param, 2))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    case Led:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case Gps:
+        if (isPlain(param, 1))
+            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
+        break;
+    case RepeatFrame:
+        if (currentTechnology == XEV_TYPE_LORAWAN)
+            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqTherv::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(TempHumThreshold::encode(PullUpThreshold, ui->wThresholdTempPullUp));
+    addParam(TempHumThreshold::encode(PullDownThreshold, ui->wThresholdTempPullDown));
+    addParam(OrqParam(TemperatureOffset,
+                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
+    addParam(OrqParam(TemperatureCoefficient,
+                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(radioTechnologyParam());
+    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+    if (currentTechnology == XEV_TYPE_LORAWAN)
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqTherv::readLiveValues()
+{
+    // Both probes are read whatever the device said about them.
+    const struct
+    {
+        quint8 command;
+        QLabel *label;
+    } reads[] = {{LivePullUp, ui->label_lastTempPullUp}, {LivePullDown, ui->label_lastTempPullDown}};
+    for (const auto &probe : reads) {
+        QByteArray data;
+        const Live result = readLive(probe.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        const qint16 value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        probe.label->setText(value == InvalidReading ? notAvailable()
+                                                     : QString::number(value / 100.0, 'f', 1)
+                                                           + QString::fromUtf8(" °C"));
+    }
 }

@@ -1,19 +1,43 @@
 #ifndef ORQTHERV_H
 #define ORQTHERV_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqTherv : public OrqObject
+namespace Ui {
+class OrqTherv;
+}
+
+// Page of the two-probe temperature sensor (model 34): one probe on a pull-up input and
+// one on a pull-down input, each with its threshold and live reading. A live page asks
+// the device which probes are fitted and hides the controls of a missing one.
+class OrqTherv : public OrqPage
 {
     Q_OBJECT
 public:
     OrqTherv(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+             QWidget *parent = nullptr);
     OrqTherv(Comm *comm, QWidget *parent = nullptr);
+    ~OrqTherv() override;
+
+    void getValues() override;
+
+    // Probes the device reported: bit 0 pull-up, bit 1 pull-down; 0 until it answered.
+    quint8 probes() const { return probeMask; }
+    bool probesKnown() const { return m_probesKnown; }
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    void readProbes();
+
+    Ui::OrqTherv *ui;
+    quint8 probeMask = 0;
+    bool m_probesKnown = false;
 };
 
 #endif

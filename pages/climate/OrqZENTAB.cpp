@@ -1,25 +1,294 @@
 #include "pages/climate/OrqZENTAB.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqZENTAB.h"
+
+#include "app/LogCategories.h"
+#include "pages/climate/BrightnessThreshold.h"
+#include "pages/climate/TempHumThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+#include <cmath>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    DataLogging = 20,
+    DataLoggingExtend = 21,
+    TemperatureThreshold = 22,
+    HumidityThreshold = 23,
+    TemperatureOffset = 24,
+    TemperatureCoefficient = 25,
+    ThresholdCheckPeriod = 27,
+    VibrationBounceTime = 28,
+    VibrationDeadTime = 29,
+    BrightnessThresholdId = 30,
+    BrightnessOffset = 31,
+    BrightnessCoefficient = 32,
+};
+
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveHumidity = 21,
+    LiveBrightness = 24,
+};
+
+// Live readings the sensor could not take.
+const qint16 InvalidReading = qint16(-32768);
+const quint32 InvalidBrightness = 0xFFFF;
+const int PollIntervalMs = 10000;
+// LoRaWAN frames of 51 bytes from 1.0.7 on.
+const int LargeFrameRev = 0x107;
+const int MinRevRepeat = 0x100;
+const int MinRevLed = 0x100;
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+// Displayed value to the device's integer, rounded to the nearest.
+qint64 scaled(double value, double scale)
+{
+    return qint64(std::llround(value * scale));
+}
+} // namespace
 
 OrqZENTAB::OrqZENTAB(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                     QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqZENTAB)
 {
     init();
 }
 
-OrqZENTAB::OrqZENTAB(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqZENTAB::OrqZENTAB(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqZENTAB)
 {
     init();
 }
 
-void OrqZENTAB::init()
+OrqZENTAB::~OrqZENTAB()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqZENTAB::setupForm()
+{
+    ui->setupUi(this);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.thresholds = {
+        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
+        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
+        // The brightness panel keeps its own fast transmission period.
+        {ui->wThresholdLux, 1, 0.0, 83865.6, 0.01, QStringLiteral(" lux"), QString(), false},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.connectLtemSignal = true;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    s.loggedWays = {2, 2, 2};
+    s.largeFrameRev = LargeFrameRev;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtend;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqZENTAB::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(TemperatureThreshold, tr("Temperature threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
+                true);
+    defineParam(TemperatureOffset, tr("Temperature Offset"),
+                tr("Bad Temperature offset configuration"), false);
+    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
+                tr("Bad calibration coefficient values"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    defineParam(BrightnessThresholdId, tr("Brightness threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(BrightnessOffset, tr("Brightness Offset"),
+                tr("Bad Brightness offset configuration"), false);
+    defineParam(BrightnessCoefficient, tr("Brightness coefficient"),
+                tr("Bad calibration coefficient values"), false);
+}
+
+void OrqZENTAB::hideControls()
+{
+    // The sensor has no vibration detection; its parameters still travel as read.
+    ui->vibration_groupBox->hide();
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqZENTAB::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case TemperatureThreshold:
+        TempHumThreshold::decode(TemperatureThreshold, param, ui->wThresholdTemp);
+        break;
+    case HumidityThreshold:
+        TempHumThreshold::decode(HumidityThreshold, param, ui->wThresholdHum);
+        break;
+    case TemperatureOffset:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
+        break;
+    case TemperatureCoefficient:
+        if (isPlain(param, 2))
+            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
+        break;
+    case VibrationBounceTime:
+        if (isPlain(param, 2)) {
+            const quint16 v = param.toU16();
+            // 0 means detection off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (isPlain(param, 2))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    case Led:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case RepeatFrame:
+        if (currentTechnology == XEV_TYPE_LORAWAN)
+            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    case BrightnessThresholdId:
+        BrightnessThreshold::decode(BrightnessThresholdId, param, ui->wThresholdLux);
+        break;
+    case BrightnessOffset:
+        if (isPlain(param, 4))
+            ui->doubleSpinBox_luxOffset->setValue(param.toU32() / 100.0);
+        break;
+    case BrightnessCoefficient:
+        if (isPlain(param, 2)) {
+            const quint16 raw = param.toU16();
+            ui->doubleSpinBox_luxCoef->setValue(raw / 1000.0);
+            // Two decimals do not show thousandths, nor the top of the 16-bit range.
+            const double shown = ui->doubleSpinBox_luxCoef->value();
+            m_luxCoef.on = scaled(shown, 1000) != raw;
+            m_luxCoef.raw = raw;
+            m_luxCoef.shown = shown;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+quint32 OrqZENTAB::heldOr(const Held &held, double shown, quint32 value) const
+{
+    return held.on && held.shown == shown ? held.raw : value;
+}
+
+void OrqZENTAB::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
+    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
+    addParam(OrqParam(TemperatureOffset,
+                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
+    addParam(OrqParam(TemperatureCoefficient,
+                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(radioTechnologyParam());
+    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+    if (currentTechnology == XEV_TYPE_LORAWAN)
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+    addParam(BrightnessThreshold::encode(BrightnessThresholdId, ui->wThresholdLux));
+    addParam(OrqParam(BrightnessOffset,
+                      quint32(scaled(ui->doubleSpinBox_luxOffset->value(), 100))));
+    // The field holds at most 65.535; the spin box stops below it.
+    const double coef = ui->doubleSpinBox_luxCoef->value();
+    const quint32 coefRaw = quint32(qBound<qint64>(0, scaled(coef, 1000), 0xFFFF));
+    addParam(OrqParam(BrightnessCoefficient, quint16(heldOr(m_luxCoef, coef, coefRaw))));
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqZENTAB::readLiveValues()
+{
+    QByteArray data;
+    Live result = readLive(LiveTemperature, 2, &data);
+    if (result == Live::Gone)
+        return;
+    qint16 value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+    ui->label_lastTemp->setText(value == InvalidReading
+                                    ? notAvailable()
+                                    : QString::number(value / 100.0, 'f', 1)
+                                        + QString::fromUtf8(" °C"));
+
+    result = readLive(LiveHumidity, 2, &data);
+    if (result == Live::Gone)
+        return;
+    value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+    ui->label_lastHum->setText(value == InvalidReading
+                                   ? notAvailable()
+                                   : QString::number(value / 100.0, 'g', 4)
+                                       + QStringLiteral(" %RH"));
+
+    result = readLive(LiveBrightness, 4, &data);
+    if (result == Live::Gone)
+        return;
+    const quint32 lux = result == Live::Ok ? OrqParam(0, data).toU32() : InvalidBrightness;
+    ui->label_lastLux->setText(lux == InvalidBrightness
+                                   ? notAvailable()
+                                   : QString::number(lux / 100.0, 'g', 4)
+                                       + QStringLiteral(" Lux"));
 }

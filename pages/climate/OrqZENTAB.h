@@ -1,19 +1,45 @@
 #ifndef ORQZENTAB_H
 #define ORQZENTAB_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqZENTAB : public OrqObject
+namespace Ui {
+class OrqZENTAB;
+}
+
+// Page of the temperature, humidity and brightness sensor (model 35): thresholds and
+// calibration of the three quantities, data logging and their live values.
+class OrqZENTAB : public OrqPage
 {
     Q_OBJECT
 public:
     OrqZENTAB(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     OrqZENTAB(Comm *comm, QWidget *parent = nullptr);
+    ~OrqZENTAB() override;
+
+    void getValues() override;
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    // A calibration value read from the device that its spin box shows rounded or
+    // clipped: written back as read until the spin box shows something else.
+    struct Held
+    {
+        bool on = false;
+        quint32 raw = 0;
+        double shown = 0;
+    };
+    quint32 heldOr(const Held &held, double shown, quint32 value) const;
+
+    Ui::OrqZENTAB *ui;
+    Held m_luxCoef;
 };
 
 #endif

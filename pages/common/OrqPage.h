@@ -51,14 +51,13 @@ public:
         bool localModes = false;
         bool compatRepeater = false;
         bool lteOffered = false;
+        // Whether the radio panel may offer the LoRaWAN/Sigfox switch the device allows.
+        bool loRaSigfoxSwitch = true;
         // Whether the page also listens to the radio panel's LTEMSelected(bool).
         bool connectLtemSignal = false;
         // Whether the radio panel is told that the page has no link; false lets a
         // loaded record narrow the modes on an offline page too.
         bool radioSeesOffline = true;
-        // Whether a device that can switch between LoRaWAN and Sigfox keeps both
-        // offered once its radio record was read.
-        bool loRaSigfoxSwitch = true;
         // Whether the page follows the chosen technology (radioChange) and restarts
         // the device after an apply that changed it.
         bool technologySlots = true;

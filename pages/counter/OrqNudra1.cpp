@@ -1,25 +1,295 @@
 #include "pages/counter/OrqNudra1.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqNudra1.h"
+
+#include <QPointer>
+
+#include "app/LogCategories.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    Gps = 19,
+    DataLogging = 20,
+    DataLoggingExtend = 21,
+    ThresholdCheckPeriod = 27,
+    VibrationBounceTime = 28,
+    VibrationDeadTime = 29,
+    Input = 30,
+    InputBounceTime = 31,
+};
+
+// Registered from 1.2.0 on so that the device's refusals have a name; never written.
+const quint8 LaterLoggingIds[] = {41, 42, 44, 32, 45, 47, 33, 34, 35, 36, 37, 39, 40, 23, 22};
+
+enum Command : quint8 {
+    LiveCounterOld = 22,
+    LiveInput = 23,
+    LiveCounter = 27,
+};
+
+const char *const Context = "OrqNudra1";
+const int PollIntervalMs = 10000;
+// LoRaWAN frames of 51 bytes from 1.0.7 on.
+const int LargeFrameRev = 0x107;
+const int MinRevRepeat = 0x120;
+const int MinRevLed = 0x110;
+const quint8 SubCommandCounterSet = 0x11;
+// Only this firmware wants the counter number in its counter set request.
+const int CounterNumberRev = 0x120;
+
+// Selects the live command; set as they are, whatever the language.
+const char *const CounterReading = "last Counter value";
+const char *const InputReading = "last Input value";
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+} // namespace
 
 OrqNudra1::OrqNudra1(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                     QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra1)
 {
     init();
 }
 
-OrqNudra1::OrqNudra1(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqNudra1::OrqNudra1(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqNudra1)
 {
     init();
 }
 
-void OrqNudra1::init()
+OrqNudra1::~OrqNudra1()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    m_input.reset();
+    delete ui;
+}
+
+OrqPage::Setup OrqNudra1::setupForm()
+{
+    ui->setupUi(this);
+    m_input = std::make_unique<OrqNudra4::InputByte>(Input, ui->input_EvtMode, ui->input_Pull,
+                                                     ui->input_TriggMode, Context,
+                                                     OrqNudra4::InputByte::Rules::Nudra1);
+    previousMode = tr("Counter");
+    connect(ui->input_EvtMode, SIGNAL(currentIndexChanged(const QString &)), this,
+            SLOT(_inputEventModeChanged(const QString &)));
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = hasLteGeneration(orqRev());
+    s.loRaSigfoxSwitch = false;
+    s.connectLtemSignal = true;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    // The counter: four bytes a sample.
+    s.loggedWays = {4};
+    s.largeFrameRev = LargeFrameRev;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtend;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqNudra1::registerParams()
+{
+    const int rev = orqRev();
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    defineParam(Input, tr("Input"), tr("The setting of inputis bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    if (hasLteGeneration(rev)) {
+        defineParam(DataLoggingExtend, tr("Data logging extend"),
+                    tr("Bad data logging extend configuration"), true);
+        defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    }
+    if (hasCounterCommand(rev)) {
+        for (quint8 id : LaterLoggingIds)
+            defineParam(id, tr("Data logging extend"), tr("Bad data logging extend configuration"),
+                        true);
+    }
+}
+
+void OrqNudra1::hideControls()
+{
+    ui->vibration_groupBox->hide();
+    if (hasLteGeneration(orqRev()))
+        ui->widgetDataLoggingCfg->setEveryDayVisible(true);
+    ui->widgetGeneralCfg->setRadioTechnology(XEV_TYPE_LORAWAN);
+}
+
+// ---- Input mode --------------------------------------------------------------------------
+
+void OrqNudra1::_inputEventModeChanged(const QString &)
+{
+    // One logged channel: the counter (4 bytes) or the input (1 byte).
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    const QString mode = ui->input_EvtMode->currentText();
+    const QString counter = tr("Counter");
+    const QString edge = tr("Edge");
+    if (mode.contains(counter)) {
+        logging->wayAdd(4);
+        ui->txtCountIn->show();
+        ui->label_lastCountIn->show();
+        ui->txtCountIn->setText(QString::fromLatin1(CounterReading));
+        logging->setEnabled(true);
+    } else if (mode.contains(edge)) {
+        logging->wayAdd(1);
+        ui->txtCountIn->show();
+        ui->label_lastCountIn->show();
+        ui->txtCountIn->setText(QString::fromLatin1(InputReading));
+        logging->setEnabled(false);
+    }
+    if (previousMode.contains(counter))
+        logging->wayRemove(4);
+    else if (previousMode.contains(edge))
+        logging->wayRemove(1);
+    previousMode = mode;
+}
+
+// ---- Parameters --------------------------------------------------------------------------
+
+void OrqNudra1::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case VibrationBounceTime:
+        if (isPlain(param, 2)) {
+            const quint16 v = param.toU16();
+            // 0 switches the sensor off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (isPlain(param, 2))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    case Led:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case RepeatFrame:
+        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    case Input:
+        if (isPlain(param, 1))
+            m_input->decode(param.toU8());
+        else
+            qCWarning(lcCounter) << "input parameter of" << param.size() << "bytes ignored";
+        break;
+    case InputBounceTime:
+        // Below 10 ms the device's value is not taken.
+        if (isPlain(param, 1) && param.toU8() >= 10)
+            ui->spinBox_Bounce->setValue(param.toU8());
+        break;
+    case Gps:
+        if (hasLteGeneration(orqRev()) && isPlain(param, 1))
+            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
+        break;
+    default:
+        // The threshold check period and the later logging ids are not shown.
+        break;
+    }
+}
+
+void OrqNudra1::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(radioTechnologyParam());
+    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+    addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+    addParam(m_input->encode());
+    addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+    if (hasLteGeneration(orqRev()))
+        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+}
+
+// ---- Live value and counter --------------------------------------------------------------
+
+void OrqNudra1::readLiveValues()
+{
+    const QString reading = ui->txtCountIn->text();
+    QByteArray data;
+    Live result;
+    if (reading == QLatin1String(CounterReading)) {
+        result = readLive(hasCounterCommand(orqRev()) ? LiveCounter : LiveCounterOld, 4, &data);
+        if (result == Live::Gone)
+            return;
+        ui->label_lastCountIn->setText(result == Live::Ok ? QString::number(OrqParam(0, data).toU32())
+                                                          : notAvailable());
+    } else if (reading == QLatin1String(InputReading)) {
+        result = readLive(LiveInput, 1, &data);
+        if (result == Live::Gone)
+            return;
+        ui->label_lastCountIn->setText(result == Live::Ok ? QString::number(quint8(data[0]))
+                                                          : notAvailable());
+    }
+}
+
+void OrqNudra1::on_pushButton_resetCounter_clicked()
+{
+    quint32 value = 0;
+    // A typing error must not zero the device's counter.
+    if (!OrqNudra4::InputByte::parseCounterValue(ui->text_CounterValue->text(), &value)) {
+        showWarning(tr("Counter value"),
+                    tr("The counter value must be a whole number from 0 to 4294967295."));
+        return;
+    }
+    const QByteArray request = OrqNudra4::InputByte::counterSetRequest(1, value);
+    QByteArray arguments = request.mid(1);
+    if (orqRev() != CounterNumberRev)
+        arguments.remove(0, 1);
+    const BusyGuard busy(this);
+    systemCommand(SubCommandCounterSet, arguments, 2000, true, false);
 }

@@ -1,19 +1,50 @@
 #ifndef ORQNUDRA1_H
 #define ORQNUDRA1_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
+#include "pages/counter/OrqNudra4.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqNudra1 : public OrqObject
+#include <memory>
+
+namespace Ui {
+class OrqNudra1;
+}
+
+// Page of the equipment monitor with one input and one counter (model 31): the input
+// counts or reports edges, the data logging follows it, and the live reading shows the
+// counter or the input, which the user can preset.
+class OrqNudra1 : public OrqPage
 {
     Q_OBJECT
 public:
     OrqNudra1(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
     OrqNudra1(Comm *comm, QWidget *parent = nullptr);
+    ~OrqNudra1() override;
+
+    void getValues() override;
+
+    // Firmware revisions that change the page.
+    static bool hasLteGeneration(int orqRev) { return orqRev >= 0x110; }
+    static bool hasCounterCommand(int orqRev) { return orqRev >= 0x120; }
+
+public slots:
+    void _inputEventModeChanged(const QString &text);
+    void on_pushButton_resetCounter_clicked();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+
+    // Mode text at the last change: names the logged channel the next change removes.
+    QString previousMode;
 
 private:
-    void init();
+    Ui::OrqNudra1 *ui;
+    std::unique_ptr<OrqNudra4::InputByte> m_input;
 };
 
 #endif

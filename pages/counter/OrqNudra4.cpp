@@ -1,25 +1,933 @@
 #include "pages/counter/OrqNudra4.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QLineEdit>
+
+#include "ui_OrqNudra4.h"
+
+#include "app/LogCategories.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// System sub-command that presets a counter.
+const quint8 SubCommandCounterSet = 0x11;
+const int CounterAnswerSize = 16;
+
+// Items that one input at a time may show.
+const char *const ExclusiveItems[] = {
+    QT_TRANSLATE_NOOP("OrqNudra4", "Counter 1"), QT_TRANSLATE_NOOP("OrqNudra4", "Counter 2"),
+    QT_TRANSLATE_NOOP("OrqNudra4", "Counter 3"), QT_TRANSLATE_NOOP("OrqNudra4", "Counter 4"),
+    QT_TRANSLATE_NOOP("OrqNudra4", "Wirecut"),
+};
+
+const char *const CounterWord = QT_TRANSLATE_NOOP("OrqNudra4", "Counter");
+const char *const AnalogWord = "Analog";
+} // namespace
+
+// ---- Input configuration byte ----------------------------------------------------------
+
+OrqNudra4::InputByte::InputByte(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger,
+                                const char *context, Rules rules)
+    : m_id(id), m_mode(mode), m_pull(pull), m_trigger(trigger), m_context(context), m_rules(rules)
+{
+    // Any change of a combo, the user's or a later decoding's, drops what it held.
+    const auto drop = [this](QComboBox *combo, Held *held) {
+        if (combo)
+            m_connections << QObject::connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                                              combo, [held](int) { held->on = false; });
+    };
+    drop(m_mode, &m_heldMode);
+    drop(m_pull, &m_heldPull);
+    drop(m_trigger, &m_heldEdge);
+}
+
+OrqNudra4::InputByte::~InputByte()
+{
+    for (const QMetaObject::Connection &c : qAsConst(m_connections))
+        QObject::disconnect(c);
+}
+
+QString OrqNudra4::InputByte::translated(const char *text) const
+{
+    return QCoreApplication::translate(m_context, text);
+}
+
+const char *OrqNudra4::InputByte::modeText(quint8 mode, Rules rules)
+{
+    if (rules == Rules::Nudra1) {
+        switch (mode) {
+        case ModeEdge:
+            return QT_TRANSLATE_NOOP("OrqNudra1", "Edge");
+        case ModeCounter1:
+            return QT_TRANSLATE_NOOP("OrqNudra1", "Counter");
+        default:
+            return nullptr;
+        }
+    }
+    switch (mode) {
+    case ModeDisable:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Disable");
+    case ModeEdge:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Edge");
+    case ModeCounter1:
+    case ModeCounter2:
+    case ModeCounter3:
+    case ModeCounter4:
+        return ExclusiveItems[mode - ModeCounter1];
+    case ModeAnalog:
+        return rules == Rules::Omnix ? AnalogWord : nullptr;
+    case ModeWirecut:
+        return ExclusiveItems[4];
+    default:
+        return nullptr;
+    }
+}
+
+const char *OrqNudra4::InputByte::pullText(quint8 pull)
+{
+    switch (pull) {
+    case PullUp:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Up");
+    case PullDown:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Down");
+    case PullHiZ:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Hi-Z");
+    default:
+        return nullptr;
+    }
+}
+
+const char *OrqNudra4::InputByte::edgeText(quint8 edge)
+{
+    switch (edge) {
+    case EdgeRising:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Rising");
+    case EdgeFalling:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Falling");
+    case EdgeBoth:
+        return QT_TRANSLATE_NOOP("OrqNudra4", "Rising/falling");
+    default:
+        return nullptr;
+    }
+}
+
+const char *OrqNudra4::InputByte::kindText(quint8 kind)
+{
+    switch (kind) {
+    case Analog4to20mA:
+        return "Analog 4-20 mA";
+    case Analog0to10V:
+        return "Analog 0-10 V";
+    case Analog0to100Pct:
+        return "Analog 0-100 %";
+    default:
+        return nullptr;
+    }
+}
+
+quint8 OrqNudra4::InputByte::modeFromText(const QString &text) const
+{
+    if (text == translated(modeText(ModeEdge, m_rules)))
+        return ModeEdge;
+    if (m_rules == Rules::Nudra1)
+        return text == translated(modeText(ModeCounter1, m_rules)) ? ModeCounter1 : ModeDisable;
+    for (quint8 m = ModeCounter1; m <= ModeCounter4; ++m) {
+        if (text == translated(modeText(m, m_rules)))
+            return m;
+    }
+    if (m_rules == Rules::Omnix && text.contains(translated(AnalogWord))) {
+        for (quint8 kind : {Analog4to20mA, Analog0to10V, Analog0to100Pct}) {
+            if (text.contains(translated(kindText(kind))))
+                return quint8(ModeAnalog | kind);
+        }
+        return ModeAnalog;
+    }
+    if (text == translated(modeText(ModeWirecut, m_rules)))
+        return ModeWirecut;
+    return ModeDisable;
+}
+
+quint8 OrqNudra4::InputByte::pullFromText(const QString &text) const
+{
+    if (text == translated(pullText(PullUp)))
+        return PullUp;
+    if (text == translated(pullText(PullDown)))
+        return PullDown;
+    return PullHiZ;
+}
+
+quint8 OrqNudra4::InputByte::edgeFromText(const QString &text) const
+{
+    for (quint8 edge : {EdgeBoth, EdgeRising, EdgeFalling}) {
+        if (text == translated(edgeText(edge)))
+            return edge;
+    }
+    return EdgeNone;
+}
+
+quint8 OrqNudra4::InputByte::value() const
+{
+    const quint8 mode = m_heldMode.on ? m_heldMode.value
+                                      : modeFromText(m_mode ? m_mode->currentText() : QString());
+    // An analog byte is whole: its upper bits are the kind, not pull and edge.
+    if (m_rules == Rules::Omnix && (mode & ModeMask) == ModeAnalog)
+        return mode;
+    const quint8 pull = m_heldPull.on ? m_heldPull.value
+                                      : pullFromText(m_pull ? m_pull->currentText() : QString());
+    const quint8 edge = m_heldEdge.on
+                            ? m_heldEdge.value
+                            : edgeFromText(m_trigger ? m_trigger->currentText() : QString());
+    return quint8(mode | pull | edge);
+}
+
+OrqParam OrqNudra4::InputByte::encode() const
+{
+    return OrqParam(m_id, value());
+}
+
+int OrqNudra4::InputByte::selectText(QComboBox *combo, const QString &text)
+{
+    if (!combo)
+        return -1;
+    // An item the combo does not hold (removed for older firmware) leaves it empty.
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index);
+    return index;
+}
+
+int OrqNudra4::InputByte::decode(quint8 byte)
+{
+    int result = 0;
+    const quint8 mode = byte & ModeMask;
+    const quint8 pull = byte & PullMask;
+    const quint8 edge = byte & EdgeMask;
+
+    if (m_rules == Rules::Omnix && mode == ModeAnalog) {
+        selectText(m_mode, translated(AnalogWord));
+        const char *kind = kindText(byte & KindMask);
+        if (kind)
+            selectText(m_mode, translated(kind));
+        else
+            result = -1;
+        m_heldPull.on = false;
+        m_heldEdge.on = false;
+        holdWhereNotShown(byte);
+        return result;
+    }
+
+    if (m_rules == Rules::Nudra1) {
+        // Bits 0-2 only; a value without item leaves the combo as it was.
+        const char *text = modeText(byte & 0x07, m_rules);
+        if (text)
+            selectText(m_mode, translated(text));
+        if (pull == PullUp || pull == PullDown)
+            selectText(m_pull, translated(pullText(pull)));
+    } else {
+        const char *text = modeText(mode, m_rules);
+        if (!text || mode == ModeAnalog)
+            text = modeText(ModeDisable, m_rules);
+        selectText(m_mode, translated(text));
+        if (pull != PullMask)
+            selectText(m_pull, translated(pullText(pull)));
+    }
+    if (edge != EdgeNone)
+        selectText(m_trigger, translated(edgeText(edge)));
+
+    holdWhereNotShown(byte);
+    return result;
+}
+
+void OrqNudra4::InputByte::holdWhereNotShown(quint8 byte)
+{
+    // Kept after the selections above, whose change signals drop what was held.
+    const bool analog = m_rules == Rules::Omnix && (byte & ModeMask) == ModeAnalog;
+    const quint8 mode = analog ? byte : quint8(byte & ModeMask);
+    const quint8 shownMode = modeFromText(m_mode ? m_mode->currentText() : QString());
+    m_heldMode = {shownMode != mode, mode};
+    if (analog)
+        return;
+    const quint8 pull = byte & PullMask;
+    m_heldPull = {pullFromText(m_pull ? m_pull->currentText() : QString()) != pull, pull};
+    const quint8 edge = byte & EdgeMask;
+    m_heldEdge = {edgeFromText(m_trigger ? m_trigger->currentText() : QString()) != edge, edge};
+    if (m_heldMode.on || m_heldPull.on || m_heldEdge.on)
+        qCDebug(lcCounter) << "input" << m_id << "byte" << Qt::hex << byte
+                           << "kept as read where the combos cannot show it";
+}
+
+void OrqNudra4::InputByte::applyExclusiveItems(const QList<QComboBox *> &modeCombos,
+                                               const QComboBox *sender, const QString &text,
+                                               const char *context)
+{
+    const auto setSelectable = [](QComboBox *combo, const QString &item, bool on) {
+        const int index = combo->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+        if (index < 0 || !model || !model->item(index))
+            return;
+        model->item(index)->setEnabled(on);
+    };
+
+    for (const char *source : ExclusiveItems) {
+        const QString item = QCoreApplication::translate(context, source);
+        if (text.contains(item)) {
+            for (QComboBox *combo : modeCombos) {
+                if (combo && combo != sender)
+                    setSelectable(combo, item, false);
+            }
+            continue;
+        }
+        bool shown = false;
+        for (QComboBox *combo : modeCombos)
+            shown = shown || (combo && combo->currentText() == item);
+        if (shown)
+            continue;
+        for (QComboBox *combo : modeCombos) {
+            if (combo)
+                setSelectable(combo, item, true);
+        }
+    }
+}
+
+int OrqNudra4::InputByte::counterNumber(const QString &modeText, const char *context)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?<word>\\w+) (?<number>\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(modeText);
+    if (!match.hasMatch()
+        || match.captured(QStringLiteral("word")) != QCoreApplication::translate(context, CounterWord))
+        return 0;
+    bool ok = false;
+    const int n = match.captured(QStringLiteral("number")).toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool OrqNudra4::InputByte::showCounters(const QByteArray &answer,
+                                        const QList<QComboBox *> &modeCombos,
+                                        const QList<QLabel *> &labels, const char *context,
+                                        const QString &na)
+{
+    if (answer.size() != CounterAnswerSize)
+        return false;
+    const int positions = qMin(qMin(modeCombos.size(), labels.size()), CounterAnswerSize / 4);
+    for (int k = 0; k < positions; ++k) {
+        if (!labels[k])
+            continue;
+        const int n = modeCombos[k] ? counterNumber(modeCombos[k]->currentText(), context) : 0;
+        if (n < 1 || n > labels.size()) {
+            labels[k]->setText(na);
+            continue;
+        }
+        const quint32 v = quint32(quint8(answer[4 * k])) | quint32(quint8(answer[4 * k + 1])) << 8
+                          | quint32(quint8(answer[4 * k + 2])) << 16
+                          | quint32(quint8(answer[4 * k + 3])) << 24;
+        labels[k]->setText(QString::number(v));
+    }
+    return true;
+}
+
+QByteArray OrqNudra4::InputByte::counterSetRequest(quint8 counter, quint32 value)
+{
+    QByteArray data;
+    data.append(char(SubCommandCounterSet));
+    data.append(char(counter));
+    for (int i = 0; i < 4; ++i)
+        data.append(char((value >> (8 * i)) & 0xFF));
+    return data;
+}
+
+bool OrqNudra4::InputByte::parseCounterValue(const QString &text, quint32 *value)
+{
+    bool ok = false;
+    const uint v = text.toUInt(&ok, 10);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+// ---- Page ------------------------------------------------------------------------------
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    Gps = 18,
+    DataLoggingExtend = 19,
+    DataLogging = 20,
+    CountersThreshold = 21,
+    Input1 = 22,
+    Input2 = 23,
+    Input3 = 24,
+    Input4 = 25,
+    InputBounceTime = 26,
+    ThresholdCheckPeriod = 27,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    DeadTime = 33,
+};
+
+enum Command : quint8 {
+    LiveLevels = 32,
+    LiveCounters = 33,
+};
+
+const char *const Context = "OrqNudra4";
+const int PollIntervalMs = 2000;
+// LoRaWAN frames of 51 bytes from 1.0.9 on.
+const int LargeFrameRev = 0x109;
+const int MinRevRepeat = 0x106;
+const int MinRevLed = 0x200;
+const quint8 ThresholdCheckPeriodValue = 12;
+const int ThresholdRecordSize = 20;
+const int ThresholdSlotSize = 5;
+const double CounterThresholdMax = 4000000;
+// A frequency threshold travels in 16 bits.
+const double FrequencyThresholdMax = 65535;
+const quint8 SlotOff = 0;
+const quint8 SlotCounter = 1;
+const quint8 SlotFrequency = 2;
+
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+quint32 roundedCount(double v)
+{
+    return v <= 0 ? 0 : quint32(std::min(std::llround(v), 0xFFFFFFFFLL));
+}
+
+void putU16(QByteArray &b, int at, quint32 v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+quint32 getU16(const QByteArray &b, int at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8;
+}
+} // namespace
 
 OrqNudra4::OrqNudra4(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                     QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra4)
 {
     init();
 }
 
-OrqNudra4::OrqNudra4(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqNudra4::OrqNudra4(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqNudra4)
 {
     init();
 }
 
-void OrqNudra4::init()
+OrqNudra4::~OrqNudra4()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    m_inputs.clear();
+    delete ui;
+}
+
+QString OrqNudra4::trCounter() const
+{
+    return tr("Counter");
+}
+
+OrqPage::Setup OrqNudra4::setupForm()
+{
+    ui->setupUi(this);
+
+    modeCombos = {ui->input1_EvtMode, ui->input2_EvtMode, ui->input3_EvtMode, ui->input4_EvtMode};
+    pullCombos = {ui->input1_Pull, ui->input2_Pull, ui->input3_Pull, ui->input4_Pull};
+    triggerCombos = {ui->input1_TriggMode, ui->input2_TriggMode, ui->input3_TriggMode,
+                     ui->input4_TriggMode};
+    levelLabels = {ui->input1_State, ui->input2_State, ui->input3_State, ui->input4_State};
+    inputLabels = {ui->label_Input1, ui->label_Input2, ui->label_Input3, ui->label_Input4};
+    counterValueLabels = {ui->counter1_State, ui->counter2_State, ui->counter3_State,
+                          ui->counter4_State};
+    counterInputLabels = {ui->counter1_Trigg, ui->counter2_Trigg, ui->counter3_Trigg,
+                          ui->counter4_Trigg};
+    thresholdPanels = {ui->wdgThreshold1, ui->wdgThreshold2, ui->wdgThreshold3, ui->wdgThreshold4};
+    thresholdLabels = {ui->label_cnt1Threshold, ui->label_cnt2Threshold, ui->label_cnt3Threshold,
+                       ui->label_cnt4Threshold};
+    thresholdModeCombos = {ui->comboBox_chooseCnt1Thr, ui->comboBox_chooseCnt2Thr,
+                           ui->comboBox_chooseCnt3Thr, ui->comboBox_chooseCnt4Thr};
+    const quint8 ids[] = {Input1, Input2, Input3, Input4};
+    for (int i = 0; i < 4; ++i)
+        m_inputs.push_back(std::make_unique<InputByte>(ids[i], modeCombos[i], pullCombos[i],
+                                                       triggerCombos[i], Context,
+                                                       InputByte::Rules::Nudra4));
+
+    ui->spinBox_Bounce->setSuffix(QStringLiteral(" ms"));
+    ui->spinBox_Bounce->setMaximum(255);
+    ui->spinBox_Bounce->setMinimum(5);
+    ui->warning_hi_z->hide();
+
+    for (int i = 0; i < 4; ++i) {
+        connect(modeCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputEventModeChanged(const QString &)));
+        connect(pullCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputPullChanged(const QString &)));
+        connect(thresholdModeCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_thrModeChanged(const QString &)));
+        counterValueLabels[i]->setText(notAvailable());
+        counterInputLabels[i]->setText(notAvailable());
+    }
+    updateThresholdWidgets();
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = isNew();
+    s.loRaSigfoxSwitch = isNew();
+    s.connectLtemSignal = true;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    s.largeFrameRev = LargeFrameRev;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtend;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqNudra4::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(Input2, tr("Input 2"), tr("The setting of input 2 is bad"), false);
+    defineParam(Input3, tr("Input 3"), tr("The setting of input 3 is bad"), false);
+    defineParam(Input4, tr("Input 4"), tr("The setting of input 4 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (!isNew()) {
+        defineParam(CountersThreshold, tr("Counters threshold"),
+                    tr("Bad counters threshold configuration"), true);
+        defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                    tr("Bad period for threshold check"), false);
+        return;
+    }
+    defineParam(DataLoggingExtend, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
+    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+}
+
+void OrqNudra4::updateThresholdWidgets()
+{
+    for (int n = 0; n < 4; ++n) {
+        WdgThresholdCfg *panel = thresholdPanels.value(n);
+        if (!panel)
+            continue;
+        panel->hideLow();
+        panel->hideDuration();
+        panel->hideHysteresis();
+        panel->hideFastSampling();
+        panel->setRange(0, CounterThresholdMax);
+        panel->setDuration(0);
+        setThresholdShown(n + 1, false);
+    }
+}
+
+void OrqNudra4::setThresholdShown(int counter, bool shown)
+{
+    const int n = counter - 1;
+    if (WdgThresholdCfg *panel = thresholdPanels.value(n))
+        panel->setVisible(shown);
+    if (QLabel *label = thresholdLabels.value(n))
+        label->setVisible(shown);
+    // The frequency threshold exists from 1.0.6 on.
+    if (QComboBox *combo = thresholdModeCombos.value(n))
+        combo->setVisible(shown && hasFrequencyThreshold(orqRev()));
+}
+
+void OrqNudra4::hideControls()
+{
+    if (!hasFrequencyThreshold(orqRev())) {
+        for (QComboBox *combo : qAsConst(thresholdModeCombos)) {
+            if (combo)
+                combo->hide();
+        }
+    }
+
+    if (!isNew()) {
+        ui->DeadTime_label->hide();
+        ui->DeadTime_spinBox->hide();
+        ui->vibration_groupBox->hide();
+        const auto removeItem = [](QComboBox *combo, const QString &text) {
+            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                combo->removeItem(index);
+        };
+        for (QComboBox *combo : qAsConst(modeCombos))
+            removeItem(combo, tr("Wirecut"));
+        for (QComboBox *combo : qAsConst(pullCombos))
+            removeItem(combo, tr("Hi-Z"));
+        // Counter 1 belongs to input 1, counters 2 to 4 to inputs 2 to 4.
+        for (const char *item : {"Counter 2", "Counter 3", "Counter 4"})
+            removeItem(modeCombos[0], tr(item));
+        for (int i = 1; i < 4; ++i)
+            removeItem(modeCombos[i], tr("Counter 1"));
+        return;
+    }
+
+    ui->toolBox_2->setCurrentWidget(ui->counters_view);
+    const int index = ui->toolBox_2->indexOf(ui->counters_threshold);
+    if (index >= 0)
+        ui->toolBox_2->removeItem(index);
+    ui->counters_threshold->deleteLater();
+    if (extendedLogging)
+        ui->widgetDataLoggingCfg->setEveryDayVisible(true);
+    ui->DeadTime_label->show();
+    ui->DeadTime_spinBox->show();
+}
+
+// ---- Input modes -----------------------------------------------------------------------
+
+void OrqNudra4::_inputEventModeChanged(const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    const int k = modeCombos.indexOf(combo);
+    if (k < 0)
+        return;
+
+    InputByte::applyExclusiveItems(modeCombos, combo, text, Context);
+
+    if (counterOfInput[k] != 0)
+        releaseCounter(counterOfInput[k]);
+    counterOfInput[k] = 0;
+    if (text.contains(trCounter())) {
+        const int n = InputByte::counterNumber(combo->currentText(), Context) - 1;
+        if (n >= 0 && n < 4) {
+            counterOfInput[k] = quint8(n + 1);
+            if (!isNew())
+                setThresholdShown(n + 1, true);
+            counterInputLabels[n]->setText(inputLabels[k]->text());
+        }
+    }
+    updateLoggingWays();
+}
+
+void OrqNudra4::releaseCounter(int counter)
+{
+    const int n = counter - 1;
+    if (n < 0 || n >= 4)
+        return;
+    if (!isNew()) {
+        setThresholdShown(counter, false);
+        if (WdgThresholdCfg *panel = thresholdPanels.value(n))
+            panel->setDuration(0);
+    }
+    counterInputLabels[n]->setText(notAvailable());
+    counterValueLabels[n]->setText(notAvailable());
+}
+
+void OrqNudra4::updateLoggingWays()
+{
+    // Each counting input logs 4 bytes a sample, all edge inputs together one byte; a
+    // new device logs only while an input counts.
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    if (isNew())
+        logging->setEnabled(false);
+    logging->wayClear();
+    bool edgeWay = false;
+    for (QComboBox *combo : qAsConst(modeCombos)) {
+        const QString mode = combo->currentText();
+        if (mode.contains(trCounter())) {
+            logging->wayAdd(4);
+            if (isNew())
+                logging->setEnabled(true);
+        } else if (mode.contains(tr("Edge")) && !edgeWay) {
+            logging->wayAdd(1);
+            edgeWay = true;
+        }
+    }
+}
+
+void OrqNudra4::_inputPullChanged(const QString &)
+{
+    bool hiZ = false;
+    for (QComboBox *combo : qAsConst(pullCombos))
+        hiZ = hiZ || combo->currentText() == tr("Hi-Z");
+    ui->warning_hi_z->setVisible(hiZ);
+}
+
+void OrqNudra4::_thrModeChanged(const QString &)
+{
+    for (int n = 0; n < 4; ++n) {
+        WdgThresholdCfg *panel = thresholdPanels.value(n);
+        QComboBox *combo = thresholdModeCombos.value(n);
+        if (!panel || !combo)
+            continue;
+        const bool frequency = combo->currentIndex() != 0;
+        if (frequency)
+            panel->showLow();
+        else
+            panel->hideLow();
+        panel->setRange(0, frequency ? FrequencyThresholdMax : CounterThresholdMax);
+    }
+}
+
+// ---- Parameters ------------------------------------------------------------------------
+
+OrqParam OrqNudra4::encodeInput(int index) const
+{
+    if (index < 0 || index >= int(m_inputs.size()))
+        return OrqParam(0, quint8(0));
+    return m_inputs[size_t(index)]->encode();
+}
+
+int OrqNudra4::decodeInput(const OrqParam &param)
+{
+    for (const auto &input : m_inputs) {
+        if (input->id() != param.param())
+            continue;
+        if (!isPlain(param, 1)) {
+            qCWarning(lcCounter) << "input parameter" << param.param() << "of" << param.size()
+                                 << "bytes ignored";
+            return -1;
+        }
+        input->decode(param.toU8());
+        return 0;
+    }
+    return -1;
+}
+
+OrqParam OrqNudra4::encodeCountersThreshold() const
+{
+    QByteArray record(ThresholdRecordSize, '\0');
+    for (int n = 0; n < 4; ++n) {
+        const WdgThresholdCfg *panel = thresholdPanels.value(n);
+        if (!panel)
+            continue;
+        const int s = ThresholdSlotSize * n;
+        const quint32 h = roundedCount(panel->high());
+        const quint32 l = roundedCount(panel->low());
+        putU16(record, s, h & 0xFFFF);
+        putU16(record, s + 2, h >> 16);
+        record[s + 4] = char(panel->isThresholdEnabled() ? SlotCounter : SlotOff);
+        const QComboBox *combo = thresholdModeCombos.value(n);
+        if (panel->isThresholdEnabled() && combo && combo->currentIndex() == 1) {
+            record[s + 4] = char(SlotFrequency);
+            putU16(record, s, std::min<quint32>(h, 0xFFFF));
+            putU16(record, s + 2, std::min<quint32>(l, 0xFFFF));
+        }
+    }
+    return OrqParam(CountersThreshold, record, quint8(0));
+}
+
+int OrqNudra4::decodeCountersThreshold(const OrqParam &param)
+{
+    if (param.param() != CountersThreshold)
+        return -1;
+    // A chunk replaces the bytes it carries; bytes past the record are ignored.
+    QByteArray record = encodeCountersThreshold().data();
+    const QByteArray chunk = param.data();
+    for (int i = 0; i < chunk.size(); ++i) {
+        const int at = int(param.index()) + i;
+        if (at < ThresholdRecordSize)
+            record[at] = chunk[i];
+    }
+    for (int n = 0; n < 4; ++n) {
+        WdgThresholdCfg *panel = thresholdPanels.value(n);
+        if (!panel)
+            continue;
+        const int s = ThresholdSlotSize * n;
+        const quint32 v = getU16(record, s) | getU16(record, s + 2) << 16;
+        const quint8 m = quint8(record[s + 4]);
+        panel->setDuration(m);
+        double high = v;
+        double low = 0;
+        QComboBox *combo = thresholdModeCombos.value(n);
+        if (m == SlotFrequency) {
+            if (combo)
+                combo->setCurrentIndex(1);
+            high = getU16(record, s);
+            low = getU16(record, s + 2);
+        } else if (m == SlotCounter && combo) {
+            combo->setCurrentIndex(0);
+        }
+        panel->setHigh(high);
+        panel->setLow(low);
+        // A low above the previous high held the high back: set it again.
+        if (panel->high() != high)
+            panel->setHigh(high);
+    }
+    return 0;
+}
+
+void OrqNudra4::setValues(QList<OrqParam> &params)
+{
+    QList<OrqParam> ordered;
+    for (const OrqParam &p : qAsConst(params)) {
+        if (p.param() >= Input1 && p.param() <= Input4)
+            ordered << p;
+    }
+    for (const OrqParam &p : qAsConst(params)) {
+        if (p.param() < Input1 || p.param() > Input4)
+            ordered << p;
+    }
+    OrqPage::setValues(ordered);
+}
+
+void OrqNudra4::decodeValue(const OrqParam &param)
+{
+    const int rev = orqRev();
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case Input1:
+    case Input2:
+    case Input3:
+    case Input4:
+        decodeInput(param);
+        break;
+    case CountersThreshold:
+        if (!isNew())
+            decodeCountersThreshold(param);
+        break;
+    case InputBounceTime:
+        // Below 10 ms the device's value is not taken.
+        if (isPlain(param, 1) && param.toU8() >= 10)
+            ui->spinBox_Bounce->setValue(param.toU8());
+        break;
+    case RepeatFrame:
+        if (hasRepeat(rev))
+            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    case Led:
+        if (isNew() && isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case Gps:
+        if (isNew() && isPlain(param, 1))
+            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
+        break;
+    case DeadTime:
+        if (isNew() && isPlain(param, 4))
+            ui->DeadTime_spinBox->setValue(int(std::min<quint32>(param.toU32(), 0x7FFFFFFF)));
+        break;
+    case VibrationBounceTime:
+        if (isNew() && isPlain(param, 2)) {
+            const quint16 v = param.toU16();
+            // 0 switches the sensor off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (isNew() && isPlain(param, 2))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    default:
+        // The threshold check period is written as a fixed value, never read.
+        break;
+    }
+}
+
+void OrqNudra4::getValues()
+{
+    const int rev = orqRev();
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    for (int i = 0; i < 4; ++i)
+        addParam(encodeInput(i));
+    if (!isNew())
+        addParam(encodeCountersThreshold());
+    addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+    if (hasThresholdCheckPeriod(rev))
+        addParam(OrqParam(ThresholdCheckPeriod, ThresholdCheckPeriodValue));
+    if (hasRepeat(rev))
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+    if (!isNew())
+        return;
+    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+    addParam(OrqParam(DeadTime, quint32(ui->DeadTime_spinBox->value())));
+    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+}
+
+// ---- Live values and counters ----------------------------------------------------------
+
+void OrqNudra4::readLiveValues()
+{
+    QByteArray data;
+    Live result = readLive(LiveLevels, 1, &data);
+    if (result == Live::Gone)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        QString text = notAvailable();
+        if (result == Live::Ok && modeCombos[i]->currentText() == tr("Edge"))
+            text = (quint8(data[0]) >> i) & 1 ? tr("Up") : tr("Down");
+        levelLabels[i]->setText(text);
+    }
+
+    result = readLive(LiveCounters, 16, &data);
+    if (result == Live::Ok)
+        InputByte::showCounters(data, modeCombos, counterValueLabels, Context, notAvailable());
+}
+
+void OrqNudra4::on_pushButton_resetCounter_clicked()
+{
+    const QLineEdit *fields[] = {ui->counter1_SetValue, ui->counter2_SetValue,
+                                 ui->counter3_SetValue, ui->counter4_SetValue};
+    const BusyGuard busy(this);
+    QPointer<OrqNudra4> self(this);
+    for (int n = 1; n <= 4; ++n) {
+        quint32 value = 0;
+        // A field without an unsigned number leaves its counter alone.
+        if (!InputByte::parseCounterValue(fields[n - 1]->text(), &value))
+            continue;
+        setCounter(quint8(n), value);
+        if (!self)
+            return;
+    }
 }

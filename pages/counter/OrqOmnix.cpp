@@ -1,25 +1,1273 @@
 #include "pages/counter/OrqOmnix.h"
 
+#include "ui_OrqOmnix.h"
+
+#include "app/LogCategories.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/ThresholdRecord.h"
+#include "widgets/ThresholdRecordExt.h"
+#include "widgets/WdgThresholdCfg.h"
+
+#include <QComboBox>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPair>
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    Gps = 18,
+    DataLoggingExtend = 19,
+    DataLogging = 20,
+    Analog1Threshold = 21,
+    Temperature0Threshold = 22,
+    PowerOnTime = 23,
+    // First generation: temperature offset and coefficient; then the calibration records.
+    AnalogCalibration = 24,
+    TemperatureCalibration = 25,
+    Input1 = 26,
+    Input2 = 27,
+    InputBounceTime = 28,
+    CountersThreshold = 29,
+    ThresholdCheckPeriod = 30,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    Input3 = 33,
+    Input4 = 34,
+    InputDeadTime = 35,
+    Analog2Threshold = 36,
+    Temperature1Threshold = 37,
+    Humidity0Threshold = 38,
+    Humidity1Threshold = 39,
+    SensorsActivation = 40,
+};
+const quint8 TemperatureOffset = AnalogCalibration;
+const quint8 TemperatureCoefficient = TemperatureCalibration;
+// Tokens of the write orders: the inputs handled by the page, and the radio
+// technology written only for a switchable radio module.
+const quint8 Inputs = 0;
+const quint8 TechnologyIfSwitchable = 0xFE;
+
+const quint8 InputIds[] = {Input1, Input2, Input3, Input4};
+const char *const Context = "OrqOmnix";
+
+enum Command : quint8 {
+    LiveInputLevels = 20,
+    LiveTemperature0 = 21,
+    LiveHumidity0 = 22,
+    LiveTemperature1 = 23,
+    LiveHumidity1 = 24,
+    LiveAnalog0 = 25,
+    LiveAnalog1 = 26,
+    LiveCounters = 27,
+    LiveSensorPresence = 28,
+};
+
+// A live reading the sensor could not take.
+const qint16 InvalidReading = qint16(-32768);
+
+const int PollIntervalMs = 5000;
+
+// Sensor presence and selection bits.
+const quint8 InternalSht30 = 0x01;
+const quint8 VibrationSensor = 0x02;
+const quint8 ExternalSht30 = 0x04;
+} // namespace
 
 OrqOmnix::OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                   QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqOmnix)
 {
-    init();
+    setupPage(int(orqSubType));
 }
 
-OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqOmnix)
 {
-    init();
+    setupPage(orqSubType());
 }
 
-void OrqOmnix::init()
+OrqOmnix::~OrqOmnix()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    qDeleteAll(inputBytes);
+    delete ui;
+}
+
+void OrqOmnix::setupPage(int subType)
+{
+    init();
+    switch (subType) {
+    case 1:
+        setupSubtype1();
+        break;
+    case 2:
+        setupSubtype2();
+        break;
+    case 3:
+        setupSubtype3();
+        break;
+    case 4:
+        setupSubtype4();
+        break;
+    case 5:
+        setupSubtype5();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Set-up ------------------------------------------------------------------------
+
+OrqPage::Setup OrqOmnix::setupForm()
+{
+    ui->setupUi(this);
+
+    inputCount = isSecondGeneration() ? 4 : 2;
+    modeCombos = {ui->input1_EvtMode, ui->input2_EvtMode, ui->input3_EvtMode, ui->input4_EvtMode};
+    pullCombos = {ui->input1_Pull, ui->input2_Pull, ui->input3_Pull, ui->input4_Pull};
+    triggerCombos = {ui->input1_TriggMode, ui->input2_TriggMode, ui->input3_TriggMode,
+                     ui->input4_TriggMode};
+    stateLabels = {ui->input1_State, ui->input2_State, ui->input3_State, ui->input4_State};
+    inputLabels = {ui->label_Input1, ui->label_Input2, ui->label_Input3, ui->label_Input4};
+    counterLabels = {ui->counter1_State, ui->counter2_State, ui->counter3_State,
+                     ui->counter4_State};
+    counterEdits = {ui->counter1_SetValue, ui->counter2_SetValue, ui->counter3_SetValue,
+                    ui->counter4_SetValue};
+    // The first generation has no inputs 3 and 4.
+    if (!isSecondGeneration()) {
+        for (auto *list : {&modeCombos, &pullCombos, &triggerCombos})
+            list->erase(list->begin() + 2, list->end());
+        stateLabels.erase(stateLabels.begin() + 2, stateLabels.end());
+        inputLabels.erase(inputLabels.begin() + 2, inputLabels.end());
+        counterLabels.erase(counterLabels.begin() + 2, counterLabels.end());
+        counterEdits.erase(counterEdits.begin() + 2, counterEdits.end());
+    }
+
+    ui->spinBox_Bounce->setSuffix(tr(" ms"));
+    ui->spinBox_Bounce->setMaximum(255);
+    ui->spinBox_Bounce->setMinimum(5);
+    ui->warning_hi_z->hide();
+
+    for (int i = 0; i < inputCount; ++i) {
+        connect(modeCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputEventModeChanged(const QString &)));
+        connect(pullCombos[i], SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_inputPullChanged(const QString &)));
+    }
+    modeTexts.clear();
+
+    for (int i = 0; i < modeCombos.size(); ++i)
+        inputBytes << new OrqNudra4::InputByte(InputIds[i], modeCombos[i], pullCombos[i],
+                                               triggerCombos[i], Context,
+                                               OrqNudra4::InputByte::Rules::Omnix);
+    // A sensors activation kept as read follows the selector once it changes.
+    connect(ui->SensorSelection_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { heldSensors.on = false; });
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    // Titles stay untranslated; the fast period is shared in this order.
+    const QString degrees = QString::fromUtf8(" °C");
+    s.thresholds = {
+        {ui->wThresholdAnalog0, 2, 0.0, 100.0, 0.1, QStringLiteral(" %"),
+         QStringLiteral("analog 1 Threshold (in %) ")},
+        {ui->wThresholdAnalog1, 2, 0.0, 100.0, 0.1, QStringLiteral(" %"),
+         QStringLiteral("analog 2 Threshold (in %) ")},
+        {ui->wThresholdTemp0, 1, -40.0, 125.0, 0.1, degrees,
+         QString::fromUtf8("Internal Temperature Threshold (in °C) ")},
+        {ui->wThresholdTemp1, 1, -40.0, 125.0, 0.1, degrees,
+         QString::fromUtf8("External Temperature Threshold (in °C) ")},
+        {ui->wThresholdHum0, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"),
+         QStringLiteral("Internal Humidity Threshold (in %) ")},
+        {ui->wThresholdHum1, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"),
+         QStringLiteral("External Humidity Threshold (in %) ")},
+    };
+    s.classChoice = 16;
+    s.localModes = false;
+    s.compatRepeater = false;
+    s.lteOffered = isSecondGeneration();
+    s.connectLtemSignal = true;
+    s.minRevRepeat = 0;
+    s.minRevLed = 0;
+    // LoRaWAN frames of 51 bytes on every revision; no LTE-M branch in the limits.
+    s.largeFrameRev = 0;
+    s.lteBranch = false;
+    s.extendedLoggingId = DataLoggingExtend;
+    // The poll starts after the sensor presence read, without a first read of its own.
+    s.pollIntervalMs = 0;
+    return s;
+}
+
+void OrqOmnix::registerParams()
+{
+    clearParamDefinitions();
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Analog1Threshold, tr("Analog 1 Threshold"), tr("Invalid analog 1 threshold"), true);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(Input2, tr("Input 2"), tr("The setting of input 2 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(CountersThreshold, tr("Counters threshold"),
+                tr("Bad counters threshold configuration"), true);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(Temperature0Threshold, tr("Temperature 0 Threshold"),
+                tr("Invalid temperature 0 threshold"), true);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (!isSecondGeneration()) {
+        defineParam(TemperatureOffset, tr("Temperature 0 offset"),
+                    tr("Bad temperature offset value"), false);
+        defineParam(TemperatureCoefficient, tr("Temperature 0 coefficient"),
+                    tr("Bad temperature coefficient value"), false);
+        return;
+    }
+    defineParam(DataLoggingExtend, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
+    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    defineParam(InputDeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+    defineParam(AnalogCalibration, tr("Analog calibration"), tr("Bad analog calibration values"),
+                true);
+    defineParam(TemperatureCalibration, tr("Temperature calibration"),
+                tr("Bad temperature calibration values"), true);
+    defineParam(Input3, tr("Input 3"), tr("The setting of input 3 is bad"), false);
+    defineParam(Input4, tr("Input 4"), tr("The setting of input 4 is bad"), false);
+    defineParam(Analog2Threshold, tr("Analog 2 Threshold"), tr("Invalid analog 2 threshold"), true);
+    defineParam(Temperature1Threshold, tr("Temperature 1 Threshold"),
+                tr("Invalid temperature 1 threshold"), true);
+    defineParam(Humidity0Threshold, tr("Humidity 0 Threshold"), tr("Invalid humidity 0 threshold"),
+                true);
+    defineParam(Humidity1Threshold, tr("Humidity 1 Threshold"), tr("Invalid humidity 1 threshold"),
+                true);
+    defineParam(SensorsActivation, tr("Sensors activation"),
+                tr("Invalid sensors activation threshold"), false);
+    defineParam(PowerOnTime, tr("Power on time before measure"), tr("Invalid power on time value"),
+                false);
+}
+
+void OrqOmnix::hideControls()
+{
+    ui->widgetDataLoggingCfg->setCheckable(isSecondGeneration());
+
+    // Revision shaping: the second generation shows thresholds, readings and
+    // calibrations as inputs and sensors are chosen.
+    if (isSecondGeneration()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->wThresholdAnalog0, ui->wThresholdAnalog1, ui->wThresholdTemp0,
+                 ui->wThresholdTemp1, ui->wThresholdHum0, ui->wThresholdHum1,
+                 ui->label_Temperature0, ui->label_Temperature0_value, ui->label_Humidity0,
+                 ui->label_Humidity0_value, ui->label_Temperature1, ui->label_Temperature1_value,
+                 ui->label_Humidity1, ui->label_Humidity1_value, ui->label_Analog0,
+                 ui->label_Analog0_value, ui->label_Analog1, ui->label_Analog1_value,
+                 ui->temperatureCalibration_groupBox})
+            w->hide();
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->wThresholdHum0, ui->wThresholdTemp1, ui->wThresholdHum1,
+                 ui->wThresholdAnalog1, ui->analogCalibration_groupBox, ui->label_Humidity0,
+                 ui->label_Humidity0_value, ui->label_Temperature1, ui->label_Temperature1_value,
+                 ui->label_Humidity1, ui->label_Humidity1_value, ui->label_Analog1,
+                 ui->label_Analog1_value})
+            w->hide();
+        const QStringList analog = {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")};
+        removeItems(ui->input1_EvtMode, analog);
+        removeItems(ui->input2_EvtMode, analog + QStringList{tr("Counter 3"), tr("Counter 4")});
+        for (int i = 0; i < 2; ++i) {
+            removeItems(modeCombos[i], {tr("Wirecut")});
+            removeItems(pullCombos[i], {tr("Hi-Z")});
+        }
+    }
+
+    // Sensor selector, then the poll.
+    if (isSecondGeneration()) {
+        sensorPresence = 0;
+        ui->vibration_groupBox->hide();
+    } else {
+        ui->input3_EvtMode->setEnabled(false);
+        ui->input4_EvtMode->setEnabled(false);
+    }
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    const QString both = tr("Internal and External SHT30");
+    if (isOffline()) {
+        ui->vibration_groupBox->show();
+        selector->setEnabled(true);
+        selector->addItem(tr("Internal SHT30"));
+        selector->addItem(tr("External SHT30"));
+        selector->addItem(both);
+        if (!isSecondGeneration()) {
+            selector->setCurrentIndex(selector->findText(both));
+            selector->setEnabled(false);
+        }
+        return;
+    }
+    if (!isSecondGeneration()) {
+        selector->setEnabled(true);
+        selector->addItem(both);
+        selector->setCurrentIndex(selector->findText(both));
+        selector->setEnabled(false);
+    } else {
+        readSensorPresence();
+    }
+    startPoll(PollIntervalMs);
+}
+
+void OrqOmnix::readSensorPresence()
+{
+    const BusyGuard busy(this);
+    QByteArray data;
+    const Live result = readLive(LiveSensorPresence, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
+        sensorPresence = quint8(data.at(0));
+    else
+        qCWarning(lcCounter) << "no sensor presence read: no sensor offered";
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    if (sensorPresence & InternalSht30) {
+        selector->setEnabled(true);
+        selector->addItem(tr("Internal SHT30"));
+    }
+    if (sensorPresence & VibrationSensor)
+        ui->vibration_groupBox->show();
+    if (sensorPresence & ExternalSht30) {
+        selector->setEnabled(true);
+        selector->addItem(tr("External SHT30"));
+    }
+    if ((sensorPresence & InternalSht30) && (sensorPresence & ExternalSht30))
+        selector->addItem(tr("Internal and External SHT30"));
+}
+
+// ---- Sub-types ---------------------------------------------------------------------
+
+QList<QWidget *> OrqOmnix::rowControls(int input) const
+{
+    switch (input) {
+    case 0:
+        return {ui->label_Input1, ui->input1_EvtMode, ui->input1_Pull, ui->input1_TriggMode,
+                ui->input1_State, ui->counter1_State, ui->counter1_SetValue};
+    case 1:
+        return {ui->label_Input2, ui->input2_EvtMode, ui->input2_Pull, ui->input2_TriggMode,
+                ui->input2_State, ui->counter2_State, ui->counter2_SetValue};
+    case 2:
+        return {ui->label_Input3, ui->input3_EvtMode, ui->input3_Pull, ui->input3_TriggMode,
+                ui->input3_State, ui->counter3_State, ui->counter3_SetValue};
+    case 3:
+        return {ui->label_Input4, ui->input4_EvtMode, ui->input4_Pull, ui->input4_TriggMode,
+                ui->input4_State, ui->counter4_State, ui->counter4_SetValue};
+    default:
+        return {};
+    }
+}
+
+void OrqOmnix::hideRow(int input)
+{
+    for (QWidget *w : rowControls(input))
+        w->hide();
+}
+
+void OrqOmnix::setAnalogCalibrationRowsVisible(int analog, bool visible)
+{
+    const QList<QWidget *> rows =
+        analog == 0 ? QList<QWidget *>{ui->txt_offset_analog0, ui->doubleSpinBox_analog0Offset,
+                                       ui->txt_coef_analog0, ui->doubleSpinBox_analog0Coef}
+                    : QList<QWidget *>{ui->txt_offset_analog1, ui->doubleSpinBox_analog1Offset,
+                                       ui->txt_coef_analog1, ui->doubleSpinBox_analog1Coef};
+    for (QWidget *w : rows)
+        w->setVisible(visible);
+}
+
+void OrqOmnix::removeItems(QComboBox *combo, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            combo->removeItem(index);
+    }
+}
+
+void OrqOmnix::refill(QComboBox *combo, const QStringList &texts)
+{
+    // Clearing and filling emit the change signals, so the slots reshape the form as
+    // for a user's choice.
+    combo->clear();
+    for (const QString &text : texts)
+        combo->addItem(text);
+}
+
+void OrqOmnix::setupSubtype1()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 4;
+    setAnalogCalibrationRowsVisible(0, false);
+    setAnalogCalibrationRowsVisible(1, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->SensorSelection_label, ui->SensorSelection_ComboBox, ui->threshold_groupBox,
+             ui->temperatureCalibration_groupBox, ui->analogCalibration_groupBox,
+             ui->powerControl_groupBox, ui->realTime_groupBox})
+        w->hide();
+}
+
+void OrqOmnix::setupSubtype2()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 2;
+    hideRow(2);
+    hideRow(3);
+    setAnalogCalibrationRowsVisible(1, false);
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    removeItems(ui->input2_EvtMode, {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")});
+}
+
+void OrqOmnix::setupSubtype3()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 4;
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    const QStringList analog = {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")};
+    removeItems(ui->input2_EvtMode, analog);
+    removeItems(ui->input4_EvtMode, analog);
+    refill(ui->input3_EvtMode,
+           {tr("Disable"), tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %"),
+            tr("Counter 1"), tr("Counter 2"), tr("Counter 3"), tr("Counter 4"), tr("Edge"),
+            tr("Wirecut")});
+}
+
+void OrqOmnix::setupSubtype4()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 1;
+    hideRow(1);
+    hideRow(2);
+    hideRow(3);
+    setAnalogCalibrationRowsVisible(1, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->label_5, ui->spinBox_Bounce, ui->pushButton_resetCounter,
+             ui->powerControl_groupBox, ui->DeadTime_label, ui->DeadTime_spinBox})
+        w->hide();
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    refill(ui->input1_EvtMode, {tr("Analog 0-10 V")});
+    useExtendedThresholds();
+}
+
+void OrqOmnix::setupSubtype5()
+{
+    ui->widgetDataLoggingCfg->wayClear();
+    inputCount = 2;
+    hideRow(0);
+    hideRow(2);
+    hideRow(3);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui->threshold_groupBox, ui->powerControl_groupBox, ui->realTime_groupBox,
+             ui->SensorSelection_label, ui->SensorSelection_ComboBox})
+        w->hide();
+    refill(ui->SensorSelection_ComboBox, {tr("Deactivated")});
+    refill(ui->input2_EvtMode, {tr("Counter 1"), tr("Edge")});
+    ui->label_Input2->setText(QStringLiteral("Input"));
+    useExtendedThresholds();
+}
+
+void OrqOmnix::useExtendedThresholds()
+{
+    // The panels show their dead time and delta at once: a record read before any
+    // input or sensor change would otherwise lose them on the next write.
+    extendedThresholds = true;
+    for (WdgThresholdCfg *panel : {ui->wThresholdAnalog0, ui->wThresholdAnalog1, ui->wThresholdTemp0,
+                                   ui->wThresholdTemp1, ui->wThresholdHum0, ui->wThresholdHum1})
+        panel->setExtended(true);
+}
+
+// ---- Slots -------------------------------------------------------------------------
+
+void OrqOmnix::_inputEventModeChanged(const QString &text)
+{
+    // Every row starts shown; its mode then decides.
+    for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
+        pullCombos[i]->show();
+        triggerCombos[i]->show();
+        stateLabels[i]->show();
+        counterLabels[i]->show();
+        counterEdits[i]->show();
+    }
+    if (isSecondGeneration()) {
+        ui->analogCalibration_groupBox->hide();
+        setAnalogCalibrationRowsVisible(0, false);
+        ui->wThresholdAnalog0->hide();
+        ui->label_Analog0->hide();
+        ui->label_Analog0_value->hide();
+    }
+    setAnalogCalibrationRowsVisible(1, false);
+    ui->wThresholdAnalog1->hide();
+    ui->label_Analog1->hide();
+    ui->label_Analog1_value->hide();
+
+    // Without a temperature sensor there is nothing to choose.
+    if (isSecondGeneration() && !isOffline() && !(sensorPresence & (InternalSht30 | ExternalSht30)))
+        ui->SensorSelection_ComboBox->setEnabled(false);
+
+    ui->wThresholdAnalog0->setExtended(extendedThresholds);
+    ui->wThresholdAnalog1->setExtended(extendedThresholds);
+
+    OrqNudra4::InputByte::applyExclusiveItems(modeCombos, qobject_cast<QComboBox *>(sender()), text,
+                                              Context);
+
+    modeTexts.clear();
+    for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
+        const QString t = modeCombos[i]->currentText();
+        modeTexts << t;
+        if (t.contains(tr("Counter"))) {
+            counterLabels[i]->setEnabled(true);
+            counterEdits[i]->setEnabled(true);
+        }
+        if (t.contains(tr("Edge"))) {
+            counterLabels[i]->setEnabled(false);
+            counterEdits[i]->setEnabled(false);
+        }
+        if (isSecondGeneration() && t.contains(tr("Analog"))) {
+            pullCombos[i]->hide();
+            triggerCombos[i]->hide();
+            stateLabels[i]->hide();
+            counterLabels[i]->hide();
+            counterEdits[i]->hide();
+            WdgThresholdCfg *panel = nullptr;
+            QString which;
+            if (i == 0) {
+                setAnalogCalibrationRowsVisible(0, true);
+                ui->label_Analog0->show();
+                ui->label_Analog0_value->show();
+                ui->wThresholdAnalog0->show();
+                panel = ui->wThresholdAnalog0;
+                which = QStringLiteral("analog 1");
+            } else if (i == 2) {
+                setAnalogCalibrationRowsVisible(1, true);
+                ui->label_Analog1->show();
+                ui->label_Analog1_value->show();
+                ui->wThresholdAnalog1->show();
+                panel = ui->wThresholdAnalog1;
+                which = QStringLiteral("analog 2");
+            }
+            ui->analogCalibration_groupBox->show();
+            if (panel) {
+                // Titles stay untranslated.
+                if (t.contains(tr("Analog 4-20 mA"))) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in mA) "));
+                    panel->setDecimals(2);
+                    panel->setRange(4, 20);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" mA"));
+                } else if (t.contains(tr("Analog 0-10 V"))) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in V) "));
+                    panel->setDecimals(2);
+                    panel->setRange(0, 10);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" V"));
+                } else if (t == tr("Analog 0-100 %")) {
+                    panel->setTitle(which + QStringLiteral(" Threshold (in %) "));
+                    panel->setDecimals(2);
+                    panel->setRange(0, 100);
+                    panel->setStep(0.1);
+                    panel->setUnit(QStringLiteral(" %"));
+                }
+            }
+        }
+        if (t.contains(tr("Disable")) || t.contains(tr("Wirecut"))) {
+            pullCombos[i]->hide();
+            triggerCombos[i]->hide();
+            stateLabels[i]->hide();
+            counterLabels[i]->hide();
+            counterEdits[i]->hide();
+        }
+    }
+    updateDataLoggingWays();
+}
+
+void OrqOmnix::_inputPullChanged(const QString &text)
+{
+    Q_UNUSED(text)
+    bool hiZ = false;
+    for (const QComboBox *pull : qAsConst(pullCombos))
+        hiZ = hiZ || pull->currentText() == tr("Hi-Z");
+    ui->warning_hi_z->setVisible(hiZ);
+}
+
+void OrqOmnix::on_SensorSelection_ComboBox_currentIndexChanged(int index)
+{
+    Q_UNUSED(index)
+    const QList<QWidget *> internalRows = {ui->txt_offset_temp0, ui->doubleSpinBox_temp0Offset,
+                                           ui->txt_coef_temp0, ui->doubleSpinBox_temp0Coef};
+    const QList<QWidget *> externalRows = {ui->txt_offset_temp1, ui->doubleSpinBox_temp1Offset,
+                                           ui->txt_coef_temp1, ui->doubleSpinBox_temp1Coef};
+    const QList<QWidget *> internalReadings = {ui->label_Temperature0, ui->label_Temperature0_value,
+                                               ui->label_Humidity0, ui->label_Humidity0_value};
+    const QList<QWidget *> externalReadings = {ui->label_Temperature1, ui->label_Temperature1_value,
+                                               ui->label_Humidity1, ui->label_Humidity1_value};
+    ui->temperatureCalibration_groupBox->hide();
+    for (const QList<QWidget *> &group : {internalRows, externalRows, internalReadings, externalReadings})
+        for (QWidget *w : group)
+            w->hide();
+
+    for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
+                                   ui->wThresholdHum1})
+        panel->setExtended(extendedThresholds);
+
+    const bool second = isSecondGeneration();
+    const QString text = ui->SensorSelection_ComboBox->currentText();
+    if (text == tr("Internal and External SHT30")) {
+        ui->wThresholdTemp0->show();
+        for (WdgThresholdCfg *panel : {ui->wThresholdHum0, ui->wThresholdTemp1, ui->wThresholdHum1})
+            panel->setVisible(second);
+        for (QWidget *w : internalRows)
+            w->show();
+        for (QWidget *w : externalRows)
+            w->setVisible(second);
+        ui->label_Temperature0->show();
+        ui->label_Temperature0_value->show();
+        ui->label_Humidity0->setVisible(second);
+        ui->label_Humidity0_value->setVisible(second);
+        ui->label_Temperature1->show();
+        ui->label_Temperature1_value->show();
+        ui->label_Humidity1->setVisible(second);
+        ui->label_Humidity1_value->setVisible(second);
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection |= InternalSht30 | ExternalSht30;
+    } else if (text == tr("Internal SHT30")) {
+        ui->wThresholdTemp0->show();
+        ui->wThresholdHum0->show();
+        ui->wThresholdTemp1->hide();
+        ui->wThresholdHum1->hide();
+        for (QWidget *w : internalRows + internalReadings)
+            w->show();
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection = quint8((sensorSelection | InternalSht30) & ~ExternalSht30);
+    } else if (text == tr("External SHT30")) {
+        ui->wThresholdTemp0->hide();
+        ui->wThresholdHum0->hide();
+        ui->wThresholdTemp1->show();
+        ui->wThresholdHum1->show();
+        for (QWidget *w : externalRows + externalReadings)
+            w->show();
+        ui->temperatureCalibration_groupBox->show();
+        sensorSelection = quint8((sensorSelection | ExternalSht30) & ~InternalSht30);
+    } else {
+        for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
+                                       ui->wThresholdHum1})
+            panel->hide();
+        ui->temperatureCalibration_groupBox->hide();
+        sensorSelection = quint8(sensorSelection & ~(InternalSht30 | ExternalSht30));
+    }
+    updateDataLoggingWays();
+}
+
+void OrqOmnix::updateDataLoggingWays()
+{
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    logging->wayClear();
+    bool edgeLogged = false;
+    // The mode texts are translated: so are the words looked for, or a translated
+    // form would log no counter and no edge.
+    for (const QString &t : qAsConst(modeTexts)) {
+        if (t.contains(tr("Analog"))) {
+            logging->wayAdd(2);
+        } else if (t.contains(tr("Counter"))) {
+            logging->wayAdd(4);
+        } else if (t.contains(tr("Edge")) && !edgeLogged) {
+            // One byte holds every edge input.
+            logging->wayAdd(1);
+            edgeLogged = true;
+        }
+    }
+    for (quint8 sensor : {InternalSht30, ExternalSht30}) {
+        if (sensorSelection & sensor) {
+            logging->wayAdd(2);
+            logging->wayAdd(2);
+        }
+    }
+}
+
+void OrqOmnix::on_pushButton_resetCounter_clicked()
+{
+    const BusyGuard busy(this);
+    QPointer<OrqOmnix> self(this);
+    for (int r = 0; r < modeCombos.size(); ++r) {
+        const QString mode = modeCombos[r]->currentText();
+        if (!mode.contains(tr("Counter ")))
+            continue;
+        quint32 value = 0;
+        if (!OrqNudra4::InputByte::parseCounterValue(counterEdits[r]->text(), &value))
+            continue;
+        // The row presets the counter its input counts into.
+        quint8 counter = quint8(r + 1);
+        const QStringList numbers = {tr("1"), tr("2"), tr("3"), tr("4")};
+        for (int k = 0; k < numbers.size(); ++k) {
+            if (mode.contains(numbers[k])) {
+                counter = quint8(k + 1);
+                break;
+            }
+        }
+        clearParams();
+        addParam(1, OrqNudra4::InputByte::counterSetRequest(counter, value));
+        exchange(nullptr, 2000, true, false);
+        if (!self)
+            return;
+    }
+}
+
+// ---- Live values -------------------------------------------------------------------
+
+void OrqOmnix::readLiveValues()
+{
+    QByteArray data;
+    Live result = readLive(LiveInputLevels, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok) {
+        const quint8 levels = quint8(data.at(0));
+        for (int i = 0; i < qMin(inputCount, stateLabels.size()); ++i) {
+            const bool edge = modeCombos[i]->currentText() == tr("Edge");
+            stateLabels[i]->setText(!edge ? tr("N/A") : (levels & (1 << i)) ? tr("Up") : tr("Down"));
+        }
+    } else {
+        for (QLabel *label : qAsConst(stateLabels))
+            label->setText(tr("N/A"));
+    }
+
+    result = readLive(LiveCounters, 16, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
+        OrqNudra4::InputByte::showCounters(data, modeCombos.mid(0, inputCount), counterLabels,
+                                           Context, tr("N/A"));
+
+    struct Reading
+    {
+        quint8 command;
+        QLabel *label;
+    };
+    const QString degrees = QString::fromUtf8(" °C");
+    const QList<Reading> climate = {{LiveTemperature0, ui->label_Temperature0_value},
+                                    {LiveHumidity0, ui->label_Humidity0_value},
+                                    {LiveTemperature1, ui->label_Temperature1_value},
+                                    {LiveHumidity1, ui->label_Humidity1_value}};
+    for (const Reading &r : climate) {
+        result = readLive(r.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        const bool temperature = r.command == LiveTemperature0 || r.command == LiveTemperature1;
+        r.label->setText(v == InvalidReading ? QStringLiteral("N/A")
+                                             : QString::number(v / 100.0, 'f', 1)
+                                                   + (temperature ? degrees : QStringLiteral(" %")));
+    }
+
+    const QList<QPair<Reading, QComboBox *>> analog = {
+        {{LiveAnalog0, ui->label_Analog0_value}, ui->input1_EvtMode},
+        {{LiveAnalog1, ui->label_Analog1_value}, ui->input3_EvtMode}};
+    for (const auto &a : analog) {
+        result = readLive(a.first.command, 2, &data);
+        if (result == Live::Gone)
+            return;
+        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        if (v == InvalidReading) {
+            a.first.label->setText(QStringLiteral("N/A"));
+            continue;
+        }
+        const QString mode = a.second->currentText();
+        if (mode.contains(tr("Analog 4-20 mA")))
+            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" mA"));
+        else if (mode.contains(tr("Analog 0-10 V")))
+            a.first.label->setText(QString::number(v / 1000.0, 'f', 2) + QStringLiteral(" V"));
+        else
+            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" %"));
+    }
+}
+
+// ---- Write and read orders -----------------------------------------------------------
+
+QList<quint8> OrqOmnix::variantIds(int variant) const
+{
+    switch (variant) {
+    case 1:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame, Inputs,
+                InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps,
+                InputDeadTime};
+    case 2:
+    case 3: {
+        QList<quint8> ids = {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold};
+        if (variant == 3)
+            ids << Analog2Threshold;
+        return ids + QList<quint8>{RepeatFrame, ThresholdCheckPeriod, Temperature0Threshold, Inputs,
+                                   InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led,
+                                   RadioTechnology, Gps, InputDeadTime, Humidity0Threshold,
+                                   SensorsActivation, TemperatureCalibration, AnalogCalibration,
+                                   PowerOnTime};
+    }
+    case 4:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold, RepeatFrame,
+                ThresholdCheckPeriod, Temperature0Threshold, Inputs, InputBounceTime,
+                VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime,
+                Humidity0Threshold, SensorsActivation, TemperatureCalibration, AnalogCalibration,
+                PowerOnTime};
+    case 5:
+        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame,
+                ThresholdCheckPeriod, Inputs, InputBounceTime, VibrationBounceTime,
+                VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime, SensorsActivation};
+    default: {
+        const QList<quint8> common = {KeepAlive, RadioConfiguration, Timestamp, DataLogging,
+                                      Analog1Threshold, RepeatFrame, ThresholdCheckPeriod,
+                                      Temperature0Threshold, Inputs, InputBounceTime,
+                                      VibrationBounceTime, VibrationDeadTime, Led,
+                                      TechnologyIfSwitchable};
+        if (!isSecondGeneration())
+            return common + QList<quint8>{TemperatureOffset, TemperatureCoefficient};
+        return common + QList<quint8>{Gps, InputDeadTime, Analog2Threshold, Temperature1Threshold,
+                                      Humidity0Threshold, Humidity1Threshold, SensorsActivation,
+                                      TemperatureCalibration, AnalogCalibration, PowerOnTime};
+    }
+    }
+}
+
+QList<quint8> OrqOmnix::writtenIds() const
+{
+    const int sub = orqSubType();
+    return variantIds(sub >= 1 && sub <= 5 ? sub : 0);
+}
+
+QList<quint8> OrqOmnix::readIds() const
+{
+    // The PLEX4 reads what the PLEX1 writes.
+    const int sub = orqSubType();
+    return variantIds(sub == 1 ? 5 : (sub >= 2 && sub <= 5 ? sub : 0));
+}
+
+// ---- Widgets to parameters -----------------------------------------------------------
+
+void OrqOmnix::getValues()
+{
+    for (quint8 id : writtenIds())
+        encodeParam(id);
+}
+
+void OrqOmnix::encodeParam(quint8 id)
+{
+    switch (id) {
+    case Inputs:
+        for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
+            addParam(encodeInput(i));
+        break;
+    case KeepAlive:
+        addParam(keepAliveCode());
+        break;
+    case RadioConfiguration:
+        addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+        break;
+    case TechnologyIfSwitchable:
+        if (hasRadioTechnology())
+            addParam(radioTechnologyParam());
+        break;
+    case RadioTechnology:
+        addParam(radioTechnologyParam());
+        break;
+    case Timestamp:
+        addParam(OrqParam(Timestamp, ui->widgetGeneralCfg->timestampValue()));
+        break;
+    case RepeatFrame:
+        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        break;
+    case Led:
+        addParam(OrqParam(Led, ui->widgetGeneralCfg->ledValue()));
+        break;
+    case Gps:
+        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        break;
+    case DataLogging:
+        addParam(dataLoggingParam());
+        break;
+    case Analog1Threshold:
+    case Temperature0Threshold:
+    case Analog2Threshold:
+    case Temperature1Threshold:
+    case Humidity0Threshold:
+    case Humidity1Threshold:
+        addParam(encodeThreshold(id));
+        break;
+    case PowerOnTime:
+        addParam(OrqParam(PowerOnTime, quint16(ui->spinBox_powerOnTime->value())));
+        break;
+    case AnalogCalibration:
+    case TemperatureCalibration:
+        if (isSecondGeneration()) {
+            addParam(encodeCalibration(id));
+        } else if (id == TemperatureOffset) {
+            addParam(OrqParam(TemperatureOffset,
+                              quint16(qint16(ThresholdRecord::toScaled(
+                                  ui->doubleSpinBox_temp0Offset->value(), 100)))));
+        } else {
+            addParam(OrqParam(TemperatureCoefficient,
+                              quint16(ThresholdRecord::toScaled(ui->doubleSpinBox_temp0Coef->value(),
+                                                                1000))));
+        }
+        break;
+    case InputBounceTime:
+        addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+        break;
+    case ThresholdCheckPeriod:
+        addParam(OrqParam(ThresholdCheckPeriod, quint8(ui->spinBox_check_period->value() / 10)));
+        break;
+    case VibrationBounceTime: {
+        const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
+        addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
+        break;
+    }
+    case VibrationDeadTime:
+        addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+        break;
+    case InputDeadTime:
+        addParam(OrqParam(InputDeadTime, quint32(ui->DeadTime_spinBox->value())));
+        break;
+    case SensorsActivation:
+        addParam(encodeSensorsActivation());
+        break;
+    default:
+        break;
+    }
+}
+
+WdgThresholdCfg *OrqOmnix::thresholdPanel(quint8 id) const
+{
+    switch (id) {
+    case Analog1Threshold:
+        return ui->wThresholdAnalog0;
+    case Analog2Threshold:
+        return ui->wThresholdAnalog1;
+    case Temperature0Threshold:
+        return ui->wThresholdTemp0;
+    case Temperature1Threshold:
+        return ui->wThresholdTemp1;
+    case Humidity0Threshold:
+        return ui->wThresholdHum0;
+    case Humidity1Threshold:
+        return ui->wThresholdHum1;
+    default:
+        return nullptr;
+    }
+}
+
+double OrqOmnix::thresholdScale(quint8 id) const
+{
+    // Volts travel in thousandths, every other quantity in hundredths; the analog
+    // thresholds follow what their input shows at that moment.
+    const QComboBox *mode = id == Analog1Threshold   ? ui->input1_EvtMode
+                            : id == Analog2Threshold ? ui->input3_EvtMode
+                                                     : nullptr;
+    if (mode && mode->currentText().contains(tr("Analog 0-10 V")))
+        return 1000.0;
+    return 100.0;
+}
+
+OrqParam OrqOmnix::encodeThreshold(quint8 id) const
+{
+    const WdgThresholdCfg *panel = thresholdPanel(id);
+    if (!panel)
+        return OrqParam(id, QByteArray(), quint8(0));
+    const double scale = thresholdScale(id);
+    const QByteArray bytes = extendedThresholds ? panel->recordExt(scale).toBytes(true)
+                                                : panel->record(scale).toBytes(true);
+    return OrqParam(id, bytes, quint8(0));
+}
+
+OrqParam OrqOmnix::encodeCalibration(quint8 id) const
+{
+    const bool analog = id == AnalogCalibration;
+    const double offsetA = analog ? ui->doubleSpinBox_analog0Offset->value()
+                                  : ui->doubleSpinBox_temp0Offset->value();
+    const double coefA = analog ? ui->doubleSpinBox_analog0Coef->value()
+                                : ui->doubleSpinBox_temp0Coef->value();
+    const double offsetB = analog ? ui->doubleSpinBox_analog1Offset->value()
+                                  : ui->doubleSpinBox_temp1Offset->value();
+    const double coefB = analog ? ui->doubleSpinBox_analog1Coef->value()
+                                : ui->doubleSpinBox_temp1Coef->value();
+    QByteArray bytes;
+    for (qint32 v : {ThresholdRecord::toScaled(offsetA, 100), ThresholdRecord::toScaled(coefA, 1000),
+                     ThresholdRecord::toScaled(offsetB, 100), ThresholdRecord::toScaled(coefB, 1000)}) {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char((v >> 8) & 0xFF));
+    }
+    return OrqParam(id, bytes, quint8(0));
+}
+
+OrqParam OrqOmnix::encodeInput(int input) const
+{
+    if (input < 0 || input >= inputBytes.size())
+        return OrqParam(quint8(0), quint8(0));
+    return inputBytes[input]->encode();
+}
+
+quint8 OrqOmnix::shownSensorsActivation() const
+{
+    const QString text = ui->SensorSelection_ComboBox->currentText();
+    quint8 value = 0;
+    if (text == tr("Internal SHT30"))
+        value = 1;
+    else if (text == tr("External SHT30"))
+        value = 2;
+    else if (text == tr("Internal and External SHT30"))
+        value = 3;
+    return value;
+}
+
+OrqParam OrqOmnix::encodeSensorsActivation() const
+{
+    // The vibration bit always follows its group; a selection the selector could not
+    // show goes back as it was read.
+    const quint8 vibration = ui->vibration_groupBox->isChecked() ? 0x04 : 0x00;
+    const quint8 sensors = heldSensors.on ? quint8(heldSensors.value & ~0x04) : shownSensorsActivation();
+    return OrqParam(SensorsActivation, quint8(sensors | vibration));
+}
+
+// ---- Parameters to widgets -----------------------------------------------------------
+
+namespace {
+bool isPlain(const OrqParam &p, int size)
+{
+    return !p.isBuf() && p.size() == size;
+}
+
+qint16 i16At(const QByteArray &b, int offset)
+{
+    return qint16(quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8);
+}
+
+quint16 u16At(const QByteArray &b, int offset)
+{
+    return quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8;
+}
+} // namespace
+
+void OrqOmnix::setValues(QList<OrqParam> &params)
+{
+    // The analog thresholds are scaled by their input's kind: the inputs of a list are
+    // read first, or a threshold read before its input would be read in the wrong unit
+    // and clipped.
+    QList<OrqParam> ordered;
+    for (const OrqParam &p : qAsConst(params)) {
+        if (std::find(std::begin(InputIds), std::end(InputIds), p.param()) != std::end(InputIds))
+            ordered << p;
+    }
+    for (const OrqParam &p : qAsConst(params)) {
+        if (std::find(std::begin(InputIds), std::end(InputIds), p.param()) == std::end(InputIds))
+            ordered << p;
+    }
+    OrqPage::setValues(ordered);
+}
+
+void OrqOmnix::decodeValue(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    const QList<quint8> known = readIds();
+    bool isKnown = known.contains(id);
+    if (!isKnown && known.contains(Inputs)) {
+        for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
+            isKnown = isKnown || InputIds[i] == id;
+    }
+    if (!isKnown)
+        return;
+
+    // A value of another size than its layout is malformed: what is shown stays.
+    bool malformed = false;
+    switch (id) {
+    case KeepAlive:
+        malformed = setKeepAliveCode(param) < 0 && !isPlain(param, 1);
+        break;
+    case RadioConfiguration:
+        if (param.index() == 0)
+            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
+        else
+            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
+                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        break;
+    case Timestamp:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case Led:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    case RepeatFrame:
+        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
+            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        break;
+    case Gps:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
+        break;
+    case Analog1Threshold:
+    case Temperature0Threshold:
+    case Analog2Threshold:
+    case Temperature1Threshold:
+    case Humidity0Threshold:
+    case Humidity1Threshold:
+        malformed = decodeThreshold(param) < 0;
+        break;
+    case PowerOnTime:
+        if (!(malformed = !isPlain(param, 2)))
+            ui->spinBox_powerOnTime->setValue(param.toU16());
+        break;
+    case AnalogCalibration:
+    case TemperatureCalibration:
+        if (isSecondGeneration()) {
+            malformed = decodeCalibration(param) < 0;
+        } else if (!(malformed = !isPlain(param, 2))) {
+            if (id == TemperatureOffset)
+                ui->doubleSpinBox_temp0Offset->setValue(param.toI16() / 100.0);
+            else
+                ui->doubleSpinBox_temp0Coef->setValue(param.toI16() / 1000.0);
+        }
+        break;
+    case Input1:
+    case Input2:
+    case Input3:
+    case Input4:
+        malformed = !isPlain(param, 1);
+        if (!malformed && decodeInput(param) < 0)
+            qCDebug(lcCounter) << "input" << id << "of unknown analog kind kept as read";
+        break;
+    case InputBounceTime:
+        // The device takes no bounce time below 10 ms from a configuration.
+        if (!(malformed = !isPlain(param, 1)) && param.toU8() >= 10)
+            ui->spinBox_Bounce->setValue(param.toU8());
+        break;
+    case ThresholdCheckPeriod:
+        if (!(malformed = !isPlain(param, 1)))
+            ui->spinBox_check_period->setValue(param.toU8() * 10);
+        break;
+    case VibrationBounceTime:
+        if (!(malformed = !isPlain(param, 2))) {
+            const quint16 v = param.toU16();
+            // 0 means detection off; the spin box keeps the last bounce time.
+            if (v != 0)
+                ui->bounceTimeSpinBox->setValue(v);
+            ui->vibration_groupBox->setChecked(v != 0);
+        }
+        break;
+    case VibrationDeadTime:
+        if (!(malformed = !isPlain(param, 2)))
+            ui->deadTimeSpinBox->setValue(param.toU16());
+        break;
+    case InputDeadTime:
+        if (!(malformed = !isPlain(param, 4)))
+            ui->DeadTime_spinBox->setValue(int(qMin<quint32>(param.toU32(), INT_MAX)));
+        break;
+    case SensorsActivation:
+        malformed = decodeSensorsActivation(param) < 0;
+        break;
+    default:
+        break;
+    }
+    if (malformed)
+        qCWarning(lcCounter) << "parameter" << id << "of" << param.size() << "bytes at index"
+                             << param.index() << "ignored";
+}
+
+int OrqOmnix::decodeThreshold(const OrqParam &param)
+{
+    WdgThresholdCfg *panel = thresholdPanel(param.param());
+    if (!panel || param.index() != 0)
+        return -1;
+    const QByteArray &data = param.data();
+    if (data.size() != ThresholdRecord::Size && data.size() != ThresholdRecordExt::Size)
+        return -1;
+    ThresholdRecordExt record;
+    if (extendedThresholds && data.size() == ThresholdRecordExt::Size) {
+        ThresholdRecordExt::fromBytes(data, &record, true);
+    } else {
+        // The dead time and delta of an 11-byte record count on extended panels only.
+        ThresholdRecord base;
+        ThresholdRecord::fromBytes(data.left(ThresholdRecord::Size), &base, true);
+        static_cast<ThresholdRecord &>(record) = base;
+    }
+    // The panel's refusal of contradictory limits is its own business.
+    panel->setRecord(record, thresholdScale(param.param()));
+    return 0;
+}
+
+int OrqOmnix::decodeCalibration(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    if ((id != AnalogCalibration && id != TemperatureCalibration) || param.index() != 0
+        || param.size() != 8)
+        return -1;
+    const QByteArray &b = param.data();
+    const bool analog = id == AnalogCalibration;
+    (analog ? ui->doubleSpinBox_analog0Offset : ui->doubleSpinBox_temp0Offset)
+        ->setValue(i16At(b, 0) / 100.0);
+    (analog ? ui->doubleSpinBox_analog0Coef : ui->doubleSpinBox_temp0Coef)
+        ->setValue(u16At(b, 2) / 1000.0);
+    (analog ? ui->doubleSpinBox_analog1Offset : ui->doubleSpinBox_temp1Offset)
+        ->setValue(i16At(b, 4) / 100.0);
+    (analog ? ui->doubleSpinBox_analog1Coef : ui->doubleSpinBox_temp1Coef)
+        ->setValue(u16At(b, 6) / 1000.0);
+    return 0;
+}
+
+int OrqOmnix::decodeInput(const OrqParam &param)
+{
+    for (OrqNudra4::InputByte *input : qAsConst(inputBytes)) {
+        if (input->id() == param.param())
+            return input->decode(param.toU8());
+    }
+    return -1;
+}
+
+int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
+{
+    if (param.param() != SensorsActivation || !isPlain(param, 1))
+        return -1;
+    const quint8 value = param.toU8();
+    QComboBox *selector = ui->SensorSelection_ComboBox;
+    if (selector->isEnabled()) {
+        const auto select = [selector](const QString &text) {
+            const int index = selector->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                selector->setCurrentIndex(index);
+        };
+        if (value & 0x01) {
+            select(tr("Internal SHT30"));
+        } else if (value & 0x02) {
+            select(tr("External SHT30"));
+        } else {
+            if (!(value & 0x04))
+                select(tr("Deactivated"));
+            ui->vibration_groupBox->setChecked(value & 0x04);
+        }
+        if ((value & 0x03) == 0x03)
+            select(tr("Internal and External SHT30"));
+    }
+    // Kept after the selections, whose change signals drop what was held.
+    heldSensors = {shownSensorsActivation() != (value & ~0x04), value};
+    return 0;
 }

@@ -1,19 +1,118 @@
 #ifndef ORQOMNIX_H
 #define ORQOMNIX_H
 
-#include "device/OrqObject.h"
+#include <QList>
+#include <QStringList>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqOmnix : public OrqObject
+#include "pages/common/OrqPage.h"
+#include "pages/counter/OrqNudra4.h"
+
+namespace Ui {
+class OrqOmnix;
+}
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// Page of the multi-input node family (models 32 and 96): up to four digital inputs
+// (edge, counter, wire cut), up to two analog inputs, an internal and an external
+// temperature and humidity sensor, a vibration sensor and a switched sensor supply.
+// One page serves six products that differ by sub-type; the first firmware generation
+// (below 1.0.1) has two inputs and one fixed temperature sensor.
+class OrqOmnix : public OrqPage
 {
     Q_OBJECT
 public:
     OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+             QWidget *parent = nullptr);
     OrqOmnix(Comm *comm, QWidget *parent = nullptr);
+    ~OrqOmnix() override;
+
+    // Every firmware from 1.0.1 on has four inputs, calibration records and the
+    // sensors of the second generation.
+    static constexpr int SecondGeneration = 0x101;
+
+    int inputs() const { return inputCount; }
+    bool hasExtendedThresholds() const { return extendedThresholds; }
+    quint8 sensorPresenceByte() const { return sensorPresence; }
+    quint8 sensorSelectionByte() const { return sensorSelection; }
+    const QStringList &currentModeTexts() const { return modeTexts; }
+
+    void getValues() override;
+    void setValues(QList<OrqParam> &params) override;
+
+    // Codecs of the parameters that carry records or choices.
+    OrqParam encodeThreshold(quint8 id) const;
+    int decodeThreshold(const OrqParam &param);
+    OrqParam encodeCalibration(quint8 id) const;
+    int decodeCalibration(const OrqParam &param);
+    OrqParam encodeInput(int input) const;
+    int decodeInput(const OrqParam &param);
+    OrqParam encodeSensorsActivation() const;
+    int decodeSensorsActivation(const OrqParam &param);
+
+public slots:
+    void _inputEventModeChanged(const QString &text);
+    void _inputPullChanged(const QString &text);
+    void on_SensorSelection_ComboBox_currentIndexChanged(int index);
+    void on_pushButton_resetCounter_clicked();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
+    void setupPage(int subType);
+    // Parameters of one product, in the order they are written; decoders serve the same.
+    QList<quint8> writtenIds() const;
+    QList<quint8> readIds() const;
+    QList<quint8> variantIds(int variant) const;
+    void encodeParam(quint8 id);
+    WdgThresholdCfg *thresholdPanel(quint8 id) const;
+    double thresholdScale(quint8 id) const;
+    quint8 shownSensorsActivation() const;
+    void updateDataLoggingWays();
+    void setupSubtype1();
+    void setupSubtype2();
+    void setupSubtype3();
+    void setupSubtype4();
+    void setupSubtype5();
+    void useExtendedThresholds();
+    void readSensorPresence();
+    QList<QWidget *> rowControls(int input) const;
+    void hideRow(int input);
+    void setAnalogCalibrationRowsVisible(int analog, bool visible);
+    void removeItems(QComboBox *combo, const QStringList &texts);
+    void refill(QComboBox *combo, const QStringList &texts);
+
+    Ui::OrqOmnix *ui;
+
+    int inputCount = 0;
+    QList<QComboBox *> modeCombos;
+    QList<QComboBox *> pullCombos;
+    QList<QComboBox *> triggerCombos;
+    QList<QLabel *> stateLabels;
+    QList<QLabel *> inputLabels;
+    QList<QLabel *> counterLabels;
+    QList<QLineEdit *> counterEdits;
+    QStringList modeTexts;
+    quint8 sensorPresence = 0;
+    quint8 sensorSelection = 0;
+    bool extendedThresholds = false;
+
+    // Input bytes of inputs 1 to 4 (two below the second generation).
+    QList<OrqNudra4::InputByte *> inputBytes;
+    // Sensors activation as read, kept while the selector shows what it was left on.
+    struct HeldSensors
+    {
+        bool on = false;
+        quint8 value = 0;
+    };
+    HeldSensors heldSensors;
 };
 
 #endif

@@ -867,6 +867,62 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Close Tool</source>
         <translation>Fermer l&apos;outil</translation>
     </message>
+    <message>
+        <source>Auto Config Tool</source>
+        <translation>Outil de configuration automatique</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>%1-Device</source>
+        <translation>Équipement %1</translation>
+    </message>
+    <message>
+        <source>Select a %1 config file</source>
+        <translation>Sélectionnez un fichier de configuration %1</translation>
+    </message>
+    <message>
+        <source>Open %1 config</source>
+        <translation>Ouvrir une configuration %1</translation>
+    </message>
+    <message>
+        <source>%1 config file (*.oqf);;All Files (*)</source>
+        <translation>Fichier de configuration %1 (*.oqf);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Erreur de fichier</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file &apos;%1&apos;!</source>
+        <translation>Impossible d&apos;ouvrir le fichier &apos;%1&apos; !</translation>
+    </message>
+    <message>
+        <source>No %1 name found</source>
+        <translation>Aucun nom %1 trouvé</translation>
+    </message>
+    <message>
+        <source>No %1 name found in the file &apos;%2&apos;!</source>
+        <translation>Aucun nom %1 trouvé dans le fichier &apos;%2&apos; !</translation>
+    </message>
+    <message>
+        <source>Connect %1 device</source>
+        <translation>Connectez un équipement %1</translation>
+    </message>
+    <message>
+        <source>Disconnect %1 device</source>
+        <translation>Déconnectez l&apos;équipement %1</translation>
+    </message>
+    <message>
+        <source>successful</source>
+        <translation>réussie</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échouée</translation>
+    </message>
 </context>
 <context>
     <name>WdgGeneralCfg</name>
@@ -2311,6 +2367,1836 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Bad technology for radio</source>
         <translation>Mauvaise technologie radio</translation>
+    </message>
+</context>
+<context>
+    <name>OrqNudra1</name>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Counter view</source>
+        <translation>Vue du compteur</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Reset counter</source>
+        <translation>Régler le compteur</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>The setting of inputis bad</source>
+        <translation>Le réglage de l&apos;entrée est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Counter value</source>
+        <translation>Valeur du compteur</translation>
+    </message>
+    <message>
+        <source>The counter value must be a whole number from 0 to 4294967295.</source>
+        <translation>La valeur du compteur doit être un nombre entier de 0 à 4294967295.</translation>
+    </message>
+</context>
+<context>
+    <name>OrqNudra4</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Compteur 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Compteur 3</translation>
+    </message>
+    <message>
+        <source>Counter 4</source>
+        <translation>Compteur 4</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Wirecut</source>
+        <translation>Coupure de fil</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hi-Z</source>
+        <translation>Hi-Z</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Entrée 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Entrée 4</translation>
+    </message>
+    <message>
+        <source>Dead Time (seconde) :</source>
+        <translation>Temps mort (secondes) :</translation>
+    </message>
+    <message>
+        <source>Warning: inputs configured in Hi-Z should be pulled-up or pulled-down externally.</source>
+        <translation>Attention : les entrées configurées en Hi-Z doivent être tirées vers le haut ou vers le bas à l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Counters threshold</source>
+        <translation>Seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>Counter Threshold</source>
+        <translation>Seuil de comptage</translation>
+    </message>
+    <message>
+        <source>Frequency Threshold</source>
+        <translation>Seuil de fréquence</translation>
+    </message>
+    <message>
+        <source>Counters view</source>
+        <translation>Vue des compteurs</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Valeur à régler</translation>
+    </message>
+    <message>
+        <source>Trigged by</source>
+        <translation>Déclenché par</translation>
+    </message>
+    <message>
+        <source>Set all counters</source>
+        <translation>Régler tous les compteurs</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 2 is bad</source>
+        <translation>Le réglage de l&apos;entrée 2 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 3 is bad</source>
+        <translation>Le réglage de l&apos;entrée 3 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 4 is bad</source>
+        <translation>Le réglage de l&apos;entrée 4 est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad counters threshold configuration</source>
+        <translation>Mauvaise configuration des seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+</context>
+<context>
+    <name>Update</name>
+    <message>
+        <source>Start Update
+</source>
+        <translation>Début de la mise à jour
+</translation>
+    </message>
+    <message>
+        <source>Timeout T1 : %1
+Timeout T3 : %2
+Timeout T4 : %3
+Timeout T5 : %4
+Timeout T7 : %5
+seedKeyFile : %6
+Connect Mode : %7
+Encrypted : %8
+</source>
+        <translation>Délai T1 : %1
+Délai T3 : %2
+Délai T4 : %3
+Délai T5 : %4
+Délai T7 : %5
+Fichier seed/key : %6
+Mode de connexion : %7
+Chiffré : %8
+</translation>
+    </message>
+    <message>
+        <source>%1
+Baudrate %2
+</source>
+        <translation>%1
+Débit %2 bauds
+</translation>
+    </message>
+    <message>
+        <source>Erasing %1 bytes starting at 0x%2...</source>
+        <translation>Effacement de %1 octets à partir de 0x%2...</translation>
+    </message>
+    <message>
+        <source>Finishing programming session...</source>
+        <translation>Fin de la session de programmation...</translation>
+    </message>
+    <message>
+        <source> Wrong checksum on line %1 of the firmware file.</source>
+        <translation> Somme de contrôle erronée à la ligne %1 du fichier de firmware.</translation>
+    </message>
+    <message>
+        <source> Damaged record on line %1 of the firmware file.</source>
+        <translation> Enregistrement endommagé à la ligne %1 du fichier de firmware.</translation>
+    </message>
+    <message>
+        <source> The firmware data of line %1 cannot be stored.</source>
+        <translation> Les données de firmware de la ligne %1 ne peuvent pas être stockées.</translation>
+    </message>
+    <message>
+        <source> The firmware file cannot be read.</source>
+        <translation> Le fichier de firmware ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Loading firmware data from file...</source>
+        <translation>Chargement des données de firmware depuis le fichier...</translation>
+    </message>
+    <message>
+        <source>Number of Segments: %1
+Base memory address: 0x%2
+Total data size: %3 bytes
+</source>
+        <translation>Nombre de segments : %1
+Adresse mémoire de base : 0x%2
+Taille totale des données : %3 octets
+</translation>
+    </message>
+    <message>
+        <source>Connecting to target bootloader...</source>
+        <translation>Connexion au bootloader de la cible...</translation>
+    </message>
+    <message>
+        <source> No Bluetooth LE address for the device.</source>
+        <translation> Aucune adresse Bluetooth LE pour l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source> (Authentification failed. Need -sk option.)</source>
+        <translation> (Échec de l&apos;authentification. Option -sk requise.)</translation>
+    </message>
+    <message>
+        <source> Wrong seednkey Lib. Bootloader has rejected the key.</source>
+        <translation> Mauvaise bibliothèque seed/key. Le bootloader a rejeté la clé.</translation>
+    </message>
+    <message>
+        <source> The provided firmware needs to be an encrypted one.</source>
+        <translation> Le firmware fourni doit être chiffré.</translation>
+    </message>
+    <message>
+        <source> The bootloader did not answer in time.</source>
+        <translation> Le bootloader n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>Programming %1 bytes starting at 0x%2...</source>
+        <translation>Programmation de %1 octets à partir de 0x%2...</translation>
+    </message>
+</context>
+<context>
+    <name>OrqZENTAB</name>
+    <message>
+        <source>Temperature, humidity  and brightness sensor</source>
+        <translation>Capteur de température, d&apos;humidité et de luminosité</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>Brightness calibration</source>
+        <translation>Étalonnage de la luminosité</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>last Humidity measured</source>
+        <translation>dernière humidité mesurée</translation>
+    </message>
+    <message>
+        <source>last Brightness measured</source>
+        <translation>dernière luminosité mesurée</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Humidity threshold</source>
+        <translation>Seuil d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Brightness threshold</source>
+        <translation>Seuil de luminosité</translation>
+    </message>
+    <message>
+        <source>Brightness Offset</source>
+        <translation>Décalage de luminosité</translation>
+    </message>
+    <message>
+        <source>Bad Brightness offset configuration</source>
+        <translation>Mauvaise configuration du décalage de luminosité</translation>
+    </message>
+    <message>
+        <source>Brightness coefficient</source>
+        <translation>Coefficient de luminosité</translation>
+    </message>
+</context>
+<context>
+    <name>OrqTherv</name>
+    <message>
+        <source>Temperature and humidity sensor</source>
+        <translation>Capteur de température et d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>last T°C measured (pull up)</source>
+        <translation>dernière T°C mesurée (pull-up)</translation>
+    </message>
+    <message>
+        <source>last T°C measured (pull down)</source>
+        <translation>dernière T°C mesurée (pull-down)</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Temperature pull up Threshold (in °C) </source>
+        <translation>Seuil de température pull-up (en °C) </translation>
+    </message>
+    <message>
+        <source>Temperature pull down Threshold (in °C) </source>
+        <translation>Seuil de température pull-down (en °C) </translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Temperature PullUp threshold</source>
+        <translation>Seuil de température (pull-up)</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Temperature PullDown threshold</source>
+        <translation>Seuil de température (pull-down)</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+</context>
+<context>
+    <name>OrqZenta</name>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodique</translation>
+    </message>
+    <message>
+        <source>Sampling and statement period</source>
+        <translation>Période d&apos;échantillonnage et de relevé</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Sampling period</source>
+        <translation>Période d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relevé</translation>
+    </message>
+    <message>
+        <source>Outside comfort zone :</source>
+        <translation>Hors zone de confort :</translation>
+    </message>
+    <message>
+        <source>Inside comfort zone :</source>
+        <translation>Dans la zone de confort :</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration de la température</translation>
+    </message>
+    <message>
+        <source>Low threshold</source>
+        <translation>Seuil bas</translation>
+    </message>
+    <message>
+        <source>High threshold</source>
+        <translation>Seuil haut</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Delta in comfort zone </source>
+        <translation>Delta dans la zone de confort </translation>
+    </message>
+    <message>
+        <source>Keep alive and downlink request</source>
+        <translation>Keep alive et demande de downlink</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Chaque jour</translation>
+    </message>
+    <message>
+        <source>Every 4 days</source>
+        <translation>Tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Every 8 days</source>
+        <translation>Tous les 8 jours</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing method</source>
+        <translation>Méthode d&apos;appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set unix timestamp</source>
+        <translation>Impossible de régler l&apos;horodatage unix</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le keep alive</translation>
+    </message>
+    <message>
+        <source>Temperature Delta</source>
+        <translation>Delta de température</translation>
+    </message>
+    <message>
+        <source>One or several RS parameters are bad</source>
+        <translation>Un ou plusieurs paramètres RS sont mauvais</translation>
+    </message>
+    <message>
+        <source>Operating mode</source>
+        <translation>Mode de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Temperature low threshold</source>
+        <translation>Seuil bas de température</translation>
+    </message>
+    <message>
+        <source>Temperature high threshold</source>
+        <translation>Seuil haut de température</translation>
+    </message>
+    <message>
+        <source>One or several radio parameters are bad</source>
+        <translation>Un ou plusieurs paramètres radio sont mauvais</translation>
+    </message>
+    <message>
+        <source>Statement Period : hours</source>
+        <translation>Période de relevé : heures</translation>
+    </message>
+    <message>
+        <source>Statement Period : mins</source>
+        <translation>Période de relevé : minutes</translation>
+    </message>
+    <message>
+        <source>Sampling Period : hours</source>
+        <translation>Période d&apos;échantillonnage : heures</translation>
+    </message>
+    <message>
+        <source>Sampling Period : mins</source>
+        <translation>Période d&apos;échantillonnage : minutes</translation>
+    </message>
+    <message>
+        <source>Temperature offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing</source>
+        <translation>Appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Max Statement Period inside COV (in hours)</source>
+        <translation>Période de relevé max dans la zone de confort (en heures)</translation>
+    </message>
+    <message>
+        <source>Max Statement Period inside COV (in minutes)</source>
+        <translation>Période de relevé max dans la zone de confort (en minutes)</translation>
+    </message>
+    <message>
+        <source>Periods no conform</source>
+        <translation>Périodes non conformes</translation>
+    </message>
+    <message>
+        <source>The statement period is smaller than Sampling period !</source>
+        <translation>La période de relevé est plus petite que la période d&apos;échantillonnage !</translation>
+    </message>
+</context>
+<context>
+    <name>WdgMakeFrames</name>
+    <message>
+        <source>View Parameters</source>
+        <translation>Vue des paramètres</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>View Frames</source>
+        <translation>Vue des trames</translation>
+    </message>
+    <message>
+        <source>v</source>
+        <translation>v</translation>
+    </message>
+    <message>
+        <source>^</source>
+        <translation>^</translation>
+    </message>
+    <message>
+        <source>Max payload:</source>
+        <translation>Charge max :</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Counter frames: 0</source>
+        <translation>Nombre de trames : 0</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Counter frames: </source>
+        <translation>Nombre de trames : </translation>
+    </message>
+    <message>
+        <source>Parameters left out</source>
+        <translation>Paramètres laissés de côté</translation>
+    </message>
+    <message>
+        <source>No frame of %1 bytes can hold the parameters %2; they stay in the parameter view.</source>
+        <translation>Aucune trame de %1 octets ne peut contenir les paramètres %2 ; ils restent dans la vue des paramètres.</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t make a QR Code of these frames.</source>
+        <translation>Impossible de faire un QR Code de ces trames.</translation>
+    </message>
+    <message>
+        <source>Save Qr Image</source>
+        <translation>Enregistrer l&apos;image QR</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Images (*.png)</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save QR Code image.</source>
+        <translation>Impossible d&apos;enregistrer l&apos;image du QR Code.</translation>
+    </message>
+    <message>
+        <source>Export selected frames to clipboard</source>
+        <translation>Exporter les trames sélectionnées vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export selected frames as QR Code</source>
+        <translation>Exporter les trames sélectionnées en QR Code</translation>
+    </message>
+    <message>
+        <source>Export all frames to clipboard</source>
+        <translation>Exporter toutes les trames vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export all frames as QR Code</source>
+        <translation>Exporter toutes les trames en QR Code</translation>
+    </message>
+    <message>
+        <source>Import frames from clipboard</source>
+        <translation>Importer des trames depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Invalid frames</source>
+        <translation>Trames invalides</translation>
+    </message>
+    <message>
+        <source>The frame: &apos;%1&apos; is invalid !</source>
+        <translation>La trame : &apos;%1&apos; est invalide !</translation>
+    </message>
+</context>
+<context>
+    <name>WdgTreeViewFrame</name>
+    <message>
+        <source>Import frames from clipboard</source>
+        <translation>Importer des trames depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export selected frames to clipboard</source>
+        <translation>Exporter les trames sélectionnées vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Export all frames to clipboard</source>
+        <translation>Exporter toutes les trames vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Remove selected frames</source>
+        <translation>Retirer les trames sélectionnées</translation>
+    </message>
+    <message>
+        <source>Remove all frames</source>
+        <translation>Retirer toutes les trames</translation>
+    </message>
+</context>
+<context>
+    <name>WdgTreeViewParams</name>
+    <message>
+        <source>Add selected parameters to frames</source>
+        <translation>Ajouter les paramètres sélectionnés aux trames</translation>
+    </message>
+    <message>
+        <source>Add all parameters to frames</source>
+        <translation>Ajouter tous les paramètres aux trames</translation>
+    </message>
+</context>
+<context>
+    <name>OrqOmnix</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement des données</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Bounce Time:</source>
+        <translation>Temps de rebond :</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Valeur à imposer</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Analog 4-20 mA</source>
+        <translation>Analogique 4-20 mA</translation>
+    </message>
+    <message>
+        <source>Analog 0-10 V</source>
+        <translation>Analogique 0-10 V</translation>
+    </message>
+    <message>
+        <source>Analog 0-100 %</source>
+        <translation>Analogique 0-100 %</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Compteur 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Compteur 3</translation>
+    </message>
+    <message>
+        <source>Counter 4</source>
+        <translation>Compteur 4</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Wirecut</source>
+        <translation>Coupure de fil</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Hi-Z</source>
+        <translation>Hi-Z</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Entrée 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Entrée 4</translation>
+    </message>
+    <message>
+        <source>Set all counters</source>
+        <translation>Imposer tous les compteurs</translation>
+    </message>
+    <message>
+        <source>Input Dead Time (second) :</source>
+        <translation>Temps mort des entrées (seconde) :</translation>
+    </message>
+    <message>
+        <source>Warning: inputs configured in Hi-Z should be pulled-up or pulled-down externally.</source>
+        <translation>Attention : les entrées configurées en Hi-Z doivent être tirées au niveau haut ou bas à l&apos;extérieur.</translation>
+    </message>
+    <message>
+        <source>Sensor selection :</source>
+        <translation>Sélection du capteur :</translation>
+    </message>
+    <message>
+        <source>Deactivated</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Threshold Configuration</source>
+        <translation>Configuration des seuils</translation>
+    </message>
+    <message>
+        <source>Check period (s) :</source>
+        <translation>Période de vérification (s) :</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset internal temperature</source>
+        <translation>décalage de la température interne</translation>
+    </message>
+    <message>
+        <source>coefficient internal temperature</source>
+        <translation>coefficient de la température interne</translation>
+    </message>
+    <message>
+        <source>offset external temperature</source>
+        <translation>décalage de la température externe</translation>
+    </message>
+    <message>
+        <source>coefficient external temperature</source>
+        <translation>coefficient de la température externe</translation>
+    </message>
+    <message>
+        <source>Analog calibration</source>
+        <translation>Étalonnage analogique</translation>
+    </message>
+    <message>
+        <source>offset analog 0</source>
+        <translation>décalage analogique 0</translation>
+    </message>
+    <message>
+        <source>coefficient analog 0</source>
+        <translation>coefficient analogique 0</translation>
+    </message>
+    <message>
+        <source>offset analog 1</source>
+        <translation>décalage analogique 1</translation>
+    </message>
+    <message>
+        <source>coefficient analog 1</source>
+        <translation>coefficient analogique 1</translation>
+    </message>
+    <message>
+        <source>Sensor power control</source>
+        <translation>Alimentation des capteurs</translation>
+    </message>
+    <message>
+        <source>Power on time (ms)</source>
+        <translation>Durée de mise sous tension (ms)</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesures en temps réel</translation>
+    </message>
+    <message>
+        <source>Last internal temperature :</source>
+        <translation>Dernière température interne :</translation>
+    </message>
+    <message>
+        <source>Last internal humidity :</source>
+        <translation>Dernière humidité interne :</translation>
+    </message>
+    <message>
+        <source>Last external temperature:</source>
+        <translation>Dernière température externe :</translation>
+    </message>
+    <message>
+        <source>Last external humidity :</source>
+        <translation>Dernière humidité externe :</translation>
+    </message>
+    <message>
+        <source>Last analog 0 value : </source>
+        <translation>Dernière valeur analogique 0 : </translation>
+    </message>
+    <message>
+        <source>Last analog 1 value : </source>
+        <translation>Dernière valeur analogique 1 : </translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement des données</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement des données</translation>
+    </message>
+    <message>
+        <source>Analog 1 Threshold</source>
+        <translation>Seuil analogique 1</translation>
+    </message>
+    <message>
+        <source>Invalid analog 1 threshold</source>
+        <translation>Seuil analogique 1 invalide</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de vérification des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de vérification des seuils</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 2 is bad</source>
+        <translation>Le réglage de l&apos;entrée 2 est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Counters threshold</source>
+        <translation>Seuil des compteurs</translation>
+    </message>
+    <message>
+        <source>Bad counters threshold configuration</source>
+        <translation>Mauvaise configuration du seuil des compteurs</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond de vibration</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibration</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort de vibration</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibration</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Temperature 0 Threshold</source>
+        <translation>Seuil de température 0</translation>
+    </message>
+    <message>
+        <source>Invalid temperature 0 threshold</source>
+        <translation>Seuil de température 0 invalide</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Temperature 0 offset</source>
+        <translation>Décalage de température 0</translation>
+    </message>
+    <message>
+        <source>Bad temperature offset value</source>
+        <translation>Mauvaise valeur de décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature 0 coefficient</source>
+        <translation>Coefficient de température 0</translation>
+    </message>
+    <message>
+        <source>Bad temperature coefficient value</source>
+        <translation>Mauvaise valeur de coefficient de température</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement des données étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement des données étendu</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Bad analog calibration values</source>
+        <translation>Mauvaises valeurs d&apos;étalonnage analogique</translation>
+    </message>
+    <message>
+        <source>Bad temperature calibration values</source>
+        <translation>Mauvaises valeurs d&apos;étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>The setting of input 3 is bad</source>
+        <translation>Le réglage de l&apos;entrée 3 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 4 is bad</source>
+        <translation>Le réglage de l&apos;entrée 4 est mauvais</translation>
+    </message>
+    <message>
+        <source>Analog 2 Threshold</source>
+        <translation>Seuil analogique 2</translation>
+    </message>
+    <message>
+        <source>Invalid analog 2 threshold</source>
+        <translation>Seuil analogique 2 invalide</translation>
+    </message>
+    <message>
+        <source>Temperature 1 Threshold</source>
+        <translation>Seuil de température 1</translation>
+    </message>
+    <message>
+        <source>Invalid temperature 1 threshold</source>
+        <translation>Seuil de température 1 invalide</translation>
+    </message>
+    <message>
+        <source>Humidity 0 Threshold</source>
+        <translation>Seuil d&apos;humidité 0</translation>
+    </message>
+    <message>
+        <source>Invalid humidity 0 threshold</source>
+        <translation>Seuil d&apos;humidité 0 invalide</translation>
+    </message>
+    <message>
+        <source>Humidity 1 Threshold</source>
+        <translation>Seuil d&apos;humidité 1</translation>
+    </message>
+    <message>
+        <source>Invalid humidity 1 threshold</source>
+        <translation>Seuil d&apos;humidité 1 invalide</translation>
+    </message>
+    <message>
+        <source>Sensors activation</source>
+        <translation>Activation des capteurs</translation>
+    </message>
+    <message>
+        <source>Invalid sensors activation threshold</source>
+        <translation>Activation des capteurs invalide</translation>
+    </message>
+    <message>
+        <source>Power on time before measure</source>
+        <translation>Durée de mise sous tension avant la mesure</translation>
+    </message>
+    <message>
+        <source>Invalid power on time value</source>
+        <translation>Durée de mise sous tension invalide</translation>
+    </message>
+    <message>
+        <source>Internal and External SHT30</source>
+        <translation>SHT30 interne et externe</translation>
+    </message>
+    <message>
+        <source>Internal SHT30</source>
+        <translation>SHT30 interne</translation>
+    </message>
+    <message>
+        <source>External SHT30</source>
+        <translation>SHT30 externe</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Analog</source>
+        <translation>Analogique</translation>
+    </message>
+    <message>
+        <source>Counter </source>
+        <translation>Compteur </translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,12 @@ const Row rows[] = {
     {25, 0, 0x200, 14},
     {25, 0, 0x220, 14},
     {25, 0, 0x230, 14},
+    {32, 0, 0x100, 14},
+    {32, 0, 0x110, 14},
+    {32, 1, 0x110, 14},
+    {32, 2, 0x110, 14},
+    {32, 3, 0x110, 14},
+    {96, 4, 0x200, 14},
     {22, 0, 0x001, 5},
     {22, 0, 0x001, 4},
     {22, 0, 0x001, 3},
@@ -43,8 +49,32 @@ const Row rows[] = {
     {22, 0, 0x109, 13},
     {22, 0, 0x200, 14},
     {28, 0, 0x100, 14},
+    {19, 0, 0x1, 5},
+    {19, 0, 0x1, 3},
+    {19, 0, 0x1, 4},
+    {19, 0, 0x100, 5},
+    {19, 0, 0x100, 4},
+    {19, 0, 0x100, 3},
+    {19, 0, 0x106, 5},
+    {19, 0, 0x200, 14},
+    {8, 0, 0x500, 3},
+    {8, 0, 0x500, 4},
+    {8, 0, 0x500, 5},
     {29, 0, 0x200, 14},
 };
+
+// The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
+// out, and several products of one model share a lowest revision.
+QString rowConfig(const Row &row)
+{
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) == row.orqType && list->orqSubTypeAt(i) == row.orqSubType
+            && list->minRevAt(i) == qint32(row.minRev) && list->nebTypeAt(i) == row.nebType)
+            return list->defaultConfigAt(i);
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -63,10 +93,11 @@ int main(int argc, char **argv)
 
     int failures = 0;
     for (const Row &row : rows) {
-        const QString resource = OrqList::instance()->defaultConfig(row.orqType, qint32(row.minRev),
-                                                                   row.nebType);
-        // Built the way the tool builds a page for a model opened without a device.
-        std::unique_ptr<OrqObject> page(createOfflinePage(nullptr, row.orqType, row.orqSubType,
+        const QString resource = rowConfig(row);
+        // Built the way the tool builds a page for a model opened without a device; the
+        // model 96 is opened as the model 32 it varies.
+        const quint32 orqType = row.orqType == 96 ? 32 : row.orqType;
+        std::unique_ptr<OrqObject> page(createOfflinePage(nullptr, orqType, row.orqSubType,
                                                           row.minRev, row.nebType));
         if (!resource.startsWith(prefix) || !page) {
             std::fprintf(stderr, "no default configuration for model %u revision %x radio %u\n",

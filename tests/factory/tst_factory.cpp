@@ -150,8 +150,10 @@ void TestFactory::init()
     dev = new EmulatedDevice('u');
     // Live pages read their measurements once as they are built; a device that left
     // them unanswered would be dropped as silent.
-    for (quint8 command = 20; command <= 24; ++command)
+    for (quint8 command = 20; command <= 34; ++command)
         dev->setLiveValue(command, QByteArray(2, '\0'));
+    // The multi-input node asks which sensors it has as it is built.
+    dev->setLiveValue(28, QByteArray(1, '\0'));
     boxes = new ModalHelper;
     bleBehaviour = FakeBleBackend().behaviour();
     bleLinks = 0;

@@ -157,7 +157,7 @@ void TestMainWindow::offlinePageWithDeviceWaiting()
     ShellRig rig;
     MainWindow w(nullptr, rig.factories());
     w.show();
-    w._onOrqPicked(8, 0, 0x105, 5);
+    w._onOrqPicked(8, 0, 0x105, 13); // a model without a shipped default configuration
     QVERIFY(waitCentral(w, "WdgOrqVirtual"));
     QPointer<OrqObject> offline = w.currentPage();
     QVERIFY(offline && offline->isOffline());
@@ -217,7 +217,7 @@ void TestMainWindow::nestedTicksAskOnce()
 {
     ShellRig rig;
     MainWindow w(nullptr, rig.factories());
-    w._onOrqPicked(8, 0, 0x105, 5);
+    w._onOrqPicked(8, 0, 0x105, 13); // a model without a shipped default configuration
     QVERIFY(waitCentral(w, "WdgOrqVirtual"));
     ModalHelper modal;
     // Keep the question open across several poll periods.
@@ -364,7 +364,7 @@ void TestMainWindow::updaterShortcut()
     int prepared = -1;
     QPointer<RigPage> page;
     if (state == "offline") {
-        w._onOrqPicked(8, 0, 0x105, 5);
+        w._onOrqPicked(8, 0, 0x105, 13); // a model without a shipped default configuration
         QVERIFY(waitCentral(w, "WdgOrqVirtual"));
     } else if (state == "live") {
         rig.plugHid();

@@ -148,18 +148,19 @@ void TestTerminalFrames::import_data()
     QTest::addColumn<QStringList>("params"); // "id:hex"
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("invalid"); // "Invalid frames" boxes of the builder
 
     QTest::newRow("registered parameter")
         << "0305\r\n" << true << 1 << QStringList{"3:05"}
-        << "Import 1 parameters from 1 frames, has succeeded !" << 0;
+        << "Import 1 parameters from 1 frames, has succeeded !" << 0 << 0;
     QTest::newRow("unregistered number, bad lines left out")
         << "03 01\r\n03\r\nzz\r\n45 0A 00\r\n" << true << 1 << QStringList{"3:01", "5:0a00"}
-        << "Import 2 parameters from 2 frames, has uncompleted !" << 1;
+        << "Import 2 parameters from 2 frames, has uncompleted !" << 1 << 2;
     QTest::newRow("chunks of a buffered parameter joined")
         << "CD0300AABB\n4D02CC" << true << 1 << QStringList{"13:aabbcc"}
-        << "Import 1 parameters from 2 frames, has succeeded !" << 0;
-    QTest::newRow("no frame") << "" << true << 1 << QStringList() << "" << 0;
-    QTest::newRow("cancelled") << "0305" << false << 0 << QStringList{"9:01"} << "" << 0;
+        << "Import 1 parameters from 2 frames, has succeeded !" << 0 << 0;
+    QTest::newRow("no frame") << "" << true << 1 << QStringList() << "" << 0 << 0;
+    QTest::newRow("cancelled") << "0305" << false << 0 << QStringList{"9:01"} << "" << 0 << 0;
 }
 
 void TestTerminalFrames::import()
@@ -170,17 +171,28 @@ void TestTerminalFrames::import()
     QFETCH(QStringList, params);
     QFETCH(QString, status);
     QFETCH(int, warnings);
+    QFETCH(int, invalid);
 
     QGuiApplication::clipboard()->setText(clipboard);
     RigPage page(8, 0, 0x105, 5, nullptr);
     page.addParam(quint8(9), quint8(1)); // what was pending before
     ModalHelper modal;
-    modal.answer(accept ? QMessageBox::Ok : QMessageBox::Cancel);
+    // The user takes the clipboard into the dialog, then answers it. Queued, so the
+    // helper is free to answer the builder's own boxes meanwhile.
+    modal.answerWith([accept](QWidget *w) {
+        QPointer<QDialog> dialog = static_cast<QDialog *>(w);
+        QTimer::singleShot(0, [dialog, accept]() {
+            QObject *builder = dialog->findChild<QObject *>(QStringLiteral("widget_view"));
+            QVERIFY(builder);
+            QMetaObject::invokeMethod(builder, "onImportFramesFromClipboard");
+            accept ? dialog->accept() : dialog->reject();
+        });
+    });
     page.importFrames();
 
     QCOMPARE(modal.boxes().first().className, QStringLiteral("DlgMakeFrames"));
     QCOMPARE(modal.boxes().first().title, QStringLiteral("Import frames"));
-    QCOMPARE(modal.count(), 1 + warnings);
+    QCOMPARE(modal.count(), 1 + invalid + warnings);
     if (warnings)
         QCOMPARE(modal.last().title, QStringLiteral("Check parameters"));
     QStringList got;

@@ -160,6 +160,7 @@ void FakeBleBackend::notifyLater(int delayMs, const QByteArray &value, quint16 c
 void FakeBleBackend::serviceWrote(const QByteArray &value)
 {
     m_writes.append(value);
+    emit valueWritten(value);
     if (!m_emulator || value.isEmpty())
         return;
     const int n = quint8(value.at(0));

@@ -68,6 +68,10 @@ public:
     void serviceWrote(const QByteArray &value);
     void clientConfigWritten(const QByteArray &value) { m_clientConfigWrites.append(value); }
 
+signals:
+    // Every value the central wrote to the link characteristic.
+    void valueWritten(const QByteArray &value);
+
 private:
     void setState(QLowEnergyController::ControllerState state);
     void later(int delayMs, const std::function<void()> &f);

@@ -1,0 +1,75 @@
+#ifndef XCPBOOTLOADEREMULATOR_H
+#define XCPBOOTLOADEREMULATOR_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+
+class FakeBleBackend;
+
+// The device bootloader's side of the XCP subset, behind a FakeBleBackend:
+// packets [n + 1][n][XCP bytes] written by the central are answered by
+// notifications of the same form. It keeps the programmed bytes and the erased
+// ranges, and can be told to stay silent, refuse, or answer oddly.
+class XcpBootloaderEmulator : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint8 Connect = 0xFF, GetStatus = 0xFD, GetSeed = 0xF8, Unlock = 0xF7,
+                            SetMta = 0xF6, Upload = 0xF5, ProgramStart = 0xD2,
+                            ProgramClear = 0xD1, Program = 0xD0, ProgramReset = 0xCF,
+                            ProgramMax = 0xC9;
+
+    XcpBootloaderEmulator();
+    ~XcpBootloaderEmulator() override;
+
+    // Carries this bootloader's packets over `backend` (a fresh one per session).
+    void attach(FakeBleBackend *backend);
+    FakeBleBackend *backend() const { return m_backend; }
+
+    // The seed-to-key transform this bootloader expects (a test stand-in).
+    static bool keyTransform(quint8 length, const quint8 *seed, quint8 *key);
+
+    // Behaviour.
+    bool bigEndian = false;
+    quint8 maxCto = 8;
+    quint16 maxDto = 8;
+    quint8 ctoPgmLen = 8;       // PROGRAM_START answer byte 3
+    bool locked = false;
+    QByteArray seed = QByteArray::fromHex("11223344");
+    QList<quint8> connectErrors; // CONNECT answered [FE, code] once per entry, then accepted
+    QSet<quint8> silent;         // commands never answered
+    QMap<quint8, int> failures;  // command -> number of times answered [FE, 0x10] first
+    int answerDelayMs = 0;
+    // Answers a command in place of the bootloader when it returns true (an empty
+    // answer stays unanswered).
+    std::function<bool(const QByteArray &command, QByteArray *answer)> script;
+
+    // What happened.
+    QList<QByteArray> commands;      // every XCP command, in order
+    QList<QByteArray> rawWrites;     // values that were not XCP packets
+    QList<QPair<quint32, quint32>> erased;
+    QMap<quint32, quint8> memory;
+    bool programmingEnded = false;
+    bool resetReceived = false;
+
+    QByteArray memoryAt(quint32 base, int length) const;
+    QList<quint8> commandCodes() const;
+
+private:
+    void onWritten(const QByteArray &value);
+    QByteArray answer(const QByteArray &command);
+    quint32 get32(const QByteArray &command, int at) const;
+    void put16(QByteArray &bytes, quint16 value) const;
+
+    QPointer<FakeBleBackend> m_backend;
+    quint32 m_mta = 0;
+    bool m_connected = false;
+};
+
+#endif

@@ -1,0 +1,447 @@
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTranslator>
+#include <memory>
+
+#include "device/OrqObject.h"
+#include "pages/climate/OrqZentaX.h"
+#include "support/EmulatedDevice.h"
+#include "support/FakeHidBus.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/ModalHelper.h"
+#include "tools/wdgAutoCfg.h"
+
+// Batch auto-configuration against emulated devices plugged one after another on
+// the fake USB HID bus.
+class TestAutoCfg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsIdle();
+    void fileChoice_data();
+    void fileChoice();
+    void threeDevicesInTurn();
+    void pluggedDeviceConfiguredOnce();
+    void applyFailureLoggedAndNotRetried();
+    void refusedFileNotApplied_data();
+    void refusedFileNotApplied();
+    void newFileServesPluggedDeviceAgain();
+    void cancelledChoiceStopsLoop();
+    void unknownModelAskedUntilUnplugged();
+    void closeDropsServedDevice();
+    void frenchTexts();
+
+private:
+    struct Unit
+    {
+        std::unique_ptr<EmulatedDevice> dev;
+        std::unique_ptr<HidEmulatorDevice> hid;
+    };
+    Unit *makeDevice(int orqType, int rev, int neb, char tag);
+    void plug(Unit *u) { u->hid.reset(new HidEmulatorDevice(u->dev.get())); }
+    void unplug(Unit *u) { u->hid.reset(); }
+    void choose(const QString &path);
+    QStringList logLines() const;
+    QColor wordColour(int line) const;
+    QString help() const { return tool->findChild<QLabel *>("label_help")->text(); }
+    QString label(const char *name) const { return tool->findChild<QLabel *>(name)->text(); }
+    QTimer *loop() const { return tool->findChild<QTimer *>(); }
+
+    QTemporaryDir *dir = nullptr;
+    QString config;
+    ModalHelper *boxes = nullptr;
+    wdgAutoCfg *tool = nullptr;
+    QList<Unit *> units;
+};
+
+namespace {
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// Thresholds switched on in the file: they must reach the device as they are.
+const char tempThreshold[] = "b80be80364000200";
+const char humThreshold[] = "701720032c01050a";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QJsonObject shippedConfig()
+{
+    QFile f(QStringLiteral(":/orq/configs/ZENTAX/LW_ZENTAX-2.3.0.oqf"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no shipped configuration");
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QJsonObject withParam(QJsonObject root, const QString &name, const char *data)
+{
+    QJsonObject params = root.value("params").toObject();
+    QJsonObject entry = params.value(name).toObject();
+    entry["data"] = QString::fromLatin1(data);
+    params[name] = entry;
+    root["params"] = params;
+    return root;
+}
+} // namespace
+
+void TestAutoCfg::initTestCase()
+{
+    // Every identification and exchange would drown the report.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+}
+
+void TestAutoCfg::init()
+{
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    config = dir->filePath("zentax.oqf");
+    QJsonObject root = withParam(shippedConfig(), "Temperature threshold", tempThreshold);
+    root = withParam(root, "Humidity threshold", humThreshold);
+    writeFile(config, QJsonDocument(root).toJson());
+    boxes = new ModalHelper;
+    tool = new wdgAutoCfg;
+    tool->show();
+}
+
+void TestAutoCfg::cleanup()
+{
+    delete tool;
+    tool = nullptr;
+    QTest::qWait(10); // pages busy at the end go on the next pass
+    for (Unit *u : units) {
+        u->hid.reset();
+        delete u;
+    }
+    units.clear();
+    delete boxes;
+    delete dir;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+TestAutoCfg::Unit *TestAutoCfg::makeDevice(int orqType, int rev, int neb, char tag)
+{
+    auto *u = new Unit;
+    u->dev.reset(new EmulatedDevice('u'));
+    EmulatedDevice *dev = u->dev.get();
+    dev->setIdentity(orqType, rev, neb, 0x0102, QByteArray("\x01\x02\x03\x04\x05\x06\x07", 7) + tag);
+    dev->setParam(3, hex("05"));
+    dev->setParam(4, hex("00"), true);
+    dev->setParam(5, hex("01"));
+    dev->setParam(11, hex("00"));
+    dev->setParam(13, hex("030a"), true);
+    dev->setParam(14, hex("01"));
+    dev->setParam(19, hex("00"));
+    dev->setParam(20, hex("003c00"), true);
+    dev->setParam(21, hex("0000003c00"), true);
+    dev->setParam(22, hex("0000000000000000"), true);
+    dev->setParam(23, hex("0000000000000000"), true);
+    dev->setParam(24, hex("ceff"));
+    dev->setParam(25, hex("e903"));
+    dev->setParam(27, hex("0a00"));
+    dev->setParam(28, hex("f401"));
+    dev->setParam(29, hex("1e00"));
+    for (quint8 command = 20; command <= 24; ++command)
+        dev->setLiveValue(command, hex("6009"));
+    units << u;
+    return u;
+}
+
+void TestAutoCfg::choose(const QString &path)
+{
+    boxes->answerWith([path](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        if (!fd)
+            return;
+        if (path.isEmpty()) {
+            fd->reject();
+            return;
+        }
+        fd->selectFile(path);
+        static_cast<QDialog *>(fd)->accept();
+    });
+    tool->findChild<QToolButton *>("toolButton_selectFile")->click();
+}
+
+QStringList TestAutoCfg::logLines() const
+{
+    return tool->findChild<QTextBrowser *>("textBrowser")
+        ->toPlainText()
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QColor TestAutoCfg::wordColour(int line) const
+{
+    const QTextDocument *doc = tool->findChild<QTextBrowser *>("textBrowser")->document();
+    const QTextBlock block = doc->findBlockByNumber(line);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.text() == "successful" || f.text() == "failed")
+            return f.charFormat().foreground().color();
+    }
+    return QColor();
+}
+
+void TestAutoCfg::startsIdle()
+{
+    QCOMPARE(label("label_DeviceName"), QStringLiteral("ORQ-Device"));
+    QCOMPARE(label("label_selectFile"), QStringLiteral("Select a ORQ config file"));
+    QVERIFY(!tool->findChild<QLabel *>("label_selectFile")->isEnabled());
+    QCOMPARE(help(), QStringLiteral("Select a ORQ config file"));
+    QCOMPARE(label("label_3"), QStringLiteral("Auto Config Tool"));
+    QCOMPARE(tool->findChild<QLabel *>("label_image")->pixmap()->height(), 50);
+    QVERIFY(!loop()->isActive());
+    // A device plugged before a file is chosen is left alone.
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    plug(u);
+    QTest::qWait(300);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+    QVERIFY(logLines().isEmpty());
+}
+
+void TestAutoCfg::fileChoice_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name"); // empty: refused
+    QTest::newRow("named model") << QByteArray() << "ORQ/ZENTAX";
+    QTest::newRow("no orqName") << QByteArray(R"({"orq": {"orqType": 25}, "params": {}})") << "";
+    QTest::newRow("empty orqName") << QByteArray(R"({"orq": {"orqName": ""}})") << "";
+    QTest::newRow("not JSON") << QByteArray("orqName: ORQ/ZENTAX") << "";
+    QTest::newRow("name in the wrong object") << QByteArray(R"({"orqName": "ORQ/ZENTAX"})") << "";
+}
+
+void TestAutoCfg::fileChoice()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+
+    // A valid choice first, so that a refused one shows what it resets.
+    choose(config);
+    QVERIFY(loop()->isActive());
+    QCOMPARE(loop()->interval(), 100);
+    QString path = config;
+    if (!content.isEmpty()) {
+        path = dir->filePath("<b>other.oqf");
+        writeFile(path, content);
+        choose(path);
+    }
+    if (name.isEmpty()) {
+        QCOMPARE(boxes->count(), 3); // dialog, dialog, message
+        QCOMPARE(boxes->last().title, QStringLiteral("No ORQ name found"));
+        QCOMPARE(boxes->last().text, QStringLiteral("No ORQ name found in the file '%1'!").arg(path));
+        QCOMPARE(boxes->last().icon, QMessageBox::Critical);
+        QCOMPARE(label("label_DeviceName"), QStringLiteral("ORQ-Device"));
+        QCOMPARE(label("label_selectFile"), QStringLiteral("Select a ORQ config file"));
+        QCOMPARE(help(), QStringLiteral("Select a ORQ config file"));
+        QVERIFY(!loop()->isActive());
+        return;
+    }
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(label("label_DeviceName"), name);
+    QCOMPARE(label("label_selectFile"), path);
+    QVERIFY(tool->findChild<QLabel *>("label_selectFile")->isEnabled());
+    QCOMPARE(help(), QStringLiteral("Connect ORQ device"));
+}
+
+void TestAutoCfg::threeDevicesInTurn()
+{
+    choose(config);
+    QStringList titles;
+    for (char tag : {'a', 'b', 'c'}) {
+        Unit *u = makeDevice(25, 0x230, 14, tag);
+        plug(u);
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), titles.size() + 1, 5000);
+        QCOMPARE(help(), QStringLiteral("Disconnect ORQ device"));
+        // The thresholds of the file arrive switched on, although no page is shown.
+        QCOMPARE(u->dev->param(22).toHex(), QByteArray(tempThreshold));
+        QCOMPARE(u->dev->param(23).toHex(), QByteArray(humThreshold));
+        QCOMPARE(u->dev->param(3).toHex(), QByteArray("00"));
+        unplug(u);
+        QTRY_COMPARE_WITH_TIMEOUT(help(), QStringLiteral("Connect ORQ device"), 2000);
+        QCOMPARE(FakeHidBus::openHandles(), 0);
+        titles << OrqObject::buildTitle(25, 0, 0x230, 14, 0x0102,
+                                        QByteArray("\x01\x02\x03\x04\x05\x06\x07", 7) + tag);
+    }
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines.at(i), titles.at(i) + " - successful");
+        QCOMPARE(wordColour(i), QColor(0, 255, 0));
+    }
+    QCOMPARE(boxes->count(), 1); // the file dialog only
+}
+
+void TestAutoCfg::pluggedDeviceConfiguredOnce()
+{
+    choose(config);
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    const int writes = u->dev->writes().size();
+    QVERIFY(writes > 0);
+    QTest::qWait(600);
+    QCOMPARE(logLines().size(), 1);
+    QCOMPARE(u->dev->writes().size(), writes);
+    QVERIFY(loop()->isActive());
+}
+
+void TestAutoCfg::applyFailureLoggedAndNotRetried()
+{
+    choose(config);
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    // Every write request is refused with a device error; system requests pass.
+    auto refusing = std::make_shared<bool>(true);
+    u->dev->setParamHook([refusing](int, const DeviceEmulator::Request &r,
+                                    QList<DeviceEmulator::Frame> *frames) {
+        if (!*refusing || r.payload.isEmpty() || (quint8(r.payload.at(0)) & 0x3F) == 1)
+            return false;
+        frames->append({1, hex("0803")});
+        return true;
+    });
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    QVERIFY(logLines().first().endsWith(" - failed"));
+    QCOMPARE(wordColour(0), QColor(255, 0, 0));
+    QVERIFY(boxes->count() >= 2); // the page said why
+    const int requests = u->dev->paramRequestCount();
+    QTest::qWait(500);
+    QCOMPARE(u->dev->paramRequestCount(), requests);
+    QCOMPARE(logLines().size(), 1);
+
+    // Plugged in again, it is tried again.
+    unplug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(help(), QStringLiteral("Connect ORQ device"), 2000);
+    *refusing = false;
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
+    QVERIFY(logLines().at(1).endsWith(" - successful"));
+}
+
+void TestAutoCfg::refusedFileNotApplied_data()
+{
+    QTest::addColumn<int>("orqType");
+    QTest::addColumn<int>("nebType");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("another model") << 8 << 5 << "No ORQ matched";
+    QTest::newRow("another radio module, declined") << 25 << 13 << "No NEB matched";
+}
+
+void TestAutoCfg::refusedFileNotApplied()
+{
+    QFETCH(int, orqType);
+    QFETCH(int, nebType);
+    QFETCH(QString, box);
+
+    choose(config);
+    Unit *u = makeDevice(orqType, orqType == 8 ? 0x500 : 0x230, nebType, 'a');
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    QVERIFY2(logLines().first().endsWith(" - failed"), qPrintable(logLines().first()));
+    QCOMPARE(boxes->boxes().at(1).title, box);
+    // The page's form defaults were never written.
+    QVERIFY(u->dev->writes().isEmpty());
+    QCOMPARE(u->dev->param(22).toHex(), QByteArray("0000000000000000"));
+}
+
+void TestAutoCfg::newFileServesPluggedDeviceAgain()
+{
+    choose(config);
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    QCOMPARE(FakeHidBus::openHandles(), 1);
+    // Another file: the device is dropped, then served with it at the next tick.
+    const QString other = dir->filePath("other.oqf");
+    writeFile(other, QJsonDocument(withParam(shippedConfig(), "Keep alive", "06")).toJson());
+    choose(other);
+    QCOMPARE(help(), QStringLiteral("Connect ORQ device"));
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
+    QCOMPARE(u->dev->param(3).toHex(), QByteArray("06"));
+    QCOMPARE(FakeHidBus::openHandles(), 1);
+}
+
+void TestAutoCfg::cancelledChoiceStopsLoop()
+{
+    choose(config);
+    Unit *a = makeDevice(25, 0x230, 14, 'a');
+    plug(a);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    choose(QString());
+    QVERIFY(!loop()->isActive());
+    // The page stays; its unplugging goes unnoticed, and nobody else is served.
+    unplug(a);
+    Unit *b = makeDevice(25, 0x230, 14, 'b');
+    plug(b);
+    QTest::qWait(400);
+    QCOMPARE(help(), QStringLiteral("Disconnect ORQ device"));
+    QCOMPARE(logLines().size(), 1);
+    QVERIFY(b->dev->writes().isEmpty());
+}
+
+void TestAutoCfg::unknownModelAskedUntilUnplugged()
+{
+    choose(config);
+    Unit *u = makeDevice(27, 0x100, 5, 'a');
+    plug(u);
+    QVERIFY(boxes->waitForBoxes(4, 5000));
+    for (int i = 1; i < boxes->count(); ++i)
+        QCOMPARE(boxes->boxes().at(i).title, QStringLiteral("Device unknown"));
+    unplug(u);
+    QTest::qWait(300);
+    const int seen = boxes->count();
+    QTest::qWait(300);
+    QCOMPARE(boxes->count(), seen);
+    QVERIFY(logLines().isEmpty());
+    QCOMPARE(help(), QStringLiteral("Connect ORQ device"));
+}
+
+void TestAutoCfg::closeDropsServedDevice()
+{
+    choose(config);
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    QSignalSpy closed(tool, &wdgAutoCfg::close);
+    tool->findChild<QPushButton *>("pushButton_close")->click();
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(FakeHidBus::openHandles(), 1);
+    delete tool;
+    tool = nullptr;
+    QTest::qWait(10);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestAutoCfg::frenchTexts()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    wdgAutoCfg translated;
+    QCOMPARE(translated.findChild<QLabel *>("label_help")->text(),
+             QString::fromUtf8("Sélectionnez un fichier de configuration ORQ"));
+    QCOMPARE(translated.findChild<QPushButton *>("pushButton_close")->text(),
+             QString::fromUtf8("Fermer l'outil"));
+    QCoreApplication::removeTranslator(&french);
+}
+
+QTEST_MAIN(TestAutoCfg)
+#include "tst_autocfg.moc"

@@ -1,0 +1,421 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "XcpBench.h"
+#include "tools/bootloader/Update.h"
+
+using Boot = XcpBootloaderEmulator;
+using Codes = QList<quint8>;
+
+// The XCP update job from the S-record file to the emulated bootloader.
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void successfulUpdate();
+    void chunksFollowThePacketLength();
+    void settingsDump_data();
+    void settingsDump();
+    void loadFailures_data();
+    void loadFailures();
+    void startFailures_data();
+    void startFailures();
+    void busyBootloaderIsRetried();
+    void retriesAreBounded();
+    void cancelStopsTheRetries();
+    void transferFailures_data();
+    void transferFailures();
+    void noAddress_data();
+    void noAddress();
+
+private:
+    QString write(const QString &name, const QByteArray &text);
+    QTemporaryDir m_dir;
+    QString m_image;
+    QByteArray m_first;
+    QByteArray m_second;
+};
+
+namespace {
+constexpr quint32 FirstBase = 0x08000000;
+constexpr quint32 SecondBase = 0x08004000;
+
+// Everything the job emitted, in order.
+struct Recorder
+{
+    QStringList events;
+    QStringList logs;
+    QList<int> progress;
+    int done = 0;
+    int abort = 0;
+
+    explicit Recorder(Update *job)
+    {
+        QObject::connect(job, &Update::printDialog, [this](const QString &t) {
+            logs.append(t);
+            events.append("log:" + t);
+        });
+        QObject::connect(job, &Update::updateProgressBar, [this](int v) {
+            progress.append(v);
+            events.append(QString("progress:%1").arg(v));
+        });
+        QObject::connect(job, &Update::updateDone, [this]() {
+            ++done;
+            events.append("done");
+        });
+        QObject::connect(job, &Update::updateAbort, [this]() {
+            ++abort;
+            events.append("abort");
+        });
+    }
+    // The entries after the settings dump and the transport line.
+    QStringList steps() const { return logs.mid(3); }
+};
+
+QByteArray pattern(int length, int seed)
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char((i * 11 + seed * 5) & 0xFF);
+    return bytes;
+}
+
+QByteArray record(quint32 address, const QByteArray &data, int checksumDelta = 0)
+{
+    QByteArray bytes;
+    bytes.append(char(data.size() + 3)).append(char(address >> 8)).append(char(address));
+    bytes.append(data);
+    quint8 sum = 0;
+    for (char b : qAsConst(bytes))
+        sum = quint8(sum + quint8(b));
+    bytes.append(char(quint8(~sum) + checksumDelta));
+    return "S1" + bytes.toHex().toUpper() + "\n";
+}
+
+const QString dumpDefaults = QStringLiteral(
+    "Timeout T1 : 200\nTimeout T3 : 2000\nTimeout T4 : 10000\nTimeout T5 : 10000\n"
+    "Timeout T7 : 2000\nseedKeyFile : \nConnect Mode : 0\nEncrypted : %1\n");
+}
+
+QString TestUpdate::write(const QString &name, const QByteArray &text)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestUpdate::initTestCase()
+{
+    // A two-block image made by srec_cat.
+    m_first = pattern(10000, 1);
+    m_second = pattern(100, 2);
+    const QString a = write("a.bin", m_first);
+    const QString b = write("b.bin", m_second);
+    m_image = m_dir.filePath("image.srec");
+    QProcess p;
+    p.start("srec_cat", {a, "-binary", "-offset", QString::number(FirstBase), b, "-binary",
+                         "-offset", QString::number(SecondBase), "-o", m_image, "-motorola",
+                         "-address-length=4"});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+void TestUpdate::successfulUpdate()
+{
+    XcpBench bench;
+    bench.boot.locked = true;
+    bench.boot.ctoPgmLen = 200;
+    auto *job = new Update(1, m_image, &bench.address, true);
+    Recorder rec(job);
+    // The receiver may delete the job in the slot of its last signal.
+    QObject::connect(job, &Update::updateDone, [job]() { delete job; });
+    job->run();
+
+    QCOMPARE(rec.done, 1);
+    QCOMPARE(rec.abort, 0);
+    QCOMPARE(rec.events.last(), QString("done"));
+    QCOMPARE(rec.progress.last(), 0);
+    QCOMPARE(rec.logs.mid(0, 3),
+             (QStringList{"Start Update\n", dumpDefaults.arg(1), QString()}));
+    QCOMPARE(rec.steps(),
+             (QStringList{"Loading firmware data from file...[OK]",
+                          "Number of Segments: 2\nBase memory address: 0x08000000\n"
+                          "Total data size: 10100 bytes\n",
+                          "Connecting to target bootloader...", "[OK]",
+                          "Erasing 10000 bytes starting at 0x08000000...", "[OK]",
+                          "Erasing 100 bytes starting at 0x08004000...", "[OK]",
+                          "Programming 10000 bytes starting at 0x08000000...", "[OK]",
+                          "Programming 100 bytes starting at 0x08004000...", "[OK]",
+                          "Finishing programming session...[OK]"}));
+
+    // Erase steps of at most 4096 bytes, with their progress.
+    QCOMPARE(bench.boot.erased,
+             (QList<QPair<quint32, quint32>>{{FirstBase, 4096},
+                                             {FirstBase + 4096, 4096},
+                                             {FirstBase + 8192, 1808},
+                                             {SecondBase, 100}}));
+    const int eraseText = rec.events.indexOf("log:Erasing 10000 bytes starting at 0x08000000...");
+    QCOMPARE(rec.events.mid(eraseText + 1, 4),
+             (QStringList{"progress:40", "progress:81", "progress:100", "log:[OK]"}));
+    QCOMPARE(rec.events.at(eraseText - 1), QString("progress:0"));
+
+    QCOMPARE(bench.boot.memoryAt(FirstBase, m_first.size()), m_first);
+    QCOMPARE(bench.boot.memoryAt(SecondBase, m_second.size()), m_second);
+    QCOMPARE(bench.boot.memory.size(), m_first.size() + m_second.size());
+    QVERIFY(bench.boot.programmingEnded);
+    QVERIFY(bench.boot.resetReceived);
+    QCOMPARE(bench.boot.commands.first(), QByteArray::fromHex("ff0001"));
+    // The session is over: its connection is gone.
+    QVERIFY(!bench.fake);
+}
+
+void TestUpdate::chunksFollowThePacketLength()
+{
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    const QByteArray data = pattern(23, 3);
+    const QString path = write("small.srec", record(0x100, data));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    job.run();
+    QCOMPARE(rec.done, 1);
+
+    Codes codes = bench.boot.commandCodes();
+    codes = codes.mid(codes.indexOf(Boot::ProgramClear) + 1);
+    QCOMPARE(codes, (Codes{Boot::SetMta, Boot::ProgramMax, Boot::SetMta, Boot::ProgramMax,
+                           Boot::SetMta, Boot::ProgramMax, Boot::SetMta, Boot::ProgramMax,
+                           Boot::SetMta, Boot::Program, Boot::Program, Boot::ProgramReset}));
+    QCOMPARE(bench.boot.memoryAt(0x100, 23), data);
+    QCOMPARE(rec.progress.mid(rec.progress.size() - 7),
+             (QList<int>{0, 21, 43, 65, 86, 100, 0}));
+}
+
+void TestUpdate::settingsDump_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("enciphered image") << true;
+    QTest::newRow("plain image") << false;
+}
+
+void TestUpdate::settingsDump()
+{
+    QFETCH(bool, encrypted);
+    XcpBench bench;
+    const QString path = write("empty.srec", QByteArray());
+    Update job(1, path, &bench.address, encrypted);
+    Recorder rec(&job);
+    job.run();
+    QCOMPARE(rec.logs.at(1), dumpDefaults.arg(encrypted ? 1 : 0));
+}
+
+void TestUpdate::loadFailures_data()
+{
+    QTest::addColumn<QByteArray>("text"); // null: no file
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("header, count and end records only")
+        << QByteArray("S00600004844521B\nS5030001FB\nS9030000FC\n")
+        << "Loading firmware data from file...[ERROR]";
+    QTest::newRow("no file") << QByteArray() << "[ERROR] The firmware file cannot be read.";
+    QTest::newRow("wrong checksum")
+        << record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2), 1)
+        << "[ERROR] Wrong checksum on line 2 of the firmware file.";
+    QTest::newRow("record cut short") << record(0x100, pattern(16, 1)).left(20) + "\n"
+                                      << "[ERROR] Damaged record on line 1 of the firmware file.";
+}
+
+void TestUpdate::loadFailures()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, log);
+
+    XcpBench bench;
+    const QString path = text.isNull() ? m_dir.filePath("missing.srec") : write("bad.srec", text);
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    job.run();
+    QCOMPARE(rec.steps(), QStringList{log});
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.done, 0);
+    QCOMPARE(rec.events.mid(rec.events.size() - 2), (QStringList{"progress:0", "abort"}));
+    // No connection was attempted.
+    QCOMPARE(bench.backends, 0);
+}
+
+void TestUpdate::startFailures_data()
+{
+    QTest::addColumn<QList<quint8>>("connectErrors");
+    QTest::addColumn<bool>("unlockSilent");
+    QTest::addColumn<QString>("log"); // empty: nothing after the connecting text
+
+    QTest::newRow("authentication") << QList<quint8>{2} << false
+                                    << "[ERROR] (Authentification failed. Need -sk option.)";
+    QTest::newRow("key refused") << QList<quint8>{} << true
+                                 << "[ERROR] Wrong seednkey Lib. Bootloader has rejected the key.";
+    QTest::newRow("image must be enciphered")
+        << QList<quint8>{0x32} << false
+        << "[ERROR] The provided firmware needs to be an encrypted one.";
+    QTest::newRow("other error code") << QList<quint8>{0x25} << false << QString();
+}
+
+void TestUpdate::startFailures()
+{
+    QFETCH(QList<quint8>, connectErrors);
+    QFETCH(bool, unlockSilent);
+    QFETCH(QString, log);
+
+    XcpBench bench;
+    bench.boot.connectErrors = connectErrors;
+    bench.boot.locked = true;
+    if (unlockSilent)
+        bench.boot.silent.insert(Boot::Unlock);
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    job.run();
+
+    QStringList expected{"Loading firmware data from file...[OK]",
+                         "Number of Segments: 1\nBase memory address: 0x00000100\n"
+                         "Total data size: 16 bytes\n",
+                         "Connecting to target bootloader..."};
+    if (!log.isEmpty())
+        expected << log;
+    QCOMPARE(rec.steps(), expected);
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.progress.last(), 0);
+    QVERIFY(bench.boot.erased.isEmpty());
+    // No stop: the bootloader gets neither the end of programming nor a reset.
+    QVERIFY(!bench.boot.programmingEnded);
+    QVERIFY(!bench.boot.resetReceived);
+    QVERIFY(!bench.fake);
+}
+
+void TestUpdate::busyBootloaderIsRetried()
+{
+    XcpBench bench;
+    bench.boot.connectErrors = {0x20, 0x20, 0x20};
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    QCOMPARE(rec.done, 1);
+    QCOMPARE(bench.boot.commandCodes().count(Boot::Connect), 4);
+    QVERIFY(clock.elapsed() >= 300);
+    QVERIFY(!rec.logs.join("|").contains("[ERROR]"));
+}
+
+void TestUpdate::retriesAreBounded()
+{
+    XcpBench bench;
+    for (int i = 0; i < 1000; ++i)
+        bench.boot.connectErrors.append(0x20);
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    job.startRetryLimitMs = 400;
+    Recorder rec(&job);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.steps().last(), QString("[ERROR] The bootloader did not answer in time."));
+    QVERIFY(bench.boot.commandCodes().count(Boot::Connect) >= 3);
+}
+
+void TestUpdate::cancelStopsTheRetries()
+{
+    XcpBench bench;
+    bench.boot.connectErrors = QList<quint8>() << 0x20 << 0x20 << 0x20 << 0x20 << 0x20 << 0x20
+                                               << 0x20 << 0x20 << 0x20 << 0x20;
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QTimer::singleShot(250, &job, [&job]() { job.cancelRequested = 1; });
+    job.run();
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.steps().last(), QString("Connecting to target bootloader..."));
+    QVERIFY(bench.boot.commandCodes().count(Boot::Connect) < 10);
+    QVERIFY(bench.boot.erased.isEmpty());
+    QCOMPARE(rec.progress.last(), 0);
+}
+
+void TestUpdate::transferFailures_data()
+{
+    QTest::addColumn<int>("failing"); // command refused 20 times, or 0: link dropped
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("erase refused") << int(Boot::ProgramClear)
+                                   << "Erasing 32 bytes starting at 0x00000100...";
+    QTest::newRow("programming refused") << int(Boot::ProgramMax)
+                                         << "Programming 32 bytes starting at 0x00000100...";
+    QTest::newRow("link dropped while programming") << 0
+                                                    << "Programming 32 bytes starting at 0x00000100...";
+}
+
+void TestUpdate::transferFailures()
+{
+    QFETCH(int, failing);
+    QFETCH(QString, text);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    if (failing)
+        bench.boot.failures[quint8(failing)] = 20;
+    else
+        bench.boot.script = [&bench](const QByteArray &command, QByteArray *) {
+            if (quint8(command.at(0)) == Boot::ProgramMax && bench.boot.memory.size() >= 10) {
+                bench.fake->dropLink();
+                return true;
+            }
+            return false;
+        };
+    const QString path = write("two.srec", record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2)));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    QVERIFY(clock.elapsed() < 3000);
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.steps().mid(rec.steps().size() - 2), (QStringList{text, "[ERROR]"}));
+    QCOMPARE(rec.events.last(), QString("abort"));
+    QCOMPARE(rec.progress.last(), 0);
+    QVERIFY(!bench.boot.programmingEnded);
+    QVERIFY(!bench.fake);
+}
+
+void TestUpdate::noAddress_data()
+{
+    QTest::addColumn<bool>("nullPointer");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("empty address") << false << QString();
+    QTest::newRow("not an address") << false << QString("bluenrg");
+    QTest::newRow("no address text") << true << QString();
+}
+
+void TestUpdate::noAddress()
+{
+    QFETCH(bool, nullPointer);
+    QFETCH(QString, address);
+
+    XcpBench bench;
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, nullPointer ? nullptr : &address, true);
+    Recorder rec(&job);
+    job.run();
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.steps().mid(2), (QStringList{"Connecting to target bootloader...",
+                                              "[ERROR] No Bluetooth LE address for the device."}));
+    QCOMPARE(bench.backends, 0);
+}
+
+QTEST_MAIN(TestUpdate)
+#include "tst_update.moc"

@@ -1,0 +1,419 @@
+#include <QtTest>
+
+#include "XcpBench.h"
+#include "tools/bootloader/BltSession.h"
+#include "tools/bootloader/XcpLoader.h"
+#include "tools/bootloader/XcpProtect.h"
+
+using Boot = XcpBootloaderEmulator;
+using Codes = QList<quint8>;
+using AnswerScript = std::function<bool(const QByteArray &, QByteArray *)>;
+Q_DECLARE_METATYPE(AnswerScript)
+
+// The session facade and the XCP master against the emulated bootloader over the
+// Bluetooth LE transport.
+class TestXcpSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startSequence_data();
+    void startSequence();
+    void connectAnswers_data();
+    void connectAnswers();
+    void byteOrder_data();
+    void byteOrder();
+    void writeChunks_data();
+    void writeChunks();
+    void repeatedCommands_data();
+    void repeatedCommands();
+    void stopEndsProgramming_data();
+    void stopEndsProgramming();
+    void failureAfterConnectIsStoppedFirst();
+    void encryptedAndConnectMode();
+    void readData();
+    void facadeGuards();
+    void terminateDestroysTheConnection();
+};
+
+namespace {
+QByteArray bytes(const char *hex) { return QByteArray::fromHex(hex); }
+
+bool wrongKey(quint8 length, const quint8 *seed, quint8 *key)
+{
+    for (int i = 0; i < length; ++i)
+        key[i] = seed[i];
+    return true;
+}
+
+// Answers one command code with fixed bytes.
+AnswerScript answering(quint8 code, const QByteArray &answer)
+{
+    return [code, answer](const QByteArray &command, QByteArray *reply) {
+        if (quint8(command.at(0)) != code)
+            return false;
+        *reply = answer;
+        return true;
+    };
+}
+}
+
+void TestXcpSession::startSequence_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QByteArray>("seed");
+    QTest::addColumn<int>("transform"); // 0 right, 1 wrong, 2 none
+    QTest::addColumn<AnswerScript>("script");
+    QTest::addColumn<Codes>("silent");
+    QTest::addColumn<quint32>("result");
+    QTest::addColumn<Codes>("codes");
+
+    const AnswerScript none;
+    QTest::newRow("unlocked: straight to PROGRAM_START")
+        << false << bytes("11223344") << 0 << none << Codes{} << 0u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+    QTest::newRow("locked: seed and key")
+        << true << bytes("11223344") << 0 << none << Codes{} << 0u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock, Boot::ProgramStart};
+    // A GET_SEED answer is at least 3 bytes long.
+    QTest::newRow("locked with an empty seed: no UNLOCK")
+        << true << QByteArray() << 0 << answering(Boot::GetSeed, bytes("ff0000")) << Codes{} << 0u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::ProgramStart};
+    QTest::newRow("seed of maxCto - 2 bytes") << true << bytes("010203040506") << 0 << none
+                                              << Codes{} << 0u
+                                              << Codes{Boot::Connect, Boot::GetStatus,
+                                                       Boot::GetSeed, Boot::Unlock,
+                                                       Boot::ProgramStart};
+    QTest::newRow("seed longer than maxCto - 2") << true << bytes("01020304050607") << 0 << none
+                                                 << Codes{} << 1u
+                                                 << Codes{Boot::Connect, Boot::GetStatus,
+                                                          Boot::GetSeed};
+    QTest::newRow("seed length beyond the answer")
+        << true << bytes("11223344") << 0 << answering(Boot::GetSeed, bytes("ff0511")) << Codes{}
+        << 1u << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed};
+    QTest::newRow("key refused: still protected")
+        << true << bytes("11223344") << 1 << none << Codes{} << 1u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock};
+    QTest::newRow("no key transform") << true << bytes("11223344") << 2 << none << Codes{} << 1u
+                                      << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed};
+    QTest::newRow("UNLOCK unanswered") << true << bytes("11223344") << 0 << none
+                                       << Codes{Boot::Unlock} << 3u
+                                       << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed,
+                                                Boot::Unlock};
+    QTest::newRow("UNLOCK answered with an error") << true << bytes("11223344") << 0
+                                                   << answering(Boot::Unlock, bytes("fe22"))
+                                                   << Codes{} << 3u
+                                                   << Codes{Boot::Connect, Boot::GetStatus,
+                                                            Boot::GetSeed, Boot::Unlock};
+    QTest::newRow("GET_STATUS unanswered") << false << QByteArray() << 0 << none
+                                           << Codes{Boot::GetStatus} << 1u
+                                           << Codes{Boot::Connect, Boot::GetStatus};
+    QTest::newRow("PROGRAM_START unanswered")
+        << false << QByteArray() << 0 << none << Codes{Boot::ProgramStart} << 1u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+    QTest::newRow("programming packet of 3 bytes refused")
+        << false << QByteArray() << 0 << answering(Boot::ProgramStart, bytes("ff000003000000"))
+        << Codes{} << 1u << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+    QTest::newRow("programming packet of 4 bytes accepted")
+        << false << QByteArray() << 0 << answering(Boot::ProgramStart, bytes("ff000004000000"))
+        << Codes{} << 0u << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+}
+
+void TestXcpSession::startSequence()
+{
+    QFETCH(bool, locked);
+    QFETCH(QByteArray, seed);
+    QFETCH(int, transform);
+    QFETCH(AnswerScript, script);
+    QFETCH(Codes, silent);
+    QFETCH(quint32, result);
+    QFETCH(Codes, codes);
+
+    XcpBench bench;
+    bench.boot.locked = locked;
+    bench.boot.seed = seed;
+    bench.boot.script = script;
+    for (quint8 c : silent)
+        bench.boot.silent.insert(c);
+    if (transform == 1)
+        XCPProtectSetKeyTransform(&wrongKey);
+    else if (transform == 2)
+        XCPProtectSetKeyTransform(nullptr);
+    bench.initSession();
+
+    QCOMPARE(BltSessionStart(), result);
+    QCOMPARE(bench.boot.commandCodes(), codes);
+    if (codes.contains(Boot::Unlock)) {
+        const QByteArray unlock = bench.boot.commands.at(codes.indexOf(Boot::Unlock));
+        QCOMPARE(unlock.size(), seed.size() + 2);
+        QCOMPARE(int(quint8(unlock.at(1))), seed.size());
+    }
+    if (result == 0 && codes.contains(Boot::Unlock))
+        QVERIFY(!bench.boot.locked);
+}
+
+void TestXcpSession::connectAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // empty: none
+    QTest::addColumn<quint32>("result");
+    QTest::addColumn<bool>("clears");
+
+    QTest::newRow("accepted") << bytes("ff100008080001 01") << 0u << true;
+    QTest::newRow("busy") << bytes("fe20") << 0x20u << false;
+    QTest::newRow("image must be enciphered") << bytes("fe32") << 0x32u << false;
+    QTest::newRow("authentication") << bytes("fe02") << 2u << false;
+    QTest::newRow("error code 0 goes on, unconnected") << bytes("fe00") << 0u << false;
+    QTest::newRow("maxDto 256") << bytes("ff100008000101 01") << 1u << false;
+    QTest::newRow("maxDto 0") << bytes("ff100008000001 01") << 1u << false;
+    QTest::newRow("maxCto 0") << bytes("ff100000080001 01") << 1u << false;
+    QTest::newRow("seven bytes") << bytes("ff1000080800 01") << 1u << false;
+    QTest::newRow("error answer of three bytes") << bytes("fe2000") << 1u << false;
+    QTest::newRow("no answer") << QByteArray() << 1u << false;
+}
+
+void TestXcpSession::connectAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(quint32, result);
+    QFETCH(bool, clears);
+
+    XcpBench bench;
+    bench.boot.script = answering(Boot::Connect, answer);
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), result);
+    QCOMPARE(BltSessionClearMemory(0x1000, 16), clears ? 0u : 1u);
+    // A failed CONNECT over Bluetooth LE keeps the link for the next attempt.
+    QVERIFY(bench.fake);
+    QCOMPARE(bench.fake->state(), QLowEnergyController::DiscoveredState);
+}
+
+void TestXcpSession::byteOrder_data()
+{
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<QByteArray>("setMta");
+    QTest::addColumn<QByteArray>("clear");
+
+    QTest::newRow("little-endian") << false << bytes("f600000078563412")
+                                   << bytes("d100000000100000");
+    QTest::newRow("big-endian") << true << bytes("f600000012345678") << bytes("d100000000001000");
+}
+
+void TestXcpSession::byteOrder()
+{
+    QFETCH(bool, bigEndian);
+    QFETCH(QByteArray, setMta);
+    QFETCH(QByteArray, clear);
+
+    XcpBench bench;
+    bench.boot.bigEndian = bigEndian;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    QCOMPARE(BltSessionClearMemory(0x12345678, 0x1000), 0u);
+    QCOMPARE(bench.boot.commands.at(3).toHex(), setMta.toHex());
+    QCOMPARE(bench.boot.commands.at(4).toHex(), clear.toHex());
+    QCOMPARE(bench.boot.erased, (QList<QPair<quint32, quint32>>{{0x12345678, 0x1000}}));
+}
+
+void TestXcpSession::writeChunks_data()
+{
+    QTest::addColumn<int>("ctoPgmLen");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("chunks"); // negative: PROGRAM, positive: PROGRAM_MAX
+
+    QTest::newRow("12 bytes, packet of 8") << 8 << 12 << QList<int>{-2, 5, 5};
+    QTest::newRow("10 bytes, packet of 8") << 8 << 10 << QList<int>{5, 5};
+    QTest::newRow("3 bytes, packet of 8") << 8 << 3 << QList<int>{-3};
+    QTest::newRow("3 bytes, packet of 4") << 4 << 3 << QList<int>{1, 1, 1};
+    QTest::newRow("300 bytes, packet of 255") << 255 << 300 << QList<int>{-48, 252};
+}
+
+void TestXcpSession::writeChunks()
+{
+    QFETCH(int, ctoPgmLen);
+    QFETCH(int, length);
+    QFETCH(QList<int>, chunks);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = quint8(ctoPgmLen);
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    QCOMPARE(int(BltSessionGetCtoLen()), ctoPgmLen);
+    QByteArray data(length, '\0');
+    for (int i = 0; i < length; ++i)
+        data[i] = char(i * 3 + 1);
+    bench.boot.commands.clear();
+    QCOMPARE(BltSessionWriteData(0x2000, quint32(length),
+                                 reinterpret_cast<const quint8 *>(data.constData())),
+             0u);
+
+    // One SET_MTA, then the chunks; the bootloader advances the address itself.
+    QCOMPARE(bench.boot.commands.size(), chunks.size() + 1);
+    QCOMPARE(quint8(bench.boot.commands.first().at(0)), Boot::SetMta);
+    for (int i = 0; i < chunks.size(); ++i) {
+        const QByteArray c = bench.boot.commands.at(i + 1);
+        if (chunks[i] < 0) {
+            QCOMPARE(quint8(c.at(0)), Boot::Program);
+            QCOMPARE(int(quint8(c.at(1))), -chunks[i]);
+            QCOMPARE(c.size(), -chunks[i] + 2);
+        } else {
+            QCOMPARE(quint8(c.at(0)), Boot::ProgramMax);
+            QCOMPARE(c.size(), chunks[i] + 1);
+        }
+    }
+    QCOMPARE(bench.boot.memoryAt(0x2000, length), data);
+}
+
+void TestXcpSession::repeatedCommands_data()
+{
+    QTest::addColumn<quint8>("code");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("SET_MTA refused 19 times") << Boot::SetMta << 19 << true;
+    QTest::newRow("SET_MTA refused 20 times") << Boot::SetMta << 20 << false;
+    QTest::newRow("PROGRAM_CLEAR refused 19 times") << Boot::ProgramClear << 19 << true;
+    QTest::newRow("PROGRAM_CLEAR refused 20 times") << Boot::ProgramClear << 20 << false;
+}
+
+void TestXcpSession::repeatedCommands()
+{
+    QFETCH(quint8, code);
+    QFETCH(int, failures);
+    QFETCH(bool, ok);
+
+    XcpBench bench;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    bench.boot.commands.clear();
+    bench.boot.failures[code] = failures;
+    QCOMPARE(BltSessionClearMemory(0x100, 0x10), ok ? 0u : 1u);
+    QCOMPARE(bench.boot.commandCodes().count(code), qMin(failures + 1, 20));
+    QCOMPARE(bench.boot.erased.size(), ok ? 1 : 0);
+}
+
+void TestXcpSession::stopEndsProgramming_data()
+{
+    QTest::addColumn<Codes>("silent");
+    QTest::addColumn<Codes>("codes");
+
+    QTest::newRow("answered") << Codes{} << Codes{Boot::Program, Boot::ProgramReset};
+    QTest::newRow("PROGRAM_RESET unanswered") << Codes{Boot::ProgramReset}
+                                              << Codes{Boot::Program, Boot::ProgramReset};
+    Codes twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.append(Boot::Program);
+    QTest::newRow("end of programming unanswered: no reset") << Codes{Boot::Program} << twenty;
+}
+
+void TestXcpSession::stopEndsProgramming()
+{
+    QFETCH(Codes, silent);
+    QFETCH(Codes, codes);
+
+    XcpBench bench;
+    bench.initSession(10);
+    QCOMPARE(BltSessionStart(), 0u);
+    bench.boot.commands.clear();
+    for (quint8 c : silent)
+        bench.boot.silent.insert(c);
+    BltSessionStop();
+    QCOMPARE(bench.boot.commandCodes(), codes);
+    QCOMPARE(bench.boot.commands.first(), bytes("d000"));
+    // The link is closed either way and the session no longer programs.
+    QTRY_COMPARE(bench.fake->state(), QLowEnergyController::UnconnectedState);
+    QCOMPARE(BltSessionClearMemory(0x100, 0x10), 1u);
+    // A second stop sends nothing.
+    bench.boot.commands.clear();
+    BltSessionStop();
+    QVERIFY(bench.boot.commands.isEmpty());
+}
+
+void TestXcpSession::failureAfterConnectIsStoppedFirst()
+{
+    XcpBench bench;
+    bench.boot.silent.insert(Boot::GetStatus);
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 1u);
+    bench.boot.silent.clear();
+    bench.boot.commands.clear();
+    QCOMPARE(BltSessionStart(), 0u);
+    QCOMPARE(bench.boot.commandCodes(),
+             (Codes{Boot::Program, Boot::ProgramReset, Boot::Connect, Boot::GetStatus,
+                    Boot::ProgramStart}));
+    // The stop closed the link, the next attempt connected again.
+    QCOMPARE(bench.fake->connectCalls(), 2);
+}
+
+void TestXcpSession::encryptedAndConnectMode()
+{
+    XcpBench bench;
+    XcpSessionSettings s;
+    s.connectMode = 3;
+    s.encrypted = 1;
+    BltSessionInit(0, &s, 1, &bench.address);
+    QCOMPARE(BltSessionStart(), 0u);
+    QCOMPARE(bench.boot.commands.first(), bytes("ff0301"));
+}
+
+void TestXcpSession::readData()
+{
+    XcpBench bench;
+    for (quint32 a = 0; a < 20; ++a)
+        bench.boot.memory[0x300 + a] = quint8(0xA0 + a);
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    bench.boot.commands.clear();
+    QByteArray out(20, '\0');
+    QVERIFY(XcpLoaderGetProtocol()->readData(0x300, 20, reinterpret_cast<quint8 *>(out.data())));
+    QCOMPARE(out, bench.boot.memoryAt(0x300, 20));
+    // maxDto 8: chunks of 7 bytes, the remainder first.
+    QCOMPARE(bench.boot.commands.mid(1), (QList<QByteArray>{bytes("f506"), bytes("f507"),
+                                                           bytes("f507")}));
+}
+
+void TestXcpSession::facadeGuards()
+{
+    XcpBench bench;
+    // No session.
+    QCOMPARE(BltSessionStart(), 1u);
+    BltSessionStop();
+    BltSessionTerminate();
+    QCOMPARE(BltSessionClearMemory(0, 16), 1u);
+
+    // Neither protocol 1 nor missing settings install anything.
+    XcpSessionSettings s;
+    BltSessionInit(1, &s, 1, &bench.address);
+    QCOMPARE(BltSessionStart(), 1u);
+    BltSessionInit(0, nullptr, 1, &bench.address);
+    QCOMPARE(BltSessionStart(), 1u);
+    QCOMPARE(bench.backends, 0);
+
+    // An unknown transport kind: no transport, no start.
+    BltSessionInit(0, &s, 7, &bench.address);
+    QCOMPARE(BltSessionStart(), 1u);
+    BltSessionTerminate();
+
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    bench.boot.commands.clear();
+    const quint8 data[4] = {1, 2, 3, 4};
+    QCOMPARE(BltSessionClearMemory(0x100, 0), 1u);
+    QCOMPARE(BltSessionWriteData(0x100, 0, data), 1u);
+    QCOMPARE(BltSessionWriteData(0x100, 4, nullptr), 1u);
+    QVERIFY(bench.boot.commands.isEmpty());
+}
+
+void TestXcpSession::terminateDestroysTheConnection()
+{
+    XcpBench bench;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 0u);
+    QVERIFY(bench.fake);
+    BltSessionTerminate();
+    QVERIFY(!bench.fake);
+    // Nothing is left installed.
+    QCOMPARE(BltSessionStart(), 1u);
+    QCOMPARE(bench.backends, 1);
+}
+
+QTEST_MAIN(TestXcpSession)
+#include "tst_xcpsession.moc"

@@ -1,0 +1,104 @@
+#ifndef BLE_H
+#define BLE_H
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QByteArray>
+#include <QList>
+#include <QLowEnergyConnectionParameters>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QObject>
+#include <functional>
+
+#include "tools/bootloader/XcpTransport.h"
+
+class BleBackend;
+class BleServiceBackend;
+
+// GATT service and characteristic of the device's bootloader channel.
+extern const QString xcpBleServiceUuid;
+extern const QString xcpBleCharacteristicUuid;
+
+// The Bluetooth LE connection of an XCP session: its own central connection to the
+// device, packets [n + 1][n][XCP bytes] written without response and answered by
+// notifications of the same characteristic. Every wait runs a local event loop.
+class Ble : public QObject
+{
+    Q_OBJECT
+public:
+    using BackendFactory = std::function<BleBackend *(const QBluetoothDeviceInfo &device)>;
+
+    explicit Ble(const QString &address);
+    ~Ble() override;
+
+    // Tests put a scripted controller in place of Qt's and shorten the one-second
+    // unit of the connection and discovery waits. An empty factory restores Qt's.
+    static void setBackendFactory(const BackendFactory &factory, int waitUnitMs = 1000);
+
+    bool connectDevice();
+    void disconnectDevice();
+    bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
+    void setConnParams(double interval, int latency, int supervisionTimeout);
+    void waitDisconnect(quint16 timeoutMs);
+
+    bool isConnected() const { return connected; }
+    QString lastError() const { return lastErrorText; }
+
+signals:
+    void printStatus(const QString &text);
+    void actionFinished(bool status);
+    void connectionCompleted();
+    void disconnectionSignal();
+    void BleNotificationReceived();
+    void BleError();
+    void ReceiveReady(const char *buffer, int len);
+    void ConnectionCompletedSignal();
+    void ServiceDiscoveringEndSignal();
+    void CharDiscoveringEndSignal();
+
+public slots:
+    void serviceDetailsDiscovered(QLowEnergyService::ServiceState state);
+    void BleChangeCharacteristic(quint16 characteristic, const QByteArray &value);
+
+private:
+    void setup();
+    bool tryConnect();
+    bool waitConnected();
+    int discoverServices();
+    int scanCharacteristics();
+    int discoverServiceDetails();
+    void forgetServices();
+    // Runs a local event loop until `done` holds or `ms` passed; true when `done`
+    // ended it. `done` is checked first, so an event raised before is not lost.
+    bool waitFor(int ms, const std::function<bool()> &done);
+
+    void onConnected();
+    void onDisconnected();
+    void onError(QLowEnergyController::Error error);
+    void onStateChanged(QLowEnergyController::ControllerState state);
+    void onServiceDiscovered(const QBluetoothUuid &uuid);
+    void onDiscoveryFinished();
+    void onConnectionUpdated(const QLowEnergyConnectionParameters &parameters);
+
+    BleBackend *controller = nullptr;
+    QBluetoothAddress address;
+    BleServiceBackend *service = nullptr;
+    quint16 characteristic = 0;
+    QList<BleServiceBackend *> services;
+    QBluetoothDeviceInfo deviceInfo;
+    QLowEnergyConnectionParameters connParams;
+    QString lastErrorText;
+    int lastErrorCode = 0;
+    bool connected = false;
+    quint8 rxBuffer[256];
+    int rxLength = 0;
+    // Event counters: a wait compares them with the value it started from.
+    quint32 notifications = 0;
+    quint32 errors = 0;
+    bool charDiscoveryEnded = false;
+    const int waitUnitMs;
+};
+
+#endif

@@ -1,0 +1,87 @@
+#include "tools/bootloader/BltSession.h"
+
+#include <QElapsedTimer>
+
+#include "tools/bootloader/Uart.h"
+#include "tools/bootloader/XcpLoader.h"
+#include "tools/bootloader/XcpTransport.h"
+
+namespace {
+const XcpLoaderProtocol *protocol = nullptr;
+// The UART transport keeps its own copy of the caller's settings.
+UartSettings uartSettings;
+}
+
+void BltSessionInit(quint32 protocolType, const XcpSessionSettings *settings,
+                    quint32 transportKind, void *transportSettings)
+{
+    if (protocolType != 0 || !settings)
+        return;
+    XcpSessionSettings s;
+    s.timeoutT1 = settings->timeoutT1;
+    s.timeoutT3 = settings->timeoutT3;
+    s.timeoutT4 = settings->timeoutT4;
+    s.timeoutT5 = settings->timeoutT5;
+    s.timeoutT6 = settings->timeoutT6;
+    s.timeoutT7 = settings->timeoutT7;
+    s.connectMode = settings->connectMode;
+    s.encrypted = settings->encrypted;
+    s.seedKeyFile = settings->seedKeyFile;
+    s.transportKind = transportKind;
+    if (transportKind == 0) {
+        uartSettings = transportSettings ? *static_cast<UartSettings *>(transportSettings)
+                                         : UartSettings();
+        s.transportTable = XcpTransportUart();
+        s.transportSettings = &uartSettings;
+    } else if (transportKind == 1) {
+        s.transportTable = XcpTransportBle();
+        s.transportSettings = transportSettings;
+    }
+    protocol = XcpLoaderGetProtocol();
+    protocol->init(&s);
+}
+
+quint32 BltSessionStart()
+{
+    return protocol ? protocol->start() : 1;
+}
+
+void BltSessionStop()
+{
+    if (protocol)
+        protocol->stop();
+}
+
+void BltSessionTerminate()
+{
+    if (protocol)
+        protocol->terminate();
+    protocol = nullptr;
+}
+
+quint32 BltSessionClearMemory(quint32 address, quint32 length)
+{
+    if (length == 0 || !protocol)
+        return 1;
+    return protocol->clearMemory(address, length) ? 0 : 1;
+}
+
+quint32 BltSessionWriteData(quint32 address, quint32 length, const quint8 *data)
+{
+    if (length == 0 || !data || !protocol)
+        return 1;
+    return protocol->writeData(address, length, data) ? 0 : 1;
+}
+
+quint8 BltSessionGetCtoLen()
+{
+    return protocol ? protocol->getCtoLen() : 0;
+}
+
+void BltUtilTimeDelayMs(quint32 milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (quint64(clock.elapsed()) < milliseconds) {
+    }
+}

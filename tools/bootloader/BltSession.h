@@ -1,0 +1,27 @@
+#ifndef BLTSESSION_H
+#define BLTSESSION_H
+
+#include <QtGlobal>
+
+#include "tools/bootloader/XcpSessionSettings.h"
+
+// The bootloader session: one process-wide protocol (the XCP master) over one
+// transport. Results are 0 for success and 1 for failure unless stated.
+
+// protocol 0 = XCP; transportKind 0 = UART (transportSettings -> UartSettings),
+// 1 = Bluetooth LE (transportSettings -> QString address).
+void BltSessionInit(quint32 protocol, const XcpSessionSettings *settings,
+                    quint32 transportKind, void *transportSettings);
+// 0 ready to program, 1 failure or no answer, 2 authentication unavailable,
+// 3 unlock failed, or the error code of the bootloader's answer to CONNECT.
+quint32 BltSessionStart();
+void BltSessionStop();
+void BltSessionTerminate();
+quint32 BltSessionClearMemory(quint32 address, quint32 length);
+quint32 BltSessionWriteData(quint32 address, quint32 length, const quint8 *data);
+quint8 BltSessionGetCtoLen();
+
+// Busy wait on the wall clock.
+void BltUtilTimeDelayMs(quint32 milliseconds);
+
+#endif

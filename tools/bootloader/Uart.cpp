@@ -1,0 +1,108 @@
+#include "tools/bootloader/Uart.h"
+
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTimer>
+#include <cstring>
+
+#include "app/LogCategories.h"
+
+namespace {
+constexpr int WriteWaitMs = 1000;
+constexpr int RxBufferSize = 256;
+}
+
+Uart::Uart(const UartSettings &settings)
+    : port(new QSerialPort(this)), baudrate(settings.baudrate)
+{
+    port->setPortName(settings.portName);
+    port->setBaudRate(qint32(settings.baudrate), QSerialPort::AllDirections);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    connect(port, &QSerialPort::readyRead, this, &Uart::ReceiveProcess);
+}
+
+Uart::~Uart() = default;
+
+bool Uart::open()
+{
+    static const quint32 rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    if (std::find(std::begin(rates), std::end(rates), baudrate) == std::end(rates)
+        || port->portName().isEmpty())
+        return false;
+    qCDebug(lcTools, "Open Uart with COM Port : %s", qPrintable(port->portName()));
+    qCDebug(lcTools, "Open Uart with baudrate : %u", baudrate);
+    const bool ok = port->isOpen() || port->open(QIODevice::ReadWrite);
+    qCDebug(lcTools, "Open Uart Status : %d", ok ? 1 : 0);
+    if (!ok)
+        qCDebug(lcTools, "%s (%d)", qPrintable(port->errorString()), int(port->error()));
+    return ok;
+}
+
+void Uart::close()
+{
+    port->close();
+}
+
+void Uart::ReceiveProcess()
+{
+    // Answers may arrive in several pieces: they are gathered until the next write.
+    const int room = RxBufferSize - rxBuffer.size();
+    QByteArray bytes = port->read(qMax(0, room));
+    rxBuffer.append(bytes);
+    port->readAll();
+    emit ReceiveReady(rxBuffer.constData(), rxBuffer.size());
+    emit ReceptionDone();
+}
+
+bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs)
+{
+    if (!command || !answer)
+        return false;
+    answer->len = 0;
+    // Input no read has taken is not the answer to this command.
+    port->readAll();
+    rxBuffer.clear();
+    QByteArray frame;
+    frame.append(char(command->len));
+    frame.append(reinterpret_cast<const char *>(command->data), command->len);
+    if (port->write(frame) != frame.size() || !port->waitForBytesWritten(WriteWaitMs))
+        return false;
+
+    // Complete once the length byte and that many bytes are in.
+    auto complete = [this]() {
+        return !rxBuffer.isEmpty() && rxBuffer.size() >= 1 + quint8(rxBuffer.at(0));
+    };
+    if (!complete()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &Uart::ReceptionDone, &loop, [&]() {
+            if (complete())
+                loop.quit();
+        });
+        timer.start(timeoutMs);
+        loop.exec();
+    }
+    if (!complete())
+        return false;
+    const int n = quint8(rxBuffer.at(0));
+    answer->len = quint8(n);
+    memcpy(answer->data, rxBuffer.constData() + 1, size_t(n));
+    return true;
+}
+
+bool Uart::sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
+{
+    if (!bytes && length > 0)
+        return false;
+    if (port->write(reinterpret_cast<const char *>(bytes), qint64(length)) != qint64(length)
+        || !port->waitForBytesWritten(WriteWaitMs))
+        return false;
+    if (waitMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(int(waitMs), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+#ifndef UART_H
+#define UART_H
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "tools/bootloader/XcpTransport.h"
+
+class QSerialPort;
+
+struct UartSettings
+{
+    QString portName;
+    quint32 baudrate = 0;
+};
+
+// The serial connection of an XCP session: packets [n][XCP bytes] both ways.
+class Uart : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Uart(const UartSettings &settings);
+    ~Uart() override;
+
+    bool open();
+    void close();
+    bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
+
+signals:
+    void printStatus(const QString &text);
+    void actionFinished(bool status);
+    void ReceiveReady(const char *buffer, int len);
+    void ReceptionDone();
+
+public slots:
+    void ReceiveProcess();
+
+private:
+    QSerialPort *port;
+    quint32 baudrate;
+    QByteArray rxBuffer;
+};
+
+#endif

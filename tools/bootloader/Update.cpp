@@ -1,0 +1,285 @@
+#include "tools/bootloader/Update.h"
+
+#include <QBluetoothAddress>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/LogCategories.h"
+#include "tools/bootloader/BltFirmware.h"
+#include "tools/bootloader/BltSession.h"
+#include "tools/bootloader/Uart.h"
+
+namespace {
+const QString Ok = QStringLiteral("[OK]");
+const QString Error = QStringLiteral("[ERROR]");
+constexpr quint32 EraseStep = 4096;
+constexpr int StartPauseMs = 100;
+
+QString hex32(quint32 value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
+}
+
+int percent(quint32 done, quint32 length)
+{
+    return int(quint64(done) * 100 / length);
+}
+}
+
+Update::Update(int transport, const QString &firmwarePath, void *transportSettings,
+               bool encrypted)
+    : QObject(nullptr)
+    , firmwarePath(firmwarePath)
+    , transport(transport)
+    , transportSettings(transportSettings)
+{
+    settings.timeoutT1 = 200;
+    settings.timeoutT3 = 2000;
+    settings.timeoutT4 = 10000;
+    settings.timeoutT5 = 10000;
+    settings.timeoutT6 = 2000;
+    settings.seedKeyFile.clear();
+    settings.connectMode = 0;
+    settings.encrypted = encrypted ? 1 : 0;
+}
+
+Update::~Update() = default;
+
+void Update::run()
+{
+    cancelRequested = 0;
+    BltFirmwareInit(0);
+    emit printDialog(tr("Start Update\n"));
+    emit printDialog(tr("Timeout T1 : %1\nTimeout T3 : %2\nTimeout T4 : %3\nTimeout T5 : %4\n"
+                        "Timeout T7 : %5\nseedKeyFile : %6\nConnect Mode : %7\nEncrypted : %8\n")
+                         .arg(settings.timeoutT1)
+                         .arg(settings.timeoutT3)
+                         .arg(settings.timeoutT4)
+                         .arg(settings.timeoutT5)
+                         // T7 is only known once the session starts; T6 stands in its place.
+                         .arg(settings.timeoutT6)
+                         .arg(settings.seedKeyFile)
+                         .arg(settings.connectMode)
+                         .arg(settings.encrypted ? 1 : 0));
+    if (transport == 0) {
+        const UartSettings *uart = static_cast<const UartSettings *>(transportSettings);
+        emit printDialog(uart ? tr("%1\nBaudrate %2\n").arg(uart->portName).arg(uart->baudrate)
+                              : QString());
+    } else {
+        emit printDialog(QString());
+    }
+
+    bool failed = loadFirmware() != 0;
+    if (!failed && !cancelRequested) {
+        qCDebug(lcTools, "sessionStart");
+        failed = startSession() != 0;
+    }
+    if (!failed && !cancelRequested) {
+        qCDebug(lcTools, "eraseOperation");
+        const quint32 count = BltFirmwareGetSegmentCount();
+        for (quint32 i = 0; i < count && !failed; ++i) {
+            if (cancelRequested) {
+                failed = true;
+                break;
+            }
+            emit updateProgressBar(0);
+            quint32 base = 0;
+            quint32 length = 0;
+            if (!BltFirmwareGetSegment(i, &base, &length) || length == 0) {
+                emit printDialog(Error);
+                failed = true;
+                break;
+            }
+            emit printDialog(tr("Erasing %1 bytes starting at 0x%2...").arg(length).arg(hex32(base)));
+            quint32 address = base;
+            quint32 remaining = length;
+            while (remaining > 0 && !cancelRequested) {
+                const quint32 step = qMin(remaining, EraseStep);
+                if (BltSessionClearMemory(address, step) != 0) {
+                    emit printDialog(Error);
+                    failed = true;
+                    break;
+                }
+                address += step;
+                remaining -= step;
+                emit updateProgressBar(percent(length - remaining, length));
+            }
+            // A cancelled erase is not reported as done.
+            if (!failed && remaining == 0)
+                emit printDialog(Ok);
+        }
+    }
+    if (!failed && !cancelRequested) {
+        qCDebug(lcTools, "programOperation");
+        failed = programSegments() != 0;
+    }
+    if (!failed && !cancelRequested) {
+        qCDebug(lcTools, "sessionStops");
+        BltSessionStop();
+        emit printDialog(tr("Finishing programming session...") + Ok);
+    }
+
+    BltSessionTerminate();
+    BltFirmwareTerminate();
+    emit updateProgressBar(0);
+    // Last act: the receiver may delete this job.
+    if (cancelRequested || failed)
+        emit updateAbort();
+    else
+        emit updateDone();
+}
+
+int Update::loadFirmware()
+{
+    const QByteArray path = firmwarePath.toUtf8();
+    if (BltFirmwareLoadFromFile(path.constData(), 0) != 0) {
+        quint32 line = 0;
+        QString reason;
+        switch (BltFirmwareLastError(&line)) {
+        case BltFirmwareError::BadChecksum:
+            reason = tr(" Wrong checksum on line %1 of the firmware file.").arg(line);
+            break;
+        case BltFirmwareError::MalformedRecord:
+            reason = tr(" Damaged record on line %1 of the firmware file.").arg(line);
+            break;
+        case BltFirmwareError::StoreFailed:
+            reason = tr(" The firmware data of line %1 cannot be stored.").arg(line);
+            break;
+        case BltFirmwareError::NoFile:
+        case BltFirmwareError::None:
+            reason = tr(" The firmware file cannot be read.");
+            break;
+        }
+        emit printDialog(Error + reason);
+        return 1;
+    }
+    const quint32 count = BltFirmwareGetSegmentCount();
+    if (count == 0) {
+        emit printDialog(tr("Loading firmware data from file...") + Error);
+        return 1;
+    }
+    emit printDialog(tr("Loading firmware data from file...") + Ok);
+    quint32 firstBase = 0;
+    quint64 total = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 base = 0;
+        quint32 length = 0;
+        if (BltFirmwareGetSegment(i, &base, &length)) {
+            if (i == 0)
+                firstBase = base;
+            total += length;
+        }
+    }
+    emit printDialog(tr("Number of Segments: %1\nBase memory address: 0x%2\nTotal data size: %3 bytes\n")
+                         .arg(count)
+                         .arg(hex32(firstBase))
+                         .arg(total));
+    return 0;
+}
+
+int Update::startSession()
+{
+    if (transport == 1) {
+        settings.timeoutT7 = 200;
+    } else if (transport == 0) {
+        const UartSettings *uart = static_cast<const UartSettings *>(transportSettings);
+        const quint32 baud = uart ? uart->baudrate : 0;
+        settings.timeoutT7 = quint16(quint16(baud ? 30000 / baud : 0) + 20);
+    }
+    emit printDialog(tr("Connecting to target bootloader..."));
+    // Without an address there is no device to reach; trying again would not help.
+    if (transport == 1) {
+        const QString *address = static_cast<const QString *>(transportSettings);
+        if (!address || QBluetoothAddress(*address).isNull()) {
+            emit printDialog(Error + tr(" No Bluetooth LE address for the device."));
+            return 1;
+        }
+    } else if (transport != 0 || !transportSettings) {
+        emit printDialog(Error);
+        return 1;
+    }
+    BltSessionInit(0, &settings, quint32(transport), transportSettings);
+
+    QElapsedTimer clock;
+    clock.start();
+    qCDebug(lcTools, "BltSessionStart");
+    quint32 result = BltSessionStart();
+    while ((result == 1 || result == 0x20) && !cancelRequested
+           && clock.elapsed() < startRetryLimitMs) {
+        QEventLoop pause;
+        QTimer::singleShot(StartPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
+        if (cancelRequested)
+            break;
+        qCDebug(lcTools, "BltSessionStart");
+        result = BltSessionStart();
+    }
+    qCDebug(lcTools, "BltSessionStart finished with status %u", result);
+
+    switch (result) {
+    case 0:
+        emit printDialog(Ok);
+        return 0;
+    case 2:
+        emit printDialog(Error + tr(" (Authentification failed. Need -sk option.)"));
+        break;
+    case 3:
+        emit printDialog(Error + tr(" Wrong seednkey Lib. Bootloader has rejected the key."));
+        break;
+    case 0x32:
+        emit printDialog(Error + tr(" The provided firmware needs to be an encrypted one."));
+        break;
+    case 1:
+    case 0x20:
+        // Retries are bounded: a bootloader that never gets ready ends the update.
+        if (!cancelRequested)
+            emit printDialog(Error + tr(" The bootloader did not answer in time."));
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int Update::programSegments()
+{
+    const quint32 count = BltFirmwareGetSegmentCount();
+    for (quint32 i = 0; i < count; ++i) {
+        if (cancelRequested)
+            return 1;
+        emit updateProgressBar(0);
+        quint32 base = 0;
+        quint32 length = 0;
+        const quint8 *data = BltFirmwareGetSegment(i, &base, &length);
+        if (!data || length == 0) {
+            emit printDialog(Error);
+            return 1;
+        }
+        emit printDialog(tr("Programming %1 bytes starting at 0x%2...").arg(length).arg(hex32(base)));
+        // A packet of fewer than 4 bytes leaves no room for data.
+        const quint8 ctoLen = BltSessionGetCtoLen();
+        if (ctoLen < 4) {
+            emit printDialog(Error);
+            return 1;
+        }
+        const quint32 chunkMax = quint32(ctoLen - 3);
+        quint32 address = base;
+        quint32 remaining = length;
+        while (remaining > 0 && !cancelRequested) {
+            const quint32 chunk = qMin(remaining, chunkMax);
+            if (BltSessionWriteData(address, chunk, data) != 0) {
+                emit printDialog(Error);
+                return 1;
+            }
+            address += chunk;
+            data += chunk;
+            remaining -= chunk;
+            emit updateProgressBar(percent(length - remaining, length));
+        }
+        if (remaining > 0)
+            return 1;
+        emit printDialog(Ok);
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+#ifndef UPDATE_H
+#define UPDATE_H
+
+#include <QObject>
+#include <QString>
+
+#include "tools/bootloader/XcpSessionSettings.h"
+
+// Programs one S-record image into a "BootVelto" bootloader over an XCP session.
+// Built without parent for one start click; run() is synchronous and its last act
+// is updateDone() or updateAbort(), so the receiver may delete the job there.
+// Only one job may run at a time: the session and the image are process-wide.
+class Update : public QObject
+{
+    Q_OBJECT
+public:
+    // transport: 0 UART (transportSettings -> UartSettings), 1 Bluetooth LE
+    // (transportSettings -> QString address, alive for the whole run).
+    Update(int transport, const QString &firmwarePath, void *transportSettings,
+           bool encrypted);
+    ~Update() override;
+
+    // Set by the owner while run() waits to stop the update at the next step.
+    quint8 cancelRequested = 0;
+    // How long the session start is tried again while the bootloader does not
+    // answer or reports itself busy.
+    int startRetryLimitMs = 60000;
+
+public slots:
+    void run();
+
+signals:
+    void printDialog(const QString &text);
+    void updateProgressBar(int value);
+    void updateDone();
+    void updateAbort();
+
+private:
+    int loadFirmware();
+    int startSession();
+    int programSegments();
+
+    QString firmwarePath;
+    int transport;
+    void *transportSettings;
+    XcpSessionSettings settings;
+};
+
+#endif

@@ -1,0 +1,389 @@
+#include "tools/bootloader/XcpLoader.h"
+
+#include <cstring>
+
+#include "app/LogCategories.h"
+#include "tools/bootloader/BltSession.h"
+#include "tools/bootloader/XcpProtect.h"
+#include "tools/bootloader/XcpTransport.h"
+
+namespace {
+constexpr quint8 CmdConnect = 0xFF;
+constexpr quint8 CmdGetStatus = 0xFD;
+constexpr quint8 CmdGetSeed = 0xF8;
+constexpr quint8 CmdUnlock = 0xF7;
+constexpr quint8 CmdSetMta = 0xF6;
+constexpr quint8 CmdUpload = 0xF5;
+constexpr quint8 CmdProgramStart = 0xD2;
+constexpr quint8 CmdProgramClear = 0xD1;
+constexpr quint8 CmdProgram = 0xD0;
+constexpr quint8 CmdProgramReset = 0xCF;
+constexpr quint8 CmdProgramMax = 0xC9;
+constexpr quint8 PidResponse = 0xFF;
+constexpr quint8 PidError = 0xFE;
+constexpr quint8 ResourcePgm = 0x10;
+constexpr int RepeatedTries = 20;
+constexpr quint16 ProgramResetTimeoutMs = 10;
+// PROGRAM and PROGRAM_MAX need room for at least one data byte.
+constexpr quint8 MinCtoPgmLen = 4;
+
+struct XcpMasterState
+{
+    bool connected = false;
+    bool targetLittleEndian = true;
+    quint8 maxCto = 0;
+    quint8 ctoPgmLen = 0;
+    quint16 maxDto = 0;
+};
+
+XcpMasterState state;
+XcpSessionSettings settings;
+
+void setDefaults()
+{
+    settings = XcpSessionSettings();
+}
+
+void put32(quint8 *at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int shift = state.targetLittleEndian ? 8 * i : 8 * (3 - i);
+        at[i] = quint8(value >> shift);
+    }
+}
+
+quint16 get16(const quint8 *at)
+{
+    return state.targetLittleEndian ? quint16(at[0] | at[1] << 8)
+                                    : quint16(at[0] << 8 | at[1]);
+}
+
+bool sendOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
+{
+    if (!settings.transportTable || !settings.transportTable->sendPacket)
+        return false;
+    answer.len = 0;
+    return settings.transportTable->sendPacket(&command, &answer, timeoutMs);
+}
+
+bool isValid(const XcpPacket &answer, int length)
+{
+    return answer.len == length && answer.data[0] == PidResponse;
+}
+
+// Sends until a valid answer of `length` bytes arrives, `tries` sends at most.
+bool sendChecked(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int length,
+                 int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (sendOnce(command, answer, timeoutMs) && isValid(answer, length))
+            return true;
+    }
+    return false;
+}
+
+XcpPacket packet(std::initializer_list<quint8> bytes)
+{
+    XcpPacket p;
+    p.len = 0;
+    for (quint8 b : bytes)
+        p.data[p.len++] = b;
+    return p;
+}
+
+bool sendCmdSetMta(quint32 address)
+{
+    XcpPacket command = packet({CmdSetMta, 0, 0, 0});
+    put32(command.data + 4, address);
+    command.len = 8;
+    XcpPacket answer;
+    return sendChecked(command, answer, settings.timeoutT1, 1, RepeatedTries);
+}
+
+bool sendCmdProgramClear(quint32 length)
+{
+    XcpPacket command = packet({CmdProgramClear, 0, 0, 0});
+    put32(command.data + 4, length);
+    command.len = 8;
+    XcpPacket answer;
+    for (int i = 0; i < RepeatedTries; ++i) {
+        if (!sendOnce(command, answer, settings.timeoutT4)) {
+            qCDebug(lcTools, "XcpLoaderSendCmdProgramClear: no answer");
+            continue;
+        }
+        if (!isValid(answer, 1)) {
+            qCDebug(lcTools, "Not a valid response");
+            continue;
+        }
+        qCDebug(lcTools, "Valid response");
+        return true;
+    }
+    qCDebug(lcTools, "XcpLoaderSendCmdProgramClear failed");
+    return false;
+}
+
+bool sendCmdProgram(quint8 length, const quint8 *data)
+{
+    XcpPacket command = packet({CmdProgram, length});
+    if (length > 0)
+        memcpy(command.data + 2, data, length);
+    command.len = quint8(length + 2);
+    XcpPacket answer;
+    return sendChecked(command, answer, settings.timeoutT5, 1, RepeatedTries);
+}
+
+bool sendCmdProgramMax(const quint8 *data)
+{
+    const quint8 length = quint8(state.ctoPgmLen - 3);
+    XcpPacket command = packet({CmdProgramMax});
+    memcpy(command.data + 1, data, length);
+    command.len = quint8(length + 1);
+    XcpPacket answer;
+    return sendChecked(command, answer, settings.timeoutT5, 1, RepeatedTries);
+}
+
+void init(const XcpSessionSettings *given)
+{
+    state = XcpMasterState();
+    setDefaults();
+    if (given)
+        settings = *given;
+    void *transportSettings = settings.transportSettings;
+    settings.transportSettings = nullptr;
+    if (settings.transportTable && settings.transportTable->init)
+        settings.transportTable->init(transportSettings);
+}
+
+void terminate()
+{
+    if (settings.transportTable && settings.transportTable->terminate)
+        settings.transportTable->terminate();
+    setDefaults();
+}
+
+void stop()
+{
+    if (!settings.transportTable || !state.connected)
+        return;
+    // PROGRAM without data ends the programming sequence.
+    if (sendCmdProgram(0, nullptr)) {
+        XcpPacket answer;
+        sendOnce(packet({CmdProgramReset}), answer, ProgramResetTimeoutMs);
+    }
+    if (settings.transportTable->disconnect)
+        settings.transportTable->disconnect();
+    state.connected = false;
+}
+
+quint32 start()
+{
+    if (!settings.transportTable)
+        return 1;
+    const XcpTransport *transport = settings.transportTable;
+    stop();
+
+    qCDebug(lcTools, "transport Connect");
+    if (!transport->connect || !transport->connect()) {
+        qCDebug(lcTools, "transport Connect error");
+        return 1;
+    }
+
+    qCDebug(lcTools, "XcpLoaderSendCmdConnect");
+    quint32 result = 1;
+    XcpPacket answer;
+    if (sendOnce(packet({CmdConnect, settings.connectMode, settings.encrypted}), answer,
+                 settings.timeoutT1)) {
+        if (isValid(answer, 8)) {
+            const bool little = (answer.data[2] & 0x01) == 0;
+            const quint8 maxCto = answer.data[3];
+            state.targetLittleEndian = little;
+            const quint16 maxDto = get16(answer.data + 4);
+            if (maxCto != 0 && maxDto >= 1 && maxDto <= 255) {
+                state.maxCto = maxCto;
+                state.ctoPgmLen = maxCto;
+                state.maxDto = maxDto;
+                state.connected = true;
+                result = 0;
+                qCDebug(lcTools, "XcpLoaderSendCmdConnect OK");
+            }
+        } else if (answer.len == 2 && answer.data[0] == PidError) {
+            result = answer.data[1];
+        }
+    }
+    if (!state.connected) {
+        if (settings.transportKind == 0 && transport->disconnect)
+            transport->disconnect();
+        if (result != 0)
+            return result;
+    }
+
+    qCDebug(lcTools, "XcpLoaderSendCmdGetStatus");
+    if (!sendOnce(packet({CmdGetStatus}), answer, settings.timeoutT1) || !isValid(answer, 6)) {
+        qCDebug(lcTools, "XcpLoaderSendCmdGetStatus error");
+        return 1;
+    }
+    if (answer.data[2] & ResourcePgm) {
+        qCDebug(lcTools, "Protected Soft");
+        quint8 privileges = 0;
+        if (!XCP_GetAvailablePrivileges(&privileges)) {
+            qCDebug(lcTools, "XCP_GetAvailablePrivileges error");
+            return 2;
+        }
+        if (!(privileges & ResourcePgm))
+            return 1;
+
+        qCDebug(lcTools, "XcpLoaderSendCmdGetSeed");
+        const bool answered = sendOnce(packet({CmdGetSeed, 0x00, ResourcePgm}), answer,
+                                       settings.timeoutT1);
+        const bool seedOk = answered && answer.len >= 3 && answer.len <= state.maxCto
+                            && answer.data[0] == PidResponse
+                            && answer.data[1] <= state.maxCto - 2
+                            && answer.data[1] <= answer.len - 2;
+        if (!seedOk) {
+            qCDebug(lcTools, "XcpLoaderSendCmdGetSeed error");
+            return 1;
+        }
+        const quint8 seedLength = answer.data[1];
+        if (seedLength > 0) {
+            quint8 seed[255];
+            memcpy(seed, answer.data + 2, seedLength);
+            quint8 key[255];
+            quint8 keyLength = 0;
+            qCDebug(lcTools, "XCPProtectComputeKeyFromSeed");
+            if (!XCPProtectComputeKeyFromSeed(ResourcePgm, seedLength, seed, &keyLength, key)) {
+                qCDebug(lcTools, "XCPProtectComputeKeyFromSeed error");
+                return 1;
+            }
+            qCDebug(lcTools, "XcpLoaderSendCmdUnlock");
+            if (keyLength == 0 || keyLength > state.maxCto - 2) {
+                qCDebug(lcTools, "XcpLoaderSendCmdUnlock error");
+                return 3;
+            }
+            XcpPacket command = packet({CmdUnlock, keyLength});
+            memcpy(command.data + 2, key, keyLength);
+            command.len = quint8(keyLength + 2);
+            if (!sendOnce(command, answer, settings.timeoutT1) || !isValid(answer, 2)) {
+                qCDebug(lcTools, "XcpLoaderSendCmdUnlock error");
+                return 3;
+            }
+            if (answer.data[1] & ResourcePgm)
+                return 1;
+        }
+    }
+
+    qCDebug(lcTools, "XcpLoaderSendCmdProgramStart");
+    if (sendOnce(packet({CmdProgramStart}), answer, settings.timeoutT3) && isValid(answer, 7)
+        && answer.data[3] >= MinCtoPgmLen) {
+        state.ctoPgmLen = answer.data[3];
+        return 0;
+    }
+    qCDebug(lcTools, "XcpLoaderSendCmdProgramStart error");
+    return 1;
+}
+
+quint32 moduleReset()
+{
+    stop();
+    const XcpTransport *transport = settings.transportTable;
+    if (!transport || !transport->connect || !transport->connect())
+        return 1;
+    static const quint8 escape[5] = {'+', '+', '+', '\n', 0};
+    static const quint8 reset[5] = {'A', 'T', 'R', '\n', 0};
+    quint32 result = 0;
+    if (!transport->sendRaw || !transport->sendRaw(escape, 5, settings.timeoutT7))
+        result = 1;
+    if (!transport->sendRaw || !transport->sendRaw(reset, 5, 0))
+        result = 1;
+    if (settings.transportKind == 0) {
+        BltUtilTimeDelayMs(200);
+        if (transport->disconnect)
+            transport->disconnect();
+    } else if (settings.transportKind == 1) {
+        if (transport->waitDisconnect)
+            transport->waitDisconnect(5000);
+        BltUtilTimeDelayMs(100);
+    }
+    return result;
+}
+
+bool clearMemory(quint32 address, quint32 length)
+{
+    if (length == 0 || !settings.transportTable || !state.connected)
+        return false;
+    if (!sendCmdSetMta(address)) {
+        qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
+        return false;
+    }
+    return sendCmdProgramClear(length);
+}
+
+bool writeData(quint32 address, quint32 length, const quint8 *data)
+{
+    if (!data || length == 0 || !settings.transportTable || !state.connected
+        || state.ctoPgmLen < MinCtoPgmLen)
+        return false;
+    if (!sendCmdSetMta(address)) {
+        qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
+        return false;
+    }
+    // The bootloader advances its address itself: the odd remainder goes first,
+    // full chunks follow.
+    const quint32 chunkMax = quint32(state.ctoPgmLen - 3);
+    while (length > 0) {
+        quint32 n = length % chunkMax;
+        if (n == 0)
+            n = chunkMax;
+        const bool ok = n < chunkMax ? sendCmdProgram(quint8(n), data) : sendCmdProgramMax(data);
+        if (!ok)
+            return false;
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool readData(quint32 address, quint32 length, quint8 *data)
+{
+    if (!data || length == 0 || !settings.transportTable || !state.connected
+        || state.maxDto < 2)
+        return false;
+    if (!sendCmdSetMta(address)) {
+        qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
+        return false;
+    }
+    const quint32 chunkMax = quint32(state.maxDto - 1);
+    while (length > 0) {
+        quint32 n = length % chunkMax;
+        if (n == 0)
+            n = chunkMax;
+        XcpPacket answer;
+        if (!sendOnce(packet({CmdUpload, quint8(n)}), answer, settings.timeoutT1)
+            || answer.len < n + 1 || answer.data[0] != PidResponse)
+            return false;
+        memcpy(data, answer.data + 1, n);
+        data += n;
+        length -= n;
+    }
+    return true;
+}
+
+void setConnParams(double interval, int latency, int supervisionTimeout)
+{
+    if (settings.transportTable && settings.transportTable->setConnParams)
+        settings.transportTable->setConnParams(interval, latency, supervisionTimeout);
+}
+
+quint8 getCtoLen()
+{
+    return state.ctoPgmLen;
+}
+
+const XcpLoaderProtocol protocol = {init,         terminate, start,    moduleReset,
+                                    stop,         clearMemory, writeData, readData,
+                                    setConnParams, getCtoLen};
+}
+
+const XcpLoaderProtocol *XcpLoaderGetProtocol()
+{
+    return &protocol;
+}

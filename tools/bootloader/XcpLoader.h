@@ -1,0 +1,26 @@
+#ifndef XCPLOADER_H
+#define XCPLOADER_H
+
+#include <QtGlobal>
+
+#include "tools/bootloader/XcpSessionSettings.h"
+
+// Operations of one bootloader protocol.
+struct XcpLoaderProtocol
+{
+    void (*init)(const XcpSessionSettings *settings);
+    void (*terminate)();
+    quint32 (*start)();
+    quint32 (*moduleReset)();
+    void (*stop)();
+    bool (*clearMemory)(quint32 address, quint32 length);
+    bool (*writeData)(quint32 address, quint32 length, const quint8 *data);
+    bool (*readData)(quint32 address, quint32 length, quint8 *data);
+    void (*setConnParams)(double interval, int latency, int supervisionTimeout);
+    quint8 (*getCtoLen)();
+};
+
+// The XCP master: the host side of the bootloader's XCP subset.
+const XcpLoaderProtocol *XcpLoaderGetProtocol();
+
+#endif

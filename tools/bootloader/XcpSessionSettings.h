@@ -1,0 +1,27 @@
+#ifndef XCPSESSIONSETTINGS_H
+#define XCPSESSIONSETTINGS_H
+
+#include <QString>
+#include <QtGlobal>
+
+struct XcpTransport;
+
+// Settings of one bootloader session: filled by the update job, completed by
+// BltSessionInit with the transport it picks.
+struct XcpSessionSettings
+{
+    quint16 timeoutT1 = 200;    // CONNECT, GET_STATUS, GET_SEED, UNLOCK, SET_MTA, UPLOAD
+    quint16 timeoutT3 = 2000;   // PROGRAM_START
+    quint16 timeoutT4 = 10000;  // PROGRAM_CLEAR
+    quint16 timeoutT5 = 10000;  // PROGRAM, PROGRAM_MAX
+    quint16 timeoutT6 = 2000;   // carried and shown only
+    quint16 timeoutT7 = 200;    // pause after the first text of the radio-module reset
+    quint8 connectMode = 0;
+    quint8 encrypted = 0;       // third CONNECT byte: the image is enciphered
+    QString seedKeyFile;        // null when none
+    const XcpTransport *transportTable = nullptr;
+    void *transportSettings = nullptr;
+    quint32 transportKind = 0;  // 0 UART, 1 Bluetooth LE
+};
+
+#endif

@@ -1,0 +1,33 @@
+#ifndef XCPTRANSPORT_H
+#define XCPTRANSPORT_H
+
+#include <QtGlobal>
+
+class QObject;
+
+// One XCP command or answer.
+struct XcpPacket
+{
+    quint8 data[255];
+    quint8 len;
+};
+
+// Operations of one bootloader transport; each drives one process-wide object
+// that init creates and terminate destroys.
+struct XcpTransport
+{
+    void (*init)(void *settings);
+    void (*terminate)();
+    bool (*connect)();
+    void (*disconnect)();
+    bool (*sendPacket)(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool (*sendRaw)(const quint8 *bytes, quint32 length, quint32 waitMs);
+    QObject *(*instance)();
+    void (*setConnParams)(double interval, int latency, int supervisionTimeout);
+    void (*waitDisconnect)(quint16 timeoutMs);
+};
+
+const XcpTransport *XcpTransportBle();
+const XcpTransport *XcpTransportUart();
+
+#endif
