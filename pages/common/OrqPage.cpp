@@ -113,7 +113,7 @@ void OrqPage::connectPanels()
         connect(m_setup.radio, &WdgRadioCfg::preventOrqCommunications, this,
                 &OrqPage::on_preventOrqCommunications);
     }
-    if (m_setup.technologySlots)
+    if (m_setup.technologySlots && m_setup.restartOnTechnologyChange)
         connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::on_cfgApplyToDeviceEnd);
 
     // What the device holds is known from what is read from it, not from files.

@@ -61,6 +61,9 @@ public:
         // Whether the page follows the chosen technology (radioChange) and restarts
         // the device after an apply that changed it.
         bool technologySlots = true;
+        // Whether a page that follows the technology also restarts the device itself;
+        // false leaves the restart to the device.
+        bool restartOnTechnologyChange = true;
 
         // General panel: first revisions with the repeat group and with the LED row;
         // without the device's identity the panel shows all its rows.

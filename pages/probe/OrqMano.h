@@ -1,19 +1,41 @@
 #ifndef ORQMANO_H
 #define ORQMANO_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqMano : public OrqObject
+namespace Ui {
+class OrqMano;
+}
+
+// Page of the gauge sensor (model 29): gauge and temperature thresholds, their check
+// period, temperature calibration, vibration detection, data logging and the live
+// gauge value and temperature.
+class OrqMano : public OrqPage
 {
     Q_OBJECT
 public:
     OrqMano(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+            QWidget *parent = nullptr);
     OrqMano(Comm *comm, QWidget *parent = nullptr);
+    ~OrqMano() override;
+
+    void getValues() override;
+
+    // Firmware revisions that change the page.
+    static bool hasTemperatureThreshold(int orqRev) { return orqRev >= 0x101; }
+    static bool hasCalibration(int orqRev) { return orqRev >= 0x200; }
+    // Gauge threshold limits in tenths of a percent from 1.0.1 on, whole percent before.
+    static double percentScale(int orqRev) { return orqRev >= 0x101 ? 10.0 : 1.0; }
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    Ui::OrqMano *ui;
 };
 
 #endif

@@ -4395,4 +4395,187 @@ Taille totale des données : %3 octets
         <translation>ID (4 derniers octets HEX) :</translation>
     </message>
 </context>
+<context>
+    <name>OrqMano</name>
+    <message>
+        <source>Threshold Configuration</source>
+        <translation>Configuration des seuils</translation>
+    </message>
+    <message>
+        <source>Check period (s) :</source>
+        <translation>Période de contrôle (s) :</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Last gauge value (%) : </source>
+        <translation>Dernière valeur de la jauge (%) : </translation>
+    </message>
+    <message>
+        <source>Last temperature :</source>
+        <translation>Dernière température :</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>gauge Threshold (in %) </source>
+        <translation>Seuil de la jauge (en %) </translation>
+    </message>
+    <message>
+        <source>temperature Threshold (in °C) </source>
+        <translation>Seuil de température (en °C) </translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Percent Threshold</source>
+        <translation>Seuil de pourcentage</translation>
+    </message>
+    <message>
+        <source>Invalid percent threshold</source>
+        <translation>Seuil de pourcentage non valide</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Temperature Threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Invalid temperature threshold</source>
+        <translation>Seuil de température non valide</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+</context>
 </TS>

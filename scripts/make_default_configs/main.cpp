@@ -60,6 +60,7 @@ const Row rows[] = {
     {8, 0, 0x500, 3},
     {8, 0, 0x500, 4},
     {8, 0, 0x500, 5},
+    {29, 0, 0x200, 14},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
