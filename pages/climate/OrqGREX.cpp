@@ -43,11 +43,6 @@ const quint8 InterfaceLoRaWanOnly = 0x01;
 
 const int PollIntervalMs = 10000;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 // Displayed value to the device's integer, rounded to the nearest.
 qint32 scaled(double value, double scale)
 {
@@ -189,11 +184,7 @@ void OrqGREX::decodeValue(const OrqParam &param)
 
     switch (param.param()) {
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1)) {

@@ -47,11 +47,6 @@ const int LargeFrameRev = 0x107;
 const int MinRevRepeat = 0x220;
 const int MinRevLed = 0x108;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 // Displayed value to the device's integer, rounded to the nearest.
 qint32 scaled(double value, double scale)
 {
@@ -183,11 +178,7 @@ void OrqTherv::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -230,8 +221,7 @@ void OrqTherv::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         if (currentTechnology == XEV_TYPE_LORAWAN)
-            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+            decodeRepeatFrame(param);
         break;
     default:
         break;

@@ -49,11 +49,6 @@ const int LargeFrameRev = 0x107;
 const int MinRevRepeat = 0x100;
 const int MinRevLed = 0x100;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 // Displayed value to the device's integer, rounded to the nearest.
 qint64 scaled(double value, double scale)
 {
@@ -156,11 +151,7 @@ void OrqZENTAB::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -199,8 +190,7 @@ void OrqZENTAB::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         if (currentTechnology == XEV_TYPE_LORAWAN)
-            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+            decodeRepeatFrame(param);
         break;
     case BrightnessThresholdId:
         BrightnessThreshold::decode(BrightnessThresholdId, param, ui->wThresholdLux);

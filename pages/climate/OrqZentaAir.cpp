@@ -62,11 +62,6 @@ const int LargeFrameRev = 0x109;
 // The threshold check period counts periods of 10 seconds.
 const int CheckPeriodUnit = 10;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 // Displayed value to the device's integer, rounded to the nearest.
 qint32 scaled(double value, double scale)
 {
@@ -312,11 +307,7 @@ void OrqZentaAir::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -377,8 +368,7 @@ void OrqZentaAir::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         if (hasLedAndRepeat(rev))
-            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+            decodeRepeatFrame(param);
         break;
     default:
         break;

@@ -34,6 +34,30 @@ OrqPage::~OrqPage()
     stopPoll();
 }
 
+bool OrqPage::isPlain(const OrqParam &param, int size)
+{
+    return !param.isBuf() && param.size() == size;
+}
+
+void OrqPage::decodeRadioConfig(const OrqParam &param)
+{
+    WdgRadioCfg *radio = m_setup.radio;
+    if (!radio)
+        return;
+    if (param.index() == 0)
+        radio->setRadioConfigBytes(param.data());
+    else
+        radio->setRadioConfigBytes(
+            mergeBuffered(OrqParam(param.param(), radio->radioConfigBytes()), param));
+}
+
+void OrqPage::decodeRepeatFrame(const OrqParam &param)
+{
+    if (m_setup.general)
+        m_setup.general->setRepeatFrameBytes(mergeBuffered(
+            OrqParam(param.param(), m_setup.general->repeatFrameBytes()), param));
+}
+
 QString OrqPage::notAvailable()
 {
     return tr("N/A");

@@ -137,6 +137,12 @@ protected:
     // has its own.
     virtual bool timestampOn() const;
 
+    // A plain value of exactly `size` bytes; anything else is malformed and ignored.
+    static bool isPlain(const OrqParam &param, int size);
+    // Records whose chunks are laid over what the radio and general panels hold.
+    void decodeRadioConfig(const OrqParam &param);
+    void decodeRepeatFrame(const OrqParam &param);
+
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;
     OrqParam radioTechnologyParam() const;

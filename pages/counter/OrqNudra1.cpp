@@ -50,10 +50,6 @@ const int CounterNumberRev = 0x120;
 const char *const CounterReading = "last Counter value";
 const char *const InputReading = "last Input value";
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
 } // namespace
 
 OrqNudra1::OrqNudra1(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -185,11 +181,7 @@ void OrqNudra1::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -213,8 +205,7 @@ void OrqNudra1::decodeValue(const OrqParam &param)
             ui->widgetGeneralCfg->setLedValue(param.toU8());
         break;
     case RepeatFrame:
-        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        decodeRepeatFrame(param);
         break;
     case Input:
         if (isPlain(param, 1))

@@ -399,11 +399,6 @@ const quint8 SlotOff = 0;
 const quint8 SlotCounter = 1;
 const quint8 SlotFrequency = 2;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 quint32 roundedCount(double v)
 {
     return v <= 0 ? 0 : quint32(std::min(std::llround(v), 0xFFFFFFFFLL));
@@ -806,11 +801,7 @@ void OrqNudra4::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -833,8 +824,7 @@ void OrqNudra4::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         if (hasRepeat(rev))
-            ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-                OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+            decodeRepeatFrame(param);
         break;
     case Led:
         if (isNew() && isPlain(param, 1))

@@ -1051,11 +1051,6 @@ OrqParam OrqOmnix::encodeSensorsActivation() const
 // ---- Parameters to widgets -----------------------------------------------------------
 
 namespace {
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 qint16 i16At(const QByteArray &b, int offset)
 {
     return qint16(quint16(quint8(b.at(offset))) | quint16(quint8(b.at(offset + 1))) << 8);
@@ -1103,11 +1098,7 @@ void OrqOmnix::decodeValue(const OrqParam &param)
         malformed = setKeepAliveCode(param) < 0 && !isPlain(param, 1);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (!(malformed = !isPlain(param, 1)))
@@ -1118,8 +1109,7 @@ void OrqOmnix::decodeValue(const OrqParam &param)
             ui->widgetGeneralCfg->setLedValue(param.toU8());
         break;
     case RepeatFrame:
-        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        decodeRepeatFrame(param);
         break;
     case Gps:
         if (!(malformed = !isPlain(param, 1)))

@@ -45,11 +45,6 @@ const double TemperatureScale = 100.0;
 // The check period travels in tens of seconds.
 const int CheckPeriodUnit = 10;
 
-bool isPlain(const OrqParam &p, int size)
-{
-    return !p.isBuf() && p.size() == size;
-}
-
 // Displayed value to the device's integer, rounded to the nearest.
 qint32 scaled(double value, double scale)
 {
@@ -160,11 +155,7 @@ void OrqMano::decodeValue(const OrqParam &param)
         setKeepAliveCode(param);
         break;
     case RadioConfiguration:
-        if (param.index() == 0)
-            ui->widgetRadioCfg->setRadioConfigBytes(param.data());
-        else
-            ui->widgetRadioCfg->setRadioConfigBytes(mergeBuffered(
-                OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes()), param));
+        decodeRadioConfig(param);
         break;
     case Timestamp:
         if (isPlain(param, 1))
@@ -175,8 +166,7 @@ void OrqMano::decodeValue(const OrqParam &param)
             .decode(param);
         break;
     case RepeatFrame:
-        ui->widgetGeneralCfg->setRepeatFrameBytes(mergeBuffered(
-            OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes()), param));
+        decodeRepeatFrame(param);
         break;
     case ThresholdCheckPeriod:
         if (isPlain(param, 1))
