@@ -208,7 +208,7 @@ void TestAutoCfg::startsIdle()
     QVERIFY(!tool->findChild<QLabel *>("label_selectFile")->isEnabled());
     QCOMPARE(help(), QStringLiteral("Select a ORQ config file"));
     QCOMPARE(label("label_3"), QStringLiteral("Auto Config Tool"));
-    QCOMPARE(tool->findChild<QLabel *>("label_image")->pixmap()->height(), 50);
+    QCOMPARE(tool->findChild<QLabel *>("label_image")->pixmap(Qt::ReturnByValue).height(), 50);
     QVERIFY(!loop()->isActive());
     // A device plugged before a file is chosen is left alone.
     Unit *u = makeDevice(25, 0x230, 14, 'a');
