@@ -173,13 +173,8 @@ void OrqZentaX::decodeValue(const OrqParam &param)
             ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
         break;
     case VibrationBounceTime:
-        if (hasVibration(rev) && isPlain(param, 2)) {
-            const quint16 v = param.toU16();
-            // 0 means detection off; the spin box keeps the last bounce time.
-            if (v != 0)
-                ui->bounceTimeSpinBox->setValue(v);
-            ui->vibration_groupBox->setChecked(v != 0);
-        }
+        if (hasVibration(rev) && isPlain(param, 2))
+            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
         break;
     case VibrationDeadTime:
         if (hasVibration(rev) && isPlain(param, 2))

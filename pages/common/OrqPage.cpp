@@ -1,6 +1,8 @@
 #include "pages/common/OrqPage.h"
 
+#include <QGroupBox>
 #include <QPointer>
+#include <QSpinBox>
 
 #include "app/LogCategories.h"
 #include "widgets/DataLoggingRecord.h"
@@ -56,6 +58,13 @@ void OrqPage::decodeRepeatFrame(const OrqParam &param)
     if (m_setup.general)
         m_setup.general->setRepeatFrameBytes(mergeBuffered(
             OrqParam(param.param(), m_setup.general->repeatFrameBytes()), param));
+}
+
+void OrqPage::showBounceTime(quint16 ms, QGroupBox *group, QSpinBox *spin)
+{
+    if (ms != 0)
+        spin->setValue(ms);
+    group->setChecked(ms != 0);
 }
 
 QString OrqPage::notAvailable()

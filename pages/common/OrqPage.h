@@ -7,6 +7,8 @@
 #include "device/OrqObject.h"
 #include "widgets/WdgRadioCfg.h"
 
+class QGroupBox;
+class QSpinBox;
 class WdgDataLoggingCfg;
 class WdgGeneralCfg;
 class WdgThresholdCfg;
@@ -142,6 +144,8 @@ protected:
     // Records whose chunks are laid over what the radio and general panels hold.
     void decodeRadioConfig(const OrqParam &param);
     void decodeRepeatFrame(const OrqParam &param);
+    // Vibration bounce time: 0 switches detection off and the spin box keeps the last time.
+    static void showBounceTime(quint16 ms, QGroupBox *group, QSpinBox *spin);
 
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;

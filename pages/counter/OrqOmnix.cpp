@@ -1156,13 +1156,8 @@ void OrqOmnix::decodeValue(const OrqParam &param)
             ui->spinBox_check_period->setValue(param.toU8() * 10);
         break;
     case VibrationBounceTime:
-        if (!(malformed = !isPlain(param, 2))) {
-            const quint16 v = param.toU16();
-            // 0 means detection off; the spin box keeps the last bounce time.
-            if (v != 0)
-                ui->bounceTimeSpinBox->setValue(v);
-            ui->vibration_groupBox->setChecked(v != 0);
-        }
+        if (!(malformed = !isPlain(param, 2)))
+            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
         break;
     case VibrationDeadTime:
         if (!(malformed = !isPlain(param, 2)))

@@ -186,13 +186,8 @@ void OrqMano::decodeValue(const OrqParam &param)
             ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
         break;
     case VibrationBounceTime:
-        if (hasCalibration(rev) && isPlain(param, 2)) {
-            const quint16 v = param.toU16();
-            // 0 means detection off; the spin box keeps the last bounce time.
-            if (v != 0)
-                ui->bounceTimeSpinBox->setValue(v);
-            ui->vibration_groupBox->setChecked(v != 0);
-        }
+        if (hasCalibration(rev) && isPlain(param, 2))
+            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
         break;
     case VibrationDeadTime:
         if (hasCalibration(rev) && isPlain(param, 2))
