@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "app/LogCategories.h"
@@ -224,6 +225,10 @@ WdgRadioCfg::WdgRadioCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgRadio
 {
     qRegisterMetaType<WdgRadioXevType_t>("WdgRadioXevType_t");
     ui->setupUi(this);
+    connect(ui->comboBoxZone, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this]() { m_secondEdited = m_secondEdited || !m_filling; });
+    connect(ui->comboBoxRadioChannel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this]() { m_channelEdited = m_channelEdited || !m_filling; });
 }
 
 WdgRadioCfg::~WdgRadioCfg()
@@ -246,6 +251,8 @@ void WdgRadioCfg::setDevice(OrqObject *device, quint32 classChoice, bool localMo
 {
     // Items added here must not run the mode rules.
     m_setUp = false;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    forgetReadRecord();
     ui->comboBoxRadioMode->clear();
     ui->comboBoxRadioChannel->clear();
     m_channelNumbers.clear();
@@ -258,7 +265,6 @@ void WdgRadioCfg::setDevice(OrqObject *device, quint32 classChoice, bool localMo
     m_classChoice = classChoice;
     m_allowLteSwitch = allowLteSwitch;
     m_allowLoRaSigfoxSwitch = allowLoRaSigfoxSwitch;
-    m_keptRecord.clear();
 
     const int type = device ? device->nebType() : 0;
     if (isRadioLess(type)) {
@@ -452,6 +458,9 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
     Q_UNUSED(index)
     if (!m_setUp)
         return;
+    m_modeEdited = m_modeEdited || !m_filling;
+    // The lists that a mode fills are part of this edit, not edits of their own.
+    const QScopedValueRollback<bool> filling(m_filling, true);
     const int item = currentModeItem();
     const int type = m_device ? m_device->nebType() : 0;
 
@@ -524,12 +533,37 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
 
 // ---- Record codec ------------------------------------------------------------------
 
+void WdgRadioCfg::forgetReadRecord()
+{
+    m_hasRead = false;
+    m_readRecord.clear();
+    m_modeEdited = false;
+    m_secondEdited = false;
+    m_channelEdited = false;
+}
+
 QByteArray WdgRadioCfg::radioConfigBytes() const
 {
-    const int item = currentModeItem();
-    if (item < 0 && !m_keptRecord.isEmpty())
-        return m_keptRecord;
+    const QByteArray built = builtRecord();
+    if (!m_hasRead || m_modeEdited)
+        return built;
+    // Without a mode item the record cannot be built; without an edit it need not be.
+    if (currentModeItem() < 0 || (!m_secondEdited && !m_channelEdited))
+        return m_readRecord;
+    // Only the edited part comes from the widgets; the rest stays as read, missing
+    // bytes as 0, in the length of the shown mode.
+    QByteArray record = built;
+    for (int i = 0; i < record.size(); ++i) {
+        const bool edited = i == 0 ? m_secondEdited : m_channelEdited;
+        if (!edited)
+            record[i] = i < m_readRecord.size() ? m_readRecord[i] : char(0);
+    }
+    return record;
+}
 
+QByteArray WdgRadioCfg::builtRecord() const
+{
+    const int item = currentModeItem();
     const QComboBox *second = ui->comboBoxZone;
     const int secondIndex = second->currentIndex();
     const int secondKind = secondIndex >= 0 ? second->itemData(secondIndex, KindRole).toInt() : 0;
@@ -574,6 +608,12 @@ void WdgRadioCfg::lookUpChannel(const QByteArray &record)
 
 int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
 {
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    forgetReadRecord();
+    m_hasRead = true;
+    m_readRecord = record;
+    m_readTechnology = m_technology;
+
     const quint8 b0 = record.isEmpty() ? 0 : quint8(record[0]);
     const int mode = b0 & 3;
     const int type = m_device ? m_device->nebType() : 0;
@@ -596,6 +636,9 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
     case 10:
         selected = itemOfMode(mode);
         ui->comboBoxRadioMode->setCurrentIndex(selected);
+        // The local channel is shown too, or an edit elsewhere would lose it.
+        if (mode == 1)
+            lookUpChannel(record);
         break;
     case 5:
         selected = itemOfMode(mode);
@@ -665,8 +708,6 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
         return 0;
     }
 
-    // A mode that no item offers must not turn into another mode on the next apply.
-    m_keptRecord = selected < 0 ? record : QByteArray();
     if (selected < 0)
         qCDebug(lcWidgets) << "radio record with mode" << mode << "kept as read on type" << type;
     return 0;
@@ -674,9 +715,13 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
 
 quint8 WdgRadioCfg::radioTechnology() const
 {
+    const int type = m_device ? m_device->nebType() : 0;
+    // The technology goes with the record it was read with, until the user picks a mode.
+    if ((type == 13 || type == 14) && m_hasRead && !m_modeEdited)
+        return m_readTechnology;
     const int item = currentModeItem();
     if (item < 0)
-        return m_keptRecord.isEmpty() ? quint8(XEV_TYPE_LORAWAN) : m_technology;
+        return XEV_TYPE_LORAWAN;
     if (item == ItemLoRaWAN || item == ItemSigfox || item == ItemLtem)
         return kModeItems[item].technology;
     return XEV_TYPE_LORAWAN;

@@ -99,6 +99,8 @@ private:
     void fillPlan(bool loRa);
     void lookUpChannel(const QByteArray &record);
     void selectModeSilently(int index);
+    QByteArray builtRecord() const;
+    void forgetReadRecord();
     int modemCommand(const QByteArray &text, QByteArray *answer);
     int modemAnswer(QByteArray *answer);
 
@@ -116,8 +118,18 @@ private:
     bool m_setUp = false;
     bool m_allowLoRaSigfoxSwitch = false;
 
-    // A record whose mode no item offers: written back as read until the user picks a mode.
-    QByteArray m_keptRecord;
+    // The record last read and the technology it was read with: written back as read
+    // until the user edits a control that shows part of it, so that a read followed by
+    // an apply changes nothing, whatever the record holds. An edit of the mode rebuilds
+    // the whole record; an edit of the second list byte 0, of the channel bytes 1-2.
+    bool m_hasRead = false;
+    QByteArray m_readRecord;
+    quint8 m_readTechnology = XEV_TYPE_LORAWAN;
+    bool m_modeEdited = false;
+    bool m_secondEdited = false;
+    bool m_channelEdited = false;
+    // Set while the panel fills or selects its own lists: those changes are no edits.
+    bool m_filling = false;
     // Channel of the last record read; written back when the plan has no item for it.
     quint16 m_readChannel = 0;
 

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "device/OrqObject.h"
 #include "widgets/WdgRadioCfg.h"
@@ -19,6 +21,12 @@ private slots:
     void setUp();
     void records_data();
     void records();
+    void ownRecordsReadBack_data();
+    void ownRecordsReadBack();
+    void unshownRecordsKept_data();
+    void unshownRecordsKept();
+    void editsRebuildWhatTheyShow_data();
+    void editsRebuildWhatTheyShow();
     void removedItems_data();
     void removedItems();
     void carriedBit2();
@@ -86,6 +94,17 @@ int modeIndex(const QComboBox *box, const QString &text)
 }
 
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+// The user picks again the item a list shows: the panel then builds that part of the
+// record from the list instead of keeping it as read. Nothing to pick without a selection.
+void repick(QComboBox *box)
+{
+    const int index = box->currentIndex();
+    if (index < 0)
+        return;
+    box->setCurrentIndex(-1);
+    box->setCurrentIndex(index);
+}
 
 } // namespace
 
@@ -189,51 +208,56 @@ void TestRadioCfg::records_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("second"); // "*": not checked
     QTest::addColumn<int>("channel");    // -2: not checked, -1: no selection
-    QTest::addColumn<QByteArray>("written");
     QTest::addColumn<int>("writtenTechnology");
+    QTest::addColumn<QByteArray>("rebuilt"); // once the lists are picked again as shown
 
     const QString any("*");
     // LoRa module (type 5).
-    QTest::newRow("5: class A only writes no class") << 5 << 16u << "L" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("00") << 1;
-    QTest::newRow("5: class C") << 5 << 0u << "L" << -1 << hex("20") << "LoRaWAN" << "Class C" << -2 << hex("20") << 1;
-    QTest::newRow("5: class A") << 5 << 0u << "" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
-    QTest::newRow("5: unknown class code, first item") << 5 << 0u << "" << -1 << hex("30") << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
-    QTest::newRow("5: class C on a class A page") << 5 << 16u << "" << -1 << hex("20") << "LoRaWAN" << "" << -2 << hex("00") << 1;
-    QTest::newRow("5: empty record") << 5 << 0u << "L" << -1 << QByteArray() << "LoRaWAN" << "Class A" << -2 << hex("10") << 1;
-    QTest::newRow("5: local SF9 channel 16") << 5 << 16u << "L" << -1 << hex("911000") << "Mode Local (LoRa P2P)" << "SF9" << 16 << hex("911000") << 1;
-    QTest::newRow("5: local SF7 channel 44") << 5 << 16u << "L" << -1 << hex("712c00") << "Mode Local (LoRa P2P)" << "SF7" << 44 << hex("712c00") << 1;
-    QTest::newRow("5: unknown SF reads SF12") << 5 << 16u << "L" << -1 << hex("510100") << "Mode Local (LoRa P2P)" << "SF12" << 1 << hex("c10100") << 1;
-    QTest::newRow("5: channel outside the plan kept") << 5 << 16u << "L" << -1 << hex("916300") << "Mode Local (LoRa P2P)" << "SF9" << -1 << hex("916300") << 1;
-    QTest::newRow("5: compat channel 19") << 5 << 16u << "LC" << -1 << hex("020000") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << hex("021300") << 1;
-    QTest::newRow("5: compat without local item") << 5 << 16u << "C" << -1 << hex("021300") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << hex("021300") << 1;
-    QTest::newRow("5: local record, no local item: kept") << 5 << 16u << "C" << -1 << hex("a10500") << "" << any << -2 << hex("a10500") << 1;
+    QTest::newRow("5: class A only writes no class") << 5 << 16u << "L" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << 1 << hex("00");
+    QTest::newRow("5: class C") << 5 << 0u << "L" << -1 << hex("20") << "LoRaWAN" << "Class C" << -2 << 1 << hex("20");
+    QTest::newRow("5: class A") << 5 << 0u << "" << -1 << hex("10") << "LoRaWAN" << "Class A" << -2 << 1 << hex("10");
+    QTest::newRow("5: unknown class code, first item") << 5 << 0u << "" << -1 << hex("30") << "LoRaWAN" << "Class A" << -2 << 1 << hex("10");
+    QTest::newRow("5: class C on a class A page") << 5 << 16u << "" << -1 << hex("20") << "LoRaWAN" << "" << -2 << 1 << hex("20");
+    QTest::newRow("5: empty record") << 5 << 0u << "L" << -1 << QByteArray() << "LoRaWAN" << "Class A" << -2 << 1 << hex("10");
+    QTest::newRow("5: local SF9 channel 16") << 5 << 16u << "L" << -1 << hex("911000") << "Mode Local (LoRa P2P)" << "SF9" << 16 << 1 << hex("911000");
+    QTest::newRow("5: local SF7 channel 44") << 5 << 16u << "L" << -1 << hex("712c00") << "Mode Local (LoRa P2P)" << "SF7" << 44 << 1 << hex("712c00");
+    QTest::newRow("5: unknown SF reads SF12") << 5 << 16u << "L" << -1 << hex("510100") << "Mode Local (LoRa P2P)" << "SF12" << 1 << 1 << hex("c10100");
+    QTest::newRow("5: channel outside the plan kept") << 5 << 16u << "L" << -1 << hex("916300") << "Mode Local (LoRa P2P)" << "SF9" << -1 << 1 << hex("916300");
+    QTest::newRow("5: short local record, channel 0") << 5 << 16u << "L" << -1 << hex("91") << "Mode Local (LoRa P2P)" << "SF9" << -1 << 1 << hex("910000");
+    QTest::newRow("5: compat channel kept") << 5 << 16u << "LC" << -1 << hex("020000") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << 1 << hex("020000");
+    QTest::newRow("5: compat without local item") << 5 << 16u << "C" << -1 << hex("021300") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << 1 << hex("021300");
+    QTest::newRow("5: local record, no local item: kept") << 5 << 16u << "C" << -1 << hex("a10500") << "" << any << -2 << 1 << hex("a10500");
     // Sigfox modules.
-    QTest::newRow("3: compat") << 3 << 16u << "LC" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << hex("021c00") << 1;
-    QTest::newRow("3: compat without local item") << 3 << 16u << "C" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << hex("021c00") << 1;
-    QTest::newRow("3: mode 3 kept, not taken for LTE-M") << 3 << 16u << "LCT" << -1 << hex("03") << "" << any << -2 << hex("03") << 1;
-    QTest::newRow("4: FSK local channel 28") << 4 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << any << 28 << hex("c11c00") << 1;
-    QTest::newRow("9: Sigfox") << 9 << 16u << "L" << -1 << hex("00") << "Sigfox" << any << -2 << hex("00") << 0;
-    QTest::newRow("11: FSK local channel 28") << 11 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << "RCZ1" << 28 << hex("c11c00") << 1;
-    QTest::newRow("11: RCZ3C whole byte") << 11 << 16u << "L" << -1 << hex("31") << "Sigfox" << "RCZ3C" << -2 << hex("00") << 0;
-    QTest::newRow("11: Monarch whole byte") << 11 << 16u << "L" << -1 << hex("ff") << "Sigfox" << "Monarch" << -2 << hex("00") << 0;
-    QTest::newRow("11: RCZ2") << 11 << 16u << "L" << -1 << hex("20") << "Sigfox" << "RCZ2" << -2 << hex("00") << 0;
-    QTest::newRow("11: unknown zone, first item") << 11 << 16u << "" << -1 << hex("80") << "Sigfox" << "RCZ1" << -2 << hex("00") << 0;
-    QTest::newRow("11: channel 5 not in the FSK plan") << 11 << 16u << "L" << -1 << hex("010500") << "Mode Local (Modulation FSK)" << any << -1 << hex("c10500") << 1;
+    QTest::newRow("3: compat") << 3 << 16u << "LC" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << 1 << hex("021c00");
+    QTest::newRow("3: compat without local item") << 3 << 16u << "C" << -1 << hex("021c00") << "Mode Compat FSK/Sigfox Repeater" << any << -2 << 1 << hex("021c00");
+    QTest::newRow("3: mode 3 kept, not taken for LTE-M") << 3 << 16u << "LCT" << -1 << hex("03") << "" << any << -2 << 1 << hex("03");
+    QTest::newRow("3: FSK local channel 100") << 3 << 16u << "LC" << -1 << hex("c16400") << "Mode Local (Modulation FSK)" << any << 100 << 1 << hex("c16400");
+    QTest::newRow("3: FSK local without the FSK code") << 3 << 16u << "L" << -1 << hex("016400") << "Mode Local (Modulation FSK)" << any << 100 << 1 << hex("016400");
+    QTest::newRow("4: FSK local channel 28") << 4 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << any << 28 << 1 << hex("c11c00");
+    QTest::newRow("9: Sigfox") << 9 << 16u << "L" << -1 << hex("00") << "Sigfox" << any << -2 << 0 << hex("00");
+    QTest::newRow("9: short local record") << 9 << 16u << "L" << -1 << hex("01") << "Mode Local (Modulation FSK)" << any << -1 << 1 << hex("01");
+    QTest::newRow("10: FSK local channel 557") << 10 << 16u << "LC" << -1 << hex("c12d02") << "Mode Local (Modulation FSK)" << any << 557 << 1 << hex("c12d02");
+    QTest::newRow("11: FSK local channel 28") << 11 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << "RCZ1" << 28 << 1 << hex("c11c00");
+    QTest::newRow("11: RCZ3C whole byte") << 11 << 16u << "L" << -1 << hex("31") << "Sigfox" << "RCZ3C" << -2 << 0 << hex("00");
+    QTest::newRow("11: Monarch whole byte") << 11 << 16u << "L" << -1 << hex("ff") << "Sigfox" << "Monarch" << -2 << 0 << hex("00");
+    QTest::newRow("11: RCZ2") << 11 << 16u << "L" << -1 << hex("20") << "Sigfox" << "RCZ2" << -2 << 0 << hex("00");
+    QTest::newRow("11: unknown zone, first item") << 11 << 16u << "" << -1 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("00");
+    QTest::newRow("11: channel 5 not in the FSK plan") << 11 << 16u << "L" << -1 << hex("010500") << "Mode Local (Modulation FSK)" << any << -1 << 1 << hex("c10500");
     // Types 13 and 14: the technology chooses among the mode-0 items.
-    QTest::newRow("13: LoRaWAN") << 13 << 16u << "LT" << 1 << hex("10") << "LoRaWAN" << "Class A" << -2 << hex("00") << 1;
-    QTest::newRow("13: Sigfox, zone not held") << 13 << 16u << "LT" << 0 << hex("20") << "Sigfox" << "" << -2 << hex("00") << 0;
-    QTest::newRow("13: Sigfox, unknown zone") << 13 << 16u << "LT" << 0 << hex("80") << "Sigfox" << "RCZ1" << -2 << hex("00") << 0;
-    QTest::newRow("14: LTE-M") << 14 << 16u << "LT" << 2 << hex("00") << "LTEM / NB-IOT" << any << -2 << hex("00") << 2;
-    QTest::newRow("14: local SF10 channel 5") << 14 << 16u << "LT" << 1 << hex("a10500") << "Mode Local (LoRa P2P)" << "SF10" << 5 << hex("a10500") << 1;
-    QTest::newRow("14: local mode sets LoRa") << 14 << 16u << "LT" << 0 << hex("c12c00") << "Mode Local (LoRa P2P)" << "SF12" << 44 << hex("c12c00") << 1;
-    QTest::newRow("14: bit 2 carried") << 14 << 16u << "LT" << 1 << hex("14") << "LoRaWAN" << "Class A" << -2 << hex("04") << 1;
-    QTest::newRow("14: radio off kept") << 14 << 16u << "LT" << 3 << hex("00") << "" << any << -2 << hex("00") << 3;
-    QTest::newRow("14: mode 3 kept") << 14 << 16u << "LT" << 1 << hex("03") << "" << any << -2 << hex("03") << 1;
-    QTest::newRow("14: compat not offered, kept") << 14 << 16u << "LT" << 1 << hex("021300") << "" << any << -2 << hex("021300") << 1;
-    QTest::newRow("14: LTE-M not offered, kept") << 14 << 16u << "L" << 2 << hex("00") << "" << any << -2 << hex("00") << 2;
-    QTest::newRow("14: class choice 0, LoRaWAN kept") << 14 << 0u << "T" << 1 << hex("10") << "" << any << -2 << hex("10") << 1;
-    // Modules without a choice.
-    QTest::newRow("6: nothing read") << 6 << 16u << "LCT" << -1 << hex("010500") << "" << any << -2 << hex("00") << 1;
+    QTest::newRow("13: LoRaWAN") << 13 << 16u << "LT" << 1 << hex("10") << "LoRaWAN" << "Class A" << -2 << 1 << hex("00");
+    QTest::newRow("13: Sigfox, zone not held") << 13 << 16u << "LT" << 0 << hex("20") << "Sigfox" << "" << -2 << 0 << hex("20");
+    QTest::newRow("13: Sigfox, unknown zone") << 13 << 16u << "LT" << 0 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("00");
+    QTest::newRow("14: LTE-M") << 14 << 16u << "LT" << 2 << hex("00") << "LTEM / NB-IOT" << any << -2 << 2 << hex("00");
+    QTest::newRow("14: local SF10 channel 5") << 14 << 16u << "LT" << 1 << hex("a10500") << "Mode Local (LoRa P2P)" << "SF10" << 5 << 1 << hex("a10500");
+    QTest::newRow("14: local record keeps the Sigfox technology") << 14 << 16u << "LT" << 0 << hex("c12c00") << "Mode Local (LoRa P2P)" << "SF12" << 44 << 0 << hex("c12c00");
+    QTest::newRow("14: bit 2 carried") << 14 << 16u << "LT" << 1 << hex("14") << "LoRaWAN" << "Class A" << -2 << 1 << hex("04");
+    QTest::newRow("14: radio off kept") << 14 << 16u << "LT" << 3 << hex("00") << "" << any << -2 << 3 << hex("00");
+    QTest::newRow("14: mode 3 kept") << 14 << 16u << "LT" << 1 << hex("03") << "" << any << -2 << 1 << hex("03");
+    QTest::newRow("14: compat not offered, kept") << 14 << 16u << "LT" << 1 << hex("021300") << "" << any << -2 << 1 << hex("021300");
+    QTest::newRow("14: LTE-M not offered, kept") << 14 << 16u << "L" << 2 << hex("00") << "" << any << -2 << 2 << hex("00");
+    QTest::newRow("14: class choice 0, LoRaWAN kept") << 14 << 0u << "T" << 1 << hex("10") << "" << any << -2 << 1 << hex("10");
+    // Modules without a choice: nothing shown, nothing changed.
+    QTest::newRow("6: nothing read, record kept") << 6 << 16u << "LCT" << -1 << hex("010500") << "" << any << -2 << 1 << hex("010500");
 }
 
 void TestRadioCfg::records()
@@ -246,8 +270,8 @@ void TestRadioCfg::records()
     QFETCH(QString, mode);
     QFETCH(QString, second);
     QFETCH(int, channel);
-    QFETCH(QByteArray, written);
     QFETCH(int, writtenTechnology);
+    QFETCH(QByteArray, rebuilt);
 
     Bench b(type, classChoice, flags);
     if (technology >= 0)
@@ -258,12 +282,240 @@ void TestRadioCfg::records()
         QCOMPARE(selected(b.second()), second);
     if (channel != -2)
         QCOMPARE(selectedChannel(b.channels()), channel);
-    QCOMPARE(b.panel->radioConfigBytes(), written);
+    // Without an edit the record and its technology go back as read.
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), record.toHex());
     QCOMPARE(int(b.panel->radioTechnology()), writtenTechnology);
 
+    // Picked again as shown, the lists write what they show.
+    repick(b.second());
+    repick(b.channels());
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), rebuilt.toHex());
+
     // What the panel writes reads back to itself.
-    QCOMPARE(b.panel->setRadioConfigBytes(written), 0);
-    QCOMPARE(b.panel->radioConfigBytes(), written);
+    QCOMPARE(b.panel->setRadioConfigBytes(rebuilt), 0);
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), rebuilt.toHex());
+    repick(b.second());
+    repick(b.channels());
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), rebuilt.toHex());
+}
+
+namespace {
+
+// The panels of every radio-module type, with the flags the pages give them.
+void addPanelRows()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+
+    QTest::newRow("3, every mode") << 3 << 16u << "LCT";
+    QTest::newRow("4, local and compat") << 4 << 16u << "LC";
+    QTest::newRow("9, local only") << 9 << 16u << "L";
+    QTest::newRow("10, compat only") << 10 << 16u << "C";
+    QTest::newRow("5, both classes, every mode") << 5 << 0u << "LCT";
+    QTest::newRow("5, class A only") << 5 << 16u << "LC";
+    QTest::newRow("5, class C only") << 5 << 32u << "L";
+    QTest::newRow("11, every mode") << 11 << 16u << "LCT";
+    QTest::newRow("13, live page") << 13 << 16u << "LT";
+    QTest::newRow("13, offline page") << 13 << 16u << "LTS";
+    QTest::newRow("14, LoRa/Sigfox switch") << 14 << 16u << "LTW";
+    QTest::newRow("14, class choice 0") << 14 << 0u << "LT";
+    QTest::newRow("12, LTE-M only") << 12 << 16u << "T";
+    QTest::newRow("6, no radio choice") << 6 << 16u << "LCT";
+}
+
+bool hasTechnology(int type) { return type == 13 || type == 14; }
+
+// Indexes worth trying in a list: all of a short one; ends, middle and selection of a
+// long one; only the selection of a list the user cannot reach.
+QList<int> indexesToTry(const QComboBox *box)
+{
+    const int n = box->count();
+    if (n == 0 || box->isHidden() || !box->isEnabled())
+        return {box->currentIndex()};
+    if (n <= 12) {
+        QList<int> all;
+        for (int i = 0; i < n; ++i)
+            all << i;
+        return all;
+    }
+    QList<int> some{0, 1, n / 2, n - 1};
+    if (box->currentIndex() >= 0 && !some.contains(box->currentIndex()))
+        some << box->currentIndex();
+    return some;
+}
+
+} // namespace
+
+void TestRadioCfg::ownRecordsReadBack_data()
+{
+    addPanelRows();
+}
+
+void TestRadioCfg::ownRecordsReadBack()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+
+    // The state a page shows before any read: kept as it is written.
+    {
+        Bench writer(type, classChoice, flags);
+        Bench reader(type, classChoice, flags);
+        const QByteArray record = writer.panel->radioConfigBytes();
+        if (hasTechnology(type))
+            reader.panel->setRadioTechnology(writer.panel->radioTechnology());
+        reader.panel->setRadioConfigBytes(record);
+        QCOMPARE(reader.panel->radioConfigBytes().toHex(), record.toHex());
+        QCOMPARE(reader.panel->radioTechnology(), writer.panel->radioTechnology());
+    }
+
+    // Every mode, second item and channel a user can pick.
+    Bench writer(type, classChoice, flags);
+    const int modeCount = writer.modes()->count();
+    int states = 0;
+    for (int m = 0; m < modeCount; ++m) {
+        // Through another mode first, so that the mode rules run for this one.
+        writer.modes()->setCurrentIndex(-1);
+        writer.modes()->setCurrentIndex(m);
+        for (int s : indexesToTry(writer.second())) {
+            writer.second()->setCurrentIndex(s);
+            const bool channelShown = writer.channels()->isEnabled() && !writer.channels()->isHidden();
+            for (int c : indexesToTry(writer.channels())) {
+                writer.channels()->setCurrentIndex(c);
+                const QByteArray record = writer.panel->radioConfigBytes();
+                const quint8 technology = writer.panel->radioTechnology();
+                const QString state = QStringLiteral("%1 / %2 / %3 -> %4")
+                                          .arg(selected(writer.modes()), selected(writer.second()),
+                                               selected(writer.channels()),
+                                               QString::fromLatin1(record.toHex()));
+                ++states;
+
+                Bench reader(type, classChoice, flags);
+                if (hasTechnology(type))
+                    reader.panel->setRadioTechnology(technology);
+                reader.panel->setRadioConfigBytes(record);
+                QVERIFY2(reader.panel->radioConfigBytes() == record, qPrintable(state));
+                // Without the technology parameter, LTE-M is written as mode 0 and read
+                // back as the module's own technology: only the bytes go back.
+                if (!hasTechnology(type) && writer.panel->isLtemSelected())
+                    continue;
+                QVERIFY2(reader.panel->radioTechnology() == technology, qPrintable(state));
+                QVERIFY2(selected(reader.modes()) == selected(writer.modes()), qPrintable(state));
+                if (channelShown)
+                    QVERIFY2(selected(reader.channels()) == selected(writer.channels()),
+                             qPrintable(state));
+                // What the reader shows builds the same record again.
+                repick(reader.second());
+                repick(reader.channels());
+                QVERIFY2(reader.panel->radioConfigBytes() == record,
+                         qPrintable(state + " rebuilt as "
+                                    + QString::fromLatin1(reader.panel->radioConfigBytes().toHex())));
+            }
+        }
+    }
+    QVERIFY(states >= modeCount);
+}
+
+void TestRadioCfg::unshownRecordsKept_data()
+{
+    addPanelRows();
+}
+
+void TestRadioCfg::unshownRecordsKept()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+
+    // Every byte 0, alone, short, with channels in and out of the plans, and too long;
+    // with every technology on the modules that have one.
+    const QList<int> technologies = hasTechnology(type) ? QList<int>{1, 0, 2, 3, 9} : QList<int>{-1};
+    // Thousands of kept records: their debug lines would drown the test's own output.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.widgets.debug=false"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    for (int technology : technologies) {
+        Bench b(type, classChoice, flags);
+        QList<QByteArray> records{QByteArray()};
+        for (const char *tail : {"", "1c", "1c00", "6400", "2d02", "ffff", "01000033"}) {
+            for (int b0 = 0; b0 < 256; ++b0)
+                records << char(b0) + hex(tail);
+        }
+        for (const QByteArray &record : qAsConst(records)) {
+            if (technology >= 0)
+                b.panel->setRadioTechnology(quint8(technology));
+            b.panel->setRadioConfigBytes(record);
+            const QByteArray written = b.panel->radioConfigBytes();
+            QVERIFY2(written == record, qPrintable(QStringLiteral("technology %1: %2 written as %3")
+                                                       .arg(technology)
+                                                       .arg(QString::fromLatin1(record.toHex()),
+                                                            QString::fromLatin1(written.toHex()))));
+            if (technology >= 0)
+                QCOMPARE(int(b.panel->radioTechnology()), technology);
+        }
+    }
+}
+
+void TestRadioCfg::editsRebuildWhatTheyShow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("technology"); // -1: none given
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("control"); // mode, second or channel
+    QTest::addColumn<QString>("pick");    // item text; a channel by its number
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("writtenTechnology"); // -1: not checked
+
+    QTest::newRow("3: channel edit keeps byte 0") << 3 << 16u << "L" << -1 << hex("016400") << "channel" << "28" << hex("011c00") << -1;
+    QTest::newRow("3: short record, channel edit") << 3 << 16u << "L" << -1 << hex("01") << "channel" << "557" << hex("012d02") << -1;
+    QTest::newRow("3: mode edit rebuilds") << 3 << 16u << "LC" << -1 << hex("016400") << "mode" << "Mode Compat FSK/Sigfox Repeater" << hex("021c00") << 1;
+    QTest::newRow("10: back to Sigfox") << 10 << 16u << "L" << -1 << hex("c16400") << "mode" << "Sigfox" << hex("00") << 0;
+    QTest::newRow("5: SF edit keeps the channel") << 5 << 16u << "L" << -1 << hex("915300") << "second" << "SF7" << hex("715300") << -1;
+    QTest::newRow("5: short record, SF edit") << 5 << 16u << "L" << -1 << hex("91") << "second" << "SF7" << hex("710000") << -1;
+    QTest::newRow("5: channel edit keeps byte 0") << 5 << 16u << "L" << -1 << hex("5105") << "channel" << "44" << hex("512c00") << -1;
+    QTest::newRow("5: unknown class, class edit") << 5 << 0u << "" << -1 << hex("30") << "second" << "Class C" << hex("20") << -1;
+    QTest::newRow("5: no mode item, class edit keeps it") << 5 << 16u << "C" << -1 << hex("a10500") << "second" << "Class A" << hex("a10500") << -1;
+    QTest::newRow("5: mode picked, kept record goes") << 5 << 16u << "C" << -1 << hex("a10500") << "mode" << "LoRaWAN" << hex("00") << 1;
+    QTest::newRow("11: zone edit writes Sigfox") << 11 << 16u << "L" << -1 << hex("31") << "second" << "RCZ1" << hex("00") << -1;
+    QTest::newRow("11: local channel edit") << 11 << 16u << "L" << -1 << hex("010500") << "channel" << "28" << hex("011c00") << -1;
+    QTest::newRow("13: mode edit takes the item's technology") << 13 << 16u << "LT" << 0 << hex("c12c00") << "mode" << "LoRaWAN" << hex("00") << 1;
+    QTest::newRow("14: SF edit keeps bit 2 and the channel") << 14 << 16u << "LT" << 1 << hex("750700") << "second" << "SF9" << hex("950700") << 1;
+    QTest::newRow("14: channel edit keeps the technology") << 14 << 16u << "LT" << 0 << hex("a10500") << "channel" << "44" << hex("a12c00") << 0;
+    QTest::newRow("14: LTE-M picked") << 14 << 16u << "LTS" << 1 << hex("10") << "mode" << "LTEM / NB-IOT" << hex("00") << 2;
+}
+
+void TestRadioCfg::editsRebuildWhatTheyShow()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+    QFETCH(int, technology);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, control);
+    QFETCH(QString, pick);
+    QFETCH(QByteArray, written);
+    QFETCH(int, writtenTechnology);
+
+    Bench b(type, classChoice, flags);
+    if (technology >= 0)
+        b.panel->setRadioTechnology(quint8(technology));
+    b.panel->setRadioConfigBytes(record);
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), record.toHex());
+
+    QComboBox *box = control == QLatin1String("mode") ? b.modes()
+        : control == QLatin1String("second")           ? b.second()
+                                                       : b.channels();
+    const int index = control == QLatin1String("channel")
+        ? box->findText(QStringLiteral("Channel %1 (").arg(pick), Qt::MatchStartsWith)
+        : box->findText(pick);
+    QVERIFY2(index >= 0, qPrintable(pick));
+    box->setCurrentIndex(-1);
+    box->setCurrentIndex(index);
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), written.toHex());
+    if (writtenTechnology >= 0)
+        QCOMPARE(int(b.panel->radioTechnology()), writtenTechnology);
 }
 
 void TestRadioCfg::removedItems_data()
@@ -318,12 +570,15 @@ void TestRadioCfg::carriedBit2()
     Bench b(14, 16, "LT");
     b.panel->setRadioTechnology(1);
     b.panel->setRadioConfigBytes(hex("14"));
-    QCOMPARE(b.panel->radioConfigBytes(), hex("04"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("14"));
     b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Local (LoRa P2P)"));
     // Local mode: first spreading factor, default channel 1, and the carried bit.
     QCOMPARE(b.panel->radioConfigBytes(), hex("750100"));
+    // A record without the bit clears it for every record built afterwards.
     b.panel->setRadioConfigBytes(hex("01"));
-    QCOMPARE(b.panel->radioConfigBytes(), hex("c10000"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("01"));
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "LoRaWAN"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("00"));
 }
 
 void TestRadioCfg::keptRecordGoesOnceTheUserPicksAMode()
