@@ -63,6 +63,11 @@ public:
     bool isLoading() const { return m_loading > 0; }
     // The user changed a limits field: what was kept for it is dropped.
     void edited(Field f);
+    // What is written in place of what the field shows, if anything.
+    bool isHeld(Field f) const { return m_held[f].on; }
+    double heldValue(Field f) const { return m_held[f].value; }
+    // The limits read contradict each other and none of them is shown.
+    bool limitsContradict() const { return m_heldTogether; }
 
     double step() const { return m_step; }
     int decimals() const { return m_decimals; }

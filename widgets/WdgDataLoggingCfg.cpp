@@ -2,6 +2,9 @@
 
 #include "app/LogCategories.h"
 #include "ui_WdgDataLoggingCfg.h"
+#include "widgets/KeptRecord.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -15,9 +18,18 @@ constexpr int ExtendedMax = 253;
 } // namespace
 
 WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
-    : QWidget(parent), ui(new Ui::WdgDataLoggingCfg)
+    : QWidget(parent), ui(new Ui::WdgDataLoggingCfg), kept(new KeptRecord(this))
 {
     ui->setupUi(this);
+    ui->label_kept->hide();
+    kept->watch(ui->spinBox_StatemenPeriodH);
+    kept->watch(ui->spinBox_StatemenPeriodM);
+    kept->watch(ui->spinBox_EveryDay_Hour);
+    kept->watch(ui->spinBox_NbSamples);
+    kept->watch(ui->spinBox_DepthHistoric);
+    kept->watch(ui->checkBox_everyDay);
+    kept->watch(ui->groupBox_enabled);
+    connect(kept, &KeptRecord::keptChanged, this, &WdgDataLoggingCfg::updateKeptMark);
     ui->groupBox_enabled->setCheckable(false);
     ui->groupBox_enabled->setTitle(QString());
     ui->checkBox_everyDay->hide();
@@ -33,12 +45,14 @@ WdgDataLoggingCfg::~WdgDataLoggingCfg()
 
 void WdgDataLoggingCfg::setMaxFrameSize(quint32 bytes)
 {
+    const KeptRecord::Loading setUp(*kept);
     maxFrameSize = bytes;
     recomputeLimits();
 }
 
 void WdgDataLoggingCfg::setMaxFramesByHour(quint32 maxFrames, quint32 frames)
 {
+    const KeptRecord::Loading setUp(*kept);
     maxFramesByHour = maxFrames;
     framesByHour = frames;
     recomputeLimits();
@@ -46,6 +60,7 @@ void WdgDataLoggingCfg::setMaxFramesByHour(quint32 maxFrames, quint32 frames)
 
 void WdgDataLoggingCfg::setPeriodRange(quint32 minMinutes, quint32 maxMinutes)
 {
+    const KeptRecord::Loading setUp(*kept);
     minPeriod = minMinutes;
     maxPeriod = maxMinutes;
     updatePeriodLimits();
@@ -57,12 +72,14 @@ void WdgDataLoggingCfg::setPeriodRange(quint32 minMinutes, quint32 maxMinutes)
 
 void WdgDataLoggingCfg::wayAdd(quint32 bytesPerSample)
 {
+    const KeptRecord::Loading setUp(*kept);
     ways.append(bytesPerSample);
     recomputeLimits();
 }
 
 void WdgDataLoggingCfg::wayRemove(int bytesPerSample)
 {
+    const KeptRecord::Loading setUp(*kept);
     const int i = ways.indexOf(quint32(bytesPerSample));
     if (bytesPerSample >= 0 && i >= 0)
         ways.removeAt(i);
@@ -71,6 +88,7 @@ void WdgDataLoggingCfg::wayRemove(int bytesPerSample)
 
 void WdgDataLoggingCfg::wayClear()
 {
+    const KeptRecord::Loading setUp(*kept);
     ways.clear();
     recomputeLimits();
 }
@@ -78,6 +96,7 @@ void WdgDataLoggingCfg::wayClear()
 void WdgDataLoggingCfg::setExtended(bool on)
 {
     extended = on;
+    updateKeptMark();
 }
 
 void WdgDataLoggingCfg::setEveryDayVisible(bool visible)
@@ -90,11 +109,25 @@ void WdgDataLoggingCfg::setEveryDayVisible(bool visible)
 
 void WdgDataLoggingCfg::setCheckable(bool checkable)
 {
+    const KeptRecord::Loading setUp(*kept);
     ui->groupBox_enabled->setCheckable(checkable);
     ui->groupBox_enabled->setTitle(checkable ? tr("Enabled") : QString());
 }
 
 QByteArray WdgDataLoggingCfg::toBytes() const
+{
+    if (isRecordKept())
+        return kept->bytes();
+    return builtBytes(extended);
+}
+
+bool WdgDataLoggingCfg::isRecordKept() const
+{
+    // A record kept in the other form says nothing of this one.
+    return kept->isKept() && keptExtended == extended;
+}
+
+QByteArray WdgDataLoggingCfg::builtBytes(bool ext) const
 {
     quint16 p = quint16(statementPeriodMinutes());
     // A hidden but checked box keeps the every-day mode in force.
@@ -102,12 +135,33 @@ QByteArray WdgDataLoggingCfg::toBytes() const
         p = quint16(DataLoggingRecord::EveryDayBit | ui->spinBox_EveryDay_Hour->value());
     if (ui->groupBox_enabled->isCheckable() && !ui->groupBox_enabled->isChecked())
         p |= DataLoggingRecord::OffBit;
-    return DataLoggingRecord(p, nbSamples(), depth()).toBytes(extended);
+    return DataLoggingRecord(p, nbSamples(), depth()).toBytes(ext);
 }
 
 void WdgDataLoggingCfg::fromBytes(const QByteArray &record, bool ext)
 {
     (ext ? decodedExtended : decodedNormal) = DataLoggingRecord::fromBytes(record, ext);
+    (ext ? readExtended : readNormal) = record;
+}
+
+QByteArray WdgDataLoggingCfg::readRecord(quint32 periodWord, int samples, int depthValue,
+                                         bool ext) const
+{
+    const DataLoggingRecord values(quint16(periodWord), samples, depthValue);
+    if (periodWord <= 0xFFFF && values == (ext ? decodedExtended : decodedNormal)) {
+        // The bytes these values were decoded from; a record of another length is
+        // malformed and not worth writing back.
+        const QByteArray &read = ext ? readExtended : readNormal;
+        const int size = ext ? DataLoggingRecord::ExtendedSize : DataLoggingRecord::NormalSize;
+        return read.size() == size ? read : QByteArray();
+    }
+    // Values that come from elsewhere: kept when the record can carry them.
+    const int maxSamples = ext ? 0x10000 : NormalMaxSamples;
+    const int maxDepth = ext ? 0x100 : NormalMaxDepth;
+    if (periodWord > 0xFFFF || samples < 1 || samples > maxSamples || depthValue < 1
+        || depthValue > maxDepth)
+        return QByteArray();
+    return values.toBytes(ext);
 }
 
 quint32 WdgDataLoggingCfg::decodedPeriod(bool ext) const
@@ -126,6 +180,18 @@ int WdgDataLoggingCfg::decodedDepth(bool ext) const
 }
 
 int WdgDataLoggingCfg::setValues(quint32 periodWord, int samples, int depthValue, bool ext)
+{
+    const KeptRecord::Loading loading(*kept);
+    const int result = showValues(periodWord, samples, depthValue, ext);
+    keptExtended = ext;
+    const QByteArray read = readRecord(periodWord, samples, depthValue, ext);
+    if (kept->keepUnlessShown(read, builtBytes(ext)))
+        qCInfo(lcWidgets) << "data logging: record" << KeptRecord::hexText(read)
+                          << "cannot be shown, kept as read";
+    return result;
+}
+
+int WdgDataLoggingCfg::showValues(quint32 periodWord, int samples, int depthValue, bool ext)
 {
     const int maxSamples = ext ? ExtendedMax : NormalMaxSamples;
     const int maxDepth = ext ? ExtendedMax : NormalMaxDepth;
@@ -267,6 +333,32 @@ void WdgDataLoggingCfg::on_checkBox_everyDay_clicked(bool checked)
     ui->spinBox_StatemenPeriodH->setEnabled(!checked);
     ui->spinBox_StatemenPeriodM->setEnabled(!checked);
     ui->spinBox_EveryDay_Hour->setEnabled(checked);
+}
+
+void WdgDataLoggingCfg::updateKeptMark()
+{
+    const bool on = isRecordKept();
+    ui->label_kept->setVisible(on);
+    if (!on) {
+        ui->label_kept->clear();
+        ui->label_kept->setToolTip(QString());
+        return;
+    }
+    const DataLoggingRecord r = DataLoggingRecord::fromBytes(kept->bytes(), keptExtended);
+    QStringList parts;
+    if (r.isEveryDay())
+        parts << tr("every day at %1 h").arg(r.period());
+    else
+        parts << tr("statement every %1 h %2 min").arg(r.period() / 60).arg(r.period() % 60);
+    parts << tr("%1 sample(s)").arg(r.samples) << tr("depth %1").arg(r.depth);
+    if (r.isOff())
+        parts << tr("logging off");
+    const QString text = tr("The device holds %1 (%2), which this panel cannot show. It is written "
+                            "back unchanged until you edit these values.")
+                             .arg(parts.join(QStringLiteral(", ")),
+                                  KeptRecord::hexText(kept->bytes()));
+    ui->label_kept->setText(text);
+    ui->label_kept->setToolTip(text);
 }
 
 void WdgDataLoggingCfg::recomputeLimits()

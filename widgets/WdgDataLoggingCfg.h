@@ -7,12 +7,18 @@
 
 #include "widgets/DataLoggingRecord.h"
 
+class KeptRecord;
+
 namespace Ui {
 class WdgDataLoggingCfg;
 }
 
 // Statement period, samples per statement and depth of historic of a device's
 // data logging, kept within what the radio frames of the page can carry.
+//
+// A record the form refuses or cannot show as it is (a period below the radio's
+// fastest, values that do not fit a frame, an off bit on a panel without switch)
+// is written back unchanged until the user edits the panel; a mark says so.
 class WdgDataLoggingCfg : public QWidget
 {
     Q_OBJECT
@@ -32,14 +38,18 @@ public:
     void setEveryDayVisible(bool visible);
     void setCheckable(bool checkable);
 
+    // The record kept as read for the form in force, else the form's values.
     QByteArray toBytes() const;
-    // Keeps the decoded values of that form; the screen does not change.
+    // Keeps the decoded values and the bytes of that form; the screen does not change.
     void fromBytes(const QByteArray &record, bool extended);
     quint32 decodedPeriod(bool extended) const;
     int decodedSamples(bool extended) const;
     int decodedDepth(bool extended) const;
-    // 0, or -1 when the values are refused or the form did not keep them.
+    // 0, or -1 when the values are refused or the form did not keep them; then
+    // the record they come from is written back until the user edits the panel.
     int setValues(quint32 periodWord, int samples, int depth, bool extended);
+    // A record is written back as read because the form could not show it.
+    bool isRecordKept() const;
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;
@@ -62,6 +72,10 @@ private slots:
     void on_checkBox_everyDay_clicked(bool checked);
 
 private:
+    int showValues(quint32 periodWord, int samples, int depth, bool extended);
+    QByteArray builtBytes(bool extended) const;
+    QByteArray readRecord(quint32 periodWord, int samples, int depth, bool extended) const;
+    void updateKeptMark();
     void recomputeLimits();
     void updateDepthMax();
     void updateSamplesMax();
@@ -81,6 +95,10 @@ private:
     bool extended = false;
     DataLoggingRecord decodedNormal;
     DataLoggingRecord decodedExtended;
+    QByteArray readNormal;
+    QByteArray readExtended;
+    KeptRecord *kept;
+    bool keptExtended = false;
 };
 
 #endif

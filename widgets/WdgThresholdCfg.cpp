@@ -4,6 +4,8 @@
 #include "app/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 // Marks setter calls that copy device values in, so that the value changes they
@@ -47,11 +49,24 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : QWidget(parent), ui(new Ui::
 
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double) { m_limits->edited(ThresholdLimits::Hysteresis); });
+            [this](double) {
+                m_limits->edited(ThresholdLimits::Hysteresis);
+                updateKeptMark();
+            });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int) { m_limits->edited(ThresholdLimits::Duration); });
+            [this](int) {
+                m_limits->edited(ThresholdLimits::Duration);
+                updateKeptMark();
+            });
     connect(ui->spinBox_DeadTime, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int) { edited(m_heldDeadTime); });
+
+    // Whether a kept value is written follows these boxes too.
+    ui->label_kept->hide();
+    connect(ui->groupBox_threshold, &QGroupBox::toggled, this, &WdgThresholdCfg::updateKeptMark);
+    connect(ui->checkBox_FastSampling, &QCheckBox::toggled, this,
+            &WdgThresholdCfg::updateKeptMark);
+    connect(ui->checkBox_deadTime, &QCheckBox::toggled, this, &WdgThresholdCfg::updateKeptMark);
 }
 
 WdgThresholdCfg::~WdgThresholdCfg()
@@ -92,6 +107,7 @@ void WdgThresholdCfg::setExtended(bool on)
     ui->spinBox_DeadTime->setVisible(on);
     ui->checkBox_Delta->setVisible(on);
     ui->checkBox_deadTime->setVisible(on);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::hideDuration()
@@ -135,6 +151,7 @@ void WdgThresholdCfg::setFastSamplingMax(int m)
         fast->setValue(int(kept));
         m_heldFast.hold(kept, fast->value());
     }
+    updateKeptMark();
 }
 
 // ---- Values in -----------------------------------------------------------------
@@ -152,6 +169,7 @@ int WdgThresholdCfg::setThreshold(double high, double low, double hysteresis, in
     m_heldDeadTime.hold(double(deadTime), ui->spinBox_DeadTime->value());
 
     ui->checkBox_Delta->setChecked(delta);
+    updateKeptMark();
     return result;
 }
 
@@ -159,18 +177,21 @@ void WdgThresholdCfg::setHigh(double v)
 {
     ui->doubleSpinBox_HighThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::High);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::setLow(double v)
 {
     ui->doubleSpinBox_LowThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::Low);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::setHysteresis(double v)
 {
     ui->doubleSpinBox_HysteresisThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::Hysteresis);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::setDuration(int d)
@@ -270,6 +291,7 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
         setFastSamplingCheckState(Qt::Unchecked);
         m_heldFast.on = false;
     }
+    updateKeptMark();
     return result;
 }
 
@@ -298,11 +320,13 @@ ThresholdRecordExt WdgThresholdCfg::recordExt(double scale) const
 void WdgThresholdCfg::on_doubleSpinBox_HighThreshold_valueChanged(double arg1)
 {
     m_limits->highChanged(arg1);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg1)
 {
     m_limits->lowChanged(arg1);
+    updateKeptMark();
 }
 
 void WdgThresholdCfg::on_checkBox_Delta_clicked()
@@ -325,4 +349,46 @@ void WdgThresholdCfg::edited(ThresholdLimits::Held &held)
 {
     if (!m_limits->isLoading())
         held.on = false;
+    updateKeptMark();
+}
+
+bool WdgThresholdCfg::hasHiddenValues() const
+{
+    return !ui->label_kept->text().isEmpty();
+}
+
+void WdgThresholdCfg::updateKeptMark()
+{
+    const QString unit = m_limits->unit();
+    auto shown = [&unit](double v) { return QString::number(v) + unit; };
+    QStringList items;
+    if (m_limits->limitsContradict()) {
+        items << tr("limits that contradict each other (high %1, low %2, hysteresis %3)")
+                     .arg(shown(high()), shown(low()), shown(hysteresis()));
+    } else {
+        if (m_limits->isHeld(ThresholdLimits::High))
+            items << tr("high %1").arg(shown(high()));
+        if (m_limits->isHeld(ThresholdLimits::Low))
+            items << tr("low %1").arg(shown(low()));
+        if (m_limits->isHeld(ThresholdLimits::Hysteresis))
+            items << tr("hysteresis %1").arg(shown(hysteresis()));
+    }
+    // The others only while they are written.
+    if (m_limits->isHeld(ThresholdLimits::Duration) && duration() != 0)
+        items << tr("duration %1").arg(duration());
+    if (m_heldFast.on && fastSampling() != 0)
+        items << tr("fast TX period %1 min").arg(fastSampling());
+    if (m_heldDeadTime.on && deadTime() != 0)
+        items << tr("dead time %1 min").arg(deadTime());
+
+    if (items.isEmpty()) {
+        ui->label_kept->clear();
+        ui->label_kept->hide();
+    } else {
+        ui->label_kept->setText(tr("The device holds %1, which this panel cannot show. It is "
+                                   "written back unchanged until you edit it.")
+                                    .arg(items.join(QStringLiteral(", "))));
+        ui->label_kept->show();
+    }
+    ui->label_kept->setToolTip(ui->label_kept->text());
 }

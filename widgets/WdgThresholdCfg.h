@@ -22,7 +22,8 @@ class WdgThresholdCfg;
 // A value the controls cannot show exactly (rounded by the decimals, clamped by a
 // range, or a record whose limits contradict each other) is kept as read and
 // given back by the getters until that control changes, so a read followed by an
-// apply without edits writes back what was read.
+// apply without edits writes back what was read. A mark under the group names
+// what is written but not shown.
 class WdgThresholdCfg : public QWidget
 {
     Q_OBJECT
@@ -67,6 +68,8 @@ public:
     int deadTime() const;
     bool isDelta() const;
     bool isThresholdEnabled() const;
+    // Some value written is not the one shown (kept as read until edited).
+    bool hasHiddenValues() const;
 
     // Records, with displayed value x scale rounded to the nearest integer.
     int setRecord(const ThresholdRecord &record, double scale);
@@ -92,6 +95,7 @@ private:
 
     void on_fast_sampling_value_changed(int value);
     void edited(ThresholdLimits::Held &held);
+    void updateKeptMark();
     bool isShown() const;
 
     Ui::WdgThresholdCfg *ui;

@@ -254,6 +254,30 @@
 <context>
     <name>WdgDataLoggingCfg</name>
     <message>
+        <source>every day at %1 h</source>
+        <translation>tous les jours à %1 h</translation>
+    </message>
+    <message>
+        <source>statement every %1 h %2 min</source>
+        <translation>relevé toutes les %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 sample(s)</source>
+        <translation>%1 échantillon(s)</translation>
+    </message>
+    <message>
+        <source>depth %1</source>
+        <translation>profondeur %1</translation>
+    </message>
+    <message>
+        <source>logging off</source>
+        <translation>enregistrement désactivé</translation>
+    </message>
+    <message>
+        <source>The device holds %1 (%2), which this panel cannot show. It is written back unchanged until you edit these values.</source>
+        <translation>L'appareil contient %1 (%2), que ce panneau ne peut pas afficher. Cette valeur est réécrite telle quelle tant que vous ne modifiez pas ces valeurs.</translation>
+    </message>
+    <message>
         <source>Periods</source>
         <translation>Périodes</translation>
     </message>
@@ -1128,6 +1152,38 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
 </context>
 <context>
     <name>WdgThresholdCfg</name>
+    <message>
+        <source>limits that contradict each other (high %1, low %2, hysteresis %3)</source>
+        <translation>des limites contradictoires (haut %1, bas %2, hystérésis %3)</translation>
+    </message>
+    <message>
+        <source>high %1</source>
+        <translation>haut %1</translation>
+    </message>
+    <message>
+        <source>low %1</source>
+        <translation>bas %1</translation>
+    </message>
+    <message>
+        <source>hysteresis %1</source>
+        <translation>hystérésis %1</translation>
+    </message>
+    <message>
+        <source>duration %1</source>
+        <translation>durée %1</translation>
+    </message>
+    <message>
+        <source>fast TX period %1 min</source>
+        <translation>période TX rapide %1 min</translation>
+    </message>
+    <message>
+        <source>dead time %1 min</source>
+        <translation>temps mort %1 min</translation>
+    </message>
+    <message>
+        <source>The device holds %1, which this panel cannot show. It is written back unchanged until you edit it.</source>
+        <translation>L'appareil contient %1, que ce panneau ne peut pas afficher. Cette valeur est réécrite telle quelle tant que vous ne la modifiez pas.</translation>
+    </message>
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "widgets/DataLoggingRecord.h"
+#include "widgets/KeptRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 
 // The data-logging panel: limits per radio budget, record forms, summary texts.
@@ -21,6 +22,9 @@ private slots:
     void edges();
     void constructionState();
     void everyDayRecordLoads();
+    void keptUntilEdited_data();
+    void keptUntilEdited();
+    void keptRecordFollowsItsForm();
     void userEditsRecompute();
     void everyDayBox();
     void checkableGroup();
@@ -166,6 +170,7 @@ void TestDataLogging::edges_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("kept"); // the record goes back as read, with a mark
 
     const QList<int> one{2};
     const QList<int> two{2, 2};
@@ -174,72 +179,90 @@ void TestDataLogging::edges_data()
     // Sigfox without timestamp: 12 bytes, 6 frames an hour.
     QTest::newRow("sigfox, one way")
         << 12u << 6u << 0u << one << false << false << hex("000a00") << 0 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false;
+        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false << false;
     QTest::newRow("sigfox, two ways of 2 samples need 2 frames")
         << 12u << 6u << 0u << two << false << false << hex("011400") << 0 << "0..255"
-        << "20..59" << 4 << 2 << summary(2, 2, 0, 10, 0, 1, 0, 20, 2) << hex("011400") << false;
-    QTest::newRow("sigfox, a period below the fastest is raised")
+        << "20..59" << 4 << 2 << summary(2, 2, 0, 10, 0, 1, 0, 20, 2) << hex("011400") << false << false;
+    // What the form cannot show goes back as read until the user edits the panel.
+    QTest::newRow("sigfox, a period below the fastest is shown raised")
         << 12u << 6u << 0u << two << false << false << hex("010a00") << -1 << "0..255"
-        << "20..59" << 4 << 2 << summary(2, 2, 0, 10, 0, 1, 0, 20, 2) << hex("011400") << false;
+        << "20..59" << 4 << 2 << summary(2, 2, 0, 10, 0, 1, 0, 20, 2) << hex("010a00") << false << true;
+    QTest::newRow("sigfox, 5 min")
+        << 12u << 6u << 0u << one << false << false << hex("000500") << -1 << "0..255"
+        << "10..59" << 4 << 4 << sigfox10 << hex("000500") << false << true;
     QTest::newRow("sigfox, 4 samples depth 2 refused")
         << 12u << 6u << 0u << one << false << false << hex("130a00") << -1 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false;
+        << "10..59" << 4 << 4 << sigfox10 << hex("130a00") << false << true;
+    QTest::newRow("sigfox, 4 samples depth 2, 60 min refused")
+        << 12u << 6u << 0u << one << false << false << hex("133c00") << -1 << "0..255"
+        << "10..59" << 4 << 4 << sigfox10 << hex("133c00") << false << true;
     QTest::newRow("frame too small for the way")
         << 3u << 6u << 0u << one << false << false << hex("000a00") << -1 << "0..255"
-        << "10..59" << 8 << 4 << QString(FrameError) << hex("000a00") << false;
+        << "10..59" << 8 << 4 << QString(FrameError) << hex("000a00") << false << false;
     QTest::newRow("no frame size")
         << 0u << 6u << 0u << one << false << false << hex("000a00") << -1 << "0..168"
-        << "10..59" << 8 << 4 << QString(FrameSizeError) << hex("000a00") << false;
+        << "10..59" << 8 << 4 << QString(FrameSizeError) << hex("000a00") << false << false;
     QTest::newRow("no way")
         << 12u << 6u << 0u << QList<int>() << false << false << hex("000a00") << 0 << "0..255"
-        << "10..59" << 8 << 4 << QString(WayError) << hex("000a00") << false;
+        << "10..59" << 8 << 4 << QString(WayError) << hex("000a00") << false << false;
 
     // LoRaWAN later firmware: 51 bytes, 15 frames an hour, 60 from revision 0x100.
     QTest::newRow("lorawan 60/h, 3 min warns")
         << 51u << 15u << 60u << one << false << false << hex("000300") << 0 << "0..255"
-        << "1..59" << 8 << 4 << summary(1, 1, 0, 3, 0, 1, 0, 3, 1) << hex("000300") << true;
+        << "1..59" << 8 << 4 << summary(1, 1, 0, 3, 0, 1, 0, 3, 1) << hex("000300") << true << false;
     QTest::newRow("lorawan 60/h, 4 min does not")
         << 51u << 15u << 60u << one << false << false << hex("000400") << 0 << "0..255"
-        << "1..59" << 8 << 4 << summary(1, 1, 0, 4, 0, 1, 0, 4, 1) << hex("000400") << false;
-    QTest::newRow("lorawan 15/h, 4 min at least")
+        << "1..59" << 8 << 4 << summary(1, 1, 0, 4, 0, 1, 0, 4, 1) << hex("000400") << false << false;
+    QTest::newRow("lorawan 15/h, 3 min shown as 4")
         << 51u << 15u << 0u << one << false << false << hex("000300") << -1 << "0..255"
-        << "4..59" << 8 << 4 << summary(1, 1, 0, 4, 0, 1, 0, 4, 1) << hex("000400") << false;
+        << "4..59" << 8 << 4 << summary(1, 1, 0, 4, 0, 1, 0, 4, 1) << hex("000300") << false << true;
     QTest::newRow("lorawan, 3 samples depth 2")
         << 51u << 15u << 60u << one << false << false << hex("120a00") << 0 << "0..255"
-        << "1..59" << 8 << 4 << summary(1, 3, 0, 3, 20, 2, 0, 10, 1) << hex("120a00") << false;
+        << "1..59" << 8 << 4 << summary(1, 3, 0, 3, 20, 2, 0, 10, 1) << hex("120a00") << false << false;
     QTest::newRow("lorawan, one hour")
         << 51u << 15u << 60u << one << false << false << hex("003c00") << 0 << "0..255"
-        << "0..59" << 8 << 4 << summary(1, 1, 1, 0, 0, 1, 1, 0, 1) << hex("003c00") << false;
+        << "0..59" << 8 << 4 << summary(1, 1, 1, 0, 0, 1, 1, 0, 1) << hex("003c00") << false << false;
 
     // Every-day mode and the off bit.
     QTest::newRow("every day at 6")
         << 12u << 6u << 0u << one << false << false << hex("000680") << 0 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000680") << false;
-    QTest::newRow("every day at 24 is not kept")
+        << "10..59" << 4 << 4 << sigfox10 << hex("000680") << false << false;
+    QTest::newRow("every day at 24 is not shown")
         << 12u << 6u << 0u << one << false << false << hex("001880") << -1 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("001780") << false;
+        << "10..59" << 4 << 4 << sigfox10 << hex("001880") << false << true;
     QTest::newRow("checkable, logging off")
         << 12u << 6u << 0u << one << false << true << hex("000a40") << 0 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000a40") << false;
+        << "10..59" << 4 << 4 << sigfox10 << hex("000a40") << false << false;
     QTest::newRow("checkable, logging on")
         << 12u << 6u << 0u << one << false << true << hex("000a00") << 0 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false;
-    QTest::newRow("off bit dropped when not checkable")
-        << 12u << 6u << 0u << one << false << false << hex("000a40") << 0 << "0..255"
-        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false;
+        << "10..59" << 4 << 4 << sigfox10 << hex("000a00") << false << false;
+    QTest::newRow("logging off, panel without switch")
+        << 12u << 6u << 0u << one << false << false << hex("003c40") << 0 << "0..255"
+        << "0..59" << 4 << 4 << summary(1, 1, 1, 0, 0, 1, 1, 0, 1) << hex("003c40") << false << true;
+    QTest::newRow("spare bits")
+        << 12u << 6u << 0u << one << false << false << hex("c80a00") << 0 << "0..255"
+        << "10..59" << 4 << 4 << sigfox10 << hex("c80a00") << false << true;
+    // A record of another length is malformed: the form's values are written.
+    QTest::newRow("short record")
+        << 12u << 6u << 0u << one << false << false << hex("003c") << 0 << "0..255"
+        << "0..59" << 4 << 4 << summary(1, 1, 1, 0, 0, 1, 1, 0, 1) << hex("003c00") << false << false;
 
     // LTE-M: 512 bytes, extended record.
     QTest::newRow("lte-m after lorawan")
         << 512u << 15u << 60u << one << true << false << hex("0000000a00") << 0 << "0..255"
         << "1..59" << 250 << 252 << summary(1, 1, 0, 10, 0, 1, 0, 10, 1) << hex("0000000a00")
-        << false;
+        << false << false;
     QTest::newRow("lte-m, depth 100 of 2 samples")
         << 512u << 15u << 60u << one << true << false << hex("6301003c00") << 0 << "0..255"
         << "0..59" << 2 << 126 << summary(1, 2, 0, 30, 0, 100, 1, 0, 1) << hex("6301003c00")
-        << false;
+        << false << false;
+    QTest::newRow("lte-m, 512 samples refused")
+        << 512u << 15u << 60u << one << true << false << hex("00ff010a00") << -1 << "0..255"
+        << "1..59" << 250 << 252 << summary(1, 1, 0, 1, 0, 1, 0, 1, 1) << hex("00ff010a00")
+        << true << true;
     QTest::newRow("lte-m first: no frames per hour")
         << 512u << 0u << 0u << one << true << false << QByteArray() << 0 << "0..168"
-        << "10..59" << 250 << 252 << QString(FramesByHourError) << hex("0000000a00") << false;
+        << "10..59" << 250 << 252 << QString(FramesByHourError) << hex("0000000a00") << false << false;
 }
 
 void TestDataLogging::edges()
@@ -266,6 +289,14 @@ void TestDataLogging::edges()
     QTEST(child<QLabel>(&panel, "label_abstract")->text(), "summary");
     QTEST(panel.toBytes(), "bytes");
     QTEST(!child<QLabel>(&panel, "label_warning")->isHidden(), "warning");
+    QTEST(panel.isRecordKept(), "kept");
+    auto *mark = child<QLabel>(&panel, "label_kept");
+    QTEST(mark->isVisibleTo(&panel), "kept");
+    if (panel.isRecordKept())
+        QVERIFY2(mark->text().contains(KeptRecord::hexText(record)), qPrintable(mark->text()));
+    // The set-up a page repeats (radio or timestamp change) is not an edit.
+    setUp(panel, frameSize, maxFph, fph, {}, extended);
+    QTEST(panel.toBytes(), "bytes");
 }
 
 void TestDataLogging::constructionState()
@@ -310,6 +341,102 @@ void TestDataLogging::everyDayRecordLoads()
     QVERIFY(hours->isEnabled());
     QCOMPARE(hours->value(), 1);
     QCOMPARE(minutes->value(), 15);
+}
+
+void TestDataLogging::keptUntilEdited_data()
+{
+    QTest::addColumn<quint32>("frameSize");
+    QTest::addColumn<quint32>("maxFph");
+    QTest::addColumn<quint32>("fph");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("edited");
+
+    // Sigfox: 10 minutes at least; LTE-M: extended record.
+    QTest::newRow("5 min, minutes edited")
+        << 12u << 6u << 0u << false << false << hex("000500") << "spinBox_StatemenPeriodM" << 30
+        << hex("001e00");
+    QTest::newRow("4 samples depth 2 at 60 min, samples edited")
+        << 12u << 6u << 0u << false << false << hex("133c00") << "spinBox_NbSamples" << 2
+        << hex("010a00");
+    QTest::newRow("logging off without switch, depth edited")
+        << 12u << 6u << 0u << false << false << hex("003c40") << "spinBox_DepthHistoric" << 2
+        << hex("103c00");
+    QTest::newRow("every day at 24, hour edited")
+        << 12u << 6u << 0u << false << false << hex("001880") << "spinBox_EveryDay_Hour" << 5
+        << hex("000580");
+    QTest::newRow("period above the range, hours edited")
+        << 12u << 6u << 0u << false << false << hex("00ff3f") << "spinBox_StatemenPeriodH" << 2
+        << hex("007800");
+    QTest::newRow("spare bits, hours edited")
+        << 12u << 6u << 0u << false << false << hex("c80a00") << "spinBox_StatemenPeriodH" << 1
+        << hex("004600");
+    QTest::newRow("off with 5 min, switched on")
+        << 12u << 6u << 0u << false << true << hex("000540") << "groupBox_enabled" << 1
+        << hex("000a00");
+    QTest::newRow("lte-m, 512 samples, depth edited")
+        << 512u << 15u << 60u << true << false << hex("00ff010a00") << "spinBox_DepthHistoric" << 2
+        << hex("0100000100");
+}
+
+void TestDataLogging::keptUntilEdited()
+{
+    QFETCH(quint32, frameSize);
+    QFETCH(quint32, maxFph);
+    QFETCH(quint32, fph);
+    QFETCH(bool, extended);
+    QFETCH(bool, checkable);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, control);
+    QFETCH(int, value);
+    QFETCH(QByteArray, edited);
+
+    WdgDataLoggingCfg panel;
+    panel.setCheckable(checkable);
+    setUp(panel, frameSize, maxFph, fph, {2}, extended);
+    load(panel, record, extended);
+    auto *mark = child<QLabel>(&panel, "label_kept");
+    QVERIFY(panel.isRecordKept());
+    QVERIFY(mark->isVisibleTo(&panel));
+    QVERIFY2(mark->text().contains(KeptRecord::hexText(record)), qPrintable(mark->text()));
+    QCOMPARE(mark->toolTip(), mark->text());
+    QCOMPARE(panel.toBytes(), record);
+    QCOMPARE(panel.toBytes(), record);
+
+    QWidget *w = panel.findChild<QWidget *>(control);
+    QVERIFY(w);
+    if (auto *spin = qobject_cast<QSpinBox *>(w))
+        spin->setValue(value);
+    else if (auto *group = qobject_cast<QGroupBox *>(w))
+        group->setChecked(value != 0);
+    QCOMPARE(panel.toBytes(), edited);
+    QVERIFY(!panel.isRecordKept());
+    QVERIFY(!mark->isVisibleTo(&panel));
+}
+
+void TestDataLogging::keptRecordFollowsItsForm()
+{
+    WdgDataLoggingCfg panel;
+    setUp(panel, 12, 6, 0, {2}, false);
+    auto *mark = child<QLabel>(&panel, "label_kept");
+    QCOMPARE(load(panel, hex("000500"), false), -1);
+    QCOMPARE(panel.toBytes(), hex("000500"));
+
+    // The record read in the normal form says nothing of the extended one.
+    panel.setExtended(true);
+    QCOMPARE(panel.toBytes(), hex("0000000a00"));
+    QVERIFY(!mark->isVisibleTo(&panel));
+    panel.setExtended(false);
+    QCOMPARE(panel.toBytes(), hex("000500"));
+    QVERIFY(mark->isVisibleTo(&panel));
+
+    // A record the form shows replaces the kept one.
+    QCOMPARE(load(panel, hex("001e00"), false), 0);
+    QCOMPARE(panel.toBytes(), hex("001e00"));
+    QVERIFY(!mark->isVisibleTo(&panel));
 }
 
 void TestDataLogging::userEditsRecompute()

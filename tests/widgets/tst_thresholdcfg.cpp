@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QLabel>
+
 #include "widgets/ThresholdRecord.h"
 #include "widgets/ThresholdRecordExt.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -21,6 +23,8 @@ private slots:
     void recordsThroughPanel_data();
     void recordsThroughPanel();
     void userEditReplacesKeptValues();
+    void keptUntilEdited_data();
+    void keptUntilEdited();
     void setThresholdChecks();
     void hysteresisCut_data();
     void hysteresisCut();
@@ -193,35 +197,36 @@ void TestThresholdCfg::recordsThroughPanel_data()
     QTest::addColumn<double>("shownLow");
     QTest::addColumn<int>("shownDuration");
     QTest::addColumn<ThresholdRecordExt>("out");
+    QTest::addColumn<QString>("mark"); // what the mark names, empty when none
 
     const auto t = rec(2500, -500, 50, 3, 10);
-    QTest::newRow("temperature") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << t << 0 << 25.0 << -5.0 << 3 << t;
+    QTest::newRow("temperature") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << t << 0 << 25.0 << -5.0 << 3 << t << QString();
     const auto neg = rec(-500, -2000, 100, 1, 5);
-    QTest::newRow("negative limits") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << neg << 0 << -5.0 << -20.0 << 1 << neg;
+    QTest::newRow("negative limits") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << neg << 0 << -5.0 << -20.0 << 1 << neg << QString();
     const auto r = rec(820, 230, 115, 2, 0);
-    QTest::newRow("rounding 8.2 2.3 1.15") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << r << 0 << 8.2 << 2.3 << 2 << r;
+    QTest::newRow("rounding 8.2 2.3 1.15") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << r << 0 << 8.2 << 2.3 << 2 << r << QString();
     // One decimal shown for a x100 field: 23.45 cannot be shown, it goes back as read.
     const auto fine = rec(2345, 1234, 55, 4, 0);
-    QTest::newRow("finer than shown") << 1 << -40.0 << 85.0 << 0.1 << 100.0 << false << fine << 0 << 23.4 << 12.3 << 4 << fine;
+    QTest::newRow("finer than shown") << 1 << -40.0 << 85.0 << 0.1 << 100.0 << false << fine << 0 << 23.4 << 12.3 << 4 << fine << QString("high 23.45 °C");
     const auto off = rec(3000, 1000, 100, 0, 0);
-    QTest::newRow("duration 0 is off") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << off << 0 << 30.0 << 10.0 << 1 << off;
+    QTest::newRow("duration 0 is off") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << off << 0 << 30.0 << 10.0 << 1 << off << QString();
     const auto longDuration = rec(3000, 1000, 100, 15, 0);
-    QTest::newRow("duration above 10 kept") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << longDuration << 0 << 30.0 << 10.0 << 10 << longDuration;
+    QTest::newRow("duration above 10 kept") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << longDuration << 0 << 30.0 << 10.0 << 10 << longDuration << QString("duration 15");
     const auto above = rec(10000, 2000, 100, 2, 0);
-    QTest::newRow("high above range widens") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << above << 0 << 100.0 << 20.0 << 2 << above;
+    QTest::newRow("high above range widens") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << above << 0 << 100.0 << 20.0 << 2 << above << QString();
     const auto below = rec(0, -5000, 100, 2, 0);
-    QTest::newRow("low below range widens") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << below << 0 << 0.0 << -50.0 << 2 << below;
+    QTest::newRow("low below range widens") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << below << 0 << 0.0 << -50.0 << 2 << below << QString();
     // Limits that contradict each other cannot be shown; they go back as read.
     const auto bad = rec(10, 5, 3, 2, 0);
-    QTest::newRow("contradicting limits") << 1 << 0.0 << 100.0 << 0.5 << 1.0 << false << bad << -1 << 1.0 << 0.0 << 2 << bad;
+    QTest::newRow("contradicting limits") << 1 << 0.0 << 100.0 << 0.5 << 1.0 << false << bad << -1 << 1.0 << 0.0 << 2 << bad << QString("high 10 °C, low 5 °C, hysteresis 3 °C");
     const auto co2 = rec(40000, 400, 50, 5, 0);
-    QTest::newRow("unsigned count") << 0 << 0.0 << 5000.0 << 1.0 << 1.0 << false << co2 << 0 << 40000.0 << 400.0 << 5 << co2;
+    QTest::newRow("unsigned count") << 0 << 0.0 << 5000.0 << 1.0 << 1.0 << false << co2 << 0 << 40000.0 << 400.0 << 5 << co2 << QString();
     const auto ext = rec(2500, 1500, 100, 3, 0, 120, true);
-    QTest::newRow("extended") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << true << ext << 0 << 25.0 << 15.0 << 3 << ext;
+    QTest::newRow("extended") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << true << ext << 0 << 25.0 << 15.0 << 3 << ext << QString();
     const auto longDead = rec(2500, 1500, 100, 3, 0, 5000, false);
-    QTest::newRow("dead time above form kept") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << true << longDead << 0 << 25.0 << 15.0 << 3 << longDead;
+    QTest::newRow("dead time above form kept") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << true << longDead << 0 << 25.0 << 15.0 << 3 << longDead << QString("dead time 5000 min");
     // Not extended: dead time and delta are neither shown nor returned.
-    QTest::newRow("extended record, plain panel") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << ext << 0 << 25.0 << 15.0 << 3 << rec(2500, 1500, 100, 3, 0);
+    QTest::newRow("extended record, plain panel") << 2 << -40.0 << 85.0 << 0.01 << 100.0 << false << ext << 0 << 25.0 << 15.0 << 3 << rec(2500, 1500, 100, 3, 0) << QString();
 }
 
 void TestThresholdCfg::recordsThroughPanel()
@@ -259,6 +264,13 @@ void TestThresholdCfg::recordsThroughPanel()
     QCOMPARE(back.deadTime, out.deadTime);
     QCOMPARE(back.delta, out.delta);
     QVERIFY(panel.record(scale) == static_cast<const ThresholdRecord &>(out));
+
+    // What is written but not shown is named under the group.
+    QFETCH(QString, mark);
+    auto *label = child<QLabel>(panel, "label_kept");
+    QCOMPARE(label->isVisibleTo(&panel), !mark.isEmpty());
+    QCOMPARE(panel.hasHiddenValues(), !mark.isEmpty());
+    QVERIFY2(label->text().contains(mark), qPrintable(label->text()));
 }
 
 void TestThresholdCfg::userEditReplacesKeptValues()
@@ -288,6 +300,70 @@ void TestThresholdCfg::userEditReplacesKeptValues()
     QCOMPARE(after.high, 50);
     QCOMPARE(after.low, 20);
     QCOMPARE(after.hysteresis, 2);
+}
+
+void TestThresholdCfg::keptUntilEdited_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<ThresholdRecordExt>("in");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<ThresholdRecordExt>("out");
+    QTest::addColumn<bool>("markAfter");
+
+    // Shown before each record: high 40, low 20, hysteresis 2.
+    const auto bad = rec(10, 5, 3, 2, 0);
+    QTest::newRow("contradicting, high edited")
+        << 1 << 1.0 << false << bad << "doubleSpinBox_HighThreshold" << 50.0 << rec(50, 20, 2, 2, 0) << false;
+    QTest::newRow("contradicting, low edited")
+        << 1 << 1.0 << false << bad << "doubleSpinBox_LowThreshold" << 10.0 << rec(40, 10, 2, 2, 0) << false;
+    QTest::newRow("contradicting, hysteresis edited")
+        << 1 << 1.0 << false << bad << "doubleSpinBox_HysteresisThreshold" << 1.0 << rec(40, 20, 1, 2, 0) << false;
+    // The limits stay as read while only the duration is edited.
+    QTest::newRow("contradicting, duration edited")
+        << 1 << 1.0 << false << bad << "spinBox_DurationThreshold" << 5.0 << rec(10, 5, 3, 5, 0) << true;
+    QTest::newRow("duration 15, edited")
+        << 1 << 1.0 << false << rec(30, 10, 1, 15, 0) << "spinBox_DurationThreshold" << 7.0 << rec(30, 10, 1, 7, 0) << false;
+    QTest::newRow("fast period 15 above the maximum, edited")
+        << 1 << 1.0 << false << rec(30, 10, 1, 2, 15) << "spinBox_FastSampling" << 8.0 << rec(30, 10, 1, 2, 8) << false;
+    QTest::newRow("dead time above the form, edited")
+        << 1 << 1.0 << true << rec(30, 10, 1, 2, 0, 5000) << "spinBox_DeadTime" << 100.0 << rec(30, 10, 1, 2, 0, 100) << false;
+    QTest::newRow("finer than shown, high edited")
+        << 1 << 100.0 << false << rec(2345, 1200, 50, 2, 0) << "doubleSpinBox_HighThreshold" << 25.0 << rec(2500, 1200, 50, 2, 0) << false;
+}
+
+void TestThresholdCfg::keptUntilEdited()
+{
+    QFETCH(int, decimals);
+    QFETCH(double, scale);
+    QFETCH(bool, extended);
+    QFETCH(ThresholdRecordExt, in);
+    QFETCH(QString, control);
+    QFETCH(double, value);
+    QFETCH(ThresholdRecordExt, out);
+    QFETCH(bool, markAfter);
+
+    WdgThresholdCfg panel;
+    configure(panel, {decimals, 0, 100, 0.5});
+    panel.setExtended(extended);
+    QCOMPARE(panel.setThreshold(40, 20, 2, 1, 0, false), 0);
+    panel.setRecord(in, scale);
+    auto *mark = child<QLabel>(panel, "label_kept");
+    QVERIFY(mark->isVisibleTo(&panel));
+    QCOMPARE(mark->toolTip(), mark->text());
+    QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
+    QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
+
+    QWidget *w = panel.findChild<QWidget *>(control);
+    QVERIFY(w);
+    if (auto *spin = qobject_cast<QSpinBox *>(w))
+        spin->setValue(int(value));
+    else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w))
+        dspin->setValue(value);
+    QCOMPARE(panel.recordExt(scale).toBytes(), out.toBytes());
+    QCOMPARE(mark->isVisibleTo(&panel), markAfter);
 }
 
 void TestThresholdCfg::setThresholdChecks()
