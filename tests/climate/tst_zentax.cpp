@@ -844,16 +844,8 @@ void TestZentaX::defaultConfigs()
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(status(page.get()),
              QStringLiteral("Load configuration from 'default', has succeeded !"));
-    // Loaded, the page writes its defaults again; the radio panel writes a LoRaWAN record
-    // without its class once a record was read (class A is the only one offered).
-    QList<OrqParam> after = written(page.get());
-    QCOMPARE(after.size(), defaults.size());
-    for (int i = 0; i < after.size(); ++i) {
-        if (after[i].param() == 4)
-            QCOMPARE(after[i].data().toHex(), QByteArray("00"));
-        else
-            QCOMPARE(after[i], defaults[i]);
-    }
+    // Loaded, the page writes its defaults again, the radio record included.
+    QCOMPARE(written(page.get()), defaults);
 }
 
 void TestZentaX::openOfflineFromPicker()
