@@ -366,6 +366,12 @@ void TestMano::unshownValuesWrittenBack_data()
     QTest::newRow("temperature threshold negative") << 22 << hex("f401f0d8320001" "00");
     QTest::newRow("temperature threshold off") << 22 << hex("1027e803640000" "00");
     QTest::newRow("vibration off") << 28 << hex("0000");
+    QTest::newRow("percent threshold, contradicting limits") << 21 << hex("0a00050003000200");
+    QTest::newRow("logging off") << 20 << hex("003c40");
+    QTest::newRow("logging every day at 24") << 20 << hex("001880");
+    QTest::newRow("logging period above the range") << 20 << hex("00ff3f");
+    QTest::newRow("logging spare bits") << 20 << hex("c83c00");
+    QTest::newRow("logging 8 samples depth 4") << 20 << hex("373c00");
 }
 
 void TestMano::unshownValuesWrittenBack()
