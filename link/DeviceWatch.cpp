@@ -1,0 +1,54 @@
+#include "link/DeviceWatch.h"
+
+#ifdef ORQ_HAVE_UDEV
+#include "link/udev/UdevDeviceWatch.h"
+#endif
+
+namespace {
+// Starts above the 0 of a list never read.
+quint64 generation = 1;
+bool installed = false;
+std::unique_ptr<DeviceWatch> &watch()
+{
+    static std::unique_ptr<DeviceWatch> w;
+    return w;
+}
+}
+
+DeviceWatch *DeviceWatch::current()
+{
+    if (!installed) {
+        installed = true;
+#ifdef ORQ_HAVE_UDEV
+        watch() = UdevDeviceWatch::create();
+#endif
+    }
+    return watch().get();
+}
+
+bool DeviceWatch::isStale(quint64 *seen)
+{
+    DeviceWatch *w = current();
+    if (!w) {
+        *seen = 0;
+        return true;
+    }
+    if (w->takeReports())
+        ++generation;
+    if (*seen == generation)
+        return false;
+    *seen = generation;
+    return true;
+}
+
+void DeviceWatch::changed()
+{
+    ++generation;
+}
+
+void DeviceWatch::install(std::unique_ptr<DeviceWatch> w)
+{
+    installed = true;
+    watch() = std::move(w);
+    ++generation;
+}
