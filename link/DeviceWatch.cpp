@@ -1,6 +1,7 @@
 #include "link/DeviceWatch.h"
 
-#ifdef ORQ_HAVE_UDEV
+#ifdef Q_OS_LINUX
+#include "link/udev/DevNodeWatch.h"
 #include "link/udev/UdevDeviceWatch.h"
 #endif
 
@@ -19,8 +20,11 @@ DeviceWatch *DeviceWatch::current()
 {
     if (!installed) {
         installed = true;
-#ifdef ORQ_HAVE_UDEV
+#ifdef Q_OS_LINUX
         watch() = UdevDeviceWatch::create();
+        // Without udev (a container, a minimal system) the device nodes still tell.
+        if (!watch())
+            watch() = DevNodeWatch::create();
 #endif
     }
     return watch().get();

@@ -7,7 +7,8 @@
 // Tells the links when the lists of serial ports and HID devices may have changed,
 // so that they read those lists again only then: reading them costs thousands of
 // file opens, and the poll would do it twice a second. On Linux udev reports the
-// changes; where nothing reports them, the lists are read each time they are needed.
+// changes, or else the device nodes in /dev; where nothing reports them, the lists
+// are read each time they are needed.
 class DeviceWatch
 {
 public:

@@ -1,5 +1,7 @@
 #include "link/udev/UdevDeviceWatch.h"
 
+#ifdef Q_OS_LINUX
+
 #include <libudev.h>
 
 #include <cerrno>
@@ -11,7 +13,7 @@ std::unique_ptr<DeviceWatch> UdevDeviceWatch::create()
 {
     // udev only sends to its monitors while its daemon runs.
     if (access("/run/udev/control", F_OK) != 0) {
-        qCDebug(lcLink) << "udev is not running: device lists are read on every look";
+        qCDebug(lcLink) << "udev is not running";
         return nullptr;
     }
     udev *context = udev_new();
@@ -21,7 +23,7 @@ std::unique_ptr<DeviceWatch> UdevDeviceWatch::create()
     if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) < 0
         || udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(monitor) < 0) {
-        qCDebug(lcLink) << "no udev monitor: device lists are read on every look";
+        qCDebug(lcLink) << "no udev monitor";
         if (monitor)
             udev_monitor_unref(monitor);
         udev_unref(context);
@@ -58,3 +60,5 @@ bool UdevDeviceWatch::takeReports()
         any = true;
     return any;
 }
+
+#endif
