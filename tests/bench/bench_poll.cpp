@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QProcess>
@@ -126,13 +127,21 @@ qint64 median(std::vector<qint64> v)
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+// Runs the event loop alone for that long (QTest::qWait would wake it every 10 ms).
+void runLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // CPU nanoseconds per poll tick while the event loop runs `ticks` periods.
 qint64 idleCpuPerTick(int ticks)
 {
     // Let what follows the first paint (scan list, update check) run first.
-    QTest::qWait(MainWindow::PollIntervalMs * 2);
+    runLoop(MainWindow::PollIntervalMs * 2);
     const qint64 before = cpuNs();
-    QTest::qWait(MainWindow::PollIntervalMs * ticks);
+    runLoop(MainWindow::PollIntervalMs * ticks);
     return (cpuNs() - before) / ticks;
 }
 
