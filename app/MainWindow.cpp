@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "app/AfterFirstPaint.h"
 #include "app/AppStartup.h"
 #include "app/LogCategories.h"
 #include "app/WdgMain.h"
@@ -69,7 +70,8 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     connect(updateChecker, &dlgUpdateChecker::checkingFinished, this,
             &MainWindow::_checkingUpdateFinished);
     updateChecker->setUserCheck(false);
-    updateChecker->checkForUpdates();
+    // The network set-up costs more than the whole window: it waits until that is drawn.
+    AfterFirstPaint::run(this, [this] { updateChecker->checkForUpdates(); });
 }
 
 MainWindow::~MainWindow()

@@ -3,8 +3,24 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include "device/OrqObject.h"
+
+namespace {
+// Each catalogue row added to a card shows its picture again as the list is built:
+// every picture is read and scaled once.
+QPixmap cardPicture(const QString &path)
+{
+    const QString key = path + QStringLiteral("@card");
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(path).scaled(192, 192, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+} // namespace
 
 WdgPickOrqDevice::WdgPickOrqDevice(QWidget *parent, quint32 orqType, quint32 orqSubType,
                                    quint32 minRev)
@@ -138,9 +154,7 @@ void WdgPickOrqDevice::on_comboBox_version_currentIndexChanged(int index)
         return;
     const quint32 rev = sub->revisions.at(index);
     ui->label_orqDescription->setText(sub->descriptions.at(index));
-    ui->label_pixmap->setPixmap(QPixmap(sub->pictures.at(index))
-                                    .scaled(192, 192, Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
+    ui->label_pixmap->setPixmap(cardPicture(sub->pictures.at(index)));
     ui->label_ref->setText(OrqObject::fullName(m_orqType, sub->orqSubType, tech->nebType, rev));
     ui->label_orqName->setText(QStringLiteral("ORQ-")
                                + OrqObject::orqName(m_orqType, sub->orqSubType, rev));

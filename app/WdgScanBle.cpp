@@ -1,8 +1,9 @@
 #include "app/WdgScanBle.h"
 
-#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothAddress>
 #include <QListWidget>
 
+#include "app/AfterFirstPaint.h"
 #include "app/WdgBleDevice.h"
 #include "ui_WdgScanBle.h"
 
@@ -25,11 +26,9 @@ bool isConfigurable(const QString &name)
 }
 
 WdgScanBle::WdgScanBle(QWidget *parent)
-    : QWidget(parent), ui(new Ui::WdgScanBle), m_agent(new QBluetoothDeviceDiscoveryAgent(this))
+    : QWidget(parent), ui(new Ui::WdgScanBle), m_scanner(BleScanner::create(this))
 {
     ui->setupUi(this);
-    // Discovery runs until it is stopped.
-    m_agent->setLowEnergyDiscoveryTimeout(0);
 
     connect(ui->listWidget_scannedDevices, &QListWidget::itemClicked, this,
             &WdgScanBle::_onSelectBleDevice);
@@ -38,26 +37,49 @@ WdgScanBle::WdgScanBle(QWidget *parent)
     connect(ui->bleConnectButton, &QPushButton::clicked, this, &WdgScanBle::_onOrqBleConnect);
     connect(ui->button_refreshBleScan, &QPushButton::clicked, this,
             &WdgScanBle::_onRefreshBleScan);
-    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
-            &WdgScanBle::_onBleDeviceDiscovered);
+    connect(m_scanner, &BleScanner::deviceDiscovered, this, &WdgScanBle::_onBleDeviceDiscovered);
+    connect(m_scanner, &BleScanner::failed, this, &WdgScanBle::onScanFailed);
 
     ui->bleConnectButton->setText(tr("Connect"));
     ui->bleConnectButton->setEnabled(false);
     ui->button_refreshBleScan->setText(tr("Refresh Bluetooth scan"));
 
-    startDiscovery();
+    // Asking the system for its adapter takes a while: the window shows first.
+    ui->bleConnectButton->setText(tr("Scanning ..."));
+    AfterFirstPaint::run(this, [this] { startDiscovery(); });
 }
 
 WdgScanBle::~WdgScanBle()
 {
-    m_agent->stop();
+    m_scanner->stop();
     delete ui;
 }
 
 void WdgScanBle::startDiscovery()
 {
-    m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     ui->bleConnectButton->setText(tr("Scanning ..."));
+    ui->bleConnectButton->setEnabled(false);
+    // May fail at once, and then says so.
+    m_scanner->start();
+}
+
+void WdgScanBle::onScanFailed(BleScanner::Failure failure)
+{
+    if (m_connecting)
+        return;
+    // Nothing will come: the list must not look as if it were still searching.
+    m_scanner->stop();
+    switch (failure) {
+    case BleScanner::Failure::NoAdapter:
+        ui->bleConnectButton->setText(tr("No Bluetooth adapter"));
+        break;
+    case BleScanner::Failure::AdapterOff:
+        ui->bleConnectButton->setText(tr("Bluetooth is off"));
+        break;
+    case BleScanner::Failure::Failed:
+        ui->bleConnectButton->setText(tr("Bluetooth scan failed"));
+        break;
+    }
     ui->bleConnectButton->setEnabled(false);
 }
 
@@ -139,7 +161,7 @@ void WdgScanBle::_onOrqBleConnect()
 {
     if (m_selected < 0 || m_selected >= m_records.size())
         return;
-    m_agent->stop();
+    m_scanner->stop();
     m_connecting = true;
     ui->bleConnectButton->setText(tr("Connection In progress ..."));
     ui->bleConnectButton->setEnabled(false);
@@ -155,7 +177,7 @@ void WdgScanBle::_onOrqBleConnect()
 
 void WdgScanBle::_onRefreshBleScan()
 {
-    m_agent->stop();
+    m_scanner->stop();
     m_records.clear();
     m_selected = -1;
     m_connecting = false;

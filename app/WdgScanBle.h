@@ -5,7 +5,8 @@
 #include <QList>
 #include <QWidget>
 
-class QBluetoothDeviceDiscoveryAgent;
+#include "link/BleScanner.h"
+
 class QListWidgetItem;
 class WdgBleDevice;
 
@@ -35,10 +36,11 @@ private slots:
 
 private:
     void startDiscovery();
+    void onScanFailed(BleScanner::Failure failure);
     WdgBleDevice *rowAt(int index) const;
 
     Ui::WdgScanBle *ui;
-    QBluetoothDeviceDiscoveryAgent *m_agent;
+    BleScanner *m_scanner;
     // One record per row, in the same order.
     QList<QBluetoothDeviceInfo> m_records;
     int m_selected = -1;

@@ -108,7 +108,7 @@ void dlgUpdateChecker::get(const QUrl &url, int redirects)
     qCDebug(lcShell) << "update check: GET" << url.toString();
     QNetworkReply *reply = manager->get(request);
     // A server that accepts and then stays silent, or trickles, must not hold the check open.
-    QTimer::singleShot(m_timeoutMs, reply, [reply]() {
+    QTimer::singleShot(m_timeoutMs, Qt::PreciseTimer, reply, [reply]() {
         if (reply->isRunning())
             reply->abort();
     });

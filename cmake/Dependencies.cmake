@@ -25,3 +25,11 @@ orq_require(HIDAPI_FOUND "libhidapi-dev" "hidapi (hidapi-hidraw)")
 
 find_package(ZXing QUIET)
 orq_require(ZXing_FOUND "libzxing-dev" "zxing-cpp")
+
+# On Linux udev tells when serial ports and HID devices come and go.
+set(ORQ_HAVE_UDEV OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  pkg_check_modules(UDEV QUIET IMPORTED_TARGET libudev)
+  orq_require(UDEV_FOUND "libudev-dev" "libudev")
+  set(ORQ_HAVE_UDEV ON)
+endif()

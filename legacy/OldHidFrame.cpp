@@ -24,6 +24,7 @@ public:
     {
         *m_exchange.busy = true;
         *m_exchange.timedOut = false;
+        m_exchange.timer->setTimerType(Qt::PreciseTimer);
         m_exchange.timer->start(m_exchange.timeoutMs);
         m_clock.start();
     }

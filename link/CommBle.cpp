@@ -74,6 +74,7 @@ bool CommBle::waitUntil(const std::function<bool()> &done, int limitMs)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     bool timedOut = false;
     connect(&timer, &QTimer::timeout, &loop, [&]() {
         timedOut = true;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/LogCategories.h"
+#include "link/DeviceWatch.h"
 
 namespace {
 // A read waits this many slices of timeoutMs / 10 after the last byte it got.
@@ -39,8 +40,12 @@ bool CommSerial::isDevicePort(bool hasVendorIdentifier, quint16 vendorId, quint1
 
 QString CommSerial::findDevicePort() const
 {
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports) {
+    // Listed again only when a port came or went.
+    static QList<QSerialPortInfo> ports;
+    static quint64 seen = 0;
+    if (DeviceWatch::isStale(&seen))
+        ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : qAsConst(ports)) {
         if (isDevicePort(info.hasVendorIdentifier(), info.vendorIdentifier(),
                          info.productIdentifier()))
             return info.systemLocation();
@@ -120,6 +125,7 @@ int CommSerial::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &CommSerial::serialReadSignal, &loop, &QEventLoop::quit);
     connect(m_port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "app/LogCategories.h"
+#include "link/HidDeviceList.h"
 
 namespace {
 // Length of the manufacturer string asked for by the presence probe.
@@ -44,7 +45,8 @@ bool CommUsbHid::open()
 bool CommUsbHid::openDevice()
 {
     m_leftoverCount = 0;
-    m_device = hid_open(m_vendorId, m_productId, nullptr);
+    const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
+    m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
     if (!m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
     return m_device != nullptr;

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5serialport5-dev qtconnectivity5-dev libqt5svg5-dev
-  libhidapi-dev libzxing-dev
+  libhidapi-dev libzxing-dev libudev-dev
   lrzsz srecord binutils zbar-tools python3 fonts-dejavu-core
 )
 

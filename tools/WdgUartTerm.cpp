@@ -37,6 +37,7 @@ WdgUartTerm::WdgUartTerm(QWidget *parent) : QWidget(parent), ui(new Ui::WdgUartT
     ui->setupUi(this);
     ui->textBrowser->setStyleSheet(QStringLiteral("QTextEdit{background-color:rgb(0, 0, 0)}"));
     m_answerTimer.setSingleShot(true);
+    m_answerTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, &WdgUartTerm::_onReceive);
     connect(&m_answerTimer, &QTimer::timeout, this, &WdgUartTerm::_onMbTimeout);
 }

@@ -1278,6 +1278,18 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Connection In progress ...</source>
         <translation>Connexion en cours ...</translation>
     </message>
+    <message>
+        <source>No Bluetooth adapter</source>
+        <translation>Aucun adaptateur Bluetooth</translation>
+    </message>
+    <message>
+        <source>Bluetooth is off</source>
+        <translation>Bluetooth désactivé</translation>
+    </message>
+    <message>
+        <source>Bluetooth scan failed</source>
+        <translation>Échec de la recherche Bluetooth</translation>
+    </message>
 </context>
 <context>
     <name>DlgConfigMQTT</name>

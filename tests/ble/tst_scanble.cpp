@@ -1,12 +1,13 @@
 #include <QtTest>
 
-#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothAddress>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "app/WdgBleDevice.h"
 #include "app/WdgScanBle.h"
+#include "support/FakeBleScanner.h"
 
 // The Bluetooth LE scan list fed with constructed advertisements.
 class TestScanBle : public QObject
@@ -25,6 +26,9 @@ private slots:
     void states();
     void connectWithoutSelection();
     void pickSignatures();
+    void discoveryStartsOnceShown();
+    void failureSaysSo_data();
+    void failureSaysSo();
 
 private:
     void advertise(const QString &address, const QString &name, qint16 rssi, bool lowEnergy = true);
@@ -39,15 +43,18 @@ private:
 
 void TestScanBle::init()
 {
+    FakeBleScanner::install();
     m_scan = new WdgScanBle;
     m_scan->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_scan));
+    QTRY_VERIFY(FakeBleScanner::last()->isRunning());
 }
 
 void TestScanBle::cleanup()
 {
     delete m_scan;
     m_scan = nullptr;
+    FakeBleScanner::uninstall();
 }
 
 void TestScanBle::advertise(const QString &address, const QString &name, qint16 rssi,
@@ -57,9 +64,9 @@ void TestScanBle::advertise(const QString &address, const QString &name, qint16 
     info.setCoreConfigurations(lowEnergy ? QBluetoothDeviceInfo::LowEnergyCoreConfiguration
                                          : QBluetoothDeviceInfo::BaseRateCoreConfiguration);
     info.setRssi(rssi);
-    auto *agent = m_scan->findChild<QBluetoothDeviceDiscoveryAgent *>();
-    QVERIFY(agent);
-    emit agent->deviceDiscovered(info);
+    FakeBleScanner *scanner = m_scan->findChild<FakeBleScanner *>();
+    QVERIFY(scanner);
+    scanner->advertise(info);
 }
 
 QListWidget *TestScanBle::list() const
@@ -342,6 +349,65 @@ void TestScanBle::pickSignatures()
     QVERIFY(mo->indexOfSignal("OnOrqBlePicked(QString)")
             < mo->indexOfSignal("OnNebBlePicked(QString)"));
     QVERIFY(mo->indexOfSlot("_onBleDeviceDiscovered(QBluetoothDeviceInfo)") >= 0);
+}
+
+void TestScanBle::discoveryStartsOnceShown()
+{
+    // Asking for the adapter must not hold up the first window.
+    WdgScanBle hidden;
+    FakeBleScanner *scanner = FakeBleScanner::last();
+    QCoreApplication::processEvents();
+    QCOMPARE(scanner->starts(), 0);
+    QCOMPARE(hidden.findChild<QPushButton *>(QStringLiteral("bleConnectButton"))->text(),
+             QStringLiteral("Scanning ..."));
+    hidden.show();
+    QTRY_COMPARE(scanner->starts(), 1);
+}
+
+void TestScanBle::failureSaysSo_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("text");
+
+    using F = BleScanner::Failure;
+    QTest::newRow("no adapter") << int(F::NoAdapter) << true << "No Bluetooth adapter";
+    QTest::newRow("adapter off") << int(F::AdapterOff) << true << "Bluetooth is off";
+    QTest::newRow("refused start") << int(F::Failed) << true << "Bluetooth scan failed";
+    QTest::newRow("adapter gone while scanning") << int(F::NoAdapter) << false
+                                                 << "No Bluetooth adapter";
+    QTest::newRow("failure while scanning") << int(F::Failed) << false << "Bluetooth scan failed";
+}
+
+void TestScanBle::failureSaysSo()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, atStart);
+    QFETCH(QString, text);
+    const auto kind = BleScanner::Failure(failure);
+
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-A"), -60);
+    auto *refresh = m_scan->findChild<QPushButton *>(QStringLiteral("button_refreshBleScan"));
+    FakeBleScanner *scanner = FakeBleScanner::last();
+    if (atStart) {
+        FakeBleScanner::setStartFailure(kind);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+    } else {
+        scanner->fail(kind);
+    }
+    QCOMPARE(connectButton()->text(), text);
+    QVERIFY(!connectButton()->isEnabled());
+    QVERIFY(!scanner->isRunning());
+    // Rows already listed stay; a click may still pick one.
+    QCOMPARE(list()->count(), atStart ? 0 : 1);
+
+    // Refresh tries again and scans once the adapter is back.
+    FakeBleScanner::setStartFailure(std::nullopt);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(connectButton()->text(), QStringLiteral("Scanning ..."));
+    QVERIFY(scanner->isRunning());
+    advertise(QStringLiteral("11:22:33:44:55:02"), QStringLiteral("ORQ-B"), -60);
+    QCOMPARE(list()->count(), 1);
 }
 
 QTEST_MAIN(TestScanBle)

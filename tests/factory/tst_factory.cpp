@@ -4,16 +4,19 @@
 #include <QSerialPortInfo>
 #include <memory>
 
+#include "app/MainWindow.h"
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "link/CommSerial.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
+#include "support/FakeDeviceWatch.h"
 #include "support/FakeBleBackend.h"
 #include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
 
 // The page factories: which page a device or an identity gets, over each link.
 class TestFactory : public QObject
@@ -36,6 +39,9 @@ private slots:
     void secondIdentificationFails();
     void nothingPluggedFailsFast();
     void realPortsAndAdapterFailFast();
+    void deviceListsReadOnChange_data();
+    void deviceListsReadOnChange();
+    void pollSeesReportedDevicesWithinOneTick();
 
     void hidProbeCount();
     void hidLinkStaysWithThePage();
@@ -186,6 +192,9 @@ void TestFactory::cleanup()
     delete pty;
     pty = nullptr;
     delete dev;
+    // Back to reading the device lists on every look, the fake bus telling of its plugs.
+    DeviceWatch::install(nullptr);
+    FakeHidBus::setAnnouncesChanges(true);
     QCOMPARE(FakeHidBus::openHandles(), 0);
     QCOMPARE(pagesAlive(), 0);
 }
@@ -217,6 +226,88 @@ OrqObject *TestFactory::connect(Road road, bool *flag)
         return connectBle(QString::fromLatin1(bleAddress), flag, nullptr);
     }
     return nullptr;
+}
+
+// ---- Device lists ------------------------------------------------------------------
+
+void TestFactory::deviceListsReadOnChange_data()
+{
+    QTest::addColumn<bool>("watched");
+    QTest::addColumn<bool>("reportEachLook");
+    QTest::addColumn<int>("lists");
+
+    // Four looks of the HID factory, three identifier pairs each.
+    QTest::newRow("nothing reports changes: listed on every lookup") << false << false << 12;
+    QTest::newRow("quiet system: listed once") << true << false << 1;
+    QTest::newRow("a change before each look: listed once a look") << true << true << 4;
+}
+
+void TestFactory::deviceListsReadOnChange()
+{
+    QFETCH(bool, watched);
+    QFETCH(bool, reportEachLook);
+    QFETCH(int, lists);
+
+    FakeDeviceWatch *watch = watched ? FakeDeviceWatch::install() : nullptr;
+    if (!watched)
+        DeviceWatch::install(nullptr);
+    FakeHidBus::resetCounters();
+    for (int look = 0; look < 4; ++look) {
+        if (watch && reportEachLook)
+            watch->report();
+        bool flag = true;
+        QVERIFY(!connectUsbHid(nullptr, &flag));
+        QVERIFY(!flag);
+    }
+    QCOMPARE(FakeHidBus::enumerateCalls(), lists);
+    QCOMPARE(FakeHidBus::openCalls(), 0);
+    if (watch)
+        QCOMPARE(watch->looks(), 12);
+}
+
+void TestFactory::pollSeesReportedDevicesWithinOneTick()
+{
+    SettingsSandbox settings;
+    FakeDeviceWatch *watch = FakeDeviceWatch::install();
+    // Only the watch tells of plugs, as udev would.
+    FakeHidBus::setAnnouncesChanges(false);
+    dev->setIdentity(25, 0x200, 14, 0x210, identifier);
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> window(new MainWindow(nullptr, factories));
+    FakeHidBus::resetCounters();
+    window->on_orqManager();
+    QCOMPARE(FakeHidBus::enumerateCalls(), 1);
+    for (int tick = 0; tick < 5; ++tick)
+        window->on_orqManager();
+    QCOMPARE(FakeHidBus::enumerateCalls(), 1);
+    QCOMPARE(FakeHidBus::openCalls(), 0);
+
+    // A device the system has not reported yet is not looked for.
+    QVERIFY(plug(Hid));
+    window->on_orqManager();
+    QVERIFY(!window->currentPage());
+
+    watch->report();
+    window->on_orqManager();
+    QCOMPARE(className(window->currentPage()), QString("OrqZentaX"));
+    QCOMPARE(FakeHidBus::enumerateCalls(), 2);
+
+    // Leaving is seen by the page's own link on the next tick, report or not.
+    hid->unplug();
+    window->on_orqManager();
+    QVERIFY(!window->currentPage());
+    QCOMPARE(className(window->centralWidget()), QString("WdgMain"));
+
+    watch->report();
+    window->on_orqManager();
+    window->on_orqManager();
+    QVERIFY(!window->currentPage());
+    QCOMPARE(FakeHidBus::enumerateCalls(), 3);
+
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---- Offline ---------------------------------------------------------------------
@@ -506,8 +597,9 @@ void TestFactory::nothingPluggedFailsFast()
     bool flag = true;
     QVERIFY(!connectUsbHid(nullptr, &flag));
     QVERIFY(!flag);
-    // Every pair was tried, none kept open.
-    QCOMPARE(FakeHidBus::openCalls(), 3);
+    // Every pair was looked up; with no device listed nothing was opened.
+    QCOMPARE(FakeHidBus::openCalls(), 0);
+    QVERIFY(FakeHidBus::enumerateCalls() <= 3);
     QCOMPARE(FakeHidBus::openHandles(), 0);
 
     flag = false;

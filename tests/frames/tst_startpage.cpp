@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothAddress>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLabel>
@@ -13,12 +13,15 @@
 #include "app/WdgPickOrq.h"
 #include "app/WdgPickOrqDevice.h"
 #include "app/WdgScanBle.h"
+#include "support/FakeBleScanner.h"
 
 // The start page: its pictures, the picks it passes on, and how it looks.
 class TestStartPage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { FakeBleScanner::install(); }
+    void cleanupTestCase() { FakeBleScanner::uninstall(); }
     void pictures();
     void pickerPicksPassOn_data();
     void pickerPicksPassOn();
@@ -40,6 +43,15 @@ WdgPickOrqDevice *card(WdgMain *page, int index)
     auto *picker = page->findChild<WdgPickOrq *>(QStringLiteral("widgetPickOrq"));
     QLayout *layout = picker->findChild<QWidget *>(QStringLiteral("widget_devices"))->layout();
     return qobject_cast<WdgPickOrqDevice *>(layout->itemAt(index)->widget());
+}
+
+// The page's scanner once its discovery runs (it starts after the first paint).
+FakeBleScanner *runningScanner(QWidget *page)
+{
+    auto *scanner = page->findChild<FakeBleScanner *>();
+    if (!scanner || !QTest::qWaitFor([scanner] { return scanner->isRunning(); }, 5000))
+        return nullptr;
+    return scanner;
 }
 
 } // namespace
@@ -134,7 +146,9 @@ void TestStartPage::scanPicksPassOn()
     QBluetoothDeviceInfo info(QBluetoothAddress(address), name, 0);
     info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
     info.setRssi(-60);
-    emit scan->findChild<QBluetoothDeviceDiscoveryAgent *>()->deviceDiscovered(info);
+    FakeBleScanner *scanner = runningScanner(scan);
+    QVERIFY(scanner);
+    scanner->advertise(info);
 
     auto *list = scan->findChild<QListWidget *>(QStringLiteral("listWidget_scannedDevices"));
     QCOMPARE(list->count(), 1);
@@ -155,7 +169,8 @@ void TestStartPage::screenshot()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     // Two devices around, so the picture shows the scan list's rows as well.
-    auto *agent = page.findChild<QBluetoothDeviceDiscoveryAgent *>();
+    FakeBleScanner *scanner = runningScanner(&page);
+    QVERIFY(scanner);
     const struct { const char *address; const char *name; qint16 rssi; } around[] = {
         {"C4:7F:51:0A:0B:0C", "ORQ-LW8-NUDRA4", -61},
         {"C4:7F:51:0A:0B:0D", "zqv-1234ABCD", -74},
@@ -164,7 +179,7 @@ void TestStartPage::screenshot()
         QBluetoothDeviceInfo info(QBluetoothAddress(QString(a.address)), a.name, 0);
         info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
         info.setRssi(a.rssi);
-        emit agent->deviceDiscovered(info);
+        scanner->advertise(info);
     }
     const QString path = Artifacts::grab(&page, QStringLiteral("start_page"));
     QVERIFY2(!path.isEmpty(), qPrintable(Artifacts::dir()));

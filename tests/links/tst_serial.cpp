@@ -224,13 +224,17 @@ void TestSerial::splitAnswer()
 void TestSerial::silence_data()
 {
     QTest::addColumn<bool>("drop");
-    QTest::newRow("drop flag clear") << false;
-    QTest::newRow("drop flag set") << true;
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("drop flag clear") << false << 100;
+    QTest::newRow("drop flag set") << true << 100;
+    // Ten slices of 150 ms: none of them may end early.
+    QTest::newRow("long wait") << false << 1500;
 }
 
 void TestSerial::silence()
 {
     QFETCH(bool, drop);
+    QFETCH(int, timeoutMs);
     PtyFixture f;
     QScopedPointer<CommSerial> comm(f.comm);
     f.emu.faults().silent = true;
@@ -240,10 +244,11 @@ void TestSerial::silence()
     QElapsedTimer clock;
     clock.start();
     int n = 0;
-    readBytes(*comm, 4, 100, drop, &n);
+    readBytes(*comm, 4, timeoutMs, drop, &n);
     QCOMPARE(n, 0);
-    QVERIFY(clock.elapsed() >= 90);
-    QVERIFY(clock.elapsed() < 2000);
+    // The time-out is a lower bound; only the upper one allows for a loaded machine.
+    QVERIFY2(clock.elapsed() >= timeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(clock.elapsed() < timeoutMs + 2000);
     QCOMPARE(comm->isOpen(), !drop);
 
     // A device that talks again is heard only while the link still counts as open.

@@ -59,6 +59,7 @@ int EmulatorComm::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkO
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(this, &EmulatorComm::incoming, &loop, [&]() {
             if (m_rx.size() >= length || !m_open)

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 
+#include "link/DeviceWatch.h"
 #include "support/FakeHidDevice.h"
 
 struct hid_device_
@@ -32,7 +33,9 @@ struct BusState
     int reads = 0;
     int writes = 0;
     int opens = 0;
+    int enumerations = 0;
     int paths = 0;
+    bool announces = true;
     bool openFails = false;
     int blockingLimitMs = 10000;
 };
@@ -78,6 +81,7 @@ int readReport(hid_device *dev, unsigned char *data, size_t length, int millisec
             QEventLoop loop;
             QTimer timer;
             timer.setSingleShot(true);
+            timer.setTimerType(Qt::PreciseTimer);
             QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
             QObject::connect(device, &FakeHidDevice::inputQueued, &loop, &QEventLoop::quit);
             QObject::connect(device, &FakeHidDevice::plugChanged, &loop, &QEventLoop::quit);
@@ -114,27 +118,34 @@ int FakeHidBus::openHandles() { return bus().handles; }
 int FakeHidBus::readCalls() { return bus().reads; }
 int FakeHidBus::writeCalls() { return bus().writes; }
 int FakeHidBus::openCalls() { return bus().opens; }
+int FakeHidBus::enumerateCalls() { return bus().enumerations; }
 
 void FakeHidBus::resetCounters()
 {
     bus().reads = 0;
     bus().writes = 0;
     bus().opens = 0;
+    bus().enumerations = 0;
 }
 
 void FakeHidBus::setOpenFails(bool fails) { bus().openFails = fails; }
 void FakeHidBus::setBlockingReadLimitMs(int ms) { bus().blockingLimitMs = ms; }
+void FakeHidBus::setAnnouncesChanges(bool announces) { bus().announces = announces; }
 
 void FakeHidBus::attach(FakeHidDevice *device)
 {
     bus().devices.removeAll(QPointer<FakeHidDevice>());
     bus().devices.append(device);
+    if (bus().announces)
+        DeviceWatch::changed();
 }
 
 void FakeHidBus::detach(FakeHidDevice *device)
 {
     bus().devices.removeAll(QPointer<FakeHidDevice>(device));
     bus().devices.removeAll(QPointer<FakeHidDevice>());
+    if (bus().announces)
+        DeviceWatch::changed();
 }
 
 QString FakeHidBus::newPath()
@@ -171,6 +182,7 @@ int HID_API_EXPORT HID_API_CALL hid_exit(void)
 struct hid_device_info HID_API_EXPORT *HID_API_CALL hid_enumerate(unsigned short vendor_id,
                                                                  unsigned short product_id)
 {
+    ++bus().enumerations;
     hid_device_info *first = nullptr;
     hid_device_info **next = &first;
     for (FakeHidDevice *d : FakeHidBus::devices()) {

@@ -22,11 +22,15 @@ public:
     static int readCalls();
     static int writeCalls();
     static int openCalls();
+    static int enumerateCalls();
     static void resetCounters();
     // hid_open fails even when a device matches.
     static void setOpenFails(bool fails);
     // Bound of a read that would block without limit (hid_read in blocking mode).
     static void setBlockingReadLimitMs(int ms);
+    // Whether plugging and unplugging tells the links' device watch, as the system
+    // would (the default); off, only a test's own report does.
+    static void setAnnouncesChanges(bool announces);
 
     // For FakeHidDevice.
     static void attach(FakeHidDevice *device);

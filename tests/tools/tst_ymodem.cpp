@@ -57,6 +57,7 @@ public:
             QEventLoop loop;
             QTimer timer;
             timer.setSingleShot(true);
+            timer.setTimerType(Qt::PreciseTimer);
             connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
             connect(this, &QObject::objectNameChanged, &loop, &QEventLoop::quit);
             timer.start(timeoutMs);

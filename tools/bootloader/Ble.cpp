@@ -78,6 +78,7 @@ bool Ble::waitFor(int ms, const std::function<bool()> &done)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     bool timedOut = false;
     connect(&timer, &QTimer::timeout, &loop, [&]() {
         timedOut = true;

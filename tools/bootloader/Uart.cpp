@@ -76,6 +76,7 @@ bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeo
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(this, &Uart::ReceptionDone, &loop, [&]() {
             if (complete())
@@ -101,7 +102,7 @@ bool Uart::sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
         return false;
     if (waitMs > 0) {
         QEventLoop loop;
-        QTimer::singleShot(int(waitMs), &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(waitMs), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;

@@ -208,7 +208,7 @@ int Update::startSession()
     while ((result == 1 || result == 0x20) && !cancelRequested
            && clock.elapsed() < startRetryLimitMs) {
         QEventLoop pause;
-        QTimer::singleShot(StartPauseMs, &pause, &QEventLoop::quit);
+        QTimer::singleShot(StartPauseMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
         pause.exec();
         if (cancelRequested)
             break;
