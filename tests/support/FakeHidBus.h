@@ -27,6 +27,9 @@ public:
     static void setOpenFails(bool fails);
     // Bound of a read that would block without limit (hid_read in blocking mode).
     static void setBlockingReadLimitMs(int ms);
+    // Handles answer the string queries from what they read at the open, also once
+    // their device is gone (as the Linux hidraw backend does).
+    static void setStringsCached(bool cached);
 
     // For FakeHidDevice.
     static void attach(FakeHidDevice *device);
