@@ -4,21 +4,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "support/FakeHidBus.h"
 #include "support/OldGenHidDevice.h"
-
-
-// A widget of the window's form, by its object name.
-template<class T = QWidget>
-static T *formWidget(const QWidget *window, const char *name)
-{
-    T *w = window->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
-}
 
 // Old-generation device detection: the window's detection step against devices
 // on the fake HID bus, one step per main-window tick.

@@ -8,22 +8,12 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
-
-
-// A widget of the window's form, by its object name.
-template<class T = QWidget>
-static T *formWidget(const QWidget *window, const char *name)
-{
-    T *w = window->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
-}
 
 // The life of an old-generation page (set-up, configuration read, measurement,
 // progress, write) on a page of real widgets, against a device on the fake HID bus.
@@ -71,16 +61,8 @@ private:
     QString refusal;
 };
 
-static const QStringList ComboItems{QStringLiteral("--"), QStringLiteral("15 minutes"),
+static const QStringList SetUpItems{QStringLiteral("--"), QStringLiteral("15 minutes"),
                                     QStringLiteral("30 minutes"), QStringLiteral("1 heure")};
-
-static QStringList items(const QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 // A whole image whose bytes all differ, so misplaced copies show.
 static QByteArray pattern(int size, quint8 seed)
@@ -129,7 +111,7 @@ OldPageCycle::Page TestOldPageCycle::testPage()
     page.resultLabel = result;
     page.setUp = [this] {
         ++setUps;
-        OldPageCycle::fillCombo(combo, ComboItems);
+        OldPageCycle::fillCombo(combo, SetUpItems);
         button->setEnabled(false);
     };
     page.decode = [this](const quint8 *image) {
@@ -176,7 +158,7 @@ void TestOldPageCycle::enableReadsAndShowsThePage()
     // Byte 1 of the reply is the acknowledge; the configuration follows.
     QCOMPARE(decoded.first().mid(2), configuration.mid(2));
     QCOMPARE(cycle->configuration().mid(2), configuration.mid(2));
-    QCOMPARE(items(combo), ComboItems);
+    QCOMPARE(comboItems(combo), SetUpItems);
     QCOMPARE(combo->currentIndex(), 2);
     QVERIFY(parameters->isVisibleTo(window));
     QVERIFY(configure->isVisibleTo(window));
@@ -230,7 +212,7 @@ void TestOldPageCycle::failedConfigurationRead()
     QVERIFY(decoded.isEmpty());
     QVERIFY(cycle->configuration().isEmpty());
     // The set-up's values stay, the failure is told, the page is usable.
-    QCOMPARE(items(combo), ComboItems);
+    QCOMPARE(comboItems(combo), SetUpItems);
     QCOMPARE(combo->currentIndex(), 0);
     QVERIFY(!window->statusBar()->currentMessage().isEmpty());
     QVERIFY(parameters->isVisibleTo(window));
@@ -263,7 +245,7 @@ void TestOldPageCycle::disableAndEnableAgain()
     cycle->enable(testPage(), true);
     QCOMPARE(setUps, 2);
     // Exactly the set-up's items, no duplicates; fresh timers.
-    QCOMPARE(items(combo), ComboItems);
+    QCOMPARE(comboItems(combo), SetUpItems);
     QVERIFY(cycle->progressTimer());
     QVERIFY(cycle->measurementTimer() && cycle->measurementTimer()->isActive());
     QCOMPARE(device->requests().size(), 2);
@@ -450,8 +432,8 @@ void TestOldPageCycle::fillCombo_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("currentBefore");
     QTest::newRow("empty") << QStringList() << -1;
-    QTest::newRow("the same items") << ComboItems << 3;
-    QTest::newRow("more items") << (ComboItems + QStringList{"a", "b", "c"}) << 6;
+    QTest::newRow("the same items") << SetUpItems << 3;
+    QTest::newRow("more items") << (SetUpItems + QStringList{"a", "b", "c"}) << 6;
     QTest::newRow("fewer, other items") << QStringList{"x", "y"} << 1;
     QTest::newRow("one item changed") << QStringList{"--", "--", "30 minutes", "1 heure"} << 1;
 }
@@ -463,10 +445,10 @@ void TestOldPageCycle::fillCombo()
     QComboBox box;
     box.addItems(before);
     box.setCurrentIndex(currentBefore);
-    OldPageCycle::fillCombo(&box, ComboItems, 10);
-    QCOMPARE(items(&box), ComboItems);
+    OldPageCycle::fillCombo(&box, SetUpItems, 10);
+    QCOMPARE(comboItems(&box), SetUpItems);
     QCOMPARE(box.currentIndex(), 0);
-    QCOMPARE(box.maxCount(), ComboItems.size());
+    QCOMPARE(box.maxCount(), SetUpItems.size());
     QCOMPARE(box.maxVisibleItems(), 10);
 }
 

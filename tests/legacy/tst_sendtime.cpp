@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 
+#include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/PeriodChoice.h"
 #include "legacy/SendTimeChoices.h"
@@ -31,14 +32,6 @@ private slots:
     void periodEncode();
     void periodFill();
 };
-
-static QStringList items(const QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 // The six combos and two frames of one page.
 struct Rig
@@ -92,9 +85,9 @@ void TestSendTime::refill()
     rig.configure.setVisible(!framesShown);
     SendTimeChoices::refill(rig.widgets(), period);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(items(&rig.combos[i]), hours);
+        QCOMPARE(comboItems(&rig.combos[i]), hours);
         QCOMPARE(rig.combos[i].currentIndex(), 0);
-        QCOMPARE(items(&rig.combos[3 + i]), minutes);
+        QCOMPARE(comboItems(&rig.combos[3 + i]), minutes);
         QCOMPARE(rig.combos[3 + i].currentIndex(), minutes.isEmpty() ? -1 : 0);
     }
     QCOMPARE(rig.parameters.isVisibleTo(&rig.page), framesShown);
@@ -105,11 +98,11 @@ void TestSendTime::refillTwiceGivesTheSameLists()
 {
     Rig rig;
     SendTimeChoices::refill(rig.widgets(), 1);
-    const QStringList hours = items(&rig.combos[0]);
-    const QStringList minutes = items(&rig.combos[3]);
+    const QStringList hours = comboItems(&rig.combos[0]);
+    const QStringList minutes = comboItems(&rig.combos[3]);
     SendTimeChoices::refill(rig.widgets(), 1);
-    QCOMPARE(items(&rig.combos[0]), hours);
-    QCOMPARE(items(&rig.combos[3]), minutes);
+    QCOMPARE(comboItems(&rig.combos[0]), hours);
+    QCOMPARE(comboItems(&rig.combos[3]), minutes);
     QCOMPARE(hours.size(), 25);
 }
 
@@ -123,7 +116,7 @@ void TestSendTime::refillDropsEarlierChoices()
     QCOMPARE(rig.combos[0].count(), 13);
     QCOMPARE(rig.combos[0].itemText(12), QStringLiteral("22"));
     QCOMPARE(rig.combos[0].currentIndex(), 0);
-    QCOMPARE(items(&rig.combos[3]), QStringList{"00"});
+    QCOMPARE(comboItems(&rig.combos[3]), QStringList{"00"});
 }
 
 void TestSendTime::framesWithoutPeriod_data()
@@ -281,7 +274,7 @@ void TestSendTime::periodFill()
     combo.addItems({"old", "items", "here"});
     combo.setCurrentIndex(2);
     PeriodChoice::fill(&combo);
-    QCOMPARE(items(&combo), (QStringList{"10min", "30min", "1h", "2h", "4h", "6h", "8h"}));
+    QCOMPARE(comboItems(&combo), (QStringList{"10min", "30min", "1h", "2h", "4h", "6h", "8h"}));
     QCOMPARE(combo.maxCount(), 7);
     QCOMPARE(combo.maxVisibleItems(), 7);
     QCOMPARE(combo.currentIndex(), 0);
