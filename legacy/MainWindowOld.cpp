@@ -1,22 +1,56 @@
 #include "legacy/MainWindowOld.h"
 
+#include <QEventLoop>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <hidapi/hidapi.h>
 
+#include "app/LogCategories.h"
 #include "legacy/Hid.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/forms/MainWindowOldForm.h"
+
+// Probe order: the first that opens is served, the others wait until it leaves.
+const MainWindowOld::Model MainWindowOld::Models[] = {
+    {0x0244, "page_ORQ_PYRA", nullptr},
+    {0x0314, "page_ORQ_PYRA_r20", nullptr},
+    {0x02AE, "page_ORQ_PYRA_868", nullptr},
+    {0x0324, "page_ORQ_PYRA2D_r10", nullptr},
+    {0x02A9, "page_ORQ_ZENTA_r10", nullptr},
+    {0x02AA, "page_ORQ_ZENTA_r20", nullptr},
+    {0x027C, "page_ORQ_ZENTA_868", nullptr},
+    {0x01C7, "page_ORQ_PULSA", nullptr},
+    {0x02E3, "page_ORQ_PULSA_r2x", nullptr},
+    {0x0317, "page_ORQ_PULSA4_r2x", nullptr},
+    {0x0372, "page_PULSA2_868_r_10", nullptr},
+    {0x0222, "page_ORQ_TENZO", nullptr},
+    {0x0235, "page_ORQ_TENZO", nullptr},
+    {0x0390, "page_PULSX_PS_r20", nullptr},
+    {0x0344, "page_ORQ_PULSIO_LoRa", nullptr},
+    {0x02B1, "page_ORQ_SERO_r00", nullptr},
+    {0x0302, "page_ORQ_HOPR_r00", nullptr},
+    {0x0354, "page_ORQ_SEROLW_r00", nullptr},
+    {0x0293, "page_ORQ_TENZO_r20", nullptr},
+};
 
 MainWindowOld::MainWindowOld(QWidget *parent)
-    : QWidget(parent), m_timeoutTimer(new QTimer), m_statusBar(new QStatusBar(this))
+    : QWidget(parent), m_timeoutTimer(new QTimer), ui(new Ui::MainWindowOld),
+      m_statusBar(new QStatusBar(this))
 {
+    ui->setupUi(this);
+    // Outside the stack, it belongs to one page only, which shows it.
+    ui->frame_Configurer_PULSX_PS_r20->hide();
+    showConnectPage();
     connect(m_timeoutTimer, &QTimer::timeout, this, &MainWindowOld::InCaseOfTimeout);
     m_hid = new Hid(this, &m_device, &m_busy);
+    m_cycle = new OldPageCycle(this);
 }
 
 MainWindowOld::~MainWindowOld()
 {
     delete m_hid;
+    delete ui;
     delete m_timeoutTimer;
     delete m_statusBar;
     // The window goes away with its device still attached (quit, language change).
@@ -24,9 +58,85 @@ MainWindowOld::~MainWindowOld()
         hid_close(m_device);
 }
 
+void MainWindowOld::showConnectPage()
+{
+    ui->label_Logo->hide();
+    ui->stackedWidget->show();
+    ui->stackedWidget->setCurrentWidget(ui->page_Connect);
+}
+
 void MainWindowOld::Connexion()
 {
-    // Old devices are not probed yet: nothing is ever latched.
+    // An exchange is running (a page's write processes events), or a write
+    // waits on its warning box: not now.
+    if (m_busy || m_cycle->isBusy())
+        return;
+    const quint32 previous = m_productId;
+
+    if (m_productId == 0) {
+        if (hid_device *probe = hid_open(OldHidFrame::VendorId, ProbeOnlyProductId, nullptr))
+            hid_close(probe);
+        for (const Model &model : Models) {
+            m_device = hid_open(OldHidFrame::VendorId, model.productId, nullptr);
+            if (m_device) {
+                m_productId = model.productId;
+                qCDebug(lcLegacy) << "old device found, product" << Qt::hex << model.productId;
+                break;
+            }
+        }
+    }
+
+    if (m_pageEnabled && !devicePresent()) {
+        qCDebug(lcLegacy) << "old device gone, product" << Qt::hex << m_productId;
+        hid_close(m_device);
+        m_device = nullptr;
+        m_productId = 0;
+        m_timedOut = true;
+    }
+
+    if (m_productId != 0) {
+        if (!m_pageEnabled) {
+            m_pageEnabled = true;
+            enableModel(m_productId, true);
+        }
+        return;
+    }
+    if (!m_pageEnabled)
+        return;
+    m_pageEnabled = false;
+    if (m_statusBar)
+        m_statusBar->clearMessage();
+    enableModel(previous, false);
+    showConnectPage();
+}
+
+bool MainWindowOld::devicePresent() const
+{
+    wchar_t text[64];
+    if (hid_get_manufacturer_string(m_device, text, 64) < 0)
+        return false;
+    // Some backends answer the strings from what they read at the open, so the
+    // device list has the last word.
+    hid_device_info *listed = hid_enumerate(OldHidFrame::VendorId, quint16(m_productId));
+    const bool present = listed != nullptr;
+    hid_free_enumeration(listed);
+    return present;
+}
+
+void MainWindowOld::enableModel(quint32 productId, bool enable)
+{
+    for (const Model &model : Models) {
+        if (model.productId != productId)
+            continue;
+        if (model.enable) {
+            (this->*model.enable)(enable);
+        } else if (enable) {
+            // A model whose page is not built yet shows its placeholder.
+            ui->stackedWidget->setCurrentWidget(ui->stackedWidget->findChild<QWidget *>(
+                QLatin1String(model.page), Qt::FindDirectChildrenOnly));
+        }
+        return;
+    }
 }
 
 int MainWindowOld::writeHidFrame(quint8 *image, quint8 reportCount)
@@ -44,4 +154,11 @@ int MainWindowOld::readHidFrame(quint8 *image, quint8 reportCount, int pumpEvent
 void MainWindowOld::InCaseOfTimeout()
 {
     m_timedOut = true;
+}
+
+void MainWindowOld::delay(int millisecondsToWait)
+{
+    QEventLoop loop;
+    QTimer::singleShot(qMax(0, millisecondsToWait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }

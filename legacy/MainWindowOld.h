@@ -7,10 +7,18 @@
 #include "legacy/OldHidFrame.h"
 
 class Hid;
+class OldPageCycle;
 class QStatusBar;
 class QTimer;
 
-// Window of the older device generation, driven by the main window's poll.
+namespace Ui {
+class MainWindowOld;
+}
+
+// Window of the older device generation, driven by the main window's poll: each
+// tick runs one detection step, which enables the page of the device found or
+// goes back to the connection page when it leaves. The window has no poll timer
+// of its own.
 class MainWindowOld : public QWidget
 {
     Q_OBJECT
@@ -19,18 +27,26 @@ public:
     static constexpr int ReadTimeoutMs = 3000;
     // The window's pages exchange at most 5 reports.
     static constexpr int ImageSize = OldHidFrame::imageSize(5);
+    // The current generation's HID product: opened and closed again, never served.
+    static constexpr quint16 ProbeOnlyProductId = 0x0240;
 
     explicit MainWindowOld(QWidget *parent = nullptr);
     ~MainWindowOld() override;
 
     bool isConnected() const { return m_productId != 0; }
+    quint32 productId() const { return m_productId; }
     QStatusBar *statusBar() const { return m_statusBar; }
+    Ui::MainWindowOld *form() const { return ui; }
+    OldPageCycle *pageCycle() const { return m_cycle; }
+    void showConnectPage();
 
     // Sends reportCount reports of image; 9 x reportCount when all went out.
     int writeHidFrame(quint8 *image, quint8 reportCount);
     // Collects reportCount reports into image; 9 x reportCount when the reply is
     // complete. pumpEvents 1 processes pending events between polls.
     int readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents);
+    quint8 *transmitImage() { return m_transmit; }
+    quint8 *receiveImage() { return m_receive; }
 
     static quint8 binToBcd(quint8 value) { return quint8((value / 10) * 16 + value % 10); }
     static int bcdToBin(quint8 value) { return (value >> 4) * 10 + (value & 15); }
@@ -39,6 +55,7 @@ public slots:
     // One detection step: latch an old device that appeared, or let go of one that left.
     void Connexion();
     void InCaseOfTimeout();
+    void delay(int millisecondsToWait);
 
 protected:
     // Exchange state, shared with the Hid exchanger through pointers.
@@ -51,9 +68,25 @@ protected:
     Hid *m_hid = nullptr;
 
 private:
+    // One old model: its product identifier, its page and the slot that enables it
+    // (none yet: the page shows its placeholder).
+    struct Model
+    {
+        quint16 productId;
+        const char *page;
+        void (MainWindowOld::*enable)(bool);
+    };
+    static const Model Models[];
+
+    bool devicePresent() const;
+    void enableModel(quint32 productId, bool enable);
+
+    Ui::MainWindowOld *ui = nullptr;
     // The main window may install the status bar as its own and delete it.
     QPointer<QStatusBar> m_statusBar;
     quint32 m_productId = 0;
+    bool m_pageEnabled = false;
+    OldPageCycle *m_cycle = nullptr;
 };
 
 #endif

@@ -4646,4 +4646,27 @@ Taille totale des données : %3 octets
         <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
     </message>
 </context>
+<context>
+    <name>MainWindowOld</name>
+    <message>
+        <source>Connect ORQ device</source>
+        <translation>Connecter le produit ORQ</translation>
+    </message>
+    <message>
+        <source>Velto Orbiq
+LoRaWAN and Serial</source>
+        <translation>Velto Orbiq
+LoRaWAN et liaison série</translation>
+    </message>
+    <message>
+        <source>Velto Orbiq 
+Gateway 868 to SF8</source>
+        <translation>Velto Orbiq 
+Passerelle 868 vers SF8</translation>
+    </message>
+    <message>
+        <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
+        <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
+    </message>
+</context>
 </TS>

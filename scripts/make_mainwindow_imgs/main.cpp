@@ -212,6 +212,29 @@ void drawSoftwareUpdate(QPainter &p, const QRectF &r)
     p.drawPolygon(head);
 }
 
+// The small logo of the old-generation pages: the mark over the name.
+void drawFlatLogo(QPainter &p, const QRectF &r)
+{
+    const qreal h = r.height();
+    const qreal mark = h * 0.55;
+    veltoMark(p, QRectF(r.center().x() - mark / 2, r.top() + 1, mark, mark));
+    p.setPen(orange);
+    drawText(p, QRectF(r.left(), r.top() + mark + 1, r.width(), h - mark - 2), QStringLiteral("VELTO"),
+             h * 0.36, true);
+}
+
+// The write buttons' icon of the old-generation pages: a USB plug lying down.
+void drawUsbSmall(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(0, h * 0.45, w * 0.3, h * 0.1));
+    p.drawRoundedRect(QRectF(w * 0.3, h * 0.15, w * 0.4, h * 0.7), 1, 1);
+    p.drawRect(QRectF(w * 0.7, h * 0.25, w * 0.3, h * 0.5));
+}
+
 struct Icon
 {
     const char *file; // relative to the output directory
@@ -232,6 +255,8 @@ const Icon icons[] = {
     {"chevron-right.png", 48, 48, drawChevronRight},
     {"rssi.png", 32, 32, drawRssi},
     {"software-update.png", 32, 32, drawSoftwareUpdate},
+    {"Commun/velto_flat_small.png", 100, 59, drawFlatLogo},
+    {"Commun/usb_h10px.png", 20, 10, drawUsbSmall},
 };
 
 } // namespace

@@ -37,6 +37,7 @@ struct BusState
     int paths = 0;
     bool announces = true;
     bool openFails = false;
+    bool stringsCached = false;
     int blockingLimitMs = 10000;
 };
 
@@ -131,6 +132,7 @@ void FakeHidBus::resetCounters()
 void FakeHidBus::setOpenFails(bool fails) { bus().openFails = fails; }
 void FakeHidBus::setBlockingReadLimitMs(int ms) { bus().blockingLimitMs = ms; }
 void FakeHidBus::setAnnouncesChanges(bool announces) { bus().announces = announces; }
+void FakeHidBus::setStringsCached(bool cached) { bus().stringsCached = cached; }
 
 void FakeHidBus::attach(FakeHidDevice *device)
 {
@@ -295,14 +297,14 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device *dev)
 
 int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device *dev, wchar_t *string, size_t maxlen)
 {
-    if (!alive(dev))
+    if (!dev || (!alive(dev) && !bus().stringsCached))
         return -1;
     return copyString(dev->manufacturer, string, maxlen);
 }
 
 int HID_API_EXPORT_CALL hid_get_product_string(hid_device *dev, wchar_t *string, size_t maxlen)
 {
-    if (!alive(dev))
+    if (!dev || (!alive(dev) && !bus().stringsCached))
         return -1;
     return copyString(dev->product, string, maxlen);
 }

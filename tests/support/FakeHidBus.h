@@ -31,6 +31,9 @@ public:
     // Whether plugging and unplugging tells the links' device watch, as the system
     // would (the default); off, only a test's own report does.
     static void setAnnouncesChanges(bool announces);
+    // Handles answer the string queries from what they read at the open, also once
+    // their device is gone (as the Linux hidraw backend does).
+    static void setStringsCached(bool cached);
 
     // For FakeHidDevice.
     static void attach(FakeHidDevice *device);

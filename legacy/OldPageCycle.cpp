@@ -1,0 +1,198 @@
+#include "legacy/OldPageCycle.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstring>
+
+#include "app/LogCategories.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/forms/MainWindowOldForm.h"
+
+OldPageCycle::OldPageCycle(MainWindowOld *window)
+    : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+int OldPageCycle::complete() const
+{
+    return OldHidFrame::OutputReportSize * m_page.reports;
+}
+
+void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
+{
+    combo->setMaxCount(items.size());
+    if (visibleItems > 0)
+        combo->setMaxVisibleItems(visibleItems);
+    // Inserting in front of a full combo pushes the old items out at the end.
+    for (int i = 0; i < items.size(); ++i)
+        combo->insertItem(i, items.at(i));
+    combo->setCurrentIndex(0);
+}
+
+void OldPageCycle::deleteTimers()
+{
+    // Deleted later: a timer's own slot may be what led here.
+    for (QPointer<QTimer> *timer : {&m_progressTimer, &m_measurementTimer}) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->deleteLater();
+        }
+        *timer = nullptr;
+    }
+}
+
+bool OldPageCycle::request(quint8 command)
+{
+    quint8 *transmit = m_window->transmitImage();
+    // A request carries nothing from an earlier exchange.
+    memset(transmit, 0, MainWindowOld::ImageSize);
+    transmit[1] = command;
+    const auto reports = quint8(m_page.reports);
+    if (m_window->writeHidFrame(transmit, reports) != complete())
+        return false;
+    return m_window->readHidFrame(m_window->receiveImage(), reports, 0) == complete();
+}
+
+void OldPageCycle::enable(const Page &page, bool on)
+{
+    Ui::MainWindowOld *form = m_window->form();
+    if (!on) {
+        deleteTimers();
+        for (QWidget *frame : qAsConst(m_page.frames))
+            frame->hide();
+        m_configuration.clear();
+        return;
+    }
+
+    deleteTimers();
+    m_page = page;
+    for (QWidget *frame : qAsConst(m_page.frames))
+        frame->hide();
+    if (m_page.hidesLogo)
+        form->label_Logo->hide();
+    if (m_page.setUp)
+        m_page.setUp();
+    if (m_page.resultLabel)
+        m_page.resultLabel->clear();
+    if (m_page.progressBar)
+        m_page.progressBar->setValue(0);
+    m_progressTimer = new QTimer(this);
+    connect(m_progressTimer, &QTimer::timeout, this, &OldPageCycle::progress);
+    if (m_page.showMeasurement) {
+        m_measurementTimer = new QTimer(this);
+        connect(m_measurementTimer, &QTimer::timeout, this, &OldPageCycle::measure);
+    }
+
+    if (request(OldHidFrame::ReadConfiguration)) {
+        m_configuration = QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()),
+                                     OldHidFrame::imageSize(m_page.reports));
+        if (m_page.decode)
+            m_page.decode(m_window->receiveImage());
+    } else {
+        // What the receive image holds is not this device's configuration.
+        m_configuration.clear();
+        qCDebug(lcLegacy) << "configuration read failed; the page keeps its starting values";
+        if (m_window->statusBar())
+            m_window->statusBar()->showMessage(MainWindowOld::tr(
+                "The device's configuration could not be read: the page shows its starting values."));
+    }
+
+    for (QWidget *frame : qAsConst(m_page.frames))
+        frame->show();
+    if (m_page.hidesLogo)
+        form->label_Logo->show();
+    if (m_page.resultLabel)
+        m_page.resultLabel->clear();
+    if (m_measurementTimer)
+        m_measurementTimer->start(MeasurementIntervalMs);
+    form->stackedWidget->setCurrentWidget(m_page.page);
+}
+
+void OldPageCycle::progress()
+{
+    QProgressBar *bar = m_page.progressBar;
+    if (!bar)
+        return;
+    bar->setValue(bar->value() < 100 ? bar->value() + 1 : 0);
+}
+
+void OldPageCycle::measure()
+{
+    // One exchange at a time: a write, its box or another exchange is under way.
+    if (m_writing || !m_page.showMeasurement)
+        return;
+    if (m_page.writeButton)
+        m_page.writeButton->setEnabled(false);
+    if (request(OldHidFrame::ReadMeasurement))
+        m_page.showMeasurement(m_window->receiveImage());
+    if (m_page.writeButton)
+        m_page.writeButton->setEnabled(true);
+}
+
+void OldPageCycle::write()
+{
+    if (m_writing || !m_page.page)
+        return;
+    m_writing = true;
+    QPointer<OldPageCycle> alive(this);
+    const QDateTime now = m_clock();
+    quint8 *transmit = m_window->transmitImage();
+    memset(transmit, 0, MainWindowOld::ImageSize);
+
+    const QString refusal = m_page.encode ? m_page.encode(transmit) : QString();
+    if (!refusal.isEmpty()) {
+        if (m_page.resultLabel)
+            m_page.resultLabel->setText(QStringLiteral("Invalide"));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Configuration invalide"), refusal,
+                        QMessageBox::Ok, m_window);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        if (!alive)
+            return;
+        if (m_page.resultLabel)
+            m_page.resultLabel->clear();
+        m_writing = false;
+        return;
+    }
+
+    transmit[0] = 0;
+    transmit[1] = OldHidFrame::WriteConfiguration;
+    OldHidFrame::putClock(transmit, now);
+    if (m_page.writeButton)
+        m_page.writeButton->setEnabled(false);
+    if (m_page.resultLabel)
+        m_page.resultLabel->setText(QStringLiteral("Configuration..."));
+    if (m_measurementTimer)
+        m_measurementTimer->stop();
+
+    const auto reports = quint8(m_page.reports);
+    const int sent = m_window->writeHidFrame(transmit, reports);
+    if (m_progressTimer)
+        m_progressTimer->start(m_page.progressIntervalMs);
+    int received = 0;
+    if (sent == complete())
+        received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);
+    // The read processed events: the window may have gone meanwhile.
+    if (!alive)
+        return;
+    if (m_progressTimer)
+        m_progressTimer->stop();
+    if (m_measurementTimer)
+        m_measurementTimer->start(MeasurementIntervalMs);
+    else if (m_page.writeButton)
+        m_page.writeButton->setEnabled(true); // no measurement tick would do it
+    if (m_page.progressBar)
+        m_page.progressBar->setValue(0);
+    const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
+    if (m_page.resultLabel)
+        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+    m_writing = false;
+}

@@ -1,0 +1,100 @@
+#ifndef OLDPAGECYCLE_H
+#define OLDPAGECYCLE_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class MainWindowOld;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QWidget;
+
+// The life of an old-generation model page, the same for every page: set-up and
+// configuration read when its device is found, the live measurement every 2 s,
+// the progress bar and the acknowledged write with the PC clock, and the
+// disabling when the device leaves. A page states only what differs (Page).
+class OldPageCycle : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ProgressIntervalMs = 30;
+    static constexpr int MeasurementIntervalMs = 2000;
+
+    struct Page
+    {
+        // The page of the window's stack and the reports of each of its exchanges.
+        QWidget *page = nullptr;
+        int reports = 0;
+        // Hidden by the set-up and shown once the page is read.
+        QList<QWidget *> frames;
+        bool hidesLogo = true;
+        QProgressBar *progressBar = nullptr;
+        QAbstractButton *writeButton = nullptr;
+        QLabel *resultLabel = nullptr;
+        int progressIntervalMs = ProgressIntervalMs;
+        // Brings the page's widgets to their starting values (combos, ranges,
+        // defaults, the write button's state).
+        std::function<void()> setUp;
+        // Shows a complete configuration image.
+        std::function<void(const quint8 *image)> decode;
+        // Shows a complete measurement image; none: the page has no live value.
+        std::function<void(const quint8 *image)> showMeasurement;
+        // Fills the configuration fields of a write image (from byte 10 on) and
+        // returns the text of the warning that refuses the write, empty when the
+        // fields are valid.
+        std::function<QString(quint8 *image)> encode;
+    };
+
+    explicit OldPageCycle(MainWindowOld *window);
+
+    // Enabling with true sets the page up, reads it and makes it current;
+    // with false stops its timers and hides its frames.
+    void enable(const Page &page, bool on);
+    // The progress timer's step: one more up to 100, then back to 0.
+    void progress();
+    // The measurement timer's step.
+    void measure();
+    // The write button: checks, writes the configuration with the clock, and
+    // shows "OK", "Echec" or "Invalide".
+    void write();
+
+    // A write (or its warning box) is under way: the measurement and the
+    // detection wait.
+    bool isBusy() const { return m_writing; }
+    // The last complete configuration read, empty after a failed one: the only
+    // device bytes a page may write back unchanged.
+    const QByteArray &configuration() const { return m_configuration; }
+    QTimer *progressTimer() const { return m_progressTimer; }
+    QTimer *measurementTimer() const { return m_measurementTimer; }
+
+    // The local date and time a write sends; tests set their own.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
+    static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
+
+private:
+    int complete() const;
+    // Clears the request image and sends a command without data, then reads its reply.
+    bool request(quint8 command);
+    void deleteTimers();
+
+    MainWindowOld *m_window;
+    Page m_page;
+    QPointer<QTimer> m_progressTimer;
+    QPointer<QTimer> m_measurementTimer;
+    QByteArray m_configuration;
+    std::function<QDateTime()> m_clock;
+    bool m_writing = false;
+};
+
+#endif
