@@ -1,5 +1,7 @@
 #include "legacy/MainWindowOld.h"
 
+#include "link/HidDeviceList.h"
+
 #include <QEventLoop>
 #include <QStatusBar>
 #include <QTimer>
@@ -74,10 +76,12 @@ void MainWindowOld::Connexion()
     const quint32 previous = m_productId;
 
     if (m_productId == 0) {
-        if (hid_device *probe = hid_open(OldHidFrame::VendorId, ProbeOnlyProductId, nullptr))
+        // The device list is read again only when the system reports a change,
+        // so a tick with nothing plugged opens no file.
+        if (hid_device *probe = openListed(ProbeOnlyProductId))
             hid_close(probe);
         for (const Model &model : Models) {
-            m_device = hid_open(OldHidFrame::VendorId, model.productId, nullptr);
+            m_device = openListed(model.productId);
             if (m_device) {
                 m_productId = model.productId;
                 qCDebug(lcLegacy) << "old device found, product" << Qt::hex << model.productId;
@@ -117,10 +121,13 @@ bool MainWindowOld::devicePresent() const
         return false;
     // Some backends answer the strings from what they read at the open, so the
     // device list has the last word.
-    hid_device_info *listed = hid_enumerate(OldHidFrame::VendorId, quint16(m_productId));
-    const bool present = listed != nullptr;
-    hid_free_enumeration(listed);
-    return present;
+    return !HidDeviceList::firstPath(OldHidFrame::VendorId, quint16(m_productId)).isEmpty();
+}
+
+hid_device_ *MainWindowOld::openListed(quint32 productId)
+{
+    const QByteArray path = HidDeviceList::firstPath(OldHidFrame::VendorId, quint16(productId));
+    return path.isEmpty() ? nullptr : hid_open_path(path.constData());
 }
 
 void MainWindowOld::enableModel(quint32 productId, bool enable)

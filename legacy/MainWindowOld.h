@@ -79,6 +79,7 @@ private:
     static const Model Models[];
 
     bool devicePresent() const;
+    static hid_device_ *openListed(quint32 productId);
     void enableModel(quint32 productId, bool enable);
 
     Ui::MainWindowOld *ui = nullptr;
