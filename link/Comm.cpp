@@ -14,3 +14,5 @@ void Comm::setConnectionInterval(double, double) {}
 void Comm::setBaudRate(int) {}
 
 int Comm::baudRate() { return 0; }
+
+QString Comm::bleAddress() const { return QString(); }

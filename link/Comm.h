@@ -2,6 +2,7 @@
 #define COMM_H
 
 #include <QObject>
+#include <QString>
 
 // Abstract byte link to the one connected device. Carries raw bytes only; the
 // link type is the first byte of every device frame ('u' wired, 'b' Bluetooth LE).
@@ -28,6 +29,8 @@ public:
     virtual void setConnectionInterval(double minimumMs, double maximumMs);
     virtual void setBaudRate(int baud);
     virtual int baudRate();
+    // Bluetooth LE address of the device at the other end; empty when the link has none.
+    virtual QString bleAddress() const;
 
 private:
     const quint8 m_linkType;

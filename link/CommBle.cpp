@@ -418,3 +418,8 @@ void CommBle::setConnectionInterval(double minimumMs, double maximumMs)
     m_connectionParameters.setIntervalRange(minimumMs, maximumMs);
     m_controller->requestConnectionUpdate(m_connectionParameters);
 }
+
+QString CommBle::bleAddress() const
+{
+    return m_address.toString();
+}

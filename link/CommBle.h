@@ -42,6 +42,7 @@ public:
     int write(const quint8 *buffer, int length) override;
     void waitDisconnect(quint16 timeoutMs) override;
     void setConnectionInterval(double minimumMs, double maximumMs) override;
+    QString bleAddress() const override;
 
 signals:
     void ConnectionCompletedSignal();

@@ -63,8 +63,9 @@ WdgDeviceUpdater::WdgDeviceUpdater(Comm *link, quint32 orqType, quint32 orqSubTy
                                    quint32 orqRev, quint32 nebType, qint32 nebRev,
                                    quint32 nebBleType, qint32 nebBleRev, QString *bleAddress,
                                    QWidget *parent)
-    : QWidget(parent), ui(new Ui::WdgDeviceUpdater), bleAddress(bleAddress)
+    : QWidget(parent), ui(new Ui::WdgDeviceUpdater)
 {
+    Q_UNUSED(bleAddress)
     setupForm();
     waitAfterEnter = orqType == 28;
     m_linkOwner = new OrqObject(link, orqType, orqSubType, orqRev, nebType, quint32(nebRev),
@@ -75,8 +76,9 @@ WdgDeviceUpdater::WdgDeviceUpdater(Comm *link, quint32 orqType, quint32 orqSubTy
 }
 
 WdgDeviceUpdater::WdgDeviceUpdater(Comm *link, QString *bleAddress, QWidget *parent)
-    : QWidget(parent), ui(new Ui::WdgDeviceUpdater), bleAddress(bleAddress)
+    : QWidget(parent), ui(new Ui::WdgDeviceUpdater)
 {
+    Q_UNUSED(bleAddress)
     setupForm();
     ui->verticalWidget_Orq->setEnabled(false);
     ui->verticalWidget_Neb->setEnabled(false);
@@ -135,6 +137,22 @@ bool WdgDeviceUpdater::reopen()
         return false;
     if (comm->linkType() == Comm::LinkBle && !m_device->isLinkOk())
         return comm->open();
+    return true;
+}
+
+bool WdgDeviceUpdater::takeDeviceAddress()
+{
+    // The bootloader is reached over a Bluetooth LE connection of its own, to the
+    // device this view is connected to, never to another device picked earlier.
+    Comm *comm = link();
+    const QString address = comm && comm->linkType() == Comm::LinkBle ? comm->bleAddress()
+                                                                       : QString();
+    if (address.isEmpty()) {
+        log(tr("This bootloader is reached over Bluetooth LE only: connect to the device "
+               "over Bluetooth LE to update it."));
+        return false;
+    }
+    m_deviceAddress = address;
     return true;
 }
 
@@ -319,21 +337,19 @@ void WdgDeviceUpdater::_startUpdateOrq()
     QPointer<WdgDeviceUpdater> self(this);
     const char target = char(TargetOrq);
     if (kind == KindXcp) {
-        if (!bleAddress || bleAddress->isEmpty()) {
-            // Without an address the job could never reach the bootloader, and the
-            // device would be left in it.
-            log(tr("No Bluetooth LE address to reach the bootloader: pick the device in the "
-                   "Bluetooth LE scan first."));
+        if (!takeDeviceAddress())
             return;
-        }
         if (!reopen()) {
             log(tr("Ble Connection failed. Please retry."));
             return;
         }
-        auto *job = new Update(1, path, bleAddress, true);
+        auto *job = new Update(1, path, &m_deviceAddress, true);
         xcpJob = job;
-        m_jobRunning = true;
         connectJob(job, true);
+        // The file is read and checked before the device leaves its firmware.
+        if (!job->prepare())
+            return;
+        m_jobRunning = true;
         ui->StartPB_NebBle->setEnabled(false);
         ui->StartPB_Neb->setEnabled(false);
         setRunning(ui->StartPB_Orq, true);
@@ -358,8 +374,10 @@ void WdgDeviceUpdater::_startUpdateOrq()
         }
         auto *job = new YmodemUpdate(link(), path);
         ymodemJob = job;
-        m_jobRunning = true;
         connectJob(job, true);
+        if (!job->prepare())
+            return;
+        m_jobRunning = true;
         ui->StartPB_NebBle->setEnabled(false);
         ui->StartPB_Neb->setEnabled(false);
         ui->StartPB_Orq->setEnabled(false);
@@ -407,20 +425,19 @@ void WdgDeviceUpdater::_startUpdateNebBle()
         log(tr("This kind of bootloader with NEB-BLE is not supported"));
         return;
     }
-    if (!bleAddress || bleAddress->isEmpty()) {
-        log(tr("No Bluetooth LE address to reach the bootloader: pick the device in the "
-               "Bluetooth LE scan first."));
+    if (!takeDeviceAddress())
         return;
-    }
     if (!reopen()) {
         log(tr("Ble Connection failed. Please retry."));
         return;
     }
     qCDebug(lcTools) << "New Update";
-    auto *job = new Update(1, ui->lineEdit_NebBle->text(), bleAddress, true);
+    auto *job = new Update(1, ui->lineEdit_NebBle->text(), &m_deviceAddress, true);
     xcpJob = job;
-    m_jobRunning = true;
     connectJob(job, false);
+    if (!job->prepare())
+        return;
+    m_jobRunning = true;
     setRunning(ui->StartPB_NebBle, true);
     ui->StartPB_Neb->setEnabled(false);
     ui->StartPB_Orq->setEnabled(false);

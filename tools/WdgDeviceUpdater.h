@@ -29,6 +29,8 @@ class WdgDeviceUpdater : public QWidget
     Q_OBJECT
 public:
     // Device whose identity is known already (the link is null for an offline page).
+    // bleAddress, the address last picked in the main window, is not used: the
+    // bootloader is reached at the address of this view's own link.
     WdgDeviceUpdater(Comm *link, quint32 orqType, quint32 orqSubType, quint32 orqRev,
                      quint32 nebType, qint32 nebRev, quint32 nebBleType, qint32 nebBleRev,
                      QString *bleAddress, QWidget *parent = nullptr);
@@ -72,6 +74,7 @@ private:
                     const QString &version);
     void selectFirmware(QLineEdit *path, QPushButton *select, QPushButton *start);
     bool reopen();
+    bool takeDeviceAddress();
     Comm *link() const;
     void log(const QString &text);
     void connectJob(QObject *job, bool mainMicro);
@@ -83,7 +86,8 @@ private:
     // The first device object (child, owns the link) and the one of the last init.
     QPointer<OrqObject> m_linkOwner;
     QPointer<OrqObject> m_device;
-    QString *bleAddress;
+    // Bluetooth LE address of the link's device, for the running XCP job.
+    QString m_deviceAddress;
     QList<QPair<quint32, quint32>> descriptors;
     quint32 mainKind = 0;
     bool waitAfterEnter = false;

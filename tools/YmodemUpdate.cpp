@@ -27,6 +27,9 @@ constexpr qint64 SlowBlockMark = 320;
 // Standard receivers confirm an end of file only after a second of silence on the
 // line (lrzsz does), so a shorter wait would fail transfers that went through.
 constexpr int EotAnswerMs = 2000;
+// A receiver that started before the sender sends its next 'C' only after its
+// whole retry interval (10 s by the protocol, 11 s for lrzsz): wait for longer.
+constexpr int DetectionWaitMs = 15000;
 
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection.
 quint16 crc16(const QByteArray &data)
@@ -63,7 +66,8 @@ void YmodemUpdate::run(bool force)
         }
     }
 
-    const bool sent = sendFile(m_path);
+    const bool sent = sendFile();
+    m_file.close();
 
     if (switched && m_link && previousBaud > 0)
         m_link->setBaudRate(previousBaud);
@@ -83,19 +87,39 @@ bool YmodemUpdate::fail(const QString &text, QFile *file)
     return false;
 }
 
-bool YmodemUpdate::sendFile(const QString &path)
+bool YmodemUpdate::prepare()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("Error: file %1 not found").arg(path));
-    const qint64 size = file.size();
+    if (openImage())
+        return true;
+    emit updateProgressBar(0);
+    emit updateAbort();
+    return false;
+}
+
+bool YmodemUpdate::openImage()
+{
+    if (m_file.isOpen())
+        return true;
+    m_file.setFileName(m_path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return fail(tr("Error: file %1 not found").arg(m_path));
+    const qint64 size = m_file.size();
     if (size <= 0)
-        return fail(tr("Error: empty file"), &file);
+        return fail(tr("Error: empty file"), &m_file);
     if (size > qint64(0xFFFFFFFFLL))
-        return fail(tr("Error: file size too long"), &file);
+        return fail(tr("Error: file size too long"), &m_file);
+    return true;
+}
+
+bool YmodemUpdate::sendFile()
+{
+    if (!openImage())
+        return false;
+    QFile &file = m_file;
+    const qint64 size = file.size();
 
     emit printDialog(tr("Waiting for bootloader detection..."));
-    if (!waitForC(10000))
+    if (!waitForC(DetectionWaitMs))
         return fail(tr("Error: bootloader not detected"), &file);
     emit printDialog(tr("Bootloader detected"));
 

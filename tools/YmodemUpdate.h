@@ -1,12 +1,12 @@
 #ifndef YMODEMUPDATE_H
 #define YMODEMUPDATE_H
 
+#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class Comm;
-class QFile;
 
 // Sends one ".sfb" firmware image to a bootloader of kind 2 by YMODEM with
 // CRC-16, over the device link. run() is synchronous and emits updateDone or
@@ -17,6 +17,10 @@ class YmodemUpdate : public QObject
 public:
     YmodemUpdate(Comm *link, const QString &path);
 
+    // Opens and checks the file, so that a device is only sent to its bootloader
+    // for a file that can be sent. A failure ends the job as run would:
+    // updateAbort is its last act.
+    bool prepare();
     // force: switch the link to 115200 baud even when it is not a wired link.
     void run(bool force);
 
@@ -27,7 +31,8 @@ signals:
     void updateAbort();
 
 private:
-    bool sendFile(const QString &path);
+    bool openImage();
+    bool sendFile();
     bool sendPacket(const char *data, int length, quint8 number, int tries, int timeoutMs);
     bool waitForC(int timeoutMs);
     bool sendEndOfFile();
@@ -36,6 +41,7 @@ private:
     bool fail(const QString &text, QFile *file = nullptr);
 
     QString m_path;
+    QFile m_file;
     QPointer<Comm> m_link;
     int m_blockSize;
 };

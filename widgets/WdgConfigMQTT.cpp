@@ -278,7 +278,11 @@ void WdgConfigMQTT::saveFileFrom(QPlainTextEdit *source)
         return;
     const QByteArray bytes = source->toPlainText().toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool ok = file.open(QIODevice::WriteOnly);
+    // A private key is for its owner's eyes only, also where an older file was open to all.
+    if (ok && source == ui->ClientKey)
+        ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ok || file.write(bytes) != bytes.size() || !file.commit()) {
         QMessageBox::critical(this, tr("File error"), tr("Cannot save to this file."));
         return;
     }

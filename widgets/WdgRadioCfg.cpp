@@ -190,8 +190,8 @@ const int ReadChunk = 180;
 const int WriteChunk = 10240;
 const int WritePiece = 180;
 
-const char *const AnswerOk = "\r\nOK\r\n";
-const char *const AnswerError = "\r\nERROR\r\n";
+// Polls of command 7 that clear what an earlier answer left, at most.
+const int DrainRounds = 8;
 
 // Reads the unsigned 32-bit decimal that follows `tag` (blanks allowed before it).
 bool numberAfter(const QByteArray &answer, int tagPos, int tagLength, quint32 *value)
@@ -217,6 +217,65 @@ bool numberAfter(const QByteArray &answer, int tagPos, int tagLength, quint32 *v
 QByteArray fileCommand(const char *command, const char *name)
 {
     return QByteArray(command) + "=3,\"" + name + '"';
+}
+
+// Final result of a modem answer: its last line, OK or an error.
+enum class ModemResult { None, Ok, Error };
+
+QByteArray lastLine(const QByteArray &answer)
+{
+    if (!answer.endsWith("\r\n"))
+        return QByteArray();
+    const QByteArray body = answer.left(answer.size() - 2);
+    return body.mid(body.lastIndexOf('\n') + 1);
+}
+
+ModemResult resultOf(const QByteArray &answer)
+{
+    const QByteArray line = lastLine(answer);
+    if (line == "OK")
+        return ModemResult::Ok;
+    if (line == "ERROR" || line.startsWith("+CME ERROR") || line.startsWith("+CMS ERROR"))
+        return ModemResult::Error;
+    return ModemResult::None;
+}
+
+bool hasResult(const QByteArray &answer)
+{
+    return resultOf(answer) != ModemResult::None;
+}
+
+bool hasDownloadPrompt(const QByteArray &answer)
+{
+    return lastLine(answer) == "DOWNLOAD" || resultOf(answer) == ModemResult::Error;
+}
+
+// A chunk answer is done once its announced bytes and a result after them came
+// (the bytes themselves may hold anything, "OK" lines included), or on an error
+// without data. `dataStart` is -1 for such an error.
+bool chunkAnswered(const QByteArray &answer, int *dataStart)
+{
+    *dataStart = -1;
+    const int tag = answer.indexOf("+CFSRFILE:");
+    if (tag < 0)
+        return resultOf(answer) == ModemResult::Error;
+    const int lineEnd = answer.indexOf('\n', tag);
+    if (lineEnd < 0)
+        return false;
+    quint32 length = 0;
+    if (!numberAfter(answer, tag, 10, &length) || length > quint32(AnswerCapacity))
+        return resultOf(answer) == ModemResult::Error;
+    const int dataEnd = lineEnd + 1 + int(length);
+    if (answer.size() < dataEnd || !hasResult(answer.mid(dataEnd)))
+        return false;
+    *dataStart = lineEnd + 1;
+    return true;
+}
+
+bool hasChunkResult(const QByteArray &answer)
+{
+    int dataStart = 0;
+    return chunkAnswered(answer, &dataStart);
 }
 
 } // namespace
@@ -927,22 +986,48 @@ int WdgRadioCfg::modemRead(char *buffer, size_t capacity, quint32 timeoutMs)
     return int(count);
 }
 
-int WdgRadioCfg::modemAnswer(QByteArray *answer)
+int WdgRadioCfg::modemAnswer(QByteArray *answer, bool (*complete)(const QByteArray &))
 {
-    char buffer[AnswerCapacity + 1];
-    const int n = modemRead(buffer, AnswerCapacity, m_answerWaitMs);
-    if (n < 0)
-        return ModemLinkError;
-    buffer[n] = '\0';
-    *answer = QByteArray(buffer, int(qstrlen(buffer)));
+    // An answer may come with pauses in it: it is read until its final line, or
+    // until the wait is over, so that no part of it is left for the next command.
+    answer->clear();
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[AnswerCapacity];
+    while (answer->size() < AnswerCapacity) {
+        const qint64 left = qint64(m_answerWaitMs) - clock.elapsed();
+        const int n = modemRead(buffer, size_t(AnswerCapacity - answer->size()),
+                                quint32(qMax<qint64>(0, left)));
+        if (n < 0)
+            return ModemLinkError;
+        answer->append(buffer, n);
+        if (complete(*answer) || left <= 0)
+            break;
+    }
     return ModemOk;
 }
 
-int WdgRadioCfg::modemCommand(const QByteArray &text, QByteArray *answer)
+int WdgRadioCfg::modemDrain()
 {
-    if (modemSend(CmdUartWrite, text, m_answerWaitMs) < 0)
+    // Bytes an earlier answer left behind must not pass for the next command's answer.
+    char buffer[AnswerCapacity];
+    for (int round = 0; round < DrainRounds; ++round) {
+        const int n = modemRead(buffer, AnswerCapacity, 0);
+        if (n < 0)
+            return ModemLinkError;
+        if (n == 0)
+            return ModemOk;
+        qCDebug(lcWidgets) << "Modem: dropped" << n << "bytes of an earlier answer";
+    }
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemCommand(const QByteArray &text, QByteArray *answer,
+                              bool (*complete)(const QByteArray &))
+{
+    if (modemDrain() < 0 || modemSend(CmdUartWrite, text, m_answerWaitMs) < 0)
         return ModemLinkError;
-    return modemAnswer(answer);
+    return modemAnswer(answer, complete);
 }
 
 int WdgRadioCfg::modemPing(bool *ok)
@@ -950,9 +1035,9 @@ int WdgRadioCfg::modemPing(bool *ok)
     *ok = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         QByteArray answer;
-        if (modemCommand("AT\r", &answer) < 0)
+        if (modemCommand("AT\r", &answer, hasResult) < 0)
             return ModemLinkError;
-        if (answer.contains(AnswerOk)) {
+        if (resultOf(answer) == ModemResult::Ok) {
             *ok = true;
             return ModemOk;
         }
@@ -963,29 +1048,32 @@ int WdgRadioCfg::modemPing(bool *ok)
 int WdgRadioCfg::modemFsInit()
 {
     QByteArray answer;
-    if (modemCommand("AT+CFSINIT\r", &answer) < 0)
+    if (modemCommand("AT+CFSINIT\r", &answer, hasResult) < 0)
         return ModemLinkError;
-    return (answer.contains(AnswerOk) || answer.contains(AnswerError)) ? ModemOk : ModemBadAnswer;
+    // An ERROR here only says that the file system was started already.
+    return resultOf(answer) != ModemResult::None ? ModemOk : ModemBadAnswer;
 }
 
 int WdgRadioCfg::modemFsTerminate()
 {
     QByteArray answer;
-    if (modemCommand("AT+CFSTERM\r", &answer) < 0)
+    if (modemCommand("AT+CFSTERM\r", &answer, hasResult) < 0)
         return ModemLinkError;
-    return answer.contains(AnswerOk) ? ModemOk : ModemBadAnswer;
+    return resultOf(answer) == ModemResult::Ok ? ModemOk : ModemBadAnswer;
 }
 
 int WdgRadioCfg::modemFileExists(const char *name, bool *exists)
 {
     QByteArray answer;
-    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer) < 0)
+    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer, hasResult) < 0)
         return ModemLinkError;
-    if (answer.contains("+CFSGFIS:")) {
+    const ModemResult result = resultOf(answer);
+    const bool sized = answer.contains("+CFSGFIS:");
+    if (sized && result == ModemResult::Ok) {
         *exists = true;
         return ModemOk;
     }
-    if (answer.contains("ERROR")) {
+    if (!sized && result == ModemResult::Error) {
         *exists = false;
         return ModemOk;
     }
@@ -1002,12 +1090,13 @@ int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
         return ModemNoFile;
 
     QByteArray answer;
-    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer) < 0)
+    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer, hasResult) < 0)
         return ModemLinkError;
     static const char sizeTag[] = "+CFSGFIS:";
     const int sizePos = answer.indexOf(sizeTag);
     quint32 size = 0;
-    if (sizePos < 0 || !numberAfter(answer, sizePos, int(sizeof(sizeTag) - 1), &size))
+    if (sizePos < 0 || resultOf(answer) != ModemResult::Ok
+        || !numberAfter(answer, sizePos, int(sizeof(sizeTag) - 1), &size))
         return ModemBadAnswer;
 
     data->clear();
@@ -1016,19 +1105,18 @@ int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
         const quint32 chunk = qMin(quint32(ReadChunk), size - offset);
         const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
             + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
-        if (modemCommand(command, &answer) < 0)
+        if (modemCommand(command, &answer, hasChunkResult) < 0)
             return ModemLinkError;
+        int dataStart = 0;
+        if (!chunkAnswered(answer, &dataStart) || dataStart < 0)
+            return ModemBadAnswer;
         static const char lengthTag[] = "+CFSRFILE:";
         const int tagPos = answer.indexOf(lengthTag);
         quint32 length = 0;
-        if (tagPos < 0 || !numberAfter(answer, tagPos, int(sizeof(lengthTag) - 1), &length)
-            || length != chunk)
+        if (!numberAfter(answer, tagPos, int(sizeof(lengthTag) - 1), &length) || length != chunk)
             return ModemBadAnswer;
-        const int lineEnd = answer.indexOf('\n', tagPos);
-        const int dataStart = lineEnd < 0 ? answer.size() : lineEnd + 1;
-        if (answer.size() - dataStart < int(chunk))
-            return ModemBadAnswer;
-        if (answer.indexOf(AnswerOk, dataStart + int(chunk)) < 0)
+        if (answer.size() - dataStart < int(chunk)
+            || resultOf(answer.mid(dataStart + int(chunk))) != ModemResult::Ok)
             return ModemBadAnswer;
         data->append(answer.mid(dataStart, int(chunk)));
         offset += chunk;
@@ -1044,9 +1132,10 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
         return presence;
     QByteArray answer;
     if (exists) {
-        if (modemCommand(fileCommand("AT+CFSDFILE", name) + '\r', &answer) < 0)
+        if (modemCommand(fileCommand("AT+CFSDFILE", name) + '\r', &answer, hasResult) < 0)
             return ModemLinkError;
-        if (!answer.contains(AnswerOk))
+        // A file that was not deleted would get the new bytes after its old ones.
+        if (resultOf(answer) != ModemResult::Ok)
             return ModemBadAnswer;
     }
 
@@ -1055,9 +1144,9 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
         const int chunk = qMin(WriteChunk, data.size() - offset);
         const QByteArray command = fileCommand("AT+CFSWFILE", name) + ",1,"
             + QByteArray::number(chunk) + ",10000\r";
-        if (modemCommand(command, &answer) < 0)
+        if (modemCommand(command, &answer, hasDownloadPrompt) < 0)
             return ModemLinkError;
-        if (!answer.contains("DOWNLOAD"))
+        if (!answer.contains("DOWNLOAD") || resultOf(answer) == ModemResult::Error)
             return ModemBadAnswer;
         for (int sent = 0; sent < chunk;) {
             const int piece = qMin(WritePiece, chunk - sent);
@@ -1074,9 +1163,9 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
                 return ModemLinkError;
             sent += piece;
         }
-        if (modemAnswer(&answer) < 0)
+        if (modemAnswer(&answer, hasResult) < 0)
             return ModemLinkError;
-        if (!answer.contains(AnswerOk))
+        if (resultOf(answer) != ModemResult::Ok)
             return ModemBadAnswer;
         offset += chunk;
     }

@@ -101,8 +101,11 @@ private:
     void selectModeSilently(int index);
     QByteArray builtRecord() const;
     void forgetReadRecord();
-    int modemCommand(const QByteArray &text, QByteArray *answer);
-    int modemAnswer(QByteArray *answer);
+    // One AT command and its whole answer, read until `complete` holds for it.
+    int modemCommand(const QByteArray &text, QByteArray *answer,
+                     bool (*complete)(const QByteArray &));
+    int modemAnswer(QByteArray *answer, bool (*complete)(const QByteArray &));
+    int modemDrain();
 
     Ui::WdgRadioCfg *ui;
     QPointer<OrqObject> m_device;

@@ -921,8 +921,8 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>Sélectionner le firmware à charger</translation>
     </message>
     <message>
-        <source>No Bluetooth LE address to reach the bootloader: pick the device in the Bluetooth LE scan first.</source>
-        <translation>Aucune adresse Bluetooth LE pour joindre le bootloader : choisissez d&apos;abord l&apos;appareil dans la recherche Bluetooth LE.</translation>
+        <source>This bootloader is reached over Bluetooth LE only: connect to the device over Bluetooth LE to update it.</source>
+        <translation>Ce bootloader ne se joint qu&apos;en Bluetooth LE : connectez-vous à l&apos;appareil en Bluetooth LE pour le mettre à jour.</translation>
     </message>
     <message>
         <source>Ble Connection failed. Please retry.</source>
@@ -3112,6 +3112,14 @@ Taille totale des données : %3 octets
     <message>
         <source> The bootloader did not answer in time.</source>
         <translation> Le bootloader n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source> The bootloader is locked and this tool cannot unlock it.</source>
+        <translation> Le bootloader est verrouillé et cet outil ne peut pas le déverrouiller.</translation>
+    </message>
+    <message>
+        <source> The bootloader refused the connection.</source>
+        <translation> Le bootloader a refusé la connexion.</translation>
     </message>
     <message>
         <source>Programming %1 bytes starting at 0x%2...</source>

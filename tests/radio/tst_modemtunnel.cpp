@@ -20,6 +20,9 @@ private slots:
     void writeFileFailures_data();
     void writeFileFailures();
     void roundTripOfTextWithLineEnds();
+    void binaryFilesTravelUnchanged();
+    void answersWithPauses_data();
+    void answersWithPauses();
     void ping_data();
     void ping();
     void fileSystemStartAndEnd_data();
@@ -53,7 +56,6 @@ struct Bench
     }
 };
 
-// Printable bytes: the tunnel reads answers as text.
 QByteArray pattern(int size)
 {
     QByteArray out;
@@ -238,6 +240,61 @@ void TestModemTunnel::roundTripOfTextWithLineEnds()
     QByteArray back;
     QCOMPARE(b.panel->modemReadFile("device.conf", &back), 0);
     QCOMPARE(back, text);
+}
+
+void TestModemTunnel::binaryFilesTravelUnchanged()
+{
+    // A DER certificate: zero bytes, line ends and any other byte value.
+    QByteArray der;
+    for (int i = 0; i < 700; ++i)
+        der.append(char((i * 37) & 0xFF));
+    der.replace(100, 8, QByteArray("\r\nOK\r\n\0\0", 8));
+    Bench b;
+    QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", der), 0);
+    QCOMPARE(b.modem.files().value("bufferserver.cer"), der);
+    QByteArray back;
+    QCOMPARE(b.panel->modemReadFile("bufferserver.cer", &back), 0);
+    QCOMPARE(back.toHex(), der.toHex());
+}
+
+void TestModemTunnel::answersWithPauses_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("refuseDelete");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("staged"); // the file afterwards
+
+    // The modem stops between an answer and its OK: what follows the pause
+    // belongs to the same command, never to the next one.
+    QTest::newRow("write over a file the modem will not delete")
+        << true << true << -1 << QByteArray("old bytes");
+    QTest::newRow("write over a file") << true << false << 0 << QByteArray("new bytes");
+    QTest::newRow("read") << false << false << 0 << QByteArray("old bytes");
+}
+
+void TestModemTunnel::answersWithPauses()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, refuseDelete);
+    QFETCH(int, result);
+    QFETCH(QByteArray, staged);
+
+    Bench b;
+    b.modem.behaviour().pauseBeforeResult = 3;
+    b.modem.behaviour().refuseDelete = refuseDelete;
+    b.modem.files()["bufferserver.cer"] = "old bytes";
+    if (write) {
+        QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", "new bytes"), result);
+        if (result < 0)
+            QVERIFY(b.modem.commandsStartingWith("AT+CFSWFILE").isEmpty());
+    } else {
+        QByteArray data;
+        QCOMPARE(b.panel->modemReadFile("bufferserver.cer", &data), result);
+        QCOMPARE(data, staged);
+    }
+    QCOMPARE(b.modem.files().value("bufferserver.cer"), staged);
+    // The next command gets its own answer.
+    QCOMPARE(b.panel->modemFsTerminate(), 0);
 }
 
 void TestModemTunnel::ping_data()

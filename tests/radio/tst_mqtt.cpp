@@ -35,6 +35,9 @@ private slots:
     void unlistedEncryptionKept();
     void editorsTakeWhatTheParserTakes();
     void loadAndSaveFiles();
+    void keyFileIsPrivate_data();
+    void keyFileIsPrivate();
+    void certificateWithZeroBytes();
     void pullFillsTheDialog();
     void unchangedConfirmationSendsNothing();
     void onlyTheKeyIsPushed_data();
@@ -466,6 +469,70 @@ void TestMqtt::loadAndSaveFiles()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QString::fromUtf8("certificat é\n").toUtf8());
 
+}
+
+void TestMqtt::keyFileIsPrivate_data()
+{
+    QTest::addColumn<bool>("existing"); // a file open to everyone is replaced
+    QTest::newRow("new file") << false;
+    QTest::newRow("over a file readable by all") << true;
+}
+
+void TestMqtt::keyFileIsPrivate()
+{
+    QFETCH(bool, existing);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("module.key");
+    if (existing) {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    ModalHelper modal;
+    WdgConfigMQTT editor;
+    part<QPlainTextEdit>(&editor, "ClientKey")->setPlainText("-----BEGIN PRIVATE KEY-----\n");
+    modal.answerWith([out](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        QVERIFY(fd);
+        // Replacing the old file is what the user chose.
+        fd->setOption(QFileDialog::DontConfirmOverwrite);
+        fd->selectFile(out);
+        static_cast<QDialog *>(fd)->accept();
+    });
+    part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
+    QFile saved(out);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("-----BEGIN PRIVATE KEY-----\n"));
+    const QFileDevice::Permissions everyone = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(int(saved.permissions() & everyone), 0);
+    QVERIFY(saved.permissions() & QFileDevice::ReadOwner);
+}
+
+void TestMqtt::certificateWithZeroBytes()
+{
+    // A DER authority certificate holds zero bytes: the pull still brings the
+    // other files, and a confirmation without edits leaves the certificate as it is.
+    Bench b;
+    QByteArray der = QByteArray::fromHex("308201a2300d06092a864886f70d0101050500");
+    der += QByteArray(40, '\0') + QByteArray::fromHex("ff00fe0d0a");
+    b.modem.files()["server.cer"] = der;
+    ModalHelper modal;
+    QString key;
+    b.press(modal, [&](DlgConfigMQTT *dialog) {
+        key = part<QPlainTextEdit>(dialog, "ClientKey")->toPlainText();
+        b.modem.clearLog();
+        okButton(dialog)->click();
+    });
+    QCOMPARE(b.inner.size(), 0);
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(key, QString::fromUtf8(b.modem.files().value("module.key")));
+    QCOMPARE(b.modem.commandsStartingWith("AT+CFSWFILE").size(), 0);
+    QCOMPARE(b.modem.files().value("server.cer").toHex(), der.toHex());
 }
 
 void TestMqtt::pullFillsTheDialog()

@@ -118,9 +118,15 @@ void EmulatedModem::answer(const QByteArray &text, const QByteArray &line)
         out.chop(Ok.size());
     if (out.isEmpty())
         return;
-    if (m_output.isEmpty())
-        m_latency = m_behaviour.latencyPolls;
-    m_output.append(out);
+    const int latency = m_output.isEmpty() ? m_behaviour.latencyPolls : 0;
+    for (const QByteArray &result : {Ok, Error}) {
+        if (m_behaviour.pauseBeforeResult > 0 && out.size() > result.size() && out.endsWith(result)) {
+            m_output.append({latency, out.left(out.size() - result.size())});
+            m_output.append({m_behaviour.pauseBeforeResult, result});
+            return;
+        }
+    }
+    m_output.append({latency, out});
 }
 
 void EmulatedModem::run(const QByteArray &line)
@@ -155,7 +161,10 @@ void EmulatedModem::run(const QByteArray &line)
                    + "\r\n" + data + Ok,
                line);
     } else if (line.startsWith("AT+CFSDFILE=")) {
-        answer(m_files.remove(name) > 0 ? Ok : Error, line);
+        if (m_behaviour.refuseDelete)
+            answer(Error, line);
+        else
+            answer(m_files.remove(name) > 0 ? Ok : Error, line);
     } else if (line.startsWith("AT+CFSWFILE=") && args.size() == 5) {
         if (args[2].toInt() == 0 || !m_files.contains(name))
             m_files.insert(name, QByteArray());
@@ -172,11 +181,14 @@ QByteArray EmulatedModem::poll()
 {
     if (m_output.isEmpty())
         return QByteArray();
-    if (m_latency > 0) {
-        --m_latency;
+    Part &part = m_output.first();
+    if (part.emptyPolls > 0) {
+        --part.emptyPolls;
         return QByteArray();
     }
-    const QByteArray out = m_output.left(qMax(1, m_behaviour.outputChunk));
-    m_output.remove(0, out.size());
+    const QByteArray out = part.bytes.left(qMax(1, m_behaviour.outputChunk));
+    part.bytes.remove(0, out.size());
+    if (part.bytes.isEmpty())
+        m_output.removeFirst();
     return out;
 }

@@ -27,6 +27,8 @@ public:
         bool answerEnter = true;    // the device answers command 0xF2
         QByteArray omitOkAfter;     // answers to commands starting so lack their final OK
         int readLengthDelta = 0;    // added to the length that +CFSRFILE announces
+        int pauseBeforeResult = 0;  // empty polls between an answer's body and its OK/ERROR
+        bool refuseDelete = false;  // AT+CFSDFILE answers ERROR and keeps the file
     };
 
     explicit EmulatedModem(DeviceEmulator *device, QObject *parent = nullptr);
@@ -60,8 +62,13 @@ private:
     Behaviour m_behaviour;
     QMap<QByteArray, QByteArray> m_files;
     QByteArray m_line;
-    QByteArray m_output;
-    int m_latency = 0;
+    // Answer parts still to hand out, each after its count of empty polls.
+    struct Part
+    {
+        int emptyPolls;
+        QByteArray bytes;
+    };
+    QList<Part> m_output;
     QByteArray m_downloadName;
     int m_downloadLeft = 0;
     QByteArray m_downloadCommand;

@@ -26,6 +26,8 @@ public:
     int write(const quint8 *buffer, int length) override;
 
     // Test controls.
+    QString bleAddress() const override { return m_bleAddress; }
+    void setBleAddress(const QString &address) { m_bleAddress = address; }
     void inject(const QByteArray &bytes);
     void setOpenFails(bool fails) { m_openFails = fails; }
     void setWriteFails(bool fails) { m_writeFails = fails; }
@@ -47,6 +49,7 @@ private:
     bool m_broken = false;
     bool m_openFails = false;
     bool m_writeFails = false;
+    QString m_bleAddress;
     static int s_live;
 };
 

@@ -73,7 +73,11 @@ struct Rig : QObject
     YmodemReceiver rb;
     bool toRb = false;
     bool dropOnBootloader = false;
+    // The device last picked in the main window's scan: another device than the
+    // one this view's link reaches.
     QString address = QStringLiteral("C0:FF:EE:00:00:02");
+    // The address of the device at the other end of a Bluetooth LE link.
+    QString deviceAddress = QStringLiteral("C0:FF:EE:00:00:0B");
     QScopedPointer<WdgDeviceUpdater> view;
     QList<QByteArray> bootloaderQueries; // command 8 without data, when asked
 
@@ -92,6 +96,8 @@ struct Rig : QObject
             connect(&rb, &YmodemReceiver::toSender, pty.data(), &EmulatorPty::writeToTool);
         } else {
             comm = new EmulatorComm(nullptr, linkType);
+            if (linkType == 'b')
+                comm->setBleAddress(deviceAddress);
             comm->open();
             link = comm;
             connect(comm, &EmulatorComm::written, this, &Rig::fromTool);
@@ -134,10 +140,8 @@ struct Rig : QObject
             dev.feed(bytes);
     }
 
-    void build(quint32 orqType = 25, bool withAddress = true)
+    void build(quint32 orqType = 25)
     {
-        if (!withAddress)
-            address.clear();
         view.reset(new WdgDeviceUpdater(m_link, orqType, 0, 0x100, 14, 0x100, 0, 0, &address));
         viewOwnsLink = true;
     }
@@ -188,13 +192,15 @@ private:
 struct XcpBootloader
 {
     XcpBootloaderEmulator boot;
+    QStringList addresses; // of every connection the sessions made
     XcpBootloader()
     {
         FakeBleBackend::Behaviour behaviour;
         behaviour.services = {QBluetoothUuid(QBluetoothUuid::GenericAccess),
                               QBluetoothUuid(QString::fromLatin1(bleServiceUuid))};
         behaviour.eventDelayMs = 1;
-        Ble::setBackendFactory([this, behaviour](const QBluetoothDeviceInfo &) {
+        Ble::setBackendFactory([this, behaviour](const QBluetoothDeviceInfo &info) {
+            addresses << info.address().toString();
             auto *f = new FakeBleBackend;
             f->behaviour() = behaviour;
             boot.attach(f);
@@ -226,6 +232,7 @@ private slots:
     void nebBleRow();
     void ymodemUpdate_data();
     void ymodemUpdate();
+    void receiverWaitingBeforeTheSender();
     void xcpUpdate();
     void bleMicroUpdate();
     void xcpReconnectFails();
@@ -350,50 +357,69 @@ void TestUpdater::selectFirmware()
 void TestUpdater::roads_data()
 {
     QTest::addColumn<QByteArray>("descriptors");
+    QTest::addColumn<char>("linkType");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("road");
-    QTest::newRow("no kind, sfb") << hex("40") << "fw.sfb" << "ymodem";
-    QTest::newRow("no kind, srec") << hex("40") << "fw.srec" << "xcp";
-    QTest::newRow("no kind, hex") << hex("40") << "fw.hex" << "refused";
-    QTest::newRow("no kind, SFB") << hex("40") << "fw.SFB" << "refused";
-    QTest::newRow("no kind, no suffix") << hex("40") << "firmware" << "refused";
-    QTest::newRow("reported kind wins") << hex("42") << "fw.srec" << "ymodem";
-    QTest::newRow("BootVelto") << hex("43") << "fw.sfb" << "xcp";
-    QTest::newRow("Zubo") << hex("41") << "fw.sfb" << "refused";
-    QTest::newRow("file name shown as text") << hex("42") << "<b>fw</b>.sfb" << "ymodem";
-    QTest::newRow("XCP without an address") << hex("43") << "fw.srec" << "no address";
+    QTest::addColumn<QByteArray>("content"); // null: no such file
+    QTest::addColumn<QString>("log");        // the last line
+    QTest::addColumn<bool>("bootloader");    // whether command 8 went out
+
+    const QByteArray none;
+    const QString usbOnly = QStringLiteral("This bootloader is reached over Bluetooth LE only: "
+                                           "connect to the device over Bluetooth LE to update it.");
+    const QString unsupported = QStringLiteral("This kind of bootloader with ORQ is not supported");
+    QTest::newRow("no kind, sfb") << hex("40") << 'u' << "fw.sfb" << none
+                                  << "Error: file %1 not found" << false;
+    QTest::newRow("no kind, srec") << hex("40") << 'b' << "fw.srec" << none
+                                   << "[ERROR] The firmware file cannot be read." << false;
+    QTest::newRow("no kind, hex") << hex("40") << 'u' << "fw.hex" << none << unsupported << false;
+    QTest::newRow("no kind, SFB") << hex("40") << 'u' << "fw.SFB" << none << unsupported << false;
+    QTest::newRow("no kind, no suffix") << hex("40") << 'u' << "firmware" << none << unsupported
+                                        << false;
+    QTest::newRow("reported kind wins") << hex("42") << 'u' << "fw.srec" << none
+                                        << "Error: file %1 not found" << false;
+    QTest::newRow("BootVelto") << hex("43") << 'b' << "fw.sfb" << none
+                               << "[ERROR] The firmware file cannot be read." << false;
+    QTest::newRow("Zubo") << hex("41") << 'u' << "fw.sfb" << none << unsupported << false;
+    QTest::newRow("file name shown as text") << hex("42") << 'u' << "<b>fw</b>.sfb" << none
+                                             << "Error: file %1 not found" << false;
+    // The file is checked before the device is sent to its bootloader.
+    QTest::newRow("empty YMODEM file") << hex("42") << 'u' << "empty.sfb" << QByteArray("")
+                                       << "Error: empty file" << false;
+    QTest::newRow("damaged S-record file")
+        << hex("43") << 'b' << "damaged.srec" << QByteArray("Q1130100000102030405060708090A0B0C0D0E0FCA\n")
+        << "[ERROR] Damaged record on line 1 of the firmware file." << false;
+    // The XCP road reaches the device of this view's link only.
+    QTest::newRow("BootVelto over USB, another device picked earlier")
+        << hex("43") << 'u' << "fw.srec" << QByteArray("S9030000FC\n") << usbOnly << false;
+    QTest::newRow("no kind, srec over USB") << hex("40") << 'u' << "fw.srec"
+                                            << QByteArray("S9030000FC\n") << usbOnly << false;
+    QTest::newRow("Bluetooth LE link without an address")
+        << hex("43") << 'n' << "fw.srec" << QByteArray("S9030000FC\n") << usbOnly << false;
 }
 
 void TestUpdater::roads()
 {
-    // Missing files make each job fail at once, after the view's own steps.
     QFETCH(QByteArray, descriptors);
+    QFETCH(char, linkType);
     QFETCH(QString, file);
-    QFETCH(QString, road);
-    Rig rig;
+    QFETCH(QByteArray, content);
+    QFETCH(QString, log);
+    QFETCH(bool, bootloader);
+    XcpBootloader boot;
+    Rig rig(linkType == 'u' ? 'u' : 'b');
+    if (linkType == 'n')
+        rig.comm->setBleAddress(QString());
     rig.setDescriptors(descriptors);
-    rig.build(25, road != "no address");
-    const QString path = m_dir.filePath(file);
+    rig.build(25);
+    const QString path = content.isNull() ? m_dir.filePath(file) : write(file, content);
     rig.path("Orq")->setText(path);
     QVERIFY(rig.start("Orq")->isEnabled());
     rig.start("Orq")->click();
 
-    const QStringList log = rig.log();
-    if (road == "ymodem") {
-        QCOMPARE(log, QStringList{"Error: file " + path + " not found"});
-        QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
-    } else if (road == "xcp") {
-        QCOMPARE(log.first(), QStringLiteral("Start Update"));
-        QVERIFY(log.last().startsWith("[ERROR]"));
-        QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
-    } else if (road == "refused") {
-        QCOMPARE(log, QStringList{"This kind of bootloader with ORQ is not supported"});
-        QVERIFY(rig.bootloaderRequests.isEmpty());
-    } else {
-        QCOMPARE(log.size(), 1);
-        QVERIFY(log.first().startsWith("No Bluetooth LE address"));
-        QVERIFY(rig.bootloaderRequests.isEmpty());
-    }
+    QCOMPARE(rig.log().last(), log.contains("%1") ? log.arg(path) : log);
+    QCOMPARE(rig.bootloaderRequests, bootloader ? QList<QByteArray>{hex("40")}
+                                                : QList<QByteArray>{});
+    QVERIFY(boot.addresses.isEmpty());
     // A failed job gives the buttons back; the device is not identified again.
     QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
     QCOMPARE(rig.bootloaderQueries.size(), 3);
@@ -403,26 +429,29 @@ void TestUpdater::roads()
 void TestUpdater::nebBleRow_data()
 {
     QTest::addColumn<QByteArray>("descriptors");
-    QTest::addColumn<bool>("address");
+    QTest::addColumn<char>("linkType");
     QTest::addColumn<QString>("message");
-    QTest::newRow("ST Ymodem") << hex("4262") << true << "This kind of bootloader with NEB-BLE is not supported";
-    QTest::newRow("BootVelto, no address") << hex("4263") << false << "No Bluetooth LE address";
-    QTest::newRow("BootVelto, missing file") << hex("4263") << true << "[ERROR]";
+    QTest::newRow("ST Ymodem") << hex("4262") << 'b'
+                               << "This kind of bootloader with NEB-BLE is not supported";
+    QTest::newRow("BootVelto over USB") << hex("4263") << 'u'
+                                        << "This bootloader is reached over Bluetooth LE only";
+    QTest::newRow("BootVelto, missing file") << hex("4263") << 'b'
+                                             << "[ERROR] The firmware file cannot be read.";
 }
 
 void TestUpdater::nebBleRow()
 {
     QFETCH(QByteArray, descriptors);
-    QFETCH(bool, address);
+    QFETCH(char, linkType);
     QFETCH(QString, message);
-    Rig rig;
+    Rig rig{quint8(linkType)};
     rig.setDescriptors(descriptors);
-    rig.build(25, address);
+    rig.build(25);
     rig.path("NebBle")->setText(m_dir.filePath("none.srec"));
     rig.start("NebBle")->click();
     QVERIFY2(rig.log().last().startsWith(message), qPrintable(rig.log().join('|')));
-    QCOMPARE(rig.bootloaderRequests,
-             message == "[ERROR]" ? QList<QByteArray>{hex("60")} : QList<QByteArray>{});
+    // The device never leaves its firmware for an update that cannot run.
+    QVERIFY(rig.bootloaderRequests.isEmpty());
     QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
     QCOMPARE(rig.bootloaderQueries.size(), 3);
 }
@@ -491,6 +520,38 @@ void TestUpdater::ymodemUpdate()
     QCOMPARE(rig.child<QProgressBar>("progressBar")->value(), 0);
 }
 
+void TestUpdater::receiverWaitingBeforeTheSender()
+{
+    // A receiver that has been waiting for a while sends its 'C' only once per
+    // retry interval (11 s for rb); the 'C's it sent before are gone with the
+    // bootloader command and the speed switch. The sender must wait for the next.
+    if (YmodemReceiver::program().isEmpty())
+        QSKIP("lrzsz's rb is not installed");
+    Rig rig('u', true);
+    rig.build(25);
+    const QByteArray content = image(2000);
+    rig.path("Orq")->setText(write("early.sfb", content));
+    connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
+        if (command == 8)
+            rig.toRb = true;
+    });
+    int readyCount = 0;
+    connect(&rig.rb, &YmodemReceiver::toSender,
+            [&](const QByteArray &bytes) { readyCount += bytes.count('C'); });
+    QVERIFY(rig.rb.start());
+    // Its first 'C' at once, the second one retry interval later (about 12 s in all).
+    QTRY_VERIFY_WITH_TIMEOUT(readyCount >= 2, 30000);
+    QTest::qWait(300);
+    rig.start("Orq")->click();
+
+    QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    QCOMPARE(rig.log(), (QStringList{"Waiting for bootloader detection...", "Bootloader detected",
+                                     "Sending firmware...", "Firmware sent"}));
+    QVERIFY(rig.rb.waitFinished(5000));
+    QCOMPARE(rig.rb.exitCode(), 0);
+    QVERIFY(rig.rb.file() == content);
+}
+
 void TestUpdater::xcpUpdate()
 {
     // Over a Bluetooth LE link that the device drops when it enters its bootloader.
@@ -517,6 +578,9 @@ void TestUpdater::xcpUpdate()
     rig.start("Orq")->click();
 
     QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("40")});
+    // The bootloader of the link's own device, not of the device picked earlier.
+    QVERIFY(!boot.addresses.isEmpty());
+    QCOMPARE(boot.addresses.filter(rig.deviceAddress).size(), boot.addresses.size());
     QCOMPARE(boot.boot.memoryAt(0x100, data.size()), data);
     QVERIFY(boot.boot.programmingEnded);
     QCOMPARE(rig.log().last(), QStringLiteral("Finishing programming session...[OK]"));
@@ -543,6 +607,7 @@ void TestUpdater::bleMicroUpdate()
     rig.start("NebBle")->click();
 
     QCOMPARE(rig.bootloaderRequests, QList<QByteArray>{hex("60")});
+    QCOMPARE(boot.addresses.filter(rig.deviceAddress).size(), boot.addresses.size());
     QCOMPARE(boot.boot.memoryAt(0x200, data.size()), data);
     QCOMPARE(during.first(), QStringLiteral("Es -p -p"));
     // Reconnected, restarted, identified again.
@@ -581,7 +646,7 @@ void TestUpdater::closeWhileRunning()
     // to be closed once the job is over.
     XcpBootloader boot;
     boot.boot.silent = {XcpBootloaderEmulator::Connect};
-    Rig rig;
+    Rig rig('b');
     rig.setDescriptors(hex("43"));
     rig.build();
     rig.path("Orq")->setText(write("update3.srec", srecord(0x100, image(40))));

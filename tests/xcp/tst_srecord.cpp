@@ -18,6 +18,8 @@ private slots:
     void srecCatImages();
     void listRules_data();
     void listRules();
+    void brokenSrecCatImages_data();
+    void brokenSrecCatImages();
     void damagedFiles_data();
     void damagedFiles();
     void removeSplitsSegments();
@@ -205,10 +207,13 @@ void TestSRecord::listRules_data()
     QTest::newRow("zero-length data records") << record('1', 0x10, {}) + record('3', 0x20, {})
                                               << 0u << QList<quint32>{} << QList<QByteArray>{};
     QTest::newRow("empty file") << QByteArray() << 0u << QList<quint32>{} << QList<QByteArray>{};
-    QTest::newRow("CR LF, blank lines, text and other types are skipped")
-        << QByteArray("# comment\r\n\r\n") + record('1', 0x40, p16).replace("\n", "\r\n")
-               + "S7050000000FA\n" + "Xfoo\n" + record('9', 0, {})
+    QTest::newRow("CR LF, blank lines and records without data are skipped")
+        << QByteArray("\r\n \t\r\n") + record('1', 0x40, p16).replace("\n", "\r\n")
+               + "S70500000000FA\n" + record('9', 0, {})
         << 0u << QList<quint32>{0x40} << QList<QByteArray>{p16};
+    QTest::newRow("lines ended by CR alone")
+        << QByteArray(record('1', 0x40, p16) + record('1', 0x50, q16) + record('9', 0, {})).replace("\n", "\r")
+        << 0u << QList<quint32>{0x40} << QList<QByteArray>{p16 + q16};
     QTest::newRow("last line without line feed") << record('1', 0x40, p16).trimmed() << 0u
                                                  << QList<quint32>{0x40} << QList<QByteArray>{p16};
 }
@@ -250,6 +255,63 @@ void TestSRecord::damagedFiles_data()
                                                   << int(BltFirmwareError::MalformedRecord) << 1u;
     QTest::newRow("nothing after the type") << good + "S3\n" << int(BltFirmwareError::MalformedRecord)
                                             << 2u;
+}
+
+void TestSRecord::brokenSrecCatImages_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("error");
+
+    const int malformed = int(BltFirmwareError::MalformedRecord);
+    QTest::newRow("first character replaced") << "Q" << malformed;
+    QTest::newRow("type replaced by a letter") << "type" << malformed;
+    QTest::newRow("reserved type S4") << "S4" << malformed;
+    QTest::newRow("indented by a blank") << " " << malformed;
+    QTest::newRow("indented by a tab") << "\t" << malformed;
+    QTest::newRow("characters after the checksum") << "tail" << malformed;
+    QTest::newRow("last digit lost") << "cut" << malformed;
+    QTest::newRow("text in place of the record") << "text" << malformed;
+    QTest::newRow("one data digit changed") << "digit" << int(BltFirmwareError::BadChecksum);
+}
+
+void TestSRecord::brokenSrecCatImages()
+{
+    // An srec_cat image with its third line broken: the load fails at that line,
+    // it never loads with a hole.
+    QFETCH(QString, damage);
+    QFETCH(int, error);
+
+    const QString bin = write("broken.bin", pattern(200, 4));
+    const QString out = m_dir.filePath("broken.srec");
+    QVERIFY(runSrecCat({bin, "-binary", "-offset", "0x1000", "-o", out, "-motorola", "-obs=16"}));
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    f.close();
+    QByteArray &line = lines[2];
+    QVERIFY(line.startsWith("S1"));
+    if (damage == "Q")
+        line[0] = 'Q';
+    else if (damage == "type")
+        line[1] = 'X';
+    else if (damage == "S4")
+        line[1] = '4';
+    else if (damage == " " || damage == "\t")
+        line.prepend(damage.toLatin1());
+    else if (damage == "tail")
+        line.append("00");
+    else if (damage == "cut")
+        line.chop(1);
+    else if (damage == "text")
+        line = "Firmware 1.2";
+    else if (damage == "digit")
+        line[12] = line[12] == '0' ? '1' : '0';
+    const QString path = write("broken-edited.srec", lines.join('\n'));
+
+    QCOMPARE(BltFirmwareLoadFromFile(path.toUtf8().constData(), 0), 1u);
+    quint32 at = 0;
+    QCOMPARE(int(BltFirmwareLastError(&at)), error);
+    QCOMPARE(at, 3u);
 }
 
 void TestSRecord::damagedFiles()

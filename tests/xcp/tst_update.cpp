@@ -6,6 +6,7 @@
 
 #include "XcpBench.h"
 #include "tools/bootloader/Update.h"
+#include "tools/bootloader/XcpProtect.h"
 
 using Boot = XcpBootloaderEmulator;
 using Codes = QList<quint8>;
@@ -252,25 +253,35 @@ void TestUpdate::startFailures_data()
 {
     QTest::addColumn<QList<quint8>>("connectErrors");
     QTest::addColumn<bool>("unlockSilent");
+    QTest::addColumn<bool>("keyTransform");
     QTest::addColumn<QString>("log"); // empty: nothing after the connecting text
 
-    QTest::newRow("authentication") << QList<quint8>{2} << false
+    QTest::newRow("authentication") << QList<quint8>{2} << false << true
                                     << "[ERROR] (Authentification failed. Need -sk option.)";
-    QTest::newRow("key refused") << QList<quint8>{} << true
+    QTest::newRow("key refused") << QList<quint8>{} << true << true
                                  << "[ERROR] Wrong seednkey Lib. Bootloader has rejected the key.";
     QTest::newRow("image must be enciphered")
-        << QList<quint8>{0x32} << false
+        << QList<quint8>{0x32} << false << true
         << "[ERROR] The provided firmware needs to be an encrypted one.";
-    QTest::newRow("other error code") << QList<quint8>{0x25} << false << QString();
+    QTest::newRow("other error code") << QList<quint8>{0x25} << false << true << QString();
+    // Neither is worth trying again: the job ends at the first answer.
+    QTest::newRow("locked, no key transform")
+        << QList<quint8>{} << false << false
+        << "[ERROR] The bootloader is locked and this tool cannot unlock it.";
+    QTest::newRow("CONNECT refused with error code 0")
+        << QList<quint8>{0} << false << true << "[ERROR] The bootloader refused the connection.";
 }
 
 void TestUpdate::startFailures()
 {
     QFETCH(QList<quint8>, connectErrors);
     QFETCH(bool, unlockSilent);
+    QFETCH(bool, keyTransform);
     QFETCH(QString, log);
 
     XcpBench bench;
+    if (!keyTransform)
+        XCPProtectSetKeyTransform(nullptr);
     bench.boot.connectErrors = connectErrors;
     bench.boot.locked = true;
     if (unlockSilent)
@@ -288,6 +299,7 @@ void TestUpdate::startFailures()
         expected << log;
     QCOMPARE(rec.steps(), expected);
     QCOMPARE(rec.abort, 1);
+    QCOMPARE(bench.boot.commandCodes().count(Boot::Connect), 1);
     QCOMPARE(rec.progress.last(), 0);
     QVERIFY(bench.boot.erased.isEmpty());
     // No stop: the bootloader gets neither the end of programming nor a reset.

@@ -93,7 +93,8 @@ void TestXcpSession::startSequence_data()
     QTest::newRow("key refused: still protected")
         << true << bytes("11223344") << 1 << none << Codes{} << 1u
         << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock};
-    QTest::newRow("no key transform") << true << bytes("11223344") << 2 << none << Codes{} << 1u
+    QTest::newRow("no key transform: authentication unavailable")
+        << true << bytes("11223344") << 2 << none << Codes{} << 2u
                                       << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed};
     QTest::newRow("UNLOCK unanswered") << true << bytes("11223344") << 0 << none
                                        << Codes{Boot::Unlock} << 3u
@@ -161,7 +162,8 @@ void TestXcpSession::connectAnswers_data()
     QTest::newRow("busy") << bytes("fe20") << 0x20u << false;
     QTest::newRow("image must be enciphered") << bytes("fe32") << 0x32u << false;
     QTest::newRow("authentication") << bytes("fe02") << 2u << false;
-    QTest::newRow("error code 0 goes on, unconnected") << bytes("fe00") << 0u << false;
+    QTest::newRow("error code 0 is a refusal") << bytes("fe00") << BltSessionConnectRefused
+                                               << false;
     QTest::newRow("maxDto 256") << bytes("ff100008000101 01") << 1u << false;
     QTest::newRow("maxDto 0") << bytes("ff100008000001 01") << 1u << false;
     QTest::newRow("maxCto 0") << bytes("ff100000080001 01") << 1u << false;
@@ -180,6 +182,9 @@ void TestXcpSession::connectAnswers()
     bench.boot.script = answering(Boot::Connect, answer);
     bench.initSession();
     QCOMPARE(BltSessionStart(), result);
+    // A refused CONNECT is where the start ends.
+    if (!clears)
+        QCOMPARE(bench.boot.commandCodes(), Codes{Boot::Connect});
     QCOMPARE(BltSessionClearMemory(0x1000, 16), clears ? 0u : 1u);
     // A failed CONNECT over Bluetooth LE keeps the link for the next attempt.
     QVERIFY(bench.fake);

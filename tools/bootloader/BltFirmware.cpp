@@ -1,59 +1,67 @@
 #include "tools/bootloader/BltFirmware.h"
 
-#include <algorithm>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "tools/bootloader/SRecordParserS19.h"
 
 namespace {
+// The image as disjoint runs keyed by base address. Additions only cut and
+// insert runs (logarithmic per record, whatever the order of the records);
+// neighbours that touch are joined once, when the segments are next read, so a
+// file of many records loads in time proportional to its size.
+std::map<quint32, QByteArray> runs;
+bool joinPending = false;
+// The segments as read: the joined runs, valid until the next change.
 std::vector<FirmwareSegment> segments;
 const SRecordParser *parser = nullptr;
 BltFirmwareError lastError = BltFirmwareError::None;
 quint32 lastErrorLine = 0;
 
-void FirmwareAppendSegment(quint32 base, const QByteArray &data)
+quint64 endOf(std::map<quint32, QByteArray>::const_iterator it)
 {
-    FirmwareSegment segment;
-    segment.base = base;
-    segment.data = data;
-    segments.push_back(segment);
+    return quint64(it->first) + quint64(it->second.size());
 }
 
-void FirmwareDeleteSegment(size_t index)
+void changed()
 {
-    segments.erase(segments.begin() + long(index));
+    joinPending = true;
+    segments.clear();
 }
 
-void FirmwareSortSegments()
+// Joins touching runs and rebuilds the segment list.
+void settle()
 {
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const FirmwareSegment &a, const FirmwareSegment &b) {
-                         return a.base < b.base;
-                     });
-}
-
-// 64-bit ends, so a segment that reaches 0xFFFFFFFF does not wrap.
-quint64 endOf(const FirmwareSegment &s)
-{
-    return quint64(s.base) + s.length();
-}
-
-// The parts of a segment outside [base, base + length).
-void FirmwareTrimSegment(const FirmwareSegment &s, quint64 base, quint64 end,
-                         std::vector<FirmwareSegment> &parts)
-{
-    if (s.base < base) {
-        FirmwareSegment before;
-        before.base = s.base;
-        before.data = s.data.left(int(base - s.base));
-        parts.push_back(before);
+    if (!joinPending)
+        return;
+    joinPending = false;
+    segments.clear();
+    std::map<quint32, QByteArray> joined;
+    auto it = runs.begin();
+    while (it != runs.end()) {
+        const quint32 base = it->first;
+        quint64 end = endOf(it);
+        auto last = std::next(it);
+        qint64 total = it->second.size();
+        while (last != runs.end() && last->first == end) {
+            total += last->second.size();
+            end = endOf(last);
+            ++last;
+        }
+        QByteArray data;
+        if (std::next(it) == last) {
+            data = it->second;
+        } else {
+            data.reserve(int(total));
+            for (auto part = it; part != last; ++part)
+                data.append(part->second);
+        }
+        joined.emplace_hint(joined.end(), base, data);
+        segments.push_back(FirmwareSegment{base, data});
+        it = last;
     }
-    if (endOf(s) > end) {
-        FirmwareSegment after;
-        after.base = quint32(end);
-        after.data = s.data.mid(int(end - s.base));
-        parts.push_back(after);
-    }
+    runs.swap(joined);
 }
 }
 
@@ -72,11 +80,13 @@ BltFirmwareError BltFirmwareLastError(quint32 *line)
 
 quint32 FirmwareSegmentCount()
 {
+    settle();
     return quint32(segments.size());
 }
 
 const FirmwareSegment *FirmwareSegmentAt(quint32 index)
 {
+    settle();
     return index < segments.size() ? &segments[index] : nullptr;
 }
 
@@ -84,38 +94,25 @@ bool FirmwareRemoveData(quint32 base, quint32 length)
 {
     if (length == 0)
         return false;
-    if (segments.empty())
-        return true;
     const quint64 end = quint64(base) + length;
-    if (end <= segments.front().base || base >= endOf(segments.back()))
-        return true;
-
-    size_t first = segments.size();
-    for (size_t i = 0; i < segments.size(); ++i) {
-        if (endOf(segments[i]) > base) {
-            first = i;
-            break;
-        }
+    // The first run that may reach into the range starts at or before its base.
+    auto it = runs.upper_bound(base);
+    if (it != runs.begin() && endOf(std::prev(it)) > base)
+        --it;
+    bool touched = false;
+    while (it != runs.end() && it->first < end) {
+        const quint32 runBase = it->first;
+        const QByteArray data = it->second;
+        const quint64 runEnd = endOf(it);
+        it = runs.erase(it);
+        touched = true;
+        if (runBase < base)
+            runs.emplace(runBase, data.left(int(base - runBase)));
+        if (runEnd > end)
+            it = runs.emplace(quint32(end), data.mid(int(end - runBase))).first;
     }
-    size_t last = segments.size();
-    for (size_t i = segments.size(); i-- > 0;) {
-        if (segments[i].base < end) {
-            last = i;
-            break;
-        }
-    }
-    if (first == segments.size() || last == segments.size() || last < first)
-        return true; // the range lies in a gap
-
-    std::vector<FirmwareSegment> parts;
-    FirmwareTrimSegment(segments[first], base, end, parts);
-    if (last != first)
-        FirmwareTrimSegment(segments[last], base, end, parts);
-    for (size_t i = last + 1; i-- > first;)
-        FirmwareDeleteSegment(i);
-    for (const FirmwareSegment &p : parts)
-        FirmwareAppendSegment(p.base, p.data);
-    FirmwareSortSegments();
+    if (touched)
+        changed();
     return true;
 }
 
@@ -126,27 +123,29 @@ bool FirmwareAddData(quint32 base, quint32 length, const quint8 *data)
     // A segment may not run past the 32-bit address space.
     if (quint64(base) + length > Q_UINT64_C(0x100000000))
         return false;
-    if (!FirmwareRemoveData(base, length))
-        return false;
-    FirmwareAppendSegment(base, QByteArray(reinterpret_cast<const char *>(data), int(length)));
-    if (segments.size() >= 2) {
-        FirmwareSortSegments();
-        size_t i = 0;
-        while (i + 1 < segments.size()) {
-            if (endOf(segments[i]) == segments[i + 1].base) {
-                segments[i].data.append(segments[i + 1].data);
-                FirmwareDeleteSegment(i + 1);
-            } else {
-                ++i;
-            }
-        }
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(length));
+    // Records in ascending order, the usual case, go straight to the end; one
+    // that continues the last run is added to it.
+    const auto last = runs.empty() ? runs.end() : std::prev(runs.end());
+    if (last != runs.end() && base == endOf(last)) {
+        segments.clear();
+        last->second.append(bytes);
+    } else if (last == runs.end() || base > endOf(last)) {
+        runs.emplace_hint(runs.end(), base, bytes);
+    } else {
+        if (!FirmwareRemoveData(base, length))
+            return false;
+        runs.emplace(base, bytes);
     }
+    changed();
     return true;
 }
 
 void BltFirmwareInit(quint32 parserType)
 {
+    runs.clear();
     segments.clear();
+    joinPending = false;
     parser = parserType == 0 ? SRecordParserS19() : nullptr;
     FirmwareSetLastError(BltFirmwareError::None, 0);
 }
@@ -168,6 +167,7 @@ quint32 BltFirmwareGetSegmentCount()
 
 const quint8 *BltFirmwareGetSegment(quint32 index, quint32 *base, quint32 *length)
 {
+    settle();
     if (!base || !length || index >= segments.size())
         return nullptr;
     const FirmwareSegment &s = segments[index];
@@ -178,7 +178,9 @@ const quint8 *BltFirmwareGetSegment(quint32 index, quint32 *base, quint32 *lengt
 
 void BltFirmwareTerminate()
 {
+    runs.clear();
     segments.clear();
     segments.shrink_to_fit();
+    joinPending = false;
     parser = nullptr;
 }

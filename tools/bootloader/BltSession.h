@@ -13,8 +13,10 @@
 void BltSessionInit(quint32 protocol, const XcpSessionSettings *settings,
                     quint32 transportKind, void *transportSettings);
 // 0 ready to program, 1 failure or no answer, 2 authentication unavailable,
-// 3 unlock failed, or the error code of the bootloader's answer to CONNECT.
+// 3 unlock failed, or the error code of the bootloader's answer to CONNECT
+// (BltSessionConnectRefused for the code 0, which would read as success).
 quint32 BltSessionStart();
+constexpr quint32 BltSessionConnectRefused = 0x100;
 void BltSessionStop();
 void BltSessionTerminate();
 quint32 BltSessionClearMemory(quint32 address, quint32 length);

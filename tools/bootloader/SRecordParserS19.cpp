@@ -22,17 +22,31 @@ int hexDigit(char c)
 
 enum class Record { NotData, Data, BadChecksum, Malformed };
 
-// Decodes one line. Only S1, S2 and S3 records count; a data record that is cut
-// short, holds non-hex characters or fails its checksum is damaged, and a damaged
-// image must never be programmed.
+// Address bytes of each record type; 0 for a type that does not exist (S4).
+int addressBytesOf(char type)
+{
+    switch (type) {
+    case '0': case '1': case '5': case '9': return 2;
+    case '2': case '6': case '8': return 3;
+    case '3': case '7': return 4;
+    default: return 0;
+    }
+}
+
+// Decodes one line. Blank lines are the only lines that are not records: any
+// other text, a damaged type, an indented record or one cut short or too long is
+// damaged, and a damaged image must never be programmed. Only S1, S2 and S3
+// records carry data.
 Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
 {
-    if (line.size() < 2 || (line.at(0) != 'S' && line.at(0) != 's'))
+    if (line.trimmed().isEmpty())
         return Record::NotData;
+    if (line.size() < 4 || (line.at(0) != 'S' && line.at(0) != 's'))
+        return Record::Malformed;
     const char type = line.at(1);
-    if (type < '1' || type > '3')
-        return Record::NotData;
-    const int addressBytes = type - '0' + 1;
+    const int addressBytes = addressBytesOf(type);
+    if (addressBytes == 0)
+        return Record::Malformed;
 
     auto byteAt = [&line](int index, bool *ok) -> quint8 {
         const int pos = 2 + 2 * index;
@@ -51,7 +65,7 @@ Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
 
     bool ok = true;
     const int count = byteAt(0, &ok);
-    if (!ok || count < addressBytes + 1)
+    if (!ok || count < addressBytes + 1 || line.size() != 4 + 2 * count)
         return Record::Malformed;
     quint8 sum = quint8(count);
     quint32 addr = 0;
@@ -72,6 +86,8 @@ Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
         return Record::Malformed;
     if (quint8(~sum) != checksum)
         return Record::BadChecksum;
+    if (type < '1' || type > '3')
+        return Record::NotData;
     *address = addr;
     *data = bytes;
     return Record::Data;
@@ -91,40 +107,44 @@ bool load(const char *path, quint32 addressOffset)
     }
     quint32 lineNumber = 0;
     while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+        QByteArray text = file.readLine();
+        if (text.endsWith('\n'))
+            text.chop(1);
         ++lineNumber;
-        const int cr = line.indexOf('\r');
-        const int lf = line.indexOf('\n');
-        int cut = line.size();
-        if (cr >= 0)
-            cut = qMin(cut, cr);
-        if (lf >= 0)
-            cut = qMin(cut, lf);
-        line.truncate(cut);
-
-        quint32 address = 0;
-        QByteArray data;
-        switch (parseLine(line, &address, &data)) {
-        case Record::NotData:
-            continue;
-        case Record::BadChecksum:
-            qCDebug(lcTools, "S-record line %u: wrong checksum", lineNumber);
-            FirmwareSetLastError(BltFirmwareError::BadChecksum, lineNumber);
-            return false;
-        case Record::Malformed:
-            qCDebug(lcTools, "S-record line %u: malformed record", lineNumber);
-            FirmwareSetLastError(BltFirmwareError::MalformedRecord, lineNumber);
-            return false;
-        case Record::Data:
-            break;
+        // A lone CR ends a line too: records after it must not be lost.
+        const QList<QByteArray> pieces = text.split('\r');
+        for (int p = 0; p < pieces.size(); ++p) {
+            const QByteArray &line = pieces.at(p);
+            if (p > 0 && !line.isEmpty())
+                ++lineNumber;
+            quint32 address = 0;
+            QByteArray data;
+            switch (parseLine(line, &address, &data)) {
+            case Record::NotData:
+                continue;
+            case Record::BadChecksum:
+                qCDebug(lcTools, "S-record line %u: wrong checksum", lineNumber);
+                FirmwareSetLastError(BltFirmwareError::BadChecksum, lineNumber);
+                return false;
+            case Record::Malformed:
+                qCDebug(lcTools, "S-record line %u: malformed record", lineNumber);
+                FirmwareSetLastError(BltFirmwareError::MalformedRecord, lineNumber);
+                return false;
+            case Record::Data:
+                break;
+            }
+            if (data.isEmpty())
+                continue;
+            if (!FirmwareAddData(addressOffset + address, quint32(data.size()),
+                                 reinterpret_cast<const quint8 *>(data.constData()))) {
+                FirmwareSetLastError(BltFirmwareError::StoreFailed, lineNumber);
+                return false;
+            }
         }
-        if (data.isEmpty())
-            continue;
-        if (!FirmwareAddData(addressOffset + address, quint32(data.size()),
-                             reinterpret_cast<const quint8 *>(data.constData()))) {
-            FirmwareSetLastError(BltFirmwareError::StoreFailed, lineNumber);
-            return false;
-        }
+    }
+    if (file.error() != QFileDevice::NoError) {
+        FirmwareSetLastError(BltFirmwareError::NoFile, 0);
+        return false;
     }
     return true;
 }
@@ -247,6 +267,9 @@ bool encryptFile(const char *inputPath, const char *outputPath)
             if (at >= 0)
                 cut = qMin(cut, at);
         }
+        // Blanks after a record are copied with the rest of the line.
+        while (cut > 0 && (line.at(cut - 1) == ' ' || line.at(cut - 1) == '\t'))
+            --cut;
         quint32 address = 0;
         QByteArray data;
         if (parseLine(line.left(cut), &address, &data) == Record::Data && !data.isEmpty()

@@ -8,6 +8,7 @@
 #include "app/LogCategories.h"
 #include "tools/bootloader/BltFirmware.h"
 #include "tools/bootloader/BltSession.h"
+#include "tools/bootloader/XcpProtect.h"
 #include "tools/bootloader/Uart.h"
 
 namespace {
@@ -46,9 +47,10 @@ Update::Update(int transport, const QString &firmwarePath, void *transportSettin
 
 Update::~Update() = default;
 
-void Update::run()
+bool Update::prepare()
 {
     cancelRequested = 0;
+    m_prepared = false;
     BltFirmwareInit(0);
     emit printDialog(tr("Start Update\n"));
     emit printDialog(tr("Timeout T1 : %1\nTimeout T3 : %2\nTimeout T4 : %3\nTimeout T5 : %4\n"
@@ -69,9 +71,34 @@ void Update::run()
     } else {
         emit printDialog(QString());
     }
+    if (loadFirmware() != 0 || cancelRequested) {
+        finish(true);
+        return false;
+    }
+    m_prepared = true;
+    return true;
+}
 
-    bool failed = loadFirmware() != 0;
-    if (!failed && !cancelRequested) {
+void Update::finish(bool failed)
+{
+    m_prepared = false;
+    BltSessionTerminate();
+    BltFirmwareTerminate();
+    emit updateProgressBar(0);
+    // Last act: the receiver may delete this job.
+    if (cancelRequested || failed)
+        emit updateAbort();
+    else
+        emit updateDone();
+}
+
+void Update::run()
+{
+    if (!m_prepared && !prepare())
+        return;
+    m_prepared = false;
+    bool failed = false;
+    if (!cancelRequested) {
         qCDebug(lcTools, "sessionStart");
         failed = startSession() != 0;
     }
@@ -120,14 +147,7 @@ void Update::run()
         emit printDialog(tr("Finishing programming session...") + Ok);
     }
 
-    BltSessionTerminate();
-    BltFirmwareTerminate();
-    emit updateProgressBar(0);
-    // Last act: the receiver may delete this job.
-    if (cancelRequested || failed)
-        emit updateAbort();
-    else
-        emit updateDone();
+    finish(failed);
 }
 
 int Update::loadFirmware()
@@ -222,7 +242,13 @@ int Update::startSession()
         emit printDialog(Ok);
         return 0;
     case 2:
-        emit printDialog(Error + tr(" (Authentification failed. Need -sk option.)"));
+        // Without the key transform nothing here can unlock the bootloader.
+        emit printDialog(Error + (XCPProtectHasKeyTransform()
+                                      ? tr(" (Authentification failed. Need -sk option.)")
+                                      : tr(" The bootloader is locked and this tool cannot unlock it.")));
+        break;
+    case BltSessionConnectRefused:
+        emit printDialog(Error + tr(" The bootloader refused the connection."));
         break;
     case 3:
         emit printDialog(Error + tr(" Wrong seednkey Lib. Bootloader has rejected the key."));

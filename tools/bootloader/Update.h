@@ -26,7 +26,13 @@ public:
     // answer or reports itself busy.
     int startRetryLimitMs = 60000;
 
+    // Reads and checks the image (the first steps of run), so that a device is
+    // only sent to its bootloader for a file that can be programmed. A failure
+    // ends the job as run would: updateAbort is its last act.
+    bool prepare();
+
 public slots:
+    // The whole update; the image is read first unless prepare() already did.
     void run();
 
 signals:
@@ -39,11 +45,13 @@ private:
     int loadFirmware();
     int startSession();
     int programSegments();
+    void finish(bool failed);
 
     QString firmwarePath;
     int transport;
     void *transportSettings;
     XcpSessionSettings settings;
+    bool m_prepared = false;
 };
 
 #endif

@@ -207,14 +207,14 @@ quint32 start()
                 qCDebug(lcTools, "XcpLoaderSendCmdConnect OK");
             }
         } else if (answer.len == 2 && answer.data[0] == PidError) {
-            result = answer.data[1];
+            // Every error answer is a refusal; code 0 would read as success.
+            result = answer.data[1] != 0 ? answer.data[1] : BltSessionConnectRefused;
         }
     }
     if (!state.connected) {
         if (settings.transportKind == 0 && transport->disconnect)
             transport->disconnect();
-        if (result != 0)
-            return result;
+        return result;
     }
 
     qCDebug(lcTools, "XcpLoaderSendCmdGetStatus");
@@ -250,6 +250,11 @@ quint32 start()
             quint8 key[255];
             quint8 keyLength = 0;
             qCDebug(lcTools, "XCPProtectComputeKeyFromSeed");
+            // Without the bootloader maker's transform no attempt can ever unlock it.
+            if (!XCPProtectHasKeyTransform()) {
+                qCDebug(lcTools, "XCPProtectComputeKeyFromSeed: no key transform");
+                return 2;
+            }
             if (!XCPProtectComputeKeyFromSeed(ResourcePgm, seedLength, seed, &keyLength, key)) {
                 qCDebug(lcTools, "XCPProtectComputeKeyFromSeed error");
                 return 1;

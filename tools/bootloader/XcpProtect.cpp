@@ -29,3 +29,8 @@ void XCPProtectSetKeyTransform(XcpKeyTransform transform)
 {
     keyTransform = transform;
 }
+
+bool XCPProtectHasKeyTransform()
+{
+    return keyTransform != nullptr;
+}

@@ -17,5 +17,6 @@ bool XCPProtectComputeKeyFromSeed(quint8 resource, quint8 seedLength, const quin
 // The transform writes exactly `length` key bytes.
 using XcpKeyTransform = bool (*)(quint8 length, const quint8 *seed, quint8 *key);
 void XCPProtectSetKeyTransform(XcpKeyTransform transform);
+bool XCPProtectHasKeyTransform();
 
 #endif
