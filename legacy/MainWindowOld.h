@@ -2,12 +2,12 @@
 #define MAINWINDOWOLD_H
 
 #include <QPointer>
+#include <QStatusBar>
 #include <QWidget>
 
 #include "legacy/OldHidFrame.h"
 
 class Hid;
-class QStatusBar;
 class QTimer;
 
 // Window of the older device generation, driven by the main window's poll.
