@@ -1,5 +1,11 @@
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 #include "widgets/ThresholdRecord.h"
 #include "widgets/ThresholdRecordExt.h"
 #include "widgets/WdgThresholdCfg.h"
