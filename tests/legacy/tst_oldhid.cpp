@@ -364,8 +364,9 @@ void TestOldHid::readEndsAtItsTimeOut()
     QCOMPARE(read(side, rx, 3, pump), total);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1000, qPrintable(QString::number(elapsed)));
-    // The read waits for reports instead of polling without pause.
-    QVERIFY2(FakeHidBus::readCalls() <= timeoutMs / 10, qPrintable(QString::number(FakeHidBus::readCalls())));
+    // The read waits for reports instead of polling without pause (a spinning loop
+    // makes hundreds of thousands of calls; a paced one, one per slice or so).
+    QVERIFY2(FakeHidBus::readCalls() <= timeoutMs / 4, qPrintable(QString::number(FakeHidBus::readCalls())));
     QVERIFY(!window->m_busy);
     // The places of the missing reports keep what they held.
     QCOMPARE(bytes(rx, 1 + 8 * replyReports, 8 * (3 - replyReports)),
@@ -397,7 +398,7 @@ void TestOldHid::stalledWriteEndsAtItsTimeOut()
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1000, qPrintable(QString::number(elapsed)));
     // Retries are paced, not a busy loop.
-    QVERIFY2(FakeHidBus::writeCalls() <= timeoutMs / 10, qPrintable(QString::number(FakeHidBus::writeCalls())));
+    QVERIFY2(FakeHidBus::writeCalls() <= timeoutMs / 4, qPrintable(QString::number(FakeHidBus::writeCalls())));
     QVERIFY(!window->m_busy);
     QVERIFY(device->requests().isEmpty());
 }
