@@ -10,6 +10,7 @@
 #include "catalogue/WdgOrq.h"
 #include "catalogue/WdgOrqVirtual.h"
 #include "device/OrqObject.h"
+#include "generated/UpdateAddress.h"
 #include "legacy/MainWindowOld.h"
 #include "link/Comm.h"
 #include "link/CommBle.h"
@@ -34,7 +35,8 @@ MainWindow::Factories::Factories()
       serial(connectSerial),
       ble(connectBle),
       offline(createOfflinePage),
-      bleLink([](const QString &address) -> Comm * { return new CommBle(address); })
+      bleLink([](const QString &address) -> Comm * { return new CommBle(address); }),
+      updateUrl(QString::fromUtf8(ORQ_UPDATE_URL))
 {
 }
 
@@ -65,8 +67,7 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     connect(updaterShortcut, &QShortcut::activated, this, &MainWindow::on_actionUpdater_triggered);
 
     updateChecker = new dlgUpdateChecker();
-    if (!this->factories.updateUrl.isEmpty())
-        updateChecker->setUrl(this->factories.updateUrl);
+    updateChecker->setUrl(this->factories.updateUrl);
     connect(updateChecker, &dlgUpdateChecker::checkingFinished, this,
             &MainWindow::_checkingUpdateFinished);
     updateChecker->setUserCheck(false);
@@ -186,6 +187,13 @@ void MainWindow::deletePage(QPointer<OrqObject> &which)
     doomed->deleteLater();
 }
 
+void MainWindow::dropDeadWaitingPage()
+{
+    // Its device may have left while it waited (under the question, say).
+    if (pendingPage && pendingPage != page && !pendingPage->isLinkOk())
+        deletePage(pendingPage);
+}
+
 void MainWindow::releasePage()
 {
     if (pendingPage == page)
@@ -246,6 +254,7 @@ void MainWindow::on_orqManager()
             return;
 
         LinkKind kind = LinkKindUsbHid;
+        dropDeadWaitingPage();
         if (!pendingPage) {
             bool flag = false;
             pendingPage = factories.usbHid(this, &flag);
@@ -297,6 +306,7 @@ void MainWindow::_onOrqBlePicked(const QString &address)
         return;
     Busy pick(this);
     bool linkFailed = false;
+    dropDeadWaitingPage();
     if (!pendingPage)
         pendingPage = factories.ble(address, &linkFailed, this);
     page = pendingPage;
@@ -571,8 +581,8 @@ void MainWindow::loadFile(const QString &path)
     if (path.isEmpty())
         return;
     Busy command(this);
-    // A file that could not be read or loaded changes neither the current file nor the
-    // recent files: the header reader and the page report the problem themselves.
+    // A file that could not be read or loaded leaves the recent files but does not change
+    // the current file: the header reader and the page report the problem themselves.
     quint32 orqType = 0;
     quint32 orqSubType = 0;
     quint32 orqRev = 0;
@@ -582,8 +592,10 @@ void MainWindow::loadFile(const QString &path)
     QFile header(path);
     if (OrqObject::readFileHeader(&header, &name, &orqType, &orqSubType, &orqRev, &nebType,
                                   &nebRev)
-        < 0)
+        < 0) {
+        removeRecentFile(path);
         return;
+    }
 
     if (!page) {
         page = factories.offline(this, orqType, orqSubType, orqRev, nebType);
@@ -598,6 +610,7 @@ void MainWindow::loadFile(const QString &path)
             box.setTextFormat(Qt::PlainText);
             box.setDefaultButton(QMessageBox::Ok);
             box.exec();
+            removeRecentFile(path);
             return;
         }
         showOfflinePage(path);
@@ -607,8 +620,11 @@ void MainWindow::loadFile(const QString &path)
     QPointer<OrqObject> current = page;
     QFile file(path);
     // 0: a file of another model or radio module that was not loaded.
-    if (current->loadFromFile(&file, false) > 0 && current == page)
+    const int loaded = current->loadFromFile(&file, false);
+    if (loaded > 0 && current == page)
         addRecentFile(path);
+    else if (loaded < 0)
+        removeRecentFile(path);
 }
 
 void MainWindow::saveTo(const QString &path)
@@ -629,9 +645,21 @@ void MainWindow::addRecentFile(const QString &path)
     files.removeDuplicates();
     while (files.size() > MaxRecentFiles)
         files.removeLast();
+    storeRecentFiles(files);
+    currentFile = path;
+}
+
+void MainWindow::removeRecentFile(const QString &path)
+{
+    QStringList files = settings.value(QStringLiteral("RecentFiles")).toStringList();
+    if (files.removeOne(path))
+        storeRecentFiles(files);
+}
+
+void MainWindow::storeRecentFiles(const QStringList &files)
+{
     settings.setValue(QStringLiteral("RecentFiles"), files);
     updateRecentFilesMenu(files);
-    currentFile = path;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,8 @@ public:
             offline;
         // A Bluetooth LE link to the address, not yet opened.
         std::function<Comm *(const QString &address)> bleLink;
-        // Address of the program update description; empty for the built-in one.
+        // Address of the program update description (the build's choice by default);
+        // empty: no update check.
         QString updateUrl;
 
         Factories();
@@ -127,6 +128,7 @@ private:
     void setCentral(QWidget *widget);
     void releasePage();
     void deletePage(QPointer<OrqObject> &which);
+    void dropDeadWaitingPage();
     void updateActions(bool pageOpen);
     void updateRecentFilesMenu(const QStringList &paths);
     bool pollMustWait() const;
@@ -136,6 +138,9 @@ private:
     void loadFile(const QString &path);
     void saveTo(const QString &path);
     void addRecentFile(const QString &path);
+    // Drops a file that can no longer be opened; the current file stays.
+    void removeRecentFile(const QString &path);
+    void storeRecentFiles(const QStringList &files);
 
     QSettings settings;
     QString currentFile;

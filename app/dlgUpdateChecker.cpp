@@ -2,6 +2,7 @@
 #include "ui_dlgUpdateChecker.h"
 
 #include "app/LogCategories.h"
+#include "generated/UpdateAddress.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -14,8 +15,6 @@
 #include <QUrl>
 
 namespace {
-
-const char *const DescriptionUrl = "https://updates.example.invalid/orq-cfg/updates.json";
 
 // Redirects already followed to reach a request, carried by the request itself
 // so that each check counts its own.
@@ -44,7 +43,7 @@ dlgUpdateChecker::dlgUpdateChecker(QWidget *parent)
     m_downloadUrl = QStringLiteral("\"\"");
     m_latestVersion = QString();
     m_currentVersion = QCoreApplication::applicationVersion();
-    m_url = QString::fromLatin1(DescriptionUrl);
+    m_url = QString::fromUtf8(ORQ_UPDATE_URL);
     m_userCheck = false;
     m_updateAvailable = false;
 
@@ -66,6 +65,15 @@ dlgUpdateChecker::~dlgUpdateChecker()
 
 void dlgUpdateChecker::checkForUpdates()
 {
+    if (m_url.trimmed().isEmpty()) {
+        // Nothing to ask: the check ends at once, from the event loop as a reply would.
+        QTimer::singleShot(0, this, [this]() {
+            setUpdateAvailable(false);
+            ui->label->setText(tr("No update address is configured."));
+            emit checkingFinished();
+        });
+        return;
+    }
     get(QUrl(m_url, QUrl::TolerantMode), 0);
 }
 

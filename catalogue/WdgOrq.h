@@ -5,8 +5,7 @@
 #include <QWidget>
 
 #include "catalogue/LinkKind.h"
-
-class OrqObject;
+#include "device/OrqObject.h"
 
 namespace Ui {
 class WdgOrq;

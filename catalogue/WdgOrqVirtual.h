@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class OrqObject;
+#include "device/OrqObject.h"
 
 namespace Ui {
 class WdgOrqVirtual;

@@ -25,6 +25,10 @@
 namespace {
 // A device streaming continuation frames must not hold the exchange for ever.
 constexpr int MaxContinuationFrames = 1024;
+// A request frame spends 4 bytes of the device's buffer on its own header; the
+// smallest parameter entry (a header byte and one data byte) must still fit.
+constexpr int FrameOverhead = 4;
+constexpr int MinBufferSize = FrameOverhead + 2;
 }
 
 OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -117,7 +121,11 @@ void OrqObject::identify(bool showErrors)
     const OrqResponse size = receive(8000, true);
     if (!self)
         return;
-    if (size.data.size() != 2) {
+    // A buffer too small for one entry would leave every request frame empty, or wrap
+    // the frame budget below zero.
+    if (size.data.size() != 2 || u16At(size.data, 0) < MinBufferSize) {
+        if (size.data.size() == 2)
+            qCDebug(lcProtocol) << "buffer size too small:" << u16At(size.data, 0);
         if (showErrors)
             showCritical(tr("Communication error"),
                          tr("Can't get the buffer size from orq device. Please disconnect the orq "
@@ -535,7 +543,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     QList<OrqParam> pending;
     pending.swap(m_params);
 
-    OrqFrame frame(quint32(bufferSize) - 4u);
+    OrqFrame frame(quint32(bufferSize) - quint32(FrameOverhead));
     QByteArray collected;
     bool failed = false;
 

@@ -2,6 +2,7 @@
 #define MAINWINDOWOLD_H
 
 #include <QPointer>
+#include <QStatusBar>
 #include <QWidget>
 
 #include "legacy/OldHidFrame.h"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <hidapi/hidapi.h>
@@ -16,6 +17,9 @@ namespace {
 
 // Bound of the reports thrown away before a request: more than any reply holds.
 constexpr int MaxStaleReports = 64;
+// Longest single wait for a report or for a stalled write, so that pumped events and
+// the time-out are seen often enough.
+constexpr int WaitSliceMs = 20;
 
 class ExchangeScope
 {
@@ -36,6 +40,11 @@ public:
     // The timer's slot only runs while events are processed, so the elapsed time
     // bounds the waits that process none.
     bool expired() const { return *m_exchange.timedOut || m_clock.hasExpired(m_exchange.timeoutMs); }
+    // The next wait: a slice, never past the time-out.
+    int nextWaitMs() const
+    {
+        return int(qBound<qint64>(0, m_exchange.timeoutMs - m_clock.elapsed(), WaitSliceMs));
+    }
 
 private:
     const OldHidFrame::Exchange &m_exchange;
@@ -94,8 +103,11 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     int total = 0;
     while (remaining > 0 && !scope.expired()) {
         const int r = hid_write(exchange.device, image + ReportData * i, OutputReportSize);
-        if (r == 0)
+        if (r == 0) {
+            // The device took nothing: try again a little later rather than at once.
+            QThread::msleep(ulong(scope.nextWaitMs()));
             continue;
+        }
         if (r < 0 && failed == FailedWrite::Stop)
             break;
         ++i;
@@ -121,8 +133,8 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         unsigned char buffer[OutputReportSize];
-        hid_set_nonblocking(exchange.device, 1);
-        const int r = hid_read(exchange.device, buffer, sizeof buffer);
+        // Waits for a report, at most one slice.
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
         if (r == 0)
             continue;
         if (r > 0 && r <= ReportData) {

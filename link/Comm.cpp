@@ -1,5 +1,7 @@
 #include "link/Comm.h"
 
+#include "app/LogCategories.h"
+
 Comm::Comm(quint8 linkType)
     : QObject(nullptr), m_linkType(linkType)
 {
@@ -16,3 +18,11 @@ void Comm::setBaudRate(int) {}
 int Comm::baudRate() { return 0; }
 
 QString Comm::bleAddress() const { return QString(); }
+void Comm::queueInput(QByteArray &queue, const char *data, int size)
+{
+    const int room = qMax(0, MaxQueuedInput - queue.size());
+    const int taken = qMin(room, qMax(0, size));
+    if (taken < size)
+        qCDebug(lcLink) << "input overflow:" << size - taken << "bytes dropped";
+    queue.append(data, taken);
+}

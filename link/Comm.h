@@ -1,6 +1,7 @@
 #ifndef COMM_H
 #define COMM_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,10 @@ class Comm : public QObject
 public:
     static constexpr quint8 LinkUsb = 'u';
     static constexpr quint8 LinkBle = 'b';
+    // The largest device frame: 4 bytes of header and 1024 of data.
+    static constexpr int MaxFrameBytes = 1028;
+    // Input that no read has taken yet: the frame being read and the next one.
+    static constexpr int MaxQueuedInput = 2 * MaxFrameBytes;
 
     explicit Comm(quint8 linkType);
     ~Comm() override;
@@ -31,6 +36,11 @@ public:
     virtual int baudRate();
     // Bluetooth LE address of the device at the other end; empty when the link has none.
     virtual QString bleAddress() const;
+
+protected:
+    // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
+    // a device that keeps sending loses the overflow.
+    static void queueInput(QByteArray &queue, const char *data, int size);
 
 private:
     const quint8 m_linkType;

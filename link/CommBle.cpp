@@ -268,7 +268,7 @@ void CommBle::BleChangeCharacteristic(quint16 characteristic, const QByteArray &
         qCDebug(lcLink, "BLE packet received: invalid information of size(%d bytes)", n);
         return;
     }
-    m_rxBuffer.append(value.constData() + 1, n);
+    queueInput(m_rxBuffer, value.constData() + 1, n);
     ++m_notifications;
     emit BleNotificationReceivedSignal();
 }

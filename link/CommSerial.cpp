@@ -108,7 +108,8 @@ void CommSerial::onReadyRead()
 {
     if (!m_port)
         return;
-    m_rx.append(m_port->readAll());
+    const QByteArray arrived = m_port->readAll();
+    queueInput(m_rx, arrived.constData(), arrived.size());
     emit serialReadSignal();
 }
 

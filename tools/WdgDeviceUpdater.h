@@ -7,8 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "device/OrqObject.h"
+
 class Comm;
-class OrqObject;
 class QLabel;
 class QLineEdit;
 class QPushButton;

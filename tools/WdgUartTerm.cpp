@@ -24,6 +24,10 @@ quint16 modbusCrc(const QByteArray &bytes)
     return crc;
 }
 
+// The longest answer of functions 1 to 4: address, function, byte count, 255 data
+// bytes and the CRC.
+constexpr int MaxModbusAnswer = 3 + 255 + 2;
+
 bool isHexDigit(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -272,7 +276,11 @@ void WdgUartTerm::_onReceive()
             appendHex(bytes, White);
             break;
         case Modbus:
-            m_answer.append(bytes);
+            if (m_answer.size() + n > MaxModbusAnswer) {
+                qCDebug(lcTools) << "Modbus answer overflow:" << m_answer.size() + n - MaxModbusAnswer
+                                 << "bytes dropped";
+            }
+            m_answer.append(bytes.left(qMax(0, MaxModbusAnswer - m_answer.size())));
             if (m_answer.size() >= 3) {
                 const quint8 function = quint8(m_answer[1]);
                 const int count = quint8(m_answer[2]);

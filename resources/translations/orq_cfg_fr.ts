@@ -219,6 +219,10 @@
 <context>
     <name>dlgUpdateChecker</name>
     <message>
+        <source>No update address is configured.</source>
+        <translation>Aucune adresse de mise à jour n&apos;est configurée.</translation>
+    </message>
+    <message>
         <source>ORQ-CFG update checker</source>
         <translation>Vérificateur de mises à jour ORQ-CFG</translation>
     </message>

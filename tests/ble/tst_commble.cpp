@@ -245,6 +245,16 @@ void TestCommBle::notifications_data()
     QTest::newRow("other characteristic ignored") << QList<QByteArray>{hex("0341424344")}
                                                   << quint16(FakeBleBackend::OtherHandle)
                                                   << QByteArray();
+    // A device that keeps sending while nobody reads: the oldest bytes are kept, up to
+    // the frame being read and the next one.
+    QList<QByteArray> stream;
+    QByteArray streamed;
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray payload(254, char('a' + i));
+        stream << hex("fe") + payload;
+        streamed += payload;
+    }
+    QTest::newRow("endless stream bounded") << stream << link << streamed.left(Comm::MaxQueuedInput);
 }
 
 void TestCommBle::notifications()
@@ -257,7 +267,7 @@ void TestCommBle::notifications()
     for (const QByteArray &v : values)
         l.fake->notify(v, characteristic);
     int n = 0;
-    QCOMPARE(readAll(*l.comm, 300, 20, &n), buffered);
+    QCOMPARE(readAll(*l.comm, 4096, 20, &n), buffered);
     QCOMPARE(n, buffered.size());
 }
 

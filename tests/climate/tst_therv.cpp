@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>

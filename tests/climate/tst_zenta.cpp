@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>

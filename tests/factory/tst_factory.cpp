@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QBluetoothLocalDevice>
+#include <QPushButton>
 #include <QSerialPortInfo>
 #include <memory>
 

@@ -1,5 +1,10 @@
 #include <QtTest>
 
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+
 #include "FilePage.h"
 #include "app/MainWindow.h"
 #include "catalogue/OrqList.h"
@@ -26,6 +31,7 @@ private slots:
     void unknownModel();
     void recentFilesOrderAndLimit();
     void recentFileOpensItsPath();
+    void vanishedRecentFile_data();
     void vanishedRecentFile();
     void saveAndSaveAs();
     void failedSave();
@@ -338,23 +344,56 @@ void TestCommands::recentFileOpensItsPath()
     QCOMPARE(window->currentFileName(), a);
 }
 
-// A recent file that is gone gives its message and changes nothing.
+void TestCommands::vanishedRecentFile_data()
+{
+    QTest::addColumn<bool>("pageOpen");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("gone, page open") << true << "remove" << "File error";
+    QTest::newRow("gone, no page") << false << "remove" << "File error";
+    QTest::newRow("no longer JSON, page open") << true << "garbage" << "Error file";
+    QTest::newRow("unknown model now, no page") << false << "model 60" << "Failed to load file !";
+}
+
+// A recent file that can no longer be opened gives its message and leaves the list;
+// the page and the file that Save writes stay as they were.
 void TestCommands::vanishedRecentFile()
 {
+    QFETCH(bool, pageOpen);
+    QFETCH(QString, change);
+    QFETCH(QString, title);
     const QString a = fileFor("a.oqf", 50, hex("0a"));
     const QString b = fileFor("b.oqf", 50, hex("0b"));
     chosen << a << b;
     action("actionOpen")->trigger();
     action("actionOpen")->trigger();
+    QCOMPARE(recentMenu(), (QStringList{b, a}));
+    if (!pageOpen)
+        window->_onWdgClose();
+    else
+        page()->values[3] = hex("99");
     QVERIFY(QFile::remove(a));
-    page()->values[3] = hex("99");
+    if (change == "garbage") {
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"orq\": ");
+    } else if (change == "model 60") {
+        fileFor("a.oqf", 60, hex("0a"));
+    }
     action("actionRecent_Files")->menu()->actions().at(1)->trigger();
     QCOMPARE(boxes->count(), 1);
-    QCOMPARE(boxes->last().title, QString("File error"));
-    QCOMPARE(boxes->last().text, QString("Can't open file '%1'!").arg(a));
-    QCOMPARE(page()->values.value(3), hex("99"));
-    QCOMPARE(recentMenu(), (QStringList{b, a}));
-    QCOMPARE(window->currentFileName(), b);
+    QCOMPARE(boxes->last().title, title);
+    if (change == "remove")
+        QCOMPARE(boxes->last().text, QString("Can't open file '%1'!").arg(a));
+    QCOMPARE(recentMenu(), QStringList{b});
+    QCOMPARE(recentSetting(), QStringList{b});
+    if (pageOpen) {
+        QCOMPARE(page()->values.value(3), hex("99"));
+        QCOMPARE(window->currentFileName(), b);
+    } else {
+        QVERIFY(!page());
+        QVERIFY(window->currentFileName().isEmpty());
+    }
 }
 
 void TestCommands::saveAndSaveAs()

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <QPushButton>
+#include <QSaveFile>
+
 #include "FilePage.h"
 #include "catalogue/OrqList.h"
 #include "support/EmulatedDevice.h"
@@ -317,14 +320,23 @@ void TestConfigFile::saveFails()
             QSKIP("this user writes into read-only folders");
         }
     }
+    // Where the temporary file is opened unnamed, the failure comes only when the file
+    // is completed: the status bar alone reports it. Elsewhere the file cannot be opened.
+    int expectedBoxes = 1;
+    if (setUp == "late") {
+        QSaveFile probe(path);
+        if (probe.open(QIODevice::WriteOnly)) {
+            expectedBoxes = 0;
+            probe.cancelWriting();
+        }
+    }
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     FilePage page;
     page.fill(4);
     QFile out(path);
     QCOMPARE(page.saveToFile(&out), -1);
-    QCOMPARE(boxes->count(), setUp == "late" ? boxes->count() : 1);
-    QVERIFY(boxes->count() <= 1);
+    QCOMPARE(boxes->count(), expectedBoxes);
     if (boxes->count()) {
         QCOMPARE(boxes->last().title, QString("File error"));
         QCOMPARE(boxes->last().text, QString("Can't write file '%1'!").arg(path));

@@ -1,4 +1,9 @@
 #include <QtTest>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <QScrollArea>

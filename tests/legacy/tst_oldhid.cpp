@@ -358,11 +358,15 @@ void TestOldHid::readEndsAtItsTimeOut()
     tx[0] = 0;
     tx[1] = OldHidFrame::ReadMeasurement;
     QCOMPARE(write(side, tx, 3), 27);
+    FakeHidBus::resetCounters();
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(read(side, rx, 3, pump), total);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1000, qPrintable(QString::number(elapsed)));
+    // The read waits for reports instead of polling without pause (a spinning loop
+    // makes hundreds of thousands of calls; a paced one, one per slice or so).
+    QVERIFY2(FakeHidBus::readCalls() <= timeoutMs / 4, qPrintable(QString::number(FakeHidBus::readCalls())));
     QVERIFY(!window->m_busy);
     // The places of the missing reports keep what they held.
     QCOMPARE(bytes(rx, 1 + 8 * replyReports, 8 * (3 - replyReports)),
@@ -387,11 +391,14 @@ void TestOldHid::stalledWriteEndsAtItsTimeOut()
     device->failWritesAfter(1, 0);
     quint8 *tx = window->m_transmit;
     tx[1] = OldHidFrame::WriteConfiguration;
+    FakeHidBus::resetCounters();
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(write(side, tx, 3), 9);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= timeoutMs - 50 && elapsed < timeoutMs + 1000, qPrintable(QString::number(elapsed)));
+    // Retries are paced, not a busy loop.
+    QVERIFY2(FakeHidBus::writeCalls() <= timeoutMs / 4, qPrintable(QString::number(FakeHidBus::writeCalls())));
     QVERIFY(!window->m_busy);
     QVERIFY(device->requests().isEmpty());
 }

@@ -25,6 +25,7 @@ private slots:
     void shortTimeoutSlices();
     void bytesBeyondLengthKept();
     void writeDiscardsUnreadInput();
+    void unreadInputBounded();
     void lineHangUpEndsRead();
 };
 
@@ -319,6 +320,27 @@ void TestSerial::writeDiscardsUnreadInput()
     QVERIFY(comm->open());
     readBytes(*comm, 1, 60, false, &n);
     QCOMPARE(n, 0);
+}
+
+// A device that keeps sending while nobody reads: the link keeps the oldest bytes, up
+// to the frame being read and the next one, and drops the rest.
+void TestSerial::unreadInputBounded()
+{
+    PtyFixture f;
+    QScopedPointer<CommSerial> comm(f.comm);
+    QVERIFY(f.open());
+    QByteArray stream;
+    for (int i = 0; i < 3000; ++i)
+        stream.append(char(i * 7));
+    f.pty.writeToTool(stream);
+    QTRY_VERIFY(f.pty.isIdle());
+    // Let the port hand over everything before anyone reads.
+    QTest::qWait(300);
+    int n = 0;
+    const QByteArray got = readBytes(*comm, stream.size(), 100, false, &n);
+    QCOMPARE(n, Comm::MaxQueuedInput);
+    QCOMPARE(got, stream.left(Comm::MaxQueuedInput));
+    QVERIFY(comm->isOpen());
 }
 
 void TestSerial::lineHangUpEndsRead()

@@ -1,4 +1,6 @@
 #include <QtTest>
+
+#include <QAction>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>

@@ -23,6 +23,7 @@ private slots:
     void radioModuleProbe();
     void sysVersion_data();
     void sysVersion();
+    void smallestBuffer();
     void bufferSizeSetsFrameBudget();
 
 private:
@@ -148,27 +149,30 @@ void TestIdentify::records()
 
 void TestIdentify::bufferSizeMissing_data()
 {
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("answer"); // null: the link drops instead
     QTest::addColumn<bool>("showErrors");
-    QTest::newRow("one byte") << "short" << true;
-    QTest::newRow("three bytes") << "long" << true;
-    QTest::newRow("empty payload") << "empty" << true;
-    QTest::newRow("link dropped") << "drop" << true;
-    QTest::newRow("one byte, no boxes") << "short" << false;
+    QTest::newRow("one byte") << hex("80") << true;
+    QTest::newRow("three bytes") << hex("800000") << true;
+    QTest::newRow("empty payload") << QByteArray("") << true;
+    QTest::newRow("link dropped") << QByteArray() << true;
+    QTest::newRow("one byte, no boxes") << hex("80") << false;
+    // Too small for the frame header and one entry: would wrap the frame budget or
+    // leave every request empty.
+    QTest::newRow("size 0") << hex("0000") << true;
+    QTest::newRow("size 2") << hex("0200") << true;
+    QTest::newRow("size 3") << hex("0300") << true;
+    QTest::newRow("size 4") << hex("0400") << true;
+    QTest::newRow("size 5, no boxes") << hex("0500") << false;
 }
 
 void TestIdentify::bufferSizeMissing()
 {
-    QFETCH(QString, fault);
+    QFETCH(QByteArray, answer);
     QFETCH(bool, showErrors);
-    if (fault == "short")
-        dev->setBufferSizeAnswer(hex("80"));
-    else if (fault == "long")
-        dev->setBufferSizeAnswer(hex("800000"));
-    else if (fault == "empty")
-        dev->setBufferSizeAnswer(QByteArray());
-    else
+    if (answer.isNull())
         dev->faults().dropAfterRequests = 0;
+    else
+        dev->setBufferSizeAnswer(answer);
 
     QElapsedTimer t;
     t.start();
@@ -262,6 +266,21 @@ void TestIdentify::sysVersion()
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(page.orqRev(), 0x105);
     QVERIFY(page.statusBar());
+}
+
+// The smallest buffer still carries the one-byte identity request.
+void TestIdentify::smallestBuffer()
+{
+    dev->setBufferSize(6);
+    Identified page(comm, nullptr, true);
+    page.setOwnsComm(false);
+    QCOMPARE(page.buffer(), 6);
+    QCOMPARE(page.orqRev(), 0x105);
+    QCOMPARE(boxes->count(), 0);
+    for (const auto &r : dev->requests()) {
+        if (r.command == 5)
+            QVERIFY(r.payload.size() <= 6 - 4);
+    }
 }
 
 void TestIdentify::bufferSizeSetsFrameBudget()

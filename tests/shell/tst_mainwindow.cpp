@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -26,6 +28,8 @@ private slots:
     void offlinePageWithDeviceWaiting_data();
     void offlinePageWithDeviceWaiting();
     void nestedTicksAskOnce();
+    void waitingDeviceLeavesUnderQuestion_data();
+    void waitingDeviceLeavesUnderQuestion();
     void blePick_data();
     void blePick();
     void updaterHandOverAndReturn();
@@ -36,6 +40,7 @@ private slots:
     void unplugDuringOperationWithErrorBox_data();
     void unplugDuringOperationWithErrorBox();
     void oldGenerationWindowIsProbedWithoutPage();
+    void updateCheckWithoutAddress();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -232,6 +237,48 @@ void TestMainWindow::nestedTicksAskOnce()
     QCOMPARE(modal.count(), 1);
     // No tick ran under the question.
     QCOMPARE(rig.hidCalls, before + 1);
+}
+
+void TestMainWindow::waitingDeviceLeavesUnderQuestion_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// The device that raised "ORQ connected" is unplugged while the question is open:
+// whatever the answer, its dead page is never shown nor read.
+void TestMainWindow::waitingDeviceLeavesUnderQuestion()
+{
+    QFETCH(bool, load);
+    ShellRig rig;
+    MainWindow w(nullptr, rig.factories());
+    w.show();
+    w._onOrqPicked(8, 0, 0x105, 13);
+    QVERIFY(waitCentral(w, "WdgOrqVirtual"));
+    QPointer<OrqObject> offline = w.currentPage();
+
+    ModalHelper modal;
+    modal.answerWith([&](QWidget *box) {
+        rig.unplugHid();
+        static_cast<QMessageBox *>(box)->button(load ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    rig.plugHid();
+    QVERIFY(modal.waitForBoxes(1, 2000));
+    QPointer<OrqObject> waiting = w.waitingPage();
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting, 1500);
+    QTest::qWait(700);
+    QCOMPARE(modal.texts(), QStringList{"Do you want load a ORQ and lose the last modification ?"});
+    QCOMPARE(rig.hid.sysRequests().count(QByteArray(1, '\x04')), 0);
+    QVERIFY(!w.waitingPage());
+    if (load) {
+        QVERIFY(!offline);
+        QVERIFY(!w.currentPage());
+        QVERIFY(w.centralWidget()->inherits("WdgMain"));
+    } else {
+        QCOMPARE(w.currentPage(), offline.data());
+        QVERIFY(w.centralWidget()->inherits("WdgOrqVirtual"));
+    }
 }
 
 void TestMainWindow::blePick_data()
@@ -446,12 +493,14 @@ void TestMainWindow::actionTable()
     QVERIFY(action(w, "actionReload")->isEnabled());
     QCOMPARE(action(w, "actionNebTerminal")->isEnabled(), terminalOn);
     QCOMPARE(action(w, "actionUpdater")->isEnabled(), updaterOn);
-    // The three bootloader queries and the terminal test, once each.
-    QCOMPARE(device.requests().count(), device.requests().count());
-    int eights = 0;
+    // The three bootloader queries (command 8) and the terminal test (commands 6
+    // and 7), once each.
+    QMap<int, int> asked;
     for (const auto &r : device.requests())
-        eights += r.command == 8 ? 1 : 0;
-    QCOMPARE(eights, 3);
+        ++asked[r.command];
+    QCOMPARE(asked.value(8), 3);
+    QCOMPARE(asked.value(6), 1);
+    QCOMPARE(asked.value(7), 1);
     for (const char *name : {"actionSave", "actionSave_as", "actionDefault", "actionApply",
                              "actionImport_frames", "actionExport_frames", "actionOpen",
                              "actionRecent_Files", "actionAuto_Conf"})
@@ -519,6 +568,29 @@ void TestMainWindow::oldGenerationWindowIsProbedWithoutPage()
     QVERIFY(w.centralWidget()->inherits("WdgOrq"));
     QCOMPARE(w.oldGenerationWindow(), old.data());
     QVERIFY(w.centralWidget() != old);
+}
+
+// Without an update address the start-up check shows nothing and asks nobody; the
+// menu's check says why there is no answer.
+void TestMainWindow::updateCheckWithoutAddress()
+{
+    ShellRig rig;
+    MainWindow::Factories factories = rig.factories();
+    factories.updateUrl.clear();
+    ModalHelper modal;
+    MainWindow w(nullptr, factories);
+    QTest::qWait(300);
+    QCOMPARE(modal.count(), 0);
+
+    QString shown;
+    modal.answerWith([&shown](QWidget *dialog) {
+        shown = dialog->findChild<QLabel *>(QStringLiteral("label"))->text();
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton_ok"))->click();
+    });
+    action(w, "actionCheck_for_updates")->trigger();
+    QVERIFY(modal.waitForBoxes(1, 2000));
+    QCOMPARE(modal.last().className, QStringLiteral("dlgUpdateChecker"));
+    QCOMPARE(shown, QStringLiteral("No update address is configured."));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -7,10 +9,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 #include <functional>
 
 #include "device/OrqFrame.h"

@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTreeView>
 #include <functional>
 
 #include "device/OrqFrame.h"

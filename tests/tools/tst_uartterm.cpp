@@ -104,6 +104,7 @@ private slots:
     void modbus_data();
     void modbus();
     void modbusAnswerInPieces();
+    void endlessModbusAnswerBounded();
     void answerTimeOutFloor();
     void polling();
     void oneExchangeAtATime();
@@ -277,6 +278,29 @@ void TestUartTerm::modbusAnswerInPieces()
     QVERIFY2(text.endsWith("[Rx] -> [01][03][c8][" + QString::fromLatin1(data.toHex()) + "]["
                            + QString::fromLatin1(answer.right(2).toHex()) + "]"),
              qPrintable(text));
+}
+
+// A UART that never stops sending: the answer shown at the time-out holds no more
+// than the longest Modbus answer (255 data bytes and 5 more).
+void TestUartTerm::endlessModbusAnswerBounded()
+{
+    Rig rig;
+    rig.dev.setHandler(7, [](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{1, QByteArray(200, '\x55')}};
+    });
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.term->setPollInterval(50);
+    rig.term->setTimeout(600);
+    rig.term->sendModbus(withCrc(hex("010600010003")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.button("pushButton_send")->isEnabled(), 5000);
+    // Enough polls went by to pass the bound several times over.
+    QVERIFY(rig.uartPolls() >= 3);
+    const QStringList lines = render(rig.view()).split('\n');
+    const QString last = lines.last();
+    QVERIFY2(last.startsWith("[Rx] -> "), qPrintable(last));
+    QString digits = last.mid(8);
+    digits.remove(QRegularExpression("[\\[\\]{}]"));
+    QCOMPARE(digits, QString(2 * (255 + 5), QLatin1Char('5')));
 }
 
 void TestUartTerm::answerTimeOutFloor()

@@ -23,6 +23,8 @@ private slots:
     void reply_data();
     void reply();
     void connectionRefused();
+    void noAddress_data();
+    void noAddress();
     void silentServerTimesOut();
     void redirects_data();
     void redirects();
@@ -205,6 +207,25 @@ void TestUpdateChecker::connectionRefused()
     checker.setUrl(QStringLiteral("http://127.0.0.1:%1/updates.json").arg(LocalHttpServer::closedPort()));
     QVERIFY(runCheck(checker));
     QCOMPARE(labelText(checker), ErrorPrefix + "Network error 1");
+    QVERIFY(!checker.updateAvailable());
+}
+
+void TestUpdateChecker::noAddress_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("  ");
+}
+
+// Without an address nothing is asked; the check still ends, once, and says why.
+void TestUpdateChecker::noAddress()
+{
+    QFETCH(QString, url);
+    dlgUpdateChecker checker;
+    checker.setUpdateAvailable(true);
+    checker.setUrl(url);
+    QVERIFY(runCheck(checker));
+    QCOMPARE(labelText(checker), QStringLiteral("No update address is configured."));
     QVERIFY(!checker.updateAvailable());
 }
 

@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <QGroupBox>
+#include <QSpinBox>
+
 #include "widgets/BativThresholdRecord.h"
 #include "widgets/WdgThresholdBativCfg.h"
 

@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"

@@ -1,5 +1,10 @@
 #include <QtTest>
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+
 #include "widgets/KeepAliveCode.h"
 #include "widgets/RepeatFrameRecord.h"
 #include "widgets/WdgGeneralCfg.h"

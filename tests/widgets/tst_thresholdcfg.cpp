@@ -1,6 +1,11 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "widgets/ThresholdRecord.h"
 #include "widgets/ThresholdRecordExt.h"
