@@ -9,7 +9,6 @@
 
 class Hid;
 class OldPageCycle;
-class QStatusBar;
 class QTimer;
 
 namespace Ui {
