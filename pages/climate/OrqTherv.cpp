@@ -121,6 +121,7 @@ void OrqTherv::registerParams()
     defineParam(DataLoggingExtend, tr("Data logging extend"),
                 tr("Bad data logging extend configuration"), true);
     defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    bind(gpsBinding(Gps));
     defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
                 tr("Bad repeat unacquitted frame configuration"), true);
 
@@ -192,10 +193,6 @@ void OrqTherv::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
         break;
-    case Gps:
-        if (isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
     case RepeatFrame:
         if (currentTechnology == XEV_TYPE_LORAWAN)
             decodeRepeatFrame(param);
@@ -221,7 +218,7 @@ void OrqTherv::getValues()
     addParam(bound(VibrationBounceTime));
     addParam(bound(VibrationDeadTime));
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+    addParam(bound(Gps));
     if (currentTechnology == XEV_TYPE_LORAWAN)
         addParam(repeatFrameParam(RepeatFrame));
 }

@@ -201,6 +201,13 @@ void OrqZentaAir::registerParams()
     bind(ParamBinding::check(AqLedIndicator, ui->AqLedIndicator));
     if (hasSelfCalibration(rev))
         bind(ParamBinding::combo(AscPeriod, ui->comboBox_ASC));
+    if (hasLedZonesAndNightMode(rev)) {
+        // Zones the widget refuses go back as read.
+        wdgAQLedTholdCfg *zones = ui->wdgAqLedTholdCfg;
+        bind(ParamBinding(
+            LedZones, 4, [zones](const QByteArray &b) { zones->fromBytes(b); },
+            [zones]() { return zones->toBytes(); }, zones));
+    }
     // Minutes and seconds of a count of 10 s; the minutes follow the statement period,
     // which comes later in a configuration: the binding shows the count again then.
     QSpinBox *minutes = ui->tholdCheck_minutes;
@@ -351,10 +358,6 @@ void OrqZentaAir::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case LedZones:
-        if (hasLedZonesAndNightMode(rev) && isPlain(param, 4))
-            ui->wdgAqLedTholdCfg->fromBytes(param.data());
-        break;
     case NightMode:
         if (hasLedZonesAndNightMode(rev))
             decodeNightMode(param);
@@ -392,7 +395,7 @@ void OrqZentaAir::getValues()
     addParam(bound(AqLedIndicator));
     addParam(ScaledThreshold{Co2Threshold, ui->wThresholdCo2, 1, false}.encode());
     if (hasLedZonesAndNightMode(rev)) {
-        addParam(OrqParam(LedZones, ui->wdgAqLedTholdCfg->toBytes()));
+        addParam(bound(LedZones));
         addParam(nightModeParam());
     }
     if (hasSelfCalibration(rev))

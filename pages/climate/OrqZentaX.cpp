@@ -121,6 +121,7 @@ void OrqZentaX::registerParams()
         defineParam(DataLoggingExtend, tr("Data logging extend"),
                     tr("Bad data logging extend configuration"), true);
         defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+        bind(gpsBinding(Gps));
     }
     if (hasRepeat(nebType(), rev))
         defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
@@ -167,10 +168,6 @@ void OrqZentaX::decodeValue(const OrqParam &param)
         if (hasLed(rev) && isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
         break;
-    case Gps:
-        if (hasLteGeneration(rev) && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
     case RepeatFrame:
         if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
             decodeRepeatFrame(param);
@@ -202,7 +199,7 @@ void OrqZentaX::getValues()
     if (hasLed(rev))
         addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     if (hasLteGeneration(rev))
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
     if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
         addParam(repeatFrameParam(RepeatFrame));
 }

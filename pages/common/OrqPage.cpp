@@ -103,6 +103,14 @@ void OrqPage::bindTemperatureCalibration(quint8 offsetId, quint8 coefId, QDouble
     bind(ParamBinding::scaled(coefId, 2, coef, 1000, false));
 }
 
+ParamBinding OrqPage::gpsBinding(quint8 id) const
+{
+    WdgRadioCfg *radio = m_setup.radio;
+    return ParamBinding(
+        id, 1, [radio](const QByteArray &b) { radio->setGpsActivated(b.at(0) != 0); },
+        [radio]() { return QByteArray(1, char(radio->isGpsActivated() ? 1 : 0)); }, radio);
+}
+
 const ParamBinding *OrqPage::binding(quint8 id) const
 {
     const auto it = m_bindings.find(id);

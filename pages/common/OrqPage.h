@@ -166,6 +166,8 @@ protected:
                        QSpinBox *dead);
     void bindTemperatureCalibration(quint8 offsetId, quint8 coefId, QDoubleSpinBox *offset,
                                     QDoubleSpinBox *coef);
+    // The GPS switch of the radio panel: 1 on, 0 off.
+    ParamBinding gpsBinding(quint8 id) const;
 
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;

@@ -74,7 +74,9 @@ ParamBinding ParamBinding::scaled(quint8 id, int size, QDoubleSpinBox *spin, dou
     return ParamBinding(
         id, size,
         [spin, scale, isSigned](const QByteArray &b) {
-            spin->setValue(double(fieldValue(b, isSigned)) / scale);
+            const double v = double(fieldValue(b, isSigned)) / scale;
+            spin->setRange(qMin(spin->minimum(), v), qMax(spin->maximum(), v));
+            spin->setValue(v);
         },
         [spin, size, scale]() { return fieldBytes(ThresholdRecord::toScaled(spin->value(), scale), size); }, spin);
 }

@@ -44,7 +44,8 @@ public:
     static ParamBinding spin(quint8 id, int size, QSpinBox *spin, bool isSigned = false);
     // A spin box showing the field times `factor` (10 for a count of 10 s shown in s).
     static ParamBinding multiple(quint8 id, int size, QSpinBox *spin, int factor);
-    // The field is the displayed value times `scale`, rounded (ThresholdRecord::toScaled).
+    // The field is the displayed value times `scale`, rounded (ThresholdRecord::toScaled);
+    // the range widens as a spin box's does.
     static ParamBinding scaled(quint8 id, int size, QDoubleSpinBox *spin, double scale,
                                bool isSigned);
     // The code is the item's index; a code without item shows no item.

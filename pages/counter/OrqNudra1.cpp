@@ -128,6 +128,7 @@ void OrqNudra1::registerParams()
         defineParam(DataLoggingExtend, tr("Data logging extend"),
                     tr("Bad data logging extend configuration"), true);
         defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+        bind(gpsBinding(Gps));
     }
     if (hasCounterCommand(rev)) {
         for (quint8 id : LaterLoggingIds)
@@ -207,10 +208,6 @@ void OrqNudra1::decodeValue(const OrqParam &param)
         else
             qCWarning(lcCounter) << "input parameter of" << param.size() << "bytes ignored";
         break;
-    case Gps:
-        if (hasLteGeneration(orqRev()) && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
     default:
         // The threshold check period and the later logging ids are not shown.
         break;
@@ -231,7 +228,7 @@ void OrqNudra1::getValues()
     addParam(m_input->encode());
     addParam(bound(InputBounceTime));
     if (hasLteGeneration(orqRev()))
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
 }
 
 // ---- Live value and counter --------------------------------------------------------------

@@ -527,6 +527,7 @@ void OrqNudra4::registerParams()
     defineParam(DataLoggingExtend, tr("Data logging extend"),
                 tr("Bad data logging extend configuration"), true);
     defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    bind(gpsBinding(Gps));
     defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
     defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
@@ -823,10 +824,6 @@ void OrqNudra4::decodeValue(const OrqParam &param)
         if (isNew() && isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
         break;
-    case Gps:
-        if (isNew() && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
     default:
         // The threshold check period is written as a fixed value, never read.
         break;
@@ -854,7 +851,7 @@ void OrqNudra4::getValues()
     if (!isNew())
         return;
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+    addParam(bound(Gps));
     addParam(bound(DeadTime));
     addParam(bound(VibrationBounceTime));
     addParam(bound(VibrationDeadTime));

@@ -382,6 +382,7 @@ void OrqOmnix::bindControls()
     };
     // A dead time is 32 bits, a bounce time 8: the spin boxes take all of them.
     ui->DeadTime_spinBox->setMaximum(INT_MAX);
+    bindRead(gpsBinding(Gps));
     bindRead(ParamBinding::spin(PowerOnTime, 2, ui->spinBox_powerOnTime));
     bindRead(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
     bindRead(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period, 10));
@@ -389,7 +390,19 @@ void OrqOmnix::bindControls()
                                         ui->bounceTimeSpinBox));
     bindRead(ParamBinding::spin(VibrationDeadTime, 2, ui->deadTimeSpinBox));
     bindRead(ParamBinding::spin(InputDeadTime, 4, ui->DeadTime_spinBox));
-    if (!isSecondGeneration()) {
+    if (isSecondGeneration()) {
+        // Offsets and coefficients of both channels: one record each.
+        for (quint8 id : {AnalogCalibration, TemperatureCalibration})
+            bindRead(ParamBinding(
+                         id, 8,
+                         [this, id](const QByteArray &b) {
+                             decodeCalibration(OrqParam(id, b, quint8(0)));
+                         },
+                         [this, id]() { return encodeCalibration(id).data(); },
+                         id == AnalogCalibration ? ui->doubleSpinBox_analog0Offset
+                                                 : ui->doubleSpinBox_temp0Offset)
+                         .asRecord());
+    } else {
         bindRead(ParamBinding::scaled(TemperatureOffset, 2, ui->doubleSpinBox_temp0Offset, 100,
                                       true));
         bindRead(ParamBinding::scaled(TemperatureCoefficient, 2, ui->doubleSpinBox_temp0Coef, 1000,
@@ -936,7 +949,7 @@ void OrqOmnix::encodeParam(quint8 id)
         addParam(OrqParam(Led, ui->widgetGeneralCfg->ledValue()));
         break;
     case Gps:
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
         break;
     case DataLogging:
         addParam(dataLoggingParam());
@@ -951,7 +964,7 @@ void OrqOmnix::encodeParam(quint8 id)
         break;
     case AnalogCalibration:
     case TemperatureCalibration:
-        addParam(isSecondGeneration() ? encodeCalibration(id) : bound(id));
+        addParam(bound(id));
         break;
     case PowerOnTime:
     case InputBounceTime:
@@ -1123,10 +1136,6 @@ void OrqOmnix::decodeValue(const OrqParam &param)
         break;
     case RepeatFrame:
         decodeRepeatFrame(param);
-        break;
-    case Gps:
-        if (!(malformed = !isPlain(param, 1)))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
         break;
     case Analog1Threshold:
     case Temperature0Threshold:

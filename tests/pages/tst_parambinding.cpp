@@ -107,7 +107,7 @@ void TestParamBinding::readThenWrite_data()
     QTest::newRow("count of tens") << "tens" << hex("5a") << "900" << false;
     QTest::newRow("hundredths") << "x100" << hex("e600") << "2.30" << false;
     QTest::newRow("negative hundredths") << "x100" << hex("1aff") << "-2.30" << false;
-    QTest::newRow("hundredths above the range") << "x100" << hex("ff7f") << "125.00" << true;
+    QTest::newRow("hundredths above the range") << "x100" << hex("ff7f") << "327.67" << false;
     // Two decimals do not show thousandths.
     QTest::newRow("thousandths") << "x1000u" << hex("e903") << "1.00" << true;
     QTest::newRow("known code") << "combo" << hex("02") << "c" << false;
