@@ -2,13 +2,15 @@
 
 #include "ui_OrqGREX.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -42,12 +44,6 @@ const quint8 InterfaceLoRaWanAndBle = 0x11;
 const quint8 InterfaceLoRaWanOnly = 0x01;
 
 const int PollIntervalMs = 10000;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
 } // namespace
 
 OrqGREX::OrqGREX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -75,10 +71,6 @@ OrqPage::Setup OrqGREX::setupForm()
     // A choice of the user replaces a device value the combo could not show.
     connect(ui->comboBox_Timestamp, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { m_heldTimestamp = -1; });
-    connect(ui->comboBox_itf, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int) { m_heldInterface = -1; });
-    connect(ui->comboBox_Spire, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int) { m_heldSpire = -1; });
 
     Setup s;
     s.radio = ui->widgetRadioCfg;
@@ -133,6 +125,31 @@ void OrqGREX::registerParams()
     defineParam(SendingInterface, tr("Sending Interface"), tr("Bad Sending Interface"), false);
     if (hasRadioTechnology())
         defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    bind(ParamBinding::scaled(CurrentCoefficient, 2, ui->doubleSpinBox_currentCoef, 1000, false));
+    bind(ParamBinding::scaled(CurrentOffset, 2, ui->doubleSpinBox_currentOffset, 1000, true));
+
+    bind(ParamBinding::combo(SpireResistance, ui->comboBox_Spire));
+    bind(ParamBinding::check(ThermocoupleState, ui->checkBox_temp));
+    // Items of the sending interface, in their order.
+    static const quint8 interfaces[] = {InterfaceLoRaWanAndBle, InterfaceLoRaWanOnly};
+    QComboBox *itf = ui->comboBox_itf;
+    bind(ParamBinding(
+        SendingInterface, 1,
+        [itf](const QByteArray &b) {
+            const quint8 *end = std::end(interfaces);
+            const quint8 *at = std::find(std::begin(interfaces), end, quint8(b.at(0)));
+            itf->setCurrentIndex(at == end ? -1 : int(at - std::begin(interfaces)));
+        },
+        [itf]() {
+            const int index = itf->currentIndex();
+            return index >= 0 && index < int(std::size(interfaces))
+                       ? QByteArray(1, char(interfaces[index]))
+                       : QByteArray();
+        },
+        itf));
 }
 
 void OrqGREX::hideControls()
@@ -152,19 +169,6 @@ quint8 OrqGREX::timestampValue() const
     return ui->comboBox_Timestamp->currentIndex() == 1 ? 1 : 0;
 }
 
-quint8 OrqGREX::interfaceValue() const
-{
-    if (m_heldInterface >= 0)
-        return quint8(m_heldInterface);
-    switch (ui->comboBox_itf->currentIndex()) {
-    case 0:
-        return InterfaceLoRaWanAndBle;
-    case 1:
-        return InterfaceLoRaWanOnly;
-    default:
-        return 0;
-    }
-}
 
 // ---- Parameters to widgets -------------------------------------------------------------
 
@@ -195,45 +199,6 @@ void OrqGREX::decodeValue(const OrqParam &param)
                 ui->comboBox_Timestamp->setCurrentIndex(v);
         }
         break;
-    case TemperatureOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case CurrentCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_currentCoef->setValue(param.toU16() / 1000.0);
-        break;
-    case CurrentOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_currentOffset->setValue(param.toI16() / 1000.0);
-        break;
-    case SpireResistance:
-        if (isPlain(param, 1)) {
-            const int code = param.toU8();
-            const bool known = code < ui->comboBox_Spire->count();
-            m_heldSpire = known ? -1 : code;
-            ui->comboBox_Spire->setCurrentIndex(known ? code : -1);
-        }
-        break;
-    case ThermocoupleState:
-        if (isPlain(param, 1))
-            ui->checkBox_temp->setChecked(param.toU8() != 0);
-        break;
-    case SendingInterface:
-        if (isPlain(param, 1)) {
-            const quint8 v = param.toU8();
-            if (v == InterfaceLoRaWanAndBle || v == InterfaceLoRaWanOnly) {
-                m_heldInterface = -1;
-                ui->comboBox_itf->setCurrentIndex(v == InterfaceLoRaWanAndBle ? 0 : 1);
-            } else {
-                m_heldInterface = v;
-            }
-        }
-        break;
     default:
         // Keep alive, threshold check period and Bluetooth LE period have no control.
         break;
@@ -250,18 +215,13 @@ void OrqGREX::getValues()
     addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
     addParam(ScaledThreshold{CurrentThreshold, ui->wThresholdCurrent, 100, true}.encode());
     addParam(ScaledThreshold{VBatThreshold, ui->wThresholdVBat, 1000, true}.encode());
-    addParam(OrqParam(TemperatureOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-    addParam(OrqParam(TemperatureCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
-    addParam(OrqParam(CurrentCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_currentCoef->value(), 1000))));
-    addParam(OrqParam(CurrentOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_currentOffset->value(), 1000)))));
-    const int spire = ui->comboBox_Spire->currentIndex();
-    addParam(OrqParam(SpireResistance, quint8(spire >= 0 ? spire : m_heldSpire)));
-    addParam(OrqParam(ThermocoupleState, quint8(ui->checkBox_temp->isChecked() ? 1 : 0)));
-    addParam(OrqParam(SendingInterface, interfaceValue()));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
+    addParam(bound(CurrentCoefficient));
+    addParam(bound(CurrentOffset));
+    addParam(bound(SpireResistance));
+    addParam(bound(ThermocoupleState));
+    addParam(bound(SendingInterface));
     if (hasRadioTechnology())
         addParam(radioTechnologyParam());
 }

@@ -34,14 +34,11 @@ protected:
 
 private:
     quint8 timestampValue() const;
-    quint8 interfaceValue() const;
 
     Ui::OrqGREX *ui;
-    // Device values the combos have no item for, written back as read until the
-    // user picks an item; -1 when none is held.
+    // A timestamp code the combo has no item for, written back as read until the user
+    // picks an item; -1 when none is held.
     int m_heldTimestamp = -1;
-    int m_heldInterface = -1;
-    int m_heldSpire = -1;
 };
 
 #endif

@@ -9,7 +9,6 @@
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -46,12 +45,6 @@ const int PollIntervalMs = 10000;
 const int LargeFrameRev = 0x107;
 const int MinRevRepeat = 0x220;
 const int MinRevLed = 0x108;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
 } // namespace
 
 OrqTherv::OrqTherv(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -128,8 +121,14 @@ void OrqTherv::registerParams()
     defineParam(DataLoggingExtend, tr("Data logging extend"),
                 tr("Bad data logging extend configuration"), true);
     defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    bind(gpsBinding(Gps));
     defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
                 tr("Bad repeat unacquitted frame configuration"), true);
+
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 }
 
 void OrqTherv::hideControls()
@@ -190,29 +189,9 @@ void OrqTherv::decodeValue(const OrqParam &param)
     case PullUpThreshold:
         TempHumThreshold::decode(PullUpThreshold, param, ui->wThresholdTempPullUp);
         break;
-    case TemperatureOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case VibrationBounceTime:
-        if (isPlain(param, 2))
-            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
-        break;
-    case VibrationDeadTime:
-        if (isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
-        break;
     case Led:
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case Gps:
-        if (isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
         break;
     case RepeatFrame:
         if (currentTechnology == XEV_TYPE_LORAWAN)
@@ -233,18 +212,15 @@ void OrqTherv::getValues()
     addParam(dataLoggingParam());
     addParam(TempHumThreshold::encode(PullUpThreshold, ui->wThresholdTempPullUp));
     addParam(TempHumThreshold::encode(PullDownThreshold, ui->wThresholdTempPullDown));
-    addParam(OrqParam(TemperatureOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-    addParam(OrqParam(TemperatureCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
     addParam(radioTechnologyParam());
-    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(bound(VibrationBounceTime));
+    addParam(bound(VibrationDeadTime));
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+    addParam(bound(Gps));
     if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -48,12 +47,6 @@ const int PollIntervalMs = 10000;
 const int LargeFrameRev = 0x107;
 const int MinRevRepeat = 0x100;
 const int MinRevLed = 0x100;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint64 scaled(double value, double scale)
-{
-    return qint64(std::llround(value * scale));
-}
 } // namespace
 
 OrqZENTAB::OrqZENTAB(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -134,6 +127,14 @@ void OrqZENTAB::registerParams()
                 tr("Bad Brightness offset configuration"), false);
     defineParam(BrightnessCoefficient, tr("Brightness coefficient"),
                 tr("Bad calibration coefficient values"), false);
+
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    bind(ParamBinding::scaled(BrightnessOffset, 4, ui->doubleSpinBox_luxOffset, 100, false));
+    // Two decimals show no thousandths: the binding keeps what they cannot show.
+    bind(ParamBinding::scaled(BrightnessCoefficient, 2, ui->doubleSpinBox_luxCoef, 1000, false));
 }
 
 void OrqZENTAB::hideControls()
@@ -163,22 +164,6 @@ void OrqZENTAB::decodeValue(const OrqParam &param)
     case HumidityThreshold:
         TempHumThreshold::decode(HumidityThreshold, param, ui->wThresholdHum);
         break;
-    case TemperatureOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case VibrationBounceTime:
-        if (isPlain(param, 2))
-            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
-        break;
-    case VibrationDeadTime:
-        if (isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
-        break;
     case Led:
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
@@ -190,32 +175,12 @@ void OrqZENTAB::decodeValue(const OrqParam &param)
     case BrightnessThresholdId:
         BrightnessThreshold::decode(BrightnessThresholdId, param, ui->wThresholdLux);
         break;
-    case BrightnessOffset:
-        if (isPlain(param, 4))
-            ui->doubleSpinBox_luxOffset->setValue(param.toU32() / 100.0);
-        break;
-    case BrightnessCoefficient:
-        if (isPlain(param, 2)) {
-            const quint16 raw = param.toU16();
-            ui->doubleSpinBox_luxCoef->setValue(raw / 1000.0);
-            // Two decimals do not show thousandths, nor the top of the 16-bit range.
-            const double shown = ui->doubleSpinBox_luxCoef->value();
-            m_luxCoef.on = scaled(shown, 1000) != raw;
-            m_luxCoef.raw = raw;
-            m_luxCoef.shown = shown;
-        }
-        break;
     default:
         break;
     }
 }
 
 // ---- Widgets to parameters -------------------------------------------------------------
-
-quint32 OrqZENTAB::heldOr(const Held &held, double shown, quint32 value) const
-{
-    return held.on && held.shown == shown ? held.raw : value;
-}
 
 void OrqZENTAB::getValues()
 {
@@ -225,24 +190,17 @@ void OrqZENTAB::getValues()
     addParam(dataLoggingParam());
     addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
     addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(OrqParam(TemperatureOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-    addParam(OrqParam(TemperatureCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
     addParam(radioTechnologyParam());
-    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(bound(VibrationBounceTime));
+    addParam(bound(VibrationDeadTime));
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
     addParam(BrightnessThreshold::encode(BrightnessThresholdId, ui->wThresholdLux));
-    addParam(OrqParam(BrightnessOffset,
-                      quint32(scaled(ui->doubleSpinBox_luxOffset->value(), 100))));
-    // The field holds at most 65.535; the spin box stops below it.
-    const double coef = ui->doubleSpinBox_luxCoef->value();
-    const quint32 coefRaw = quint32(qBound<qint64>(0, scaled(coef, 1000), 0xFFFF));
-    addParam(OrqParam(BrightnessCoefficient, quint16(heldOr(m_luxCoef, coef, coefRaw))));
+    addParam(bound(BrightnessOffset));
+    addParam(bound(BrightnessCoefficient));
 }
 
 // ---- Live values -----------------------------------------------------------------------

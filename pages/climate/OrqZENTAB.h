@@ -28,18 +28,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    // A calibration value read from the device that its spin box shows rounded or
-    // clipped: written back as read until the spin box shows something else.
-    struct Held
-    {
-        bool on = false;
-        quint32 raw = 0;
-        double shown = 0;
-    };
-    quint32 heldOr(const Held &held, double shown, quint32 value) const;
-
     Ui::OrqZENTAB *ui;
-    Held m_luxCoef;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "ui_OrqZenta.h"
 
 #include "app/LogCategories.h"
+#include "widgets/ThresholdRecord.h"
 
 #include <QVector>
 #include <cmath>
@@ -47,10 +48,7 @@ int expectedSize(quint8 id)
 }
 
 // Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
+const auto scaled = &ThresholdRecord::toScaled;
 
 class Decoding
 {

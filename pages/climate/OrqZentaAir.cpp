@@ -2,10 +2,12 @@
 
 #include "ui_OrqZentaAir.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpinBox>
 
 #include "app/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
@@ -15,7 +17,6 @@
 #include "widgets/WdgThresholdCfg.h"
 #include "widgets/wdgAQLedTholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -61,12 +62,6 @@ const int PollIntervalMs = 2000;
 const int LargeFrameRev = 0x109;
 // The threshold check period counts periods of 10 seconds.
 const int CheckPeriodUnit = 10;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
 
 quint8 toBcd(int n)
 {
@@ -181,6 +176,56 @@ void OrqZentaAir::registerParams()
         defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
                     tr("Bad repeat unacquitted frame configuration"), true);
     }
+
+    // One box a sensor; bits without a box are kept as read.
+    const QList<QPair<QCheckBox *, quint8>> sensors = {{ui->sensorThEnabled, SensorTempHum},
+                                                       {ui->sensorAQEnabled, SensorVoc},
+                                                       {ui->sensorCO2Enabled, SensorCo2}};
+    bind(ParamBinding(
+        EnabledSensors, 1,
+        [sensors](const QByteArray &b) {
+            // Each box runs its slot when its state changes.
+            for (const auto &s : sensors)
+                s.first->setChecked(quint8(b.at(0)) & s.second);
+        },
+        [sensors]() {
+            quint8 bits = 0;
+            for (const auto &s : sensors)
+                bits |= s.first->isChecked() ? s.second : 0;
+            return QByteArray(1, char(bits));
+        },
+        ui->sensorThEnabled));
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    bind(ParamBinding::spin(Co2Altitude, 2, ui->spinbox_SCD4xAltitude));
+    bind(ParamBinding::check(AqLedIndicator, ui->AqLedIndicator));
+    if (hasSelfCalibration(rev))
+        bind(ParamBinding::combo(AscPeriod, ui->comboBox_ASC));
+    if (hasLedZonesAndNightMode(rev)) {
+        // Zones the widget refuses go back as read.
+        wdgAQLedTholdCfg *zones = ui->wdgAqLedTholdCfg;
+        bind(ParamBinding(
+            LedZones, 4, [zones](const QByteArray &b) { zones->fromBytes(b); },
+            [zones]() { return zones->toBytes(); }, zones));
+    }
+    // Minutes and seconds of a count of 10 s; the minutes follow the statement period,
+    // which comes later in a configuration: the binding shows the count again then.
+    QSpinBox *minutes = ui->tholdCheck_minutes;
+    QSpinBox *seconds = ui->tholdCheck_seconds;
+    bind(ParamBinding(
+        ThresholdCheckPeriod, 1,
+        [minutes, seconds](const QByteArray &b) {
+            const int total = quint8(b.at(0)) * CheckPeriodUnit;
+            // What the device holds is shown, even beyond the statement period.
+            minutes->setMaximum(qMax(minutes->maximum(), total / 60));
+            minutes->setValue(total / 60);
+            seconds->setValue(total % 60);
+        },
+        [minutes, seconds]() {
+            const int total = minutes->value() * 60 + seconds->value();
+            return ParamBinding::fieldBytes(total / CheckPeriodUnit, 1);
+        },
+        minutes));
 }
 
 void OrqZentaAir::hideControls()
@@ -313,54 +358,9 @@ void OrqZentaAir::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case EnabledSensors:
-        if (isPlain(param, 1)) {
-            const quint8 bits = param.toU8();
-            // Each box runs its slot when its state changes.
-            ui->sensorThEnabled->setChecked(bits & SensorTempHum);
-            ui->sensorAQEnabled->setChecked(bits & SensorVoc);
-            ui->sensorCO2Enabled->setChecked(bits & SensorCo2);
-        }
-        break;
-    case TemperatureOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case Co2Altitude:
-        if (isPlain(param, 2))
-            ui->spinbox_SCD4xAltitude->setValue(param.toU16());
-        break;
-    case ThresholdCheckPeriod:
-        if (isPlain(param, 1)) {
-            const int seconds = param.toU8() * CheckPeriodUnit;
-            ui->tholdCheck_minutes->setValue(seconds / 60);
-            ui->tholdCheck_seconds->setValue(seconds % 60);
-        }
-        break;
-    case AqLedIndicator:
-        if (isPlain(param, 1))
-            ui->AqLedIndicator->setChecked(param.toU8() == 1);
-        break;
-    case LedZones:
-        if (hasLedZonesAndNightMode(rev) && isPlain(param, 4))
-            ui->wdgAqLedTholdCfg->fromBytes(param.data());
-        break;
     case NightMode:
         if (hasLedZonesAndNightMode(rev))
             decodeNightMode(param);
-        break;
-    case AscPeriod:
-        if (hasSelfCalibration(rev) && isPlain(param, 1)) {
-            const int code = param.toU8();
-            // A code without an item shows nothing and goes back to the device as read.
-            const bool known = code < ui->comboBox_ASC->count();
-            m_heldAsc = known ? -1 : code;
-            ui->comboBox_ASC->setCurrentIndex(known ? code : -1);
-        }
         break;
     case Led:
         if (hasLedAndRepeat(rev) && isPlain(param, 1))
@@ -384,39 +384,27 @@ void OrqZentaAir::getValues()
     addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
-    quint8 sensors = 0;
-    if (ui->sensorThEnabled->isChecked())
-        sensors |= SensorTempHum;
-    if (ui->sensorAQEnabled->isChecked())
-        sensors |= SensorVoc;
-    if (ui->sensorCO2Enabled->isChecked())
-        sensors |= SensorCo2;
-    addParam(OrqParam(EnabledSensors, sensors));
+    addParam(bound(EnabledSensors));
     addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
     addParam(ScaledThreshold{HumidityThreshold, ui->wThresholdHum, 100, true}.encode());
-    addParam(OrqParam(TemperatureOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-    addParam(OrqParam(TemperatureCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
     addParam(ScaledThreshold{VocThreshold, ui->wThresholdVoc, 1, false}.encode());
-    addParam(OrqParam(Co2Altitude, quint16(ui->spinbox_SCD4xAltitude->value())));
-    const int checkSeconds = ui->tholdCheck_minutes->value() * 60 + ui->tholdCheck_seconds->value();
-    addParam(OrqParam(ThresholdCheckPeriod, quint8(checkSeconds / CheckPeriodUnit)));
-    addParam(OrqParam(AqLedIndicator, quint8(ui->AqLedIndicator->isChecked() ? 1 : 0)));
+    addParam(bound(Co2Altitude));
+    addParam(bound(ThresholdCheckPeriod));
+    addParam(bound(AqLedIndicator));
     addParam(ScaledThreshold{Co2Threshold, ui->wThresholdCo2, 1, false}.encode());
     if (hasLedZonesAndNightMode(rev)) {
-        addParam(OrqParam(LedZones, ui->wdgAqLedTholdCfg->toBytes()));
+        addParam(bound(LedZones));
         addParam(nightModeParam());
     }
-    if (hasSelfCalibration(rev)) {
-        const int index = ui->comboBox_ASC->currentIndex();
-        addParam(OrqParam(AscPeriod, quint8(index >= 0 ? index : m_heldAsc)));
-    }
+    if (hasSelfCalibration(rev))
+        addParam(bound(AscPeriod));
     if (hasRadioTechnology())
         addParam(radioTechnologyParam());
     if (hasLedAndRepeat(rev)) {
         addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
     }
 }
 

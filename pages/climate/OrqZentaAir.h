@@ -62,8 +62,6 @@ private:
 
     Ui::OrqZentaAir *ui;
     bool loadingValues = false;
-    // A self-calibration code the combo has no item for, written back as read.
-    int m_heldAsc = -1;
 };
 
 #endif

@@ -9,7 +9,6 @@
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -43,12 +42,6 @@ const int PollIntervalMs = 10000;
 const int LargeFrameRev = 0x107;
 const int MinRevRepeat = 0x220;
 const int MinRevLed = 0x108;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
 } // namespace
 
 OrqZentaX::OrqZentaX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -128,10 +121,17 @@ void OrqZentaX::registerParams()
         defineParam(DataLoggingExtend, tr("Data logging extend"),
                     tr("Bad data logging extend configuration"), true);
         defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+        bind(gpsBinding(Gps));
     }
     if (hasRepeat(nebType(), rev))
         defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
                     tr("Bad repeat unacquitted frame configuration"), true);
+
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    if (hasVibration(rev))
+        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 }
 
 void OrqZentaX::hideControls()
@@ -164,29 +164,9 @@ void OrqZentaX::decodeValue(const OrqParam &param)
     case HumidityThreshold:
         TempHumThreshold::decode(HumidityThreshold, param, ui->wThresholdHum);
         break;
-    case TemperatureOffset:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case VibrationBounceTime:
-        if (hasVibration(rev) && isPlain(param, 2))
-            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
-        break;
-    case VibrationDeadTime:
-        if (hasVibration(rev) && isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
-        break;
     case Led:
         if (hasLed(rev) && isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case Gps:
-        if (hasLteGeneration(rev) && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
         break;
     case RepeatFrame:
         if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
@@ -208,23 +188,20 @@ void OrqZentaX::getValues()
     addParam(dataLoggingParam());
     addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
     addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(OrqParam(TemperatureOffset,
-                      quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-    addParam(OrqParam(TemperatureCoefficient,
-                      quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
     if (hasRadioTechnology())
         addParam(radioTechnologyParam());
     if (hasVibration(rev)) {
-        const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-        addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-        addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+        addParam(bound(VibrationBounceTime));
+        addParam(bound(VibrationDeadTime));
     }
     if (hasLed(rev))
         addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     if (hasLteGeneration(rev))
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
     if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -55,16 +55,66 @@ void OrqPage::decodeRadioConfig(const OrqParam &param)
 
 void OrqPage::decodeRepeatFrame(const OrqParam &param)
 {
-    if (m_setup.general)
-        m_setup.general->setRepeatFrameBytes(mergeBuffered(
-            OrqParam(param.param(), m_setup.general->repeatFrameBytes()), param));
+    WdgGeneralCfg *general = m_setup.general;
+    if (!general)
+        return;
+    const quint8 id = param.param();
+    if (!m_repeat || m_repeat->id() != id)
+        m_repeat = std::make_unique<ParamBinding>(
+            ParamBinding(
+                id, -1, [general](const QByteArray &b) { general->setRepeatFrameBytes(b); },
+                [general]() { return general->repeatFrameBytes(); }, general)
+                .asRecord());
+    // A chunk is laid over the record as it is written.
+    m_repeat->decodeChunk(param);
 }
 
-void OrqPage::showBounceTime(quint16 ms, QGroupBox *group, QSpinBox *spin)
+OrqParam OrqPage::repeatFrameParam(quint8 id) const
 {
-    if (ms != 0)
-        spin->setValue(ms);
-    group->setChecked(ms != 0);
+    if (m_repeat && m_repeat->id() == id)
+        return m_repeat->param();
+    return OrqParam(id, m_setup.general ? m_setup.general->repeatFrameBytes() : QByteArray(),
+                    quint8(0));
+}
+
+void OrqPage::bind(const ParamBinding &binding)
+{
+    m_bindings.erase(binding.id());
+    m_bindings.emplace(binding.id(), binding);
+}
+
+OrqParam OrqPage::bound(quint8 id) const
+{
+    const ParamBinding *b = binding(id);
+    return b ? b->param() : OrqParam(id, QByteArray());
+}
+
+void OrqPage::bindVibration(quint8 bounceId, quint8 deadId, QGroupBox *group, QSpinBox *bounce,
+                            QSpinBox *dead)
+{
+    bind(ParamBinding::switchedTime(bounceId, 2, group, bounce));
+    bind(ParamBinding::spin(deadId, 2, dead));
+}
+
+void OrqPage::bindTemperatureCalibration(quint8 offsetId, quint8 coefId, QDoubleSpinBox *offset,
+                                         QDoubleSpinBox *coef)
+{
+    bind(ParamBinding::scaled(offsetId, 2, offset, 100, true));
+    bind(ParamBinding::scaled(coefId, 2, coef, 1000, false));
+}
+
+ParamBinding OrqPage::gpsBinding(quint8 id) const
+{
+    WdgRadioCfg *radio = m_setup.radio;
+    return ParamBinding(
+        id, 1, [radio](const QByteArray &b) { radio->setGpsActivated(b.at(0) != 0); },
+        [radio]() { return QByteArray(1, char(radio->isGpsActivated() ? 1 : 0)); }, radio);
+}
+
+const ParamBinding *OrqPage::binding(quint8 id) const
+{
+    const auto it = m_bindings.find(id);
+    return it == m_bindings.end() ? nullptr : &it->second;
 }
 
 QString OrqPage::notAvailable()
@@ -77,6 +127,11 @@ QString OrqPage::notAvailable()
 void OrqPage::init()
 {
     m_setup = setupForm();
+    if (WdgRadioCfg *radio = m_setup.radio)
+        m_technology = std::make_unique<ParamBinding>(
+            ParamTechnology, 1,
+            [radio](const QByteArray &b) { radio->setRadioTechnology(quint8(b.at(0))); },
+            [radio]() { return QByteArray(1, char(radio->radioTechnology())); }, radio);
     registerParams();
 
     // The data-logging panel starts with the limits of the device's radio.
@@ -205,11 +260,28 @@ void OrqPage::setValues(QList<OrqParam> &params)
             decodeLogging(p);
             continue;
         }
-        decodeValue(p);
+        // What a binding cannot take goes to the page, which reads other forms of it
+        // (a lone chunk) or ignores it.
+        const auto binding = m_bindings.find(id);
+        const bool taken = binding != m_bindings.end()
+                           && (p.isBuf() && p.index() != 0 ? binding->second.decodeChunk(p)
+                                                           : binding->second.decode(p));
+        if (!taken) {
+            if (binding != m_bindings.end())
+                qCDebug(lcClimate) << "parameter" << id << "of" << p.size() << "bytes at index"
+                                   << p.index() << "not bound";
+            decodeValue(p);
+        }
     }
 
-    if (!m_setup.logging)
-        return;
+    if (m_setup.logging)
+        showLogging();
+    for (auto &b : m_bindings)
+        b.second.reshow();
+}
+
+void OrqPage::showLogging()
+{
     // A timestamp switched by the configuration changes what a frame can carry.
     if (timestampOn() != m_limitsTimestamp)
         applyLoggingLimits();
@@ -228,8 +300,8 @@ void OrqPage::decodeTechnology(const OrqParam &param, bool fromDevice)
         return;
     }
     const quint8 technology = quint8(param.data().at(0));
-    if (m_setup.radio)
-        m_setup.radio->setRadioTechnology(technology);
+    if (m_technology)
+        m_technology->decode(param);
     if (fromDevice) {
         deviceTechnology = technology;
         m_deviceTechnologyKnown = true;
@@ -277,8 +349,8 @@ OrqParam OrqPage::dataLoggingParam() const
 
 OrqParam OrqPage::radioTechnologyParam() const
 {
-    return OrqParam(ParamTechnology,
-                    quint8(m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN));
+    // A technology the panel cannot show goes back as the device holds it.
+    return m_technology ? m_technology->param() : OrqParam(ParamTechnology, quint8(XEV_TYPE_LORAWAN));
 }
 
 // ---- Live values ---------------------------------------------------------------------
@@ -395,7 +467,7 @@ void OrqPage::on_cfgApplyToDeviceEnd()
     // apply changed the technology it holds.
     if (!m_setup.radio || !hasRadioTechnology() || !m_deviceTechnologyKnown)
         return;
-    const quint8 technology = m_setup.radio->radioTechnology();
+    const quint8 technology = quint8(radioTechnologyParam().data().at(0));
     if (technology == deviceTechnology)
         return;
     QPointer<OrqPage> self(this);

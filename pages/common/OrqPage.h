@@ -4,9 +4,14 @@
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <memory>
+
 #include "device/OrqObject.h"
+#include "pages/common/ParamBinding.h"
 #include "widgets/WdgRadioCfg.h"
 
+class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
 class WdgDataLoggingCfg;
@@ -19,9 +24,10 @@ class WdgTimeStamp;
 // it implies, the keep-alive codec and the live-value reads.
 //
 // A page derives from it, builds its form in setupForm(), registers its parameters in
-// registerParams(), decodes one parameter in decodeValue(), writes its parameters in
-// getValues() and reads its live values in readLiveValues(); its constructors create
-// the form and call init().
+// registerParams() and binds there those that one control shows (bind()), decodes the
+// others in decodeValue(), writes its parameters in getValues() (bound ones through
+// bound()) and reads its live values in readLiveValues(); its constructors create the
+// form and call init().
 class OrqPage : public OrqObject
 {
     Q_OBJECT
@@ -95,7 +101,8 @@ public:
     ~OrqPage() override;
 
     // Parameters to widgets: the radio technology first, then every parameter in list
-    // order through decodeValue(), then the data-logging panel.
+    // order through its binding or decodeValue(), then the data-logging panel; last,
+    // bound controls whose range a later parameter cut show their bytes again.
     void setValues(QList<OrqParam> &params) override;
     // Live values unless the radio panel holds the link.
     void updateValues() override;
@@ -144,11 +151,28 @@ protected:
     // Records whose chunks are laid over what the radio and general panels hold.
     void decodeRadioConfig(const OrqParam &param);
     void decodeRepeatFrame(const OrqParam &param);
-    // Vibration bounce time: 0 switches detection off and the spin box keeps the last time.
-    static void showBounceTime(quint16 ms, QGroupBox *group, QSpinBox *spin);
+
+    // Binds a parameter to its controls: setValues() shows it through the binding;
+    // decodeValue() gets only what the binding cannot take (another size, a lone
+    // chunk). A later binding of the same id replaces the earlier.
+    void bind(const ParamBinding &binding);
+    // The bound parameter as it is written; parameter `id` with no data when unbound.
+    OrqParam bound(quint8 id) const;
+    const ParamBinding *binding(quint8 id) const;
+    // Bindings several pages share: the vibration sensor's bounce time (0 switches the
+    // group off) and dead time, 16 bits each; the temperature offset (signed, x100) and
+    // coefficient (x1000), 16 bits each.
+    void bindVibration(quint8 bounceId, quint8 deadId, QGroupBox *group, QSpinBox *bounce,
+                       QSpinBox *dead);
+    void bindTemperatureCalibration(quint8 offsetId, quint8 coefId, QDoubleSpinBox *offset,
+                                    QDoubleSpinBox *coef);
+    // The GPS switch of the radio panel: 1 on, 0 off.
+    ParamBinding gpsBinding(quint8 id) const;
 
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;
+    // The repeat record as the general panel shows it, or as read while it could not.
+    OrqParam repeatFrameParam(quint8 id) const;
     OrqParam radioTechnologyParam() const;
 
     // Sends a live command and takes its answer when it is final and exactly `length`
@@ -167,9 +191,14 @@ private:
     void applyLoggingLimits();
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
+    void showLogging();
     static QList<OrqParam> joinChunks(const QList<OrqParam> &params);
 
     Setup m_setup;
+    std::map<quint8, ParamBinding> m_bindings;
+    // The radio technology, shown by the radio panel; kept apart as it is read first.
+    std::unique_ptr<ParamBinding> m_technology;
+    std::unique_ptr<ParamBinding> m_repeat;
     bool m_deviceTechnologyKnown = false;
     // Set between a read from the device and the setValues() that follows it.
     bool m_readingDevice = false;

@@ -3,6 +3,7 @@
 #include "ui_OrqNudra1.h"
 
 #include <QPointer>
+#include <QSpinBox>
 
 #include "app/LogCategories.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -127,12 +128,19 @@ void OrqNudra1::registerParams()
         defineParam(DataLoggingExtend, tr("Data logging extend"),
                     tr("Bad data logging extend configuration"), true);
         defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+        bind(gpsBinding(Gps));
     }
     if (hasCounterCommand(rev)) {
         for (quint8 id : LaterLoggingIds)
             defineParam(id, tr("Data logging extend"), tr("Bad data logging extend configuration"),
                         true);
     }
+
+    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    // The bounce time is one byte: the spin box takes all of it.
+    ui->spinBox_Bounce->setMaximum(255);
+    bind(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
 }
 
 void OrqNudra1::hideControls()
@@ -187,19 +195,6 @@ void OrqNudra1::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case VibrationBounceTime:
-        if (isPlain(param, 2)) {
-            const quint16 v = param.toU16();
-            // 0 switches the sensor off; the spin box keeps the last bounce time.
-            if (v != 0)
-                ui->bounceTimeSpinBox->setValue(v);
-            ui->vibration_groupBox->setChecked(v != 0);
-        }
-        break;
-    case VibrationDeadTime:
-        if (isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
-        break;
     case Led:
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
@@ -212,15 +207,6 @@ void OrqNudra1::decodeValue(const OrqParam &param)
             m_input->decode(param.toU8());
         else
             qCWarning(lcCounter) << "input parameter of" << param.size() << "bytes ignored";
-        break;
-    case InputBounceTime:
-        // Below 10 ms the device's value is not taken.
-        if (isPlain(param, 1) && param.toU8() >= 10)
-            ui->spinBox_Bounce->setValue(param.toU8());
-        break;
-    case Gps:
-        if (hasLteGeneration(orqRev()) && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
         break;
     default:
         // The threshold check period and the later logging ids are not shown.
@@ -235,15 +221,14 @@ void OrqNudra1::getValues()
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
     addParam(radioTechnologyParam());
-    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(bound(VibrationBounceTime));
+    addParam(bound(VibrationDeadTime));
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+    addParam(repeatFrameParam(RepeatFrame));
     addParam(m_input->encode());
-    addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+    addParam(bound(InputBounceTime));
     if (hasLteGeneration(orqRev()))
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
 }
 
 // ---- Live value and counter --------------------------------------------------------------

@@ -225,23 +225,12 @@ int OrqNudra4::InputByte::decode(quint8 byte)
         return result;
     }
 
-    if (m_rules == Rules::Nudra1) {
-        // Bits 0-2 only; a value without item leaves the combo as it was.
-        const char *text = modeText(byte & 0x07, m_rules);
-        if (text)
-            selectText(m_mode, translated(text));
-        if (pull == PullUp || pull == PullDown)
-            selectText(m_pull, translated(pullText(pull)));
-    } else {
-        const char *text = modeText(mode, m_rules);
-        if (!text || mode == ModeAnalog)
-            text = modeText(ModeDisable, m_rules);
-        selectText(m_mode, translated(text));
-        if (pull != PullMask)
-            selectText(m_pull, translated(pullText(pull)));
-    }
-    if (edge != EdgeNone)
-        selectText(m_trigger, translated(edgeText(edge)));
+    // A field without an item shows none: what the combos show is what is written.
+    const auto itemText = [this](const char *text) { return text ? translated(text) : QString(); };
+    // The one-input monitor reads bits 0-2 of the mode.
+    selectText(m_mode, itemText(modeText(m_rules == Rules::Nudra1 ? byte & 0x07 : mode, m_rules)));
+    selectText(m_pull, itemText(pullText(pull)));
+    selectText(m_trigger, itemText(edgeText(edge)));
 
     holdWhereNotShown(byte);
     return result;
@@ -392,7 +381,8 @@ const int MinRevLed = 0x200;
 const quint8 ThresholdCheckPeriodValue = 12;
 const int ThresholdRecordSize = 20;
 const int ThresholdSlotSize = 5;
-const double CounterThresholdMax = 4000000;
+// A counter threshold travels in 32 bits.
+const double CounterThresholdMax = 4294967295.0;
 // A frequency threshold travels in 16 bits.
 const double FrequencyThresholdMax = 65535;
 const quint8 SlotOff = 0;
@@ -518,9 +508,18 @@ void OrqNudra4::registerParams()
                 tr("Bad repeat unacquitted frame configuration"), true);
     if (hasRadioTechnology())
         defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    bind(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
     if (!isNew()) {
         defineParam(CountersThreshold, tr("Counters threshold"),
                     tr("Bad counters threshold configuration"), true);
+        // A slot the panels cannot show (a mode without item) goes back as read.
+        bind(ParamBinding(
+                 CountersThreshold, ThresholdRecordSize,
+                 [this](const QByteArray &b) {
+                     decodeCountersThreshold(OrqParam(CountersThreshold, b, quint8(0)));
+                 },
+                 [this]() { return encodeCountersThreshold().data(); }, ui->wdgThreshold1)
+                 .asRecord());
         defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
                     tr("Bad period for threshold check"), false);
         return;
@@ -528,12 +527,16 @@ void OrqNudra4::registerParams()
     defineParam(DataLoggingExtend, tr("Data logging extend"),
                 tr("Bad data logging extend configuration"), true);
     defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    bind(gpsBinding(Gps));
     defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
     defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
                 tr("Bad bounce time for vibration sensor"), false);
     defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
                 tr("Bad dead time for vibration sensor"), false);
+    bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
+    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 }
 
 void OrqNudra4::updateThresholdWidgets()
@@ -813,15 +816,6 @@ void OrqNudra4::decodeValue(const OrqParam &param)
     case Input4:
         decodeInput(param);
         break;
-    case CountersThreshold:
-        if (!isNew())
-            decodeCountersThreshold(param);
-        break;
-    case InputBounceTime:
-        // Below 10 ms the device's value is not taken.
-        if (isPlain(param, 1) && param.toU8() >= 10)
-            ui->spinBox_Bounce->setValue(param.toU8());
-        break;
     case RepeatFrame:
         if (hasRepeat(rev))
             decodeRepeatFrame(param);
@@ -829,27 +823,6 @@ void OrqNudra4::decodeValue(const OrqParam &param)
     case Led:
         if (isNew() && isPlain(param, 1))
             ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case Gps:
-        if (isNew() && isPlain(param, 1))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
-    case DeadTime:
-        if (isNew() && isPlain(param, 4))
-            ui->DeadTime_spinBox->setValue(int(std::min<quint32>(param.toU32(), 0x7FFFFFFF)));
-        break;
-    case VibrationBounceTime:
-        if (isNew() && isPlain(param, 2)) {
-            const quint16 v = param.toU16();
-            // 0 switches the sensor off; the spin box keeps the last bounce time.
-            if (v != 0)
-                ui->bounceTimeSpinBox->setValue(v);
-            ui->vibration_groupBox->setChecked(v != 0);
-        }
-        break;
-    case VibrationDeadTime:
-        if (isNew() && isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
         break;
     default:
         // The threshold check period is written as a fixed value, never read.
@@ -867,22 +840,21 @@ void OrqNudra4::getValues()
     for (int i = 0; i < 4; ++i)
         addParam(encodeInput(i));
     if (!isNew())
-        addParam(encodeCountersThreshold());
-    addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
+        addParam(bound(CountersThreshold));
+    addParam(bound(InputBounceTime));
     if (hasThresholdCheckPeriod(rev))
         addParam(OrqParam(ThresholdCheckPeriod, ThresholdCheckPeriodValue));
     if (hasRepeat(rev))
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
     if (hasRadioTechnology())
         addParam(radioTechnologyParam());
     if (!isNew())
         return;
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
-    addParam(OrqParam(DeadTime, quint32(ui->DeadTime_spinBox->value())));
-    const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-    addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-    addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+    addParam(bound(Gps));
+    addParam(bound(DeadTime));
+    addParam(bound(VibrationBounceTime));
+    addParam(bound(VibrationDeadTime));
 }
 
 // ---- Live values and counters ----------------------------------------------------------

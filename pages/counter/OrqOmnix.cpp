@@ -216,6 +216,7 @@ OrqPage::Setup OrqOmnix::setupForm()
 void OrqOmnix::registerParams()
 {
     clearParamDefinitions();
+    bindControls();
     defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
     defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
     defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
@@ -336,6 +337,13 @@ void OrqOmnix::hideControls()
     startPoll(PollIntervalMs);
 }
 
+quint8 OrqOmnix::offeredSensors() const
+{
+    // Unknown is not absent: a sensor left out would have its thresholds written off
+    // at the next apply.
+    return presenceFailed ? quint8(InternalSht30 | VibrationSensor | ExternalSht30) : sensorPresence;
+}
+
 void OrqOmnix::readSensorPresence()
 {
     const BusyGuard busy(this);
@@ -346,20 +354,60 @@ void OrqOmnix::readSensorPresence()
     if (result == Live::Ok)
         sensorPresence = quint8(data.at(0));
     else
-        qCWarning(lcCounter) << "no sensor presence read: no sensor offered";
+        qCWarning(lcCounter) << "no sensor presence read: every sensor offered";
+    presenceFailed = result != Live::Ok;
+    const quint8 offered = offeredSensors();
     QComboBox *selector = ui->SensorSelection_ComboBox;
-    if (sensorPresence & InternalSht30) {
+    if (offered & InternalSht30) {
         selector->setEnabled(true);
         selector->addItem(tr("Internal SHT30"));
     }
-    if (sensorPresence & VibrationSensor)
+    if (offered & VibrationSensor)
         ui->vibration_groupBox->show();
-    if (sensorPresence & ExternalSht30) {
+    if (offered & ExternalSht30) {
         selector->setEnabled(true);
         selector->addItem(tr("External SHT30"));
     }
-    if ((sensorPresence & InternalSht30) && (sensorPresence & ExternalSht30))
+    if ((offered & InternalSht30) && (offered & ExternalSht30))
         selector->addItem(tr("Internal and External SHT30"));
+}
+
+void OrqOmnix::bindControls()
+{
+    // Only what this product reads is bound; the rest is written from its controls.
+    const QList<quint8> read = readIds();
+    const auto bindRead = [this, &read](const ParamBinding &binding) {
+        if (read.contains(binding.id()))
+            bind(binding);
+    };
+    // A dead time is 32 bits, a bounce time 8: the spin boxes take all of them.
+    ui->DeadTime_spinBox->setMaximum(INT_MAX);
+    bindRead(gpsBinding(Gps));
+    bindRead(ParamBinding::spin(PowerOnTime, 2, ui->spinBox_powerOnTime));
+    bindRead(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
+    bindRead(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period, 10));
+    bindRead(ParamBinding::switchedTime(VibrationBounceTime, 2, ui->vibration_groupBox,
+                                        ui->bounceTimeSpinBox));
+    bindRead(ParamBinding::spin(VibrationDeadTime, 2, ui->deadTimeSpinBox));
+    bindRead(ParamBinding::spin(InputDeadTime, 4, ui->DeadTime_spinBox));
+    if (isSecondGeneration()) {
+        // Offsets and coefficients of both channels: one record each.
+        for (quint8 id : {AnalogCalibration, TemperatureCalibration})
+            bindRead(ParamBinding(
+                         id, 8,
+                         [this, id](const QByteArray &b) {
+                             decodeCalibration(OrqParam(id, b, quint8(0)));
+                         },
+                         [this, id]() { return encodeCalibration(id).data(); },
+                         id == AnalogCalibration ? ui->doubleSpinBox_analog0Offset
+                                                 : ui->doubleSpinBox_temp0Offset)
+                         .asRecord());
+    } else {
+        bindRead(ParamBinding::scaled(TemperatureOffset, 2, ui->doubleSpinBox_temp0Offset, 100,
+                                      true));
+        bindRead(ParamBinding::scaled(TemperatureCoefficient, 2, ui->doubleSpinBox_temp0Coef, 1000,
+                                      false));
+    }
 }
 
 // ---- Sub-types ---------------------------------------------------------------------
@@ -526,7 +574,7 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
     ui->label_Analog1_value->hide();
 
     // Without a temperature sensor there is nothing to choose.
-    if (isSecondGeneration() && !isOffline() && !(sensorPresence & (InternalSht30 | ExternalSht30)))
+    if (isSecondGeneration() && !isOffline() && !(offeredSensors() & (InternalSht30 | ExternalSht30)))
         ui->SensorSelection_ComboBox->setEnabled(false);
 
     ui->wThresholdAnalog0->setExtended(extendedThresholds);
@@ -895,13 +943,13 @@ void OrqOmnix::encodeParam(quint8 id)
         addParam(OrqParam(Timestamp, ui->widgetGeneralCfg->timestampValue()));
         break;
     case RepeatFrame:
-        addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
+        addParam(repeatFrameParam(RepeatFrame));
         break;
     case Led:
         addParam(OrqParam(Led, ui->widgetGeneralCfg->ledValue()));
         break;
     case Gps:
-        addParam(OrqParam(Gps, quint8(ui->widgetRadioCfg->isGpsActivated() ? 1 : 0)));
+        addParam(bound(Gps));
         break;
     case DataLogging:
         addParam(dataLoggingParam());
@@ -914,39 +962,17 @@ void OrqOmnix::encodeParam(quint8 id)
     case Humidity1Threshold:
         addParam(encodeThreshold(id));
         break;
-    case PowerOnTime:
-        addParam(OrqParam(PowerOnTime, quint16(ui->spinBox_powerOnTime->value())));
-        break;
     case AnalogCalibration:
     case TemperatureCalibration:
-        if (isSecondGeneration()) {
-            addParam(encodeCalibration(id));
-        } else if (id == TemperatureOffset) {
-            addParam(OrqParam(TemperatureOffset,
-                              quint16(qint16(ThresholdRecord::toScaled(
-                                  ui->doubleSpinBox_temp0Offset->value(), 100)))));
-        } else {
-            addParam(OrqParam(TemperatureCoefficient,
-                              quint16(ThresholdRecord::toScaled(ui->doubleSpinBox_temp0Coef->value(),
-                                                                1000))));
-        }
+        addParam(bound(id));
         break;
+    case PowerOnTime:
     case InputBounceTime:
-        addParam(OrqParam(InputBounceTime, quint8(ui->spinBox_Bounce->value())));
-        break;
     case ThresholdCheckPeriod:
-        addParam(OrqParam(ThresholdCheckPeriod, quint8(ui->spinBox_check_period->value() / 10)));
-        break;
-    case VibrationBounceTime: {
-        const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-        addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-        break;
-    }
+    case VibrationBounceTime:
     case VibrationDeadTime:
-        addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
-        break;
     case InputDeadTime:
-        addParam(OrqParam(InputDeadTime, quint32(ui->DeadTime_spinBox->value())));
+        addParam(bound(id));
         break;
     case SensorsActivation:
         addParam(encodeSensorsActivation());
@@ -1111,10 +1137,6 @@ void OrqOmnix::decodeValue(const OrqParam &param)
     case RepeatFrame:
         decodeRepeatFrame(param);
         break;
-    case Gps:
-        if (!(malformed = !isPlain(param, 1)))
-            ui->widgetRadioCfg->setGpsActivated(param.toU8() != 0);
-        break;
     case Analog1Threshold:
     case Temperature0Threshold:
     case Analog2Threshold:
@@ -1123,20 +1145,10 @@ void OrqOmnix::decodeValue(const OrqParam &param)
     case Humidity1Threshold:
         malformed = decodeThreshold(param) < 0;
         break;
-    case PowerOnTime:
-        if (!(malformed = !isPlain(param, 2)))
-            ui->spinBox_powerOnTime->setValue(param.toU16());
-        break;
     case AnalogCalibration:
     case TemperatureCalibration:
-        if (isSecondGeneration()) {
-            malformed = decodeCalibration(param) < 0;
-        } else if (!(malformed = !isPlain(param, 2))) {
-            if (id == TemperatureOffset)
-                ui->doubleSpinBox_temp0Offset->setValue(param.toI16() / 100.0);
-            else
-                ui->doubleSpinBox_temp0Coef->setValue(param.toI16() / 1000.0);
-        }
+        // The first generation's offset and coefficient are bound.
+        malformed = decodeCalibration(param) < 0;
         break;
     case Input1:
     case Input2:
@@ -1145,27 +1157,6 @@ void OrqOmnix::decodeValue(const OrqParam &param)
         malformed = !isPlain(param, 1);
         if (!malformed && decodeInput(param) < 0)
             qCDebug(lcCounter) << "input" << id << "of unknown analog kind kept as read";
-        break;
-    case InputBounceTime:
-        // The device takes no bounce time below 10 ms from a configuration.
-        if (!(malformed = !isPlain(param, 1)) && param.toU8() >= 10)
-            ui->spinBox_Bounce->setValue(param.toU8());
-        break;
-    case ThresholdCheckPeriod:
-        if (!(malformed = !isPlain(param, 1)))
-            ui->spinBox_check_period->setValue(param.toU8() * 10);
-        break;
-    case VibrationBounceTime:
-        if (!(malformed = !isPlain(param, 2)))
-            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
-        break;
-    case VibrationDeadTime:
-        if (!(malformed = !isPlain(param, 2)))
-            ui->deadTimeSpinBox->setValue(param.toU16());
-        break;
-    case InputDeadTime:
-        if (!(malformed = !isPlain(param, 4)))
-            ui->DeadTime_spinBox->setValue(int(qMin<quint32>(param.toU32(), INT_MAX)));
         break;
     case SensorsActivation:
         malformed = decodeSensorsActivation(param) < 0;

@@ -67,6 +67,7 @@ protected:
 private:
     bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
     void setupPage(int subType);
+    void bindControls();
     // Parameters of one product, in the order they are written; decoders serve the same.
     QList<quint8> writtenIds() const;
     QList<quint8> readIds() const;
@@ -83,6 +84,9 @@ private:
     void setupSubtype5();
     void useExtendedThresholds();
     void readSensorPresence();
+    // The sensors the form offers: those present, or all when their presence could not
+    // be read.
+    quint8 offeredSensors() const;
     QList<QWidget *> rowControls(int input) const;
     void hideRow(int input);
     void setAnalogCalibrationRowsVisible(int analog, bool visible);
@@ -101,6 +105,7 @@ private:
     QList<QLineEdit *> counterEdits;
     QStringList modeTexts;
     quint8 sensorPresence = 0;
+    bool presenceFailed = false;
     quint8 sensorSelection = 0;
     bool extendedThresholds = false;
 

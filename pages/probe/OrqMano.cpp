@@ -9,7 +9,6 @@
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include <cmath>
 
 namespace {
 enum Param : quint8 {
@@ -44,12 +43,6 @@ const int MinRevLocalModes = 0x201;
 const double TemperatureScale = 100.0;
 // The check period travels in tens of seconds.
 const int CheckPeriodUnit = 10;
-
-// Displayed value to the device's integer, rounded to the nearest.
-qint32 scaled(double value, double scale)
-{
-    return qint32(std::lround(value * scale));
-}
 } // namespace
 
 OrqMano::OrqMano(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -133,6 +126,15 @@ void OrqMano::registerParams()
                     tr("Bad dead time for vibration sensor"), false);
         defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     }
+
+    bind(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period,
+                                CheckPeriodUnit));
+    if (hasCalibration(rev)) {
+        bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                                   ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    }
 }
 
 void OrqMano::hideControls()
@@ -168,30 +170,10 @@ void OrqMano::decodeValue(const OrqParam &param)
     case RepeatFrame:
         decodeRepeatFrame(param);
         break;
-    case ThresholdCheckPeriod:
-        if (isPlain(param, 1))
-            ui->spinBox_check_period->setValue(param.toU8() * CheckPeriodUnit);
-        break;
     case TemperatureThreshold:
         if (hasTemperatureThreshold(rev))
             ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, TemperatureScale, true}
                 .decode(param);
-        break;
-    case TemperatureOffset:
-        if (hasCalibration(rev) && isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Offset->setValue(param.toI16() / 100.0);
-        break;
-    case TemperatureCoefficient:
-        if (hasCalibration(rev) && isPlain(param, 2))
-            ui->doubleSpinBox_sensor1Coef->setValue(param.toU16() / 1000.0);
-        break;
-    case VibrationBounceTime:
-        if (hasCalibration(rev) && isPlain(param, 2))
-            showBounceTime(param.toU16(), ui->vibration_groupBox, ui->bounceTimeSpinBox);
-        break;
-    case VibrationDeadTime:
-        if (hasCalibration(rev) && isPlain(param, 2))
-            ui->deadTimeSpinBox->setValue(param.toU16());
         break;
     case Led:
         if (hasCalibration(rev) && isPlain(param, 1))
@@ -213,22 +195,18 @@ void OrqMano::getValues()
     addParam(dataLoggingParam());
     addParam(ScaledThreshold{PercentThreshold, ui->wThresholdPourcentage, percentScale(rev), true}
                  .encode());
-    addParam(OrqParam(RepeatFrame, ui->widgetGeneralCfg->repeatFrameBytes(), quint8(0)));
-    addParam(OrqParam(ThresholdCheckPeriod,
-                      quint8(ui->spinBox_check_period->value() / CheckPeriodUnit)));
+    addParam(repeatFrameParam(RepeatFrame));
+    addParam(bound(ThresholdCheckPeriod));
     if (hasRadioTechnology())
         addParam(radioTechnologyParam());
     if (hasTemperatureThreshold(rev))
         addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, TemperatureScale, true}
                      .encode());
     if (hasCalibration(rev)) {
-        addParam(OrqParam(TemperatureOffset,
-                          quint16(qint16(scaled(ui->doubleSpinBox_sensor1Offset->value(), 100)))));
-        addParam(OrqParam(TemperatureCoefficient,
-                          quint16(scaled(ui->doubleSpinBox_sensor1Coef->value(), 1000))));
-        const int bounce = ui->vibration_groupBox->isChecked() ? ui->bounceTimeSpinBox->value() : 0;
-        addParam(OrqParam(VibrationBounceTime, quint16(bounce)));
-        addParam(OrqParam(VibrationDeadTime, quint16(ui->deadTimeSpinBox->value())));
+        addParam(bound(TemperatureOffset));
+        addParam(bound(TemperatureCoefficient));
+        addParam(bound(VibrationBounceTime));
+        addParam(bound(VibrationDeadTime));
         addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     }
 }

@@ -1564,6 +1564,13 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
 </context>
 <context>
+    <name>ParamBinding</name>
+    <message>
+        <source>The device holds %1 here, which this control cannot show as it is; it is written back unchanged until you change it.</source>
+        <translation>L&apos;appareil contient ici %1, que ce contrôle ne peut pas afficher tel quel ; cette valeur est réécrite inchangée tant que vous ne la modifiez pas.</translation>
+    </message>
+</context>
+<context>
     <name>OrqZentaX</name>
     <message>
         <source>Temperature and humidity sensor</source>

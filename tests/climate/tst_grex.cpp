@@ -366,14 +366,13 @@ void TestGrex::interfaceCombo()
     load(page.get(), {OrqParam(59, hex("01"))});
     QCOMPARE(itf->currentText(), QStringLiteral("LoRaWAN only"));
 
-    // An unknown interface leaves the combo as it was and goes back as read until
-    // the user picks an item.
+    // An unknown interface shows no item and goes back as read until the user picks
+    // an item.
     load(page.get(), {OrqParam(59, hex("02"))});
-    QCOMPARE(itf->currentIndex(), 1);
+    QCOMPARE(itf->currentIndex(), -1);
     QCOMPARE(writtenData(page.get(), 59).toHex(), QByteArray("02"));
-    itf->setFocus();
-    QTest::keyClick(itf, Qt::Key_Up);
-    QCOMPARE(itf->currentIndex(), 0);
+    // The user picks the first item.
+    itf->setCurrentIndex(0);
     QCOMPARE(writtenData(page.get(), 59).toHex(), QByteArray("11"));
 
     // An unknown coil shows nothing and goes back as read.
@@ -402,7 +401,8 @@ void TestGrex::thermocoupleSwitch()
     load(page.get(), {OrqParam(58, hex("02"))});
     QVERIFY(box->isChecked());
     QVERIFY(group->isEnabled());
-    QCOMPARE(writtenData(page.get(), 58).toHex(), QByteArray("01"));
+    // Shown on, written back as read until the box changes.
+    QCOMPARE(writtenData(page.get(), 58).toHex(), QByteArray("02"));
     box->setChecked(false);
     QVERIFY(!group->isEnabled());
     QCOMPARE(writtenData(page.get(), 58).toHex(), QByteArray("00"));

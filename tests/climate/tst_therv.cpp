@@ -198,7 +198,8 @@ void TestTherv::offsetLimits_data()
     QTest::addColumn<QByteArray>("writtenBack");
 
     QTest::newRow("-10.00") << hex("18fc") << -10.0 << hex("18fc");
-    QTest::newRow("-12.00 clipped") << hex("50fb") << -10.0 << hex("18fc");
+    // Beyond the spin box: shown and written back as the device holds it.
+    QTest::newRow("-12.00") << hex("50fb") << -12.0 << hex("50fb");
     QTest::newRow("10.00") << hex("e803") << 10.0 << hex("e803");
     QTest::newRow("-0.29") << hex("e3ff") << -0.29 << hex("e3ff");
 }

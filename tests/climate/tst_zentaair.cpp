@@ -63,6 +63,8 @@ private slots:
     void samplingRangeWithSelfCalibration();
     void loadAppliesSamplingRangeAtTheEnd();
     void statementPeriodLimitsCheckPeriod();
+    void checkPeriodWithItsStatementPeriod_data();
+    void checkPeriodWithItsStatementPeriod();
     void revisionControls_data();
     void revisionControls();
     void nightModeBoxEnablesTimes();
@@ -468,12 +470,16 @@ void TestZentaAir::sensorBits()
 {
     auto page = offline(0x109, 5);
     QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0b"));
-    // Bit 0x04 names no sensor: only the temperature and humidity box is checked.
+    // Bit 0x04 names no sensor: only the temperature and humidity box is checked, and
+    // the byte goes back as read until a box changes.
     load(page.get(), {OrqParam(21, hex("05"))});
     QVERIFY(child<QCheckBox>(page.get(), "sensorThEnabled")->isChecked());
     QVERIFY(!child<QCheckBox>(page.get(), "sensorAQEnabled")->isChecked());
     QVERIFY(!child<QCheckBox>(page.get(), "sensorCO2Enabled")->isChecked());
-    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("01"));
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("05"));
+    child<QCheckBox>(page.get(), "sensorAQEnabled")->setChecked(true);
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("03"));
+    child<QCheckBox>(page.get(), "sensorAQEnabled")->setChecked(false);
     load(page.get(), {OrqParam(21, hex("0a"))});
     QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0a"));
 }
@@ -491,8 +497,8 @@ void TestZentaAir::checkPeriod_data()
     QTest::newRow("largest, long statement") << 120 << hex("ff") << 42 << 30 << hex("ff");
     QTest::newRow("two and a half minutes") << 10 << hex("0f") << 2 << 30 << hex("0f");
     QTest::newRow("zero") << 10 << hex("00") << 0 << 0 << hex("00");
-    // The check period stays below the statement period.
-    QTest::newRow("clipped by the statement") << 30 << hex("ff") << 29 << 30 << hex("b1");
+    // A check period beyond the statement period is shown as the device holds it.
+    QTest::newRow("beyond the statement") << 30 << hex("ff") << 42 << 30 << hex("ff");
 }
 
 void TestZentaAir::checkPeriod()
@@ -748,6 +754,28 @@ void TestZentaAir::statementPeriodLimitsCheckPeriod()
     QCOMPARE(minutes->maximum(), 0);
     QCOMPARE(seconds->value(), 59);
     QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("05"));
+}
+
+void TestZentaAir::checkPeriodWithItsStatementPeriod_data()
+{
+    QTest::addColumn<bool>("checkFirst");
+    QTest::newRow("check period first") << true;
+    QTest::newRow("statement period first") << false;
+}
+
+void TestZentaAir::checkPeriodWithItsStatementPeriod()
+{
+    QFETCH(bool, checkFirst);
+    // A page showing 10 minutes takes a file of 60 minutes and a check every 15.
+    auto page = offline(0x109, 5);
+    setStatementPeriod(page.get(), 10);
+    const OrqParam check(27, hex("5a"));
+    const OrqParam logging(20, hex("003c00"), 0);
+    load(page.get(), checkFirst ? QList<OrqParam>{check, logging} : QList<OrqParam>{logging, check});
+    QCOMPARE(int(child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg")->statementPeriodMinutes()), 60);
+    QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_minutes")->value(), 15);
+    QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_seconds")->value(), 0);
+    QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("5a"));
 }
 
 void TestZentaAir::revisionControls_data()

@@ -299,7 +299,7 @@ void TestZENTAB::decode_data()
     QTest::addColumn<double>("value");
 
     QTest::newRow("lux offset") << 31 << hex("39300000") << "doubleSpinBox_luxOffset" << 123.45;
-    QTest::newRow("lux offset clipped") << 31 << hex("ffffff00") << "doubleSpinBox_luxOffset" << 83865.0;
+    QTest::newRow("lux offset above range") << 31 << hex("ffffff00") << "doubleSpinBox_luxOffset" << 167772.15;
     QTest::newRow("lux coefficient") << 32 << hex("dc05") << "doubleSpinBox_luxCoef" << 1.5;
     QTest::newRow("lux coefficient thousandths") << 32 << hex("e903") << "doubleSpinBox_luxCoef" << 1.0;
     QTest::newRow("temperature offset") << 24 << hex("7b00") << "doubleSpinBox_sensor1Offset" << 1.23;

@@ -311,9 +311,10 @@ void TestZentaX::decode_data()
     QTest::newRow("offset -0.5") << 24 << hex("ceff") << "doubleSpinBox_sensor1Offset" << -0.5;
     QTest::newRow("offset 1.23") << 24 << hex("7b00") << "doubleSpinBox_sensor1Offset" << 1.23;
     QTest::newRow("coefficient 1.001") << 25 << hex("e903") << "doubleSpinBox_sensor1Coef" << 1.001;
-    QTest::newRow("coefficient above range") << 25 << hex("ffff") << "doubleSpinBox_sensor1Coef" << 10.0;
+    // Values beyond a spin box widen it: shown as the device holds them.
+    QTest::newRow("coefficient above range") << 25 << hex("ffff") << "doubleSpinBox_sensor1Coef" << 65.535;
     QTest::newRow("dead time") << 29 << hex("a00f") << "deadTimeSpinBox" << 4000.0;
-    QTest::newRow("bounce time clipped") << 28 << hex("3075") << "bounceTimeSpinBox" << 10000.0;
+    QTest::newRow("bounce time above range") << 28 << hex("3075") << "bounceTimeSpinBox" << 30000.0;
 }
 
 void TestZentaX::decode()

@@ -90,15 +90,15 @@ void TestInputByte::decode_data()
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<int>("result");
 
-    // The combos start on "Counter 3" (or "Edge"), "Down" and "Falling", so that a
-    // field that leaves its combo shows as such.
+    // The combos start on "Counter 3" (or "Edge"), "Down" and "Falling"; a field without
+    // an item shows none, so that what the combos show is what is written.
     QTest::newRow("counter 1 up rising") << Rules::Nudra4 << false << 0x52 << "Counter 1" << "Up" << "Rising" << 0;
-    QTest::newRow("disable hi-z, no edge") << Rules::Nudra4 << false << 0x00 << "Disable" << "Hi-Z" << "Falling" << 0;
-    QTest::newRow("old: hi-z has no item") << Rules::Nudra4 << true << 0x00 << "Disable" << "" << "Falling" << 0;
-    QTest::newRow("wirecut, pull 0x30") << Rules::Nudra4 << false << 0x37 << "Wirecut" << "Down" << "Falling" << 0;
+    QTest::newRow("disable hi-z, no edge") << Rules::Nudra4 << false << 0x00 << "Disable" << "Hi-Z" << "" << 0;
+    QTest::newRow("old: hi-z has no item") << Rules::Nudra4 << true << 0x00 << "Disable" << "" << "" << 0;
+    QTest::newRow("wirecut, pull 0x30") << Rules::Nudra4 << false << 0x37 << "Wirecut" << "" << "" << 0;
     QTest::newRow("old: wirecut has no item") << Rules::Nudra4 << true << 0x67 << "" << "Down" << "Rising" << 0;
-    QTest::newRow("analog on the four-input page") << Rules::Nudra4 << false << 0x16 << "Disable" << "Up" << "Falling" << 0;
-    QTest::newRow("unassigned mode") << Rules::Nudra4 << false << 0xCA << "Disable" << "Hi-Z" << "Rising/falling" << 0;
+    QTest::newRow("analog on the four-input page") << Rules::Nudra4 << false << 0x16 << "" << "Up" << "" << 0;
+    QTest::newRow("unassigned mode") << Rules::Nudra4 << false << 0xCA << "" << "Hi-Z" << "Rising/falling" << 0;
     QTest::newRow("edge down both") << Rules::Nudra4 << false << 0xE1 << "Edge" << "Down" << "Rising/falling" << 0;
     QTest::newRow("counter 4") << Rules::Nudra4 << false << 0x95 << "Counter 4" << "Up" << "Falling" << 0;
 
@@ -107,12 +107,14 @@ void TestInputByte::decode_data()
     QTest::newRow("omnix analog 0-100 %") << Rules::Omnix << false << 0x46 << "Analog 0-100 %" << "Down" << "Falling" << 0;
     QTest::newRow("omnix unknown analog kind") << Rules::Omnix << false << 0x36 << "Analog" << "Down" << "Falling" << -1;
     QTest::newRow("omnix counter 1") << Rules::Omnix << false << 0x52 << "Counter 1" << "Up" << "Rising" << 0;
-    QTest::newRow("omnix disable, pull kept") << Rules::Omnix << false << 0x38 << "Disable" << "Down" << "Falling" << 0;
+    QTest::newRow("omnix mode 8, pull 0x30") << Rules::Omnix << false << 0x38 << "" << "" << "" << 0;
+    // Shown "Rising/falling" and written "no edge" before.
+    QTest::newRow("omnix counter 1 up, no edge") << Rules::Omnix << false << 0x12 << "Counter 1" << "Up" << "" << 0;
 
     QTest::newRow("one input: counter") << Rules::Nudra1 << false << 0x52 << "Counter" << "Up" << "Rising" << 0;
-    QTest::newRow("one input: edge, pull kept") << Rules::Nudra1 << false << 0x31 << "Edge" << "Down" << "Falling" << 0;
-    QTest::newRow("one input: mode 3 kept") << Rules::Nudra1 << false << 0x03 << "Edge" << "Down" << "Falling" << 0;
-    QTest::newRow("one input: bit 3 ignored") << Rules::Nudra1 << false << 0x2A << "Counter" << "Down" << "Falling" << 0;
+    QTest::newRow("one input: edge, pull 0x30") << Rules::Nudra1 << false << 0x31 << "Edge" << "" << "" << 0;
+    QTest::newRow("one input: mode 3, hi-z") << Rules::Nudra1 << false << 0x03 << "" << "" << "" << 0;
+    QTest::newRow("one input: bit 3 ignored") << Rules::Nudra1 << false << 0x2A << "Counter" << "Down" << "" << 0;
 }
 
 void TestInputByte::decode()

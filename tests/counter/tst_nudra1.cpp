@@ -247,7 +247,8 @@ void TestNudra1::form()
     QCOMPARE(child<QLabel>(page.get(), "txtCountIn")->text(), QStringLiteral("last Counter value"));
     QCOMPARE(child<QLabel>(page.get(), "label_lastCountIn")->text(), QStringLiteral("--"));
     QCOMPARE(child<QLineEdit>(page.get(), "text_CounterValue")->text(), QStringLiteral("0"));
-    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_Bounce")->maximum(), 99);
+    // The bounce time is one byte.
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_Bounce")->maximum(), 255);
     QVERIFY(sameWays(page.get(), {4}));
     QVERIFY(!child<QWidget>(page.get(), "checkBox_everyDay")->isHidden());
     QVERIFY(child<QWidget>(offline(0x100).get(), "checkBox_everyDay")->isHidden());
@@ -262,10 +263,11 @@ void TestNudra1::inputByte_data()
 
     // The combos start on "Edge", "Down" and "Falling".
     QTest::newRow("counter up rising") << 0x52 << QStringList{"Counter", "Up", "Rising"};
-    QTest::newRow("edge, pull left") << 0x31 << QStringList{"Edge", "Down", "Falling"};
-    QTest::newRow("mode 3 left") << 0x03 << QStringList{"Edge", "Down", "Falling"};
+    // A field without an item shows none: what is shown is what is written.
+    QTest::newRow("edge, pull 0x30") << 0x31 << QStringList{"Edge", "", ""};
+    QTest::newRow("mode 3") << 0x03 << QStringList{"", "", ""};
     QTest::newRow("both edges") << 0xD2 << QStringList{"Counter", "Up", "Rising/falling"};
-    QTest::newRow("no hi-z item") << 0x82 << QStringList{"Counter", "Down", "Falling"};
+    QTest::newRow("no hi-z item") << 0x82 << QStringList{"Counter", "", "Falling"};
 }
 
 void TestNudra1::inputByte()
@@ -294,7 +296,8 @@ void TestNudra1::settings_data()
     QTest::addColumn<QVariant>("value");
 
     QTest::newRow("bounce 20") << 31 << hex("14") << "spinBox_Bounce" << "value" << QVariant(20);
-    QTest::newRow("bounce 9 left") << 31 << hex("09") << "spinBox_Bounce" << "value" << QVariant(0);
+    QTest::newRow("bounce 5") << 31 << hex("05") << "spinBox_Bounce" << "value" << QVariant(5);
+    QTest::newRow("bounce 150") << 31 << hex("96") << "spinBox_Bounce" << "value" << QVariant(150);
     QTest::newRow("vibration 150") << 28 << hex("9600") << "vibration_groupBox" << "checked" << QVariant(true);
     QTest::newRow("vibration off") << 28 << hex("0000") << "vibration_groupBox" << "checked" << QVariant(false);
     QTest::newRow("vibration dead time") << 29 << hex("1e00") << "deadTimeSpinBox" << "value" << QVariant(30);
@@ -314,6 +317,8 @@ void TestNudra1::settings()
     QObject *w = page->findChild<QObject *>(widget);
     QVERIFY2(w, qPrintable(widget));
     QCOMPARE(w->property(qPrintable(property)), value);
+    // Shown as it is, written back as it was.
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
 }
 
 void TestNudra1::modeSwitch_data()

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <climits>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QJsonDocument>
@@ -326,10 +327,11 @@ void TestNudra4::inputBytes_data()
     QTest::newRow("edge down falling") << 300 << 25 << 0xA1 << QStringList{"Edge", "Down", "Falling"};
     QTest::newRow("old: counter 1 not on input 2") << 300 << 23 << 0x52 << QStringList{"", "Up", "Rising"};
     QTest::newRow("old: no wirecut") << 300 << 24 << 0x57 << QStringList{"", "Up", "Rising"};
-    QTest::newRow("old: no hi-z") << 300 << 24 << 0x00 << QStringList{"Disable", "", "Rising/falling"};
-    QTest::newRow("wirecut, pull and edge kept") << 0x200 << 24 << 0x37 << QStringList{"Wirecut", "Up", "Rising/falling"};
-    QTest::newRow("analog byte") << 0x200 << 24 << 0x16 << QStringList{"Disable", "Up", "Rising/falling"};
-    QTest::newRow("unassigned mode") << 0x200 << 23 << 0xEF << QStringList{"Disable", "Down", "Rising/falling"};
+    QTest::newRow("old: no hi-z") << 300 << 24 << 0x00 << QStringList{"Disable", "", ""};
+    // A field without an item shows none: what is shown is what is written.
+    QTest::newRow("wirecut, pull 0x30, no edge") << 0x200 << 24 << 0x37 << QStringList{"Wirecut", "", ""};
+    QTest::newRow("analog byte") << 0x200 << 24 << 0x16 << QStringList{"", "Up", ""};
+    QTest::newRow("unassigned mode") << 0x200 << 23 << 0xEF << QStringList{"", "Down", "Rising/falling"};
     QTest::newRow("hi-z") << 0x200 << 23 << 0x83 << QStringList{"Counter 2", "Hi-Z", "Falling"};
 }
 
@@ -447,7 +449,9 @@ void TestNudra4::thresholdRecord_data()
     QTest::newRow("counter threshold") << hex("40420f0001") << true << 0 << 1000000.0 << 0.0 << hex("40420f0001");
     QTest::newRow("frequency threshold") << hex("e803640002") << true << 1 << 1000.0 << 100.0 << hex("e803640002");
     QTest::newRow("off, value kept") << hex("a086010000") << false << 0 << 100000.0 << 0.0 << hex("a086010000");
-    QTest::newRow("above the range") << hex("00093d0001") << true << 0 << 4000000.0 << 0.0 << hex("00093d0001");
+    QTest::newRow("4,000,000") << hex("00093d0001") << true << 0 << 4000000.0 << 0.0 << hex("00093d0001");
+    QTest::newRow("5,000,000") << hex("404b4c0001") << true << 0 << 5000000.0 << 0.0 << hex("404b4c0001");
+    QTest::newRow("32-bit top") << hex("ffffffff01") << true << 0 << 4294967295.0 << 0.0 << hex("ffffffff01");
 }
 
 void TestNudra4::thresholdRecord()
@@ -526,12 +530,13 @@ void TestNudra4::settings_data()
     QTest::addColumn<QByteArray>("writtenBack");
 
     QTest::newRow("bounce 12") << 26 << hex("0c") << "spinBox_Bounce" << "value" << QVariant(12) << hex("0c");
-    QTest::newRow("bounce 7 ignored") << 26 << hex("07") << "spinBox_Bounce" << "value" << QVariant(5) << hex("05");
+    QTest::newRow("bounce 7 below the spin box") << 26 << hex("07") << "spinBox_Bounce" << "value" << QVariant(7) << hex("07");
     QTest::newRow("vibration 150") << 31 << hex("9600") << "vibration_groupBox" << "checked" << QVariant(true) << hex("9600");
     QTest::newRow("vibration off") << 31 << hex("0000") << "vibration_groupBox" << "checked" << QVariant(false) << hex("0000");
     QTest::newRow("malformed vibration ignored") << 31 << hex("96") << "vibration_groupBox" << "checked" << QVariant(true) << hex("0000");
     QTest::newRow("dead time") << 33 << hex("80510100") << "DeadTime_spinBox" << "value" << QVariant(86400) << hex("80510100");
-    QTest::newRow("dead time clamped") << 33 << hex("ffffffff") << "DeadTime_spinBox" << "value" << QVariant(86400) << hex("80510100");
+    QTest::newRow("dead time beyond the spin box") << 33 << hex("ffffffff") << "DeadTime_spinBox" << "value" << QVariant(INT_MAX) << hex("ffffffff");
+    QTest::newRow("dead time above its range") << 33 << hex("90510100") << "DeadTime_spinBox" << "value" << QVariant(86416) << hex("90510100");
     QTest::newRow("vibration dead time") << 32 << hex("1e00") << "deadTimeSpinBox" << "value" << QVariant(30) << hex("1e00");
     QTest::newRow("gps") << 18 << hex("01") << "checkBox_GPS" << "checked" << QVariant(true) << hex("01");
     QTest::newRow("led") << 14 << hex("01") << "comboBox_Led" << "currentText" << QVariant("Enable") << hex("01");

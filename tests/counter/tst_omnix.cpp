@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <climits>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -382,7 +383,8 @@ void TestOmnix::formRanges_data()
     QTest::addColumn<int>("decimals");
 
     QTest::newRow("bounce") << "spinBox_Bounce" << 5.0 << 255.0 << 1.0 << 0;
-    QTest::newRow("input dead time") << "DeadTime_spinBox" << 0.0 << 99.0 << 1.0 << 0;
+    // A dead time is 32 bits.
+    QTest::newRow("input dead time") << "DeadTime_spinBox" << 0.0 << double(INT_MAX) << 1.0 << 0;
     QTest::newRow("check period") << "spinBox_check_period" << 10.0 << 1800.0 << 10.0 << 0;
     QTest::newRow("power on time") << "spinBox_powerOnTime" << 0.0 << 60000.0 << 1.0 << 0;
     QTest::newRow("vibration bounce") << "bounceTimeSpinBox" << 1.0 << 10000.0 << 1.0 << 0;
@@ -622,8 +624,9 @@ void TestOmnix::sensorPresence_data()
     QTest::newRow("external only") << 0 << hex("04") << 4
                                    << QStringList{"Deactivated", "External SHT30"} << false;
     QTest::newRow("vibration only") << 0 << hex("02") << 2 << QStringList{"Deactivated"} << true;
-    QTest::newRow("two bytes") << 0 << hex("0700") << 0 << QStringList{"Deactivated"} << false;
-    QTest::newRow("no answer") << 0 << QByteArray() << 0 << QStringList{"Deactivated"} << false;
+    // Unknown is not absent: a failed read offers every sensor.
+    QTest::newRow("two bytes") << 0 << hex("0700") << 0 << all << true;
+    QTest::newRow("no answer") << 0 << QByteArray() << 0 << all << true;
     // Sub-types refill the selector whatever the sensors.
     QTest::newRow("1QX8 external only") << 2 << hex("06") << 6
                                         << QStringList{"Deactivated", "Internal SHT30"} << true;
@@ -814,12 +817,12 @@ void TestOmnix::decode_data()
     QTest::newRow("first generation coefficient") << 0x100 << 25 << hex("e903")
                                                   << QStringList{"doubleSpinBox_temp0Coef=1.001"} << QByteArray();
     QTest::newRow("bounce time 10") << 0x110 << 28 << hex("0a") << QStringList{"spinBox_Bounce=10"} << QByteArray();
-    // The device takes no bounce time below 10 ms from a configuration.
-    QTest::newRow("bounce time 9 ignored") << 0x110 << 28 << hex("09")
-                                           << QStringList{"spinBox_Bounce=5"} << hex("05");
+    // Below the spin box's range: shown and written back as read.
+    QTest::newRow("bounce time 3") << 0x110 << 28 << hex("03")
+                                   << QStringList{"spinBox_Bounce=3"} << QByteArray();
     QTest::newRow("check period") << 0x110 << 30 << hex("06") << QStringList{"spinBox_check_period=60"} << QByteArray();
     QTest::newRow("check period 0") << 0x110 << 30 << hex("00")
-                                    << QStringList{"spinBox_check_period=10"} << hex("01");
+                                    << QStringList{"spinBox_check_period=0"} << QByteArray();
     QTest::newRow("vibration bounce") << 0x110 << 31 << hex("f401")
                                       << QStringList{"bounceTimeSpinBox=500", "vibration_groupBox=on"} << QByteArray();
     QTest::newRow("vibration off keeps the spin") << 0x110 << 31 << hex("0000")
@@ -831,6 +834,9 @@ void TestOmnix::decode_data()
                                    << QStringList{"spinBox_powerOnTime=1000"} << QByteArray();
     QTest::newRow("input dead time") << 0x110 << 35 << hex("2a000000")
                                      << QStringList{"DeadTime_spinBox=42"} << QByteArray();
+    // Beyond the 0-99 of the form before.
+    QTest::newRow("input dead time 300 s") << 0x110 << 35 << hex("2c010000")
+                                           << QStringList{"DeadTime_spinBox=300"} << QByteArray();
 }
 
 void TestOmnix::decode()
@@ -863,8 +869,10 @@ void TestOmnix::inputBytes_data()
     QTest::newRow("analog 0-100 %") << hex("46") << "Analog 0-100 %" << "Down" << "Falling";
     QTest::newRow("analog of unknown kind") << hex("36") << "" << "Down" << "Falling";
     QTest::newRow("counter 1, up, rising") << hex("52") << "Counter 1" << "Up" << "Rising";
-    QTest::newRow("unassigned mode") << hex("38") << "Disable" << "Down" << "Falling";
-    QTest::newRow("disable, hi-z") << hex("00") << "Disable" << "Hi-Z" << "Falling";
+    // A field without an item shows none: what is shown is what is written.
+    QTest::newRow("unassigned mode") << hex("38") << "" << "" << "";
+    QTest::newRow("disable, hi-z") << hex("00") << "Disable" << "Hi-Z" << "";
+    QTest::newRow("counter 1 up, no edge") << hex("12") << "Counter 1" << "Up" << "";
     QTest::newRow("edge, both edges") << hex("c1") << "Edge" << "Hi-Z" << "Rising/falling";
     QTest::newRow("counter 4") << hex("a5") << "Counter 4" << "Down" << "Falling";
 }
@@ -1047,14 +1055,17 @@ void TestOmnix::readThenApplyChangesNothing_data()
     QTest::addColumn<int>("subType");
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("orqType");
+    QTest::addColumn<bool>("presenceRead");
 
-    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100 << 32;
-    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110 << 32;
-    QTest::newRow("PLEX4") << 1 << 0x110 << 32;
-    QTest::newRow("1QX8") << 2 << 0x110 << 32;
-    QTest::newRow("2QX8") << 3 << 0x141 << 96;
-    QTest::newRow("HUMO1") << 4 << 0x200 << 96;
-    QTest::newRow("PLEX1") << 5 << 0x200 << 96;
+    QTest::newRow("OMNIX 1.0.0") << 0 << 0x100 << 32 << true;
+    QTest::newRow("OMNIX 1.1.0") << 0 << 0x110 << 32 << true;
+    // The internal temperature and humidity thresholds are on in the device.
+    QTest::newRow("OMNIX 1.1.0, sensor presence not read") << 0 << 0x110 << 32 << false;
+    QTest::newRow("PLEX4") << 1 << 0x110 << 32 << true;
+    QTest::newRow("1QX8") << 2 << 0x110 << 32 << true;
+    QTest::newRow("2QX8") << 3 << 0x141 << 96 << true;
+    QTest::newRow("HUMO1") << 4 << 0x200 << 96 << true;
+    QTest::newRow("PLEX1") << 5 << 0x200 << 96 << true;
 }
 
 void TestOmnix::readThenApplyChangesNothing()
@@ -1062,6 +1073,7 @@ void TestOmnix::readThenApplyChangesNothing()
     QFETCH(int, subType);
     QFETCH(int, rev);
     QFETCH(int, orqType);
+    QFETCH(bool, presenceRead);
 
     fillDevice(dev, subType, rev, orqType);
     // Values no control can show as they are.
@@ -1077,7 +1089,12 @@ void TestOmnix::readThenApplyChangesNothing()
         for (quint8 id : {21, 22, 38})
             dev->setParam(id, dev->param(id) + hex("1e0001"), true);
     }
-    dev->setLiveValue(28, hex("07"));
+    if (presenceRead)
+        dev->setLiveValue(28, hex("07"));
+    else
+        dev->setHandler(28, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{quint8(1), QByteArray()}};
+        });
     auto page = plug(dev);
     QCOMPARE(page->orqSubType(), subType);
     QMap<quint8, QByteArray> before;

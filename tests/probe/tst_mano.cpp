@@ -295,12 +295,13 @@ void TestMano::decode_data()
     QTest::addColumn<double>("value");
 
     QTest::newRow("check period") << 29 << hex("3c") << "spinBox_check_period" << 600.0;
-    QTest::newRow("check period 0") << 29 << hex("00") << "spinBox_check_period" << 10.0;
-    QTest::newRow("check period beyond") << 29 << hex("ff") << "spinBox_check_period" << 1800.0;
+    // Values beyond a spin box widen it: shown as the device holds them.
+    QTest::newRow("check period 0") << 29 << hex("00") << "spinBox_check_period" << 0.0;
+    QTest::newRow("check period beyond") << 29 << hex("ff") << "spinBox_check_period" << 2550.0;
     QTest::newRow("offset -2.5") << 24 << hex("06ff") << "doubleSpinBox_sensor1Offset" << -2.5;
     QTest::newRow("coefficient 1.001") << 25 << hex("e903") << "doubleSpinBox_sensor1Coef" << 1.001;
     QTest::newRow("coefficient above range") << 25 << hex("ffff") << "doubleSpinBox_sensor1Coef"
-                                             << 10.0;
+                                             << 65.535;
     QTest::newRow("dead time") << 27 << hex("a005") << "deadTimeSpinBox" << 1440.0;
     QTest::newRow("bounce time") << 28 << hex("e803") << "bounceTimeSpinBox" << 1000.0;
 }

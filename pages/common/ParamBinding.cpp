@@ -1,0 +1,191 @@
+#include "pages/common/ParamBinding.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QSpinBox>
+
+#include "device/OrqObject.h"
+#include "widgets/ThresholdRecord.h"
+
+#include <climits>
+
+namespace {
+const char *const KeptProperty = "keptFromDevice";
+
+// Shows `value` in the spin box, widening its range when the value lies beyond it.
+void showInSpin(QSpinBox *spin, qint64 value)
+{
+    const int v = int(qBound<qint64>(INT_MIN, value, INT_MAX));
+    if (v < spin->minimum())
+        spin->setMinimum(v);
+    if (v > spin->maximum())
+        spin->setMaximum(v);
+    spin->setValue(v);
+}
+} // namespace
+
+ParamBinding::ParamBinding(quint8 id, int size, Show show, Read read, QWidget *control)
+    : m_id(id), m_size(size), m_show(std::move(show)), m_read(std::move(read)), m_control(control)
+{
+    if (control)
+        m_toolTip = control->toolTip();
+}
+
+qint64 ParamBinding::fieldValue(const QByteArray &bytes, bool isSigned)
+{
+    quint64 v = 0;
+    for (int i = bytes.size() - 1; i >= 0; --i)
+        v = (v << 8) | quint8(bytes.at(i));
+    const int bits = 8 * bytes.size();
+    if (isSigned && bits > 0 && bits < 64 && (v >> (bits - 1)) & 1)
+        return qint64(v) - (qint64(1) << bits);
+    return qint64(v);
+}
+
+QByteArray ParamBinding::fieldBytes(qint64 value, int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((quint64(value) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+ParamBinding ParamBinding::spin(quint8 id, int size, QSpinBox *spin, bool isSigned)
+{
+    return ParamBinding(
+        id, size, [spin, isSigned](const QByteArray &b) { showInSpin(spin, fieldValue(b, isSigned)); },
+        [spin, size]() { return fieldBytes(spin->value(), size); }, spin);
+}
+
+ParamBinding ParamBinding::multiple(quint8 id, int size, QSpinBox *spin, int factor)
+{
+    return ParamBinding(
+        id, size,
+        [spin, factor](const QByteArray &b) { showInSpin(spin, fieldValue(b, false) * factor); },
+        [spin, size, factor]() { return fieldBytes(spin->value() / factor, size); }, spin);
+}
+
+ParamBinding ParamBinding::scaled(quint8 id, int size, QDoubleSpinBox *spin, double scale,
+                                  bool isSigned)
+{
+    return ParamBinding(
+        id, size,
+        [spin, scale, isSigned](const QByteArray &b) {
+            const double v = double(fieldValue(b, isSigned)) / scale;
+            spin->setRange(qMin(spin->minimum(), v), qMax(spin->maximum(), v));
+            spin->setValue(v);
+        },
+        [spin, size, scale]() { return fieldBytes(ThresholdRecord::toScaled(spin->value(), scale), size); }, spin);
+}
+
+ParamBinding ParamBinding::combo(quint8 id, QComboBox *combo)
+{
+    return ParamBinding(
+        id, 1,
+        [combo](const QByteArray &b) {
+            const int code = quint8(b.at(0));
+            combo->setCurrentIndex(code < combo->count() ? code : -1);
+        },
+        [combo]() {
+            const int index = combo->currentIndex();
+            return index >= 0 ? fieldBytes(index, 1) : QByteArray();
+        },
+        combo);
+}
+
+ParamBinding ParamBinding::check(quint8 id, QAbstractButton *box)
+{
+    return ParamBinding(
+        id, 1, [box](const QByteArray &b) { box->setChecked(b.at(0) != 0); },
+        [box]() { return fieldBytes(box->isChecked() ? 1 : 0, 1); }, box);
+}
+
+ParamBinding ParamBinding::switchedTime(quint8 id, int size, QGroupBox *group, QSpinBox *spin)
+{
+    return ParamBinding(
+        id, size,
+        [group, spin](const QByteArray &b) {
+            const qint64 ms = fieldValue(b, false);
+            if (ms != 0)
+                showInSpin(spin, ms);
+            group->setChecked(ms != 0);
+        },
+        [group, spin, size]() { return fieldBytes(group->isChecked() ? spin->value() : 0, size); },
+        spin);
+}
+
+ParamBinding ParamBinding::asRecord() const
+{
+    ParamBinding record(*this);
+    record.m_record = true;
+    return record;
+}
+
+OrqParam ParamBinding::param() const
+{
+    return m_record ? OrqParam(m_id, bytes(), quint8(0)) : OrqParam(m_id, bytes());
+}
+
+bool ParamBinding::decode(const OrqParam &param)
+{
+    if (param.param() != m_id || param.isBuf() != m_record || param.index() != 0
+        || (m_size >= 0 && param.size() != m_size))
+        return false;
+    m_show(param.data());
+    // Taken after showing: the change signals of the controls run first.
+    m_held = param.data();
+    m_shown = m_read();
+    m_holds = true;
+    mark();
+    return true;
+}
+
+bool ParamBinding::decodeChunk(const OrqParam &chunk)
+{
+    if (!m_record || chunk.param() != m_id || !chunk.isBuf())
+        return false;
+    QByteArray merged = OrqObject::mergeBuffered(OrqParam(m_id, bytes()), chunk);
+    if (m_size >= 0)
+        merged.truncate(m_size);
+    return decode(OrqParam(m_id, merged, quint8(0)));
+}
+
+void ParamBinding::reshow()
+{
+    if (!m_holds || m_read() == m_shown)
+        return;
+    m_show(m_held);
+    m_shown = m_read();
+    mark();
+}
+
+QByteArray ParamBinding::bytes() const
+{
+    const QByteArray now = m_read();
+    if (m_holds && now == m_shown)
+        return m_held;
+    // A control that shows nothing and never held a value writes zeros.
+    return now.isEmpty() ? QByteArray(qMax(m_size, 0), '\0') : now;
+}
+
+bool ParamBinding::isKept() const
+{
+    return m_holds && m_shown != m_held && m_read() == m_shown;
+}
+
+void ParamBinding::mark()
+{
+    if (!m_control)
+        return;
+    const bool kept = m_shown != m_held;
+    m_control->setProperty(KeptProperty, kept);
+    m_control->setToolTip(
+        kept ? QCoreApplication::translate(
+                   "ParamBinding", "The device holds %1 here, which this control cannot show as "
+                                   "it is; it is written back unchanged until you change it.")
+                   .arg(QString::fromLatin1(m_held.toHex(' ')))
+             : m_toolTip);
+}

@@ -1,0 +1,388 @@
+#include <QtTest>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <memory>
+
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// Every page with a form, for every catalogue row: a configuration read and applied
+// again, untouched, leaves every byte as it was. The configurations are the row's
+// default file and systematic variations of each of its parameters: every code of a
+// byte, the limits of wider fields, values just beyond the form's spin boxes, and
+// bytes of the records set to their extremes. A page is loaded and written back.
+class TestReadApply : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void offline_data();
+    void offline();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+// Differences kept on purpose: the page writes what a rule of its model sets,
+// whatever the device held.
+struct Kept
+{
+    quint32 orqType;
+    quint8 id;
+    const char *why;
+};
+const Kept kept[] = {
+    {8, 2, "the first-generation sensor's date is written as 0, the device sets its clock"},
+    {8, 10, "periodical mode: one combo sets both periods, the statement follows the sampling"},
+    {8, 11, "periodical mode: one combo sets both periods, the statement follows the sampling"},
+    {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
+    {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
+};
+
+// Faults of the shared panels mended on other branches. Drop a line once its
+// branch is merged: its differences then no longer occur.
+struct PanelFault
+{
+    const char *nameHas; // in the parameter's name
+    const char *why;
+};
+const PanelFault panelFaults[] = {
+    {"Radio Con", "radio panel: the local FSK channel of module types 3, 4, 9, 10 is not read"},
+    {"Data logging", "data logging panel: a record it refuses or clamps is replaced"},
+    {"hreshold", "threshold panel: contradictory limits are shown as the previous values"},
+    // Not a shared panel: left for the next change, which binds the record.
+    {"Night Mode", "night mode: a start or stop that is no BCD time leaves its control as it was"},
+};
+
+bool isKept(quint32 orqType, quint8 id)
+{
+    // Model 96 is the multi-input node's second number.
+    return std::any_of(std::begin(kept), std::end(kept), [orqType, id](const Kept &k) {
+        return k.orqType == orqType && k.id == id;
+    });
+}
+
+const PanelFault *panelFault(const OrqObject *page, quint8 id)
+{
+    const QString name = page->paramName(id);
+    // The counter thresholds of the four-input monitor are the page's own record.
+    if (page->orqType() == 19 && id == 21)
+        return nullptr;
+    for (const PanelFault &f : panelFaults) {
+        if (name.contains(QLatin1String(f.nameHas)))
+            return &f;
+    }
+    return nullptr;
+}
+
+struct Row
+{
+    int index;
+    quint32 orqType;
+    quint32 orqSubType;
+    quint32 orqRev;
+    quint32 nebType;
+};
+
+QString tagOf(const Row &r)
+{
+    return QStringLiteral("%1:%2.%3-0x%4-neb%5")
+        .arg(r.index)
+        .arg(r.orqType)
+        .arg(r.orqSubType)
+        .arg(r.orqRev, 0, 16)
+        .arg(r.nebType);
+}
+
+Row rowAt(int i)
+{
+    const OrqList *list = OrqList::instance();
+    return {i, list->orqTypeAt(i), list->orqSubTypeAt(i), quint32(list->minRevAt(i)),
+            list->nebTypeAt(i)};
+}
+
+std::unique_ptr<OrqObject> offlinePage(const Row &r)
+{
+    return std::unique_ptr<OrqObject>(
+        createOfflinePage(nullptr, r.orqType, r.orqSubType, r.orqRev, r.nebType));
+}
+
+QList<OrqParam> written(OrqObject *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+// One parameter a whole: chunks of a buffered value laid over each other.
+using Config = QMap<quint8, OrqParam>;
+
+Config whole(const QList<OrqParam> &params)
+{
+    Config c;
+    for (const OrqParam &p : params) {
+        if (!p.isBuf() || !c.contains(p.param())) {
+            c[p.param()] = p.isBuf() ? OrqParam(p.param(), OrqObject::mergeBuffered(
+                                                              OrqParam(p.param(), QByteArray(), 0), p),
+                                                quint8(0))
+                                     : p;
+            continue;
+        }
+        const OrqParam &held = c[p.param()];
+        c[p.param()] = OrqParam(p.param(), OrqObject::mergeBuffered(held, p), quint8(0));
+    }
+    return c;
+}
+
+// The row's default file, or what a fresh page writes when the row names none.
+Config defaults(int row, OrqObject *page)
+{
+    QFile file(OrqList::instance()->defaultConfigAt(row));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject params =
+            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("params")).toObject();
+        QList<OrqParam> list;
+        for (const QJsonValue &v : params) {
+            const QJsonObject e = v.toObject();
+            const quint8 id = quint8(e.value(QStringLiteral("param")).toInt());
+            const QByteArray data =
+                QByteArray::fromHex(e.value(QStringLiteral("data")).toString().toLatin1());
+            list << (e.value(QStringLiteral("isBuf")).toBool()
+                         ? OrqParam(id, data, quint8(e.value(QStringLiteral("index")).toInt()))
+                         : OrqParam(id, data));
+        }
+        if (!list.isEmpty())
+            return whole(list);
+    }
+    return whole(written(page));
+}
+
+// Integers just inside and just beyond the page's spin boxes, read as plain counts
+// and as tenths, hundredths and thousandths.
+QList<qint64> formLimits(const QObject *page)
+{
+    QList<qint64> values;
+    for (const QSpinBox *s : page->findChildren<QSpinBox *>()) {
+        for (qint64 v : {qint64(s->minimum()), qint64(s->maximum())})
+            values << v << v - 1 << v + 1;
+    }
+    for (const QDoubleSpinBox *s : page->findChildren<QDoubleSpinBox *>()) {
+        for (double scale : {10.0, 100.0, 1000.0}) {
+            for (double v : {s->minimum(), s->maximum()}) {
+                const qint64 n = qRound64(v * scale);
+                values << n << n - 1 << n + 1;
+            }
+        }
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+QByteArray littleEndian(qint64 v, int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+// The variations of one value. Bytes take every code when `everyCode`, else their
+// limits, their bit fields' edges and the form's limits.
+QList<QByteArray> variations(const OrqParam &p, const QList<qint64> &limits, bool everyCode)
+{
+    const QByteArray base = p.data();
+    const int n = base.size();
+    QList<QByteArray> out;
+    if (!p.isBuf() && n == 1) {
+        QList<qint64> codes;
+        if (everyCode) {
+            for (int code = 0; code < 256; ++code)
+                codes << code;
+        } else {
+            codes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x0F, 0x10, 0x12, 0x30, 0x3F, 0x40, 0x7F,
+                     0x80, 0xC0, 0xFE, 0xFF, quint8(base.at(0)) - 1, quint8(base.at(0)) + 1};
+            codes << limits;
+        }
+        for (qint64 c : qAsConst(codes)) {
+            if (c >= 0 && c <= 0xFF && !out.contains(QByteArray(1, char(c))))
+                out << QByteArray(1, char(c));
+        }
+    } else if (!p.isBuf() && (n == 2 || n == 4)) {
+        const qint64 top = n == 2 ? 0xFFFF : 0xFFFFFFFFLL;
+        QList<qint64> values = {0, 1, 5, 9, 10, 99, 100, 150, 255, 256, 300, 0x7F, 0x80,
+                                top / 2, top / 2 + 1, top - 1, top};
+        if (n == 4)
+            values << 4000000 << 4000001 << 5000000 << 0x7FFFFFFF;
+        values << limits;
+        for (qint64 v : qAsConst(values)) {
+            const QByteArray b = littleEndian(v, n);
+            if (!out.contains(b))
+                out << b;
+        }
+    } else {
+        // Records: each byte at its extremes and at its other half.
+        for (int i = 0; i < n; ++i) {
+            for (quint8 v : {quint8(0x00), quint8(0x01), quint8(0x80), quint8(0xFF),
+                             quint8(quint8(base.at(i)) ^ 0x55)}) {
+                QByteArray b = base;
+                b[i] = char(v);
+                if (b != base && !out.contains(b))
+                    out << b;
+            }
+        }
+    }
+    out.removeAll(base);
+    return out;
+}
+
+QList<OrqParam> asList(const Config &c)
+{
+    QList<OrqParam> list;
+    for (const OrqParam &p : c)
+        list << p;
+    return list;
+}
+
+// What differs, one entry a parameter: "id: held -> written".
+struct Differences
+{
+    QStringList own;
+    QStringList panels;
+    QStringList panelReasons;
+
+    void add(const OrqObject *page, quint8 id, const QByteArray &held, const QByteArray &now,
+             const QString &what)
+    {
+        if (isKept(page->orqType() == 96 ? 32 : page->orqType(), id))
+            return;
+        const QString text = QStringLiteral("%1 id %2 (%3): %4 -> %5")
+                                 .arg(what)
+                                 .arg(id)
+                                 .arg(page->paramName(id), QString::fromLatin1(held.toHex()),
+                                      QString::fromLatin1(now.toHex()));
+        if (const PanelFault *f = panelFault(page, id)) {
+            panels << text;
+            const QString reason = QString::fromLatin1(f->why);
+            if (!panelReasons.contains(reason))
+                panelReasons << reason;
+        } else {
+            own << text;
+        }
+    }
+};
+
+// Written values against the configuration given: a parameter the page does not
+// write stays as the device holds it.
+void compareWritten(OrqObject *page, const Config &given, const QString &what, Differences *d)
+{
+    const Config out = whole(written(page));
+    for (const OrqParam &p : out) {
+        if (!given.contains(p.param()))
+            continue;
+        const QByteArray held = given.value(p.param()).data();
+        if (p.data() != held)
+            d->add(page, p.param(), held, p.data(), what);
+    }
+}
+
+// Fails with the differences of the page's own code; those of the panels in repair
+// are expected failures naming the panel.
+void report(const Differences &d)
+{
+    if (!d.own.isEmpty())
+        QFAIL(qPrintable(d.own.mid(0, 12).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 differences)").arg(d.own.size())));
+    if (!d.panels.isEmpty()) {
+        QEXPECT_FAIL("", qPrintable(d.panelReasons.join(QStringLiteral("; "))), Continue);
+        QVERIFY2(d.panels.isEmpty(), qPrintable(d.panels.mid(0, 6).join(QLatin1Char('\n'))));
+    }
+}
+
+} // namespace
+
+void TestReadApply::initTestCase()
+{
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestReadApply::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestReadApply::offline_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("everyCode");
+    const OrqList *list = OrqList::instance();
+    // Every code of every byte on the last row of each model and sub-type, which has
+    // the most parameters; their limits on the others.
+    QMap<QPair<quint32, quint32>, int> last;
+    for (int i = 0; i < list->count(); ++i)
+        last[qMakePair(list->orqTypeAt(i), list->orqSubTypeAt(i))] = i;
+    int forms = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        auto page = offlinePage(r);
+        if (!page || written(page.get()).isEmpty())
+            continue;
+        QTest::newRow(qPrintable(tagOf(r)))
+            << i << (last.value(qMakePair(r.orqType, r.orqSubType)) == i);
+        ++forms;
+    }
+    // Most rows name a page with a form.
+    QVERIFY2(forms > list->count() / 3, qPrintable(QString::number(forms)));
+}
+
+void TestReadApply::offline()
+{
+    QFETCH(int, row);
+    QFETCH(bool, everyCode);
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const Config base = defaults(row, page.get());
+    const QList<qint64> limits = formLimits(page.get());
+
+    Differences d;
+    QList<OrqParam> list = asList(base);
+    page->setValues(list);
+    compareWritten(page.get(), base, QStringLiteral("default"), &d);
+
+    // A variation is read alone over the page showing the rest, as a device differing
+    // in that parameter only would be.
+    for (const OrqParam &p : base) {
+        for (const QByteArray &v : variations(p, limits, everyCode)) {
+            Config varied = base;
+            const OrqParam one = p.isBuf() ? OrqParam(p.param(), v, quint8(0)) : OrqParam(p.param(), v);
+            varied[p.param()] = one;
+            QList<OrqParam> l = {one};
+            page->setValues(l);
+            compareWritten(page.get(), varied,
+                           QStringLiteral("id %1 = %2:").arg(p.param()).arg(QString::fromLatin1(v.toHex())),
+                           &d);
+        }
+        // Back to the default before the next parameter varies.
+        QList<OrqParam> l = asList(base);
+        page->setValues(l);
+    }
+    report(d);
+}
+
+QTEST_MAIN(TestReadApply)
+#include "tst_readapply.moc"
