@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class MainWindowOld;
@@ -15,7 +16,6 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QProgressBar;
-class QTimer;
 class QWidget;
 
 // The life of an old-generation model page, the same for every page: set-up and
