@@ -63,9 +63,10 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : QWidget(parent), ui(new Ui::
 
     // Whether a kept value is written follows these boxes too.
     ui->label_kept->hide();
-    connect(ui->groupBox_threshold, &QGroupBox::toggled, this, &WdgThresholdCfg::updateKeptMark);
+    connect(ui->groupBox_threshold, &QGroupBox::toggled, this,
+            [this](bool) { edited(m_fastWhileOff); });
     connect(ui->checkBox_FastSampling, &QCheckBox::toggled, this,
-            &WdgThresholdCfg::updateKeptMark);
+            [this](bool) { edited(m_fastWhileOff); });
     connect(ui->checkBox_deadTime, &QCheckBox::toggled, this, &WdgThresholdCfg::updateKeptMark);
 }
 
@@ -242,8 +243,12 @@ int WdgThresholdCfg::duration() const
 
 int WdgThresholdCfg::fastSampling() const
 {
-    if (!isShown() || !ui->checkBox_FastSampling->isChecked()
-        || !ui->groupBox_threshold->isChecked())
+    if (!isShown())
+        return 0;
+    // A fast period the device holds with its threshold off goes back as read.
+    if (m_fastWhileOff.on && !ui->groupBox_threshold->isChecked())
+        return int(m_fastWhileOff.value);
+    if (!ui->checkBox_FastSampling->isChecked() || !ui->groupBox_threshold->isChecked())
         return 0;
     return int(m_heldFast.orShown(ui->spinBox_FastSampling->value()));
 }
@@ -287,7 +292,10 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
         m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
+        m_fastWhileOff.on = !ui->groupBox_threshold->isChecked();
+        m_fastWhileOff.value = record.fastPeriod;
     } else {
+        m_fastWhileOff.on = false;
         setFastSamplingCheckState(Qt::Unchecked);
         m_heldFast.on = false;
     }
@@ -376,7 +384,7 @@ void WdgThresholdCfg::updateKeptMark()
     // The others only while they are written.
     if (m_limits->isHeld(ThresholdLimits::Duration) && duration() != 0)
         items << tr("duration %1").arg(duration());
-    if (m_heldFast.on && fastSampling() != 0)
+    if ((m_heldFast.on || m_fastWhileOff.on) && fastSampling() != 0)
         items << tr("fast TX period %1 min").arg(fastSampling());
     if (m_heldDeadTime.on && deadTime() != 0)
         items << tr("dead time %1 min").arg(deadTime());

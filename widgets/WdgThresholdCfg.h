@@ -103,6 +103,8 @@ private:
     bool extended = false;
     ThresholdLimits::Held m_heldFast;
     ThresholdLimits::Held m_heldDeadTime;
+    // A fast period read while the threshold is off: no control shows it.
+    ThresholdLimits::Held m_fastWhileOff;
 };
 
 #endif

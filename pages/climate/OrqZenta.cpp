@@ -184,16 +184,34 @@ void OrqZenta::init()
 
 void OrqZenta::on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_Seuil_bas_ZENTA_r20->setMaximum(arg1);
+    linkThreshold(ui->doubleSpinBox_Seuil_bas_ZENTA_r20, m_low, [arg1](QDoubleSpinBox *low) {
+        low->setMaximum(arg1);
+    });
     if (!m_decoding)
         m_high.on = false;
 }
 
 void OrqZenta::on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_Seuil_haut_ZENTA_r20->setMinimum(arg1);
+    linkThreshold(ui->doubleSpinBox_Seuil_haut_ZENTA_r20, m_high, [arg1](QDoubleSpinBox *high) {
+        high->setMinimum(arg1);
+    });
     if (!m_decoding)
         m_low.on = false;
+}
+
+void OrqZenta::linkThreshold(QDoubleSpinBox *other, Held &held,
+                             const std::function<void(QDoubleSpinBox *)> &limit)
+{
+    const double before = other->value();
+    limit(other);
+    // While a configuration is read, a limit moved by its partner keeps the code read.
+    if (m_decoding && other->value() != before) {
+        if (!held.on)
+            held.raw = rawCode(before);
+        held.on = true;
+        held.shown = other->value();
+    }
 }
 
 // ---- Parameters to widgets -------------------------------------------------------------

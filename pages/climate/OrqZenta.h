@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "device/OrqObject.h"
+
+class QDoubleSpinBox;
 
 namespace Ui {
 class OrqZenta;
@@ -58,6 +62,8 @@ private:
         quint32 raw = 0;
         double shown = 0;
     };
+    void linkThreshold(QDoubleSpinBox *other, Held &held,
+                       const std::function<void(QDoubleSpinBox *)> &limit);
 
     void init();
     void decode(const OrqParam &param);

@@ -148,10 +148,11 @@ void TestScanBle::listing()
     QCOMPARE(rowText(0, "label_bleRssi"), QString::number(rssi));
     QCOMPARE(row(0)->imagePath(), picture);
     if (QFile::exists(picture)) {
-        const QPixmap *shown = row(0)->findChild<QLabel *>(QStringLiteral("label_image"))->pixmap();
-        QVERIFY(shown && !shown->isNull());
-        QVERIFY(shown->width() <= 64 && shown->height() <= 64);
-        QVERIFY(shown->width() == 64 || shown->height() == 64);
+        const QPixmap shown = row(0)->findChild<QLabel *>(QStringLiteral("label_image"))
+                                  ->pixmap(Qt::ReturnByValue);
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown.width() <= 64 && shown.height() <= 64);
+        QVERIFY(shown.width() == 64 || shown.height() == 64);
     }
 }
 

@@ -59,9 +59,18 @@ struct PanelFault
     const char *why;
 };
 const PanelFault panelFaults[] = {
-    {"Radio Con", "radio panel: the local FSK channel of module types 3, 4, 9, 10 is not read"},
-    {"Data logging", "data logging panel: a record it refuses or clamps is replaced"},
-    {"hreshold", "threshold panel: contradictory limits are shown as the previous values"},
+    // A threshold the page hides is written off, whatever the device held: the
+    // multi-input node's missing analog input, the battery threshold of the
+    // current sensor, the brightness threshold of the brightness sensor.
+    {"Analog 1 Threshold", "a threshold the page hides is written off"},
+    {"Analog 2 Threshold", "a threshold the page hides is written off"},
+    {"Temperature 0 Threshold", "a threshold the page hides is written off"},
+    {"Temperature 1 Threshold", "a threshold the page hides is written off"},
+    {"Humidity 0 Threshold", "a threshold the page hides is written off"},
+    {"Humidity 1 Threshold", "a threshold the page hides is written off"},
+    {"Analog 0 Threshold", "a threshold the page hides is written off"},
+    {"VBat threshold", "a threshold the page hides is written off"},
+    {"Brightness threshold", "a threshold the page hides is written off"},
     // Not a shared panel: left for the next change, which binds the record.
     {"Night Mode", "night mode: a start or stop that is no BCD time leaves its control as it was"},
 };
