@@ -21,6 +21,7 @@ WdgPickOrq::~WdgPickOrq()
 
 void WdgPickOrq::buildDeviceList()
 {
+    m_building = true;
     const OrqList *list = OrqList::instance();
     for (int i = 0; i < list->count(); ++i) {
         QString picture = list->imageAt(i);
@@ -33,6 +34,9 @@ void WdgPickOrq::buildDeviceList()
         addDevice(orqType, list->orqSubTypeAt(i), quint32(list->minRevAt(i)), list->nebTypeAt(i),
                   description, picture);
     }
+    m_building = false;
+    for (WdgPickOrqDevice *card : qAsConst(m_cards))
+        card->setBatching(false);
 }
 
 void WdgPickOrq::addDevice(quint32 orqType, quint32 orqSubType, quint32 minRev, quint32 nebType,
@@ -45,6 +49,8 @@ void WdgPickOrq::addDevice(quint32 orqType, quint32 orqSubType, quint32 minRev, 
         }
     }
     auto *card = new WdgPickOrqDevice(ui->widget_devices, orqType, orqSubType, minRev);
+    // Cards made while the catalogue is read refresh once it is all in.
+    card->setBatching(m_building);
     card->addVariant(minRev, nebType, orqSubType, description, picture);
     m_cards << card;
     m_cardLayout->addWidget(card);

@@ -34,6 +34,7 @@ private:
     Ui::WdgPickOrq *ui;
     QVBoxLayout *m_cardLayout;
     QList<WdgPickOrqDevice *> m_cards;
+    bool m_building = false;
 };
 
 #endif

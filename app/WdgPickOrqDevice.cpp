@@ -60,7 +60,8 @@ void WdgPickOrqDevice::addVariant(quint32 minRev, quint32 nebType, quint32 orqSu
         t.nebType = nebType;
         t.subTypes << entry;
         m_technologies << t;
-        refreshTechnologies();
+        if (!m_batching)
+            refreshTechnologies();
         return;
     }
 
@@ -73,7 +74,8 @@ void WdgPickOrqDevice::addVariant(quint32 minRev, quint32 nebType, quint32 orqSu
     }
     if (!sub) {
         tech->subTypes << entry;
-        refreshTechnologies();
+        if (!m_batching)
+            refreshTechnologies();
         return;
     }
     if (sub->revisions.contains(minRev))
@@ -81,7 +83,16 @@ void WdgPickOrqDevice::addVariant(quint32 minRev, quint32 nebType, quint32 orqSu
     sub->revisions << minRev;
     sub->descriptions << description;
     sub->pictures << picture;
-    refreshTechnologies();
+    if (!m_batching)
+        refreshTechnologies();
+}
+
+void WdgPickOrqDevice::setBatching(bool on)
+{
+    const bool was = m_batching;
+    m_batching = on;
+    if (was && !on)
+        refreshTechnologies();
 }
 
 void WdgPickOrqDevice::refreshTechnologies()

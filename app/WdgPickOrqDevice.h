@@ -36,6 +36,9 @@ public:
     void addVariant(quint32 minRev, quint32 nebType, quint32 orqSubType,
                     const QString &description, const QString &picture);
     void refreshTechnologies();
+    // While on, added variants wait for one refresh when it is turned off: each
+    // refresh runs the whole combo chain, which made start-up slow.
+    void setBatching(bool on);
 
 signals:
     void OnOrqPicked(int orqType, int orqSubType, int orqRev, int nebType);
@@ -56,6 +59,7 @@ private:
     quint32 m_firstSubType;
     quint32 m_firstMinRev;
     QList<Technology> m_technologies;
+    bool m_batching = false;
 };
 
 #endif
