@@ -168,7 +168,13 @@ TestAutoCfg::Unit *TestAutoCfg::makeDevice(int orqType, int rev, int neb, char t
 
 void TestAutoCfg::choose(const QString &path)
 {
-    boxes->answerWith([path](QWidget *w) {
+    // The dialog's folder loads in a thread of its own; when it arrives just after
+    // the pick, the dialog takes the folder instead of the file and stays open.
+    // The pick is then made again, not answered as a refusal.
+    // Lives until the dialog has closed, which is before click() returns.
+    auto answer = std::make_shared<ModalHelper::Action>();
+    const std::weak_ptr<ModalHelper::Action> again = answer;
+    *answer = [this, path, again](QWidget *w) {
         auto *fd = qobject_cast<QFileDialog *>(w);
         if (!fd)
             return;
@@ -178,7 +184,11 @@ void TestAutoCfg::choose(const QString &path)
         }
         fd->selectFile(path);
         static_cast<QDialog *>(fd)->accept();
-    });
+        if (fd->isVisible())
+            if (auto a = again.lock())
+                boxes->answerWith(*a);
+    };
+    boxes->answerWith(*answer);
     tool->findChild<QToolButton *>("toolButton_selectFile")->click();
 }
 
