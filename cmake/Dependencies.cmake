@@ -33,3 +33,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   orq_require(UDEV_FOUND "libudev-dev" "libudev")
   set(ORQ_HAVE_UDEV ON)
 endif()
+
+# The tests' Modbus RTU peer.
+pkg_check_modules(MODBUS QUIET IMPORTED_TARGET libmodbus)
+orq_require(MODBUS_FOUND "libmodbus-dev" "libmodbus")

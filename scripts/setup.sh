@@ -7,7 +7,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5serialport5-dev qtconnectivity5-dev libqt5svg5-dev
   libhidapi-dev libzxing-dev libudev-dev
-  lrzsz srecord binutils zbar-tools python3 fonts-dejavu-core
+  libmodbus-dev lrzsz srecord binutils zbar-tools python3 fonts-dejavu-core
 )
 
 missing=()
