@@ -2,6 +2,7 @@
 #include "ui_WdgPickOrqDevice.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QPixmapCache>
 
@@ -165,10 +166,28 @@ void WdgPickOrqDevice::on_comboBox_version_currentIndexChanged(int index)
         return;
     const quint32 rev = sub->revisions.at(index);
     ui->label_orqDescription->setText(sub->descriptions.at(index));
-    ui->label_pixmap->setPixmap(cardPicture(sub->pictures.at(index)));
+    m_picture = sub->pictures.at(index);
+    if (m_painted)
+        showPicture();
     ui->label_ref->setText(OrqObject::fullName(m_orqType, sub->orqSubType, tech->nebType, rev));
     ui->label_orqName->setText(QStringLiteral("ORQ-")
                                + OrqObject::orqName(m_orqType, sub->orqSubType, rev));
+}
+
+bool WdgPickOrqDevice::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // Children paint after their parent: the label shows it in this same paint.
+        showPicture();
+    }
+    return QWidget::event(event);
+}
+
+void WdgPickOrqDevice::showPicture()
+{
+    if (!m_picture.isEmpty())
+        ui->label_pixmap->setPixmap(cardPicture(m_picture));
 }
 
 void WdgPickOrqDevice::on_pushButton_OpenOrq_clicked()

@@ -2,6 +2,7 @@
 #define WDGPICKORQDEVICE_H
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -49,7 +50,13 @@ private slots:
     void on_comboBox_version_currentIndexChanged(int index);
     void on_pushButton_OpenOrq_clicked();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // The card's picture is decoded when the card is first painted: most cards start
+    // out of sight, and decoding them all held up the first window.
+    void showPicture();
     // The sub-type entry that the technology and sub-type combos point at, or null.
     const Technology *currentTechnology() const;
     const SubType *currentSubType() const;
@@ -60,6 +67,8 @@ private:
     quint32 m_firstMinRev;
     QList<Technology> m_technologies;
     bool m_batching = false;
+    bool m_painted = false;
+    QString m_picture;
 };
 
 #endif

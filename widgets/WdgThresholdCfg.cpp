@@ -160,6 +160,7 @@ void WdgThresholdCfg::setFastSamplingMax(int m)
 int WdgThresholdCfg::setThreshold(double high, double low, double hysteresis, int duration,
                                   quint32 deadTime, bool delta)
 {
+    m_readRecord.reset();
     Loading loading(this);
     const int result = m_limits->setLimits(high, low, hysteresis, "threshold");
     setDuration(duration);
@@ -176,6 +177,7 @@ int WdgThresholdCfg::setThreshold(double high, double low, double hysteresis, in
 
 void WdgThresholdCfg::setHigh(double v)
 {
+    dropReadRecord();
     ui->doubleSpinBox_HighThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::High);
     updateKeptMark();
@@ -183,6 +185,7 @@ void WdgThresholdCfg::setHigh(double v)
 
 void WdgThresholdCfg::setLow(double v)
 {
+    dropReadRecord();
     ui->doubleSpinBox_LowThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::Low);
     updateKeptMark();
@@ -190,6 +193,7 @@ void WdgThresholdCfg::setLow(double v)
 
 void WdgThresholdCfg::setHysteresis(double v)
 {
+    dropReadRecord();
     ui->doubleSpinBox_HysteresisThreshold->setValue(v);
     m_limits->edited(ThresholdLimits::Hysteresis);
     updateKeptMark();
@@ -197,6 +201,7 @@ void WdgThresholdCfg::setHysteresis(double v)
 
 void WdgThresholdCfg::setDuration(int d)
 {
+    dropReadRecord();
     m_limits->setDuration(d);
 }
 
@@ -289,6 +294,8 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
                                     ThresholdRecord::fromScaled(record.low, scale),
                                     ThresholdRecord::fromScaled(record.hysteresis, scale),
                                     record.duration, record.deadTime, record.delta);
+    m_readRecord = std::make_unique<ThresholdRecordExt>(record);
+    m_readScale = scale;
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
         m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
@@ -303,8 +310,16 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     return result;
 }
 
+void WdgThresholdCfg::dropReadRecord()
+{
+    if (!m_limits->isLoading())
+        m_readRecord.reset();
+}
+
 ThresholdRecord WdgThresholdCfg::record(double scale) const
 {
+    if (m_readRecord && scale == m_readScale && !isShown())
+        return *m_readRecord;
     ThresholdRecord r;
     r.high = ThresholdRecord::toScaled(high(), scale);
     r.low = ThresholdRecord::toScaled(low(), scale);
@@ -316,6 +331,8 @@ ThresholdRecord WdgThresholdCfg::record(double scale) const
 
 ThresholdRecordExt WdgThresholdCfg::recordExt(double scale) const
 {
+    if (m_readRecord && scale == m_readScale && !isShown())
+        return *m_readRecord;
     ThresholdRecordExt r;
     static_cast<ThresholdRecord &>(r) = record(scale);
     r.deadTime = quint16(qBound(0, deadTime(), 65535));

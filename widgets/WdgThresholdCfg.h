@@ -71,7 +71,10 @@ public:
     // Some value written is not the one shown (kept as read until edited).
     bool hasHiddenValues() const;
 
-    // Records, with displayed value x scale rounded to the nearest integer.
+    // Records, with displayed value x scale rounded to the nearest integer. A panel
+    // the page hid on purpose gives back the record it was last set with (at the same
+    // scale): the page hides what this device cannot use, which is no reason to
+    // switch off what the device holds.
     int setRecord(const ThresholdRecord &record, double scale);
     int setRecord(const ThresholdRecordExt &record, double scale);
     ThresholdRecord record(double scale) const;
@@ -97,6 +100,9 @@ private:
     void edited(ThresholdLimits::Held &held);
     void updateKeptMark();
     bool isShown() const;
+    // A limit or duration set after the read: the read record is history. The fast
+    // period is not counted: pages share it between their panels.
+    void dropReadRecord();
 
     Ui::WdgThresholdCfg *ui;
     std::unique_ptr<ThresholdLimits> m_limits;
@@ -105,6 +111,9 @@ private:
     ThresholdLimits::Held m_heldDeadTime;
     // A fast period read while the threshold is off: no control shows it.
     ThresholdLimits::Held m_fastWhileOff;
+    // The last record set, written back as it is while the page hides the panel.
+    std::unique_ptr<ThresholdRecordExt> m_readRecord;
+    double m_readScale = 0;
 };
 
 #endif

@@ -132,6 +132,17 @@ void OrqZENTAB::registerParams()
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                   ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    // Several words pack one brightness (a zero mantissa under any exponent, a
+    // mantissa that a smaller exponent could carry): untouched, the words go back as read.
+    WdgThresholdCfg *lux = ui->wThresholdLux;
+    bind(ParamBinding(
+             BrightnessThresholdId, 8,
+             [lux](const QByteArray &b) {
+                 BrightnessThreshold::decode(BrightnessThresholdId,
+                                             OrqParam(BrightnessThresholdId, b, quint8(0)), lux);
+             },
+             [lux]() { return BrightnessThreshold::encode(BrightnessThresholdId, lux).data(); }, lux)
+             .asRecord());
     bind(ParamBinding::scaled(BrightnessOffset, 4, ui->doubleSpinBox_luxOffset, 100, false));
     // Two decimals show no thousandths: the binding keeps what they cannot show.
     bind(ParamBinding::scaled(BrightnessCoefficient, 2, ui->doubleSpinBox_luxCoef, 1000, false));
@@ -198,7 +209,7 @@ void OrqZENTAB::getValues()
     addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     if (currentTechnology == XEV_TYPE_LORAWAN)
         addParam(repeatFrameParam(RepeatFrame));
-    addParam(BrightnessThreshold::encode(BrightnessThresholdId, ui->wThresholdLux));
+    addParam(bound(BrightnessThresholdId));
     addParam(bound(BrightnessOffset));
     addParam(bound(BrightnessCoefficient));
 }

@@ -207,6 +207,12 @@ void OrqZentaAir::registerParams()
         bind(ParamBinding(
             LedZones, 4, [zones](const QByteArray &b) { zones->fromBytes(b); },
             [zones]() { return zones->toBytes(); }, zones));
+        // A start or stop that is no time, and the flag byte's other bits, go back as read.
+        bind(ParamBinding(
+                 NightMode, NightModeSize,
+                 [this](const QByteArray &b) { decodeNightMode(OrqParam(NightMode, b, quint8(0))); },
+                 [this]() { return nightModeParam().data(); }, ui->checkBox_nightMode)
+                 .asRecord());
     }
     // Minutes and seconds of a count of 10 s; the minutes follow the statement period,
     // which comes later in a configuration: the binding shows the count again then.
@@ -396,7 +402,7 @@ void OrqZentaAir::getValues()
     addParam(ScaledThreshold{Co2Threshold, ui->wThresholdCo2, 1, false}.encode());
     if (hasLedZonesAndNightMode(rev)) {
         addParam(bound(LedZones));
-        addParam(nightModeParam());
+        addParam(bound(NightMode));
     }
     if (hasSelfCalibration(rev))
         addParam(bound(AscPeriod));

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QPointer>
+#include <QSet>
 #include <QSpinBox>
 
 #include "app/LogCategories.h"
@@ -250,6 +251,13 @@ void OrqPage::setValues(QList<OrqParam> &params)
         }
     }
 
+    // Bindings the user changed before this list keep their edits; the others show
+    // their bytes again if a later entry moved their controls.
+    QSet<quint8> edited;
+    for (const auto &b : m_bindings) {
+        if (b.second.isEdited())
+            edited.insert(b.first);
+    }
     for (const OrqParam &p : list) {
         const quint8 id = p.param();
         if (id == ParamTechnology && hasRadioTechnology())
@@ -266,6 +274,8 @@ void OrqPage::setValues(QList<OrqParam> &params)
         const bool taken = binding != m_bindings.end()
                            && (p.isBuf() && p.index() != 0 ? binding->second.decodeChunk(p)
                                                            : binding->second.decode(p));
+        if (taken)
+            edited.remove(id);
         if (!taken) {
             if (binding != m_bindings.end())
                 qCDebug(lcClimate) << "parameter" << id << "of" << p.size() << "bytes at index"
@@ -276,8 +286,10 @@ void OrqPage::setValues(QList<OrqParam> &params)
 
     if (m_setup.logging)
         showLogging();
-    for (auto &b : m_bindings)
-        b.second.reshow();
+    for (auto &b : m_bindings) {
+        if (!edited.contains(b.first))
+            b.second.reshow();
+    }
 }
 
 void OrqPage::showLogging()

@@ -171,6 +171,11 @@ QByteArray ParamBinding::bytes() const
     return now.isEmpty() ? QByteArray(qMax(m_size, 0), '\0') : now;
 }
 
+bool ParamBinding::isEdited() const
+{
+    return m_holds && m_read() != m_shown;
+}
+
 bool ParamBinding::isKept() const
 {
     return m_holds && m_shown != m_held && m_read() == m_shown;

@@ -76,6 +76,8 @@ public:
     OrqParam param() const;
     // The controls could not show the held bytes as they are, and were not changed.
     bool isKept() const;
+    // The controls give something else than right after they showed the held bytes.
+    bool isEdited() const;
 
 private:
     void mark();

@@ -1103,6 +1103,22 @@ void OrqOmnix::setValues(QList<OrqParam> &params)
             ordered << p;
     }
     OrqPage::setValues(ordered);
+    // An input that changed its kind without its threshold in the same list: the
+    // threshold's bytes, in the input's unit, are read again in the new one.
+    const auto has = [&ordered](quint8 id) {
+        return std::any_of(ordered.cbegin(), ordered.cend(),
+                           [id](const OrqParam &p) { return p.param() == id; });
+    };
+    const struct
+    {
+        quint8 threshold;
+        quint8 input;
+    } analog[] = {{Analog1Threshold, InputIds[0]}, {Analog2Threshold, InputIds[2]}};
+    for (const auto &a : analog) {
+        const auto read = m_analogRead.constFind(a.threshold);
+        if (read != m_analogRead.cend() && has(a.input) && !has(a.threshold))
+            decodeThreshold(*read);
+    }
 }
 
 void OrqOmnix::decodeValue(const OrqParam &param)
@@ -1188,6 +1204,8 @@ int OrqOmnix::decodeThreshold(const OrqParam &param)
     }
     // The panel's refusal of contradictory limits is its own business.
     panel->setRecord(record, thresholdScale(param.param()));
+    if (param.param() == Analog1Threshold || param.param() == Analog2Threshold)
+        m_analogRead.insert(param.param(), param);
     return 0;
 }
 

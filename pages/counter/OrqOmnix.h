@@ -2,6 +2,7 @@
 #define ORQOMNIX_H
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include "pages/common/OrqPage.h"
@@ -95,6 +96,8 @@ private:
 
     Ui::OrqOmnix *ui;
 
+    // The analog thresholds as last read, in their input's unit.
+    QMap<quint8, OrqParam> m_analogRead;
     int inputCount = 0;
     QList<QComboBox *> modeCombos;
     QList<QComboBox *> pullCombos;

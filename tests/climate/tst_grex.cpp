@@ -352,9 +352,9 @@ void TestGrex::batteryThresholdKeepsItsFastPeriod()
     QCOMPARE(currentFast->value(), currentBefore);
     QVERIFY(!currentFastBox->isChecked());
 
-    // The page hides the battery threshold: it is written as off.
+    // The page hides the battery threshold: what the device holds goes back as read.
     QVERIFY(child<QGroupBox>(page.get(), "groupBox_VBatThr")->isHidden());
-    QCOMPARE(writtenData(page.get(), 26).toHex(), QByteArray("6810b80b64000000"));
+    QCOMPARE(writtenData(page.get(), 26).toHex(), QByteArray("6810b80b64000105"));
 }
 
 void TestGrex::interfaceCombo()

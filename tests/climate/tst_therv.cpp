@@ -316,12 +316,10 @@ void TestTherv::probes()
     for (const char *name : {"wThresholdTempPullDown", "txt_lastTempPullDown", "label_lastTempPullDown"})
         QCOMPARE(!child<QWidget>(page.get(), name)->isHidden(), pullDown);
 
-    // The threshold of a missing probe goes out switched off; a present one as read.
+    // The threshold of a missing probe goes back as the device holds it, as a present one.
     QCOMPARE(page->apply(), 0);
-    QCOMPARE(dev->param(22).toHex(),
-             pullUp ? QByteArray(PullUpRecord) : QByteArray("b80be80364000000"));
-    QCOMPARE(dev->param(23).toHex(),
-             pullDown ? QByteArray(PullDownRecord) : QByteArray("701720032c010000"));
+    QCOMPARE(dev->param(22).toHex(), QByteArray(PullUpRecord));
+    QCOMPARE(dev->param(23).toHex(), QByteArray(PullDownRecord));
     // Both probes are read live whatever the answer.
     dev->clearRequests();
     page->updateValues();

@@ -579,9 +579,12 @@ void TestZentaAir::nightMode()
     QCOMPARE(child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->time(), start);
     QCOMPARE(child<QTimeEdit>(page.get(), "timeEdit_stopNightMode")->time(), stop);
     QCOMPARE(child<QCheckBox>(page.get(), "checkBox_nightMode")->isChecked(), on);
-    // Byte 4 is written 0xFF or 0x00; the times as they came.
+    // Untouched, the record goes back as it came, flag byte included.
+    QCOMPARE(writtenData(page.get(), 32).toHex(), record.toHex());
+    // A switch from the user writes the flag byte as 0xFF or 0x00, the times as shown.
+    child<QCheckBox>(page.get(), "checkBox_nightMode")->click();
     QByteArray expected = record;
-    expected[4] = char(on ? 0xFF : 0x00);
+    expected[4] = char(on ? 0x00 : 0xFF);
     QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 
 #include "app/WdgPickOrq.h"
@@ -21,6 +22,7 @@ class TestPickOrq : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void picturesWhenSeen();
     void cards_data();
     void cards();
     void everyChoiceIsOneCatalogueRow();
@@ -88,6 +90,31 @@ void TestPickOrq::initTestCase()
 void TestPickOrq::cleanupTestCase()
 {
     delete m_picker;
+}
+
+void TestPickOrq::picturesWhenSeen()
+{
+    // A card out of sight decodes no picture: start-up shows its window first.
+    WdgPickOrq picker(nullptr);
+    picker.resize(700, 400);
+    QList<WdgPickOrqDevice *> cards = picker.findChildren<WdgPickOrqDevice *>();
+    QVERIFY(cards.size() > 3);
+    // Until then the card shows the form's small placeholder.
+    const auto hasPicture = [](WdgPickOrqDevice *card) {
+        const QPixmap p =
+            card->findChild<QLabel *>(QStringLiteral("label_pixmap"))->pixmap(Qt::ReturnByValue);
+        return qMax(p.width(), p.height()) == 192;
+    };
+    for (WdgPickOrqDevice *card : cards)
+        QVERIFY(!hasPicture(card));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    WdgPickOrqDevice *first = cards.first();
+    WdgPickOrqDevice *last = cards.last();
+    QTRY_VERIFY(hasPicture(first));
+    QVERIFY(!hasPicture(last));
+    picker.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->ensureWidgetVisible(last);
+    QTRY_VERIFY(hasPicture(last));
 }
 
 QList<WdgPickOrqDevice *> TestPickOrq::cardList() const
@@ -216,10 +243,19 @@ void TestPickOrq::everyChoiceIsOneCatalogueRow()
     QSignalSpy relayed(m_picker, &WdgPickOrq::OnOrqPicked);
     QSet<int> reached;
     int presses = 0;
+    // Pictures are decoded once a card is painted: bring each card into sight.
+    m_picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_picker));
+    auto *scroll = m_picker->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QVERIFY(scroll);
     for (WdgPickOrqDevice *card : cardList()) {
         QComboBox *tech = combo(card, "comboBox_technologies");
         QComboBox *sub = combo(card, "comboBox_subType");
         QComboBox *version = combo(card, "comboBox_version");
+        scroll->ensureWidgetVisible(card);
+        QTRY_COMPARE(qMax(label(card, "label_pixmap")->pixmap(Qt::ReturnByValue).width(),
+                          label(card, "label_pixmap")->pixmap(Qt::ReturnByValue).height()),
+                     192);
         for (int t = 0; t < tech->count(); ++t) {
             tech->setCurrentIndex(t);
             for (int s = 0; s < sub->count(); ++s) {

@@ -11,6 +11,8 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 
@@ -19,6 +21,8 @@
 // default file and systematic variations of each of its parameters: every code of a
 // byte, the limits of wider fields, values just beyond the form's spin boxes, and
 // bytes of the records set to their extremes. A page is loaded and written back.
+// Against an emulated device behind the serial link, the default configuration is
+// read and applied as a technician's first read and apply would.
 class TestReadApply : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,8 @@ private slots:
     void cleanupTestCase();
     void offline_data();
     void offline();
+    void device_data();
+    void device();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -51,49 +57,12 @@ const Kept kept[] = {
     {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
 };
 
-// Faults of the shared panels mended on other branches. Drop a line once its
-// branch is merged: its differences then no longer occur.
-struct PanelFault
-{
-    const char *nameHas; // in the parameter's name
-    const char *why;
-};
-const PanelFault panelFaults[] = {
-    // A threshold the page hides is written off, whatever the device held: the
-    // multi-input node's missing analog input, the battery threshold of the
-    // current sensor, the brightness threshold of the brightness sensor.
-    {"Analog 1 Threshold", "a threshold the page hides is written off"},
-    {"Analog 2 Threshold", "a threshold the page hides is written off"},
-    {"Temperature 0 Threshold", "a threshold the page hides is written off"},
-    {"Temperature 1 Threshold", "a threshold the page hides is written off"},
-    {"Humidity 0 Threshold", "a threshold the page hides is written off"},
-    {"Humidity 1 Threshold", "a threshold the page hides is written off"},
-    {"Analog 0 Threshold", "a threshold the page hides is written off"},
-    {"VBat threshold", "a threshold the page hides is written off"},
-    {"Brightness threshold", "a threshold the page hides is written off"},
-    // Not a shared panel: left for the next change, which binds the record.
-    {"Night Mode", "night mode: a start or stop that is no BCD time leaves its control as it was"},
-};
-
 bool isKept(quint32 orqType, quint8 id)
 {
     // Model 96 is the multi-input node's second number.
     return std::any_of(std::begin(kept), std::end(kept), [orqType, id](const Kept &k) {
         return k.orqType == orqType && k.id == id;
     });
-}
-
-const PanelFault *panelFault(const OrqObject *page, quint8 id)
-{
-    const QString name = page->paramName(id);
-    // The counter thresholds of the four-input monitor are the page's own record.
-    if (page->orqType() == 19 && id == 21)
-        return nullptr;
-    for (const PanelFault &f : panelFaults) {
-        if (name.contains(QLatin1String(f.nameHas)))
-            return &f;
-    }
-    return nullptr;
 }
 
 struct Row
@@ -269,27 +238,17 @@ QList<OrqParam> asList(const Config &c)
 struct Differences
 {
     QStringList own;
-    QStringList panels;
-    QStringList panelReasons;
 
     void add(const OrqObject *page, quint8 id, const QByteArray &held, const QByteArray &now,
              const QString &what)
     {
         if (isKept(page->orqType() == 96 ? 32 : page->orqType(), id))
             return;
-        const QString text = QStringLiteral("%1 id %2 (%3): %4 -> %5")
-                                 .arg(what)
-                                 .arg(id)
-                                 .arg(page->paramName(id), QString::fromLatin1(held.toHex()),
-                                      QString::fromLatin1(now.toHex()));
-        if (const PanelFault *f = panelFault(page, id)) {
-            panels << text;
-            const QString reason = QString::fromLatin1(f->why);
-            if (!panelReasons.contains(reason))
-                panelReasons << reason;
-        } else {
-            own << text;
-        }
+        own << QStringLiteral("%1 id %2 (%3): %4 -> %5")
+                   .arg(what)
+                   .arg(id)
+                   .arg(page->paramName(id), QString::fromLatin1(held.toHex()),
+                        QString::fromLatin1(now.toHex()));
     }
 };
 
@@ -307,17 +266,11 @@ void compareWritten(OrqObject *page, const Config &given, const QString &what, D
     }
 }
 
-// Fails with the differences of the page's own code; those of the panels in repair
-// are expected failures naming the panel.
 void report(const Differences &d)
 {
     if (!d.own.isEmpty())
         QFAIL(qPrintable(d.own.mid(0, 12).join(QLatin1Char('\n'))
                          + QStringLiteral("\n(%1 differences)").arg(d.own.size())));
-    if (!d.panels.isEmpty()) {
-        QEXPECT_FAIL("", qPrintable(d.panelReasons.join(QStringLiteral("; "))), Continue);
-        QVERIFY2(d.panels.isEmpty(), qPrintable(d.panels.mid(0, 6).join(QLatin1Char('\n'))));
-    }
 }
 
 } // namespace
@@ -334,13 +287,15 @@ void TestReadApply::cleanupTestCase()
     settings.reset();
 }
 
-void TestReadApply::offline_data()
+namespace {
+
+// Rows whose page has a form. Every code of every byte on the last row of each model
+// and sub-type, which has the most parameters; their limits on the others.
+void formRows()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("everyCode");
     const OrqList *list = OrqList::instance();
-    // Every code of every byte on the last row of each model and sub-type, which has
-    // the most parameters; their limits on the others.
     QMap<QPair<quint32, quint32>, int> last;
     for (int i = 0; i < list->count(); ++i)
         last[qMakePair(list->orqTypeAt(i), list->orqSubTypeAt(i))] = i;
@@ -356,6 +311,13 @@ void TestReadApply::offline_data()
     }
     // Most rows name a page with a form.
     QVERIFY2(forms > list->count() / 3, qPrintable(QString::number(forms)));
+}
+
+} // namespace
+
+void TestReadApply::offline_data()
+{
+    formRows();
 }
 
 void TestReadApply::offline()
@@ -390,6 +352,56 @@ void TestReadApply::offline()
         QList<OrqParam> l = asList(base);
         page->setValues(l);
     }
+    report(d);
+}
+
+void TestReadApply::device_data()
+{
+    formRows();
+}
+
+void TestReadApply::device()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config base;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        base = defaults(row, page.get());
+    }
+
+    EmulatedDevice dev('u');
+    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
+                    QByteArray::fromHex("0102030405060708"),
+                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
+    // Pages take their first live reading as they are built; answered with zeros.
+    for (quint8 command = 20; command <= 34; ++command)
+        dev.setLiveValue(command, QByteArray(2, '\0'));
+    dev.setLiveValue(28, QByteArray(1, '\0'));
+    for (const OrqParam &p : base)
+        dev.setParam(p.param(), p.data(), p.isBuf());
+
+    EmulatorPty pty(&dev);
+    QVERIFY(pty.isValid());
+    setSerialPortNameProvider([&pty]() { return pty.slaveName(); });
+    std::unique_ptr<OrqObject> page(connectSerial(nullptr, nullptr));
+    setSerialPortNameProvider(nullptr);
+    QVERIFY2(page, "the serial factory built no page for the row's identity");
+    QCOMPARE(page->reload(), 0);
+
+    QMap<quint8, QByteArray> before;
+    for (quint8 id : dev.paramIds())
+        before[id] = dev.param(id);
+    dev.clearWrites();
+    QCOMPARE(page->apply(), 0);
+    QVERIFY(!dev.writes().isEmpty());
+    Differences d;
+    for (quint8 id : dev.paramIds()) {
+        if (dev.param(id) != before.value(id))
+            d.add(page.get(), id, before.value(id), dev.param(id), QStringLiteral("device"));
+    }
+    QCOMPARE(dev.restartCount(), 0);
     report(d);
 }
 

@@ -593,7 +593,14 @@ void TestThresholdCfg::offOnlyWhenHiddenOnPurpose()
 
     QCOMPARE(panel->duration(), on ? 3 : 0);
     QCOMPARE(panel->fastSampling(), on ? 10 : 0);
-    QCOMPARE(panel->record(100).duration, quint8(on ? 3 : 0));
+    // What the device holds goes back as read, shown or not; another scale is no
+    // read record.
+    QCOMPARE(panel->record(100).duration, quint8(3));
+    QCOMPARE(panel->record(100).fastPeriod, quint8(10));
+    QCOMPARE(panel->record(10).duration, quint8(on ? 3 : 0));
+    // Values the page set itself follow the panel's state.
+    panel->setThreshold(20, 10, 1, 4, 0, false);
+    QCOMPARE(panel->record(100).duration, quint8(on ? 4 : 0));
 }
 
 void TestThresholdCfg::neverShownPageKeepsThresholds()
