@@ -528,8 +528,7 @@ void TestKrion::defaultConfigs_data()
 
     const QString prefix = QStringLiteral(":/orq/configs/KRION/");
     QTest::newRow("0.0.1 Sigfox") << 0x1 << 3 << prefix + "SFU_KRION-0.0.1.oqf";
-    QTest::newRow("1.0.7 XEV") << 0x107 << 13 << prefix + "LW_XEV-KRION-1.0.8.oqf";
-    QTest::newRow("1.1.0 LoRaWAN") << 0x110 << 5 << prefix + "LW_KRION-1.1.0.oqf";
+    QTest::newRow("0.0.1 LoRaWAN") << 0x1 << 5 << prefix + "LW_KRION-0.0.1.oqf";
     QTest::newRow("2.0.0") << 0x200 << 14 << prefix + "LW_KRION-2.0.0.oqf";
 }
 

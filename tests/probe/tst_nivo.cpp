@@ -440,7 +440,7 @@ void TestNivo::defaultConfigs_data()
     const QString prefix = QStringLiteral(":/orq/configs/NIVO/");
     QTest::newRow("0.0.1 Sigfox") << 0x1 << 3 << prefix + "SFU_NIVO-0.0.1.oqf";
     QTest::newRow("1.0.0 LoRaWAN") << 0x100 << 5 << prefix + "LW8_NIVO-1.0.0.oqf";
-    QTest::newRow("1.0.9 Sigfox bidir") << 0x109 << 4 << prefix + "SFD_NIVO-1.0.9.oqf";
+    QTest::newRow("1.0.0 Sigfox bidir") << 0x100 << 4 << prefix + "SFD_NIVO-1.0.0.oqf";
     QTest::newRow("1.2.0 LoRaWAN") << 0x120 << 5 << prefix + "LW8_NIVO-1.2.0.oqf";
 }
 
