@@ -408,7 +408,7 @@ void OrqPage::applyLoggingLimits()
         logging->setMaxFramesByHour(6, 0);
         return;
     }
-    if (neb == 5 || (switchable && technology == XEV_TYPE_LORAWAN)) {
+    if (neb == 5 || (switchable && m_setup.switchableLoRaWan && technology == XEV_TYPE_LORAWAN)) {
         if (m_setup.lteBranch) {
             logging->setExtended(false);
             logging->setEveryDayVisible(false);

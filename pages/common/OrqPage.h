@@ -88,6 +88,9 @@ public:
         int minRevFullRate = 256;
         bool lteBranch = false;
         quint8 extendedLoggingId = 0;
+        // Whether a module of several technologies holding LoRaWAN gets the LoRaWAN
+        // limits; false keeps them for the LoRaWAN modules (radio-module type 5).
+        bool switchableLoRaWan = true;
 
         // Live values: poll interval, 0 for a page without live values.
         int pollIntervalMs = 0;

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "device/OrqObject.h"
+#include "widgets/KeepAliveCode.h"
 #include "widgets/ThresholdRecord.h"
 
 #include <climits>
@@ -92,6 +93,29 @@ ParamBinding ParamBinding::combo(quint8 id, QComboBox *combo)
         [combo]() {
             const int index = combo->currentIndex();
             return index >= 0 ? fieldBytes(index, 1) : QByteArray();
+        },
+        combo);
+}
+
+ParamBinding ParamBinding::keepAlive(quint8 id, QComboBox *combo)
+{
+    return ParamBinding(
+        id, 1,
+        [combo](const QByteArray &b) {
+            const quint8 code = quint8(b.at(0));
+            const int index = KeepAliveCode::comboIndex(code);
+            combo->setCurrentIndex(index < combo->count() ? index : -1);
+            combo->setPlaceholderText(index < 0 ? KeepAliveCode::trText(code) : QString());
+        },
+        [combo]() {
+            int count = 0;
+            const KeepAliveCode::Entry *table = KeepAliveCode::table(&count);
+            const int index = combo->currentIndex();
+            for (int i = 0; i < count && index >= 0; ++i) {
+                if (table[i].comboIndex == index)
+                    return fieldBytes(table[i].code, 1);
+            }
+            return QByteArray();
         },
         combo);
 }

@@ -50,6 +50,10 @@ public:
                                bool isSigned);
     // The code is the item's index; a code without item shows no item.
     static ParamBinding combo(quint8 id, QComboBox *combo);
+    // A page's own keep-alive combo with the eleven items of the general panel's, in
+    // its order: the code picks its item; a code without item (the 10-minute one, or
+    // one no table knows) shows no item and is written back as read.
+    static ParamBinding keepAlive(quint8 id, QComboBox *combo);
     // 1 checked, 0 not.
     static ParamBinding check(quint8 id, QAbstractButton *box);
     // A time in ms; 0 switches the group off and the spin box keeps the last time.

@@ -1,25 +1,430 @@
 #include "pages/probe/OrqBativ.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqBativ.h"
+
+#include "app/LogCategories.h"
+#include "widgets/BativThresholdRecord.h"
+#include "widgets/ThresholdRecord.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdBativCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    Timestamp = 11,
+    Led = 14,
+    DataLogging = 20,
+    Probe1Threshold = 21,
+    Probe2Threshold = 22,
+    ProbesEnabled = 23,
+    RtdTypes = 24,
+    ProbeOffsets = 25,
+    ProbeCoefficients = 26,
+    Input1 = 27,
+    InputBounceTime = 28,
+    ThresholdCheckPeriod = 29,
+};
+
+enum Command : quint8 {
+    LiveTemperatures = 32,
+    LiveCounter = 33,
+    LiveInputLevel = 34,
+};
+
+const int PollIntervalMs = 5000;
+const qint16 InvalidReading = qint16(-32768);
+const quint8 FixedCheckPeriod = 12;
+const int LargeFrameRev = 0x106;
+const quint8 CounterNumber = 1;
+// Bounce times below this are not shown; the byte goes back as read.
+const int MinShownBounce = 10;
+
+// Bits of the probe enable byte.
+const quint8 Probe1Bit = 0x01;
+const quint8 Probe2Bit = 0x10;
+
+// RTD type of one probe, by combo item: PT100, PT1000.
+const quint8 RtdCodes[] = {1, 2};
+// Input byte fields by combo item.
+const quint8 PullCodes[] = {0x10, 0x20};          // Up, Down
+const quint8 TriggerCodes[] = {0xC0, 0x40, 0x80}; // Rising/falling, Rising, Falling
+const quint8 ModeMask = 0x07;
+const quint8 PullMask = 0x30;
+const quint8 TriggerMask = 0xC0;
+
+template<size_t N>
+int itemOfCode(const quint8 (&codes)[N], quint8 code)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (codes[i] == code)
+            return int(i);
+    }
+    return -1;
+}
+
+template<size_t N>
+quint8 codeOfItem(const quint8 (&codes)[N], int item)
+{
+    return item >= 0 && item < int(N) ? codes[item] : 0;
+}
+
+// Two scaled 16-bit fields of a 4-byte record, one per probe.
+ParamBinding probePair(quint8 id, QDoubleSpinBox *first, QDoubleSpinBox *second, double scale,
+                       bool isSigned)
+{
+    const auto show = [scale, isSigned](QDoubleSpinBox *spin, const QByteArray &b) {
+        const double v = double(ParamBinding::fieldValue(b, isSigned)) / scale;
+        spin->setRange(qMin(spin->minimum(), v), qMax(spin->maximum(), v));
+        spin->setValue(v);
+    };
+    return ParamBinding(
+               id, 4,
+               [=](const QByteArray &b) {
+                   show(first, b.left(2));
+                   show(second, b.mid(2, 2));
+               },
+               [=]() {
+                   return ParamBinding::fieldBytes(ThresholdRecord::toScaled(first->value(), scale), 2)
+                          + ParamBinding::fieldBytes(ThresholdRecord::toScaled(second->value(), scale), 2);
+               },
+               first)
+        .asRecord();
+}
+} // namespace
 
 OrqBativ::OrqBativ(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                   QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqBativ)
 {
     init();
 }
 
-OrqBativ::OrqBativ(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqBativ::OrqBativ(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqBativ)
 {
     init();
 }
 
-void OrqBativ::init()
+OrqBativ::~OrqBativ()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqBativ::setupForm()
+{
+    ui->setupUi(this);
+
+    Setup s;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.radioSeesOffline = false;
+    s.loRaSigfoxSwitch = false;
+    s.technologySlots = false;
+    s.restartOnTechnologyChange = false;
+    s.largeFrameRev = LargeFrameRev;
+    s.minRevFullRate = 0x100;
+    s.lteBranch = false;
+    s.pollIntervalMs = PollIntervalMs;
+
+    for (WdgThresholdBativCfg *panel : {ui->wThreshold1, ui->wThreshold2}) {
+        panel->setDecimals(1);
+        panel->setRange(-100, 100);
+        panel->setStep(0.1);
+        panel->setUnit(QString::fromUtf8(" °C"));
+        // Both probes share one fast transmission period and one averaging.
+        connect(panel, &WdgThresholdBativCfg::fastSamplingValueChanged, this,
+                QOverload<int, int, int>::of(&OrqBativ::on_fastSamplingPeriodChange));
+    }
+    connect(ui->comboBox_eventMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int) { _inputEventModeChanged(ui->comboBox_eventMode->currentText()); });
+    return s;
+}
+
+void OrqBativ::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Probe1Threshold, tr("Sensor1 (Way 0) Threshold"),
+                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
+    defineParam(Probe2Threshold, tr("Sensor2 (Way 1) Threshold"),
+                tr("Sensor2 (Way 1) Bad threshold configuration"), true);
+    defineParam(ProbesEnabled, tr("Number of sensor"), tr("Bad number of sensor configuration"),
+                false);
+    defineParam(RtdTypes, tr("Sensors RTD type"), tr("Bad RTD type configuration"), false);
+    defineParam(ProbeOffsets, tr("Sensors Offset"), tr("Bad Sensors offset configuration"), true);
+    defineParam(ProbeCoefficients, tr("Sensors calibration coefficient"),
+                tr("Bad calibration coefficient values"), true);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    if (hasRadioTechnology())
+        defineParam(5, tr("Radio technology"), tr("Bad technology for radio"), false);
+
+    bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
+    bind(ParamBinding::combo(Timestamp, ui->comboBox_Timestamp));
+
+    // A record the panel cannot show as it is (a fast period with the threshold off)
+    // goes back as read until the panel is edited.
+    for (WdgThresholdBativCfg *panel : {ui->wThreshold1, ui->wThreshold2}) {
+        const quint8 id = panel == ui->wThreshold1 ? Probe1Threshold : Probe2Threshold;
+        bind(ParamBinding(
+                 id, BativThresholdRecord::Size,
+                 [this, panel](const QByteArray &b) {
+                     BativThresholdRecord record;
+                     if (!BativThresholdRecord::fromBytes(b, &record))
+                         return;
+                     // The record shows as read: it is not pushed into the other panel.
+                     m_showingRecord = true;
+                     panel->setRecord(record);
+                     m_showingRecord = false;
+                 },
+                 [panel]() { return panel->record().toBytes(); }, panel)
+                 .asRecord());
+    }
+
+    QCheckBox *probe1 = ui->sensor1Enabled;
+    QCheckBox *probe2 = ui->sensor2Enabled;
+    bind(ParamBinding(
+        ProbesEnabled, 1,
+        [probe1, probe2](const QByteArray &b) {
+            probe1->setChecked(quint8(b.at(0)) & Probe1Bit);
+            probe2->setChecked(quint8(b.at(0)) & Probe2Bit);
+        },
+        [probe1, probe2]() {
+            return QByteArray(1, char((probe1->isChecked() ? Probe1Bit : 0)
+                                      | (probe2->isChecked() ? Probe2Bit : 0)));
+        },
+        probe1));
+
+    QComboBox *rtd1 = ui->comboBox_rtdType1;
+    QComboBox *rtd2 = ui->comboBox_rtdType2;
+    bind(ParamBinding(
+        RtdTypes, 1,
+        [rtd1, rtd2](const QByteArray &b) {
+            // A type this page does not know leaves its combo as it is.
+            const int first = itemOfCode(RtdCodes, quint8(b.at(0)) & 0x0F);
+            const int second = itemOfCode(RtdCodes, quint8(b.at(0)) >> 4);
+            if (first >= 0)
+                rtd1->setCurrentIndex(first);
+            if (second >= 0)
+                rtd2->setCurrentIndex(second);
+        },
+        [rtd1, rtd2]() {
+            return QByteArray(1, char(codeOfItem(RtdCodes, rtd1->currentIndex())
+                                      | (codeOfItem(RtdCodes, rtd2->currentIndex()) << 4)));
+        },
+        rtd1));
+
+    bind(probePair(ProbeOffsets, ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor2Offset,
+                   100, true));
+    bind(probePair(ProbeCoefficients, ui->doubleSpinBox_sensor1Coef,
+                   ui->doubleSpinBox_sensor2Coef, 1000, false));
+
+    QComboBox *mode = ui->comboBox_eventMode;
+    QComboBox *pull = ui->comboBox_pull;
+    QComboBox *trigger = ui->comboBox_trigger;
+    bind(ParamBinding(
+        Input1, 1,
+        [mode, pull, trigger](const QByteArray &b) {
+            const quint8 v = quint8(b.at(0));
+            if ((v & ModeMask) < mode->count())
+                mode->setCurrentIndex(v & ModeMask);
+            const int p = itemOfCode(PullCodes, v & PullMask);
+            if (p >= 0)
+                pull->setCurrentIndex(p);
+            const int t = itemOfCode(TriggerCodes, v & TriggerMask);
+            if (t >= 0)
+                trigger->setCurrentIndex(t);
+        },
+        [mode, pull, trigger]() {
+            return QByteArray(1, char(qMax(mode->currentIndex(), 0)
+                                      | codeOfItem(PullCodes, pull->currentIndex())
+                                      | codeOfItem(TriggerCodes, trigger->currentIndex())));
+        },
+        mode));
+
+    QSpinBox *bounce = ui->spinBox_Bounce;
+    bind(ParamBinding(
+        InputBounceTime, 1,
+        [bounce](const QByteArray &b) {
+            if (quint8(b.at(0)) >= MinShownBounce)
+                bounce->setValue(quint8(b.at(0)));
+        },
+        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+
+    // The probes start disabled; their checks enable them and add their logged ways.
+    ui->sensor1Enabled->setChecked(false);
+    ui->sensor2Enabled->setChecked(false);
+}
+
+void OrqBativ::hideControls()
+{
+    ui->groupBox_counterView->hide();
+    ui->label_inLevel->setText(notAvailable());
+}
+
+bool OrqBativ::timestampOn() const
+{
+    return ui->comboBox_Timestamp->currentIndex() == 1;
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqBativ::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case Probe1Threshold:
+    case Probe2Threshold:
+        // A short or misplaced record would switch the threshold off: keep what is shown.
+        qCWarning(lcProbe) << "threshold" << param.param() << "of" << param.size()
+                           << "bytes at index" << param.index() << "ignored";
+        break;
+    default:
+        // The LED and the fixed check period are not shown.
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqBativ::getValues()
+{
+    addParam(bound(KeepAlive));
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(bound(Timestamp));
+    addParam(dataLoggingParam());
+    addParam(bound(ProbesEnabled));
+    addParam(bound(Probe1Threshold));
+    addParam(bound(Probe2Threshold));
+    addParam(bound(RtdTypes));
+    addParam(bound(ProbeOffsets));
+    addParam(bound(ProbeCoefficients));
+    addParam(bound(Input1));
+    addParam(bound(InputBounceTime));
+    addParam(OrqParam(ThresholdCheckPeriod, FixedCheckPeriod));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+}
+
+// ---- Slots -------------------------------------------------------------------------------
+
+void OrqBativ::enableProbe(int probe, bool on)
+{
+    const QList<QWidget *> widgets =
+        probe == 1 ? QList<QWidget *>{ui->label_rtdType1, ui->comboBox_rtdType1, ui->wThreshold1,
+                                      ui->label_sensor1Offset, ui->doubleSpinBox_sensor1Offset,
+                                      ui->label_sensor1Coef, ui->doubleSpinBox_sensor1Coef,
+                                      ui->label_lastTemp1}
+                   : QList<QWidget *>{ui->label_rtdType2, ui->comboBox_rtdType2, ui->wThreshold2,
+                                      ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset,
+                                      ui->label_sensor2Coef, ui->doubleSpinBox_sensor2Coef,
+                                      ui->label_lastTemp2};
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+    if (on)
+        ui->widgetDataLoggingCfg->wayAdd(2);
+    else
+        ui->widgetDataLoggingCfg->wayRemove(2);
+}
+
+void OrqBativ::on_sensor1Enabled_stateChanged()
+{
+    enableProbe(1, ui->sensor1Enabled->isChecked());
+}
+
+void OrqBativ::on_sensor2Enabled_stateChanged()
+{
+    enableProbe(2, ui->sensor2Enabled->isChecked());
+}
+
+int OrqBativ::eventMode() const
+{
+    return ui->comboBox_eventMode->currentIndex();
+}
+
+void OrqBativ::_inputEventModeChanged(const QString &text)
+{
+    const int mode = ui->comboBox_eventMode->findText(text);
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    if (m_previousEventMode == ModeEdge)
+        logging->wayRemove(1);
+    else if (m_previousEventMode == ModeCounter)
+        logging->wayRemove(4);
+    if (mode == ModeEdge)
+        logging->wayAdd(1);
+    else if (mode == ModeCounter)
+        logging->wayAdd(4);
+    ui->groupBox_counterView->setVisible(mode == ModeCounter);
+    m_previousEventMode = mode;
+}
+
+void OrqBativ::on_pushButton_resetCounter_clicked()
+{
+    // The next poll shows the new count.
+    setCounter(CounterNumber, quint32(0));
+}
+
+void OrqBativ::on_statementPeriodChanged()
+{
+    const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
+    ui->wThreshold1->setFastTxMax(minutes);
+    ui->wThreshold2->setFastTxMax(minutes);
+}
+
+void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)
+{
+    if (m_showingRecord)
+        return;
+    ui->wThreshold1->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+    ui->wThreshold2->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqBativ::readLiveValues()
+{
+    QByteArray data;
+    Live result = readLive(LiveTemperatures, 4, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok) {
+        const auto show = [](QLabel *label, qint16 raw) {
+            label->setText(raw == InvalidReading ? tr("ERROR")
+                                                 : QString::number(raw / 100.0, 'f', 1)
+                                                       + QString::fromUtf8(" °C"));
+        };
+        show(ui->label_lastTemp1, qint16(ParamBinding::fieldValue(data.left(2), true)));
+        show(ui->label_lastTemp2, qint16(ParamBinding::fieldValue(data.mid(2, 2), true)));
+    }
+
+    if (eventMode() == ModeDisable)
+        return;
+    result = readLive(LiveInputLevel, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
+        ui->label_inLevel->setText(data.at(0) != 0 ? tr("Up") : tr("Down"));
+
+    if (eventMode() != ModeCounter)
+        return;
+    result = readLive(LiveCounter, 4, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok)
+        ui->text_CounterValue->setText(QString::number(ParamBinding::fieldValue(data, false)));
 }

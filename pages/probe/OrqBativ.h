@@ -1,19 +1,52 @@
 #ifndef ORQBATIV_H
 #define ORQBATIV_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqBativ : public OrqObject
+namespace Ui {
+class OrqBativ;
+}
+
+// Page of the two-probe temperature sensor with one digital input (model 37): the
+// probes' types, calibrations and averaging thresholds, the input's event mode and
+// counter, data logging and the live temperatures, input level and counter.
+class OrqBativ : public OrqPage
 {
     Q_OBJECT
 public:
     OrqBativ(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+             QWidget *parent = nullptr);
     OrqBativ(Comm *comm, QWidget *parent = nullptr);
+    ~OrqBativ() override;
+
+    void getValues() override;
+
+    // Event modes of the input, as the first bits of its configuration byte.
+    enum EventMode { ModeDisable = 0, ModeEdge = 1, ModeCounter = 2 };
+
+public slots:
+    void on_sensor1Enabled_stateChanged();
+    void on_sensor2Enabled_stateChanged();
+    void _inputEventModeChanged(const QString &text);
+    void on_pushButton_resetCounter_clicked();
+    void on_statementPeriodChanged() override;
+    void on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod);
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+    bool timestampOn() const override;
 
 private:
-    void init();
+    void enableProbe(int probe, bool on);
+    int eventMode() const;
+
+    Ui::OrqBativ *ui;
+    int m_previousEventMode = ModeDisable;
+    bool m_showingRecord = false;
 };
 
 #endif

@@ -1,19 +1,57 @@
 #ifndef ORQNIVO_H
 #define ORQNIVO_H
 
-#include "device/OrqObject.h"
+#include <QList>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqNivo : public OrqObject
+#include "pages/common/OrqPage.h"
+
+class QSpinBox;
+
+namespace Ui {
+class OrqNivo;
+}
+
+// Page of the level sensor (model 16): level threshold, level offset, the detection
+// zones of the time-of-flight sensor, its maximum distance, data logging and the live
+// level with a filling bar.
+class OrqNivo : public OrqPage
 {
     Q_OBJECT
 public:
     OrqNivo(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+            QWidget *parent = nullptr);
     OrqNivo(Comm *comm, QWidget *parent = nullptr);
+    ~OrqNivo() override;
+
+    void getValues() override;
+
+    // Firmware revisions that change the page.
+    static bool hasDetection(int orqRev);
+    static bool hasMaxDistance(int orqRev);
+    // From 1.0.6 on the live level comes in millimetres.
+    static bool levelInMillimetres(int orqRev);
+
+    int lastLevel() const { return m_lastLevel; }
+
+public slots:
+    void on_spinBoxDepthOfTankMin_valueChanged(int arg1);
+    void on_spinBoxDepthOfTankMax_valueChanged(int arg1);
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+    bool timestampOn() const override;
 
 private:
-    void init();
+    void updateFillingBar();
+
+    Ui::OrqNivo *ui;
+    quint16 m_lastLevel = 0;
+    QList<QSpinBox *> m_rangeSpins;
+    QList<QSpinBox *> m_amplitudeSpins;
 };
 
 #endif

@@ -2,6 +2,834 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>OrqBativ</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Keep alive period</source>
+        <translation>Période de keep alive</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Once every hour</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration de la température</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>étalonnage</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>Sensor 1</source>
+        <translation>Capteur 1</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>RTD type</source>
+        <translation>Type de sonde RTD</translation>
+    </message>
+    <message>
+        <source>PT100</source>
+        <translation>PT100</translation>
+    </message>
+    <message>
+        <source>PT1000</source>
+        <translation>PT1000</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>Sensor 2</source>
+        <translation>Capteur 2</translation>
+    </message>
+    <message>
+        <source>Input Configuration</source>
+        <translation>Configuration de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Event mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Actual level</source>
+        <translation>Niveau actuel</translation>
+    </message>
+    <message>
+        <source>IN 1</source>
+        <translation>ENT 1</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Counter view</source>
+        <translation>Vue du compteur</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Reset counter</source>
+        <translation>Régler le compteur</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Threshold</source>
+        <translation>Seuil du capteur 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Bad threshold configuration</source>
+        <translation>Capteur 1 (voie 0) : configuration du seuil incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Threshold</source>
+        <translation>Seuil du capteur 2 (voie 1)</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Bad threshold configuration</source>
+        <translation>Capteur 2 (voie 1) : configuration du seuil incorrecte</translation>
+    </message>
+    <message>
+        <source>Number of sensor</source>
+        <translation>Nombre de capteurs</translation>
+    </message>
+    <message>
+        <source>Bad number of sensor configuration</source>
+        <translation>Configuration du nombre de capteurs incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensors RTD type</source>
+        <translation>Type de sonde RTD des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad RTD type configuration</source>
+        <translation>Configuration du type de sonde RTD incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensors Offset</source>
+        <translation>Décalage des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad Sensors offset configuration</source>
+        <translation>Configuration du décalage des capteurs incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensors calibration coefficient</source>
+        <translation>Coefficient d&apos;étalonnage des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+</context>
+<context>
+    <name>OrqKrion</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Virtual Sensor configuration</source>
+        <translation>Configuration du capteur virtuel</translation>
+    </message>
+    <message>
+        <source>Virtual Sensor thermal inertia</source>
+        <translation>Inertie thermique du capteur virtuel</translation>
+    </message>
+    <message>
+        <source>The Virtual Temperature is calculated using the 2 last Digital Value.</source>
+        <translation>La température virtuelle est calculée à partir des 2 dernières valeurs numériques.</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration de la température</translation>
+    </message>
+    <message>
+        <source>Digital Sensor</source>
+        <translation>Capteur numérique</translation>
+    </message>
+    <message>
+        <source>Virtual Sensor</source>
+        <translation>Capteur virtuel</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Temperature calibration   </source>
+        <translation>Étalonnage de la température   </translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>last Humidity measured</source>
+        <translation>dernière humidité mesurée</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Number of sensor</source>
+        <translation>Nombre de capteurs</translation>
+    </message>
+    <message>
+        <source>Bad number of sensor configuration</source>
+        <translation>Configuration du nombre de capteurs incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensors Offset</source>
+        <translation>Décalage des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad Sensors offset configuration</source>
+        <translation>Configuration du décalage des capteurs incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensors calibration coefficient</source>
+        <translation>Coefficient d&apos;étalonnage des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Sensor 1 tempreature threshold</source>
+        <translation>Seuil de température du capteur 1</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Sensor 2 tempreature threshold</source>
+        <translation>Seuil de température du capteur 2</translation>
+    </message>
+    <message>
+        <source>Sensor 1 humidity threshold</source>
+        <translation>Seuil d&apos;humidité du capteur 1</translation>
+    </message>
+    <message>
+        <source>Sensor 2 humidity threshold</source>
+        <translation>Seuil d&apos;humidité du capteur 2</translation>
+    </message>
+    <message>
+        <source>Virtual Sensor Inertia</source>
+        <translation>Inertie du capteur virtuel</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set Virtual sensor inertia</source>
+        <translation>Impossible de régler l&apos;inertie du capteur virtuel</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>The Virtual Temperature is calculated using the average of the last %1 Digital Value.</source>
+        <translation>La température virtuelle est la moyenne des %1 dernières valeurs numériques.</translation>
+    </message>
+</context>
+<context>
+    <name>OrqNivo</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Keep alive period</source>
+        <translation>Période de keep alive</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Once every hours</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Level Measurement</source>
+        <translation>Mesure du niveau</translation>
+    </message>
+    <message>
+        <source>Last level mesured</source>
+        <translation>Dernier niveau mesuré</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Level offset</source>
+        <translation>Décalage du niveau</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
+    <message>
+        <source>Max Distance</source>
+        <translation>Distance max</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>Threshold configuration</source>
+        <translation>Configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Level viewer</source>
+        <translation>Visualisation du niveau</translation>
+    </message>
+    <message>
+        <source>Depth min</source>
+        <translation>Profondeur min</translation>
+    </message>
+    <message>
+        <source>Filling rate</source>
+        <translation>Taux de remplissage</translation>
+    </message>
+    <message>
+        <source>Depth Max</source>
+        <translation>Profondeur max</translation>
+    </message>
+    <message>
+        <source>Detection threshold</source>
+        <translation>Seuils de détection</translation>
+    </message>
+    <message>
+        <source>Threshold up to range (cm)</source>
+        <translation>Seuil jusqu&apos;à la distance (cm)</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Level Threshold</source>
+        <translation>Seuil de niveau</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Can&apos;t eanble or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Threshold</source>
+        <translation>Seuil du capteur 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Bad threshold configuration</source>
+        <translation>Capteur 1 (voie 0) : configuration du seuil incorrecte</translation>
+    </message>
+    <message>
+        <source>Sensor1 offset</source>
+        <translation>Décalage du capteur 1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep sensor1 offset</source>
+        <translation>Impossible de régler le décalage du capteur 1</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>sensor&apos;s detection threshold %1</source>
+        <translation>Seuil de détection %1 du capteur</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set detection threshold %1</source>
+        <translation>Impossible de régler le seuil de détection %1</translation>
+    </message>
+    <message>
+        <source>Sensor max distance</source>
+        <translation>Distance maximale du capteur</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set sensor max distance</source>
+        <translation>Impossible de régler la distance maximale du capteur</translation>
+    </message>
+</context>
+<context>
+    <name>OrqVexa</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Strain gauge</source>
+        <translation>Jauge de contrainte</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>Coefficient</source>
+        <translation>Coefficient</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;2&lt;sup&gt;%1&lt;/sup&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;2&lt;sup&gt;%1&lt;/sup&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Temperature humidity monitoring</source>

@@ -55,6 +55,9 @@ const Kept kept[] = {
     {8, 11, "periodical mode: one combo sets both periods, the statement follows the sampling"},
     {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
     {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
+    {16, 23, "the level sensor gets the fixed threshold check period 12"},
+    {21, 29, "the cold-room sensor gets the fixed threshold check period 12"},
+    {37, 29, "the two-probe sensor gets the fixed threshold check period 12"},
 };
 
 bool isKept(quint32 orqType, quint8 id)

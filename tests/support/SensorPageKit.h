@@ -1,0 +1,157 @@
+#ifndef SENSORPAGEKIT_H
+#define SENSORPAGEKIT_H
+
+// What the suites of the sensor pages share: pages built offline or plugged on the
+// emulated device, what a page writes, its children, and saved files.
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QStatusBar>
+#include <QString>
+
+#include <memory>
+
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+
+namespace SensorPageKit {
+
+inline QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+template<typename Page>
+std::unique_ptr<Page> offline(int orqType, int rev, int neb)
+{
+    return std::make_unique<Page>(quint32(orqType), 0, quint32(rev), quint32(neb));
+}
+
+// A live page on the emulated device, identified and read as the main window does.
+template<typename Page>
+std::unique_ptr<Page> plug(EmulatedDevice *dev)
+{
+    auto *comm = new EmulatorComm(dev);
+    if (!comm->open())
+        qFatal("emulated link did not open");
+    auto page = std::make_unique<Page>(comm);
+    page->reload();
+    return page;
+}
+
+inline QList<OrqParam> written(OrqObject *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+inline QList<int> writtenIds(OrqObject *page)
+{
+    QList<int> ids;
+    for (const OrqParam &p : written(page))
+        ids << p.param();
+    return ids;
+}
+
+inline QList<int> registeredIds(const OrqObject *page)
+{
+    QList<int> ids;
+    for (quint8 id : page->paramNames().keys())
+        ids << id;
+    return ids;
+}
+
+inline OrqParam writtenParam(OrqObject *page, quint8 id)
+{
+    for (const OrqParam &p : written(page)) {
+        if (p.param() == id)
+            return p;
+    }
+    return OrqParam(id, QByteArray("<none>"));
+}
+
+inline QByteArray writtenData(OrqObject *page, quint8 id)
+{
+    return writtenParam(page, id).data();
+}
+
+inline void load(OrqObject *page, const QList<OrqParam> &params)
+{
+    QList<OrqParam> list = params;
+    page->setValues(list);
+}
+
+// One value as the page registers it: buffered from index 0, or plain.
+inline OrqParam asRegistered(const OrqObject *page, quint8 id, const QByteArray &data)
+{
+    return page->isParamBuffered(id) ? OrqParam(id, data, quint8(0)) : OrqParam(id, data);
+}
+
+template<typename T>
+T *child(const QObject *page, const char *name)
+{
+    T *w = page->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
+inline int countCommands(const EmulatedDevice *dev, quint8 command)
+{
+    int n = 0;
+    for (const auto &r : dev->requests())
+        n += r.command == command ? 1 : 0;
+    return n;
+}
+
+inline QMap<quint8, QByteArray> deviceStore(const EmulatedDevice *dev)
+{
+    QMap<quint8, QByteArray> store;
+    for (quint8 id : dev->paramIds())
+        store[id] = dev->param(id);
+    return store;
+}
+
+inline QJsonObject fileParams(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
+}
+
+inline QString status(OrqObject *page)
+{
+    return page->statusBar() ? page->statusBar()->currentMessage() : QString();
+}
+
+// "id:data" of every parameter the file holds that the page writes differently, and
+// of those the page writes that the file lacks.
+inline QStringList differsFromFile(OrqObject *page, const QString &path)
+{
+    const QJsonObject params = fileParams(path);
+    QStringList out;
+    const QList<OrqParam> mine = written(page);
+    if (params.size() != mine.size())
+        out << QStringLiteral("%1 entries in the file, %2 written").arg(params.size()).arg(mine.size());
+    for (const OrqParam &p : mine) {
+        const QJsonObject e = params.value(page->paramName(p.param())).toObject();
+        const QString data = e.value(QStringLiteral("data")).toString();
+        if (e.value(QStringLiteral("param")).toInt() != p.param()
+            || data != QString::fromLatin1(p.data().toHex()))
+            out << QStringLiteral("%1:%2 (file %3)")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(p.data().toHex()), data);
+    }
+    return out;
+}
+
+} // namespace SensorPageKit
+
+#endif
