@@ -16,8 +16,11 @@ namespace {
 const quint8 ParamTechnology = 5;
 const quint8 ParamDataLogging = 20;
 const quint8 ParamKeepAlive = 3;
-// Prepares the cellular modem of an LTE-M device; the device sends no answer.
+// Prepares the cellular modem of an LTE-M device.
 const quint8 CmdLtemPrepare = 0xF2;
+// Its answer is awaited only so that it cannot be taken for the answer of the next
+// request; a device that sends none costs this much.
+const quint32 LtemAnswerMs = 1000;
 const quint32 LiveTimeoutMs = 2000;
 const quint32 RestartTimeoutMs = 2000;
 } // namespace
@@ -400,7 +403,8 @@ void OrqPage::applyLoggingLimits()
     const bool ts = timestampOn();
     m_limitsTimestamp = ts;
     const int neb = nebType();
-    const bool switchable = hasRadioTechnology();
+    // Without a radio panel there is no technology to follow.
+    const bool switchable = hasRadioTechnology() && m_setup.radio;
     const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN;
 
     if (neb == 3 || neb == 4 || neb == 11 || (switchable && technology == XEV_TYPE_SIGFOX)) {
@@ -496,8 +500,13 @@ void OrqPage::on_cfgApplyToDeviceEnd()
 
 void OrqPage::_LTEMSelected(bool on)
 {
-    if (on)
-        sendCommand(CmdLtemPrepare, QByteArray());
+    if (on && !isOffline()) {
+        QPointer<OrqPage> self(this);
+        if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
+            receive(LtemAnswerMs, false);
+        if (!self)
+            return;
+    }
     if (m_setup.logging) {
         m_setup.logging->setExtended(on);
         m_setup.logging->setEveryDayVisible(on);

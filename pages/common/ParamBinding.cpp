@@ -15,9 +15,9 @@
 
 namespace {
 const char *const KeptProperty = "keptFromDevice";
+} // namespace
 
-// Shows `value` in the spin box, widening its range when the value lies beyond it.
-void showInSpin(QSpinBox *spin, qint64 value)
+void ParamBinding::showInSpin(QSpinBox *spin, qint64 value)
 {
     const int v = int(qBound<qint64>(INT_MIN, value, INT_MAX));
     if (v < spin->minimum())
@@ -26,7 +26,12 @@ void showInSpin(QSpinBox *spin, qint64 value)
         spin->setMaximum(v);
     spin->setValue(v);
 }
-} // namespace
+
+void ParamBinding::showInSpin(QDoubleSpinBox *spin, double value)
+{
+    spin->setRange(qMin(spin->minimum(), value), qMax(spin->maximum(), value));
+    spin->setValue(value);
+}
 
 ParamBinding::ParamBinding(quint8 id, int size, Show show, Read read, QWidget *control)
     : m_id(id), m_size(size), m_show(std::move(show)), m_read(std::move(read)), m_control(control)
@@ -75,9 +80,7 @@ ParamBinding ParamBinding::scaled(quint8 id, int size, QDoubleSpinBox *spin, dou
     return ParamBinding(
         id, size,
         [spin, scale, isSigned](const QByteArray &b) {
-            const double v = double(fieldValue(b, isSigned)) / scale;
-            spin->setRange(qMin(spin->minimum(), v), qMax(spin->maximum(), v));
-            spin->setValue(v);
+            showInSpin(spin, double(fieldValue(b, isSigned)) / scale);
         },
         [spin, size, scale]() { return fieldBytes(ThresholdRecord::toScaled(spin->value(), scale), size); }, spin);
 }

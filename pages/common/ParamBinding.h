@@ -59,6 +59,10 @@ public:
     // A time in ms; 0 switches the group off and the spin box keeps the last time.
     static ParamBinding switchedTime(quint8 id, int size, QGroupBox *group, QSpinBox *spin);
 
+    // Shows a value in a spin box, widening its range when the value lies beyond it.
+    static void showInSpin(QSpinBox *spin, qint64 value);
+    static void showInSpin(QDoubleSpinBox *spin, double value);
+
     // Little-endian integer fields.
     static qint64 fieldValue(const QByteArray &bytes, bool isSigned);
     static QByteArray fieldBytes(qint64 value, int size);

@@ -1,25 +1,313 @@
 #include "pages/probe/OrqBaryx.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqBaryx.h"
+
+#include "app/LogCategories.h"
+#include "pages/climate/ScaledThreshold.h"
+#include "pages/probe/ProbeRecords.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    GpsActivated = 18,
+    DataLoggingExtended = 19,
+    DataLogging = 20,
+    Temperature1Threshold = 21,
+    Temperature2Threshold = 22,
+    NumberOfSensor = 23,
+    RtdType = 24,
+    SensorsOffset = 25,
+    SensorsCoefficient = 26,
+    Input1 = 27,
+    InputBounceTime = 28,
+    ThresholdCheckPeriod = 29,
+    PressureThreshold = 30,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    DeadTime = 33,
+    PowerOnTime = 34,
+};
+
+enum Command : quint8 {
+    LiveMeasures = 32,
+};
+
+const int PollIntervalMs = 2000;
+const int MinRevLargeFrames = 0x109;
+// The period of the threshold checks a new configuration gets.
+const quint8 DefaultCheckPeriod = 12;
+const double TemperatureScale = 100.0;
+const int ThresholdSize = 8;
+} // namespace
 
 OrqBaryx::OrqBaryx(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                   QWidget *parent)
+    : ProbeInputPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqBaryx)
 {
     init();
 }
 
-OrqBaryx::OrqBaryx(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqBaryx::OrqBaryx(Comm *comm, QWidget *parent) : ProbeInputPage(comm, parent), ui(new Ui::OrqBaryx)
 {
     init();
 }
 
-void OrqBaryx::init()
+OrqBaryx::~OrqBaryx()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqBaryx::setupForm()
+{
+    ui->setupUi(this);
+    setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
+                  ui->text_CounterValue, ui->CounterValue});
+    // No sensor, hence no logged channel, until the configuration enables one.
+    ui->temperature1Enabled->setChecked(false);
+    ui->temperature2Enabled->setChecked(false);
+    ui->pressureEnabled->setChecked(false);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    const QString degrees = QString::fromUtf8(" °C");
+    s.thresholds = {
+        {ui->wThreshold_temperature1, 1, -100.0, 100.0, 0.1, degrees},
+        {ui->wThreshold_temperature2, 1, -100.0, 100.0, 0.1, degrees},
+        {ui->wThreshold_pressure, 0, -1000.0, 1000.0, 1.0, QStringLiteral(" Pa")},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = hasLateParams(orqRev());
+    // The device takes a new technology by itself.
+    s.technologySlots = false;
+    // The general panel shows all its rows.
+    s.identifyGeneral = false;
+    s.largeFrameRev = MinRevLargeFrames;
+    s.minRevFullRate = 0x100;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtended;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqBaryx::registerParams()
+{
+    const bool late = hasLateParams(orqRev());
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Temperature1Threshold, tr("Sensor1 (Way 0) Threshold"),
+                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
+    defineParam(Temperature2Threshold, tr("Sensor2 (Way 1) Threshold"),
+                tr("Sensor2 (Way 1) Bad threshold configuration"), true);
+    defineParam(PressureThreshold, tr("Pressure Threshold"),
+                tr("Pressure Bad threshold configuration"), true);
+    defineParam(NumberOfSensor, tr("Number of sensor"), tr("Bad number of sensor configuration"),
+                false);
+    defineParam(RtdType, tr("Sensors RTD type"), tr("Bad RTD type configuration"), false);
+    defineParam(SensorsOffset, tr("Sensors Offset"), tr("Bad Sensors offset configuration"), true);
+    defineParam(SensorsCoefficient, tr("Sensors calibration coefficient"),
+                tr("Bad calibration coefficient values"), true);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (late) {
+        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                    tr("Bad repeat unacquitted frame configuration"), true);
+        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+        defineParam(GpsActivated, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    }
+    // The extended record is written whenever the radio is LTE-M, which a multi-radio
+    // module of any revision can be.
+    if (late || hasRadioTechnology())
+        defineParam(DataLoggingExtended, tr("Data logging extend"),
+                    tr("Bad data logging extend configuration"), true);
+    if (late) {
+        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                    tr("Bad bounce time for vibration sensor"), false);
+        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                    tr("Bad dead time for vibration sensor"), false);
+        defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+        // Known to the device; this page leaves it as it is.
+        defineParam(PowerOnTime, tr("Power on time before measure"),
+                    tr("Invalid power on time value"), false);
+    }
+
+    using namespace ProbeRecords;
+    bind(enableByte(NumberOfSensor, {{0x01, ui->temperature1Enabled},
+                                     {0x08, ui->pressureEnabled},
+                                     {0x10, ui->temperature2Enabled}}));
+    bind(rtdType(RtdType, ui->comboBox_rtdType1, ui->comboBox_rtdType2));
+    bind(calibration(SensorsOffset,
+                     {{ui->doubleSpinBox_temperature1Offset, nullptr, TemperatureScale, true},
+                      {ui->doubleSpinBox_temperature2Offset, nullptr, TemperatureScale, true},
+                      {nullptr, ui->spinBox_pressureOffset, 1.0, true}}));
+    bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_temperature1Coef, nullptr, 1000.0, false},
+                                          {ui->doubleSpinBox_temperature2Coef, nullptr, 1000.0, false},
+                                          {ui->doubleSpinBox_pressureCoef, nullptr, 1000.0, false}}));
+    bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
+    bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
+    bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
+    if (late) {
+        bind(gpsBinding(GpsActivated));
+        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+        bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
+    }
+}
+
+void OrqBaryx::hideControls()
+{
+    resetInputView();
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqBaryx::decodeValue(const OrqParam &param)
+{
+    const bool late = hasLateParams(orqRev());
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case Temperature1Threshold:
+        ProbeRecords::Threshold(Temperature1Threshold, ui->wThreshold_temperature1, ThresholdSize)
+            .decode(param);
+        break;
+    case Temperature2Threshold:
+        ProbeRecords::Threshold(Temperature2Threshold, ui->wThreshold_temperature2, ThresholdSize)
+            .decode(param);
+        break;
+    case PressureThreshold:
+        // Pascals, unscaled.
+        ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.decode(param);
+        break;
+    case RepeatFrame:
+        if (late)
+            decodeRepeatFrame(param);
+        break;
+    case Led:
+        if (late && isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    default:
+        // A value of another size than its field's, or one this page leaves alone.
+        qCDebug(lcProbe) << "parameter" << param.param() << "of" << param.size() << "bytes ignored";
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqBaryx::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(bound(NumberOfSensor));
+    addParam(ProbeRecords::Threshold(Temperature1Threshold, ui->wThreshold_temperature1,
+                                     ThresholdSize)
+                 .encode());
+    addParam(ProbeRecords::Threshold(Temperature2Threshold, ui->wThreshold_temperature2,
+                                     ThresholdSize)
+                 .encode());
+    addParam(ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.encode());
+    addParam(bound(RtdType));
+    addParam(bound(SensorsOffset));
+    addParam(bound(SensorsCoefficient));
+    addParam(bound(Input1));
+    addParam(bound(InputBounceTime));
+    addParam(bound(ThresholdCheckPeriod));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+    if (hasLateParams(orqRev())) {
+        addParam(repeatFrameParam(RepeatFrame));
+        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+        addParam(bound(GpsActivated));
+        addParam(bound(VibrationBounceTime));
+        addParam(bound(VibrationDeadTime));
+        addParam(bound(DeadTime));
+    }
+}
+
+// ---- Slots -----------------------------------------------------------------------------
+
+void OrqBaryx::on_temperature1Enabled_stateChanged()
+{
+    followSensor(ui->temperature1Enabled->isChecked(),
+                 {ui->label_rtdType1, ui->comboBox_rtdType1, ui->wThreshold_temperature1,
+                  ui->label_temperature1Offset, ui->doubleSpinBox_temperature1Offset,
+                  ui->label_temperature1Coef, ui->doubleSpinBox_temperature1Coef,
+                  ui->label_lastTemperature1},
+                 2);
+}
+
+void OrqBaryx::on_temperature2Enabled_stateChanged()
+{
+    followSensor(ui->temperature2Enabled->isChecked(),
+                 {ui->label_rtdType2, ui->comboBox_rtdType2, ui->wThreshold_temperature2,
+                  ui->label_temperature2Offset, ui->doubleSpinBox_temperature2Offset,
+                  ui->label_temperature2Coef, ui->doubleSpinBox_temperature2Coef,
+                  ui->label_lastTemperature2},
+                 2);
+}
+
+void OrqBaryx::on_pressureEnabled_stateChanged()
+{
+    // The pressure is not logged.
+    followSensor(ui->pressureEnabled->isChecked(),
+                 {ui->wThreshold_pressure, ui->label_pressureOffset, ui->spinBox_pressureOffset,
+                  ui->label_pressureCoef, ui->doubleSpinBox_pressureCoef, ui->label_lastPressure},
+                 0);
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqBaryx::readLiveValues()
+{
+    QByteArray data;
+    const Live measures = readLive(LiveMeasures, 6, &data);
+    if (measures == Live::Gone)
+        return;
+    if (measures == Live::Ok) {
+        QLabel *temperatures[] = {ui->label_lastTemperature1, ui->label_lastTemperature2};
+        for (int i = 0; i < 2; ++i) {
+            const qint16 raw = qint16(ParamBinding::fieldValue(data.mid(2 * i, 2), true));
+            temperatures[i]->setText(temperatureText(raw));
+        }
+        const qint16 pressure = qint16(ParamBinding::fieldValue(data.mid(4, 2), true));
+        ui->label_lastPressure->setText(pressure == ProbeRecords::FaultCode
+                                            ? tr("ERROR")
+                                            : QString::number(pressure) + QStringLiteral(" Pa"));
+    }
+
+    readInputValues();
 }

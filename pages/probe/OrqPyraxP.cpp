@@ -1,25 +1,296 @@
 #include "pages/probe/OrqPyraxP.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqPyraxP.h"
+
+#include "app/LogCategories.h"
+#include "pages/probe/ProbeRecords.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    GpsActivated = 18,
+    DataLoggingExtended = 19,
+    DataLogging = 20,
+    Sensor1Threshold = 21,
+    Sensor2Threshold = 22,
+    NumberOfSensor = 23,
+    RtdType = 24,
+    SensorsOffset = 25,
+    SensorsCoefficient = 26,
+    Input1 = 27,
+    InputBounceTime = 28,
+    ThresholdCheckPeriod = 29,
+    PressureThreshold = 30,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    DeadTime = 33,
+    PowerOnTime = 34,
+};
+
+enum Command : quint8 {
+    LiveTemperatures = 32,
+};
+
+const int PollIntervalMs = 2000;
+const int MinRevLargeFrames = 0x106;
+const int MinRevShortLive = 0x106;
+// The period of the threshold checks a new configuration gets.
+const quint8 DefaultCheckPeriod = 12;
+const double TemperatureScale = 100.0;
+} // namespace
 
 OrqPyraxP::OrqPyraxP(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                     QWidget *parent)
+    : ProbeInputPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqPyraxP)
 {
     init();
 }
 
-OrqPyraxP::OrqPyraxP(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqPyraxP::OrqPyraxP(Comm *comm, QWidget *parent) : ProbeInputPage(comm, parent), ui(new Ui::OrqPyraxP)
 {
     init();
 }
 
-void OrqPyraxP::init()
+OrqPyraxP::~OrqPyraxP()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+int OrqPyraxP::liveTemperatureSize(int orqRev)
+{
+    if (orqRev < MinRevShortLive)
+        return 8;
+    return hasLateParams(orqRev) ? 6 : 4;
+}
+
+int OrqPyraxP::thresholdSize() const
+{
+    return hasFastTransmission(orqRev()) ? 8 : 7;
+}
+
+OrqPage::Setup OrqPyraxP::setupForm()
+{
+    ui->setupUi(this);
+    setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
+                  ui->text_CounterValue, ui->CounterValue});
+    // No probe, hence no logged channel, until the configuration enables one.
+    ui->sensor1Enabled->setChecked(false);
+    ui->sensor2Enabled->setChecked(false);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    const QString degrees = QString::fromUtf8(" °C");
+    s.thresholds = {
+        {ui->wThreshold1, 1, -100.0, 100.0, 0.1, degrees},
+        {ui->wThreshold2, 1, -100.0, 100.0, 0.1, degrees},
+    };
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = hasLateParams(orqRev());
+    // The device takes a new technology by itself.
+    s.technologySlots = false;
+    // The general panel shows all its rows.
+    s.identifyGeneral = false;
+    s.largeFrameRev = MinRevLargeFrames;
+    s.minRevFullRate = 0x100;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtended;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqPyraxP::registerParams()
+{
+    const bool late = hasLateParams(orqRev());
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Sensor1Threshold, tr("Sensor1 (Way 0) Threshold"),
+                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
+    defineParam(Sensor2Threshold, tr("Sensor2 (Way 1) Threshold"),
+                tr("Sensor2 (Way 1) Bad threshold configuration"), true);
+    defineParam(NumberOfSensor, tr("Number of sensor"), tr("Bad number of sensor configuration"),
+                false);
+    defineParam(RtdType, tr("Sensors RTD type"), tr("Bad RTD type configuration"), false);
+    defineParam(SensorsOffset, tr("Sensors Offset"), tr("Bad Sensors offset configuration"), true);
+    defineParam(SensorsCoefficient, tr("Sensors calibration coefficient"),
+                tr("Bad calibration coefficient values"), true);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (late) {
+        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                    tr("Bad repeat unacquitted frame configuration"), true);
+        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+        defineParam(GpsActivated, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+    }
+    // The extended record is written whenever the radio is LTE-M, which a multi-radio
+    // module of any revision can be.
+    if (late || hasRadioTechnology())
+        defineParam(DataLoggingExtended, tr("Data logging extend"),
+                    tr("Bad data logging extend configuration"), true);
+    if (late) {
+        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                    tr("Bad bounce time for vibration sensor"), false);
+        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                    tr("Bad dead time for vibration sensor"), false);
+        defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+        // Known to the device; this page leaves them as they are.
+        defineParam(PowerOnTime, tr("Power on time before measure"),
+                    tr("Invalid power on time value"), false);
+        defineParam(PressureThreshold, tr("Pressure Threshold"),
+                    tr("Pressure Bad threshold configuration"), true);
+    }
+
+    using namespace ProbeRecords;
+    bind(enableByte(NumberOfSensor, {{0x01, ui->sensor1Enabled}, {0x10, ui->sensor2Enabled}}));
+    bind(rtdType(RtdType, ui->comboBox_rtdType1, ui->comboBox_rtdType2));
+    bind(calibration(SensorsOffset, {{ui->doubleSpinBox_sensor1Offset, nullptr, TemperatureScale, true},
+                                     {ui->doubleSpinBox_sensor2Offset, nullptr, TemperatureScale, true}}));
+    bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_sensor1Coef, nullptr, 1000.0, false},
+                                          {ui->doubleSpinBox_sensor2Coef, nullptr, 1000.0, false}}));
+    bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
+    bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
+    bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
+    if (late) {
+        bind(gpsBinding(GpsActivated));
+        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+        bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
+    }
+}
+
+void OrqPyraxP::hideControls()
+{
+    if (!hasFastTransmission(orqRev())) {
+        ui->wThreshold1->hideFastSampling();
+        ui->wThreshold2->hideFastSampling();
+    }
+    resetInputView();
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqPyraxP::decodeValue(const OrqParam &param)
+{
+    const bool late = hasLateParams(orqRev());
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case Sensor1Threshold:
+        ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()).decode(param);
+        break;
+    case Sensor2Threshold:
+        ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()).decode(param);
+        break;
+    case RepeatFrame:
+        if (late)
+            decodeRepeatFrame(param);
+        break;
+    case Led:
+        if (late && isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    default:
+        // A value of another size than its field's, or one this page leaves alone.
+        qCDebug(lcProbe) << "parameter" << param.param() << "of" << param.size() << "bytes ignored";
+        break;
+    }
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqPyraxP::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(bound(NumberOfSensor));
+    addParam(ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()).encode());
+    addParam(ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()).encode());
+    addParam(bound(RtdType));
+    addParam(bound(SensorsOffset));
+    addParam(bound(SensorsCoefficient));
+    addParam(bound(Input1));
+    addParam(bound(InputBounceTime));
+    addParam(bound(ThresholdCheckPeriod));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+    if (hasLateParams(orqRev())) {
+        addParam(repeatFrameParam(RepeatFrame));
+        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+        addParam(bound(GpsActivated));
+        addParam(bound(VibrationBounceTime));
+        addParam(bound(VibrationDeadTime));
+        addParam(bound(DeadTime));
+    }
+}
+
+// ---- Slots -----------------------------------------------------------------------------
+
+void OrqPyraxP::on_sensor1Enabled_stateChanged()
+{
+    followSensor(ui->sensor1Enabled->isChecked(),
+                 {ui->label_rtdType1, ui->comboBox_rtdType1, ui->wThreshold1,
+                  ui->label_sensor1Offset, ui->doubleSpinBox_sensor1Offset, ui->label_sensor1Coef,
+                  ui->doubleSpinBox_sensor1Coef, ui->label_lastTemp1},
+                 2);
+}
+
+void OrqPyraxP::on_sensor2Enabled_stateChanged()
+{
+    followSensor(ui->sensor2Enabled->isChecked(),
+                 {ui->label_rtdType2, ui->comboBox_rtdType2, ui->wThreshold2,
+                  ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset, ui->label_sensor2Coef,
+                  ui->doubleSpinBox_sensor2Coef, ui->label_lastTemp2},
+                 2);
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqPyraxP::readLiveValues()
+{
+    QByteArray data;
+    const Live temperatures = readLive(LiveTemperatures, liveTemperatureSize(orqRev()), &data);
+    if (temperatures == Live::Gone)
+        return;
+    if (temperatures == Live::Ok) {
+        // Further bytes of the longer answers are not shown.
+        QLabel *labels[] = {ui->label_lastTemp1, ui->label_lastTemp2};
+        for (int i = 0; i < 2; ++i) {
+            const qint16 raw = qint16(ParamBinding::fieldValue(data.mid(2 * i, 2), true));
+            labels[i]->setText(temperatureText(raw));
+        }
+    }
+
+    readInputValues();
 }

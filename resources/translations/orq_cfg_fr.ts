@@ -2392,10 +2392,630 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
 </context>
 <context>
+    <name>OrqPyraxD</name>
+    <message>
+        <source>LoRaWAN Pairing method</source>
+        <translation>Méthode d&apos;appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>ABP</source>
+        <translation>ABP</translation>
+    </message>
+    <message>
+        <source>OTAA</source>
+        <translation>OTAA</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration des températures</translation>
+    </message>
+    <message>
+        <source>Sensor 1</source>
+        <translation>Sonde 1</translation>
+    </message>
+    <message>
+        <source>Sensor 2</source>
+        <translation>Sonde 2</translation>
+    </message>
+    <message>
+        <source>High threshold</source>
+        <translation>Seuil haut</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Low threshold</source>
+        <translation>Seuil bas</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Delta in comfort zone </source>
+        <translation>Delta dans la zone de confort </translation>
+    </message>
+    <message>
+        <source>+/- </source>
+        <translation>+/- </translation>
+    </message>
+    <message>
+        <source>Last temp. measured</source>
+        <translation>Dernière temp. mesurée</translation>
+    </message>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodique</translation>
+    </message>
+    <message>
+        <source>Sampling and statement period</source>
+        <translation>Période d&apos;échantillonnage et de relevé</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Sampling period</source>
+        <translation>Période d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relevé</translation>
+    </message>
+    <message>
+        <source>Outside comfort zone :</source>
+        <translation>Hors zone de confort :</translation>
+    </message>
+    <message>
+        <source>Inside comfort zone :</source>
+        <translation>Dans la zone de confort :</translation>
+    </message>
+    <message>
+        <source>Keep alive and downlink request</source>
+        <translation>Keep alive et demande de downlink</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Once every 10 mins</source>
+        <translation>Une fois toutes les 10 min</translation>
+    </message>
+    <message>
+        <source>Once every hour</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set unix timestamp</source>
+        <translation>Impossible de régler l&apos;horodatage unix</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le keep alive</translation>
+    </message>
+    <message>
+        <source>Temperature Delta s1</source>
+        <translation>Delta de température s1</translation>
+    </message>
+    <message>
+        <source>Temperature Delta s2</source>
+        <translation>Delta de température s2</translation>
+    </message>
+    <message>
+        <source>Operating mode</source>
+        <translation>Mode de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Temperature low threshold s1</source>
+        <translation>Seuil bas de température s1</translation>
+    </message>
+    <message>
+        <source>Temperature low threshold s2</source>
+        <translation>Seuil bas de température s2</translation>
+    </message>
+    <message>
+        <source>Temperature high threshold s1</source>
+        <translation>Seuil haut de température s1</translation>
+    </message>
+    <message>
+        <source>Temperature high threshold s2</source>
+        <translation>Seuil haut de température s2</translation>
+    </message>
+    <message>
+        <source>Statement Period outside COV (in minutes)</source>
+        <translation>Période de relevé hors zone de confort (en minutes)</translation>
+    </message>
+    <message>
+        <source>Sampling Period (in minutes)</source>
+        <translation>Période d&apos;échantillonnage (en minutes)</translation>
+    </message>
+    <message>
+        <source>Temperature offset s1</source>
+        <translation>Décalage de température s1</translation>
+    </message>
+    <message>
+        <source>Temperature offset s2</source>
+        <translation>Décalage de température s2</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing</source>
+        <translation>Appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Max Statement Period inside COV (in minutes)</source>
+        <translation>Période de relevé max dans la zone de confort (en minutes)</translation>
+    </message>
+</context>
+<context>
+    <name>OrqPyraxDGen3</name>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration des températures</translation>
+    </message>
+    <message>
+        <source>Sensor 1</source>
+        <translation>Sonde 1</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Sensor 2</source>
+        <translation>Sonde 2</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+</context>
+<context>
+    <name>OrqPyraxP</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration des températures</translation>
+    </message>
+    <message>
+        <source>Sensor 1</source>
+        <translation>Sonde 1</translation>
+    </message>
+    <message>
+        <source>Sensor 2</source>
+        <translation>Sonde 2</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>RTD type</source>
+        <translation>Type RTD</translation>
+    </message>
+    <message>
+        <source>PT100</source>
+        <translation>PT100</translation>
+    </message>
+    <message>
+        <source>PT1000</source>
+        <translation>PT1000</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>étalonnage</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>Input Configuration</source>
+        <translation>Configuration de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Event mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger mode</source>
+        <translation>Déclenchement</translation>
+    </message>
+    <message>
+        <source>Actual level</source>
+        <translation>Niveau actuel</translation>
+    </message>
+    <message>
+        <source>IN 1</source>
+        <translation>ENT 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Dead Time (seconde) :</source>
+        <translation>Temps mort (secondes) :</translation>
+    </message>
+    <message>
+        <source>Counter view</source>
+        <translation>Vue du compteur</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set value</source>
+        <translation>Valeur à régler</translation>
+    </message>
+    <message>
+        <source>Reset counter</source>
+        <translation>Régler le compteur</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Threshold</source>
+        <translation>Seuil de la sonde 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de la sonde 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Threshold</source>
+        <translation>Seuil de la sonde 2 (voie 1)</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de la sonde 2 (voie 1)</translation>
+    </message>
+    <message>
+        <source>Number of sensor</source>
+        <translation>Nombre de sondes</translation>
+    </message>
+    <message>
+        <source>Bad number of sensor configuration</source>
+        <translation>Mauvaise configuration du nombre de sondes</translation>
+    </message>
+    <message>
+        <source>Sensors RTD type</source>
+        <translation>Type RTD des sondes</translation>
+    </message>
+    <message>
+        <source>Bad RTD type configuration</source>
+        <translation>Mauvaise configuration du type RTD</translation>
+    </message>
+    <message>
+        <source>Sensors Offset</source>
+        <translation>Décalage des sondes</translation>
+    </message>
+    <message>
+        <source>Bad Sensors offset configuration</source>
+        <translation>Mauvaise configuration du décalage des sondes</translation>
+    </message>
+    <message>
+        <source>Sensors calibration coefficient</source>
+        <translation>Coefficient d&apos;étalonnage des sondes</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Power on time before measure</source>
+        <translation>Temps de mise sous tension avant la mesure</translation>
+    </message>
+    <message>
+        <source>Invalid power on time value</source>
+        <translation>Temps de mise sous tension invalide</translation>
+    </message>
+    <message>
+        <source>Pressure Threshold</source>
+        <translation>Seuil de pression</translation>
+    </message>
+    <message>
+        <source>Pressure Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de pression</translation>
+    </message>
+</context>
+<context>
     <name>ParamBinding</name>
     <message>
         <source>The device holds %1 here, which this control cannot show as it is; it is written back unchanged until you change it.</source>
         <translation>L&apos;appareil contient ici %1, que ce contrôle ne peut pas afficher tel quel ; cette valeur est réécrite inchangée tant que vous ne la modifiez pas.</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeInputPage</name>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a counter value: enter a whole number from 0 to 4294967295.</source>
+        <translation>« %1 » n&apos;est pas une valeur de compteur : entrez un nombre entier de 0 à 4294967295.</translation>
     </message>
 </context>
 <context>
@@ -5514,6 +6134,357 @@ Passerelle 868 vers SF8</translation>
     <message>
         <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
         <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
+    </message>
+</context>
+<context>
+    <name>OrqBaryx</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Sensor configuration</source>
+        <translation>Configuration des capteurs</translation>
+    </message>
+    <message>
+        <source>Temperature 1</source>
+        <translation>Température 1</translation>
+    </message>
+    <message>
+        <source>Temperature 2</source>
+        <translation>Température 2</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pression</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>RTD type</source>
+        <translation>Type RTD</translation>
+    </message>
+    <message>
+        <source>PT100</source>
+        <translation>PT100</translation>
+    </message>
+    <message>
+        <source>PT1000</source>
+        <translation>PT1000</translation>
+    </message>
+    <message>
+        <source>calibration</source>
+        <translation>étalonnage</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last measure</source>
+        <translation>dernière mesure</translation>
+    </message>
+    <message>
+        <source>Input Configuration</source>
+        <translation>Configuration de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Event mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger mode</source>
+        <translation>Déclenchement</translation>
+    </message>
+    <message>
+        <source>Actual level</source>
+        <translation>Niveau actuel</translation>
+    </message>
+    <message>
+        <source>IN 1</source>
+        <translation>ENT 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Dead Time (seconde) :</source>
+        <translation>Temps mort (secondes) :</translation>
+    </message>
+    <message>
+        <source>Counter view</source>
+        <translation>Vue du compteur</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Set value</source>
+        <translation>Valeur à régler</translation>
+    </message>
+    <message>
+        <source>Reset counter</source>
+        <translation>Régler le compteur</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Threshold</source>
+        <translation>Seuil de la sonde 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor1 (Way 0) Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de la sonde 1 (voie 0)</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Threshold</source>
+        <translation>Seuil de la sonde 2 (voie 1)</translation>
+    </message>
+    <message>
+        <source>Sensor2 (Way 1) Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de la sonde 2 (voie 1)</translation>
+    </message>
+    <message>
+        <source>Number of sensor</source>
+        <translation>Nombre de sondes</translation>
+    </message>
+    <message>
+        <source>Bad number of sensor configuration</source>
+        <translation>Mauvaise configuration du nombre de sondes</translation>
+    </message>
+    <message>
+        <source>Sensors RTD type</source>
+        <translation>Type RTD des sondes</translation>
+    </message>
+    <message>
+        <source>Bad RTD type configuration</source>
+        <translation>Mauvaise configuration du type RTD</translation>
+    </message>
+    <message>
+        <source>Sensors Offset</source>
+        <translation>Décalage des sondes</translation>
+    </message>
+    <message>
+        <source>Bad Sensors offset configuration</source>
+        <translation>Mauvaise configuration du décalage des sondes</translation>
+    </message>
+    <message>
+        <source>Sensors calibration coefficient</source>
+        <translation>Coefficient d&apos;étalonnage des sondes</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Dead Time</source>
+        <translation>Temps mort</translation>
+    </message>
+    <message>
+        <source>Bad Dead time configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Power on time before measure</source>
+        <translation>Temps de mise sous tension avant la mesure</translation>
+    </message>
+    <message>
+        <source>Invalid power on time value</source>
+        <translation>Temps de mise sous tension invalide</translation>
+    </message>
+    <message>
+        <source>Pressure Threshold</source>
+        <translation>Seuil de pression</translation>
+    </message>
+    <message>
+        <source>Pressure Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil de pression</translation>
     </message>
 </context>
 </TS>

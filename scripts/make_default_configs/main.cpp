@@ -75,6 +75,14 @@ const Row rows[] = {
     {21, 0, 0x1, 4},
     {21, 0, 0x1, 5},
     {21, 0, 0x200, 14},
+    {18, 0, 0x1, 5},
+    {18, 0, 0x1, 3},
+    {18, 0, 0x1, 4},
+    {18, 0, 0x106, 13},
+    {18, 0, 0x110, 14},
+    {3, 0, 0x700, 3},
+    {3, 0, 0x700, 4},
+    {3, 0, 0x700, 5},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type

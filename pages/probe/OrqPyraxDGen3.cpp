@@ -1,0 +1,77 @@
+#include "pages/probe/OrqPyraxDGen3.h"
+
+#include "ui_OrqPyraxDGen3.h"
+
+#include <climits>
+
+#include "widgets/WdgDataLoggingCfg.h"
+
+namespace {
+// Bytes a probe logs per sample.
+const quint32 ProbeWay = 2;
+} // namespace
+
+OrqPyraxDGen3::OrqPyraxDGen3(quint32 orqType, quint32 orqSubType, quint32 orqRev,
+                             quint32 nebType, QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqPyraxDGen3)
+{
+    init();
+}
+
+OrqPyraxDGen3::OrqPyraxDGen3(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqPyraxDGen3)
+{
+    init();
+}
+
+OrqPyraxDGen3::~OrqPyraxDGen3()
+{
+    stopPoll();
+    delete ui;
+}
+
+OrqPage::Setup OrqPyraxDGen3::setupForm()
+{
+    ui->setupUi(this);
+    // Probes start off: their widgets disabled, no logged channel.
+    followSensor(false, ui->label_sensor1Offset, ui->doubleSpinBox_sensor1Offset);
+    followSensor(false, ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset);
+
+    Setup s;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    // LoRaWAN frames of 36 bytes at 15 an hour, on every revision.
+    s.largeFrameRev = INT_MAX;
+    s.minRevFullRate = INT_MAX;
+    s.lteBranch = false;
+    return s;
+}
+
+bool OrqPyraxDGen3::timestampOn() const
+{
+    return ui->comboBox_Timestamp->currentText() == tr("Enable");
+}
+
+void OrqPyraxDGen3::followSensor(bool on, QWidget *label, QWidget *control)
+{
+    label->setEnabled(on);
+    control->setEnabled(on);
+    if (!setup().logging)
+        return;
+    if (on)
+        setup().logging->wayAdd(ProbeWay);
+    else
+        setup().logging->wayRemove(int(ProbeWay));
+}
+
+void OrqPyraxDGen3::on_sensor1Enabled_stateChanged()
+{
+    followSensor(ui->sensor1Enabled->isChecked(), ui->label_sensor1Offset,
+                 ui->doubleSpinBox_sensor1Offset);
+}
+
+void OrqPyraxDGen3::on_sensor2Enabled_stateChanged()
+{
+    followSensor(ui->sensor2Enabled->isChecked(), ui->label_sensor2Offset,
+                 ui->doubleSpinBox_sensor2Offset);
+}

@@ -1,0 +1,96 @@
+#include "pages/probe/ProbeInputPage.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/LogCategories.h"
+#include "pages/probe/ProbeRecords.h"
+#include "widgets/WdgDataLoggingCfg.h"
+
+namespace {
+enum Command : quint8 {
+    LiveCounter = 33,
+    LiveInputLevel = 34,
+};
+const quint8 SystemParam = 1;
+const quint32 CounterSetTimeoutMs = 2000;
+} // namespace
+
+void ProbeInputPage::setInputForm(const InputForm &form)
+{
+    m_input = form;
+    previousEventMode = form.eventMode->itemText(ProbeRecords::EventDisable);
+    connect(form.eventMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { _inputEventModeChanged(m_input.eventMode->itemText(index)); });
+}
+
+void ProbeInputPage::resetInputView()
+{
+    m_input.counterView->hide();
+    m_input.level->setText(notAvailable());
+}
+
+void ProbeInputPage::_inputEventModeChanged(const QString &text)
+{
+    if (setup().logging)
+        ProbeRecords::followEventMode(text, m_input.eventMode, setup().logging,
+                                      m_input.counterView, &previousEventMode);
+}
+
+void ProbeInputPage::on_pushButton_resetCounter_clicked()
+{
+    quint32 value = 0;
+    const QString text = m_input.counterEdit->text();
+    if (!ProbeRecords::parseCounter(text, &value)) {
+        showWarning(tr("Counter"),
+                    tr("\"%1\" is not a counter value: enter a whole number from 0 to 4294967295.")
+                        .arg(text));
+        return;
+    }
+    qCDebug(lcProbe) << "setting counter 1 to" << value;
+    clearParams();
+    addParam(SystemParam, ProbeRecords::counterSetData(value));
+    exchange(nullptr, CounterSetTimeoutMs, true, false);
+}
+
+bool ProbeInputPage::readInputValues()
+{
+    QByteArray data;
+    const int mode = m_input.eventMode->currentIndex();
+    if (mode != ProbeRecords::EventDisable && mode >= 0) {
+        const Live level = readLive(LiveInputLevel, 1, &data);
+        if (level == Live::Gone)
+            return false;
+        if (level == Live::Ok)
+            m_input.level->setText(data.at(0) != 0 ? tr("Up") : tr("Down"));
+    }
+    if (m_input.eventMode->currentIndex() == ProbeRecords::EventCounter) {
+        const Live counter = readLive(LiveCounter, 4, &data);
+        if (counter == Live::Gone)
+            return false;
+        // The live count has its own label: the field beside it keeps what the user types.
+        if (counter == Live::Ok)
+            m_input.counter->setText(
+                QString::number(quint32(ParamBinding::fieldValue(data, false))));
+    }
+    return true;
+}
+
+void ProbeInputPage::followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+    if (!setup().logging || loggedBytes <= 0)
+        return;
+    if (on)
+        setup().logging->wayAdd(quint32(loggedBytes));
+    else
+        setup().logging->wayRemove(loggedBytes);
+}
+
+QString ProbeInputPage::temperatureText(qint16 raw)
+{
+    return raw == ProbeRecords::FaultCode ? tr("ERROR") : ProbeRecords::temperatureText(raw);
+}

@@ -1,0 +1,55 @@
+#ifndef PROBEINPUTPAGE_H
+#define PROBEINPUTPAGE_H
+
+#include <QList>
+#include <QString>
+
+#include "pages/common/OrqPage.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// What the resistance-probe sensors share beside their records: the digital input,
+// whose event mode decides the logged channels and the live values, and its counter,
+// which the user can set.
+class ProbeInputPage : public OrqPage
+{
+    Q_OBJECT
+public:
+    using OrqPage::OrqPage;
+
+public slots:
+    // Logged channels and counter view follow the event mode; `text` is the mode's item.
+    void _inputEventModeChanged(const QString &text);
+    // Sets the device's counter to the value typed in the counter field.
+    void on_pushButton_resetCounter_clicked();
+
+protected:
+    struct InputForm
+    {
+        QComboBox *eventMode = nullptr;
+        QLabel *level = nullptr;
+        QGroupBox *counterView = nullptr;
+        QLineEdit *counterEdit = nullptr;
+        QLabel *counter = nullptr;
+    };
+    // Called once the form is set up.
+    void setInputForm(const InputForm &form);
+    // The form's starting state, once the common set-up is done.
+    void resetInputView();
+    // Input level and counter, as the event mode asks; false when the page was closed
+    // while waiting.
+    bool readInputValues();
+    // A sensor's widgets follow its check box; a logged sensor adds or removes its channel.
+    void followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes);
+    // A live temperature in 0.01 °C: one decimal and the unit, "ERROR" for a fault.
+    static QString temperatureText(qint16 raw);
+
+private:
+    InputForm m_input;
+    QString previousEventMode;
+};
+
+#endif
