@@ -49,6 +49,14 @@ const Kept kept[] = {
     {8, 11, "periodical mode: one combo sets both periods, the statement follows the sampling"},
     {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
     {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
+    // The DIN-rail digital I/O family sets the device clock with every configuration.
+    {9, 2, "the DIN-rail I/O date is the computer's clock"},
+    {11, 2, "the DIN-rail I/O date is the computer's clock"},
+    {12, 2, "the DIN-rail I/O date is the computer's clock"},
+    {13, 2, "the DIN-rail I/O date is the computer's clock"},
+    {14, 2, "the DIN-rail I/O date is the computer's clock"},
+    {15, 2, "the DIN-rail I/O date is the computer's clock"},
+    {17, 2, "the DIN-rail I/O date is the computer's clock"},
 };
 
 // Faults of the shared panels mended on other branches. Drop a line once its
