@@ -9,14 +9,11 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <initializer_list>
-
 #include "app/LogCategories.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
 enum Param : quint8 {
-    System = 1,
     Date = 2,
     KeepAlive = 3,
     RadioConfiguration = 4,
@@ -36,16 +33,7 @@ enum Command : quint8 {
     LiveCounters = 22,
 };
 
-enum Action : quint8 {
-    ActionResetCounters = 0x0A,
-    ActionTestOutputs = 0x10,
-    ActionPositivePulse = 0x12,
-    ActionNegativePulse = 0x13,
-    ActionReadOutputs = 0x20,
-};
-
 const int PollIntervalMs = 500;
-const quint32 ActionTimeoutMs = 2000;
 const quint32 LiveTimeoutMs = 2000;
 const int MaxInputs = 16;
 const int MaxCounters = 8;
@@ -152,14 +140,6 @@ QList<T *> numbered(QWidget *form, const QString &pattern, int count)
         list << w;
     }
     return list;
-}
-
-QByteArray bytes(std::initializer_list<quint8> values)
-{
-    QByteArray b;
-    for (quint8 v : values)
-        b.append(char(v));
-    return b;
 }
 
 quint32 u32(const QByteArray &b, int at)
@@ -779,19 +759,6 @@ void OrqRailDio16::outCalendarDialog_closed(int result)
 
 // ---- Actions -----------------------------------------------------------------------------
 
-QByteArray OrqRailDio16::actionAnswer(const QByteArray &payload)
-{
-    const BusyGuard busy(this);
-    clearParams();
-    addParam(System, payload);
-    return exchange(nullptr, ActionTimeoutMs, true, false);
-}
-
-void OrqRailDio16::sendAction(const QByteArray &payload)
-{
-    actionAnswer(payload);
-}
-
 quint8 OrqRailDio16::checkedMask(int count) const
 {
     quint8 mask = 0;
@@ -804,7 +771,7 @@ quint8 OrqRailDio16::checkedMask(int count) const
 
 void OrqRailDio16::_onTestOutputsUpdate()
 {
-    sendAction(bytes({ActionTestOutputs, checkedMask(MaxOutputs)}));
+    setOutputs(checkedMask(MaxOutputs));
 }
 
 void OrqRailDio16::on_pushButton_outsAllOn_clicked()
@@ -829,19 +796,18 @@ void OrqRailDio16::on_pulseButton_clicked()
     // A positive pulse goes to the outputs that are off, a negative one to those on.
     const quint8 mask = positive ? quint8(all & ~checked) : checked;
     const quint16 duration = quint16(ui->spinBox_ImpulseTime->value());
-    sendAction(bytes({positive ? ActionPositivePulse : ActionNegativePulse, mask,
-                      quint8(duration & 0xFF), quint8(duration >> 8)}));
+    pulseOutputs(mask, duration, positive);
 }
 
 void OrqRailDio16::on_pushButton_resetCounter_clicked()
 {
-    sendAction(bytes({ActionResetCounters, 0xFF, 0, 0, 0, 0}));
+    resetCounters();
 }
 
 void OrqRailDio16::readOutputStates()
 {
     QPointer<OrqRailDio16> self(this);
-    const QByteArray answer = actionAnswer(QByteArray(1, char(ActionReadOutputs)));
+    const QByteArray answer = readOutputs();
     if (!self || answer.size() != 1)
         return;
     for (int i = 0; i < MaxOutputs; ++i)

@@ -134,8 +134,6 @@ private:
     void updateCounterSources(QList<int> *used);
     void updateMinPeriod(const QList<int> &used);
     void warningRule(const char *text);
-    void sendAction(const QByteArray &payload);
-    QByteArray actionAnswer(const QByteArray &payload);
     quint8 checkedMask(int count) const;
     // Sends a live command; false when no valid answer came. `gone`: the page was closed.
     bool live(quint8 command, QByteArray *data, bool *gone);

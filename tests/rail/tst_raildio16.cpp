@@ -705,7 +705,11 @@ void TestRailDio16::visibility()
     for (const QString &name : hidden)
         QVERIFY2(!child<QWidget>(page.get(), name)->isVisibleTo(page.get()), qPrintable(name));
     for (const QString &name : disabled)
-        QVERIFY2(!child<QWidget>(page.get(), name)->isEnabled(), qPrintable(name));
+        QVERIFY2(!child<QWidget>(page.get(), name)->isEnabled(), qPrintable(name));    // The form's pictures are among the resources.
+    auto *trigger = child<QComboBox>(page.get(), "comboBox_triggerIn_1");
+    for (int i = 0; i < trigger->count(); ++i)
+        QVERIFY(!trigger->itemIcon(i).isNull());
+    QVERIFY(!child<QPushButton>(page.get(), "pushButton_cfgOutCalendar")->icon().isNull());
 }
 
 void TestRailDio16::scheduleDialog_data()
