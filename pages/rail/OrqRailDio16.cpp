@@ -741,7 +741,6 @@ void OrqRailDio16::on_pushButton_cfgOutCalendar_clicked()
                                 tr("Output to activate"), tr("Output to deactivate"));
     m_dialog = dialog;
     connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
-    QPointer<OrqRailDio16> self(this);
     const BusyGuard busy(this);
     dialog->exec();
 }

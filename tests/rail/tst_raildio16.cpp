@@ -43,6 +43,8 @@ private slots:
     void settings();
     void calendars_data();
     void calendars();
+    void offsetWritten_data();
+    void offsetWritten();
 
     void counterQuestion_data();
     void counterQuestion();
@@ -521,6 +523,30 @@ void TestRailDio16::calendars()
     // The radio record the same way.
     const OrqParam radio = writtenParam(page.get(), 4);
     QCOMPARE(radio.isBuf(), rev >= 0x154);
+}
+
+void TestRailDio16::offsetWritten_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<QByteArray>("byte");
+
+    QTest::newRow("RAILD160 -2.5") << 9 << -2.5 << hex("e7");
+    QTest::newRow("RAILD80 2.3") << 11 << 2.3 << hex("17");
+    QTest::newRow("RAILD80 -10.0") << 11 << -10.0 << hex("9c");
+    QTest::newRow("RAILD44 shows, does not write") << 14 << 1.5 << QByteArray("<none>");
+}
+
+void TestRailDio16::offsetWritten()
+{
+    QFETCH(int, type);
+    QFETCH(double, offset);
+    QFETCH(QByteArray, byte);
+
+    auto page = offline(type, 0x156);
+    child<QDoubleSpinBox>(page.get(), "doubleSpinBox_TmpOffset")->setValue(offset);
+    const QByteArray written = writtenData(page.get(), 32);
+    QCOMPARE(written == "<none>" ? written : written.toHex(), byte == "<none>" ? byte : byte.toHex());
 }
 
 // ---- Form rules ------------------------------------------------------------------------
