@@ -16,11 +16,10 @@ namespace {
 const quint8 ParamTechnology = 5;
 const quint8 ParamDataLogging = 20;
 const quint8 ParamKeepAlive = 3;
-// Prepares the cellular modem of an LTE-M device.
+// Prepares the cellular modem of an LTE-M device. Its answer, when one comes, is
+// read and dropped so that it cannot pass for the answer to the next request.
 const quint8 CmdLtemPrepare = 0xF2;
-// Its answer is awaited only so that it cannot be taken for the answer of the next
-// request; a device that sends none costs this much.
-const quint32 LtemAnswerMs = 1000;
+const quint32 LtemPrepareAnswerMs = 1000;
 const quint32 LiveTimeoutMs = 2000;
 const quint32 RestartTimeoutMs = 2000;
 } // namespace
@@ -243,6 +242,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
 {
     const bool fromDevice = m_readingDevice;
     m_readingDevice = false;
+    m_valuesFromDevice = fromDevice;
     const QList<OrqParam> list = joinChunks(params);
 
     // The radio record is read in the light of the technology, so the technology goes
@@ -293,6 +293,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
         if (!edited.contains(b.first))
             b.second.reshow();
     }
+    m_valuesFromDevice = false;
 }
 
 void OrqPage::showLogging()
@@ -395,6 +396,33 @@ OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
 
 // ---- Slots ---------------------------------------------------------------------------
 
+OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, int technology,
+                                               bool timestamp, int orqRev)
+{
+    // Without a radio panel there is no technology to follow.
+    const bool switchable = (nebType == 13 || nebType == 14) && setup.radio;
+    LoggingLimits l;
+    if (nebType == 3 || nebType == 4 || nebType == 11
+        || (switchable && setup.sigfoxBySwitch && technology == XEV_TYPE_SIGFOX)) {
+        l.radio = LoggingLimits::Sigfox;
+        l.frameSize = timestamp ? 8 : 12;
+        l.maxFramesByHour = 6;
+        l.framesByHour = 0;
+    } else if (nebType == 5
+               || (switchable && setup.loRaWanBySwitch && technology == XEV_TYPE_LORAWAN)) {
+        l.radio = LoggingLimits::LoRaWan;
+        const bool large = orqRev >= setup.largeFrameRev;
+        l.frameSize = large ? (timestamp ? 47 : 51) : (timestamp ? 32 : 36);
+        l.maxFramesByHour = 15;
+        l.framesByHour = orqRev < setup.minRevFullRate ? 0 : 60;
+        l.extendedOff = setup.lteBranch;
+    } else if (switchable && technology == XEV_TYPE_LTEM && setup.lteBranch) {
+        l.radio = LoggingLimits::Cellular;
+        l.frameSize = timestamp ? 508 : 512;
+    }
+    return l;
+}
+
 void OrqPage::applyLoggingLimits()
 {
     WdgDataLoggingCfg *logging = m_setup.logging;
@@ -402,30 +430,33 @@ void OrqPage::applyLoggingLimits()
         return;
     const bool ts = timestampOn();
     m_limitsTimestamp = ts;
-    const int neb = nebType();
-    // Without a radio panel there is no technology to follow.
-    const bool switchable = hasRadioTechnology() && m_setup.radio;
     const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN;
-
-    if (neb == 3 || neb == 4 || neb == 11 || (switchable && technology == XEV_TYPE_SIGFOX)) {
-        logging->setMaxFrameSize(ts ? 8 : 12);
-        logging->setMaxFramesByHour(6, 0);
+    const LoggingLimits l = loggingLimits(m_setup, nebType(), technology, ts, orqRev());
+    switch (l.radio) {
+    case LoggingLimits::Unchanged:
         return;
-    }
-    if (neb == 5 || (switchable && m_setup.switchableLoRaWan && technology == XEV_TYPE_LORAWAN)) {
-        if (m_setup.lteBranch) {
+    case LoggingLimits::Sigfox:
+        logging->setMaxFrameSize(l.frameSize);
+        logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
+        return;
+    case LoggingLimits::LoRaWan:
+        if (l.extendedOff) {
             logging->setExtended(false);
             logging->setEveryDayVisible(false);
             extendedLogging = false;
         }
-        const bool large = orqRev() >= m_setup.largeFrameRev;
-        logging->setMaxFrameSize(large ? (ts ? 47 : 51) : (ts ? 32 : 36));
-        logging->setMaxFramesByHour(15, orqRev() < m_setup.minRevFullRate ? 0 : 60);
+        logging->setMaxFrameSize(l.frameSize);
+        logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
+        return;
+    case LoggingLimits::Cellular: {
+        QPointer<OrqPage> self(this);
+        _LTEMSelected(true);
+        if (!self)
+            return;
+        // The frames per hour stay as they were.
+        logging->setMaxFrameSize(l.frameSize);
         return;
     }
-    if (switchable && technology == XEV_TYPE_LTEM && m_setup.lteBranch) {
-        _LTEMSelected(true);
-        logging->setMaxFrameSize(ts ? 508 : 512);
     }
 }
 
@@ -502,8 +533,11 @@ void OrqPage::_LTEMSelected(bool on)
 {
     if (on && !isOffline()) {
         QPointer<OrqPage> self(this);
-        if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
-            receive(LtemAnswerMs, false);
+        {
+            const BusyGuard busy(this);
+            if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
+                receive(LtemPrepareAnswerMs, false);
+        }
         if (!self)
             return;
     }

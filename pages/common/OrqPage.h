@@ -86,17 +86,37 @@ public:
         int largeFrameRev = 0;
         // First revision sending LoRaWAN frames at the full hourly rate.
         int minRevFullRate = 256;
+        // Whether a module that switches technology (radio module 13, 14) gets the
+        // Sigfox and the LoRaWAN limits for those technologies; the irrigation page
+        // leaves its Sigfox limits alone, the water-leak page both, the level page its
+        // LoRaWAN limits.
+        bool sigfoxBySwitch = true;
+        bool loRaWanBySwitch = true;
         bool lteBranch = false;
         quint8 extendedLoggingId = 0;
-        // Whether a module of several technologies holding LoRaWAN gets the LoRaWAN
-        // limits; false keeps them for the LoRaWAN modules (radio-module type 5).
-        bool switchableLoRaWan = true;
 
         // Live values: poll interval, 0 for a page without live values.
         int pollIntervalMs = 0;
     };
 
     enum class Live { Ok, Failed, Gone };
+
+    // What the data-logging panel is told for a radio: payload bytes a frame, frames an
+    // hour (the override used instead of the maximum when not 0), and whether the
+    // extended record and the every-day choice are switched off.
+    struct LoggingLimits
+    {
+        enum Radio { Unchanged, Sigfox, LoRaWan, Cellular };
+        Radio radio = Unchanged;
+        quint32 frameSize = 0;
+        quint32 maxFramesByHour = 0;
+        quint32 framesByHour = 0;
+        bool extendedOff = false;
+    };
+    // The limits for a radio module, the technology chosen (radio modules 13, 14), the
+    // timestamp setting and the firmware revision, as the page's set-up has them.
+    static LoggingLimits loggingLimits(const Setup &setup, int nebType, int technology,
+                                       bool timestamp, int orqRev);
 
     OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
             QWidget *parent = nullptr);
@@ -117,6 +137,8 @@ public:
     bool isExtendedLogging() const { return extendedLogging; }
     bool isCommunicationPrevented() const { return preventCommunications; }
     int currentRadioTechnology() const { return currentTechnology; }
+    // A first revision that every device has, the one not read (-1) included.
+    static constexpr int EveryRevision = -0x7FFFFFFF - 1;
     // The technology the device holds, -1 before a read from the device told it.
     int deviceRadioTechnology() const { return m_deviceTechnologyKnown ? deviceTechnology : -1; }
     // Devices whose radio module switches technology carry it in parameter 5.
@@ -183,6 +205,9 @@ protected:
     Live readLive(quint8 command, int length, QByteArray *data);
 
     const Setup &setup() const { return m_setup; }
+    // Whether the values setValues() is taking were just read from the device (not from
+    // a file, frames or defaults).
+    bool valuesFromDevice() const { return m_valuesFromDevice; }
 
     bool extendedLogging = false;
     bool preventCommunications = false;
@@ -205,6 +230,7 @@ private:
     bool m_deviceTechnologyKnown = false;
     // Set between a read from the device and the setValues() that follows it.
     bool m_readingDevice = false;
+    bool m_valuesFromDevice = false;
     // Timestamp setting the data-logging limits were last computed with.
     bool m_limitsTimestamp = false;
 };

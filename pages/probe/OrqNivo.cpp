@@ -89,7 +89,7 @@ OrqPage::Setup OrqNivo::setupForm()
     s.restartOnTechnologyChange = false;
     s.loggedWays = {2};
     // LoRaWAN limits for LoRaWAN modules only; small frames on every revision.
-    s.switchableLoRaWan = false;
+    s.loRaWanBySwitch = false;
     s.largeFrameRev = INT_MAX;
     s.minRevFullRate = 0x100;
     s.lteBranch = false;

@@ -54,7 +54,7 @@ OrqPage::Setup OrqVexa::setupForm()
     s.technologySlots = false;
     s.restartOnTechnologyChange = false;
     // LoRaWAN limits for LoRaWAN modules only; small frames.
-    s.switchableLoRaWan = false;
+    s.loRaWanBySwitch = false;
     s.largeFrameRev = INT_MAX;
     s.minRevFullRate = 0x100;
     s.lteBranch = false;

@@ -1,25 +1,866 @@
 #include "pages/rail/OrqRailDio16.h"
 
+#include "ui_OrqRailDio16.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "app/LogCategories.h"
+#include "widgets/dlgOutCalendarCfg.h"
+
+namespace {
+enum Param : quint8 {
+    Date = 2,
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    FirstInput = 10,
+    BounceTime = 30,
+    StatementPeriod = 31,
+    TemperatureOffset = 32,
+    NetworkParameters = 33,
+    FirstCalendar = 34,
+    ShockAlarm = 41,
+    TransmissionNumber = 42,
+};
+
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveInputs = 21,
+    LiveCounters = 22,
+};
+
+const int PollIntervalMs = 500;
+const quint32 LiveTimeoutMs = 2000;
+const int MaxInputs = 16;
+const int MaxCounters = 8;
+const int MaxOutputs = 8;
+const quint8 PullDown = 0x20;
+const quint8 TriggerMask = 0xC0;
+
+const OrqRailDio16::Variant variants[] = {
+    // orqType, inputs, outputs, offset written, no temperature
+    {9, 16, 0, true, false},  // RAILD160
+    {11, 8, 0, true, false},  // RAILD80
+    {12, 16, 0, false, true}, // RAILDIO16-GPS
+    {13, 8, 0, false, true},  // RAILDIO8-GPS
+    {14, 4, 4, false, false}, // RAILD44
+    {15, 8, 8, false, false}, // RAILD88
+    {17, 2, 1, false, false}, // RAILD21
+};
+
+// Event modes by code; codes 3 to 18 are the counters.
+const char *const EdgeIfIn1 = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge if In1 is Up");
+const char *const EdgeIfIn8 = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge if In8 is Up");
+const char *const EdgeIfIn9 = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge if In9 is Up");
+const char *const EdgeIfIn16 = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge if In16 is Up");
+const char *const Disable = QT_TRANSLATE_NOOP("OrqRailDio16", "Disable");
+const char *const Edge = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge");
+const char *const Mirror = QT_TRANSLATE_NOOP("OrqRailDio16", "Mirror");
+const char *const CounterWord = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter");
+const char *const CounterN = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter %1");
+
+struct KeepAliveText
+{
+    quint8 code;
+    const char *text;
+};
+// The page's own texts: code 5 reads "Once every hours"; code 4 has no item.
+const KeepAliveText keepAliveTexts[] = {
+    {0, QT_TRANSLATE_NOOP("OrqRailDio16", "Disable")},
+    {4, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 10 mins")},
+    {5, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every hours")},
+    {6, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every day")},
+    {7, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every week")},
+    {8, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every month (30 days)")},
+    {10, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 2 hours")},
+    {11, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 4 hours")},
+    {12, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 8 hours")},
+    {13, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 2 days")},
+    {14, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 3 days")},
+    {15, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 4 days")},
+};
+
+const char *const WarningHours = QT_TRANSLATE_NOOP(
+    "OrqRailDio16",
+    "WARNING : configuration will force product to desactivate ADR. Spreading factor will be "
+    "fixed to SF9. Product range will be decrease using this configuration.  Never use such "
+    "configuration with operated network. Only private network is advised");
+const char *const WarningMinutes = QT_TRANSLATE_NOOP(
+    "OrqRailDio16",
+    "WARNING : configuration will force product to desactivate ADR. Spreading factor will be "
+    "fixed to SF9. Product range will be decrease using this configuration. Never use such "
+    "configuration with operated network. Only private network is advised");
+
+QString trRail(const char *text)
+{
+    return QCoreApplication::translate("OrqRailDio16", text);
+}
+
+QString counterText(int counter)
+{
+    return trRail(CounterN).arg(counter);
+}
+
+// Text of an event-mode code, untranslated arguments aside; empty for none.
+QString modeText(quint8 mode)
+{
+    switch (mode) {
+    case OrqRailDio16::ModeDisable:
+        return trRail(Disable);
+    case OrqRailDio16::ModeEdgeIfIn1:
+        return trRail(EdgeIfIn1);
+    case OrqRailDio16::ModeEdge:
+        return trRail(Edge);
+    case OrqRailDio16::ModeEdgeIfIn8:
+        return trRail(EdgeIfIn8);
+    case OrqRailDio16::ModeEdgeIfIn9:
+        return trRail(EdgeIfIn9);
+    case OrqRailDio16::ModeEdgeIfIn16:
+        return trRail(EdgeIfIn16);
+    case OrqRailDio16::ModeMirror:
+        return trRail(Mirror);
+    default:
+        if (mode >= OrqRailDio16::ModeCounter1 && mode < OrqRailDio16::ModeCounter1 + 16)
+            return counterText(mode - OrqRailDio16::ModeCounter1 + 1);
+        return QString();
+    }
+}
+
+template<typename T>
+QList<T *> numbered(QWidget *form, const QString &pattern, int count)
+{
+    QList<T *> list;
+    for (int i = 1; i <= count; ++i) {
+        T *w = form->findChild<T *>(pattern.arg(i));
+        Q_ASSERT(w);
+        list << w;
+    }
+    return list;
+}
+
+quint32 u32(const QByteArray &b, int at)
+{
+    return quint32(quint8(b.at(at))) | quint32(quint8(b.at(at + 1))) << 8
+           | quint32(quint8(b.at(at + 2))) << 16 | quint32(quint8(b.at(at + 3))) << 24;
+}
+} // namespace
+
+const OrqRailDio16::Variant *OrqRailDio16::variant(int orqType)
+{
+    for (const Variant &v : variants) {
+        if (v.orqType == orqType)
+            return &v;
+    }
+    return nullptr;
+}
 
 OrqRailDio16::OrqRailDio16(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                           QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailDio16),
+      m_programs(FirstCalendar)
 {
     init();
 }
 
-OrqRailDio16::OrqRailDio16(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqRailDio16::OrqRailDio16(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqRailDio16), m_programs(FirstCalendar)
 {
     init();
 }
 
-void OrqRailDio16::init()
+OrqRailDio16::~OrqRailDio16()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+QStringList OrqRailDio16::eventModeItems(int n, int inputCount, int orqRev)
+{
+    QStringList items{QString::fromLatin1(Disable)};
+    if (n != 1)
+        items << QString::fromLatin1(EdgeIfIn1);
+    if (inputCount >= 8 && n != 8)
+        items << QString::fromLatin1(EdgeIfIn8);
+    if (inputCount >= 9 && n != 9)
+        items << QString::fromLatin1(EdgeIfIn9);
+    if (inputCount >= 16 && n != 16)
+        items << QString::fromLatin1(EdgeIfIn16);
+    items << QString::fromLatin1(Edge);
+    items << QStringLiteral("Counter 1") << QStringLiteral("Counter 2");
+    if (inputCount < 3)
+        items << QString::fromLatin1(Mirror);
+    else
+        items << QStringLiteral("Counter 3") << QStringLiteral("Counter 4");
+    if (hasPulls(orqRev) && inputCount >= 8) {
+        for (int c = 5; c <= 8; ++c)
+            items << QStringLiteral("Counter %1").arg(c);
+    }
+    return items;
+}
+
+int OrqRailDio16::sigfoxMinPeriod(const QList<int> &used)
+{
+    int m = used.contains(2) ? 20 : 10;
+    if (used.contains(3) || used.contains(4))
+        m += 10;
+    if (used.contains(5) || used.contains(6))
+        m += 10;
+    if (used.contains(7) || used.contains(8))
+        m += 10;
+    return m;
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+OrqPage::Setup OrqRailDio16::setupForm()
+{
+    ui->setupUi(this);
+    if (const Variant *v = variant(orqType())) {
+        m_inputCount = v->inputs;
+        m_outputCount = v->outputs;
+    }
+
+    eventCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_EventIn_%1"), MaxInputs);
+    pullCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_pullIn_%1"), MaxInputs);
+    triggerCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_triggerIn_%1"), MaxInputs);
+    levelLabels = numbered<QLabel>(this, QStringLiteral("label_level_in_%1"), MaxInputs);
+    inputLabels = numbered<QLabel>(this, QStringLiteral("label_in%1"), MaxInputs);
+    counterValueLabels = numbered<QLabel>(this, QStringLiteral("label_counterValue_%1"), MaxCounters);
+    counterSourceLabels =
+        numbered<QLabel>(this, QStringLiteral("label_CounterTrigged_%1"), MaxCounters);
+    outputBoxes = numbered<QCheckBox>(this, QStringLiteral("checkBox_out%1"), MaxOutputs);
+
+    for (int i = 0; i < MaxInputs; ++i) {
+        QComboBox *combo = eventCombos.at(i);
+        for (const QString &item : eventModeItems(i + 1, m_inputCount, orqRev())) {
+            const QByteArray source = item.toLatin1();
+            combo->addItem(item.startsWith(QLatin1String("Counter "))
+                               ? counterText(item.mid(8).toInt())
+                               : trRail(source.constData()));
+        }
+        combo->setCurrentIndex(0);
+        connect(combo, SIGNAL(currentIndexChanged(const QString &)), this,
+                SLOT(_onEventInChanged(const QString &)));
+    }
+
+    if (orqRev() <= 0x123)
+        m_maxStatementPeriod = 255;
+    ui->spinBox_StatemenPeriodH->setMaximum(m_maxStatementPeriod / 60);
+
+    for (QCheckBox *box : qAsConst(outputBoxes))
+        connect(box, SIGNAL(released()), this, SLOT(_onTestOutputsUpdate()));
+    connect(ui->pushButton_Impulse, SIGNAL(clicked()), this, SLOT(on_pulseButton_clicked()));
+
+    Setup s;
+    // The radio panel comes with 1.5.0; no general, logging or clock panel.
+    s.radio = hasRadioPanel(orqRev()) ? ui->widgetRadioCfg : nullptr;
+    s.classChoice = 32;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    s.radioSeesOffline = false;
+    s.technologySlots = false;
+    s.identifyGeneral = false;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqRailDio16::registerParams()
+{
+    const int rev = orqRev();
+    defineParam(Date, tr("Date"), tr("Can't set unix timestamp"), false);
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
+    for (int n = 1; n <= m_inputCount; ++n)
+        defineParam(quint8(FirstInput + n - 1), tr("Input %1").arg(n),
+                    tr("The setting of input %1 is bad").arg(n), false);
+    defineParam(BounceTime, tr("Inputs bounce time filter"), tr("Out of range"), false);
+    defineParam(StatementPeriod, tr("Statement period"), tr("Can't set the period"), false);
+    defineParam(TemperatureOffset, tr("Temperature offset"), tr("Out of range"), false);
+    defineParam(NetworkParameters, tr("Network parameters"), QString(), false);
+    if (hasCalendars(rev) && m_outputCount > 0) {
+        for (int k = 1; k <= CalendarPrograms::Count; ++k)
+            defineParam(quint8(FirstCalendar + k - 1), tr("Outputs Calendar %1").arg(k),
+                        tr("Setting for the Outputs Calendar n°%1").arg(k), carriesChunks(rev));
+    }
+    if (hasCalendars(rev))
+        defineParam(ShockAlarm, tr("Shock Alarm"), tr("Setting for the shock alarm frame"), false);
+    if (hasRadioPanel(rev))
+        defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"),
+                    carriesChunks(rev));
+    if (hasTransmissionNumber(rev))
+        defineParam(TransmissionNumber, tr("Transmission Number"),
+                    tr("Bad Transmission Number setting"), false);
+
+    QComboBox *keepAlive = ui->comboBox_KeepAlive;
+    bind(ParamBinding(
+        KeepAlive, 1, [this](const QByteArray &b) { setKeepAliveCode(quint8(b.at(0))); },
+        [this]() { return QByteArray(1, char(keepAliveCode())); }, keepAlive));
+    bind(ParamBinding::spin(BounceTime, 1, ui->spinBox_BounceTime));
+    QSpinBox *hours = ui->spinBox_StatemenPeriodH;
+    QSpinBox *minutes = ui->spinBox_StatemenPeriodM;
+    bind(ParamBinding(
+        StatementPeriod, 2,
+        [hours, minutes](const QByteArray &b) {
+            const int v = int(ParamBinding::fieldValue(b, false));
+            hours->setValue(v / 60);
+            minutes->setValue((v - 60 * hours->value()) & 0xFFFF);
+        },
+        [hours, minutes]() {
+            return ParamBinding::fieldBytes(hours->value() * 60 + minutes->value(), 2);
+        },
+        minutes));
+    bind(ParamBinding::scaled(TemperatureOffset, 1, ui->doubleSpinBox_TmpOffset, 10, true));
+    bind(ParamBinding::combo(NetworkParameters, ui->comboBox_PairingMethod));
+    QComboBox *shock = ui->comboBox_ShocAlrmEN;
+    bind(ParamBinding(
+        ShockAlarm, 1,
+        [shock](const QByteArray &b) {
+            // 1 "Enable" (first item), 0 "Disable"; other codes leave the choice.
+            if (b.at(0) == 1)
+                shock->setCurrentIndex(0);
+            else if (b.at(0) == 0)
+                shock->setCurrentIndex(1);
+        },
+        [shock]() { return QByteArray(1, char(shock->currentIndex() == 1 ? 0 : 1)); }, shock));
+    bind(ParamBinding::spin(TransmissionNumber, 1, ui->spinBox_NbTrans));
+}
+
+void OrqRailDio16::hideControls()
+{
+    const int rev = orqRev();
+    const int type = orqType();
+    if (rev < 0x120 || m_inputCount <= 4)
+        ui->widget_counters5To8->hide();
+    if (m_inputCount <= 2) {
+        for (QWidget *w : QList<QWidget *>{ui->label_counter3, ui->label_counter4,
+                           ui->label_counterValue_3, ui->label_counterValue_4,
+                           ui->label_CounterTrigged_3, ui->label_CounterTrigged_4})
+            w->hide();
+    }
+    for (int i = m_inputCount; i < MaxInputs; ++i) {
+        eventCombos.at(i)->hide();
+        pullCombos.at(i)->hide();
+        triggerCombos.at(i)->hide();
+        levelLabels.at(i)->hide();
+        inputLabels.at(i)->hide();
+    }
+    if (m_outputCount == 0) {
+        ui->groupBox_testOutputs->hide();
+        ui->pushButton_cfgOutCalendar->hide();
+    }
+    for (int i = m_outputCount; i < MaxOutputs; ++i)
+        outputBoxes.at(i)->hide();
+    if (type == 12 || type == 13) {
+        for (QWidget *w : QList<QWidget *>{ui->line_tmp1, ui->line_tmp2, ui->label_temp,
+                           ui->label_temperature, ui->label_tempOffset,
+                           ui->doubleSpinBox_TmpOffset})
+            w->hide();
+    }
+    if (!hasPulls(rev)) {
+        ui->label_pull1->hide();
+        ui->label_pull2->hide();
+        for (QComboBox *c : qAsConst(pullCombos))
+            c->hide();
+    }
+    if (!hasTransmissionNumber(rev)) {
+        ui->label_NbTrans->hide();
+        ui->spinBox_NbTrans->hide();
+    }
+    if (nebType() != 5) {
+        ui->label_PairingMethod->hide();
+        ui->comboBox_PairingMethod->hide();
+    } else {
+        setMinStatementPeriod(rev < 0x156 ? 10 : 1);
+    }
+    if (isOffline()) {
+        ui->groupBox_CounterView->setEnabled(false);
+        ui->groupBox_testOutputs->setEnabled(false);
+        ui->label_actualLevel1->setEnabled(false);
+        ui->label_actualLevel2->setEnabled(false);
+        for (QLabel *l : qAsConst(levelLabels))
+            l->setEnabled(false);
+    }
+    if (type == 12 || type == 13 || !hasCalendars(rev)) {
+        ui->label_ShockAlrmEN->setEnabled(false);
+        ui->comboBox_ShocAlrmEN->setEnabled(false);
+    }
+    if (!hasCalendars(rev))
+        ui->pushButton_cfgOutCalendar->setEnabled(false);
+    if (!hasRadioPanel(rev)) {
+        ui->comboBox_ImpulseState->hide();
+        ui->spinBox_ImpulseTime->hide();
+        ui->label_impulseTime->hide();
+        ui->pushButton_Impulse->hide();
+        ui->RadioCfgGroupBox->hide();
+        ui->widgetRadioCfg->hide();
+    }
+    ui->label_warning->hide();
+
+    if (m_outputCount > 0)
+        readOutputStates();
+    connect(this, SIGNAL(cfgApplyToDeviceEnd()), this, SLOT(on_cfgApplyToDeviceEnd()));
+}
+
+// ---- Codecs ------------------------------------------------------------------------------
+
+quint8 OrqRailDio16::encodeInputConfig(int n) const
+{
+    if (n < 1 || n > MaxInputs)
+        return 0;
+    const QString mode = eventCombos.at(n - 1)->currentText();
+    static const quint8 order[] = {ModeDisable, ModeEdgeIfIn1, ModeEdgeIfIn8, ModeEdgeIfIn9,
+                                   ModeEdgeIfIn16, ModeEdge};
+    quint8 value = 0;
+    bool found = false;
+    for (quint8 code : order) {
+        if (mode == modeText(code)) {
+            value = code;
+            found = true;
+            break;
+        }
+    }
+    for (int c = 1; !found && c <= 16; ++c) {
+        if (mode == counterText(c)) {
+            value = quint8(ModeCounter1 + c - 1);
+            found = true;
+        }
+    }
+    if (!found && mode == trRail(Mirror))
+        value = ModeMirror;
+
+    if (pullCombos.at(n - 1)->currentText() == tr("Down"))
+        value |= PullDown;
+    const QString trigger = triggerCombos.at(n - 1)->currentText();
+    if (trigger == tr("Rising"))
+        value |= 0x40;
+    else if (trigger == tr("Falling"))
+        value |= 0x80;
+    else if (trigger == tr("Rising/Falling"))
+        value |= 0xC0;
+    return value;
+}
+
+void OrqRailDio16::selectText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+int OrqRailDio16::decodeInputConfig(quint8 value, int n)
+{
+    const int type = orqType();
+    const int last = type == 11 || type == 13 ? 8 : MaxInputs;
+    if (n < 1 || n > last)
+        return -1;
+    QPointer<OrqRailDio16> self(this);
+    const quint8 mode = value & 0x1F;
+    if (mode <= ModeEdgeIfIn16)
+        selectText(eventCombos.at(n - 1), modeText(mode));
+    else if ((value & 0x16) == 0x16)
+        selectText(eventCombos.at(n - 1), trRail(Mirror));
+    // The event-mode rules may have asked a question: the page may be gone.
+    if (!self)
+        return -1;
+    selectText(pullCombos.at(n - 1), (value & PullDown) ? tr("Down") : tr("Up"));
+    switch (value & TriggerMask) {
+    case 0x40:
+        selectText(triggerCombos.at(n - 1), tr("Rising"));
+        break;
+    case 0x80:
+        selectText(triggerCombos.at(n - 1), tr("Falling"));
+        break;
+    case 0xC0:
+        selectText(triggerCombos.at(n - 1), tr("Rising/Falling"));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+quint8 OrqRailDio16::keepAliveCode() const
+{
+    const QString text = ui->comboBox_KeepAlive->currentText();
+    for (const KeepAliveText &k : keepAliveTexts) {
+        if (text == trRail(k.text))
+            return k.code;
+    }
+    return 0;
+}
+
+int OrqRailDio16::setKeepAliveCode(quint8 code)
+{
+    for (const KeepAliveText &k : keepAliveTexts) {
+        if (k.code == code) {
+            selectText(ui->comboBox_KeepAlive, trRail(k.text));
+            return 0;
+        }
+    }
+    return -1;
+}
+
+OrqParam OrqRailDio16::inputParam(int n) const
+{
+    const quint8 shown = encodeInputConfig(n);
+    const HeldInput &held = m_held[n - 1];
+    return OrqParam(quint8(FirstInput + n - 1), held.on && held.shown == shown ? held.byte : shown);
+}
+
+// ---- Parameters --------------------------------------------------------------------------
+
+void OrqRailDio16::decodeValue(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    if (id >= FirstInput && id < FirstInput + MaxInputs) {
+        const int n = id - FirstInput + 1;
+        if (!isPlain(param, 1)) {
+            qCWarning(lcRail) << "input" << n << "setting of" << param.size() << "bytes ignored";
+            return;
+        }
+        QPointer<OrqRailDio16> self(this);
+        m_movedByQuestion[n - 1] = false;
+        const quint8 byte = param.toU8();
+        if (decodeInputConfig(byte, n) != 0 || !self)
+            return;
+        // An answer to a question is the user's choice: it is written as shown.
+        if (m_movedByQuestion[n - 1])
+            m_held[n - 1] = HeldInput();
+        else
+            m_held[n - 1] = {true, byte, encodeInputConfig(n)};
+        return;
+    }
+    if (m_programs.owns(id)) {
+        decodeCalendar(param);
+        return;
+    }
+    if (id == RadioConfiguration) {
+        decodeRadio(param);
+        return;
+    }
+    // The date is the device's clock; anything else is not this page's.
+}
+
+void OrqRailDio16::decodeCalendar(const OrqParam &param)
+{
+    // A device below 1.5.4 sends the record behind its chunk index as a plain value;
+    // files and frames carry the record alone.
+    if (!param.isBuf() && param.size() == CalendarProgramRecord::Size + 1) {
+        m_programs.decode(OrqParam(param.param(), param.data().mid(1)));
+        return;
+    }
+    m_programs.decode(param);
+}
+
+void OrqRailDio16::decodeRadio(const OrqParam &param)
+{
+    if (!hasRadioPanel(orqRev()))
+        return;
+    // Below 1.5.4 the device sends the record behind its chunk index as a plain value;
+    // files and frames carry the record alone.
+    if (!param.isBuf() && !carriesChunks(orqRev()) && valuesFromDevice()) {
+        if (param.size() > 1)
+            decodeRadioConfig(OrqParam(param.param(), param.data().mid(1)));
+        else
+            qCWarning(lcRail) << "radio record of" << param.size() << "bytes ignored";
+        return;
+    }
+    decodeRadioConfig(param);
+}
+
+void OrqRailDio16::getValues()
+{
+    const int rev = orqRev();
+    addParam(Date, quint32(QDateTime::currentSecsSinceEpoch()));
+    addParam(bound(KeepAlive));
+    addParam(bound(BounceTime));
+    addParam(bound(StatementPeriod));
+    if (const Variant *v = variant(orqType())) {
+        if (v->writesOffset)
+            addParam(bound(TemperatureOffset));
+    }
+    if (rev >= 0x110 && nebType() == 5)
+        addParam(bound(NetworkParameters));
+    for (int n = 1; n <= m_inputCount; ++n)
+        addParam(inputParam(n));
+    if (hasCalendars(rev)) {
+        if (m_outputCount > 0) {
+            for (int k = 1; k <= CalendarPrograms::Count; ++k)
+                addParam(m_programs.encode(k, carriesChunks(rev)));
+        }
+        addParam(bound(ShockAlarm));
+    }
+    if (hasRadioPanel(rev)) {
+        const QByteArray radio = ui->widgetRadioCfg->radioConfigBytes();
+        addParam(carriesChunks(rev) ? OrqParam(RadioConfiguration, radio, quint8(0))
+                                    : OrqParam(RadioConfiguration, radio));
+    }
+    if (hasTransmissionNumber(rev))
+        addParam(bound(TransmissionNumber));
+}
+
+// ---- Event-mode rules --------------------------------------------------------------------
+
+int OrqRailDio16::inputOf(const QObject *combo) const
+{
+    for (int i = 0; i < eventCombos.size(); ++i) {
+        if (eventCombos.at(i) == combo)
+            return i + 1;
+    }
+    return 0;
+}
+
+void OrqRailDio16::_onEventInChanged(const QString &text)
+{
+    QPointer<OrqRailDio16> self(this);
+    auto *sender = qobject_cast<QComboBox *>(this->sender());
+    if (sender && inputOf(sender) > 0)
+        askExclusive(sender, text);
+    if (!self)
+        return;
+    QList<int> used;
+    updateCounterSources(&used);
+    updateMinPeriod(used);
+}
+
+void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
+{
+    QPointer<OrqRailDio16> self(this);
+    const bool counter = text.contains(trRail(CounterWord));
+    const bool mirror = text.contains(trRail(Mirror));
+    if (!counter && !mirror)
+        return;
+    for (int k = 1; k <= MaxInputs; ++k) {
+        QComboBox *other = eventCombos.at(k - 1);
+        if (other == sender || other->currentText() != text)
+            continue;
+        const QString title = counter ? tr("Counter already used") : tr("Mirror mode already used");
+        const QString question =
+            counter ? tr("The ") + text + tr(" is already used by In") + QString::number(k)
+                          + QStringLiteral(".\n") + tr("Do you want disable In")
+                          + QString::number(k) + QStringLiteral(" ?")
+                    : tr("In") + QString::number(k) + tr(" is already used in mirror mode")
+                          + QStringLiteral(".\n") + tr("Do you want disable In")
+                          + QString::number(k) + QStringLiteral(" ?");
+        int answer = QMessageBox::No;
+        {
+            const BusyGuard busy(this);
+            QMessageBox box(QMessageBox::Question, title, question,
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setTextFormat(Qt::PlainText);
+            answer = box.exec();
+        }
+        if (!self)
+            return;
+        QComboBox *moved = answer == QMessageBox::Yes ? other : sender;
+        const int n = inputOf(moved);
+        m_movedByQuestion[n - 1] = true;
+        m_held[n - 1] = HeldInput();
+        selectText(moved, trRail(Disable));
+        if (!self || mirror)
+            return;
+    }
+}
+
+void OrqRailDio16::updateCounterSources(QList<int> *used)
+{
+    for (QLabel *l : qAsConst(counterSourceLabels))
+        l->setText(tr("None"));
+    for (int i = 0; i < MaxInputs; ++i) {
+        const QString text = eventCombos.at(i)->currentText();
+        for (int c = 1; c <= MaxCounters; ++c) {
+            if (text.contains(counterText(c))) {
+                counterSourceLabels.at(c - 1)->setText(tr("In") + QString::number(i + 1));
+                if (!used->contains(c))
+                    used->append(c);
+                break;
+            }
+        }
+    }
+}
+
+void OrqRailDio16::updateMinPeriod(const QList<int> &used)
+{
+    const int neb = nebType();
+    if (neb == 3 || neb == 4)
+        setMinStatementPeriod(sigfoxMinPeriod(used));
+    else
+        setMinStatementPeriod(orqRev() < 0x156 ? 10 : 1);
+}
+
+void OrqRailDio16::setMinStatementPeriod(int minutes)
+{
+    m_minStatementPeriod = minutes;
+    ui->spinBox_StatemenPeriodM->setMinimum(ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60
+                                                                                      : 0);
+    ui->spinBox_StatemenPeriodH->setMinimum(minutes / 60);
+}
+
+void OrqRailDio16::on_spinBox_StatemenPeriodH_valueChanged(int hours)
+{
+    QSpinBox *m = ui->spinBox_StatemenPeriodM;
+    if (hours != 0) {
+        m->setMinimum(0);
+        m->setMaximum(qMin(m_maxStatementPeriod - 60 * hours, 59));
+    } else {
+        // The maximum a longer period cut must not stay cut at 0 h.
+        m->setMaximum(qMin(m_maxStatementPeriod, 59));
+        m->setMinimum(m_minStatementPeriod % 60);
+    }
+    ui->spinBox_StatemenPeriodH->setMinimum(m_minStatementPeriod / 60);
+    warningRule(WarningHours);
+}
+
+void OrqRailDio16::on_spinBox_StatemenPeriodM_valueChanged(int)
+{
+    warningRule(WarningMinutes);
+}
+
+void OrqRailDio16::warningRule(const char *text)
+{
+    if (ui->spinBox_StatemenPeriodH->value() == 0 && ui->spinBox_StatemenPeriodM->value() < 4) {
+        ui->label_warning->setText(trRail(text));
+        ui->label_warning->show();
+    } else {
+        ui->label_warning->hide();
+    }
+}
+
+// ---- Schedule dialog ---------------------------------------------------------------------
+
+void OrqRailDio16::on_pushButton_cfgOutCalendar_clicked()
+{
+    QVector<OutCalendarEntry> outputs;
+    for (int n = 1; n <= MaxOutputs; ++n)
+        outputs.append({tr("Out %1").arg(n), quint8(1u << (n - 1))});
+    dlgOutCalendarCfg *dialog =
+        m_programs.createDialog(this, tr("Schedule outputs"), outputs, true,
+                                tr("Output to activate"), tr("Output to deactivate"));
+    m_dialog = dialog;
+    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
+    const BusyGuard busy(this);
+    dialog->exec();
+}
+
+void OrqRailDio16::outCalendarDialog_closed(int result)
+{
+    auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
+    if (!dialog)
+        dialog = m_dialog;
+    m_programs.dialogFinished(dialog, result);
+    // One dialog a click: it goes once closed.
+    if (dialog)
+        dialog->deleteLater();
+}
+
+// ---- Actions -----------------------------------------------------------------------------
+
+quint8 OrqRailDio16::checkedMask(int count) const
+{
+    quint8 mask = 0;
+    for (int i = 0; i < count && i < MaxOutputs; ++i) {
+        if (outputBoxes.at(i)->isChecked())
+            mask |= quint8(1u << i);
+    }
+    return mask;
+}
+
+void OrqRailDio16::_onTestOutputsUpdate()
+{
+    setOutputs(checkedMask(MaxOutputs));
+}
+
+void OrqRailDio16::on_pushButton_outsAllOn_clicked()
+{
+    for (int i = 0; i < m_outputCount; ++i)
+        outputBoxes.at(i)->setChecked(true);
+    _onTestOutputsUpdate();
+}
+
+void OrqRailDio16::on_pushButton_outAllOff_clicked()
+{
+    for (int i = 0; i < m_outputCount; ++i)
+        outputBoxes.at(i)->setChecked(false);
+    _onTestOutputsUpdate();
+}
+
+void OrqRailDio16::on_pulseButton_clicked()
+{
+    const bool positive = ui->comboBox_ImpulseState->currentIndex() == 0;
+    const quint8 checked = checkedMask(m_outputCount);
+    const quint8 all = quint8((1u << m_outputCount) - 1);
+    // A positive pulse goes to the outputs that are off, a negative one to those on.
+    const quint8 mask = positive ? quint8(all & ~checked) : checked;
+    const quint16 duration = quint16(ui->spinBox_ImpulseTime->value());
+    pulseOutputs(mask, duration, positive);
+}
+
+void OrqRailDio16::on_pushButton_resetCounter_clicked()
+{
+    resetCounters();
+}
+
+void OrqRailDio16::readOutputStates()
+{
+    QPointer<OrqRailDio16> self(this);
+    const QByteArray answer = readOutputs();
+    if (!self || answer.size() != 1)
+        return;
+    for (int i = 0; i < MaxOutputs; ++i)
+        outputBoxes.at(i)->setChecked((quint8(answer.at(0)) >> i) & 1);
+}
+
+void OrqRailDio16::on_cfgApplyToDeviceEnd()
+{
+    readOutputStates();
+}
+
+// ---- Live values -------------------------------------------------------------------------
+
+bool OrqRailDio16::live(quint8 command, QByteArray *data, bool *gone)
+{
+    QPointer<OrqRailDio16> self(this);
+    data->clear();
+    *gone = false;
+    if (sendCommand(command, QByteArray()) < 0)
+        return false;
+    const OrqResponse answer = receive(LiveTimeoutMs, true);
+    if (!self) {
+        *gone = true;
+        return false;
+    }
+    if (answer.status != 1)
+        return false;
+    *data = answer.data;
+    return true;
+}
+
+void OrqRailDio16::readLiveValues()
+{
+    QByteArray data;
+    bool gone = false;
+    if (live(LiveInputs, &data, &gone) && data.size() == 4) {
+        const quint32 mask = u32(data, 0);
+        for (int i = 0; i < MaxInputs; ++i)
+            levelLabels.at(i)->setText((mask >> i) & 1 ? tr("Up") : tr("Down"));
+    }
+    if (gone)
+        return;
+    if (live(LiveCounters, &data, &gone) && data.size() >= 4 && data.size() % 4 == 0) {
+        const int count = qMin(MaxCounters, data.size() / 4);
+        for (int i = 0; i < count; ++i)
+            counterValueLabels.at(i)->setText(QString::number(u32(data, 4 * i)));
+    }
+    if (gone)
+        return;
+    if (live(LiveTemperature, &data, &gone) && data.size() == 4) {
+        const qint32 milli = qint32(u32(data, 0));
+        ui->label_temperature->setText(
+            QString::number(double(float(milli) / 1000.0f), 'g', 6) + QStringLiteral("°C"));
+    } else if (!gone) {
+        ui->label_temperature->setText(notAvailable());
+    }
 }

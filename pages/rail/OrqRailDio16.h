@@ -1,19 +1,155 @@
 #ifndef ORQRAILDIO16_H
 #define ORQRAILDIO16_H
 
-#include "device/OrqObject.h"
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqRailDio16 : public OrqObject
+#include "pages/common/CalendarProgramRecord.h"
+#include "pages/common/OrqPage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class dlgOutCalendarCfg;
+
+namespace Ui {
+class OrqRailDio16;
+}
+
+// Page of the DIN-rail digital I/O family (models 9, 11 to 15 and 17): 2 to 16 inputs
+// that report edges, count or mirror, up to 8 outputs with their test, pulses and weekly
+// calendars, the counters and input levels read live, and the radio panel of the
+// LoRaWAN devices from 1.5.0 on.
+class OrqRailDio16 : public OrqPage
 {
     Q_OBJECT
 public:
+    // One model of the family.
+    struct Variant
+    {
+        int orqType;
+        int inputs;
+        int outputs;
+        bool writesOffset;     // the temperature offset is written
+        bool hidesTemperature; // no temperature, no shock alarm choice
+    };
+    // Null for a model outside the family.
+    static const Variant *variant(int orqType);
+
+    // Event modes of the byte of an input (bits 0-4).
+    enum EventMode : quint8 {
+        ModeDisable = 0,
+        ModeEdgeIfIn1 = 1,
+        ModeEdge = 2,
+        ModeCounter1 = 3, // counter n: n + 2
+        ModeEdgeIfIn8 = 19,
+        ModeEdgeIfIn9 = 20,
+        ModeEdgeIfIn16 = 21,
+        ModeMirror = 22,
+    };
+
     OrqRailDio16(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
     OrqRailDio16(Comm *comm, QWidget *parent = nullptr);
+    ~OrqRailDio16() override;
+
+    void getValues() override;
+
+    // The configuration byte of input n (1..16) as its combos show it; 0 outside.
+    quint8 encodeInputConfig(int n) const;
+    // Shows a byte on the combos of input n; -1, with nothing set, for an input the
+    // model never decodes.
+    int decodeInputConfig(quint8 value, int n);
+    // Keep-alive code of the page's own combo; 0 when it shows nothing.
+    quint8 keepAliveCode() const;
+    // -1, with nothing changed, for a code without text.
+    int setKeepAliveCode(quint8 code);
+    void setMinStatementPeriod(int minutes);
+
+    int inputCount() const { return m_inputCount; }
+    int outputCount() const { return m_outputCount; }
+    int minStatementPeriod() const { return m_minStatementPeriod; }
+    int maxStatementPeriod() const { return m_maxStatementPeriod; }
+    const CalendarPrograms &programs() const { return m_programs; }
+
+    // Items of the event-mode combo of input n, untranslated.
+    static QStringList eventModeItems(int n, int inputCount, int orqRev);
+    // Minimum statement period of a Sigfox module with these counters (1..8) in use.
+    static int sigfoxMinPeriod(const QList<int> &usedCounters);
+
+    // Firmware revisions that change the page.
+    static bool hasPulls(int rev) { return rev >= 0x120; }
+    static bool hasCalendars(int rev) { return rev >= 0x140; }
+    static bool hasRadioPanel(int rev) { return rev >= 0x150; }
+    static bool carriesChunks(int rev) { return rev >= 0x154; }
+    static bool hasTransmissionNumber(int rev) { return rev >= 0x160; }
+
+public slots:
+    void _onEventInChanged(const QString &text);
+    void _onTestOutputsUpdate();
+    void on_pushButton_resetCounter_clicked();
+    void on_spinBox_StatemenPeriodH_valueChanged(int hours);
+    void on_spinBox_StatemenPeriodM_valueChanged(int minutes);
+    void on_pushButton_outsAllOn_clicked();
+    void on_pushButton_outAllOff_clicked();
+    void on_pulseButton_clicked();
+    void on_cfgApplyToDeviceEnd();
+    void on_pushButton_cfgOutCalendar_clicked();
+    void outCalendarDialog_closed(int result);
+    void readOutputStates();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
+
+    // Entry i belongs to input, counter or output i+1.
+    QList<QComboBox *> eventCombos;
+    QList<QComboBox *> pullCombos;
+    QList<QComboBox *> triggerCombos;
+    QList<QLabel *> levelLabels;
+    QList<QLabel *> inputLabels;
+    QList<QLabel *> counterValueLabels;
+    QList<QLabel *> counterSourceLabels;
+    QList<QCheckBox *> outputBoxes;
 
 private:
-    void init();
+    // An input byte as read, written back while its combos show what they showed
+    // right after it (bits they cannot show stay as the device has them).
+    struct HeldInput
+    {
+        bool on = false;
+        quint8 byte = 0;
+        quint8 shown = 0;
+    };
+
+    OrqParam inputParam(int n) const;
+    void decodeCalendar(const OrqParam &param);
+    void decodeRadio(const OrqParam &param);
+    void askExclusive(QComboBox *sender, const QString &text);
+    void updateCounterSources(QList<int> *used);
+    void updateMinPeriod(const QList<int> &used);
+    void warningRule(const char *text);
+    quint8 checkedMask(int count) const;
+    // Sends a live command; false when no valid answer came. `gone`: the page was closed.
+    bool live(quint8 command, QByteArray *data, bool *gone);
+    int inputOf(const QObject *combo) const;
+    void selectText(QComboBox *combo, const QString &text);
+
+    Ui::OrqRailDio16 *ui;
+    int m_inputCount = 0;
+    int m_outputCount = 0;
+    int m_minStatementPeriod = 10;
+    int m_maxStatementPeriod = 15300;
+    CalendarPrograms m_programs;
+    QPointer<dlgOutCalendarCfg> m_dialog;
+    HeldInput m_held[16];
+    // Set when an exclusivity question moved the input's event mode.
+    bool m_movedByQuestion[16] = {};
 };
 
 #endif

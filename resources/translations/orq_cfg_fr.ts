@@ -759,6 +759,421 @@
     </message>
 </context>
 <context>
+    <name>OrqRailDio16</name>
+    <message>
+        <source> Edit Output Calendar</source>
+        <translation> Modifier le calendrier des sorties</translation>
+    </message>
+    <message>
+        <source> is already used by In</source>
+        <translation> est déjà utilisé par In</translation>
+    </message>
+    <message>
+        <source> is already used in mirror mode</source>
+        <translation> est déjà utilisé en mode miroir</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source> °C</source>
+        <translation> °C</translation>
+    </message>
+    <message>
+        <source>ABP - Activation By Personalization</source>
+        <translation>ABP - Activation par personnalisation</translation>
+    </message>
+    <message>
+        <source>Actual level</source>
+        <translation>Niveau actuel</translation>
+    </message>
+    <message>
+        <source>All Off</source>
+        <translation>Tout éteint</translation>
+    </message>
+    <message>
+        <source>All On</source>
+        <translation>Tout allumé</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Transmission Number setting</source>
+        <translation>Mauvais réglage du nombre de transmissions</translation>
+    </message>
+    <message>
+        <source>Bounce time:</source>
+        <translation>Temps anti-rebond :</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set the period</source>
+        <translation>Impossible de régler la période</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set unix timestamp</source>
+        <translation>Impossible de régler l&apos;horodatage unix</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Counter %1</source>
+        <translation>Compteur %1</translation>
+    </message>
+    <message>
+        <source>Counter 1 :</source>
+        <translation>Compteur 1 :</translation>
+    </message>
+    <message>
+        <source>Counter 2 :</source>
+        <translation>Compteur 2 :</translation>
+    </message>
+    <message>
+        <source>Counter 3 :</source>
+        <translation>Compteur 3 :</translation>
+    </message>
+    <message>
+        <source>Counter 4 :</source>
+        <translation>Compteur 4 :</translation>
+    </message>
+    <message>
+        <source>Counter 5 :</source>
+        <translation>Compteur 5 :</translation>
+    </message>
+    <message>
+        <source>Counter 6 :</source>
+        <translation>Compteur 6 :</translation>
+    </message>
+    <message>
+        <source>Counter 7 :</source>
+        <translation>Compteur 7 :</translation>
+    </message>
+    <message>
+        <source>Counter 8 :</source>
+        <translation>Compteur 8 :</translation>
+    </message>
+    <message>
+        <source>Counter already used</source>
+        <translation>Compteur déjà utilisé</translation>
+    </message>
+    <message>
+        <source>Counters view</source>
+        <translation>Vue des compteurs</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Do you want disable In</source>
+        <translation>Voulez-vous désactiver In</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Edge if In1 is Up</source>
+        <translation>Front si In1 est haut</translation>
+    </message>
+    <message>
+        <source>Edge if In16 is Up</source>
+        <translation>Front si In16 est haut</translation>
+    </message>
+    <message>
+        <source>Edge if In8 is Up</source>
+        <translation>Front si In8 est haut</translation>
+    </message>
+    <message>
+        <source>Edge if In9 is Up</source>
+        <translation>Front si In9 est haut</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Event mode</source>
+        <translation>Mode événement</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>General setting</source>
+        <translation>Réglages généraux</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Input %1</source>
+        <translation>Entrée %1</translation>
+    </message>
+    <message>
+        <source>Inputs bounce time filter</source>
+        <translation>Filtre anti-rebond des entrées</translation>
+    </message>
+    <message>
+        <source>Inputs setting</source>
+        <translation>Réglage des entrées</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Keep alive period :</source>
+        <translation>Période de keep alive :</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Miroir</translation>
+    </message>
+    <message>
+        <source>Mirror mode already used</source>
+        <translation>Mode miroir déjà utilisé</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Negative Pulse</source>
+        <translation>Impulsion négative</translation>
+    </message>
+    <message>
+        <source>Network parameters</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>OTAA - Over The Air Activation</source>
+        <translation>OTAA - Activation par radio</translation>
+    </message>
+    <message>
+        <source>Once every 10 mins</source>
+        <translation>Une fois toutes les 10 min</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every hours</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Out %1</source>
+        <translation>Sortie %1</translation>
+    </message>
+    <message>
+        <source>Out of range</source>
+        <translation>Hors limites</translation>
+    </message>
+    <message>
+        <source>Output to activate</source>
+        <translation>Sortie à activer</translation>
+    </message>
+    <message>
+        <source>Output to deactivate</source>
+        <translation>Sortie à désactiver</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar %1</source>
+        <translation>Calendrier des sorties %1</translation>
+    </message>
+    <message>
+        <source>Pairing method :</source>
+        <translation>Méthode d&apos;appairage :</translation>
+    </message>
+    <message>
+        <source>Positive Pulse</source>
+        <translation>Impulsion positive</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Radio Settings</source>
+        <translation>Réglages radio</translation>
+    </message>
+    <message>
+        <source>Reset all counters</source>
+        <translation>Remettre tous les compteurs à zéro</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Rising/Falling</source>
+        <translation>Montant/Descendant</translation>
+    </message>
+    <message>
+        <source>Schedule outputs</source>
+        <translation>Programmer les sorties</translation>
+    </message>
+    <message>
+        <source>Send Pulse</source>
+        <translation>Envoyer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°%1</source>
+        <translation>Réglage du calendrier des sorties n°%1</translation>
+    </message>
+    <message>
+        <source>Setting for the shock alarm frame</source>
+        <translation>Réglage de la trame d&apos;alarme de choc</translation>
+    </message>
+    <message>
+        <source>Shock Alarm</source>
+        <translation>Alarme de choc</translation>
+    </message>
+    <message>
+        <source>Shock alarm</source>
+        <translation>Alarme de choc</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relevé</translation>
+    </message>
+    <message>
+        <source>Statement period :</source>
+        <translation>Période de relevé :</translation>
+    </message>
+    <message>
+        <source>Temperature :</source>
+        <translation>Température :</translation>
+    </message>
+    <message>
+        <source>Temperature offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature offset :</source>
+        <translation>Décalage de température :</translation>
+    </message>
+    <message>
+        <source>Test outputs</source>
+        <translation>Test des sorties</translation>
+    </message>
+    <message>
+        <source>The </source>
+        <translation>Le </translation>
+    </message>
+    <message>
+        <source>The setting of input %1 is bad</source>
+        <translation>Le réglage de l&apos;entrée %1 est mauvais</translation>
+    </message>
+    <message>
+        <source>Transmission Number</source>
+        <translation>Nombre de transmissions</translation>
+    </message>
+    <message>
+        <source>Trigged by</source>
+        <translation>Déclenché par</translation>
+    </message>
+    <message>
+        <source>Trigger mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>WARNING : configuration will force product to desactivate ADR. Spreading factor will be fixed to SF9. Product range will be decrease using this configuration.  Never use such configuration with operated network. Only private network is advised</source>
+        <translation>ATTENTION : cette configuration oblige le produit à désactiver l&apos;ADR. Le facteur d&apos;étalement sera fixé à SF9. La portée du produit sera réduite avec cette configuration.  N&apos;utilisez jamais une telle configuration sur un réseau opéré. Seul un réseau privé est conseillé</translation>
+    </message>
+    <message>
+        <source>WARNING : configuration will force product to desactivate ADR. Spreading factor will be fixed to SF9. Product range will be decrease using this configuration. Never use such configuration with operated network. Only private network is advised</source>
+        <translation>ATTENTION : cette configuration oblige le produit à désactiver l&apos;ADR. Le facteur d&apos;étalement sera fixé à SF9. La portée du produit sera réduite avec cette configuration. N&apos;utilisez jamais une telle configuration sur un réseau opéré. Seul un réseau privé est conseillé</translation>
+    </message>
+    <message>
+        <source>Warning !</source>
+        <translation>Attention !</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+</context>
+<context>
     <name>OrqVexa</name>
     <message>
         <source>Datalogging</source>

@@ -12,6 +12,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "pages/rail/OrqRailDio16.h"
 
 namespace {
 
@@ -83,6 +84,42 @@ const Row rows[] = {
     {3, 0, 0x700, 3},
     {3, 0, 0x700, 4},
     {3, 0, 0x700, 5},
+    // DIN-rail digital I/O family.
+    {17, 0, 0x133, 3},
+    {17, 0, 0x133, 4},
+    {17, 0, 0x133, 5},
+    {17, 0, 0x140, 3},
+    {17, 0, 0x140, 4},
+    {17, 0, 0x140, 5},
+    {14, 0, 0x130, 3},
+    {14, 0, 0x130, 4},
+    {14, 0, 0x130, 5},
+    {14, 0, 0x140, 3},
+    {14, 0, 0x140, 4},
+    {14, 0, 0x140, 5},
+    {11, 0, 0x120, 3},
+    {11, 0, 0x120, 4},
+    {11, 0, 0x120, 5},
+    {11, 0, 0x140, 3},
+    {11, 0, 0x140, 4},
+    {11, 0, 0x140, 5},
+    {15, 0, 0x130, 3},
+    {15, 0, 0x130, 4},
+    {15, 0, 0x130, 5},
+    {15, 0, 0x140, 3},
+    {15, 0, 0x140, 4},
+    {15, 0, 0x140, 5},
+    {9, 0, 0x100, 3},
+    {9, 0, 0x120, 3},
+    {9, 0, 0x140, 3},
+    {9, 0, 0x100, 4},
+    {9, 0, 0x120, 4},
+    {9, 0, 0x140, 4},
+    {9, 0, 0x110, 5},
+    {9, 0, 0x120, 5},
+    {9, 0, 0x140, 5},
+    {13, 0, 0x122, 5},
+    {12, 0, 0x122, 5},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
@@ -96,6 +133,19 @@ QString rowConfig(const Row &row)
             return list->defaultConfigAt(i);
     }
     return QString();
+}
+
+// The DIN-rail digital I/O family ships its files with settings of their own: every
+// input reporting both edges, 250 ms bounce time, a statement every hour, a keep-alive
+// every 4 days, OTAA pairing, no temperature offset and the shock alarm on.
+void setRailDefaults(OrqRailDio16 *page)
+{
+    QList<OrqParam> params = {OrqParam(3, quint8(15)), OrqParam(30, quint8(250)),
+                              OrqParam(31, quint16(60)), OrqParam(32, quint8(0)),
+                              OrqParam(33, quint8(1)), OrqParam(41, quint8(1))};
+    for (int n = 1; n <= page->inputCount(); ++n)
+        params << OrqParam(quint8(9 + n), quint8(0xC0));
+    page->setValues(params);
 }
 
 } // namespace
@@ -127,6 +177,8 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
+        if (auto *rail = qobject_cast<OrqRailDio16 *>(page.get()))
+            setRailDefaults(rail);
         const QString path = out.filePath(resource.mid(prefix.size()));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "catalogue/OrqFactory.h"
@@ -43,7 +44,16 @@ QList<OrqParam> written(OrqObject *page)
 {
     page->clearParams();
     page->getValues();
-    return page->params();
+    QList<OrqParam> params = page->params();
+    // The DIN-rail digital I/O family writes the computer's clock, which moves on
+    // between two writes.
+    static const QList<int> clockWriters = {9, 11, 12, 13, 14, 15, 17};
+    if (clockWriters.contains(page->orqType())) {
+        params.erase(std::remove_if(params.begin(), params.end(),
+                                    [](const OrqParam &p) { return p.param() == 2; }),
+                     params.end());
+    }
+    return params;
 }
 
 } // namespace

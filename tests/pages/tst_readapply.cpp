@@ -59,6 +59,14 @@ const Kept kept[] = {
     {16, 23, "the level sensor gets the fixed threshold check period 12"},
     {21, 29, "the cold-room sensor gets the fixed threshold check period 12"},
     {37, 29, "the two-probe sensor gets the fixed threshold check period 12"},
+    // The DIN-rail digital I/O family sets the device clock with every configuration.
+    {9, 2, "the DIN-rail I/O date is the computer's clock"},
+    {11, 2, "the DIN-rail I/O date is the computer's clock"},
+    {12, 2, "the DIN-rail I/O date is the computer's clock"},
+    {13, 2, "the DIN-rail I/O date is the computer's clock"},
+    {14, 2, "the DIN-rail I/O date is the computer's clock"},
+    {15, 2, "the DIN-rail I/O date is the computer's clock"},
+    {17, 2, "the DIN-rail I/O date is the computer's clock"},
 };
 
 bool isKept(quint32 orqType, quint8 id)

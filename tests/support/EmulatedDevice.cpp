@@ -95,6 +95,8 @@ EmulatedDevice::EmulatedDevice(quint8 linkType, QObject *parent)
     setSysHandler(0x33, [this](const QByteArray &) {
         return m_sub33Refused ? SysAnswer::refuse(4) : SysAnswer::ok();
     });
+    // Output states of the devices with outputs: all off.
+    setSysHandler(0x20, [](const QByteArray &) { return SysAnswer::ok(QByteArray(1, '\0')); });
 }
 
 QByteArray EmulatedDevice::identityRecord(int orqType, int orqRev, int nebType, int nebRev,

@@ -42,7 +42,7 @@
 //   as chunks with their index; 04 id: that entry alone), 07 the 16-bit value of
 //   setSysVersion() (refused with code 2 when -1), 08 clock (no argument: read;
 //   2 bytes: adjust by signed seconds; 4 bytes: set), 33 probe (refused with code 4
-//   when setSub33Refused(true), else accepted).
+//   when setSub33Refused(true), else accepted), 20 output states (one byte, 00).
 //
 // Other commands:
 //   3  buffer size (setBufferSize(), or any payload with setBufferSizeAnswer())
