@@ -460,7 +460,8 @@ void TestRailModV2::frenchTexts()
     for (const OrqParam &p : config)
         QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
     choose(page.get(), "comboBox_RsParity", QStringLiteral("Paire"));
-    QCOMPARE(writtenData(page.get(), 10).toHex(), QByteArray("7192"));
+    // Even with 8 data bits takes one stop bit.
+    QCOMPARE(writtenData(page.get(), 10).toHex(), QByteArray("7152"));
     QCoreApplication::removeTranslator(&french);
 }
 
