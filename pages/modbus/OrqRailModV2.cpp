@@ -1,25 +1,441 @@
 #include "pages/modbus/OrqRailModV2.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqRailModV2.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cmath>
+
+#include "app/LogCategories.h"
+#include "pages/modbus/RsParameters.h"
+
+namespace {
+
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    RsParams = 10,
+    ExtendedPayload = 11,
+    MasterTimeout = 13,
+};
+
+// The gateway's serial line: bytes to send, and the bytes it received.
+const quint8 CmdSerialSend = 10;
+const quint8 CmdSerialReceive = 11;
+const quint32 TerminalPollMs = 2000;
+
+const int PayloadNormal = 51;
+const int PayloadExtended = 115;
+const int PayloadSigfox = 12;
+const int MinPeriodLoRa = 1;
+const int MinPeriodSigfox = 10;
+const int BudgetLoRa = 60;
+const int BudgetSigfox = 6;
+// Above this load per minute a LoRaWAN network must fix the spreading factor.
+const double WarningLoad = 12.75;
+
+// Keep-alive codes of the page's own combo.
+struct KeepAliveItem
+{
+    quint8 code;
+    const char *text;
+};
+const KeepAliveItem keepAliveItems[] = {
+    {0, QT_TRANSLATE_NOOP("OrqRailModV2", "Disable")},
+    {5, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every hours")},
+    {10, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 2 hours")},
+    {11, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 4 hours")},
+    {12, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 8 hours")},
+    {6, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every day")},
+    {13, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 2 days")},
+    {14, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 3 days")},
+    {15, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 4 days")},
+    {7, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every week")},
+    {8, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every month (30 days)")},
+};
+
+QString trPage(const char *text)
+{
+    return QCoreApplication::translate(OrqRailModV2::Context, text);
+}
+
+int selectExact(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index);
+    return index;
+}
+
+// The load times `factor`, truncated; a load that is a whole number of hundredths
+// keeps it although a float carries it a hair below.
+qint64 truncatedLoad(float load, double factor)
+{
+    const double l = qBound(0.0, double(load), 1.0e7);
+    return qint64(std::floor(l * factor + 1e-6));
+}
+
+} // namespace
 
 OrqRailModV2::OrqRailModV2(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                           QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailModV2)
 {
     init();
 }
 
-OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqRailModV2)
 {
     init();
 }
 
-void OrqRailModV2::init()
+OrqRailModV2::~OrqRailModV2()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    ui->wdgUartTerm_DebugRs->pausePolling();
+    ui->treeView_MmP1->disconnect(this);
+    ui->widgetRadioCfg->disconnect(this);
+    delete ui;
+}
+
+bool OrqRailModV2::isFrameId(quint8 id)
+{
+    return id >= 15 + FrameIdOffset && id < 15 + FrameIdOffset + MaxFrames;
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+OrqPage::Setup OrqRailModV2::setupForm()
+{
+    ui->setupUi(this);
+    Setup s;
+    s.radio = ui->widgetRadioCfg;
+    // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
+    s.classChoice = 32;
+    s.localModes = false;
+    s.compatRepeater = false;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    s.radioSeesOffline = false;
+    // The gateway takes a new technology without a restart from the page.
+    s.technologySlots = false;
+    s.restartOnTechnologyChange = false;
+    s.pollIntervalMs = 0;
+    return s;
+}
+
+void OrqRailModV2::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
+    defineParam(RsParams, tr("RS parameters"), tr("One or several serial parameters are bad"), false);
+    defineParam(ExtendedPayload, tr("Extended payload size"), tr("Bad extended payload size"), false);
+    defineParam(MasterTimeout, tr("Modbus master timeout"), QString(), false);
+    for (int i = 0; i < MaxFrames; ++i)
+        defineParam(quint8(15 + FrameIdOffset + i), tr("Modbus master frame %1").arg(i + 1),
+                    tr("Bad configuration of frame %1").arg(i + 1), true);
+    defineParam(RadioConfiguration, tr("Radio parameters"), tr("Bad radio parameters"), false);
+    defineParam(RadioTechnology, tr("Xev radio mode"), tr("Bad XEV radio mode"), false);
+
+    m_loadBudget = BudgetLoRa;
+    ui->treeView_MmP1->setMaxRadioPayload(PayloadNormal);
+    ui->treeView_MmP1->setMaxFrames(MaxFrames);
+    updateStatistics();
+    ui->label_Warning->hide();
+
+    selectExact(ui->comboBox_RsType, trPage("RS485"));
+    ui->comboBox_RsType->setEnabled(false);
+
+    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, false);
+    ui->wdgUartTerm_DebugRs->setPollInterval(TerminalPollMs);
+
+    // The second registration of parameter 4 is the one that holds.
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+
+    QComboBox *keepAlive = ui->comboBox_KeepAlive;
+    bind(ParamBinding(
+        KeepAlive, 1, [this](const QByteArray &b) { setKeepAliveCode(OrqParam(KeepAlive, b)); },
+        [keepAlive]() {
+            for (const KeepAliveItem &item : keepAliveItems) {
+                if (keepAlive->currentText() == trPage(item.text))
+                    return QByteArray(1, char(item.code));
+            }
+            return QByteArray(1, '\0');
+        },
+        keepAlive));
+    bind(ParamBinding(
+        RsParams, RsParameters::Size,
+        [this](const QByteArray &b) { decodeRsParameters(OrqParam(RsParams, b)); },
+        [this]() { return encodeRsParameters().data(); },
+        ui->groupBox_serialParameters));
+    bind(ParamBinding::combo(ExtendedPayload, ui->comboBox_ExtendedSize));
+    bind(ParamBinding::scaled(MasterTimeout, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
+}
+
+void OrqRailModV2::hideControls()
+{
+    connect(ui->treeView_MmP1, &WdgRailModTreeViewModbusFrameV2::testModbusFrame, this,
+            &OrqRailModV2::onTreeView_Mm_testMmFrame);
+    connect(ui->treeView_MmP1, &WdgRailModTreeViewModbusFrameV2::nbFramChanged, this,
+            &OrqRailModV2::onTreeView_Mm_nbFrameChanged);
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqRailModV2::on_cfgApplyToDeviceEnd);
+    connect(this, &OrqObject::cfgLoadFromDevice, this, &OrqRailModV2::on_cfgLoadFromDevice);
+    connect(ui->widgetRadioCfg, &WdgRadioCfg::wdgRadioXevTypeChanged, this,
+            &OrqRailModV2::on_xevTypeChanged);
+    if (isOffline())
+        ui->groupBoxDebugRs->setEnabled(false);
+}
+
+// ---- Codecs ------------------------------------------------------------------------------
+
+OrqParam OrqRailModV2::keepAliveCode() const
+{
+    // A code the combo has no item for goes back as it was read.
+    return bound(KeepAlive);
+}
+
+int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
+{
+    if (param.param() != KeepAlive || param.isBuf() || param.size() != 1)
+        return -1;
+    const quint8 code = quint8(param.data().at(0));
+    for (const KeepAliveItem &item : keepAliveItems) {
+        if (item.code == code) {
+            // An item missing from the combo leaves it as it was.
+            const int index = ui->comboBox_KeepAlive->findText(
+                trPage(item.text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                ui->comboBox_KeepAlive->setCurrentIndex(index);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+OrqParam OrqRailModV2::encodeRsParameters() const
+{
+    RsParameters::Texts t;
+    t.lineType = ui->comboBox_RsType->currentText();
+    t.baudRate = ui->comboBox_RsBaudrate->currentText();
+    t.dataBits = ui->comboBox_RsDatabit->currentText();
+    t.parity = ui->comboBox_RsParity->currentText();
+    t.stopBits = ui->comboBox_RsStopbit->currentText();
+    return OrqParam(RsParams, RsParameters::toBytes(RsParameters::encode(t, Context)));
+}
+
+int OrqRailModV2::decodeRsParameters(const OrqParam &param)
+{
+    if (param.param() != RsParams)
+        return -1;
+    quint16 value = 0;
+    if (param.isBuf() || !RsParameters::fromBytes(param.data(), &value))
+        value = 0;
+    const RsParameters::Texts t = RsParameters::decode(value, orqRev(), Context);
+    selectExact(ui->comboBox_RsType, t.lineType);
+    selectExact(ui->comboBox_RsBaudrate, t.baudRate);
+    selectExact(ui->comboBox_RsDatabit, t.dataBits);
+    selectExact(ui->comboBox_RsParity, t.parity);
+    selectExact(ui->comboBox_RsStopbit, t.stopBits);
+    return 0;
+}
+
+// ---- Parameters --------------------------------------------------------------------------
+
+void OrqRailModV2::setValues(QList<OrqParam> &params)
+{
+    QPointer<OrqRailModV2> self(this);
+    QList<OrqParam> frames;
+    QList<OrqParam> others;
+    for (const OrqParam &p : qAsConst(params))
+        (isFrameId(p.param()) ? frames : others) << p;
+
+    OrqPage::setValues(others);
+    if (!self)
+        return;
+    // A configuration without frame parameters says nothing about the frames.
+    if (!frames.isEmpty()) {
+        ui->treeView_MmP1->fromParams(frames);
+        const QStringList problems = ui->treeView_MmP1->lastProblems();
+        if (!problems.isEmpty()) {
+            showWarning(tr("Modbus frames"),
+                        tr("Some frame parameters do not fit the frame records; what did not "
+                           "fit was ignored:\n\n")
+                            + problems.join(QLatin1Char('\n')));
+            if (!self)
+                return;
+        }
+    }
+    ui->wdgUartTerm_DebugRs->resumePolling();
+}
+
+void OrqRailModV2::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case RadioTechnology:
+        // Radio modules without a technology switch still carry it.
+        if (isPlain(param, 1))
+            ui->widgetRadioCfg->setRadioTechnology(quint8(param.data().at(0)));
+        break;
+    default:
+        qCDebug(lcModbus) << "parameter" << param.param() << "of" << param.size()
+                          << "bytes not shown";
+        break;
+    }
+}
+
+void OrqRailModV2::getValues()
+{
+    ui->wdgUartTerm_DebugRs->pausePolling();
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(bound(RsParams));
+    addParam(bound(MasterTimeout));
+    addParam(bound(ExtendedPayload));
+    addParam(radioTechnologyParam());
+    addParams(ui->treeView_MmP1->toParams(FrameIdOffset, MaxFrames));
+}
+
+void OrqRailModV2::prepareUpdate()
+{
+    ui->wdgUartTerm_DebugRs->pausePolling();
+}
+
+// ---- Statistics --------------------------------------------------------------------------
+
+void OrqRailModV2::updateStatistics()
+{
+    const WdgRailModTreeViewModbusFrameV2 *tree = ui->treeView_MmP1;
+    const int frames = tree->frameCount();
+    const int radioFrames = tree->radioFrameCount();
+    const int payload = tree->maxRadioPayload();
+    const float load = tree->load();
+    const int technology = ui->widgetRadioCfg->radioTechnology();
+    const QString head = tr(" Modbus Frames: ") + QString::number(frames) + QLatin1Char('/')
+                       + QString::number(MaxFrames) + QStringLiteral(", ") + tr("Radio Load: ");
+
+    QString text;
+    if (technology == XEV_TYPE_SIGFOX) {
+        ui->label_Warning->hide();
+        const qint64 perHour = truncatedLoad(load, 100.0 * 60.0);
+        const qint64 budget = qint64(payload) * 6;
+        text = head + QString::number(budget > 0 ? perHour / budget : 0) + QLatin1Char('%');
+        if (radioFrames > 0)
+            text += QStringLiteral("\n(") + QString::number(double(perHour) / 100.0, 'g', 6)
+                  + QStringLiteral(" / ") + QString::number(budget)
+                  + tr(" bytes per hour available) ");
+    } else if (technology == XEV_TYPE_LORAWAN) {
+        const int extended = ui->comboBox_ExtendedSize->currentIndex();
+        ui->label_Warning->setVisible(
+            m_loadBudget == BudgetLoRa && radioFrames > 0
+            && ((double(load) > WarningLoad && extended == 0) || extended == 1));
+        const qint64 perMinute = truncatedLoad(load, 100.0);
+        text = head + QString::number(payload > 0 ? perMinute / payload : 0) + QLatin1Char('%');
+        if (radioFrames > 0)
+            text += QStringLiteral("\n(") + QString::number(double(perMinute) / 100.0, 'g', 6)
+                  + QStringLiteral(" / ") + QString::number(payload)
+                  + tr(" bytes per min  available) ");
+    }
+    ui->label_MmP1RadioLoad->setText(text);
+}
+
+// ---- Slots -------------------------------------------------------------------------------
+
+void OrqRailModV2::coupleStopBits(const QString &parity)
+{
+    ui->comboBox_RsStopbit->setEnabled(true);
+    const int dataBits = ui->comboBox_RsDatabit->currentIndex();
+    const bool none = parity == trPage("None");
+    if (none && dataBits == 0) {
+        ui->comboBox_RsStopbit->setCurrentIndex(1);
+        ui->comboBox_RsStopbit->setEnabled(false);
+    } else if (!none && dataBits == 1) {
+        ui->comboBox_RsStopbit->setCurrentIndex(0);
+        ui->comboBox_RsStopbit->setEnabled(false);
+    }
+}
+
+void OrqRailModV2::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
+{
+    coupleStopBits(arg1);
+}
+
+void OrqRailModV2::on_comboBox_RsDatabit_currentTextChanged(const QString &)
+{
+    coupleStopBits(ui->comboBox_RsParity->currentText());
+}
+
+void OrqRailModV2::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
+{
+    ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0LL, qRound64(arg1 * 1000.0))));
+}
+
+void OrqRailModV2::on_pushButton_MmDeleteFrameP1_clicked()
+{
+    if (ui->treeView_MmP1->frameCount() <= 0)
+        return;
+    QPointer<OrqRailModV2> self(this);
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    {
+        const BusyGuard busy(this);
+        answer = QMessageBox::question(this, tr("Delete all frames"),
+                                       tr("Are you sure to delete all frames ?"),
+                                       QMessageBox::Yes | QMessageBox::No);
+    }
+    if (!self || answer == QMessageBox::No)
+        return;
+    ui->treeView_MmP1->clearFrames();
+}
+
+void OrqRailModV2::on_pushButton_MmAddFrameP1_clicked()
+{
+    ui->treeView_MmP1->addRadioFrame();
+}
+
+void OrqRailModV2::onTreeView_Mm_testMmFrame(const QByteArray &frame)
+{
+    if (isOffline()) {
+        showStatus(tr("No device connected: the Modbus request was not sent."));
+        return;
+    }
+    const BusyGuard busy(this);
+    ui->wdgUartTerm_DebugRs->sendModbus(frame);
+}
+
+void OrqRailModV2::onTreeView_Mm_nbFrameChanged(int)
+{
+    updateStatistics();
+}
+
+void OrqRailModV2::on_cfgApplyToDeviceEnd()
+{
+    ui->wdgUartTerm_DebugRs->resumePolling();
+}
+
+void OrqRailModV2::on_cfgLoadFromDevice()
+{
+    ui->wdgUartTerm_DebugRs->pausePolling();
+}
+
+void OrqRailModV2::on_comboBox_ExtendedSize_currentIndexChanged(int index)
+{
+    ui->treeView_MmP1->setMaxRadioPayload(index != 0 ? PayloadExtended : PayloadNormal);
+    ui->treeView_MmP1->updateByteUsed();
+    updateStatistics();
+}
+
+void OrqRailModV2::on_xevTypeChanged()
+{
+    WdgRailModTreeViewModbusFrameV2 *tree = ui->treeView_MmP1;
+    const bool sigfox = ui->widgetRadioCfg->radioTechnology() == XEV_TYPE_SIGFOX;
+    m_loadBudget = sigfox ? BudgetSigfox : BudgetLoRa;
+    tree->setMaxRadioPayload(sigfox ? PayloadSigfox : PayloadNormal);
+    tree->setMinPeriod(sigfox ? MinPeriodSigfox : MinPeriodLoRa);
+    ui->comboBox_ExtendedSize->setVisible(!sigfox);
+    ui->label_Extended->setVisible(!sigfox);
+    tree->updateByteUsed();
+    updateStatistics();
 }

@@ -1,19 +1,77 @@
 #ifndef ORQRAILMODV2_H
 #define ORQRAILMODV2_H
 
-#include "device/OrqObject.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqRailModV2 : public OrqObject
+#include "pages/common/OrqPage.h"
+#include "pages/modbus/ModbusFrameV2.h"
+
+namespace Ui {
+class OrqRailModV2;
+}
+
+// Page of the second-generation DIN-rail Modbus master gateway (model 33): serial line,
+// keep-alive, Modbus time-out, extended payload, radio settings, the table of Modbus
+// reads grouped into radio frames with its radio load, and a terminal on the gateway's
+// serial line ("Debug Rs") to try a read. No live values: the page poll never runs;
+// the terminal polls the line between configuration exchanges.
+class OrqRailModV2 : public OrqPage
 {
     Q_OBJECT
 public:
+    using ModbusFrame = ModbusFrameV2;
+
+    static constexpr int MaxFrames = 49;
+    static constexpr int FrameIdOffset = 0;
+    static constexpr const char *Context = "OrqRailModV2";
+
     OrqRailModV2(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
     OrqRailModV2(Comm *comm, QWidget *parent = nullptr);
+    ~OrqRailModV2() override;
+
+    void setValues(QList<OrqParam> &params) override;
+    void getValues() override;
+    void prepareUpdate() override;
+
+    // Parameter 3 from the page's own keep-alive combo, and back (-1: not parameter 3,
+    // or a code without item, which leaves the combo as it was).
+    OrqParam keepAliveCode() const;
+    int setKeepAliveCode(const OrqParam &param);
+    // Parameter 10 from the serial combos, and back (-1: not parameter 10).
+    OrqParam encodeRsParameters() const;
+    int decodeRsParameters(const OrqParam &param);
+
+    void updateStatistics();
+    int loadBudget() const { return m_loadBudget; }
+
+public slots:
+    void on_comboBox_RsParity_currentTextChanged(const QString &arg1);
+    void on_comboBox_RsDatabit_currentTextChanged(const QString &arg1);
+    void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
+    void on_pushButton_MmDeleteFrameP1_clicked();
+    void on_pushButton_MmAddFrameP1_clicked();
+    void onTreeView_Mm_testMmFrame(const QByteArray &frame);
+    void onTreeView_Mm_nbFrameChanged(int nbFrame);
+    void on_cfgApplyToDeviceEnd();
+    void on_cfgLoadFromDevice();
+    void on_comboBox_ExtendedSize_currentIndexChanged(int index);
+    void on_xevTypeChanged();
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
 
 private:
-    void init();
+    void coupleStopBits(const QString &parity);
+    static bool isFrameId(quint8 id);
+
+    Ui::OrqRailModV2 *ui;
+    int m_loadBudget = 0;
 };
 
 #endif

@@ -2,6 +2,156 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>DlgRailModFrameV2</name>
+    <message>
+        <source>Modbus Frame</source>
+        <translation>Trame Modbus</translation>
+    </message>
+    <message>
+        <source>Radio header</source>
+        <translation>En-tête radio</translation>
+    </message>
+    <message>
+        <source>Periodic send</source>
+        <translation>Envoi périodique</translation>
+    </message>
+    <message>
+        <source>Conditional send</source>
+        <translation>Envoi conditionnel</translation>
+    </message>
+    <message>
+        <source>Scheduled send</source>
+        <translation>Envoi programmé</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Function code</source>
+        <translation>Code fonction</translation>
+    </message>
+    <message>
+        <source>@Device</source>
+        <translation>@Appareil</translation>
+    </message>
+    <message>
+        <source>@Register</source>
+        <translation>@Registre</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>Rising/Falling</source>
+        <translation>Montant/Descendant</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Programmation</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Fréquence</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Chaque jour</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Chaque heure</translation>
+    </message>
+    <message>
+        <source>Quantity of Holding Registers</source>
+        <translation>Nombre de registres de maintien</translation>
+    </message>
+    <message>
+        <source>Quantity of Coils</source>
+        <translation>Nombre de bobines</translation>
+    </message>
+    <message>
+        <source>Quantity of Discrete Inputs</source>
+        <translation>Nombre d&apos;entrées discrètes</translation>
+    </message>
+    <message>
+        <source>Quantity of Input Registers</source>
+        <translation>Nombre de registres d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Threshold parameter</source>
+        <translation>Paramètre de seuil</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Read Coils (0x01)</source>
+        <translation>Lecture de bobines (0x01)</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs (0x02)</source>
+        <translation>Lecture d&apos;entrées discrètes (0x02)</translation>
+    </message>
+    <message>
+        <source>Read Holding Registers (0x03)</source>
+        <translation>Lecture de registres de maintien (0x03)</translation>
+    </message>
+    <message>
+        <source>Read Input Registers (0x04)</source>
+        <translation>Lecture de registres d&apos;entrée (0x04)</translation>
+    </message>
+    <message>
+        <source>Read Coils</source>
+        <translation>Lecture de bobines</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs</source>
+        <translation>Lecture d&apos;entrées discrètes</translation>
+    </message>
+    <message>
+        <source>Read Holding Registers</source>
+        <translation>Lecture de registres de maintien</translation>
+    </message>
+    <message>
+        <source>Read Input Registers</source>
+        <translation>Lecture de registres d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Periodic</source>
+        <translation>périodique</translation>
+    </message>
+    <message>
+        <source>Conditional</source>
+        <translation>conditionnel</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>programmé</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusFrameRules</name>
+    <message>
+        <source>Parameter %1: %2 of its %3 bytes at offset %4 lie beyond its %5-byte record and were ignored.</source>
+        <translation>Paramètre %1 : %2 de ses %3 octets à l&apos;index %4 dépassent son enregistrement de %5 octets et ont été ignorés.</translation>
+    </message>
+</context>
+<context>
     <name>OrqBativ</name>
     <message>
         <source>Datalogging</source>
@@ -1174,6 +1324,243 @@
     </message>
 </context>
 <context>
+    <name>OrqRailModV2</name>
+    <message>
+        <source>Serial parameters</source>
+        <translation>Paramètres série</translation>
+    </message>
+    <message>
+        <source>RS Type:</source>
+        <translation>Type RS :</translation>
+    </message>
+    <message>
+        <source>Baudrates:</source>
+        <translation>Débits :</translation>
+    </message>
+    <message>
+        <source>Data bits:</source>
+        <translation>Bits de données :</translation>
+    </message>
+    <message>
+        <source>Parity:</source>
+        <translation>Parité :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Impaire</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Paire</translation>
+    </message>
+    <message>
+        <source>Stop bits:</source>
+        <translation>Bits de stop :</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 bit de stop</translation>
+    </message>
+    <message>
+        <source>2 stop bits</source>
+        <translation>2 bits de stop</translation>
+    </message>
+    <message>
+        <source>Other parameters</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>Keep alive period:</source>
+        <translation>Période de keep alive :</translation>
+    </message>
+    <message>
+        <source>Timeout Modbus:</source>
+        <translation>Délai Modbus :</translation>
+    </message>
+    <message>
+        <source>Extended payload </source>
+        <translation>Charge utile étendue </translation>
+    </message>
+    <message>
+        <source>Desactivated (49 Bytes of payload)</source>
+        <translation>Désactivée (49 octets de charge utile)</translation>
+    </message>
+    <message>
+        <source>Activated (113 Bytes of payload)</source>
+        <translation>Activée (113 octets de charge utile)</translation>
+    </message>
+    <message>
+        <source>!!! ADR deactivated. SF fixed to SF9 !!! 
+!!! Only use such configuration  in private network !!!</source>
+        <translation>!!! ADR désactivé. SF fixé à SF9 !!! 
+!!! N&apos;utilisez cette configuration que sur un réseau privé !!!</translation>
+    </message>
+    <message>
+        <source>Radio Settings</source>
+        <translation>Réglages radio</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Debug Rs</source>
+        <translation>Débogage RS</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Once every hours</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Maintien de connexion</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le maintien de connexion</translation>
+    </message>
+    <message>
+        <source>RS parameters</source>
+        <translation>Paramètres RS</translation>
+    </message>
+    <message>
+        <source>One or several serial parameters are bad</source>
+        <translation>Un ou plusieurs paramètres série sont incorrects</translation>
+    </message>
+    <message>
+        <source>Extended payload size</source>
+        <translation>Taille de charge utile étendue</translation>
+    </message>
+    <message>
+        <source>Bad extended payload size</source>
+        <translation>Taille de charge utile étendue incorrecte</translation>
+    </message>
+    <message>
+        <source>Modbus master timeout</source>
+        <translation>Délai du maître Modbus</translation>
+    </message>
+    <message>
+        <source>Modbus master frame %1</source>
+        <translation>Trame maître Modbus %1</translation>
+    </message>
+    <message>
+        <source>Bad configuration of frame %1</source>
+        <translation>Mauvaise configuration de la trame %1</translation>
+    </message>
+    <message>
+        <source>Radio parameters</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Bad radio parameters</source>
+        <translation>Paramètres radio incorrects</translation>
+    </message>
+    <message>
+        <source>Xev radio mode</source>
+        <translation>Mode radio Xev</translation>
+    </message>
+    <message>
+        <source>Bad XEV radio mode</source>
+        <translation>Mode radio XEV incorrect</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Configuration radio incorrecte</translation>
+    </message>
+    <message>
+        <source> Modbus Frames: </source>
+        <translation> Trames Modbus : </translation>
+    </message>
+    <message>
+        <source>Radio Load: </source>
+        <translation>Charge radio : </translation>
+    </message>
+    <message>
+        <source> bytes per hour available) </source>
+        <translation> octets par heure disponibles) </translation>
+    </message>
+    <message>
+        <source> bytes per min  available) </source>
+        <translation> octets par min  disponibles) </translation>
+    </message>
+    <message>
+        <source>Modbus frames</source>
+        <translation>Trames Modbus</translation>
+    </message>
+    <message>
+        <source>Some frame parameters do not fit the frame records; what did not fit was ignored:
+
+</source>
+        <translation>Certains paramètres de trame ne tiennent pas dans leur enregistrement ; ce qui dépassait a été ignoré :
+
+</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>No device connected: the Modbus request was not sent.</source>
+        <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
+    </message>
+</context>
+<context>
     <name>OrqVexa</name>
     <message>
         <source>Datalogging</source>
@@ -1599,6 +1986,149 @@
     <message>
         <source>%1 way of %2 sample(s), sampling at %3h, %4m and %5s with a historic depth %6 will be send every at %7h and %8m in %9 frame(s).</source>
         <translation>%1 voie(s) de %2 échantillon(s), échantillonnées toutes les %3h, %4m et %5s avec une profondeur d&apos;historique de %6, seront envoyées toutes les %7h et %8m en %9 trame(s).</translation>
+    </message>
+</context>
+<context>
+    <name>WdgRailModTreeViewModbusFrameV2</name>
+    <message>
+        <source>Add network and modbus frame</source>
+        <translation>Ajouter une trame radio et Modbus</translation>
+    </message>
+    <message>
+        <source>Edit modbus frame</source>
+        <translation>Modifier la trame Modbus</translation>
+    </message>
+    <message>
+        <source>Add modbus frame</source>
+        <translation>Ajouter une trame Modbus</translation>
+    </message>
+    <message>
+        <source>Delete frame</source>
+        <translation>Supprimer la trame</translation>
+    </message>
+    <message>
+        <source>Test modbus frame (Debug Rs)</source>
+        <translation>Tester la trame Modbus (débogage RS)</translation>
+    </message>
+    <message>
+        <source>Byte used: </source>
+        <translation>Octets utilisés : </translation>
+    </message>
+    <message>
+        <source>Read Coils (0x01)</source>
+        <translation>Lecture de bobines (0x01)</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs (0x02)</source>
+        <translation>Lecture d&apos;entrées discrètes (0x02)</translation>
+    </message>
+    <message>
+        <source>Read Holding Register (0x03)</source>
+        <translation>Lecture de registre de maintien (0x03)</translation>
+    </message>
+    <message>
+        <source>Read Input Register (0x04)</source>
+        <translation>Lecture de registre d&apos;entrée (0x04)</translation>
+    </message>
+    <message>
+        <source>Periodic</source>
+        <translation>périodique</translation>
+    </message>
+    <message>
+        <source>Conditional</source>
+        <translation>conditionnel</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>programmé</translation>
+    </message>
+    <message>
+        <source>Read Coils</source>
+        <translation>Lecture de bobines</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs</source>
+        <translation>Lecture d&apos;entrées discrètes</translation>
+    </message>
+    <message>
+        <source>Holding Register</source>
+        <translation>de maintien</translation>
+    </message>
+    <message>
+        <source>Input Register</source>
+        <translation>d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Rising/Falling</source>
+        <translation>Montant/Descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Chaque jour</translation>
+    </message>
+    <message>
+        <source>Every hour</source>
+        <translation>Chaque heure</translation>
+    </message>
+    <message>
+        <source>Too many Modbus frames</source>
+        <translation>Trop de trames Modbus</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, maximum number of Modbus frame has been reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : le nombre maximal de trames Modbus est atteint !</translation>
+    </message>
+    <message>
+        <source>Maximum Load</source>
+        <translation>Charge maximale</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, maximum load capacity has been reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : la charge radio maximale est atteinte !</translation>
+    </message>
+    <message>
+        <source>Too modbus frames</source>
+        <translation>Trames Modbus trop nombreuses</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : le nombre maximal de trames est atteint !</translation>
+    </message>
+    <message>
+        <source>Radio frame is full</source>
+        <translation>La trame radio est pleine</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum accumulate register of radio frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : la trame radio ne peut plus recevoir de registres !</translation>
+    </message>
+    <message>
+        <source>Error configuration</source>
+        <translation>Erreur de configuration</translation>
+    </message>
+    <message>
+        <source>The configuration of the frame is bad, ther are %1 too many regsiters ! The configuration from device is probably wrong. This frame will be delete.</source>
+        <translation>La configuration de la trame est incorrecte : %1 octets de trop ! La configuration lue dans l&apos;appareil est probablement erronée. Cette trame va être supprimée.</translation>
+    </message>
+    <message>
+        <source>Quantity out of range</source>
+        <translation>Quantité hors limites</translation>
+    </message>
+    <message>
+        <source>A Modbus frame reads 1 to 255 registers or bits; %1 cannot be stored. Nothing was changed.</source>
+        <translation>Une trame Modbus lit de 1 à 255 registres ou bits ; %1 ne peut pas être enregistré. Rien n&apos;a été modifié.</translation>
+    </message>
+    <message>
+        <source>Parameter %1 is no Modbus frame and was ignored.</source>
+        <translation>Le paramètre %1 n&apos;est pas une trame Modbus et a été ignoré.</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,8 @@ EmulatedDevice::EmulatedDevice(quint8 linkType, QObject *parent)
         return QList<Frame>{{1, m_bootloaders}};
     });
 
+    installFieldBus();
+
     setSysHandler(0x01, [this](const QByteArray &) {
         ++m_restarts;
         return SysAnswer::ok();
@@ -308,4 +310,21 @@ QList<DeviceEmulator::Frame> EmulatedDevice::onParamRequest(const Request &reque
             bitmap[k / 8] = char(quint8(bitmap[k / 8]) | (1 << (k % 8)));
     }
     return acceptedAnswer(bitmap);
+}
+
+// The serial line of a Modbus gateway: what command 10 sends goes to the responder,
+// its answer waits for command 11.
+void EmulatedDevice::installFieldBus()
+{
+    setHandler(10, [this](const Request &r) {
+        m_fieldBusSent.append(r.payload);
+        if (m_fieldBusResponder && !r.payload.isEmpty())
+            m_fieldBusRx.append(m_fieldBusResponder(r.payload));
+        return QList<Frame>{{1, QByteArray()}};
+    });
+    setHandler(11, [this](const Request &) {
+        const QByteArray bytes = m_fieldBusRx;
+        m_fieldBusRx.clear();
+        return QList<Frame>{{1, bytes}};
+    });
 }

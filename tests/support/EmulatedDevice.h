@@ -50,6 +50,9 @@
 //      default) becomes readable by command 7; no payload is the availability test
 //   7  the UART bytes received so far (status 1); with setUartAvailable(false)
 //      commands 6 and 7 answer status 255
+//   10 bytes for a Modbus gateway's serial line (logged in fieldBusSent()); the
+//      field-bus responder's answer (none by default) becomes readable by command 11
+//   11 the serial-line bytes received so far (status 1)
 //   8  no payload: the bootloader descriptors of setBootloaders(); with a payload:
 //      restart into that bootloader (logged in bootloaderRequests())
 //   20..34 and any other: setLiveValue() answers with status 1
@@ -156,6 +159,13 @@ public:
     }
     const QList<QByteArray> &uartSent() const { return m_uartSent; }
 
+    // ---- Serial line of a Modbus gateway (commands 10 and 11) ----
+    void setFieldBusResponder(std::function<QByteArray(const QByteArray &)> responder)
+    {
+        m_fieldBusResponder = std::move(responder);
+    }
+    const QList<QByteArray> &fieldBusSent() const { return m_fieldBusSent; }
+
     // ---- Bootloaders (command 8) ----
     void setBootloaders(const QByteArray &descriptors) { m_bootloaders = descriptors; }
     const QList<QByteArray> &bootloaderRequests() const { return m_bootloaderRequests; }
@@ -196,6 +206,10 @@ private:
     std::function<QByteArray(const QByteArray &)> m_uartResponder;
     QList<QByteArray> m_uartSent;
     QByteArray m_uartRx;
+    void installFieldBus();
+    std::function<QByteArray(const QByteArray &)> m_fieldBusResponder;
+    QList<QByteArray> m_fieldBusSent;
+    QByteArray m_fieldBusRx;
     QByteArray m_bootloaders;
     QList<QByteArray> m_bootloaderRequests;
 };

@@ -1,0 +1,487 @@
+#include "pages/modbus/DlgRailModFrameV2.h"
+#include "ui_DlgRailModFrameV2.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+#include "pages/modbus/ModbusFrameRules.h"
+
+namespace {
+
+const char *const functionNames[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers"),
+};
+const char *const functionTexts[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils (0x01)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs (0x02)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers (0x03)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers (0x04)"),
+};
+const char *const quantityLabels[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Coils"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Discrete Inputs"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Holding Registers"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Input Registers"),
+};
+const char *const sendOptions[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Scheduled send"),
+};
+const char *const edges[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Falling"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising/Falling"),
+};
+const char *const frequencies[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every day"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every hour"),
+};
+
+QString trDlg(const char *text)
+{
+    return QCoreApplication::translate("DlgRailModFrameV2", text);
+}
+
+bool containsWord(const QString &text, const char *word)
+{
+    return text.contains(trDlg(word), Qt::CaseInsensitive);
+}
+
+void setHex(QSpinBox *spin, bool hex)
+{
+    spin->setPrefix(hex ? QStringLiteral("0x") : QString());
+    spin->setDisplayIntegerBase(hex ? 16 : 10);
+}
+
+int selectExact(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index);
+    return index;
+}
+
+} // namespace
+
+DlgRailModFrameV2::DlgRailModFrameV2(QWidget *parent)
+    : QDialog(parent), ui(new Ui::DlgRailModFrameV2)
+{
+    ui->setupUi(this);
+    m_resizeTimer.setSingleShot(true);
+    m_resizeTimer.setInterval(1);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &DlgRailModFrameV2::onTimerEllapsed);
+    ui->spinBox_H->setMinimum(0);
+    ui->spinBox_H->setValue(1);
+    ui->spinBox_Min->setValue(0);
+    on_comboBox_sendOption_currentIndexChanged(0);
+    on_comboBox_conditionFcnt_currentIndexChanged(0);
+}
+
+DlgRailModFrameV2::~DlgRailModFrameV2()
+{
+    delete ui;
+}
+
+// ---- Texts -------------------------------------------------------------------------------
+
+int DlgRailModFrameV2::functionCodeIndex(const QString &text)
+{
+    // An item text is its own function, whatever the translation of the names.
+    for (int i = 0; i < 4; ++i) {
+        if (text == functionCodeText(i))
+            return i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (containsWord(text, functionNames[i]))
+            return i;
+    }
+    return 2;
+}
+
+QString DlgRailModFrameV2::functionCodeText(int index)
+{
+    return index >= 0 && index < 4 ? trDlg(functionTexts[index]) : QString();
+}
+
+int DlgRailModFrameV2::sendOptionIndex(const QString &text)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (containsWord(text, sendOptions[i]))
+            return i;
+    }
+    return 0;
+}
+
+QString DlgRailModFrameV2::sendOptionText(int mode)
+{
+    return mode >= 0 && mode < 3 ? trDlg(sendOptions[mode]) : QString();
+}
+
+QString DlgRailModFrameV2::edgeText(int edge)
+{
+    return edge >= 0 && edge < 3 ? trDlg(edges[edge]) : QString();
+}
+
+QString DlgRailModFrameV2::frequencyText(int frequency)
+{
+    return frequency >= 0 && frequency < 2 ? trDlg(frequencies[frequency]) : QString();
+}
+
+// ---- Set by the tree ---------------------------------------------------------------------
+
+void DlgRailModFrameV2::setMaxBytes(int bytes)
+{
+    m_maxBytes = quint32(qMax(bytes, 0));
+    updateQuantityLimit();
+}
+
+void DlgRailModFrameV2::setAvailableLoad(float bytesPerMinute, bool headerCounted)
+{
+    m_availableLoad = bytesPerMinute;
+    m_headerCounted = headerCounted;
+    updateQuantityLimit();
+}
+
+void DlgRailModFrameV2::setMinPeriodMinutes(int minutes, const FrameSendCondition *condition)
+{
+    const int m = qMax(minutes, 0);
+    m_minHours = quint32(m / 60);
+    ui->spinBox_H->setMinimum(int(m_minHours));
+    const bool resetPeriod = !condition || condition->mode == FrameSendCondition::Conditional;
+    if (m < 60) {
+        m_minMinutes = quint32(m % 60);
+        if (resetPeriod) {
+            ui->spinBox_H->setValue(1);
+            ui->spinBox_Min->setValue(0);
+        }
+    } else {
+        m_minMinutes = 0;
+        if (resetPeriod) {
+            ui->spinBox_H->setValue(int(m_minHours));
+            ui->spinBox_Min->setValue(0);
+        }
+    }
+    if (!resetPeriod)
+        on_spinBox_H_valueChanged(condition->hours);
+}
+
+void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int address,
+                                 int quantity, const FrameSendCondition &condition,
+                                 const FrameThresholds &thresholds, bool firstOfRadioFrame)
+{
+    ui->spinBox_Header->setEnabled(firstOfRadioFrame);
+    ui->comboBox_sendOption->setEnabled(firstOfRadioFrame);
+    ui->groupBox_periodic->setEnabled(firstOfRadioFrame);
+    ui->groupBox_condition->setEnabled(firstOfRadioFrame);
+
+    selectExact(ui->comboBox_CodeFunction, functionCodeText(functionIndex));
+    on_comboBox_CodeFunction_currentTextChanged(ui->comboBox_CodeFunction->currentText());
+
+    ui->spinBox_Header->setValue(header);
+    ui->spinBox_Device->setValue(device);
+    ui->spinBox_Register->setValue(address);
+
+    selectExact(ui->comboBox_sendOption, sendOptionText(condition.mode));
+
+    // Hours first: they set the minutes' minimum.
+    ui->spinBox_H->setValue(condition.hours);
+    ui->spinBox_Min->setValue(condition.minutes);
+    ui->spinBox_Lenght->setValue(quantity);
+
+    ui->comboBox_conditionFcnt->setCurrentIndex(
+        condition.function >= 0 && condition.function < 4 ? condition.function : -1);
+    if (ModbusFrameRules::isBitFunction(condition.function)) {
+        ui->spinBox_conditionBit->setValue(condition.address);
+    } else {
+        ui->spinBox_conditionRegister->setValue(condition.address);
+        ui->spinBox_conditionBit->setValue(condition.bit);
+    }
+    ui->spinBox_conditionDevice->setValue(condition.device);
+
+    selectExact(ui->comboBox_trigger, edgeText(condition.edge));
+
+    ui->timeEdit->setTime(condition.time);
+    ui->comboBox_timeFreq->setCurrentIndex(
+        condition.frequency >= 0 && condition.frequency < 2 ? condition.frequency : -1);
+
+    ui->groupBox_thrHigh->setChecked(thresholds.hasHigh);
+    ui->groupBox_thrLow->setChecked(thresholds.hasLow);
+    ui->spinBox_thrHigh->setValue(thresholds.high);
+    on_spinBox_thrHigh_editingFinished();
+    ui->spinBox_thrLow->setValue(thresholds.low);
+    on_spinBox_thrLow_editingFinished();
+}
+
+// ---- Read by the tree --------------------------------------------------------------------
+
+int DlgRailModFrameV2::header() const
+{
+    return ui->spinBox_Header->value();
+}
+
+int DlgRailModFrameV2::deviceAddress() const
+{
+    return ui->spinBox_Device->value();
+}
+
+int DlgRailModFrameV2::registerAddress() const
+{
+    return ui->spinBox_Register->value();
+}
+
+int DlgRailModFrameV2::quantity() const
+{
+    return ui->spinBox_Lenght->value();
+}
+
+QString DlgRailModFrameV2::functionText() const
+{
+    return ui->comboBox_CodeFunction->currentText();
+}
+
+QString DlgRailModFrameV2::highThresholdText() const
+{
+    return ui->groupBox_thrHigh->isChecked() ? QString::number(ui->spinBox_thrHigh->value())
+                                              : QString();
+}
+
+QString DlgRailModFrameV2::lowThresholdText() const
+{
+    return ui->groupBox_thrLow->isChecked() ? QString::number(ui->spinBox_thrLow->value())
+                                             : QString();
+}
+
+bool DlgRailModFrameV2::conditionOnRegister() const
+{
+    const QString text = ui->comboBox_conditionFcnt->currentText();
+    return text.contains(tr("0x03"), Qt::CaseInsensitive)
+        || text.contains(tr("0x04"), Qt::CaseInsensitive);
+}
+
+QString DlgRailModFrameV2::radioFrameText() const
+{
+    QString text = QStringLiteral("\n") + ui->comboBox_sendOption->currentText()
+                 + QStringLiteral(":\n");
+    switch (sendOptionIndex(text)) {
+    case FrameSendCondition::Conditional:
+        text += ui->comboBox_conditionFcnt->currentText() + QLatin1Char('\n')
+              + ui->comboBox_trigger->currentText() + QStringLiteral(" edge on bit ")
+              + QString::number(ui->spinBox_conditionBit->value());
+        if (conditionOnRegister())
+            text += QStringLiteral(" of Register ")
+                  + QString::number(ui->spinBox_conditionRegister->value());
+        text += QStringLiteral(" Device ") + QString::number(ui->spinBox_conditionDevice->value());
+        break;
+    case FrameSendCondition::Scheduled:
+        text += ui->comboBox_timeFreq->currentText() + QStringLiteral(" at ")
+              + ui->timeEdit->time().toString(QStringLiteral("hh:mm:ss"));
+        break;
+    default:
+        text += ui->spinBox_H->text() + QStringLiteral("H ") + ui->spinBox_Min->text()
+              + QStringLiteral("Min");
+        break;
+    }
+    return text;
+}
+
+// ---- Limits ------------------------------------------------------------------------------
+
+void DlgRailModFrameV2::updateQuantityLimit()
+{
+    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    const quint32 period = quint32(quint16(ui->spinBox_H->value())) * 60
+                         + quint32(ui->spinBox_Min->value());
+    const quint16 p = quint16(period);
+
+    qint64 bytes = 0;
+    if (p == 0) {
+        bytes = 0;
+    } else if (!m_headerCounted && sendOptionIndex(ui->comboBox_sendOption->currentText()) == 0) {
+        // A new periodic radio frame also sends its two header bytes every period.
+        const double t = 2.0 / p;
+        bytes = t >= m_availableLoad ? 0 : qint64(std::trunc((m_availableLoad - t) * p));
+    } else {
+        bytes = qint64(std::trunc(float(p) * m_availableLoad));
+    }
+    // Saturated, not wrapped: a long period leaves room, never less.
+    const quint32 room = quint32(qBound<qint64>(0, bytes, 0xFFFF));
+    const int b = int(qMin(room, m_maxBytes));
+
+    ui->spinBox_Lenght->setMinimum(1);
+    m_maxQuantity = quint32(ModbusFrameRules::quantityLimit(f, b));
+    if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setEnabled(m_maxQuantity > 0);
+    ui->spinBox_Lenght->setMaximum(int(m_maxQuantity));
+}
+
+void DlgRailModFrameV2::updateThresholdBox()
+{
+    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    if (ui->spinBox_Lenght->value() == 1 && !ModbusFrameRules::isBitFunction(f)) {
+        ui->groupBox_thr->show();
+        ui->groupBox_thr->setTitle(QStringLiteral("Register ")
+                                   + QString::number(ui->spinBox_Register->value())
+                                   + QStringLiteral(" thresold parameter"));
+    } else {
+        ui->groupBox_thrHigh->setChecked(false);
+        ui->groupBox_thrLow->setChecked(false);
+        ui->groupBox_thr->hide();
+    }
+    m_resizeTimer.start();
+}
+
+// ---- Slots -------------------------------------------------------------------------------
+
+void DlgRailModFrameV2::on_checkBox_hexDevice_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_Device, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_HexRegister_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_Register, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_HexHeader_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_Header, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_conditionBit_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_conditionBit, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_conditionDevice_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_conditionDevice, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_conditionRegister_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_conditionRegister, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_thrHighHex_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_thrHigh, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_checkBox_thrLowHex_stateChanged(int arg1)
+{
+    setHex(ui->spinBox_thrLow, arg1 != Qt::Unchecked);
+}
+
+void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &arg1)
+{
+    ui->label_Quantity->setText(trDlg(quantityLabels[functionCodeIndex(arg1)]));
+    updateQuantityLimit();
+}
+
+void DlgRailModFrameV2::on_comboBox_CodeFunction_currentIndexChanged(int)
+{
+    updateThresholdBox();
+}
+
+void DlgRailModFrameV2::on_comboBox_sendOption_currentIndexChanged(int)
+{
+    const QString text = ui->comboBox_sendOption->currentText();
+    bool periodic = false;
+    bool conditional = false;
+    bool scheduled = false;
+    if (text.contains(tr("Periodic"), Qt::CaseInsensitive))
+        periodic = true;
+    else if (text.contains(tr("Conditional"), Qt::CaseInsensitive))
+        conditional = true;
+    else if (text.contains(tr("Scheduled"), Qt::CaseInsensitive))
+        scheduled = true;
+    else
+        return;
+    ui->groupBox_periodic->setVisible(periodic);
+    ui->groupBox_condition->setVisible(conditional);
+    ui->groupBox_programmation->setVisible(scheduled);
+    m_resizeTimer.start();
+}
+
+void DlgRailModFrameV2::on_comboBox_conditionFcnt_currentIndexChanged(int)
+{
+    const bool onRegister = conditionOnRegister();
+    ui->label_conditionRegister->setVisible(onRegister);
+    ui->spinBox_conditionRegister->setVisible(onRegister);
+    ui->checkBox_conditionRegister->setVisible(onRegister);
+    // A bit of the register, or the coil or input address itself.
+    ui->spinBox_conditionBit->setMaximum(onRegister ? 15 : 65535);
+}
+
+void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
+{
+    const QString text = ui->comboBox_timeFreq->currentText();
+    if (text.contains(tr("Every day"), Qt::CaseInsensitive)) {
+        ui->label_timeEdit->setText(QStringLiteral("Sending time (hh:mm:ss)"));
+        ui->timeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    } else if (text.contains(tr("Every hour"), Qt::CaseInsensitive)) {
+        ui->label_timeEdit->setText(QStringLiteral("Sending time (mm:ss)"));
+        ui->timeEdit->setDisplayFormat(QStringLiteral("mm:ss"));
+        const QTime t = ui->timeEdit->time();
+        ui->timeEdit->setTime(QTime(0, t.minute(), t.second()));
+    }
+}
+
+void DlgRailModFrameV2::on_spinBox_H_valueChanged(int arg1)
+{
+    if (arg1 < 48) {
+        if (quint32(arg1) == m_minHours || arg1 == 0)
+            ui->spinBox_Min->setRange(int(m_minMinutes), 59);
+        else
+            ui->spinBox_Min->setRange(0, 59);
+    } else {
+        // 48 hours exactly.
+        ui->spinBox_Min->setMaximum(0);
+    }
+    updateQuantityLimit();
+}
+
+void DlgRailModFrameV2::on_spinBox_Min_valueChanged(int)
+{
+    updateQuantityLimit();
+}
+
+void DlgRailModFrameV2::on_spinBox_Lenght_valueChanged(int)
+{
+    updateThresholdBox();
+}
+
+void DlgRailModFrameV2::on_spinBox_Register_valueChanged(int)
+{
+    updateThresholdBox();
+}
+
+void DlgRailModFrameV2::onTimerEllapsed()
+{
+    resize(sizeHint());
+}
+
+void DlgRailModFrameV2::on_spinBox_thrHigh_editingFinished()
+{
+    if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
+        return;
+    const int high = ui->spinBox_thrHigh->value();
+    if (high < ui->spinBox_thrLow->value())
+        ui->spinBox_thrLow->setValue(high);
+    ui->spinBox_thrLow->setMaximum(high);
+}
+
+void DlgRailModFrameV2::on_spinBox_thrLow_editingFinished()
+{
+    if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
+        return;
+    const int low = ui->spinBox_thrLow->value();
+    if (low > ui->spinBox_thrHigh->value())
+        ui->spinBox_thrHigh->setValue(low);
+    ui->spinBox_thrHigh->setMinimum(low);
+}
