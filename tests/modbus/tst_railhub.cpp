@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QSpinBox>
@@ -63,6 +64,7 @@ private slots:
     void denyListStopsAtZero();
     void denyListShortAnswer();
     void userApplyWaitsForCycle();
+    void clearDenyList();
     void refusedProductWarnedOnce();
     void deviceErrorShownOnce();
     void tickSkippedWhileBusy();
@@ -645,6 +647,32 @@ void TestRailHub::userApplyWaitsForCycle()
     QCOMPARE(writtenIdCount(dev), 35);
     QCOMPARE(dev->hubRequests().size(), 1);
     QVERIFY(page->isPolling());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailHub::clearDenyList()
+{
+    fillHub(dev, 1, {});
+    dev->setParam(48, OrqParam(0, quint32(0xC1)).data());
+    dev->emulateHub(nullptr, 0);
+    auto page = plug<OrqRailHub>(dev);
+    QCOMPARE(denyRows(page.get()), 1);
+    // Asked while a cycle waits: sent once the cycle is over, never in its middle.
+    int clearsDuringCycle = -1;
+    dev->setSysHandler(0x11, [&](const QByteArray &) {
+        child<QPushButton>(hubList(page.get()), "pushButton_RemoveAllBlack")->click();
+        clearsDuringCycle = sysCount(dev, 0x12);
+        return EmulatedDevice::SysAnswer::ok(hex("00"));
+    });
+    page->updateValues();
+    QCOMPARE(clearsDuringCycle, 0);
+    QCOMPARE(sysCount(dev, 0x12), 1);
+    QCOMPARE(denyRows(page.get()), 0);
+    QCOMPARE(dev->param(48).toHex(), QByteArray("00000000"));
+
+    // Outside a cycle it goes at once.
+    hubList(page.get())->onClearBlackList();
+    QCOMPARE(sysCount(dev, 0x12), 2);
     QCOMPARE(boxes->count(), 0);
 }
 
