@@ -1,19 +1,32 @@
 #ifndef ORQHOPR_H
 #define ORQHOPR_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqHopr : public OrqObject
+namespace Ui {
+class OrqHopr;
+}
+
+// Page of the LoRaWAN relay (model 38): vibration wake-up, keep-alive, timestamp, LED
+// and the device clock. No radio panel, no data logging, no live values.
+class OrqHopr : public OrqPage
 {
     Q_OBJECT
 public:
     OrqHopr(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+            QWidget *parent = nullptr);
     OrqHopr(Comm *comm, QWidget *parent = nullptr);
+    ~OrqHopr() override;
+
+    void getValues() override;
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void decodeValue(const OrqParam &param) override;
 
 private:
-    void init();
+    Ui::OrqHopr *ui;
 };
 
 #endif

@@ -6732,6 +6732,145 @@ Taille totale des données : %3 octets
     </message>
 </context>
 <context>
+    <name>OrqRailHub</name>
+    <message>
+        <source>Hub List</source>
+        <translation>Liste du hub</translation>
+    </message>
+    <message>
+        <source>ModBus Table</source>
+        <translation>Table Modbus</translation>
+    </message>
+    <message>
+        <source>Serial parameters</source>
+        <translation>Paramètres série</translation>
+    </message>
+    <message>
+        <source>RS Type:</source>
+        <translation>Type RS :</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>Baudrates:</source>
+        <translation>Débits :</translation>
+    </message>
+    <message>
+        <source>1200 bps</source>
+        <translation>1200 bps</translation>
+    </message>
+    <message>
+        <source>2400 bps</source>
+        <translation>2400 bps</translation>
+    </message>
+    <message>
+        <source>4800 bps</source>
+        <translation>4800 bps</translation>
+    </message>
+    <message>
+        <source>9600 bps</source>
+        <translation>9600 bps</translation>
+    </message>
+    <message>
+        <source>19200 bps</source>
+        <translation>19200 bps</translation>
+    </message>
+    <message>
+        <source>38400 bps</source>
+        <translation>38400 bps</translation>
+    </message>
+    <message>
+        <source>Data bits:</source>
+        <translation>Bits de données :</translation>
+    </message>
+    <message>
+        <source>7 bits</source>
+        <translation>7 bits</translation>
+    </message>
+    <message>
+        <source>8 bits</source>
+        <translation>8 bits</translation>
+    </message>
+    <message>
+        <source>Parity:</source>
+        <translation>Parité :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Impaire</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Paire</translation>
+    </message>
+    <message>
+        <source>Stop bits:</source>
+        <translation>Bits de stop :</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 bit de stop</translation>
+    </message>
+    <message>
+        <source>2 stop bits</source>
+        <translation>2 bits de stop</translation>
+    </message>
+    <message>
+        <source>Modbus parameters</source>
+        <translation>Paramètres Modbus</translation>
+    </message>
+    <message>
+        <source>Modbus slave address :</source>
+        <translation>Adresse esclave Modbus :</translation>
+    </message>
+    <message>
+        <source>Radio parameters</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>RS parameters</source>
+        <translation>Paramètres RS</translation>
+    </message>
+    <message>
+        <source>One or several serial parameters are bad</source>
+        <translation>Un ou plusieurs paramètres série sont mauvais</translation>
+    </message>
+    <message>
+        <source>Bad radio parameters</source>
+        <translation>Mauvais paramètres radio</translation>
+    </message>
+    <message>
+        <source>Modbus slave address</source>
+        <translation>Adresse esclave Modbus</translation>
+    </message>
+    <message>
+        <source>Bad modbus slave address</source>
+        <translation>Mauvaise adresse esclave Modbus</translation>
+    </message>
+    <message>
+        <source>Concentrated device %1</source>
+        <translation>Équipement concentré %1</translation>
+    </message>
+    <message>
+        <source>Bad configuration for concentrated device %1</source>
+        <translation>Mauvaise configuration de l&apos;équipement concentré %1</translation>
+    </message>
+    <message>
+        <source>Denied device %1</source>
+        <translation>Équipement refusé %1</translation>
+    </message>
+    <message>
+        <source>Bad configuration for denied device %1</source>
+        <translation>Mauvaise configuration de l&apos;équipement refusé %1</translation>
+    </message>
+</context>
+<context>
     <name>YmodemUpdate</name>
     <message>
         <source>Error: file %1 not found</source>
@@ -6873,6 +7012,77 @@ Taille totale des données : %3 octets
     <message>
         <source>ID (4 last HEX bytes):</source>
         <translation>ID (4 derniers octets HEX) :</translation>
+    </message>
+</context>
+<context>
+    <name>OrqHopr</name>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
     </message>
 </context>
 <context>

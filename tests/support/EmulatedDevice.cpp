@@ -328,3 +328,23 @@ void EmulatedDevice::installFieldBus()
         return QList<Frame>{{1, bytes}};
     });
 }
+
+// ---- LoRa hub ------------------------------------------------------------------------
+
+void EmulatedDevice::emulateHub(ModbusBus bus, quint8 products)
+{
+    m_hubProducts = products;
+    setSysHandler(0x11, [this](const QByteArray &) {
+        return SysAnswer::ok(QByteArray(1, char(m_hubProducts)));
+    });
+    setSysHandler(0x10, [this, bus](const QByteArray &request) {
+        m_hubRequests.append(request);
+        const QByteArray reply = bus ? bus(request) : QByteArray();
+        return reply.isEmpty() ? SysAnswer::refuse(4) : SysAnswer::ok(reply);
+    });
+    setSysHandler(0x12, [this](const QByteArray &) {
+        for (quint8 id = 48; id <= 59; ++id)
+            setParam(id, QByteArray(4, '\0'));
+        return SysAnswer::ok();
+    });
+}

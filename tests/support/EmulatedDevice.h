@@ -173,6 +173,17 @@ public:
     // ---- Live values ----
     void setLiveValue(quint8 command, const QByteArray &payload);
 
+    // ---- LoRa hub (system sub-commands 0x10, 0x11, 0x12) ----
+    // emulateHub() installs them: 0x11 answers the number of products, 0x10 hands the
+    // Modbus RTU request that follows to `bus` and answers with its reply (refused with
+    // code 4 when the bus gives none), 0x12 empties the deny list (parameters 48 to 59
+    // in the store). The deny list is read with sub-command 04 id, as any parameter.
+    using ModbusBus = std::function<QByteArray(const QByteArray &request)>;
+    void emulateHub(ModbusBus bus, quint8 products = 0);
+    void setHubProducts(quint8 count) { m_hubProducts = count; }
+    // Modbus requests the hub forwarded, in order.
+    const QList<QByteArray> &hubRequests() const { return m_hubRequests; }
+
     // The whole store encoded as the answer to sub-command 4.
     QByteArray encodeStore() const;
 
@@ -212,6 +223,8 @@ private:
     QByteArray m_fieldBusRx;
     QByteArray m_bootloaders;
     QList<QByteArray> m_bootloaderRequests;
+    quint8 m_hubProducts = 0;
+    QList<QByteArray> m_hubRequests;
 };
 
 #endif

@@ -1,0 +1,55 @@
+#ifndef RSLINECOMBOS_H
+#define RSLINECOMBOS_H
+
+#include <QtGlobal>
+
+#include "device/OrqParam.h"
+
+class QComboBox;
+
+// The serial line of the Modbus gateways and of the hub (parameter 10), two bytes
+// little-endian: line type in bits 0-3 and baud rate in bits 4-6 of byte 0; parity in
+// bits 0-1, data bits in bit 4 and stop bits in bits 6-7 of byte 1. The combos are
+// matched by their texts translated in the page's context; each page's combos decide
+// which texts it offers.
+//
+// A value read is written back unchanged until one of the combos is changed, and a
+// field whose combo has no item for what was read keeps its bits even then.
+class RsLineCombos
+{
+public:
+    struct Combos
+    {
+        QComboBox *type = nullptr;
+        QComboBox *baud = nullptr;
+        QComboBox *dataBits = nullptr;
+        QComboBox *parity = nullptr;
+        QComboBox *stopBits = nullptr;
+    };
+
+    static constexpr quint8 Id = 10;
+    // From this revision on the line type always reads as RS485.
+    static constexpr int Rs485OnlyRev = 802;
+
+    RsLineCombos(const Combos &combos, const char *context, int orqRev);
+
+    // The combos' value; fields without a current item take theirs from `keep`.
+    static quint16 encode(const Combos &combos, const char *context, quint16 keep = 0);
+    static void decode(quint16 value, const Combos &combos, const char *context, int orqRev);
+
+    // Shows parameter 10 of exactly two plain bytes; false, with nothing changed, for
+    // anything else.
+    bool decode(const OrqParam &param);
+    quint16 value() const;
+    OrqParam param() const;
+
+private:
+    Combos m_combos;
+    const char *m_context;
+    int m_orqRev;
+    bool m_holds = false;
+    quint16 m_held = 0;
+    quint16 m_shown = 0;
+};
+
+#endif
