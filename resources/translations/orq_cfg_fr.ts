@@ -4687,6 +4687,14 @@ Passerelle 868 vers SF8</translation>
         <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
         <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
     </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
 </context>
 <context>
     <name>Wdlora</name>
