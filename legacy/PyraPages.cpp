@@ -325,95 +325,180 @@ PyraPagesState *MainWindowOld::pyra()
     return m_pyra;
 }
 
-// ----------------------------------------------------------------------- PYRA
+// ---------------------------------------------------------- PYRA and PYRA_r20
 
 namespace {
 
-SendTimes pyraSendTimes(Ui::MainWindowOld *ui)
+// PYRA and PYRA_r20 share their image and their rules; they differ in the mode
+// switch (slider or tool box), the offset's scale, the measurement and the
+// language of the warning.
+struct PyraWidgets
+{
+    QWidget *page = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QPushButton *writeButton = nullptr;
+    QLabel *resultLabel = nullptr;
+    SendTimes times;
+    Statement statement;
+    // Flags bit 7 set, clear.
+    QRadioButton *keepAliveSet = nullptr;
+    QRadioButton *keepAliveClear = nullptr;
+    QDoubleSpinBox *low = nullptr;
+    QDoubleSpinBox *high = nullptr;
+    QDoubleSpinBox *offset = nullptr;
+    QLCDNumber *display = nullptr;
+    QLabel *unit = nullptr;
+    int offsetScale = 1;
+    double offsetLimit = 0.0;
+    std::function<bool()> periodic;
+    std::function<void(bool)> setPeriodic;
+    std::function<double(const quint8 *)> temperature;
+    const char *const (*header)[2] = nullptr;
+    const char *const (*sendTimeLines)[6] = nullptr;
+};
+
+SendTimes sendTimes(QComboBox *period, std::array<QCheckBox *, 3> boxes, std::array<QComboBox *, 3> hours,
+                    std::array<QComboBox *, 3> minutes, QList<QWidget *> frames, int firstMinuteByte)
 {
     SendTimes w;
-    w.period = ui->comboBox_Periode_mesure_PYRA;
-    w.boxes = {ui->checkBox_envoi_T1_PYRA, ui->checkBox_envoi_T2_PYRA, ui->checkBox_envoi_T3_PYRA};
-    w.combos.hours = {ui->comboBox_heures_T1_PYRA, ui->comboBox_heures_T2_PYRA, ui->comboBox_heures_T3_PYRA};
-    w.combos.minutes = {ui->comboBox_minutes_T1_PYRA, ui->comboBox_minutes_T2_PYRA, ui->comboBox_minutes_T3_PYRA};
-    w.combos.frames = {ui->frame_Configurer_PYRA, ui->frame_Parametres_PYRA};
-    w.firstMinuteByte = 15;
+    w.period = period;
+    w.boxes = boxes;
+    w.combos.hours = hours;
+    w.combos.minutes = minutes;
+    w.combos.frames = std::move(frames);
+    w.firstMinuteByte = firstMinuteByte;
     return w;
 }
 
-} // namespace
-
-void MainWindowOld::initPagePYRA()
+PyraWidgets pyraWidgets(Ui::MainWindowOld *f)
 {
-    Ui::MainWindowOld *f = ui;
-    f->frame_Periode_mesure_PYRA->hide();
-    OldPageCycle::fillCombo(f->comboBox_Periode_mesure_PYRA, PeriodItems, 5);
-    for (QCheckBox *box : {f->checkBox_envoi_T1_PYRA, f->checkBox_envoi_T2_PYRA, f->checkBox_envoi_T3_PYRA})
-        box->setChecked(false);
-    const SendTimes w = pyraSendTimes(f);
-    for (int n = 0; n < 3; ++n)
-        followBox(w, n, false);
-    OldPageCycle::fillCombo(f->comboBox_heures_releve_PYRA, twoDigitItems(0, 23), 10);
-    OldPageCycle::fillCombo(f->comboBox_minutes_releve_PYRA, StatementMinuteItems, 7);
-    f->radioButton_Tous_les_jours_PYRA->setChecked(false);
-    f->radioButton_Tous_les_5_jours_PYRA->setChecked(true);
-    setUpThresholds(f->doubleSpinBox_Seuil_bas_PYRA, f->doubleSpinBox_Seuil_haut_PYRA, -35.0, 120.0);
-    f->pushButton_Configurer_PYRA->setEnabled(false);
-    f->lcdNumber_Temperature_PYRA->hide();
-    f->label_Temperature_PYRA->hide();
-    f->doubleSpinBox_Offset_PYRA->setRange(-3.9, 3.9);
-    PyraPagesState *s = pyra();
-    s->forget();
-    s->low = {f->doubleSpinBox_Seuil_bas_PYRA, 128};
-    s->high = {f->doubleSpinBox_Seuil_haut_PYRA, 128};
-    s->offset = {f->doubleSpinBox_Offset_PYRA, 32};
-}
-
-void MainWindowOld::EnablePagePYRA(bool enable)
-{
-    Ui::MainWindowOld *f = ui;
-    OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA;
-    page.reports = PyraReports;
-    page.frames = {f->frame_Configurer_PYRA, f->frame_Parametres_PYRA};
-    page.progressBar = f->progressBar_Configurer_PYRA;
-    page.writeButton = f->pushButton_Configurer_PYRA;
-    page.resultLabel = f->label_Resultat_configurer_PYRA;
-    page.setUp = [this] { initPagePYRA(); };
-    page.decode = [this, f](const quint8 *image) {
-        PyraPagesState *s = pyra();
-        f->comboBox_Periode_mesure_PYRA->setCurrentIndex((image[10] & 3) + 1);
-        on_comboBox_Periode_mesure_PYRA_currentIndexChanged(f->comboBox_Periode_mesure_PYRA->currentIndex());
-        s->high.load(signed16(image, 13));
-        s->low.load(signed16(image, 11));
-        loadSendTimes(pyraSendTimes(f), image);
-        const bool everyFifthDay = image[10] & 0x80;
-        f->radioButton_Tous_les_5_jours_PYRA->setChecked(everyFifthDay);
-        f->radioButton_Tous_les_jours_PYRA->setChecked(!everyFifthDay);
-        f->horizontalSlider_Type_releve_PYRA->setValue((image[10] & 0x08) ? 1 : 0);
-        on_horizontalSlider_Type_releve_PYRA_valueChanged(f->horizontalSlider_Type_releve_PYRA->value());
-        loadStatement({f->comboBox_heures_releve_PYRA, f->comboBox_minutes_releve_PYRA}, image);
-        s->offset.load(qint8(image[23]));
-    };
-    page.showMeasurement = [f](const quint8 *image) {
+    PyraWidgets w;
+    w.page = f->page_ORQ_PYRA;
+    w.progressBar = f->progressBar_Configurer_PYRA;
+    w.writeButton = f->pushButton_Configurer_PYRA;
+    w.resultLabel = f->label_Resultat_configurer_PYRA;
+    w.times = sendTimes(f->comboBox_Periode_mesure_PYRA,
+                        {f->checkBox_envoi_T1_PYRA, f->checkBox_envoi_T2_PYRA, f->checkBox_envoi_T3_PYRA},
+                        {f->comboBox_heures_T1_PYRA, f->comboBox_heures_T2_PYRA, f->comboBox_heures_T3_PYRA},
+                        {f->comboBox_minutes_T1_PYRA, f->comboBox_minutes_T2_PYRA, f->comboBox_minutes_T3_PYRA},
+                        {f->frame_Configurer_PYRA, f->frame_Parametres_PYRA}, 15);
+    w.statement = {f->comboBox_heures_releve_PYRA, f->comboBox_minutes_releve_PYRA};
+    w.keepAliveSet = f->radioButton_Tous_les_5_jours_PYRA;
+    w.keepAliveClear = f->radioButton_Tous_les_jours_PYRA;
+    w.low = f->doubleSpinBox_Seuil_bas_PYRA;
+    w.high = f->doubleSpinBox_Seuil_haut_PYRA;
+    w.offset = f->doubleSpinBox_Offset_PYRA;
+    w.display = f->lcdNumber_Temperature_PYRA;
+    w.unit = f->label_Temperature_PYRA;
+    w.offsetScale = 32;
+    w.offsetLimit = 3.9;
+    w.periodic = [f] { return f->horizontalSlider_Type_releve_PYRA->value() == 1; };
+    w.setPeriodic = [f](bool on) { f->horizontalSlider_Type_releve_PYRA->setValue(on ? 1 : 0); };
+    w.temperature = [](const quint8 *image) {
         // A 14-bit two's complement number in 1/32 °C.
         const int raw = (image[2] | (image[3] << 8)) & 0x3FFF;
         qCDebug(lcLegacy) << "  dataTemperature =" << raw;
-        const double t = (raw & 0x2000 ? raw - 16384 : raw) / 32.0;
-        showTemperature(f->lcdNumber_Temperature_PYRA, f->label_Temperature_PYRA, t);
+        return (raw & 0x2000 ? raw - 16384 : raw) / 32.0;
     };
-    page.encode = [this, f](quint8 *image) {
-        PyraPagesState *s = pyra();
-        const QByteArray &kept = m_cycle->configuration();
-        const bool periodic = f->horizontalSlider_Type_releve_PYRA->value() == 1;
-        const Faults times = storeSendTimes(pyraSendTimes(f), image, kept, !periodic);
-        const Faults statement =
-            storeStatement({f->comboBox_heures_releve_PYRA, f->comboBox_minutes_releve_PYRA}, image, kept, periodic);
+    w.header = &FrenchHeader;
+    w.sendTimeLines = &PyraSendTimeLines;
+    return w;
+}
+
+PyraWidgets pyraR20Widgets(Ui::MainWindowOld *f)
+{
+    PyraWidgets w;
+    w.page = f->page_ORQ_PYRA_r20;
+    w.progressBar = f->progressBar_Configurer_PYRA_r20;
+    w.writeButton = f->pushButton_Configurer_PYRA_r20;
+    w.resultLabel = f->label_Resultat_configurer_PYRA_r20;
+    w.times = sendTimes(
+        f->comboBox_Periode_mesure_PYRA_r20,
+        {f->checkBox_envoi_T1_PYRA_r20, f->checkBox_envoi_T2_PYRA_r20, f->checkBox_envoi_T3_PYRA_r20},
+        {f->comboBox_heures_T1_PYRA_r20, f->comboBox_heures_T2_PYRA_r20, f->comboBox_heures_T3_PYRA_r20},
+        {f->comboBox_minutes_T1_PYRA_r20, f->comboBox_minutes_T2_PYRA_r20, f->comboBox_minutes_T3_PYRA_r20},
+        {f->frame_Configurer_PYRA_r20, f->frame_Parametres_PYRA_r20}, 15);
+    w.statement = {f->comboBox_heures_releve_PYRA_r20, f->comboBox_minutes_releve_PYRA_r20};
+    w.keepAliveSet = f->radioButton_Tous_les_5_jours_PYRA_r20;
+    w.keepAliveClear = f->radioButton_Tous_les_jours_PYRA_r20;
+    w.low = f->doubleSpinBox_Seuil_bas_PYRA_r20;
+    w.high = f->doubleSpinBox_Seuil_haut_PYRA_r20;
+    w.offset = f->doubleSpinBox_Offset_PYRA_r20;
+    w.display = f->lcdNumber_Temperature_PYRA_r20;
+    w.unit = f->label_Temperature_PYRA_r20;
+    w.offsetScale = 8;
+    w.offsetLimit = 15.9;
+    w.periodic = [f] { return f->toolBox_Type_releve_PYRA_r20->currentWidget() == f->page_periodique_PYRA_r20; };
+    w.setPeriodic = [f](bool on) {
+        f->toolBox_Type_releve_PYRA_r20->setCurrentWidget(on ? f->page_periodique_PYRA_r20
+                                                             : f->page_depassement_seuil_PYRA_r20);
+    };
+    w.temperature = [](const quint8 *image) {
+        const int raw = image[2] | (image[3] << 8);
+        qCDebug(lcLegacy) << "  dataTemperature =" << raw;
+        return (raw - 2073) * 0.125;
+    };
+    w.header = &EnglishHeader;
+    w.sendTimeLines = &NewerSendTimeLines;
+    return w;
+}
+
+void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
+{
+    OldPageCycle::fillCombo(w.times.period, PeriodItems, 5);
+    for (int n = 0; n < 3; ++n) {
+        w.times.boxes[size_t(n)]->setChecked(false);
+        followBox(w.times, n, false);
+    }
+    OldPageCycle::fillCombo(w.statement.hours, twoDigitItems(0, 23), 10);
+    OldPageCycle::fillCombo(w.statement.minutes, StatementMinuteItems, 7);
+    w.keepAliveClear->setChecked(false);
+    w.keepAliveSet->setChecked(true);
+    setUpThresholds(w.low, w.high, -35.0, 120.0);
+    w.writeButton->setEnabled(false);
+    w.display->hide();
+    w.unit->hide();
+    w.offset->setRange(-w.offsetLimit, w.offsetLimit);
+    s->forget();
+    s->low = {w.low, 128};
+    s->high = {w.high, 128};
+    s->offset = {w.offset, w.offsetScale};
+}
+
+OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycle *cycle)
+{
+    OldPageCycle::Page page;
+    page.page = w.page;
+    page.reports = PyraReports;
+    page.frames = w.times.combos.frames;
+    page.progressBar = w.progressBar;
+    page.writeButton = w.writeButton;
+    page.resultLabel = w.resultLabel;
+    page.decode = [w, s](const quint8 *image) {
+        w.times.period->setCurrentIndex((image[10] & 3) + 1);
+        // Also when the index did not change: the send-time lists follow the period.
+        SendTimeChoices::refill(w.times.combos, w.times.period->currentIndex());
+        s->high.load(signed16(image, 13));
+        s->low.load(signed16(image, 11));
+        loadSendTimes(w.times, image);
+        const bool keepAlive = image[10] & 0x80;
+        w.keepAliveSet->setChecked(keepAlive);
+        w.keepAliveClear->setChecked(!keepAlive);
+        w.setPeriodic(image[10] & 0x08);
+        loadStatement(w.statement, image);
+        s->offset.load(qint8(image[23]));
+    };
+    page.showMeasurement = [w](const quint8 *image) { showTemperature(w.display, w.unit, w.temperature(image)); };
+    page.encode = [w, s, cycle](quint8 *image) {
+        const QByteArray &kept = cycle->configuration();
+        const bool periodic = w.periodic();
+        const Faults times = storeSendTimes(w.times, image, kept, !periodic);
+        const Faults statement = storeStatement(w.statement, image, kept, periodic);
         if (times || statement)
-            return periodic ? refusal(FrenchHeader, StatementLines, statement)
-                            : refusal(FrenchHeader, PyraSendTimeLines, times);
-        image[10] |= quint8((f->comboBox_Periode_mesure_PYRA->currentIndex() - 1) & 3);
-        if (f->radioButton_Tous_les_5_jours_PYRA->isChecked())
+            return periodic ? refusal(*w.header, StatementLines, statement)
+                            : refusal(*w.header, *w.sendTimeLines, times);
+        image[10] |= quint8((w.times.period->currentIndex() - 1) & 3);
+        if (w.keepAliveSet->isChecked())
             image[10] |= 0x80;
         if (periodic)
             image[10] |= 0x08;
@@ -422,29 +507,47 @@ void MainWindowOld::EnablePagePYRA(bool enable)
         put8(image, 23, s->offset.value());
         return QString();
     };
+    return page;
+}
+
+} // namespace
+
+void MainWindowOld::initPagePYRA()
+{
+    ui->frame_Periode_mesure_PYRA->hide();
+    setUpPyra(pyraWidgets(ui), pyra());
+}
+
+void MainWindowOld::EnablePagePYRA(bool enable)
+{
+    OldPageCycle::Page page = pyraPage(pyraWidgets(ui), pyra(), m_cycle);
+    page.setUp = [this] { initPagePYRA(); };
     m_cycle->enable(page, enable);
-    if (enable)
-        f->lcdNumber_Temperature_PYRA->setEnabled(true);
+    if (!enable)
+        return;
+    ui->lcdNumber_Temperature_PYRA->setEnabled(true);
+    // Also after a failed read: the sampling period must stay reachable.
+    on_horizontalSlider_Type_releve_PYRA_valueChanged(ui->horizontalSlider_Type_releve_PYRA->value());
 }
 
 void MainWindowOld::on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index)
 {
-    SendTimeChoices::refill(pyraSendTimes(ui).combos, index);
+    SendTimeChoices::refill(pyraWidgets(ui).times.combos, index);
 }
 
 void MainWindowOld::on_checkBox_envoi_T1_PYRA_clicked(bool checked)
 {
-    followBox(pyraSendTimes(ui), 0, checked);
+    followBox(pyraWidgets(ui).times, 0, checked);
 }
 
 void MainWindowOld::on_checkBox_envoi_T2_PYRA_clicked(bool checked)
 {
-    followBox(pyraSendTimes(ui), 1, checked);
+    followBox(pyraWidgets(ui).times, 1, checked);
 }
 
 void MainWindowOld::on_checkBox_envoi_T3_PYRA_clicked(bool checked)
 {
-    followBox(pyraSendTimes(ui), 2, checked);
+    followBox(pyraWidgets(ui).times, 2, checked);
 }
 
 void MainWindowOld::on_doubleSpinBox_Seuil_bas_PYRA_valueChanged(double arg1)
@@ -480,125 +583,38 @@ void MainWindowOld::on_pushButton_Configurer_PYRA_clicked()
     m_cycle->write();
 }
 
-// ------------------------------------------------------------------- PYRA_r20
-
-namespace {
-
-SendTimes pyraR20SendTimes(Ui::MainWindowOld *ui)
-{
-    SendTimes w;
-    w.period = ui->comboBox_Periode_mesure_PYRA_r20;
-    w.boxes = {ui->checkBox_envoi_T1_PYRA_r20, ui->checkBox_envoi_T2_PYRA_r20, ui->checkBox_envoi_T3_PYRA_r20};
-    w.combos.hours = {ui->comboBox_heures_T1_PYRA_r20, ui->comboBox_heures_T2_PYRA_r20,
-                      ui->comboBox_heures_T3_PYRA_r20};
-    w.combos.minutes = {ui->comboBox_minutes_T1_PYRA_r20, ui->comboBox_minutes_T2_PYRA_r20,
-                        ui->comboBox_minutes_T3_PYRA_r20};
-    w.combos.frames = {ui->frame_Configurer_PYRA_r20, ui->frame_Parametres_PYRA_r20};
-    w.firstMinuteByte = 15;
-    return w;
-}
-
-} // namespace
-
 void MainWindowOld::initPagePYRA_r20()
 {
-    Ui::MainWindowOld *f = ui;
-    OldPageCycle::fillCombo(f->comboBox_Periode_mesure_PYRA_r20, PeriodItems, 5);
-    for (QCheckBox *box : {f->checkBox_envoi_T1_PYRA_r20, f->checkBox_envoi_T2_PYRA_r20, f->checkBox_envoi_T3_PYRA_r20})
-        box->setChecked(false);
-    const SendTimes w = pyraR20SendTimes(f);
-    for (int n = 0; n < 3; ++n)
-        followBox(w, n, false);
-    OldPageCycle::fillCombo(f->comboBox_heures_releve_PYRA_r20, twoDigitItems(0, 23), 10);
-    OldPageCycle::fillCombo(f->comboBox_minutes_releve_PYRA_r20, StatementMinuteItems, 7);
-    f->radioButton_Tous_les_jours_PYRA_r20->setChecked(false);
-    f->radioButton_Tous_les_5_jours_PYRA_r20->setChecked(true);
-    setUpThresholds(f->doubleSpinBox_Seuil_bas_PYRA_r20, f->doubleSpinBox_Seuil_haut_PYRA_r20, -35.0, 120.0);
-    f->pushButton_Configurer_PYRA_r20->setEnabled(false);
-    f->lcdNumber_Temperature_PYRA_r20->hide();
-    f->label_Temperature_PYRA_r20->hide();
-    f->doubleSpinBox_Offset_PYRA_r20->setRange(-15.9, 15.9);
-    PyraPagesState *s = pyra();
-    s->forget();
-    s->low = {f->doubleSpinBox_Seuil_bas_PYRA_r20, 128};
-    s->high = {f->doubleSpinBox_Seuil_haut_PYRA_r20, 128};
-    s->offset = {f->doubleSpinBox_Offset_PYRA_r20, 8};
+    setUpPyra(pyraR20Widgets(ui), pyra());
 }
 
 void MainWindowOld::EnablePagePYRA_r20(bool enable)
 {
-    Ui::MainWindowOld *f = ui;
-    OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA_r20;
-    page.reports = PyraReports;
-    page.frames = {f->frame_Configurer_PYRA_r20, f->frame_Parametres_PYRA_r20};
-    page.progressBar = f->progressBar_Configurer_PYRA_r20;
-    page.writeButton = f->pushButton_Configurer_PYRA_r20;
-    page.resultLabel = f->label_Resultat_configurer_PYRA_r20;
+    OldPageCycle::Page page = pyraPage(pyraR20Widgets(ui), pyra(), m_cycle);
     page.setUp = [this] { initPagePYRA_r20(); };
-    page.decode = [this, f](const quint8 *image) {
-        PyraPagesState *s = pyra();
-        f->comboBox_Periode_mesure_PYRA_r20->setCurrentIndex((image[10] & 3) + 1);
-        on_comboBox_Periode_mesure_PYRA_r20_currentIndexChanged(f->comboBox_Periode_mesure_PYRA_r20->currentIndex());
-        s->high.load(signed16(image, 13));
-        s->low.load(signed16(image, 11));
-        loadSendTimes(pyraR20SendTimes(f), image);
-        const bool everyDay = image[10] & 0x80;
-        f->radioButton_Tous_les_5_jours_PYRA_r20->setChecked(everyDay);
-        f->radioButton_Tous_les_jours_PYRA_r20->setChecked(!everyDay);
-        f->toolBox_Type_releve_PYRA_r20->setCurrentWidget((image[10] & 0x08) ? f->page_periodique_PYRA_r20
-                                                                             : f->page_depassement_seuil_PYRA_r20);
-        loadStatement({f->comboBox_heures_releve_PYRA_r20, f->comboBox_minutes_releve_PYRA_r20}, image);
-        s->offset.load(qint8(image[23]));
-    };
-    page.showMeasurement = [f](const quint8 *image) {
-        const int raw = image[2] | (image[3] << 8);
-        qCDebug(lcLegacy) << "  dataTemperature =" << raw;
-        showTemperature(f->lcdNumber_Temperature_PYRA_r20, f->label_Temperature_PYRA_r20, (raw - 2073) * 0.125);
-    };
-    page.encode = [this, f](quint8 *image) {
-        PyraPagesState *s = pyra();
-        const QByteArray &kept = m_cycle->configuration();
-        const bool periodic = f->toolBox_Type_releve_PYRA_r20->currentWidget() == f->page_periodique_PYRA_r20;
-        const Faults times = storeSendTimes(pyraR20SendTimes(f), image, kept, !periodic);
-        const Faults statement = storeStatement(
-            {f->comboBox_heures_releve_PYRA_r20, f->comboBox_minutes_releve_PYRA_r20}, image, kept, periodic);
-        if (times || statement)
-            return periodic ? refusal(EnglishHeader, StatementLines, statement)
-                            : refusal(EnglishHeader, NewerSendTimeLines, times);
-        image[10] |= quint8((f->comboBox_Periode_mesure_PYRA_r20->currentIndex() - 1) & 3);
-        if (f->radioButton_Tous_les_5_jours_PYRA_r20->isChecked())
-            image[10] |= 0x80;
-        if (periodic)
-            image[10] |= 0x08;
-        put16(image, 11, s->low.value());
-        put16(image, 13, s->high.value());
-        put8(image, 23, s->offset.value());
-        return QString();
-    };
     m_cycle->enable(page, enable);
     if (enable)
-        f->lcdNumber_Temperature_PYRA_r20->setEnabled(true);
+        ui->lcdNumber_Temperature_PYRA_r20->setEnabled(true);
 }
 
 void MainWindowOld::on_comboBox_Periode_mesure_PYRA_r20_currentIndexChanged(int index)
 {
-    SendTimeChoices::refill(pyraR20SendTimes(ui).combos, index);
+    SendTimeChoices::refill(pyraR20Widgets(ui).times.combos, index);
 }
 
 void MainWindowOld::on_checkBox_envoi_T1_PYRA_r20_clicked(bool checked)
 {
-    followBox(pyraR20SendTimes(ui), 0, checked);
+    followBox(pyraR20Widgets(ui).times, 0, checked);
 }
 
 void MainWindowOld::on_checkBox_envoi_T2_PYRA_r20_clicked(bool checked)
 {
-    followBox(pyraR20SendTimes(ui), 1, checked);
+    followBox(pyraR20Widgets(ui).times, 1, checked);
 }
 
 void MainWindowOld::on_checkBox_envoi_T3_PYRA_r20_clicked(bool checked)
 {
-    followBox(pyraR20SendTimes(ui), 2, checked);
+    followBox(pyraR20Widgets(ui).times, 2, checked);
 }
 
 void MainWindowOld::on_doubleSpinBox_Seuil_bas_PYRA_r20_valueChanged(double arg1)
@@ -628,18 +644,14 @@ void MainWindowOld::on_pushButton_Configurer_PYRA_r20_clicked()
 
 namespace {
 
-SendTimes pyra2dSendTimes(Ui::MainWindowOld *ui)
+SendTimes pyra2dSendTimes(Ui::MainWindowOld *f)
 {
-    SendTimes w;
-    w.period = ui->comboBox_Periode_mesure_PYRA2D_r10;
-    w.boxes = {ui->checkBox_envoi_T1_PYRA2D_r10, ui->checkBox_envoi_T2_PYRA2D_r10, ui->checkBox_envoi_T3_PYRA2D_r10};
-    w.combos.hours = {ui->comboBox_heures_T1_PYRA2D_r10, ui->comboBox_heures_T2_PYRA2D_r10,
-                      ui->comboBox_heures_T3_PYRA2D_r10};
-    w.combos.minutes = {ui->comboBox_minutes_T1_PYRA2D_r10, ui->comboBox_minutes_T2_PYRA2D_r10,
-                        ui->comboBox_minutes_T3_PYRA2D_r10};
-    w.combos.frames = {ui->frame_Configurer_PYRA2D_r10, ui->frame_Parametres_PYRA2D_r10};
-    w.firstMinuteByte = 19;
-    return w;
+    return sendTimes(
+        f->comboBox_Periode_mesure_PYRA2D_r10,
+        {f->checkBox_envoi_T1_PYRA2D_r10, f->checkBox_envoi_T2_PYRA2D_r10, f->checkBox_envoi_T3_PYRA2D_r10},
+        {f->comboBox_heures_T1_PYRA2D_r10, f->comboBox_heures_T2_PYRA2D_r10, f->comboBox_heures_T3_PYRA2D_r10},
+        {f->comboBox_minutes_T1_PYRA2D_r10, f->comboBox_minutes_T2_PYRA2D_r10, f->comboBox_minutes_T3_PYRA2D_r10},
+        {f->frame_Configurer_PYRA2D_r10, f->frame_Parametres_PYRA2D_r10}, 19);
 }
 
 // The options byte without the join-mode bit equal to 2: the low thresholds stay
@@ -1041,6 +1053,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
     if (!enable)
         return;
     f->lcdNumber_Temperature_PYRA_868->setEnabled(true);
+    f->label_Logo->show();
     // The first tick after 2 s, then one every 6 s.
     if (QTimer *timer = m_cycle->measurementTimer())
         connect(timer, &QTimer::timeout, timer, [timer] { timer->start(Pyra868MeasurementMs); });

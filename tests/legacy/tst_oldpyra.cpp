@@ -455,6 +455,7 @@ void TestOldPyra::silentDevice()
     QCOMPARE(combo("comboBox_Periode_mesure_PYRA")->currentIndex(), 0);
     QCOMPARE(dspin("doubleSpinBox_Seuil_haut_PYRA")->value(), 24.5);
     QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+    QVERIFY(w("frame_Periode_mesure_PYRA")->isVisibleTo(window));
     window->pageCycle()->measure();
     QVERIFY(!w("lcdNumber_Temperature_PYRA")->isVisibleTo(window));
     combo("comboBox_Periode_mesure_PYRA")->setCurrentIndex(3);
@@ -738,6 +739,7 @@ void TestOldPyra::pyra868Slave()
     plug(Pyra868, 4, image(4, {{10, 0x00}, {22, 5}, {26, 8}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PYRA_868")->currentWidget(), w("tab_SlavePYRA_868"));
     QVERIFY(w("pushButton_Configurer_PYRA_868")->isEnabled());
+    QVERIFY(w("label_Logo")->isVisibleTo(window));
     const QByteArray sent = write();
     QCOMPARE(at(sent, 1), 1);
     QCOMPARE(sent.mid(2, 8), ClockBytes);
