@@ -15,10 +15,10 @@
 
 // Probe order: the first that opens is served, the others wait until it leaves.
 const MainWindowOld::Model MainWindowOld::Models[] = {
-    {0x0244, "page_ORQ_PYRA", nullptr},
-    {0x0314, "page_ORQ_PYRA_r20", nullptr},
-    {0x02AE, "page_ORQ_PYRA_868", nullptr},
-    {0x0324, "page_ORQ_PYRA2D_r10", nullptr},
+    {0x0244, "page_ORQ_PYRA", &MainWindowOld::EnablePagePYRA},
+    {0x0314, "page_ORQ_PYRA_r20", &MainWindowOld::EnablePagePYRA_r20},
+    {0x02AE, "page_ORQ_PYRA_868", &MainWindowOld::EnablePagePYRA_868},
+    {0x0324, "page_ORQ_PYRA2D_r10", &MainWindowOld::EnablePagePYRA2D_r10},
     {0x02A9, "page_ORQ_ZENTA_r10", nullptr},
     {0x02AA, "page_ORQ_ZENTA_r20", nullptr},
     {0x027C, "page_ORQ_ZENTA_868", nullptr},

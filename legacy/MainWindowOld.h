@@ -9,6 +9,7 @@
 
 class Hid;
 class OldPageCycle;
+struct PyraPagesState;
 class QTimer;
 
 namespace Ui {
@@ -57,6 +58,47 @@ public slots:
     void InCaseOfTimeout();
     void delay(int millisecondsToWait);
 
+    // Temperature pages (PyraPages.cpp).
+    void EnablePagePYRA(bool enable);
+    void EnablePagePYRA_r20(bool enable);
+    void EnablePagePYRA2D_r10(bool enable);
+    void EnablePagePYRA_868(bool enable);
+
+private slots:
+    void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
+    void on_checkBox_envoi_T1_PYRA_clicked(bool checked);
+    void on_checkBox_envoi_T2_PYRA_clicked(bool checked);
+    void on_checkBox_envoi_T3_PYRA_clicked(bool checked);
+    void on_doubleSpinBox_Seuil_bas_PYRA_valueChanged(double arg1);
+    void on_doubleSpinBox_Seuil_haut_PYRA_valueChanged(double arg1);
+    void on_horizontalSlider_Type_releve_PYRA_valueChanged(int value);
+    void on_comboBox_heures_releve_PYRA_currentIndexChanged(int index);
+    void on_pushButton_Configurer_PYRA_clicked();
+
+    void on_comboBox_Periode_mesure_PYRA_r20_currentIndexChanged(int index);
+    void on_checkBox_envoi_T1_PYRA_r20_clicked(bool checked);
+    void on_checkBox_envoi_T2_PYRA_r20_clicked(bool checked);
+    void on_checkBox_envoi_T3_PYRA_r20_clicked(bool checked);
+    void on_doubleSpinBox_Seuil_bas_PYRA_r20_valueChanged(double arg1);
+    void on_doubleSpinBox_Seuil_haut_PYRA_r20_valueChanged(double arg1);
+    void on_comboBox_heures_releve_PYRA_r20_currentIndexChanged(int index);
+    void on_pushButton_Configurer_PYRA_r20_clicked();
+
+    void on_comboBox_Periode_mesure_PYRA2D_r10_currentIndexChanged(int index);
+    void on_checkBox_envoi_T1_PYRA2D_r10_clicked(bool checked);
+    void on_checkBox_envoi_T2_PYRA2D_r10_clicked(bool checked);
+    void on_checkBox_envoi_T3_PYRA2D_r10_clicked(bool checked);
+    void on_comboBox_heures_releve_PYRA2D_r10_currentIndexChanged(int index);
+    void on_comboBox_minutes_releve_PYRA2D_r10_currentIndexChanged(int index);
+    void on_doubleSpinBox_Seuil_bas_S1_PYRA2D_r10_valueChanged(double arg1);
+    void on_doubleSpinBox_Seuil_bas_S2_PYRA2D_r10_valueChanged(double arg1);
+    void on_doubleSpinBox_Seuil_haut_S1_PYRA2D_r10_valueChanged(double arg1);
+    void on_doubleSpinBox_Seuil_haut_S2_PYRA2D_r10_valueChanged(double arg1);
+    void on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index);
+    void on_pushButton_Configurer_PYRA2D_r10_clicked();
+
+    void on_pushButton_Configurer_PYRA_868_clicked();
+
 protected:
     // Exchange state, shared with the Hid exchanger through pointers.
     hid_device_ *m_device = nullptr;
@@ -78,6 +120,14 @@ private:
     };
     static const Model Models[];
 
+    // The temperature pages' set-ups and images.
+    void initPagePYRA();
+    void initPagePYRA_r20();
+    void initPagePYRA2D_r10();
+    void initPagePYRA_868();
+    void TemperatureMeasurementPYRA2D_r10();
+    PyraPagesState *pyra();
+
     bool devicePresent() const;
     static hid_device_ *openListed(quint32 productId);
     void enableModel(quint32 productId, bool enable);
@@ -88,6 +138,7 @@ private:
     quint32 m_productId = 0;
     bool m_pageEnabled = false;
     OldPageCycle *m_cycle = nullptr;
+    PyraPagesState *m_pyra = nullptr;
 };
 
 #endif

@@ -85,7 +85,7 @@ void OldPageCycle::enable(const Page &page, bool on)
         m_page.progressBar->setValue(0);
     m_progressTimer = new QTimer(this);
     connect(m_progressTimer, &QTimer::timeout, this, &OldPageCycle::progress);
-    if (m_page.showMeasurement) {
+    if (m_page.showMeasurement && m_page.measurementIntervalMs > 0) {
         m_measurementTimer = new QTimer(this);
         connect(m_measurementTimer, &QTimer::timeout, this, &OldPageCycle::measure);
     }
@@ -111,7 +111,7 @@ void OldPageCycle::enable(const Page &page, bool on)
     if (m_page.resultLabel)
         m_page.resultLabel->clear();
     if (m_measurementTimer)
-        m_measurementTimer->start(MeasurementIntervalMs);
+        m_measurementTimer->start(m_page.measurementIntervalMs);
     form->stackedWidget->setCurrentWidget(m_page.page);
 }
 
@@ -185,8 +185,9 @@ void OldPageCycle::write()
         return;
     if (m_progressTimer)
         m_progressTimer->stop();
+    // Again with its previous interval: a page may have changed it.
     if (m_measurementTimer)
-        m_measurementTimer->start(MeasurementIntervalMs);
+        m_measurementTimer->start();
     else if (m_page.writeButton)
         m_page.writeButton->setEnabled(true); // no measurement tick would do it
     if (m_page.progressBar)

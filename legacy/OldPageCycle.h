@@ -41,6 +41,9 @@ public:
         QAbstractButton *writeButton = nullptr;
         QLabel *resultLabel = nullptr;
         int progressIntervalMs = ProgressIntervalMs;
+        // First measurement tick after the enabling; 0: no periodic measurement,
+        // the page calls measure() itself.
+        int measurementIntervalMs = MeasurementIntervalMs;
         // Brings the page's widgets to their starting values (combos, ranges,
         // defaults, the write button's state).
         std::function<void()> setUp;

@@ -7290,6 +7290,64 @@ Passerelle 868 vers SF8</translation>
         <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
         <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
     </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+</context>
+<context>
+    <name>Wdlora</name>
+    <message>
+        <source>Baudrate (bps) :</source>
+        <translation>Débit (bps) :</translation>
+    </message>
+    <message>
+        <source>Channel :</source>
+        <translation>Canal :</translation>
+    </message>
+    <message>
+        <source>Max power :</source>
+        <translation>Puissance max :</translation>
+    </message>
+    <message>
+        <source>@Modem :</source>
+        <translation>Adresse du modem :</translation>
+    </message>
+    <message>
+        <source>@Remote :</source>
+        <translation>Adresse distance :</translation>
+    </message>
+</context>
+<context>
+    <name>Wdradio</name>
+    <message>
+        <source>Baudrate (bps) :</source>
+        <translation>débit (bps) :</translation>
+    </message>
+    <message>
+        <source>Channel :</source>
+        <translation>Canal :</translation>
+    </message>
+    <message>
+        <source>Max power :</source>
+        <translation>Puissance max :</translation>
+    </message>
+    <message>
+        <source>@Modem :</source>
+        <translation>Adresse modem :</translation>
+    </message>
+    <message>
+        <source>@Remote :</source>
+        <translation>Adresse distante :</translation>
+    </message>
+    <message>
+        <source>Compatibility with NEB modem</source>
+        <translation>Compatibilité avec les modem NEB</translation>
+    </message>
 </context>
 <context>
     <name>OrqBaryx</name>

@@ -46,6 +46,7 @@ private:
 
     MainWindowOld *window = nullptr;
     OldGenHidDevice *device = nullptr;
+    int ownRequests = 0;
     OldPageCycle *cycle = nullptr;
     // The page's widgets.
     QFrame *parameters = nullptr;
@@ -129,12 +130,14 @@ OldPageCycle::Page TestOldPageCycle::testPage()
     return page;
 }
 
-// A device the window's detection has latched (its model shows the placeholder).
+// A device the window's detection has latched. Its own page has read it once;
+// the requests counted here are the test page's.
 void TestOldPageCycle::attach(int reports)
 {
     device = new OldGenHidDevice(0x0244, reports);
     window->Connexion();
     QVERIFY(window->isConnected());
+    ownRequests = device->requests().size();
 }
 
 void TestOldPageCycle::enableReadsAndShowsThePage()
@@ -150,7 +153,7 @@ void TestOldPageCycle::enableReadsAndShowsThePage()
     cycle->enable(testPage(), true);
 
     QCOMPARE(setUps, 1);
-    QCOMPARE(device->requests().size(), 1);
+    QCOMPARE(device->requests().size() - ownRequests, 1);
     QByteArray request(device->imageSize(), '\0');
     request[1] = OldHidFrame::ReadConfiguration;
     QCOMPARE(device->lastRequest(), request);
@@ -248,7 +251,7 @@ void TestOldPageCycle::disableAndEnableAgain()
     QCOMPARE(comboItems(combo), SetUpItems);
     QVERIFY(cycle->progressTimer());
     QVERIFY(cycle->measurementTimer() && cycle->measurementTimer()->isActive());
-    QCOMPARE(device->requests().size(), 2);
+    QCOMPARE(device->requests().size() - ownRequests, 2);
 }
 
 void TestOldPageCycle::measurement_data()

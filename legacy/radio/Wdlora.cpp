@@ -1,0 +1,144 @@
+#include "legacy/radio/Wdlora.h"
+
+#include <QStringList>
+
+#include "ui_Wdlora.h"
+
+namespace {
+
+const QStringList Rates{"183", "335", "610", "1120", "2511", "4464", "9114"};
+constexpr int FirstFastRate = 4;
+constexpr int RateChannel = 23;
+
+bool isFast(int index)
+{
+    return index >= FirstFastRate;
+}
+
+} // namespace
+
+Wdlora::Wdlora(QWidget *parent) : QWidget(parent), ui(new Ui::Wdlora)
+{
+    ui->setupUi(this);
+    ui->_comboBoxBaudrate->addItems(Rates);
+    ui->_comboBoxBaudrate->setCurrentIndex(0);
+}
+
+Wdlora::~Wdlora()
+{
+    delete ui;
+}
+
+int Wdlora::minimumChannel(int baudrateIndex)
+{
+    return isFast(baudrateIndex) ? 2 : 1;
+}
+
+int Wdlora::maximumChannel(int baudrateIndex)
+{
+    return isFast(baudrateIndex) ? 26 : 29;
+}
+
+void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress)
+{
+    loading = true;
+    ui->_comboBoxBaudrate->setCurrentIndex(baudrateIndex);
+    const int index = ui->_comboBoxBaudrate->currentIndex();
+    heldIndex = index < 0 ? baudrateIndex : -1;
+    ui->_spinBoxChannel->setValue(channel);
+    // A channel outside the rate's range (a device's or the factory's) would be
+    // written back as it is until the field is edited: bring it into the range.
+    if (index >= 0) {
+        const int inRange = qBound(minimumChannel(index), ui->_spinBoxChannel->value(),
+                                   maximumChannel(index));
+        if (inRange != ui->_spinBoxChannel->value())
+            setChannel(inRange);
+        ui->_spinBoxChannel->setRange(minimumChannel(index), maximumChannel(index));
+    }
+    ui->_spinBoxModem->setValue(modemAddress);
+    ui->_spinBoxRemote->setValue(remoteAddress);
+    loading = false;
+}
+
+int Wdlora::baudrateIndex() const
+{
+    const int index = ui->_comboBoxBaudrate->currentIndex();
+    return index < 0 && heldIndex >= 0 ? heldIndex : index;
+}
+
+int Wdlora::channel() const
+{
+    return ui->_spinBoxChannel->value();
+}
+
+int Wdlora::modemAddress() const
+{
+    return ui->_spinBoxModem->value();
+}
+
+int Wdlora::remoteAddress() const
+{
+    return ui->_spinBoxRemote->value();
+}
+
+void Wdlora::hideAddressFields(bool hideModem, bool hideRemote)
+{
+    ui->_labelModem->setHidden(hideModem);
+    ui->_spinBoxModem->setHidden(hideModem);
+    ui->_labelRemote->setHidden(hideRemote);
+    ui->_spinBoxRemote->setHidden(hideRemote);
+}
+
+void Wdlora::on__comboBoxBaudrate_currentIndexChanged(int index)
+{
+    Q_UNUSED(index)
+    if (!loading)
+        heldIndex = -1;
+    // Not submitted to the channel rule: 23 lies in every rate's range.
+    lastChannel = RateChannel;
+    ui->_spinBoxChannel->setValue(RateChannel);
+    ui->_labelMaxPower->setText(QStringLiteral("14dBm"));
+}
+
+void Wdlora::on__spinBoxChannel_valueChanged(int arg1)
+{
+    if (arg1 == lastChannel + 1 || arg1 == lastChannel - 1)
+        applyChannelRule();
+}
+
+void Wdlora::on__spinBoxChannel_editingFinished()
+{
+    applyChannelRule();
+}
+
+void Wdlora::setChannel(int channel)
+{
+    // Accepted before it is shown, so the change it signals is not taken for a step.
+    lastChannel = channel;
+    ui->_spinBoxChannel->setValue(channel);
+}
+
+void Wdlora::applyChannelRule()
+{
+    const int index = ui->_comboBoxBaudrate->currentIndex();
+    if (index < 0)
+        return;
+    int v = ui->_spinBoxChannel->value();
+    if (isFast(index) && v != lastChannel) {
+        // Anything but a single step up is taken as a step down.
+        const bool up = v == lastChannel + 1;
+        if (v < 20)
+            v = up ? v + 1 : v - 1;
+        else if (v <= 21)
+            v = up ? 23 : 20;
+        else if (v <= 23)
+            v = up ? 26 : 20;
+        else
+            v = up ? 26 : 23;
+    }
+    const int low = minimumChannel(index);
+    const int high = maximumChannel(index);
+    setChannel(qBound(low, v, high));
+    ui->_spinBoxChannel->setRange(low, high);
+    ui->_labelMaxPower->setText(QStringLiteral("14dBm"));
+}

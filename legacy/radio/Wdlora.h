@@ -1,0 +1,52 @@
+#ifndef WDLORA_H
+#define WDLORA_H
+
+#include <QWidget>
+
+namespace Ui {
+class Wdlora;
+}
+
+// The LoRa radio of an old-generation device: air data rate, channel, modem and
+// remote address. It keeps the channel within the rate's range and, at the four
+// fastest rates, on their coarser grid above channel 20. It never talks to the
+// device: the page loads it from its image and takes the values back.
+class Wdlora : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Wdlora(QWidget *parent = nullptr);
+    ~Wdlora() override;
+
+    // Loads the device's radio values; the channel is brought into the rate's
+    // range. A rate index that no entry shows is kept as read and given back by
+    // baudrateIndex() until the user picks a rate.
+    void setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress);
+    int baudrateIndex() const;
+    int channel() const;
+    int modemAddress() const;
+    int remoteAddress() const;
+
+    void hideAddressFields(bool hideModem, bool hideRemote);
+
+    // Channel range of a rate index: 1..29 at the slow rates, 2..26 at the fast ones.
+    static int minimumChannel(int baudrateIndex);
+    static int maximumChannel(int baudrateIndex);
+
+private slots:
+    void on__comboBoxBaudrate_currentIndexChanged(int index);
+    void on__spinBoxChannel_valueChanged(int arg1);
+    void on__spinBoxChannel_editingFinished();
+
+private:
+    void applyChannelRule();
+    void setChannel(int channel);
+
+    Ui::Wdlora *ui;
+    // The channel accepted last: tells an upward arrow step from anything else.
+    int lastChannel = 522;
+    int heldIndex = -1;
+    bool loading = false;
+};
+
+#endif

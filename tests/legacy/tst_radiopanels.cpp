@@ -1,0 +1,508 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QSpinBox>
+
+#include "OldTestKit.h"
+#include "legacy/radio/Wdlora.h"
+#include "legacy/radio/Wdradio.h"
+
+// The two radio panels of the old-generation pages: the 868 MHz channel grid
+// and its search, the compatibility and reduced modes, and the LoRa channel rule.
+class TestRadioPanels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void usableChannelsMatchBruteForce();
+    void powerLevels_data();
+    void powerLevels();
+    void radioConstruction();
+    void radioSearch_data();
+    void radioSearch();
+    void rateChangeResetsChannel();
+    void compatibilityMode();
+    void radioParameters_data();
+    void radioParameters();
+    void loadedChannelNextToLastIsChecked();
+    void deviceValuesWithoutControlAreKept();
+    void reducedRates();
+    void addressFields();
+    void loraConstruction();
+    void loraSteps_data();
+    void loraSteps();
+    void loraParameters_data();
+    void loraParameters();
+};
+
+namespace {
+
+// Band edges, spacing and offset written out again from the channel plan.
+struct Band
+{
+    int first;
+    int next;
+};
+const Band Bands[] = {{0, 512}, {512, 532}, {532, 560}};
+const int OuterSpacing[8][2] = {{1, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 0}, {6, -1}, {16, -8}};
+const int MiddleSpacing[8][2] = {{1, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 1}, {2, 4}, {5, 0}, {10, 0}};
+
+// Every channel a rate may use, walked along its grid from the band's start.
+QSet<int> gridChannels(int code)
+{
+    QSet<int> out;
+    for (const Band &band : Bands) {
+        const int *so = band.first == 512 ? MiddleSpacing[code - 1] : OuterSpacing[code - 1];
+        const int s = so[0];
+        const int o = so[1];
+        const int half = int(std::trunc((s + o) / 2.0));
+        for (int c = band.first + o; c < band.next; c += s) {
+            const int p = c - band.first;
+            const int r = band.next - c;
+            if (p >= 1 && p >= half && r >= half)
+                out.insert(c);
+        }
+    }
+    return out;
+}
+
+int expectedPower(int channel)
+{
+    static const QSet<int> p21{513, 514, 530, 531};
+    static const QSet<int> p23{515, 516, 528, 529};
+    if (channel < 512 || channel >= 532)
+        return 14;
+    return p21.contains(channel) ? 21 : p23.contains(channel) ? 23 : 27;
+}
+
+template<class Panel>
+QSpinBox *spin(Panel &panel, const char *name)
+{
+    return formWidget<QSpinBox>(&panel, name);
+}
+
+template<class Panel>
+QComboBox *rates(Panel &panel)
+{
+    return formWidget<QComboBox>(&panel, "_comboBoxBaudrate");
+}
+
+template<class Panel>
+QString powerText(Panel &panel)
+{
+    return formWidget<QLabel>(&panel, "_labelMaxPower")->text();
+}
+
+// A value typed into the channel field and the edit ended.
+void type(QSpinBox *box, int value)
+{
+    box->setValue(value);
+    emit box->editingFinished();
+}
+
+} // namespace
+
+void TestRadioPanels::usableChannelsMatchBruteForce()
+{
+    for (int code = 1; code <= 8; ++code) {
+        const QSet<int> grid = gridChannels(code);
+        for (int channel = -2; channel < 563; ++channel) {
+            const int power = Wdradio::maxPowerDbm(channel, code);
+            const int expected = grid.contains(channel) ? expectedPower(channel) : -1;
+            if (power != expected)
+                QFAIL(qPrintable(QStringLiteral("code %1 channel %2: %3, expected %4")
+                                     .arg(code).arg(channel).arg(power).arg(expected)));
+        }
+        // The search relies on it.
+        QVERIFY(grid.contains(522));
+        QCOMPARE(Wdradio::maxPowerDbm(522, code), 27);
+    }
+    for (int code : {-1, 0, 9, 10, 11, 255})
+        for (int channel : {1, 100, 522, 540})
+            QCOMPARE(Wdradio::maxPowerDbm(channel, code), -1);
+}
+
+void TestRadioPanels::powerLevels_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("usable");
+    QList<int> fast;
+    for (int c = 8; c <= 504; c += 16)
+        fast << c;
+    fast << 522 << 540 << 556;
+    QTest::newRow("115200") << 8 << fast;
+    QTest::newRow("38400 band B") << 6 << QList<int>{516, 518, 520, 522, 524, 526, 528};
+}
+
+void TestRadioPanels::powerLevels()
+{
+    QFETCH(int, code);
+    QFETCH(QList<int>, usable);
+    const int from = code == 6 ? 512 : 0;
+    const int to = code == 6 ? 532 : 560;
+    QList<int> found;
+    for (int c = from; c < to; ++c)
+        if (Wdradio::maxPowerDbm(c, code) != -1)
+            found << c;
+    QCOMPARE(found, usable);
+    if (code == 6) {
+        QCOMPARE(Wdradio::maxPowerDbm(516, 6), 23);
+        QCOMPARE(Wdradio::maxPowerDbm(528, 6), 23);
+        QCOMPARE(Wdradio::maxPowerDbm(520, 6), 27);
+    }
+    for (int slow = 1; slow <= 3; ++slow)
+        for (int c = 0; c < 560; ++c)
+            QCOMPARE(Wdradio::maxPowerDbm(c, slow) == -1, c == 0 || c == 512 || c == 532);
+}
+
+void TestRadioPanels::radioConstruction()
+{
+    Wdradio panel;
+    QCOMPARE(panel.objectName(), QStringLiteral("Wdradio"));
+    QCOMPARE(comboItems(rates(panel)),
+             (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
+    QCOMPARE(panel.radioCode(), 1);
+    QCOMPARE(panel.channel(), 522);
+    QCOMPARE(panel.modemAddress(), 0);
+    QCOMPARE(panel.remoteAddress(), 255);
+    QCOMPARE(powerText(panel), QStringLiteral("14|27dBm"));
+    QCOMPARE(spin(panel, "_spinBoxChannel")->maximum(), 559);
+    QVERIFY(!formWidget<QCheckBox>(&panel, "_checkBoxCompatibility")->isChecked());
+}
+
+// Arrow steps move straight to the next usable channel; typed values move back
+// toward the channel accepted last.
+void TestRadioPanels::radioSearch_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("power");
+    QTest::newRow("115200 typed 10 after 8") << 8 << 8 << "10" << 8 << "14dBm";
+    QTest::newRow("115200 typed 10 after 24") << 8 << 24 << "10" << 24 << "14dBm";
+    QTest::newRow("115200 up at 504") << 8 << 504 << "up" << 522 << "14|27dBm";
+    QTest::newRow("115200 up at 556 wraps") << 8 << 556 << "up" << 8 << "14dBm";
+    QTest::newRow("115200 down at 8 wraps") << 8 << 8 << "down" << 556 << "14dBm";
+    QTest::newRow("115200 down at 540") << 8 << 540 << "down" << 522 << "14|27dBm";
+    QTest::newRow("115200 typed 530 after 522") << 8 << 522 << "530" << 522 << "14|27dBm";
+    QTest::newRow("1200 up at 512") << 1 << 511 << "up" << 513 << "14|21dBm";
+    QTest::newRow("1200 up at 515") << 1 << 514 << "up" << 515 << "14|23dBm";
+    QTest::newRow("1200 typed 517") << 1 << 522 << "517" << 517 << "14|27dBm";
+    QTest::newRow("1200 down at 530") << 1 << 531 << "down" << 530 << "14|21dBm";
+    QTest::newRow("1200 down at 1 wraps") << 1 << 1 << "down" << 559 << "14dBm";
+    QTest::newRow("1200 typed 532 after 522") << 1 << 522 << "532" << 531 << "14|21dBm";
+    QTest::newRow("38400 up at 516") << 6 << 516 << "up" << 518 << "14|27dBm";
+    QTest::newRow("38400 up at 528") << 6 << 528 << "up" << 536 << "14dBm";
+    QTest::newRow("edit ended unchanged") << 8 << 24 << "24" << 24 << "14dBm";
+}
+
+void TestRadioPanels::radioSearch()
+{
+    QFETCH(int, code);
+    QFETCH(int, accepted);
+    QFETCH(QString, action);
+    QFETCH(int, channel);
+    QFETCH(QString, power);
+    Wdradio panel;
+    QSpinBox *box = spin(panel, "_spinBoxChannel");
+    rates(panel)->setCurrentIndex(code - 1);
+    QCOMPARE(box->value(), 522);
+    type(box, accepted);
+    QCOMPARE(box->value(), accepted);
+    if (action == "up")
+        box->stepUp();
+    else if (action == "down")
+        box->stepDown();
+    else
+        type(box, action.toInt());
+    QCOMPARE(box->value(), channel);
+    QCOMPARE(panel.channel(), channel);
+    QCOMPARE(powerText(panel), power);
+    QCOMPARE(panel.radioCode(), code);
+}
+
+void TestRadioPanels::rateChangeResetsChannel()
+{
+    Wdradio panel;
+    QSpinBox *box = spin(panel, "_spinBoxChannel");
+    type(box, 100);
+    QCOMPARE(box->value(), 100);
+    QCOMPARE(powerText(panel), QStringLiteral("14dBm"));
+    rates(panel)->setCurrentIndex(3);
+    QCOMPARE(box->value(), 522);
+    QCOMPARE(powerText(panel), QStringLiteral("14|27dBm"));
+    // 522 is accepted: the next step is taken from there.
+    box->stepUp();
+    QCOMPARE(box->value(), 524);
+}
+
+void TestRadioPanels::compatibilityMode()
+{
+    Wdradio panel;
+    auto *compat = formWidget<QCheckBox>(&panel, "_checkBoxCompatibility");
+    QSpinBox *box = spin(panel, "_spinBoxChannel");
+    QSpinBox *modem = spin(panel, "_spinBoxModem");
+    QSpinBox *remote = spin(panel, "_spinBoxRemote");
+    modem->setValue(7);
+    remote->setValue(9);
+    compat->setChecked(true);
+    QCOMPARE(comboItems(rates(panel)), (QStringList{"19200", "9600"}));
+    QCOMPARE(rates(panel)->currentText(), QStringLiteral("9600"));
+    QCOMPARE(panel.radioCode(), 11);
+    QCOMPARE(panel.channel(), 14);
+    QCOMPARE(box->minimum(), 0);
+    QCOMPARE(box->maximum(), 15);
+    QCOMPARE(panel.modemAddress(), 0);
+    QCOMPARE(panel.remoteAddress(), 255);
+    QVERIFY(!modem->isEnabled());
+    QVERIFY(!remote->isEnabled());
+    // No channel is moved in this mode; the label follows the channel.
+    box->stepDown();
+    QCOMPARE(box->value(), 13);
+    QCOMPARE(powerText(panel), QStringLiteral("14|27dBm"));
+    box->stepDown();
+    QCOMPARE(powerText(panel), QStringLiteral("14dBm"));
+    rates(panel)->setCurrentIndex(0);
+    QCOMPARE(panel.radioCode(), 10);
+    QCOMPARE(box->value(), 12);
+
+    compat->setChecked(false);
+    QCOMPARE(rates(panel)->count(), 8);
+    QCOMPARE(panel.radioCode(), 1);
+    QCOMPARE(panel.channel(), 522);
+    QCOMPARE(box->minimum(), 1);
+    QVERIFY(modem->isEnabled());
+    QVERIFY(remote->isEnabled());
+
+    compat->setChecked(true);
+    panel.setCompatibilityEnabled(false);
+    QVERIFY(!compat->isEnabled());
+    QVERIFY(!compat->isChecked());
+    QCOMPARE(panel.radioCode(), 1);
+    panel.setCompatibilityEnabled(true);
+    QVERIFY(compat->isEnabled());
+}
+
+void TestRadioPanels::radioParameters_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("compatibility");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("shownChannel");
+    QTest::newRow("4800 at 522") << 3 << 522 << false << "4800" << 522;
+    QTest::newRow("115200 at 8") << 8 << 8 << false << "115200" << 8;
+    QTest::newRow("19200 compatible") << 10 << 14 << true << "19200" << 14;
+    QTest::newRow("9600 compatible") << 11 << 3 << true << "9600" << 3;
+    // Code 9 has no entry: compatibility without a rate, read back as 9.
+    QTest::newRow("code 9") << 9 << 5 << true << "" << 5;
+    // A channel the rate may not use is shown unchanged until an edit ends.
+    QTest::newRow("unusable channel shown") << 8 << 100 << false << "115200" << 100;
+}
+
+void TestRadioPanels::radioParameters()
+{
+    QFETCH(int, code);
+    QFETCH(int, channel);
+    QFETCH(bool, compatibility);
+    QFETCH(QString, rate);
+    QFETCH(int, shownChannel);
+    Wdradio panel;
+    // Loaded twice: a panel left in the other mode by an earlier read.
+    panel.setParameters(compatibility ? 4 : 11, 10, 1, 2);
+    panel.setParameters(code, channel, 33, 44);
+    QCOMPARE(formWidget<QCheckBox>(&panel, "_checkBoxCompatibility")->isChecked(), compatibility);
+    QCOMPARE(rates(panel)->currentText(), rate);
+    QCOMPARE(panel.radioCode(), code);
+    QCOMPARE(spin(panel, "_spinBoxChannel")->value(), shownChannel);
+    QCOMPARE(panel.channel(), shownChannel);
+    QCOMPARE(panel.modemAddress(), 33);
+    QCOMPARE(panel.remoteAddress(), 44);
+}
+
+void TestRadioPanels::loadedChannelNextToLastIsChecked()
+{
+    Wdradio panel;
+    // The rate change leaves 522 accepted; 523 is then taken for an arrow step.
+    panel.setParameters(8, 523, 0, 255);
+    QCOMPARE(panel.channel(), 540);
+    // Entering compatibility mode leaves 14 accepted; 15 is shown as it is.
+    panel.setParameters(11, 15, 0, 255);
+    QCOMPARE(panel.channel(), 15);
+}
+
+// A rate code the list cannot show, and a channel beyond the field, are written
+// back as read until the user edits them.
+void TestRadioPanels::deviceValuesWithoutControlAreKept()
+{
+    Wdradio panel;
+    panel.setParameters(12, 14, 0, 255);
+    QCOMPARE(rates(panel)->currentIndex(), -1);
+    QCOMPARE(panel.radioCode(), 12);
+    rates(panel)->setCurrentIndex(0);
+    QCOMPARE(panel.radioCode(), 10);
+
+    panel.setParameters(0, 100, 0, 255);
+    QCOMPARE(panel.radioCode(), 0);
+    // Without a rate there is no grid to search: the edit keeps the channel.
+    type(spin(panel, "_spinBoxChannel"), 101);
+    QCOMPARE(panel.channel(), 101);
+    QCOMPARE(panel.radioCode(), 0);
+
+    panel.setParameters(3, 600, 0, 255);
+    QCOMPARE(spin(panel, "_spinBoxChannel")->value(), 559);
+    QCOMPARE(panel.channel(), 600);
+    QCOMPARE(panel.radioCode(), 3);
+    type(spin(panel, "_spinBoxChannel"), 300);
+    QCOMPARE(panel.channel(), 300);
+
+    panel.setParameters(6, 1000, 0, 255);
+    QCOMPARE(panel.channel(), 1000);
+    rates(panel)->setCurrentIndex(1);
+    QCOMPARE(panel.channel(), 522);
+}
+
+void TestRadioPanels::reducedRates()
+{
+    Wdradio panel;
+    panel.show();
+    panel.setReducedBaudrates(true);
+    QCOMPARE(comboItems(rates(panel)), (QStringList{"1200", "4800", "19200", "57600"}));
+    QCOMPARE(panel.radioCode(), 1);
+    QVERIFY(formWidget(&panel, "_checkBoxCompatibility")->isHidden());
+    QVERIFY(formWidget(&panel, "line")->isHidden());
+    // The four entries use the grid rows of codes 1 to 4: 9600's spacing of 2.
+    rates(panel)->setCurrentIndex(3);
+    QCOMPARE(panel.radioCode(), 4);
+    spin(panel, "_spinBoxChannel")->stepUp();
+    QCOMPARE(panel.channel(), 524);
+    panel.setReducedBaudrates(false);
+    QCOMPARE(rates(panel)->count(), 8);
+    QVERIFY(!formWidget(&panel, "_checkBoxCompatibility")->isHidden());
+    QVERIFY(!formWidget(&panel, "line")->isHidden());
+}
+
+void TestRadioPanels::addressFields()
+{
+    Wdradio panel;
+    panel.setParameters(3, 522, 12, 34);
+    panel.hideAddressFields(true, false);
+    QVERIFY(formWidget(&panel, "_spinBoxModem")->isHidden());
+    QVERIFY(formWidget(&panel, "_labelModem")->isHidden());
+    QVERIFY(!formWidget(&panel, "_spinBoxRemote")->isHidden());
+    panel.hideAddressFields(true, true);
+    QVERIFY(formWidget(&panel, "_labelRemote")->isHidden());
+    QCOMPARE(panel.modemAddress(), 12);
+    QCOMPARE(panel.remoteAddress(), 34);
+    panel.hideAddressFields(false, false);
+    QVERIFY(!formWidget(&panel, "_spinBoxModem")->isHidden());
+
+    Wdlora lora;
+    lora.setParameters(0, 5, 12, 34);
+    lora.hideAddressFields(false, true);
+    QVERIFY(formWidget(&lora, "_spinBoxRemote")->isHidden());
+    QVERIFY(!formWidget(&lora, "_spinBoxModem")->isHidden());
+    QCOMPARE(lora.remoteAddress(), 34);
+}
+
+void TestRadioPanels::loraConstruction()
+{
+    Wdlora panel;
+    QCOMPARE(panel.objectName(), QStringLiteral("Wdlora"));
+    QCOMPARE(comboItems(rates(panel)), (QStringList{"183", "335", "610", "1120", "2511", "4464", "9114"}));
+    QCOMPARE(panel.baudrateIndex(), 0);
+    QCOMPARE(panel.channel(), 23);
+    QCOMPARE(powerText(panel), QStringLiteral("14dBm"));
+}
+
+// From channel 23 (after choosing the rate), a path of arrow steps, typed values
+// and edits left unchanged.
+void TestRadioPanels::loraSteps_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::newRow("fast down") << 4 << QStringList{"down", "down", "down", "down"} << QList<int>{20, 18, 16, 14};
+    QTest::newRow("fast up") << 4 << QStringList{"down", "up", "up", "up"} << QList<int>{20, 23, 26, 26};
+    QTest::newRow("fast down from 26") << 6 << QStringList{"up", "down", "down"} << QList<int>{26, 23, 20};
+    QTest::newRow("fast edit unchanged") << 4 << QStringList{"23", "up", "26"} << QList<int>{23, 26, 26};
+    QTest::newRow("fast typed 10 after 20") << 4 << QStringList{"down", "10"} << QList<int>{20, 9};
+    QTest::newRow("fast typed 25") << 4 << QStringList{"25"} << QList<int>{23};
+    QTest::newRow("fast typed 21 after 20") << 4 << QStringList{"down", "21"} << QList<int>{20, 23};
+    QTest::newRow("fast typed 22") << 5 << QStringList{"22"} << QList<int>{20};
+    QTest::newRow("fast floor") << 4 << QStringList{"3", "down"} << QList<int>{2, 2};
+    QTest::newRow("slow steps") << 0 << QStringList{"up", "down", "down"} << QList<int>{24, 23, 22};
+    QTest::newRow("slow typed") << 3 << QStringList{"29", "1", "up"} << QList<int>{29, 1, 2};
+}
+
+void TestRadioPanels::loraSteps()
+{
+    QFETCH(int, rate);
+    QFETCH(QStringList, path);
+    QFETCH(QList<int>, channels);
+    Wdlora panel;
+    QSpinBox *box = spin(panel, "_spinBoxChannel");
+    rates(panel)->setCurrentIndex(rate == 0 ? 1 : 0);
+    rates(panel)->setCurrentIndex(rate);
+    QCOMPARE(panel.channel(), 23);
+    QList<int> seen;
+    for (const QString &step : path) {
+        if (step == "up")
+            box->stepUp();
+        else if (step == "down")
+            box->stepDown();
+        else
+            type(box, step.toInt());
+        seen << box->value();
+    }
+    QCOMPARE(seen, channels);
+    QCOMPARE(box->minimum(), Wdlora::minimumChannel(rate));
+    QCOMPARE(box->maximum(), Wdlora::maximumChannel(rate));
+    QCOMPARE(powerText(panel), QStringLiteral("14dBm"));
+    // Any rate change resets the channel to 23.
+    rates(panel)->setCurrentIndex(rate == 6 ? 0 : 6);
+    QCOMPARE(panel.channel(), 23);
+}
+
+void TestRadioPanels::loraParameters_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("shownRate");
+    QTest::addColumn<int>("shownChannel");
+    QTest::newRow("slow in range") << 2 << 7 << 2 << 7;
+    QTest::newRow("fast in range") << 5 << 11 << 5 << 11;
+    // The factory's 160 and other channels beyond the rate's range are brought into it.
+    QTest::newRow("factory channel, fast") << 4 << 160 << 4 << 26;
+    QTest::newRow("slow above range") << 1 << 40 << 1 << 29;
+    QTest::newRow("slow zero") << 0 << 0 << 0 << 1;
+    QTest::newRow("fast one") << 6 << 1 << 6 << 2;
+    // A rate byte without an entry is kept as read.
+    QTest::newRow("unknown rate") << 9 << 12 << 9 << 12;
+}
+
+void TestRadioPanels::loraParameters()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channel);
+    QFETCH(int, shownRate);
+    QFETCH(int, shownChannel);
+    Wdlora panel;
+    panel.setParameters(rate, channel, 17, 18);
+    QCOMPARE(panel.baudrateIndex(), shownRate);
+    QCOMPARE(panel.channel(), shownChannel);
+    QCOMPARE(panel.modemAddress(), 17);
+    QCOMPARE(panel.remoteAddress(), 18);
+    if (rate <= 6) {
+        // The next arrow step works from the channel shown.
+        QSpinBox *box = spin(panel, "_spinBoxChannel");
+        QCOMPARE(box->minimum(), Wdlora::minimumChannel(rate));
+        QCOMPARE(box->maximum(), Wdlora::maximumChannel(rate));
+    }
+}
+
+QTEST_MAIN(TestRadioPanels)
+#include "tst_radiopanels.moc"
