@@ -9,6 +9,9 @@
 
 class Hid;
 class OldPageCycle;
+class OldTenzoPage;
+class OldZentaR10Page;
+class OldZentaR20Page;
 class QTimer;
 
 namespace Ui {
@@ -57,6 +60,12 @@ public slots:
     void InCaseOfTimeout();
     void delay(int millisecondsToWait);
 
+    // Model pages: true when their device is latched, false when it leaves.
+    void EnablePageTENZO(bool enable);
+    void EnablePageTENZO_r20(bool enable);
+    void EnablePageZENTA_r10(bool enable);
+    void EnablePageZENTA_r20(bool enable);
+
 protected:
     // Exchange state, shared with the Hid exchanger through pointers.
     hid_device_ *m_device = nullptr;
@@ -88,6 +97,10 @@ private:
     quint32 m_productId = 0;
     bool m_pageEnabled = false;
     OldPageCycle *m_cycle = nullptr;
+    OldTenzoPage *m_tenzo = nullptr;
+    OldTenzoPage *m_tenzoR20 = nullptr;
+    OldZentaR10Page *m_zentaR10 = nullptr;
+    OldZentaR20Page *m_zentaR20 = nullptr;
 };
 
 #endif
