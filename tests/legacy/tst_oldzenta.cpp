@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBox>
+#include <QTranslator>
 
 #include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
@@ -49,6 +50,8 @@ private slots:
     void r20EnergySaverRefusal();
     void r20FailedWriteKeepsTheEdits();
     void r20SilentDevice();
+    void formsInFrench_data();
+    void formsInFrench();
 
 private:
     void attach(quint16 product, int reports, const QByteArray &configuration);
@@ -520,6 +523,30 @@ void TestOldZenta::r20SilentDevice()
     QVERIFY(!window->statusBar()->currentMessage().isEmpty());
     QCOMPARE(child<QDoubleSpinBox>(window, "doubleSpinBox_Seuil_bas_ZENTA_r20")->value(), 16.5);
     QVERIFY(!child(window, "groupBox_LW_Pairing_ZENTA_r20_2")->isVisibleTo(window));
+}
+
+void TestOldZenta::formsInFrench_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ZENTA_r10 title") << "label_ZENTA_r10_Title" << QStringLiteral("Velto Orbiq\nTempérature et humidité");
+    QTest::newRow("ZENTA_r20 delta") << "label_Seuil_haut_ZENTA_r20_2" << QStringLiteral("Delta dans la zone de confort");
+    QTest::newRow("TENZO offset") << "label_Offset_TENZO" << QStringLiteral("Décalage");
+    QTest::newRow("TENZO French text kept") << "label_Val_Min_TENZO" << QStringLiteral("Valeur minimum");
+    QTest::newRow("TENZO_r20 title") << "label_TENZO_r20_Title" << QStringLiteral("Velto Orbiq\nNumérique et analogique");
+    QTest::newRow("ZENTA_r20 untranslated") << "label_17" << QStringLiteral("8h");
+}
+
+void TestOldZenta::formsInFrench()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    MainWindowOld translated;
+    QCoreApplication::removeTranslator(&french);
+    QCOMPARE(formWidget<QLabel>(&translated, label.toLatin1().constData())->text(), text);
 }
 
 QTEST_MAIN(TestOldZenta)
