@@ -11,6 +11,9 @@
 #include "app/LogCategories.h"
 #include "legacy/Hid.h"
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldTenzoPage.h"
+#include "legacy/OldZentaR10Page.h"
+#include "legacy/OldZentaR20Page.h"
 #include "legacy/forms/MainWindowOldForm.h"
 
 // Probe order: the first that opens is served, the others wait until it leaves.
@@ -19,21 +22,21 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0314, "page_ORQ_PYRA_r20", &MainWindowOld::EnablePagePYRA_r20},
     {0x02AE, "page_ORQ_PYRA_868", &MainWindowOld::EnablePagePYRA_868},
     {0x0324, "page_ORQ_PYRA2D_r10", &MainWindowOld::EnablePagePYRA2D_r10},
-    {0x02A9, "page_ORQ_ZENTA_r10", nullptr},
-    {0x02AA, "page_ORQ_ZENTA_r20", nullptr},
+    {0x02A9, "page_ORQ_ZENTA_r10", &MainWindowOld::EnablePageZENTA_r10},
+    {0x02AA, "page_ORQ_ZENTA_r20", &MainWindowOld::EnablePageZENTA_r20},
     {0x027C, "page_ORQ_ZENTA_868", nullptr},
     {0x01C7, "page_ORQ_PULSA", nullptr},
     {0x02E3, "page_ORQ_PULSA_r2x", nullptr},
     {0x0317, "page_ORQ_PULSA4_r2x", nullptr},
     {0x0372, "page_PULSA2_868_r_10", nullptr},
-    {0x0222, "page_ORQ_TENZO", nullptr},
-    {0x0235, "page_ORQ_TENZO", nullptr},
+    {0x0222, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
+    {0x0235, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0390, "page_PULSX_PS_r20", nullptr},
     {0x0344, "page_ORQ_PULSIO_LoRa", nullptr},
     {0x02B1, "page_ORQ_SERO_r00", nullptr},
     {0x0302, "page_ORQ_HOPR_r00", nullptr},
     {0x0354, "page_ORQ_SEROLW_r00", nullptr},
-    {0x0293, "page_ORQ_TENZO_r20", nullptr},
+    {0x0293, "page_ORQ_TENZO_r20", &MainWindowOld::EnablePageTENZO_r20},
 };
 
 MainWindowOld::MainWindowOld(QWidget *parent)
@@ -47,6 +50,10 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     connect(m_timeoutTimer, &QTimer::timeout, this, &MainWindowOld::InCaseOfTimeout);
     m_hid = new Hid(this, &m_device, &m_busy);
     m_cycle = new OldPageCycle(this);
+    m_tenzo = new OldTenzoPage(this, OldTenzoPage::Generation::Tenzo);
+    m_tenzoR20 = new OldTenzoPage(this, OldTenzoPage::Generation::TenzoR20);
+    m_zentaR10 = new OldZentaR10Page(this);
+    m_zentaR20 = new OldZentaR20Page(this);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -161,6 +168,26 @@ int MainWindowOld::readHidFrame(quint8 *image, quint8 reportCount, int pumpEvent
 void MainWindowOld::InCaseOfTimeout()
 {
     m_timedOut = true;
+}
+
+void MainWindowOld::EnablePageTENZO(bool enable)
+{
+    m_tenzo->enable(enable);
+}
+
+void MainWindowOld::EnablePageTENZO_r20(bool enable)
+{
+    m_tenzoR20->enable(enable);
+}
+
+void MainWindowOld::EnablePageZENTA_r10(bool enable)
+{
+    m_zentaR10->enable(enable);
+}
+
+void MainWindowOld::EnablePageZENTA_r20(bool enable)
+{
+    m_zentaR20->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

@@ -10,6 +10,9 @@
 class Hid;
 class OldPageCycle;
 struct PyraPagesState;
+class OldTenzoPage;
+class OldZentaR10Page;
+class OldZentaR20Page;
 class QTimer;
 
 namespace Ui {
@@ -58,6 +61,11 @@ public slots:
     void InCaseOfTimeout();
     void delay(int millisecondsToWait);
 
+    // Model pages: true when their device is latched, false when it leaves.
+    void EnablePageTENZO(bool enable);
+    void EnablePageTENZO_r20(bool enable);
+    void EnablePageZENTA_r10(bool enable);
+    void EnablePageZENTA_r20(bool enable);
     // Temperature pages (PyraPages.cpp).
     void EnablePagePYRA(bool enable);
     void EnablePagePYRA_r20(bool enable);
@@ -139,6 +147,10 @@ private:
     bool m_pageEnabled = false;
     OldPageCycle *m_cycle = nullptr;
     PyraPagesState *m_pyra = nullptr;
+    OldTenzoPage *m_tenzo = nullptr;
+    OldTenzoPage *m_tenzoR20 = nullptr;
+    OldZentaR10Page *m_zentaR10 = nullptr;
+    OldZentaR20Page *m_zentaR20 = nullptr;
 };
 
 #endif

@@ -90,14 +90,7 @@ void OldPageCycle::enable(const Page &page, bool on)
         connect(m_measurementTimer, &QTimer::timeout, this, &OldPageCycle::measure);
     }
 
-    if (request(OldHidFrame::ReadConfiguration)) {
-        m_configuration = QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()),
-                                     OldHidFrame::imageSize(m_page.reports));
-        if (m_page.decode)
-            m_page.decode(m_window->receiveImage());
-    } else {
-        // What the receive image holds is not this device's configuration.
-        m_configuration.clear();
+    if (!readConfiguration()) {
         qCDebug(lcLegacy) << "configuration read failed; the page keeps its starting values";
         if (m_window->statusBar())
             m_window->statusBar()->showMessage(MainWindowOld::tr(
@@ -113,6 +106,22 @@ void OldPageCycle::enable(const Page &page, bool on)
     if (m_measurementTimer)
         m_measurementTimer->start(m_page.measurementIntervalMs);
     form->stackedWidget->setCurrentWidget(m_page.page);
+}
+
+bool OldPageCycle::readConfiguration()
+{
+    if (m_page.beforeRead)
+        m_page.beforeRead();
+    if (!request(OldHidFrame::ReadConfiguration)) {
+        // What the receive image holds is not this device's configuration.
+        m_configuration.clear();
+        return false;
+    }
+    m_configuration = QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()),
+                                 OldHidFrame::imageSize(m_page.reports));
+    if (m_page.decode)
+        m_page.decode(m_window->receiveImage());
+    return true;
 }
 
 void OldPageCycle::progress()
@@ -149,8 +158,8 @@ void OldPageCycle::write()
     const QString refusal = m_page.encode ? m_page.encode(transmit) : QString();
     if (!refusal.isEmpty()) {
         if (m_page.resultLabel)
-            m_page.resultLabel->setText(QStringLiteral("Invalide"));
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Configuration invalide"), refusal,
+            m_page.resultLabel->setText(m_page.invalidResult);
+        QMessageBox box(QMessageBox::Warning, m_page.invalidTitle, refusal,
                         QMessageBox::Ok, m_window);
         box.setDefaultButton(QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
@@ -194,6 +203,8 @@ void OldPageCycle::write()
         m_page.progressBar->setValue(0);
     const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
     if (m_page.resultLabel)
-        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;
+    if (m_page.written)
+        m_page.written(accepted);
 }

@@ -55,6 +55,14 @@ public:
         // returns the text of the warning that refuses the write, empty when the
         // fields are valid.
         std::function<QString(quint8 *image)> encode;
+        // Runs before each configuration read (a page that reads more than its image).
+        std::function<void()> beforeRead;
+        // Told the outcome once a write has been answered (or not).
+        std::function<void(bool accepted)> written;
+        // The page's own words for a refused and a failed write.
+        QString invalidTitle = QStringLiteral("Configuration invalide");
+        QString invalidResult = QStringLiteral("Invalide");
+        QString failedResult = QStringLiteral("Echec");
     };
 
     explicit OldPageCycle(MainWindowOld *window);
@@ -69,6 +77,13 @@ public:
     // The write button: checks, writes the configuration with the clock, and
     // shows "OK", "Echec" or "Invalide".
     void write();
+
+    // Reads the configuration again and shows it; false (and the page keeps what
+    // it shows) when the answer is not complete.
+    bool readConfiguration();
+    // Clears the request image and sends a command without data, then reads its
+    // reply into the receive image; true when both directions were complete.
+    bool request(quint8 command);
 
     // A write (or its warning box) is under way: the measurement and the
     // detection wait.
@@ -87,8 +102,6 @@ public:
 
 private:
     int complete() const;
-    // Clears the request image and sends a command without data, then reads its reply.
-    bool request(quint8 command);
     void deleteTimers();
 
     MainWindowOld *m_window;

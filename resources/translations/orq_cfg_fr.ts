@@ -7287,6 +7287,126 @@ Gateway 868 to SF8</source>
 Passerelle 868 vers SF8</translation>
     </message>
     <message>
+        <source>Velto Orbiq
+Temperature and Humidity</source>
+        <translation>Velto Orbiq
+Température et humidité</translation>
+    </message>
+    <message>
+        <source>Temperature configuration</source>
+        <translation>Configuration température</translation>
+    </message>
+    <message>
+        <source>Low threshold</source>
+        <translation>Seuil bas</translation>
+    </message>
+    <message>
+        <source>High threshold</source>
+        <translation>Seuil haut</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Trame de vie</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Over threshold</source>
+        <translation>Hors des seuils</translation>
+    </message>
+    <message>
+        <source>Periodical</source>
+        <translation>Périodicité</translation>
+    </message>
+    <message>
+        <source>Sampling period</source>
+        <translation>Période d&apos;échantillonage</translation>
+    </message>
+    <message>
+        <source>Temperature sent</source>
+        <translation>Température envoyée</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relève</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Écrire</translation>
+    </message>
+    <message>
+        <source>Delta in comfort zone</source>
+        <translation>Delta dans la zone de confort</translation>
+    </message>
+    <message>
+        <source>Every 4 days</source>
+        <translation>Tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Energy saver</source>
+        <translation>Économie d&apos;energie</translation>
+    </message>
+    <message>
+        <source>Sampling and statement period</source>
+        <translation>Période de relève et d&apos;échantillonage</translation>
+    </message>
+    <message>
+        <source>Outside comfort zone :</source>
+        <translation>Hors de la zone de confort :</translation>
+    </message>
+    <message>
+        <source>Inside comfort zone :</source>
+        <translation>Dans la zone de confort :</translation>
+    </message>
+    <message>
+        <source>LoRaWAN Pairing method</source>
+        <translation>Méthode d&apos;appairage LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Velto Orbiq
+Digital and analog</source>
+        <translation>Velto Orbiq
+Numérique et analogique</translation>
+    </message>
+    <message>
+        <source>Analog measurement</source>
+        <translation>Mesure analogique</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>High </source>
+        <translation>Haut </translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
         <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
         <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
     </message>
@@ -7698,6 +7818,13 @@ Passerelle 868 vers SF8</translation>
     <message>
         <source>Pressure Bad threshold configuration</source>
         <translation>Mauvaise configuration du seuil de pression</translation>
+    </message>
+</context>
+<context>
+    <name>OldZentaR20Page</name>
+    <message>
+        <source>Identity not read</source>
+        <translation>Identité non lue</translation>
     </message>
 </context>
 </TS>

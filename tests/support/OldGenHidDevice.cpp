@@ -35,7 +35,7 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         m_pending.clear();
         m_requests.append(request);
         const QByteArray reply = answer(request);
-        if (!m_silent)
+        if (!m_silent && !m_silentCommands.contains(quint8(request.at(1))))
             deliver(reply);
     }
     return report.size();

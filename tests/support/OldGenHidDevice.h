@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include "support/FakeHidDevice.h"
 
@@ -43,6 +44,8 @@ public:
 
     // Faults. Silence: requests are taken, nothing comes back.
     void setSilent(bool silent) { m_silent = silent; }
+    // Requests of this command are taken and never answered.
+    void setSilentFor(quint8 command) { m_silentCommands.insert(command); }
     // Only the first `count` reply reports are sent (-1: all).
     void setReplyReports(int count) { m_replyReports = count; }
     // Sizes of the reply reports in order (short or oversized ones); empty: 8 each.
@@ -75,6 +78,7 @@ private:
     int m_resets = 0;
     int m_malformed = 0;
     bool m_silent = false;
+    QSet<quint8> m_silentCommands;
     int m_replyReports = -1;
     QList<int> m_sizes;
     int m_interval = 0;

@@ -1,0 +1,470 @@
+#include "legacy/OldTenzoPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBox>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/LogCategories.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldSendTimes.h"
+#include "legacy/OldSensorCodes.h"
+#include "legacy/forms/MainWindowOldForm.h"
+
+using OldSensorCodes::putWord;
+using OldSensorCodes::word;
+
+namespace {
+
+constexpr quint16 CurrentProduct = 0x0222;
+
+// Image positions (byte 1 is the command or acknowledge).
+enum : int {
+    Flags = 10,
+    Inputs = 11,
+    LowThreshold = 12,
+    HighThreshold = 14,
+    FirstSendMinute = 16,
+    StatementMinutes = 22,
+    Offset = 24,
+    Y1 = 26,
+    Y2 = 28,
+    Unit = 30,
+    UnitBytes = 5,
+};
+
+constexpr quint8 PeriodicBit = 0x08;
+constexpr quint8 SignalCurrentBit = 0x04;
+constexpr quint8 EveryFiveDaysBit = 0x80;
+// The second generation has no digital inputs: it always gets this byte.
+constexpr quint8 R20Inputs = 0xDD;
+
+const char *const EdgeIcons[] = {nullptr, ":/MainWindow/img/ORQ_TENZO/rising_edge_64px",
+                                 ":/MainWindow/img/ORQ_TENZO/falling_edge_64px",
+                                 ":/MainWindow/img/ORQ_TENZO/both_edges_64px"};
+
+const char *const TabStyle =
+    "QTabWidget,QTabWidget::pane,QTabBar { background: transparent; border: 1px; color: rgb(190, 190, 190); }";
+
+qint16 signedWord(const quint8 *image, int at)
+{
+    return qint16(word(image, at));
+}
+
+// The unit text of the image: up to the first zero byte, never past its field.
+QByteArray unitBytes(const quint8 *image)
+{
+    const QByteArray field(reinterpret_cast<const char *>(image + Unit), UnitBytes);
+    const int end = field.indexOf('\0');
+    return end < 0 ? field : field.left(end);
+}
+
+// The warning's line for each field left unset, in the order of the error bits.
+const char *const SendTimeLines[] = {
+    "\tChamp heure     de l'heure n°1 non configuré.\n", "\tChamp minutes de l'heure n°1 non configuré.\n",
+    "\tChamp heure     de l'heure n°2 non configuré.\n", "\tChamp minutes de l'heure n°2 non configuré.\n",
+    "\tChamp heure     de l'heure n°3 non configuré.\n", "\tChamp minutes de l'heure n°3 non configuré.\n",
+    "\tChamp heure de relevé non configuré.\n",           "\tChamp minutes de relevé non configuré.\n",
+};
+
+} // namespace
+
+OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
+    : QObject(window), m_window(window), m_generation(generation)
+{
+    Ui::MainWindowOld *f = window->form();
+    OldSendTimes::Widgets w;
+    if (generation == Generation::Tenzo) {
+        m_y1 = f->doubleSpinBox_Y1_TENZO;
+        m_y2 = f->doubleSpinBox_Y2_TENZO;
+        m_low = f->doubleSpinBox_Seuil_bas_TENZO;
+        m_high = f->doubleSpinBox_Seuil_haut_TENZO;
+        m_offset = f->doubleSpinBox_Offset_TENZO;
+        m_unit = f->lineEdit_Unite_TENZO;
+        m_unitLabels = {f->label_Unite_1_TENZO, f->label_Unite_2_TENZO, f->label_Unite_3_TENZO,
+                        f->label_Unite_4_TENZO, f->label_Unite_5_TENZO, f->label_Value_bas_TENZO,
+                        f->label_Value_haut_TENZO};
+        m_x1 = f->label_X1_TENZO;
+        m_x2 = f->label_X2_TENZO;
+        m_resolution = f->label_Calc_Resolution_TENZO;
+        m_lcd = f->lcdNumber_Value_TENZO;
+        m_lcdUnit = f->label_Unite_4_TENZO;
+        w.period = f->comboBox_Periode_mesure_TENZO;
+        w.boxes = {f->checkBox_envoi_T1_TENZO, f->checkBox_envoi_T2_TENZO, f->checkBox_envoi_T3_TENZO};
+        w.combos.hours = {f->comboBox_heures_T1_TENZO, f->comboBox_heures_T2_TENZO, f->comboBox_heures_T3_TENZO};
+        w.combos.minutes = {f->comboBox_minutes_T1_TENZO, f->comboBox_minutes_T2_TENZO,
+                            f->comboBox_minutes_T3_TENZO};
+        w.combos.frames = {f->frame_Parametres_TENZO, f->frame_Configurer_TENZO};
+        w.statementHours = f->comboBox_heures_releve_TENZO;
+        w.statementMinutes = f->comboBox_minutes_releve_TENZO;
+        connect(f->horizontalSlider_Type_releve_TENZO, &QSlider::valueChanged, this,
+                &OldTenzoPage::showReportingType);
+        connect(f->pushButton_Front_entree_numerique1_TENZO, &QPushButton::clicked, this,
+                [this] { setEdge(1, m_edges[0] == 3 ? 1 : m_edges[0] + 1); });
+        connect(f->pushButton_Front_entree_numerique2_TENZO, &QPushButton::clicked, this,
+                [this] { setEdge(2, m_edges[1] == 3 ? 1 : m_edges[1] + 1); });
+        connect(f->pushButton_Configurer_TENZO, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
+    } else {
+        m_y1 = f->doubleSpinBox_Y1_TENZO_r20;
+        m_y2 = f->doubleSpinBox_Y2_TENZO_r20;
+        m_low = f->doubleSpinBox_Seuil_bas_TENZO_r20;
+        m_high = f->doubleSpinBox_Seuil_haut_TENZO_r20;
+        m_offset = f->doubleSpinBox_Offset_TENZO_r20;
+        m_unit = f->lineEdit_Unite_TENZO_r20;
+        m_unitLabels = {f->label_Unite_1_TENZO_r20, f->label_Unite_2_TENZO_r20, f->label_Unite_3_TENZO_r20,
+                        f->label_Unite_4_TENZO_r20, f->label_Value_bas_TENZO_r20, f->label_Value_haut_TENZO_r20};
+        m_x1 = f->label_X1_TENZO_r20;
+        m_x2 = f->label_X2_TENZO_r20;
+        m_lcd = f->lcdNumber_Value_TENZO_r20;
+        m_lcdUnit = f->label_Unite_4_TENZO_r20;
+        m_signal = f->comboBox_Analog_TENZO_r20;
+        w.period = f->comboBox_Periode_mesure_TENZO_r20;
+        w.boxes = {f->checkBox_envoi_T1_TENZO_r20, f->checkBox_envoi_T2_TENZO_r20, f->checkBox_envoi_T3_TENZO_r20};
+        w.combos.hours = {f->comboBox_heures_T1_TENZO_r20, f->comboBox_heures_T2_TENZO_r20,
+                          f->comboBox_heures_T3_TENZO_r20};
+        w.combos.minutes = {f->comboBox_minutes_T1_TENZO_r20, f->comboBox_minutes_T2_TENZO_r20,
+                            f->comboBox_minutes_T3_TENZO_r20};
+        w.combos.frames = {f->frame_Parametres_TENZO_r20, f->frame_Configurer_TENZO_r20};
+        w.combos.hideFramesWithoutPeriod = false;
+        w.statementHours = f->comboBox_heures_releve_TENZO_r20;
+        w.statementMinutes = f->comboBox_minutes_releve_TENZO_r20;
+        connect(m_signal, QOverload<int>::of(&QComboBox::activated), this, &OldTenzoPage::signalTypeChanged);
+        connect(f->pushButton_Configurer_TENZO_r20, &QPushButton::clicked, window->pageCycle(),
+                &OldPageCycle::write);
+    }
+    m_sendTimes = new OldSendTimes(w, {Flags, FirstSendMinute, StatementMinutes}, this);
+    m_heldY1.spin = m_y1;
+    m_heldY2.spin = m_y2;
+    m_heldLow.spin = m_low;
+    m_heldHigh.spin = m_high;
+    m_heldOffset.spin = m_offset;
+    // Device text is shown as it is, never as markup.
+    for (QLabel *label : qAsConst(m_unitLabels))
+        label->setTextFormat(Qt::PlainText);
+
+    // The thresholds stay apart, and inside the calibration.
+    connect(m_low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this](double v) { m_high->setMinimum(v + 0.1); });
+    connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this](double v) { m_low->setMaximum(v - 0.1); });
+    connect(m_y1, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        m_low->setMinimum(v);
+        m_high->setMinimum(v);
+        yChanged();
+    });
+    connect(m_y2, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        m_low->setMaximum(v);
+        m_high->setMaximum(v);
+        yChanged();
+    });
+    connect(m_unit, &QLineEdit::textChanged, this, &OldTenzoPage::showUnit);
+    m_page = describe();
+}
+
+bool OldTenzoPage::current() const
+{
+    if (m_generation == Generation::Tenzo)
+        return m_window->productId() == CurrentProduct;
+    return m_signal->currentIndex() == 1;
+}
+
+OldTenzoScale OldTenzoPage::scaleOf(double y1, double y2) const
+{
+    return current() ? OldTenzoScale::current(y1, y2) : OldTenzoScale::voltage(y1, y2);
+}
+
+OldTenzoScale OldTenzoPage::scale() const
+{
+    return scaleOf(m_y1->value(), m_y2->value());
+}
+
+OldPageCycle::Page OldTenzoPage::describe()
+{
+    Ui::MainWindowOld *f = m_window->form();
+    OldPageCycle::Page page;
+    page.reports = 5;
+    if (m_generation == Generation::Tenzo) {
+        page.page = f->page_ORQ_TENZO;
+        page.frames = {f->frame_Configurer_TENZO, f->frame_Parametres_TENZO, f->frame_Etalonnage_TENZO};
+        page.progressBar = f->progressBar_Configurer_TENZO;
+        page.writeButton = f->pushButton_Configurer_TENZO;
+        page.resultLabel = f->label_Resultat_configurer_TENZO;
+    } else {
+        page.page = f->page_ORQ_TENZO_r20;
+        page.frames = {f->frame_Configurer_TENZO_r20, f->frame_Parametres_TENZO_r20};
+        page.progressBar = f->progressBar_Configurer_TENZO_r20;
+        page.writeButton = f->pushButton_Configurer_TENZO_r20;
+        page.resultLabel = f->label_Resultat_configurer_TENZO_r20;
+    }
+    page.setUp = [this] { setUp(); };
+    page.decode = [this](const quint8 *image) { decode(image); };
+    page.showMeasurement = [this](const quint8 *image) { showMeasurement(image); };
+    page.encode = [this](quint8 *image) { return encode(image); };
+    return page;
+}
+
+void OldTenzoPage::enable(bool on)
+{
+    m_window->pageCycle()->enable(m_page, on);
+}
+
+void OldTenzoPage::setUp()
+{
+    Ui::MainWindowOld *f = m_window->form();
+    m_edges[0] = m_edges[1] = 0;
+    m_sendTimes->setUp();
+    if (m_generation == Generation::Tenzo) {
+        f->frame_Periode_mesure_TENZO->hide();
+        f->radioButton_Tous_les_jours_TENZO->setChecked(false);
+        f->radioButton_Tous_les_5_jours_TENZO->setChecked(true);
+        m_unit->setInputMask(QStringLiteral("AAAA"));
+        f->tabWidget->setStyleSheet(QLatin1String(TabStyle));
+    } else {
+        OldPageCycle::fillCombo(m_signal, {QStringLiteral("Voltage"), QStringLiteral("Current")}, 2);
+    }
+    m_low->setMinimum(-35);
+    m_high->setMaximum(120);
+    m_low->setValue(19.5);
+    m_high->setValue(24.5);
+    m_high->setMinimum(m_low->value() + 2.0);
+    m_low->setMaximum(m_high->value() - 2.0);
+    m_lcd->hide();
+    m_lcdUnit->hide();
+    m_page.writeButton->setEnabled(false);
+    if (m_generation == Generation::Tenzo) {
+        const bool cur = current();
+        m_x1->setText(cur ? QStringLiteral("pour I = 4mA") : QStringLiteral("pour U = 0V"));
+        m_x2->setText(cur ? QStringLiteral("pour I = 20mA") : QStringLiteral("pour U = 10V"));
+    }
+    for (OldHeldValue *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
+        held->drop();
+    m_heldUnit.clear();
+    m_shownUnit.clear();
+}
+
+void OldTenzoPage::yChanged()
+{
+    const OldTenzoScale s = scale();
+    if (m_resolution)
+        m_resolution->setText(QString::number(std::fabs(s.step()), 'f', 4));
+    // The second generation moves only the threshold limits.
+    if (m_generation == Generation::Tenzo)
+        setOffsetRange(s);
+}
+
+void OldTenzoPage::setOffsetRange(const OldTenzoScale &scale)
+{
+    const double limit = scale.offsetLimit();
+    m_offset->setRange(-limit, limit);
+}
+
+void OldTenzoPage::decode(const quint8 *image)
+{
+    Ui::MainWindowOld *f = m_window->form();
+    const quint8 flags = image[Flags];
+    const double y1 = signedWord(image, Y1) / 10.0;
+    const double y2 = signedWord(image, Y2) / 10.0;
+    qCDebug(lcLegacy).nospace() << "TENZO image: ack 0x" << Qt::hex << int(image[1]) << " Config " << Qt::dec << int(flags)
+                                << " ValueThL " << word(image, LowThreshold) << " ValueThH "
+                                << word(image, HighThreshold) << " ValueOffset " << signedWord(image, Offset)
+                                << " ValueMin " << signedWord(image, Y1) << " ValueMax " << signedWord(image, Y2);
+
+    if (m_generation == Generation::TenzoR20) {
+        m_signal->setCurrentIndex((flags & SignalCurrentBit) ? 1 : 0);
+        m_x1->setText(current() ? QStringLiteral("pour I = 4mA") : QStringLiteral("pour U = 0V"));
+        m_x2->setText(current() ? QStringLiteral("pour I = 20mA") : QStringLiteral("pour U = 10V"));
+    }
+    for (QDoubleSpinBox *threshold : {m_high, m_low}) {
+        threshold->setMaximum(y2);
+        threshold->setMinimum(y1);
+    }
+    m_y2->setValue(y2);
+    m_y1->setValue(y1);
+    m_heldY1.hold(signedWord(image, Y1));
+    m_heldY2.hold(signedWord(image, Y2));
+    m_high->setMaximum(y2);
+    m_low->setMaximum(y2);
+    decodeScaled(image);
+
+    m_sendTimes->decode(image);
+    if (m_generation == Generation::Tenzo) {
+        const bool fiveDays = flags & EveryFiveDaysBit;
+        f->radioButton_Tous_les_5_jours_TENZO->setChecked(fiveDays);
+        f->radioButton_Tous_les_jours_TENZO->setChecked(!fiveDays);
+        f->horizontalSlider_Type_releve_TENZO->setValue((flags & PeriodicBit) ? 1 : 0);
+        showReportingType(f->horizontalSlider_Type_releve_TENZO->value());
+        f->groupBox_Entree1_TENZO->setChecked(image[Inputs] & 0x01);
+        setEdge(1, (image[Inputs] >> 2) & 3);
+        f->groupBox_Entree2_TENZO->setChecked(image[Inputs] & 0x10);
+        setEdge(2, (image[Inputs] >> 6) & 3);
+    } else {
+        f->toolBox_Type_releve_TENZO_r20->setCurrentWidget((flags & PeriodicBit) ? f->page_periodique_TENZO_r20
+                                                                                 : f->page_depassement_seuil_TENZO_r20);
+    }
+
+    m_heldUnit = unitBytes(image);
+    m_unit->setText(QString::fromLatin1(m_heldUnit));
+    m_shownUnit = m_unit->text();
+    showUnit(m_unit->text());
+}
+
+void OldTenzoPage::decodeScaled(const quint8 *image)
+{
+    // The image's own calibration, which the boxes may have clamped.
+    const OldTenzoScale s = scaleOf(signedWord(image, Y1) / 10.0, signedWord(image, Y2) / 10.0);
+    m_high->setValue(s.value(word(image, HighThreshold)));
+    m_low->setValue(s.value(word(image, LowThreshold)));
+    setOffsetRange(s);
+    m_offset->setValue(s.offset(signedWord(image, Offset)));
+    m_heldHigh.hold(word(image, HighThreshold));
+    m_heldLow.hold(word(image, LowThreshold));
+    m_heldOffset.hold(signedWord(image, Offset));
+}
+
+void OldTenzoPage::signalTypeChanged(int index)
+{
+    m_x1->setText(index == 1 ? QStringLiteral("pour I = 4mA") : QStringLiteral("pour U = 0V"));
+    m_x2->setText(index == 1 ? QStringLiteral("pour I = 20mA") : QStringLiteral("pour U = 10V"));
+    // The configuration read, not the receive image, which later answers overwrite.
+    const QByteArray &read = m_window->pageCycle()->configuration();
+    if (read.size() >= Unit + UnitBytes)
+        decodeScaled(reinterpret_cast<const quint8 *>(read.constData()));
+}
+
+void OldTenzoPage::showMeasurement(const quint8 *image)
+{
+    const int raw = word(image, 2);
+    qCDebug(lcLegacy) << "  dataValue =" << raw;
+    const double value = scale().value(raw);
+    m_lcd->setDigitCount(value < 0 ? 6 : 5);
+    m_lcd->display(value);
+    if (m_lcd->isHidden()) {
+        m_lcd->show();
+        m_lcdUnit->show();
+    }
+}
+
+void OldTenzoPage::showUnit(const QString &unit)
+{
+    for (QLabel *label : qAsConst(m_unitLabels))
+        label->setText(unit);
+}
+
+void OldTenzoPage::showReportingType(int type)
+{
+    Ui::MainWindowOld *f = m_window->form();
+    if (type == 0) {
+        f->stackedWidget_Type_releve_TENZO->setCurrentWidget(f->page_depassement_seuil_TENZO);
+        f->frame_Periode_mesure_TENZO->show();
+    } else if (type == 1) {
+        f->stackedWidget_Type_releve_TENZO->setCurrentWidget(f->page_periodique_TENZO);
+        f->frame_Periode_mesure_TENZO->hide();
+    }
+}
+
+void OldTenzoPage::setEdge(int input, int type)
+{
+    Ui::MainWindowOld *f = m_window->form();
+    m_edges[input - 1] = type & 3;
+    QPushButton *button =
+        input == 1 ? f->pushButton_Front_entree_numerique1_TENZO : f->pushButton_Front_entree_numerique2_TENZO;
+    const char *icon = EdgeIcons[type & 3];
+    // The names carry no suffix: the image reader finds the file behind it.
+    button->setIcon(icon ? QIcon(QPixmap(QLatin1String(icon))) : QIcon());
+}
+
+QString OldTenzoPage::encode(quint8 *image)
+{
+    Ui::MainWindowOld *f = m_window->form();
+    QStringList lines;
+    const int period = m_sendTimes->period();
+    if (period <= SendTimeChoices::NoPeriod)
+        lines << QStringLiteral("\tChamp période d'échantillonnage non configuré.\n");
+    const int errors = m_sendTimes->encode(image);
+    for (int bit = 0; bit < 8; ++bit) {
+        if (errors & (1 << bit))
+            lines << QString::fromUtf8(SendTimeLines[bit]);
+    }
+
+    // Untouched fields go back as read; edited ones need a scale.
+    const bool calibrationKept = m_heldY1.kept() && m_heldY2.kept();
+    const bool lowKept = calibrationKept && m_heldLow.kept();
+    const bool highKept = calibrationKept && m_heldHigh.kept();
+    const bool offsetKept = calibrationKept && m_heldOffset.kept();
+    const OldTenzoScale s = scale();
+    int low = m_heldLow.raw;
+    int high = m_heldHigh.raw;
+    qint16 offset = qint16(m_heldOffset.raw);
+    if (!s.valid() && !(lowKept && highKept && offsetKept)) {
+        lines << QStringLiteral("\tValeur minimum et valeur maximum identiques.\n");
+    } else {
+        if (!lowKept)
+            low = s.thresholdCode(m_low->value());
+        if (!highKept)
+            high = s.thresholdCode(m_high->value());
+        if (low < 0 || high < 0)
+            lines << QStringLiteral("\tSeuils hors de l'échelle de mesure.\n");
+        if (!offsetKept && !s.offsetCode(m_offset->value(), &offset))
+            lines << QStringLiteral("\tOffset hors de l'échelle de mesure.\n");
+    }
+
+    if (!lines.isEmpty()) {
+        const bool r20 = m_generation == Generation::TenzoR20;
+        return QStringLiteral("CONFIGURATION INVALIDE.\n\n")
+               + (r20 ? QStringLiteral("Au moins un champ horaire d'un des 3 envois de temprature possible n'est pas "
+                                       "configur :\n\n")
+                      : QStringLiteral("Au moins un champ horaire d'un des 3 envois de température possible n'est pas "
+                                       "configuré :\n\n"))
+               + lines.join(QString())
+               + QStringLiteral("\nPour continuer, cliquez sur \"OK\", entrez une configuration valide\n")
+               + (r20 ? QStringLiteral("et cliquez a nouveau sur \"Configurer\"\n")
+                      : QStringLiteral("et cliquez à nouveau sur \"Configurer\"\n"));
+    }
+
+    image[Flags] |= quint8((period - 1) & 3);
+    if (m_generation == Generation::Tenzo) {
+        if (f->radioButton_Tous_les_5_jours_TENZO->isChecked())
+            image[Flags] |= EveryFiveDaysBit;
+        if (f->horizontalSlider_Type_releve_TENZO->value() == 1)
+            image[Flags] |= PeriodicBit;
+        image[Inputs] = quint8((f->groupBox_Entree1_TENZO->isChecked() ? 1 : 0) + 4 * m_edges[0]
+                               + (f->groupBox_Entree2_TENZO->isChecked() ? 16 : 0) + 64 * m_edges[1]);
+    } else {
+        if (f->toolBox_Type_releve_TENZO_r20->currentWidget() == f->page_periodique_TENZO_r20)
+            image[Flags] |= PeriodicBit;
+        if (m_signal->currentIndex() == 1)
+            image[Flags] |= SignalCurrentBit;
+        image[Inputs] = R20Inputs;
+    }
+    putWord(image, LowThreshold, quint16(low));
+    putWord(image, HighThreshold, quint16(high));
+    putWord(image, Offset, quint16(offset));
+    const int y1 = m_heldY1.kept() ? m_heldY1.raw : qRound(m_y1->value() * 10);
+    const int y2 = m_heldY2.kept() ? m_heldY2.raw : qRound(m_y2->value() * 10);
+    putWord(image, Y1, quint16(qint16(y1)));
+    putWord(image, Y2, quint16(qint16(y2)));
+    qCDebug(lcLegacy).nospace() << "  ValueThL       : 0x" << Qt::hex << low << "  ValueThH       : 0x" << high
+                                << "  ValueMin       : 0x" << quint16(y1) << "  ValueMax       : 0x" << quint16(y2);
+
+    // An unchanged unit goes back byte for byte, also what the input mask could not show.
+    const QByteArray unit = m_unit->text() == m_shownUnit ? m_heldUnit : m_unit->text().toLatin1().left(4);
+    memcpy(image + Unit, unit.constData(), size_t(qMin(unit.size(), int(UnitBytes))));
+    if (unit.size() < UnitBytes)
+        image[Unit + unit.size()] = 0;
+    return QString();
+}

@@ -1,0 +1,78 @@
+#ifndef OLDTENZOPAGE_H
+#define OLDTENZOPAGE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "legacy/OldHeldValue.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/OldTenzoScale.h"
+
+class MainWindowOld;
+class OldSendTimes;
+class QAbstractButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLCDNumber;
+class QLineEdit;
+class QPushButton;
+
+// The pages of the old analog transmitters: TENZO (current or voltage by product,
+// two digital inputs) and TENZO_r20 (signal type chosen in the image). Both read
+// and write the same 40-byte image with a two-point calibration.
+class OldTenzoPage : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Generation { Tenzo, TenzoR20 };
+
+    OldTenzoPage(MainWindowOld *window, Generation generation);
+
+    void enable(bool on);
+    // The scale the page encodes with: the calibration boxes and the signal.
+    OldTenzoScale scale() const;
+    // Edge type of digital input 1 or 2 (0 none, 1 rising, 2 falling, 3 both).
+    int edge(int input) const { return m_edges[input - 1]; }
+
+private:
+    OldTenzoScale scaleOf(double y1, double y2) const;
+    bool current() const;
+    OldPageCycle::Page describe();
+    void setUp();
+    void decode(const quint8 *image);
+    // Thresholds and offset from the image read, with the scale of the signal now chosen.
+    void decodeScaled(const quint8 *image);
+    void showMeasurement(const quint8 *image);
+    QString encode(quint8 *image);
+    void yChanged();
+    void showUnit(const QString &unit);
+    void showReportingType(int type);
+    void setEdge(int input, int type);
+    void signalTypeChanged(int index);
+    void setOffsetRange(const OldTenzoScale &scale);
+
+    MainWindowOld *m_window;
+    const Generation m_generation;
+    OldPageCycle::Page m_page;
+    OldSendTimes *m_sendTimes = nullptr;
+
+    QDoubleSpinBox *m_y1, *m_y2, *m_low, *m_high, *m_offset;
+    QLineEdit *m_unit;
+    QList<QLabel *> m_unitLabels;
+    QLabel *m_x1, *m_x2;
+    QLabel *m_resolution = nullptr;
+    QLCDNumber *m_lcd;
+    QLabel *m_lcdUnit;
+    QComboBox *m_signal = nullptr;
+
+    int m_edges[2] = {0, 0};
+    // Fields the boxes may show rounded or clamped: written back as read until edited.
+    OldHeldValue m_heldY1, m_heldY2, m_heldLow, m_heldHigh, m_heldOffset;
+    QByteArray m_heldUnit;
+    QString m_shownUnit;
+};
+
+#endif

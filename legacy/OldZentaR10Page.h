@@ -1,0 +1,37 @@
+#ifndef OLDZENTAR10PAGE_H
+#define OLDZENTAR10PAGE_H
+
+#include <QObject>
+#include <QString>
+
+#include "legacy/OldHeldValue.h"
+#include "legacy/OldPageCycle.h"
+
+class MainWindowOld;
+class OldSendTimes;
+
+// The page of the old temperature and humidity sensor ZENTA_r10: thresholds as
+// sensor codes, an offset in sensor steps, send times or a statement period, and
+// the live temperature and humidity (a temperature-only device reads a negative
+// humidity).
+class OldZentaR10Page : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OldZentaR10Page(MainWindowOld *window);
+
+    void enable(bool on);
+
+private:
+    void setUp();
+    void decode(const quint8 *image);
+    void showMeasurement(const quint8 *image);
+    QString encode(quint8 *image);
+
+    MainWindowOld *m_window;
+    OldPageCycle::Page m_page;
+    OldSendTimes *m_sendTimes = nullptr;
+    OldHeldValue m_heldLow, m_heldHigh, m_heldOffset;
+};
+
+#endif

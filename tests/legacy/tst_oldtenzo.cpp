@@ -1,0 +1,466 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBox>
+
+#include "OldTestKit.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldPageCycle.h"
+#include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
+#include "support/OldGenHidDevice.h"
+
+// The pages of the analog transmitters (TENZO on products 0x222 and 0x235,
+// TENZO_r20 on 0x293) against an old-generation device on the fake HID bus.
+class TestOldTenzo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void decodeScaling_data();
+    void decodeScaling();
+    void decodeFlagsAndInputs();
+    void measurement_data();
+    void measurement();
+    void writeBytes_data();
+    void writeBytes();
+    void readThenWriteChangesNothing_data();
+    void readThenWriteChangesNothing();
+    void refusals_data();
+    void refusals();
+    void edgeButtonCycles();
+    void unitIsPlainText();
+    void silentDevice();
+    void r20SignalTypeRescalesFromTheRead();
+    void r20WritesItsFixedBytes();
+
+private:
+    // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
+    static QByteArray image(int y1x10, int y2x10);
+    void attach(quint16 product, const QByteArray &configuration);
+    // One measurement tick (which makes the write button usable), then a click on
+    // it; the request sent, empty when nothing went out.
+    QByteArray write();
+    QString suffix() const { return product == 0x0293 ? QStringLiteral("_TENZO_r20") : QStringLiteral("_TENZO"); }
+    template<class T>
+    T *w(const char *stem) const
+    {
+        const QByteArray name = QByteArray(stem) + suffix().toLatin1();
+        return formWidget<T>(window, name.constData());
+    }
+
+    MainWindowOld *window = nullptr;
+    OldGenHidDevice *device = nullptr;
+    quint16 product = 0;
+};
+
+static void put16(QByteArray &image, int at, int value)
+{
+    image[at] = char(value & 0xFF);
+    image[at + 1] = char((value >> 8) & 0xFF);
+}
+
+static int get16(const QByteArray &image, int at)
+{
+    return quint8(image.at(at)) | (quint8(image.at(at + 1)) << 8);
+}
+
+QByteArray TestOldTenzo::image(int y1x10, int y2x10)
+{
+    QByteArray out(41, '\0');
+    out[10] = char(0x02);   // 1 hour, on threshold, no send time
+    out[11] = char(0x00);
+    out[22] = char(10);     // statement 01 h 10
+    out[23] = char(1);
+    put16(out, 26, y1x10);
+    put16(out, 28, y2x10);
+    out[30] = 'm';
+    out[31] = 'A';
+    return out;
+}
+
+void TestOldTenzo::init()
+{
+    FakeHidBus::resetCounters();
+    window = new MainWindowOld;
+}
+
+void TestOldTenzo::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete device;
+    device = nullptr;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldTenzo::attach(quint16 productId, const QByteArray &configuration)
+{
+    product = productId;
+    device = new OldGenHidDevice(productId, 5);
+    device->setConfiguration(configuration);
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+}
+
+QByteArray TestOldTenzo::write()
+{
+    window->pageCycle()->measure();
+    const int before = device->requests().size();
+    w<QPushButton>("pushButton_Configurer")->click();
+    if (device->requests().size() == before)
+        return QByteArray();
+    return device->lastRequest();
+}
+
+void TestOldTenzo::decodeScaling_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("y1x10");
+    QTest::addColumn<int>("y2x10");
+    QTest::addColumn<int>("lowRaw");
+    QTest::addColumn<int>("highRaw");
+    QTest::addColumn<int>("offsetRaw");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("offsetLimit");
+    QTest::addColumn<QString>("x1");
+    QTest::addColumn<QString>("resolution");
+    QTest::newRow("current 0..100") << 0x222 << 0 << 1000 << 23920 << 59728 << 0 << 25.0 << 100.0 << 0.0 << 68.631
+                                    << "pour I = 4mA" << "0.0021";
+    QTest::newRow("voltage 0..10") << 0x235 << 0 << 100 << 32120 << 64240 << 6424 << 5.0 << 10.0 << 1.0 << 5.101
+                                   << "pour U = 0V" << "0.0002";
+    QTest::newRow("current -20..80") << 0x222 << -200 << 800 << 11984 << 35856 << -23872 << -20.0 << 30.0 << -50.0
+                                     << 68.631 << "pour I = 4mA" << "0.0021";
+    QTest::newRow("r20 voltage 0..10") << 0x293 << 0 << 100 << 32120 << 64240 << 6424 << 5.0 << 10.0 << 1.0 << 5.101
+                                       << "pour U = 0V" << "0,000";
+}
+
+void TestOldTenzo::decodeScaling()
+{
+    QFETCH(int, productId);
+    QFETCH(int, y1x10);
+    QFETCH(int, y2x10);
+    QFETCH(int, lowRaw);
+    QFETCH(int, highRaw);
+    QFETCH(int, offsetRaw);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, offset);
+    QFETCH(double, offsetLimit);
+    QFETCH(QString, x1);
+    QFETCH(QString, resolution);
+    QByteArray config = image(y1x10, y2x10);
+    put16(config, 12, lowRaw);
+    put16(config, 14, highRaw);
+    put16(config, 24, offsetRaw);
+    attach(quint16(productId), config);
+
+    QCOMPARE(formWidget<QStackedWidget>(window, "stackedWidget")->currentWidget(),
+             formWidget(window, productId == 0x293 ? "page_ORQ_TENZO_r20" : "page_ORQ_TENZO"));
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Y1")->value(), y1x10 / 10.0);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Y2")->value(), y2x10 / 10.0);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->value(), low);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_haut")->value(), high);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->value(), offset);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->maximum(), offsetLimit);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->minimum(), -offsetLimit);
+    QCOMPARE(w<QLabel>("label_X1")->text(), x1);
+    QCOMPARE(w<QLabel>("label_Calc_Resolution")->text(), resolution);
+    QCOMPARE(w<QLineEdit>("lineEdit_Unite")->text(), QStringLiteral("mA"));
+    QCOMPARE(w<QLabel>("label_Value_haut")->text(), QStringLiteral("mA"));
+}
+
+void TestOldTenzo::decodeFlagsAndInputs()
+{
+    QByteArray config = image(0, 1000);
+    config[10] = char(0x9B); // 2 hours, periodic, send time 1, every 5 days
+    config[17] = char(0x20); // send time 1 at 20 h (BCD)
+    config[11] = char(0xD9); // input 1 on, falling; input 2 on, both edges
+    config[22] = 0;
+    config[23] = 0;
+    attach(0x222, config);
+
+    QCOMPARE(w<QComboBox>("comboBox_Periode_mesure")->currentIndex(), 4);
+    QCOMPARE(w<QSlider>("horizontalSlider_Type_releve")->value(), 1);
+    QCOMPARE(w<QStackedWidget>("stackedWidget_Type_releve")->currentWidget(), w<QWidget>("page_periodique"));
+    QVERIFY(w<QCheckBox>("checkBox_envoi_T1")->isChecked());
+    QCOMPARE(w<QComboBox>("comboBox_heures_T1")->currentIndex(), 11);
+    QCOMPARE(w<QComboBox>("comboBox_heures_T1")->currentText(), QStringLiteral("20"));
+    QVERIFY(w<QComboBox>("comboBox_heures_T1")->isEnabled());
+    QVERIFY(!w<QComboBox>("comboBox_heures_T2")->isEnabled());
+    QVERIFY(w<QRadioButton>("radioButton_Tous_les_5_jours")->isChecked());
+    QVERIFY(!w<QRadioButton>("radioButton_Tous_les_jours")->isChecked());
+    QVERIFY(formWidget<QGroupBox>(window, "groupBox_Entree1_TENZO")->isChecked());
+    QVERIFY(formWidget<QGroupBox>(window, "groupBox_Entree2_TENZO")->isChecked());
+    // Statement 00 h: its first minute item reads "--".
+    QCOMPARE(w<QComboBox>("comboBox_heures_releve")->currentText(), QStringLiteral("00"));
+    QCOMPARE(w<QComboBox>("comboBox_minutes_releve")->currentText(), QStringLiteral("--"));
+}
+
+void TestOldTenzo::measurement_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("4 mA") << 0x222 << 11984 << 0.0 << 5;
+    QTest::newRow("20 mA") << 0x222 << 59728 << 100.0 << 5;
+    QTest::newRow("below 4 mA") << 0x222 << 0 << -25.1005 << 6;
+    QTest::newRow("5 V") << 0x235 << 32120 << 50.0 << 5;
+}
+
+void TestOldTenzo::measurement()
+{
+    QFETCH(int, productId);
+    QFETCH(int, raw);
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    attach(quint16(productId), image(0, 1000));
+    QByteArray answer(41, '\0');
+    put16(answer, 2, raw);
+    device->setMeasurement(answer);
+    QLCDNumber *lcd = w<QLCDNumber>("lcdNumber_Value");
+    // The display sits on a tab that need not be current: its own visibility counts.
+    QVERIFY(lcd->isHidden());
+
+    window->pageCycle()->measure();
+
+    QVERIFY(!lcd->isHidden());
+    QVERIFY(!w<QLabel>("label_Unite_4")->isHidden());
+    QCOMPARE(lcd->digitCount(), digits);
+    QVERIFY(qAbs(lcd->value() - value) < 0.01);
+}
+
+void TestOldTenzo::writeBytes_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<double>("y2");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("lowRaw");
+    QTest::addColumn<int>("offsetRaw");
+    QTest::newRow("current, 25.0 of 0..100") << 0x222 << 0.0 << 100.0 << 25.0 << 0.0 << 23920 << 0;
+    QTest::newRow("voltage, 5.0 of 0..10, offset 1") << 0x235 << 0.0 << 10.0 << 5.0 << 1.0 << 32120 << 6424;
+    QTest::newRow("r20 voltage") << 0x293 << 0.0 << 10.0 << 5.0 << 1.0 << 32120 << 6424;
+    QTest::newRow("full span") << 0x222 << -1000.0 << 1000.0 << 0.0 << 0.0 << 35856 << 0;
+}
+
+void TestOldTenzo::writeBytes()
+{
+    QFETCH(int, productId);
+    QFETCH(double, y1);
+    QFETCH(double, y2);
+    QFETCH(double, low);
+    QFETCH(double, offset);
+    QFETCH(int, lowRaw);
+    QFETCH(int, offsetRaw);
+    attach(quint16(productId), image(500, 600));
+    w<QDoubleSpinBox>("doubleSpinBox_Y2")->setValue(y2);
+    w<QDoubleSpinBox>("doubleSpinBox_Y1")->setValue(y1);
+    w<QDoubleSpinBox>("doubleSpinBox_Seuil_haut")->setValue(y2);
+    w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->setValue(low);
+    w<QDoubleSpinBox>("doubleSpinBox_Offset")->setValue(offset);
+    w<QLineEdit>("lineEdit_Unite")->setText(QStringLiteral("mA"));
+
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(1, 9), QByteArray("\x01\x23\x00\x31\x12\x23\x06\x58\x59", 9));
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QCOMPARE(get16(sent, 12), lowRaw);
+    QCOMPARE(get16(sent, 24), offsetRaw);
+    QCOMPARE(qint16(get16(sent, 26)), qint16(qRound(y1 * 10)));
+    QCOMPARE(qint16(get16(sent, 28)), qint16(qRound(y2 * 10)));
+    QCOMPARE(sent.mid(30, 3), QByteArray("mA\0", 3));
+    QCOMPARE(sent.mid(35), QByteArray(6, '\0'));
+}
+
+void TestOldTenzo::readThenWriteChangesNothing_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QByteArray odd = image(-12345, 20000); // beyond the boxes' -1000..1000
+    put16(odd, 12, 30001);                 // not on the boxes' 0.1 grid
+    put16(odd, 14, 30777);
+    put16(odd, 24, -3);
+    odd[22] = char(25);                    // no such statement minute item
+    odd[30] = 'm';
+    odd[31] = '3';                         // the unit mask takes letters only
+    odd[10] = char(0xF9);                  // 30 min, periodic, 3 send times, every 5 days
+    odd[16] = char(0x30);
+    odd[17] = char(0x07);
+    odd[18] = char(0x00);
+    odd[19] = char(0x23);
+    odd[20] = char(0x30);
+    odd[21] = char(0x00);
+    odd[11] = char(0x59);
+    QByteArray plain = image(0, 1000);
+    put16(plain, 12, 23920);
+    put16(plain, 14, 47744);
+    QByteArray r20 = odd;
+    r20[10] = char(0x7D);                  // current signal, no 5-day bit on this model
+    r20[11] = char(0xDD);
+    QTest::newRow("TENZO plain") << 0x222 << plain;
+    QTest::newRow("TENZO values the boxes cannot show") << 0x222 << odd;
+    QTest::newRow("TENZO_r20 values the boxes cannot show") << 0x293 << r20;
+}
+
+void TestOldTenzo::readThenWriteChangesNothing()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    attach(quint16(productId), configuration);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+void TestOldTenzo::refusals_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Y1 equal to Y2") << 0x222 << 0 << QStringList{"\tValeur minimum et valeur maximum identiques.\n"};
+    QTest::newRow("no period") << 0x222 << 1 << QStringList{"\tChamp période d'échantillonnage non configuré.\n"};
+    QTest::newRow("r20 no period, never 2 hours") << 0x293 << 1
+                                                   << QStringList{"\tChamp période d'échantillonnage non configuré.\n"};
+    QTest::newRow("send time 2 without hour, statement 00 h --")
+        << 0x222 << 2
+        << QStringList{"\tChamp heure     de l'heure n°2 non configuré.\n", "\tChamp minutes de relevé non configuré.\n"};
+    QTest::newRow("r20 names its fields too") << 0x293 << 2
+                                              << QStringList{"\tChamp heure     de l'heure n°2 non configuré.\n",
+                                                             "\tChamp minutes de relevé non configuré.\n"};
+}
+
+void TestOldTenzo::refusals()
+{
+    QFETCH(int, productId);
+    QFETCH(int, edit);
+    QFETCH(QStringList, lines);
+    attach(quint16(productId), image(0, 1000));
+    switch (edit) {
+    case 0:
+        w<QDoubleSpinBox>("doubleSpinBox_Y1")->setValue(100.0);
+        break;
+    case 1:
+        w<QComboBox>("comboBox_Periode_mesure")->setCurrentIndex(0);
+        break;
+    default:
+        w<QComboBox>("comboBox_Periode_mesure")->setCurrentIndex(3);
+        w<QCheckBox>("checkBox_envoi_T2")->click();
+        w<QComboBox>("comboBox_heures_releve")->setCurrentIndex(1);
+        w<QComboBox>("comboBox_minutes_releve")->setCurrentIndex(1);
+        break;
+    }
+    ModalHelper modal;
+    window->pageCycle()->measure();
+    const int before = device->requests().size();
+    w<QPushButton>("pushButton_Configurer")->click();
+    QCOMPARE(device->requests().size(), before);
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().title, QStringLiteral("Configuration invalide"));
+    QVERIFY2(modal.last().text.startsWith(QStringLiteral("CONFIGURATION INVALIDE.\n\n")), qPrintable(modal.last().text));
+    for (const QString &line : lines)
+        QVERIFY2(modal.last().text.contains(line), qPrintable(modal.last().text));
+    QVERIFY(modal.last().text.endsWith(QStringLiteral("\"Configurer\"\n")));
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QString());
+}
+
+void TestOldTenzo::edgeButtonCycles()
+{
+    QByteArray config = image(0, 1000);
+    config[11] = char(0x11); // both inputs on, no edge yet
+    attach(0x222, config);
+    QPushButton *button = formWidget<QPushButton>(window, "pushButton_Front_entree_numerique1_TENZO");
+    QVERIFY(button->icon().isNull());
+    QList<int> bytes;
+    for (int click = 0; click < 4; ++click) {
+        button->click();
+        QVERIFY(!button->icon().isNull());
+        const QByteArray sent = write();
+        bytes << ((quint8(sent.at(11)) >> 2) & 3);
+    }
+    QCOMPARE(bytes, (QList<int>{1, 2, 3, 1}));
+}
+
+void TestOldTenzo::unitIsPlainText()
+{
+    QByteArray config = image(0, 1000);
+    memcpy(config.data() + 30, "<b>x", 4);
+    config[34] = 'y'; // no terminating zero: the field ends the text
+    attach(0x293, config);
+    QLabel *unit = formWidget<QLabel>(window, "label_Unite_1_TENZO_r20");
+    QCOMPARE(unit->text(), QStringLiteral("<b>x"));
+    QCOMPARE(unit->textFormat(), Qt::PlainText);
+}
+
+void TestOldTenzo::silentDevice()
+{
+    product = 0x222;
+    device = new OldGenHidDevice(0x222, 5);
+    device->setConfiguration(image(0, 1000));
+    device->setSilent(true);
+    window->Connexion();
+    QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+    // The set-up's values, not stale bytes.
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_haut")->value(), 24.5);
+    QCOMPARE(w<QComboBox>("comboBox_Periode_mesure")->currentIndex(), 0);
+    w<QComboBox>("comboBox_Periode_mesure")->setCurrentIndex(3);
+    w<QComboBox>("comboBox_heures_releve")->setCurrentIndex(2);
+    w<QComboBox>("comboBox_minutes_releve")->setCurrentIndex(2);
+    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+    write();
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("Echec"));
+}
+
+void TestOldTenzo::r20SignalTypeRescalesFromTheRead()
+{
+    QByteArray config = image(0, 1000);
+    put16(config, 12, 32120);
+    put16(config, 14, 64240);
+    attach(0x293, config); // voltage
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->value(), 50.0);
+    // A measurement answer now fills the receive image.
+    QByteArray answer(41, char(0x77));
+    device->setMeasurement(answer);
+    window->pageCycle()->measure();
+
+    QComboBox *signal = w<QComboBox>("comboBox_Analog");
+    QTest::keyClick(signal, Qt::Key_Down); // "Current", as the user picks it
+    QCOMPARE(signal->currentIndex(), 1);
+    QCOMPARE(w<QLabel>("label_X1")->text(), QStringLiteral("pour I = 4mA"));
+    // 32120 on the current scale: (32120 - 11984) x 100 / 47744.
+    QVERIFY(qAbs(w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->value() - 42.2) < 0.05);
+    const QByteArray sent = write();
+    QCOMPARE(get16(sent, 12), 32120);
+    QVERIFY(quint8(sent.at(10)) & 0x04);
+}
+
+void TestOldTenzo::r20WritesItsFixedBytes()
+{
+    QByteArray config = image(0, 1000);
+    config[11] = 0x00;
+    attach(0x293, config);
+    formWidget<QToolBox>(window, "toolBox_Type_releve_TENZO_r20")->setCurrentIndex(1);
+    const QByteArray sent = write();
+    QCOMPARE(int(quint8(sent.at(11))), 0xDD);
+    QCOMPARE(int(quint8(sent.at(10))), 0x0A); // 1 hour, periodic, voltage
+}
+
+QTEST_MAIN(TestOldTenzo)
+#include "tst_oldtenzo.moc"
