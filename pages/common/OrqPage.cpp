@@ -399,8 +399,7 @@ OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
 OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, int technology,
                                                bool timestamp, int orqRev)
 {
-    // Without a radio panel there is no technology to follow.
-    const bool switchable = (nebType == 13 || nebType == 14) && setup.radio;
+    const bool switchable = nebType == 13 || nebType == 14;
     LoggingLimits l;
     if (nebType == 3 || nebType == 4 || nebType == 11
         || (switchable && setup.sigfoxBySwitch && technology == XEV_TYPE_SIGFOX)) {
@@ -430,7 +429,8 @@ void OrqPage::applyLoggingLimits()
         return;
     const bool ts = timestampOn();
     m_limitsTimestamp = ts;
-    const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : XEV_TYPE_LORAWAN;
+    // Without a radio panel there is no technology to follow.
+    const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : -1;
     const LoggingLimits l = loggingLimits(m_setup, nebType(), technology, ts, orqRev());
     switch (l.radio) {
     case LoggingLimits::Unchanged:
