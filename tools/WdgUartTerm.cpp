@@ -6,23 +6,12 @@
 
 #include "app/LogCategories.h"
 #include "device/OrqObject.h"
+#include "pages/modbus/ModbusReadRequest.h"
 
 namespace {
 const QColor White(255, 255, 255);
 const QColor Green(0, 255, 0);
 const QColor Red(255, 0, 0);
-
-// CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
-quint16 modbusCrc(const QByteArray &bytes)
-{
-    quint16 crc = 0xFFFF;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    return crc;
-}
 
 // The longest answer of functions 1 to 4: address, function, byte count, 255 data
 // bytes and the CRC.
@@ -334,7 +323,7 @@ void WdgUartTerm::showModbusAnswer(const QByteArray &bytes)
         const QByteArray data = bytes.mid(3, n - 5);
         appendField(data, data.size() == expected ? White : Red);
         const quint16 received = quint16(quint8(bytes[n - 2]) + 256 * quint8(bytes[n - 1]));
-        appendField(bytes.mid(n - 2, 2), modbusCrc(bytes.left(n - 2)) == received ? White : Red);
+        appendField(bytes.mid(n - 2, 2), ModbusReadRequest::crc16(bytes.left(n - 2)) == received ? White : Red);
     }
     appendText(QStringLiteral("\r"), White);
     m_pendingSlave = 0;
