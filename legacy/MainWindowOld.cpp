@@ -12,6 +12,7 @@
 #include "legacy/Hid.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldTenzoPage.h"
+#include "legacy/OldZenta868Page.h"
 #include "legacy/OldZentaR10Page.h"
 #include "legacy/OldZentaR20Page.h"
 #include "legacy/forms/MainWindowOldForm.h"
@@ -24,7 +25,7 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0324, "page_ORQ_PYRA2D_r10", &MainWindowOld::EnablePagePYRA2D_r10},
     {0x02A9, "page_ORQ_ZENTA_r10", &MainWindowOld::EnablePageZENTA_r10},
     {0x02AA, "page_ORQ_ZENTA_r20", &MainWindowOld::EnablePageZENTA_r20},
-    {0x027C, "page_ORQ_ZENTA_868", nullptr},
+    {0x027C, "page_ORQ_ZENTA_868", &MainWindowOld::EnablePageZENTA_868},
     {0x01C7, "page_ORQ_PULSA", nullptr},
     {0x02E3, "page_ORQ_PULSA_r2x", nullptr},
     {0x0317, "page_ORQ_PULSA4_r2x", nullptr},
@@ -54,6 +55,7 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     m_tenzoR20 = new OldTenzoPage(this, OldTenzoPage::Generation::TenzoR20);
     m_zentaR10 = new OldZentaR10Page(this);
     m_zentaR20 = new OldZentaR20Page(this);
+    m_zenta868 = new OldZenta868Page(this);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -188,6 +190,11 @@ void MainWindowOld::EnablePageZENTA_r10(bool enable)
 void MainWindowOld::EnablePageZENTA_r20(bool enable)
 {
     m_zentaR20->enable(enable);
+}
+
+void MainWindowOld::EnablePageZENTA_868(bool enable)
+{
+    m_zenta868->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

@@ -11,6 +11,7 @@ class Hid;
 class OldPageCycle;
 struct PyraPagesState;
 class OldTenzoPage;
+class OldZenta868Page;
 class OldZentaR10Page;
 class OldZentaR20Page;
 class QTimer;
@@ -66,6 +67,7 @@ public slots:
     void EnablePageTENZO_r20(bool enable);
     void EnablePageZENTA_r10(bool enable);
     void EnablePageZENTA_r20(bool enable);
+    void EnablePageZENTA_868(bool enable);
     // Temperature pages (PyraPages.cpp).
     void EnablePagePYRA(bool enable);
     void EnablePagePYRA_r20(bool enable);
@@ -151,6 +153,7 @@ private:
     OldTenzoPage *m_tenzoR20 = nullptr;
     OldZentaR10Page *m_zentaR10 = nullptr;
     OldZentaR20Page *m_zentaR20 = nullptr;
+    OldZenta868Page *m_zenta868 = nullptr;
 };
 
 #endif

@@ -7418,6 +7418,36 @@ Numérique et analogique</translation>
         <source>H</source>
         <translation>H</translation>
     </message>
+    <message>
+        <source>Velto Orbiq
+Temperature and Humidity 868</source>
+        <translation>Velto Orbiq
+Température et humidité 868</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>Secondaire</translation>
+    </message>
+    <message>
+        <source>Master</source>
+        <translation>Primaire</translation>
+    </message>
+    <message>
+        <source>Radio parameter</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Communication parameter</source>
+        <translation>Paramètres de communication</translation>
+    </message>
+    <message>
+        <source>@Modem</source>
+        <translation>Adresse Modem</translation>
+    </message>
+    <message>
+        <source>@Remote</source>
+        <translation>Adresse distante</translation>
+    </message>
 </context>
 <context>
     <name>Wdlora</name>

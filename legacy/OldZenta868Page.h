@@ -1,0 +1,50 @@
+#ifndef OLDZENTA868PAGE_H
+#define OLDZENTA868PAGE_H
+
+#include <QObject>
+#include <QString>
+
+#include "legacy/OldHeldValue.h"
+#include "legacy/OldPageCycle.h"
+
+class MainWindowOld;
+class QComboBox;
+class QSpinBox;
+
+// The page of the old temperature and humidity sensor with an 868 MHz radio:
+// the mode as the current tab (a slave sends only the clock; a master also its
+// offset, statement period, radio channel and rate, modem and remote address)
+// and the live temperature and humidity.
+class OldZenta868Page : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OldZenta868Page(MainWindowOld *window);
+
+    void enable(bool on);
+
+private:
+    // A device byte behind a combo or spin box: written back as read while the
+    // control still shows what the read left there, also when it could not show
+    // the byte itself.
+    struct HeldByte
+    {
+        int raw = 0;
+        int shown = -1;
+        bool held = false;
+    };
+
+    void setUp();
+    void decode(const quint8 *image);
+    void showMeasurement(const quint8 *image);
+    QString encode(quint8 *image);
+
+    MainWindowOld *m_window;
+    OldPageCycle::Page m_page;
+    OldHeldValue m_heldOffset;
+    HeldByte m_hours, m_minutes, m_modem, m_remote;
+    // The device has a mode no tab shows and the user has chosen no tab since.
+    bool m_unknownMode = false;
+};
+
+#endif

@@ -1,0 +1,457 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTranslator>
+
+#include "OldTestKit.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldHidFrame.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/radio/Wdradio.h"
+#include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
+#include "support/OldGenHidDevice.h"
+
+// The page of the 868 MHz temperature and humidity sensor ZENTA_868 (0x27C, four
+// reports): slave or master mode, the master's radio panel and addresses.
+class TestOldZenta868 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void form();
+    void masterDecode();
+    void slaveDecode();
+    void unknownModeKeepsTheTab();
+    void write_data();
+    void write();
+    void slaveWriteSendsOnlyTheClock();
+    void readThenWriteChangesNothing_data();
+    void readThenWriteChangesNothing();
+    void refusal_data();
+    void refusal();
+    void refusedWrite();
+    void silentDevice();
+    void measurement_data();
+    void measurement();
+    void formInFrench_data();
+    void formInFrench();
+
+private:
+    void attach(const QByteArray &configuration);
+    QByteArray sendWrite(bool measureFirst = true);
+
+    MainWindowOld *window = nullptr;
+    OldGenHidDevice *device = nullptr;
+};
+
+static void put16(QByteArray &image, int at, int value)
+{
+    image[at] = char(value & 0xFF);
+    image[at + 1] = char((value >> 8) & 0xFF);
+}
+
+static int get16(const QByteArray &image, int at)
+{
+    return quint8(image.at(at)) | (quint8(image.at(at + 1)) << 8);
+}
+
+static int byteAt(const QByteArray &image, int at)
+{
+    return quint8(image.at(at));
+}
+
+template<class T = QWidget>
+static T *child(MainWindowOld *window, const char *name)
+{
+    return formWidget<T>(window, name);
+}
+
+// A master image: statement 05 h 30, offset 37 steps, channel 530 at "9600", remote 12, modem 34.
+static QByteArray masterImage()
+{
+    QByteArray out(33, '\0');
+    out[10] = char(0x01);
+    out[21] = char(30);
+    out[22] = char(5);
+    out[23] = char(37);
+    put16(out, 24, 530);
+    out[26] = char(4);
+    out[27] = char(12);
+    out[28] = char(34);
+    return out;
+}
+
+void TestOldZenta868::init()
+{
+    FakeHidBus::resetCounters();
+    window = new MainWindowOld;
+}
+
+void TestOldZenta868::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete device;
+    device = nullptr;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldZenta868::attach(const QByteArray &configuration)
+{
+    device = new OldGenHidDevice(0x27C, 4);
+    device->setConfiguration(configuration);
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+}
+
+QByteArray TestOldZenta868::sendWrite(bool measureFirst)
+{
+    if (measureFirst)
+        window->pageCycle()->measure();
+    const int before = device->requests().size();
+    child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->click();
+    for (int i = before; i < device->requests().size(); ++i) {
+        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
+            return device->requests().at(i);
+    }
+    return QByteArray();
+}
+
+void TestOldZenta868::form()
+{
+    QTabWidget *tabs = child<QTabWidget>(window, "tabWidget_ZENTA_868");
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(tabs->widget(0), child(window, "tab_SlaveZENTA_868"));
+    QCOMPARE(tabs->widget(1), child(window, "tab_MasterZENTA_868"));
+    QVERIFY(child(window, "tab_SlaveZENTA_868")->children().isEmpty());
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Slave"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Master"));
+    QCOMPARE(child<QLabel>(window, "label_ZENTA_868_Title")->text(),
+             QStringLiteral("Velto Orbiq\nTemperature and Humidity 868"));
+    QCOMPARE(child<QLabel>(window, "label_Humidity_ZENTA_868")->text(), QStringLiteral("%RH"));
+    QCOMPARE(child<QLCDNumber>(window, "lcdNumber_Humidity_ZENTA_868")->digitCount(), 5);
+    QVERIFY(qobject_cast<Wdradio *>(child(window, "widget_radioParameter_Master_ZENTA_868")));
+    QDoubleSpinBox *offset = child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868");
+    QCOMPARE(offset->minimum(), -35.0);
+    QCOMPARE(offset->decimals(), 1);
+    QCOMPARE(child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->text(), QStringLiteral("Write"));
+}
+
+void TestOldZenta868::masterDecode()
+{
+    // Another tab first: the read makes "Master" current.
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
+    attach(masterImage());
+    QCOMPARE(formWidget<QStackedWidget>(window, "stackedWidget")->currentWidget(), child(window, "page_ORQ_ZENTA_868"));
+    QCOMPARE(child<QTabWidget>(window, "tabWidget_ZENTA_868")->currentIndex(), 1);
+    QComboBox *hours = child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868");
+    QComboBox *minutes = child<QComboBox>(window, "comboBox_minutes_releve_Master_ZENTA_868");
+    QCOMPARE(hours->count(), 25);
+    QCOMPARE(hours->currentText(), QStringLiteral("05"));
+    QCOMPARE(comboItems(minutes), (QStringList{"--", "00", "10", "20", "30", "40", "50"}));
+    QCOMPARE(minutes->currentText(), QStringLiteral("30"));
+    QDoubleSpinBox *offset = child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868");
+    QCOMPARE(offset->value(), 0.1);
+    QCOMPARE(offset->maximum(), 0.3);
+    QCOMPARE(child<QSpinBox>(window, "spinBox_adressModem_Master_ZENTA_868")->value(), 34);
+    QCOMPARE(child<QSpinBox>(window, "spinBox_adressRemote_Master_ZENTA_868")->value(), 12);
+    auto *radio = child<Wdradio>(window, "widget_radioParameter_Master_ZENTA_868");
+    QCOMPARE(radio->radioCode(), 4);
+    QCOMPARE(radio->channel(), 530);
+    QCOMPARE(radio->modemAddress(), 34);
+    QCOMPARE(radio->remoteAddress(), 12);
+    QVERIFY(!formWidget(radio, "_spinBoxModem")->isVisibleTo(radio));
+    QVERIFY(!formWidget(radio, "_spinBoxRemote")->isVisibleTo(radio));
+    QVERIFY(child(window, "frame_Parametres_ZENTA_868")->isVisibleTo(window));
+    QVERIFY(child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->isEnabled());
+    QVERIFY(!child(window, "lcdNumber_Temperature_ZENTA_868")->isVisibleTo(window));
+}
+
+void TestOldZenta868::slaveDecode()
+{
+    QByteArray config = masterImage();
+    config[10] = 0;
+    attach(config);
+    QCOMPARE(child<QTabWidget>(window, "tabWidget_ZENTA_868")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->currentText(), QStringLiteral("--"));
+    QCOMPARE(child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868")->value(), 0.0);
+    QCOMPARE(child<QSpinBox>(window, "spinBox_adressModem_Master_ZENTA_868")->value(), 0);
+    auto *radio = child<Wdradio>(window, "widget_radioParameter_Master_ZENTA_868");
+    QCOMPARE(radio->channel(), 522);
+    QVERIFY(formWidget(radio, "_spinBoxModem")->isVisibleTo(radio));
+}
+
+void TestOldZenta868::unknownModeKeepsTheTab()
+{
+    QByteArray config = masterImage();
+    config[10] = char(0x02);
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
+    attach(config);
+    QCOMPARE(child<QTabWidget>(window, "tabWidget_ZENTA_868")->currentIndex(), 0);
+    // Written back as the device has it while no tab is chosen.
+    QCOMPARE(sendWrite().mid(10).toHex(' '), config.mid(10).toHex(' '));
+    // A tab chosen: its mode is written.
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(1);
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
+    QCOMPARE(sendWrite().mid(10).toHex(' '), QByteArray(23, '\0').toHex(' '));
+}
+
+void TestOldZenta868::write_data()
+{
+    QTest::addColumn<int>("hourIndex");
+    QTest::addColumn<int>("minuteIndex");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("compatibility");
+    QTest::addColumn<int>("rateIndex");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("modeByte");
+    QTest::addColumn<int>("hourByte");
+    QTest::addColumn<int>("minuteByte");
+    QTest::addColumn<int>("offsetByte");
+    QTest::addColumn<int>("codeByte");
+    // 0.3 °C is 111.9 steps: rounded, not truncated.
+    QTest::newRow("00 h 00, +0.3, 1200") << 1 << 1 << 0.3 << false << 0 << 530 << 0x01 << 0 << 0 << 112 << 1;
+    QTest::newRow("23 h 50, -0.3, 115200") << 24 << 6 << -0.3 << false << 7 << 540 << 0x01 << 23 << 50 << 256 - 112 << 8;
+    QTest::newRow("compatibility 19200") << 3 << 2 << 0.1 << true << 0 << 7 << 0x21 << 2 << 10 << 37 << 10;
+    QTest::newRow("compatibility 9600") << 3 << 2 << -0.1 << true << 1 << 15 << 0x21 << 2 << 10 << 256 - 37 << 11;
+}
+
+void TestOldZenta868::write()
+{
+    QFETCH(int, hourIndex);
+    QFETCH(int, minuteIndex);
+    QFETCH(double, offset);
+    QFETCH(bool, compatibility);
+    QFETCH(int, rateIndex);
+    QFETCH(int, channel);
+    QFETCH(int, modeByte);
+    QFETCH(int, hourByte);
+    QFETCH(int, minuteByte);
+    QFETCH(int, offsetByte);
+    QFETCH(int, codeByte);
+    attach(masterImage());
+    child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->setCurrentIndex(hourIndex);
+    child<QComboBox>(window, "comboBox_minutes_releve_Master_ZENTA_868")->setCurrentIndex(minuteIndex);
+    child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868")->setValue(offset);
+    child<QSpinBox>(window, "spinBox_adressModem_Master_ZENTA_868")->setValue(240);
+    child<QSpinBox>(window, "spinBox_adressRemote_Master_ZENTA_868")->setValue(0);
+    auto *radio = child<Wdradio>(window, "widget_radioParameter_Master_ZENTA_868");
+    if (compatibility)
+        formWidget<QAbstractButton>(radio, "_checkBoxCompatibility")->click();
+    formWidget<QComboBox>(radio, "_comboBoxBaudrate")->setCurrentIndex(rateIndex);
+    QSpinBox *channelBox = formWidget<QSpinBox>(radio, "_spinBoxChannel");
+    channelBox->setValue(channel);
+    QCOMPARE(radio->radioCode(), codeByte);
+    const int sentChannel = radio->channel();
+
+    const QByteArray sent = sendWrite();
+    QCOMPARE(sent.size(), 33);
+    QCOMPARE(sent.mid(1, 9), QByteArray("\x01\x23\x00\x31\x12\x23\x06\x58\x59", 9));
+    QCOMPARE(byteAt(sent, 10), modeByte);
+    QCOMPARE(sent.mid(11, 10), QByteArray(10, '\0'));
+    QCOMPARE(byteAt(sent, 21), minuteByte);
+    QCOMPARE(byteAt(sent, 22), hourByte);
+    QCOMPARE(byteAt(sent, 23), offsetByte);
+    QCOMPARE(get16(sent, 24), sentChannel);
+    QCOMPARE(byteAt(sent, 26), codeByte);
+    QCOMPARE(byteAt(sent, 27), 0);
+    QCOMPARE(byteAt(sent, 28), 240);
+    QCOMPARE(sent.mid(29), QByteArray(4, '\0'));
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("OK"));
+    // The button returns with the next measurement.
+    QVERIFY(!child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->isEnabled());
+    window->pageCycle()->measure();
+    QVERIFY(child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->isEnabled());
+}
+
+void TestOldZenta868::slaveWriteSendsOnlyTheClock()
+{
+    attach(masterImage());
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
+    // A missing period on the master tab does not matter.
+    child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->setCurrentIndex(0);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(sent.mid(1, 9), QByteArray("\x01\x23\x00\x31\x12\x23\x06\x58\x59", 9));
+    QCOMPARE(sent.mid(10), QByteArray(23, '\0'));
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("OK"));
+}
+
+void TestOldZenta868::readThenWriteChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::newRow("master") << masterImage();
+    QByteArray odd = masterImage();
+    odd[21] = char(55);    // no minutes item
+    odd[22] = char(30);    // no hours item
+    odd[23] = char(0x85);  // -123 steps, beyond -0.3
+    odd[27] = char(250);   // beyond the address range
+    odd[28] = char(255);
+    odd[10] = char(0x21);
+    odd[26] = char(9);     // no rate for this code
+    put16(odd, 24, 900);   // beyond the channel range
+    QTest::newRow("values no control shows") << odd;
+    QByteArray compatibility = masterImage();
+    compatibility[10] = char(0x21);
+    compatibility[26] = char(11);
+    put16(compatibility, 24, 3);
+    QTest::newRow("compatibility") << compatibility;
+    QByteArray zero = masterImage();
+    zero[21] = 0;
+    zero[22] = 0;
+    zero[23] = char(0x6F);
+    QTest::newRow("00 h 00, 111 steps") << zero;
+}
+
+void TestOldZenta868::readThenWriteChangesNothing()
+{
+    QFETCH(QByteArray, configuration);
+    attach(configuration);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(sent.mid(10, 23).toHex(' '), configuration.mid(10).toHex(' '));
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("OK"));
+}
+
+void TestOldZenta868::refusal_data()
+{
+    QTest::addColumn<int>("hourIndex");
+    QTest::addColumn<int>("minuteIndex");
+    QTest::addColumn<QString>("lines");
+    const QString hours = QStringLiteral("\tChamp heure de relevé non configuré.\n");
+    const QString minutes = QStringLiteral("\tChamp minutes de relevé non configuré.\n");
+    QTest::newRow("hours") << 0 << 1 << hours;
+    QTest::newRow("minutes") << 1 << 0 << minutes;
+    QTest::newRow("both, hours first") << 0 << 0 << hours + minutes;
+}
+
+void TestOldZenta868::refusal()
+{
+    QFETCH(int, hourIndex);
+    QFETCH(int, minuteIndex);
+    QFETCH(QString, lines);
+    attach(masterImage());
+    child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->setCurrentIndex(hourIndex);
+    child<QComboBox>(window, "comboBox_minutes_releve_Master_ZENTA_868")->setCurrentIndex(minuteIndex);
+    ModalHelper modal;
+    QVERIFY(sendWrite().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().title, QStringLiteral("Configuration invalide"));
+    QCOMPARE(modal.last().text,
+             QStringLiteral("INVALID CONFIGURATION.\n\n"
+                            "At least one time field of a temperature sending is not configured :\n\n")
+                 + lines
+                 + QStringLiteral("\nPour continuer, cliquez sur \"OK\", entrez une configuration valide\n"
+                                  "et cliquez à nouveau sur \"Configurer\"\n"));
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QString());
+}
+
+void TestOldZenta868::refusedWrite()
+{
+    attach(masterImage());
+    device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868")->setValue(-0.2);
+    child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->setCurrentIndex(7);
+    QVERIFY(!sendWrite().isEmpty());
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("Echec"));
+    QCOMPARE(child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_Master_ZENTA_868")->value(), -0.2);
+    QCOMPARE(child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->currentIndex(), 7);
+    QCOMPARE(child<QTabWidget>(window, "tabWidget_ZENTA_868")->currentIndex(), 1);
+}
+
+void TestOldZenta868::silentDevice()
+{
+    device = new OldGenHidDevice(0x27C, 4);
+    device->setConfiguration(masterImage());
+    device->setSilent(true);
+    window->Connexion();
+    // Nothing read is shown as the device's.
+    QCOMPARE(child<QSpinBox>(window, "spinBox_adressModem_Master_ZENTA_868")->value(), 0);
+    QCOMPARE(child<QComboBox>(window, "comboBox_heures_releve_Master_ZENTA_868")->currentIndex(), 0);
+    QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+    // A silent measurement changes no display; a silent write is a failure.
+    window->pageCycle()->measure();
+    QVERIFY(!child(window, "lcdNumber_Temperature_ZENTA_868")->isVisibleTo(window));
+    QVERIFY(!child(window, "lcdNumber_Humidity_ZENTA_868")->isVisibleTo(window));
+    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+    child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
+    QVERIFY(!sendWrite(false).isEmpty());
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("Echec"));
+}
+
+void TestOldZenta868::measurement_data()
+{
+    QTest::addColumn<int>("temperatureCode");
+    QTest::addColumn<int>("humidityCode");
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<int>("temperatureDigits");
+    QTest::addColumn<double>("humidity");
+    QTest::addColumn<int>("humidityDigits");
+    QTest::newRow("23.44 °C, 56.5 %RH") << 26214 << 32768 << 23.44 << 5 << 56.5 << 5;
+    QTest::newRow("5.0 °C") << 19338 << 3146 << 5.0 << 4 << 0.0 << 4;
+    QTest::newRow("-5.2 °C") << 15534 << 65535 << -5.2 << 5 << 119.0 << 5;
+}
+
+void TestOldZenta868::measurement()
+{
+    QFETCH(int, temperatureCode);
+    QFETCH(int, humidityCode);
+    QFETCH(double, temperature);
+    QFETCH(int, temperatureDigits);
+    QFETCH(double, humidity);
+    QFETCH(int, humidityDigits);
+    attach(masterImage());
+    QByteArray answer(33, '\0');
+    put16(answer, 2, temperatureCode);
+    put16(answer, 4, humidityCode);
+    device->setMeasurement(answer);
+    window->pageCycle()->measure();
+    QLCDNumber *t = child<QLCDNumber>(window, "lcdNumber_Temperature_ZENTA_868");
+    QLCDNumber *rh = child<QLCDNumber>(window, "lcdNumber_Humidity_ZENTA_868");
+    for (const char *name : {"lcdNumber_Temperature_ZENTA_868", "lcdNumber_Humidity_ZENTA_868",
+                             "label_Temperature_ZENTA_868", "label_Humidity_ZENTA_868"})
+        QVERIFY2(child(window, name)->isVisibleTo(window), name);
+    QCOMPARE(t->digitCount(), temperatureDigits);
+    QCOMPARE(rh->digitCount(), humidityDigits);
+    QVERIFY2(qAbs(t->value() - temperature) < 0.01, qPrintable(QString::number(t->value())));
+    QVERIFY2(qAbs(rh->value() - humidity) < 0.1, qPrintable(QString::number(rh->value())));
+    QCOMPARE(int(device->requests().last().at(1)), int(OldHidFrame::ReadMeasurement));
+}
+
+void TestOldZenta868::formInFrench_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title") << "label_ZENTA_868_Title" << QStringLiteral("Velto Orbiq\nTempérature et humidité 868");
+    QTest::newRow("modem") << "label_adressModem_Master_ZENTA_868" << QStringLiteral("Adresse Modem");
+    QTest::newRow("remote") << "label_adressRemote_Master_ZENTA_868" << QStringLiteral("Adresse distante");
+    QTest::newRow("offset") << "label_Offset_Master_ZENTA_868" << QStringLiteral("Décalage");
+    QTest::newRow("untranslated") << "label_Humidity_ZENTA_868" << QStringLiteral("%RH");
+}
+
+void TestOldZenta868::formInFrench()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    MainWindowOld translated;
+    QCoreApplication::removeTranslator(&french);
+    QCOMPARE(formWidget<QLabel>(&translated, label.toLatin1().constData())->text(), text);
+    auto *tabs = formWidget<QTabWidget>(&translated, "tabWidget_ZENTA_868");
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Secondaire"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Primaire"));
+}
+
+QTEST_MAIN(TestOldZenta868)
+#include "tst_oldzenta868.moc"
