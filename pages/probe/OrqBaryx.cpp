@@ -41,7 +41,6 @@ enum Command : quint8 {
     LiveMeasures = 32,
 };
 
-const int PollIntervalMs = 2000;
 const int MinRevLargeFrames = 0x109;
 // The period of the threshold checks a new configuration gets.
 const quint8 DefaultCheckPeriod = 12;
@@ -88,20 +87,7 @@ OrqPage::Setup OrqBaryx::setupForm()
         {ui->wThreshold_temperature2, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold_pressure, 0, -1000.0, 1000.0, 1.0, QStringLiteral(" Pa")},
     };
-    s.classChoice = 16;
-    s.localModes = true;
-    s.compatRepeater = true;
-    s.lteOffered = false;
-    s.loRaSigfoxSwitch = hasLateParams(orqRev());
-    // The device takes a new technology by itself.
-    s.technologySlots = false;
-    // The general panel shows all its rows.
-    s.identifyGeneral = false;
-    s.largeFrameRev = MinRevLargeFrames;
-    s.minRevFullRate = 0x100;
-    s.lteBranch = true;
-    s.extendedLoggingId = DataLoggingExtended;
-    s.pollIntervalMs = PollIntervalMs;
+    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames, DataLoggingExtended);
     return s;
 }
 

@@ -40,7 +40,6 @@ enum Command : quint8 {
     LiveTemperatures = 32,
 };
 
-const int PollIntervalMs = 2000;
 const int MinRevLargeFrames = 0x106;
 const int MinRevShortLive = 0x106;
 // The period of the threshold checks a new configuration gets.
@@ -97,20 +96,7 @@ OrqPage::Setup OrqPyraxP::setupForm()
         {ui->wThreshold1, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold2, 1, -100.0, 100.0, 0.1, degrees},
     };
-    s.classChoice = 16;
-    s.localModes = true;
-    s.compatRepeater = true;
-    s.lteOffered = false;
-    s.loRaSigfoxSwitch = hasLateParams(orqRev());
-    // The device takes a new technology by itself.
-    s.technologySlots = false;
-    // The general panel shows all its rows.
-    s.identifyGeneral = false;
-    s.largeFrameRev = MinRevLargeFrames;
-    s.minRevFullRate = 0x100;
-    s.lteBranch = true;
-    s.extendedLoggingId = DataLoggingExtended;
-    s.pollIntervalMs = PollIntervalMs;
+    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames, DataLoggingExtended);
     return s;
 }
 

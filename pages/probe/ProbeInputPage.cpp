@@ -94,3 +94,22 @@ QString ProbeInputPage::temperatureText(qint16 raw)
 {
     return raw == ProbeRecords::FaultCode ? tr("ERROR") : ProbeRecords::temperatureText(raw);
 }
+
+void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev,
+                                    quint8 extendedLoggingId)
+{
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = lateParams;
+    // The device takes a new technology by itself.
+    s.technologySlots = false;
+    // The general panel shows all its rows.
+    s.identifyGeneral = false;
+    s.largeFrameRev = largeFrameRev;
+    s.minRevFullRate = 0x100;
+    s.lteBranch = true;
+    s.extendedLoggingId = extendedLoggingId;
+    s.pollIntervalMs = 2000;
+}

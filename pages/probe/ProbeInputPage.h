@@ -37,6 +37,10 @@ protected:
     };
     // Called once the form is set up.
     void setInputForm(const InputForm &form);
+    // The radio, general and data-logging set-up the probe sensors share; `lateParams`:
+    // the revision has the repeat, LED and GPS parameters.
+    static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev,
+                               quint8 extendedLoggingId);
     // The form's starting state, once the common set-up is done.
     void resetInputView();
     // Input level and counter, as the event mode asks; false when the page was closed
