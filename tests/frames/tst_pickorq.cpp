@@ -113,6 +113,9 @@ void TestPickOrq::picturesWhenSeen()
     WdgPickOrqDevice *last = cards.last();
     QTRY_VERIFY(hasPicture(first));
     QVERIFY(!hasPicture(last));
+    // Cards past the first screen join the list once the window is on screen.
+    QTRY_VERIFY(last->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     picker.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->ensureWidgetVisible(last);
     QTRY_VERIFY(hasPicture(last));
 }
