@@ -234,5 +234,6 @@ void WdgGeneralCfg::refreshRepeat()
                                     "the frame is confirmed.")
             .arg(retries)
             .arg(ui->spinBox_repeatPeriod->value()));
-    ui->label_repeatRecap->setStyleSheet(QStringLiteral("{color: #C0BBFE}"));
+    // A bare declaration: Qt cannot parse a rule without a selector and would drop the colour.
+    ui->label_repeatRecap->setStyleSheet(QStringLiteral("color: #C0BBFE"));
 }

@@ -265,7 +265,8 @@ void TestGeneralCfg::repeatRecords()
                  QStringLiteral("In case of confirmation lacking from the Network Server, the alarm "
                                 "will be repeated %1 time(s) every %2 minute(s) until the frame is "
                                 "confirmed.").arg(retries).arg(period));
-        QCOMPARE(recap(panel)->styleSheet(), QStringLiteral("{color: #C0BBFE}"));
+        recap(panel)->ensurePolished();
+        QCOMPARE(recap(panel)->palette().color(QPalette::WindowText), QColor(0xC0, 0xBB, 0xFE));
     } else {
         QCOMPARE(recap(panel)->text(),
                  QStringLiteral("Repeat Feature is Disable (Repeat number is set to 0)"));
