@@ -15,9 +15,9 @@
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include "ProbeKit.h"
+#include "support/PageKit.h"
 
-using namespace ProbeKit;
+using namespace PageKit;
 
 // The pressure page: what it adds to the probe records (the pressure's bit, offset,
 // coefficient and threshold), its revision gates, live values and the page against an

@@ -12,11 +12,12 @@
 
 #include "pages/probe/OrqBativ.h"
 #include "support/ModalHelper.h"
-#include "support/SensorPageKit.h"
+#include "catalogue/OrqList.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdBativCfg.h"
 
-using namespace SensorPageKit;
+using namespace PageKit;
 
 // The two-probe counter page: its threshold record, the linked threshold panels, the
 // probe records, the input modes, the counter reset, and the page against an

@@ -10,12 +10,13 @@
 
 #include "pages/probe/OrqKrion.h"
 #include "support/ModalHelper.h"
-#include "support/SensorPageKit.h"
+#include "catalogue/OrqList.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-using namespace SensorPageKit;
+using namespace PageKit;
 
 // The cold-room page: parameters by revision and radio module, the extended data
 // logging of LTE-M, the restart after a change of technology, the virtual sensor's

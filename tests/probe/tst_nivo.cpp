@@ -9,11 +9,12 @@
 
 #include "pages/probe/OrqNivo.h"
 #include "support/ModalHelper.h"
-#include "support/SensorPageKit.h"
+#include "catalogue/OrqList.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-using namespace SensorPageKit;
+using namespace PageKit;
 
 // The level page: parameters by firmware revision, the detection zones, the live
 // level and its filling bar, and the page against an emulated device.

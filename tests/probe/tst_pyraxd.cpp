@@ -16,9 +16,9 @@
 #include "support/ModalHelper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 
-#include "ProbeKit.h"
+#include "support/PageKit.h"
 
-using namespace ProbeKit;
+using namespace PageKit;
 
 // The digital probe page: the probes' 1/16 °C code, the period editors, the
 // keep-alive codes, the second probe's absence, the page against an emulated device;

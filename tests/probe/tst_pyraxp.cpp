@@ -19,9 +19,9 @@
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-#include "ProbeKit.h"
+#include "support/PageKit.h"
 
-using namespace ProbeKit;
+using namespace PageKit;
 
 // The resistance-probe page: parameters by firmware revision and radio module, the
 // probe records, the input and its counter, the data-logging record by radio, and the

@@ -6,11 +6,11 @@
 
 #include "pages/probe/OrqVexa.h"
 #include "support/ModalHelper.h"
-#include "support/SensorPageKit.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 
-using namespace SensorPageKit;
+using namespace PageKit;
 
 // The strain-gauge page: its coefficient editor, sensors and read button.
 class TestVexa : public QObject

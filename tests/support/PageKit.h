@@ -1,21 +1,28 @@
 #ifndef PAGEKIT_H
 #define PAGEKIT_H
 
+// What page suites do to a page: build it offline or plug it on the emulated device,
+// fill it, read what it writes, find its controls, compare the device's store and
+// saved files.
+
+#include <QtTest>
 #include <QByteArray>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QStatusBar>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 #include "device/OrqObject.h"
 #include "device/OrqParam.h"
+#include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 
-// What page suites do to a page: fill it, read what it writes, find its controls, plug
-// it on an emulated device, read a saved file.
 namespace PageKit {
 
 inline QByteArray hex(const char *h)
@@ -23,37 +30,10 @@ inline QByteArray hex(const char *h)
     return QByteArray::fromHex(h);
 }
 
-// The pending list getValues() builds.
-inline QList<OrqParam> written(OrqObject *page)
+template<typename Page>
+std::unique_ptr<Page> offline(quint32 orqType, int rev, int neb)
 {
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-// The data written for `id`, "<none>" when the page does not write it.
-inline QByteArray writtenData(OrqObject *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-inline void load(OrqObject *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
+    return std::make_unique<Page>(orqType, 0, quint32(rev), quint32(neb));
 }
 
 // A live page on the emulated device, identified and read as the main window does.
@@ -68,6 +48,93 @@ std::unique_ptr<Page> plug(DeviceEmulator *device)
     return page;
 }
 
+// The pending list getValues() builds.
+inline QList<OrqParam> written(OrqObject *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+inline QList<int> writtenIds(OrqObject *page)
+{
+    QList<int> ids;
+    for (const OrqParam &p : written(page))
+        ids << p.param();
+    return ids;
+}
+
+inline QList<int> registeredIds(const OrqObject *page)
+{
+    QList<int> ids;
+    for (quint8 id : page->paramNames().keys())
+        ids << id;
+    return ids;
+}
+
+// What the page writes for `id`; "<none>" as data when it does not write it.
+inline OrqParam writtenParam(OrqObject *page, quint8 id)
+{
+    for (const OrqParam &p : written(page)) {
+        if (p.param() == id)
+            return p;
+    }
+    return OrqParam(id, QByteArray("<none>"));
+}
+
+inline QByteArray writtenData(OrqObject *page, quint8 id)
+{
+    return writtenParam(page, id).data();
+}
+
+inline void load(OrqObject *page, const QList<OrqParam> &params)
+{
+    QList<OrqParam> list = params;
+    page->setValues(list);
+}
+
+// One value as the device or a file gives it: buffered ones from index 0.
+inline OrqParam asRegistered(const OrqObject *page, quint8 id, const QByteArray &data)
+{
+    return page->isParamBuffered(id) ? OrqParam(id, data, quint8(0)) : OrqParam(id, data);
+}
+
+inline OrqParam param(const OrqObject *page, quint8 id, const QByteArray &data)
+{
+    return asRegistered(page, id, data);
+}
+
+template<typename T>
+T *child(const QObject *parent, const char *name)
+{
+    T *w = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
+inline int countCommands(const EmulatedDevice *dev, quint8 command)
+{
+    int n = 0;
+    for (const auto &r : dev->requests())
+        n += r.command == command ? 1 : 0;
+    return n;
+}
+
+// The device's store, id by id.
+inline QMap<quint8, QByteArray> deviceStore(const EmulatedDevice *dev)
+{
+    QMap<quint8, QByteArray> store;
+    for (quint8 id : dev->paramIds())
+        store[id] = dev->param(id);
+    return store;
+}
+
+inline QMap<quint8, QByteArray> store(const EmulatedDevice *dev)
+{
+    return deviceStore(dev);
+}
+
 // The "params" object of a saved ".oqf" file.
 inline QJsonObject fileParams(const QString &path)
 {
@@ -75,6 +142,38 @@ inline QJsonObject fileParams(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QJsonObject();
     return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
+}
+
+inline QString status(OrqObject *page)
+{
+    return page->statusBar() ? page->statusBar()->currentMessage() : QString();
+}
+
+// "id:data" of every parameter the file holds that the page writes differently, and
+// of those the page writes that the file lacks.
+inline QStringList differsFromFile(OrqObject *page, const QString &path)
+{
+    const QJsonObject params = fileParams(path);
+    QStringList out;
+    const QList<OrqParam> mine = written(page);
+    if (params.size() != mine.size())
+        out << QStringLiteral("%1 entries in the file, %2 written").arg(params.size()).arg(mine.size());
+    for (const OrqParam &p : mine) {
+        const QJsonObject e = params.value(page->paramName(p.param())).toObject();
+        const QString data = e.value(QStringLiteral("data")).toString();
+        if (e.value(QStringLiteral("param")).toInt() != p.param()
+            || data != QString::fromLatin1(p.data().toHex()))
+            out << QStringLiteral("%1:%2 (file %3)")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(p.data().toHex()), data);
+    }
+    return out;
+}
+
+// The file holds what the page writes, value for value.
+inline void compareFile(OrqObject *page, const QString &path)
+{
+    QCOMPARE(differsFromFile(page, path), QStringList());
 }
 
 } // namespace PageKit
