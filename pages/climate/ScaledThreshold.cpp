@@ -1,6 +1,7 @@
 #include "pages/climate/ScaledThreshold.h"
 
 #include "app/LogCategories.h"
+#include "device/OrqObject.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgThresholdCfg.h"
 
@@ -21,6 +22,22 @@ int ScaledThreshold::decode(const OrqParam &param) const
         return -1;
     }
     // Limits the panel refuses stay as shown; its fast transmission part still applies.
+    panel->setRecord(record, scale);
+    return 0;
+}
+
+int ScaledThreshold::decodeChunk(const OrqParam &param) const
+{
+    if (param.param() != id || param.size() == 0 || param.index() >= ThresholdRecord::Size) {
+        qCWarning(lcClimate) << "threshold" << id << "chunk of" << param.size()
+                             << "bytes at index" << param.index() << "ignored";
+        return -1;
+    }
+    const OrqParam held(id, panel->record(scale).toBytes(isSigned));
+    QByteArray bytes = OrqObject::mergeBuffered(held, param);
+    bytes.truncate(ThresholdRecord::Size);
+    ThresholdRecord record;
+    ThresholdRecord::fromBytes(bytes, &record, isSigned);
     panel->setRecord(record, scale);
     return 0;
 }

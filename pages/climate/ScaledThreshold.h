@@ -20,6 +20,10 @@ public:
     // Shows a parameter of the id on the panel: 0, or -1 with nothing changed for
     // another id or a record that is not exactly 8 bytes from index 0.
     int decode(const OrqParam &param) const;
+    // Lays a chunk, at its index, over the record the panel gives back and shows the
+    // result; bytes past the record are dropped. -1, with nothing changed, for another
+    // id, an empty chunk or one that starts past the record.
+    int decodeChunk(const OrqParam &param) const;
 };
 
 #endif

@@ -1,25 +1,332 @@
 #include "pages/rail/OrqHUMO.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqHUMO.h"
+
+#include <climits>
+
+#include "app/LogCategories.h"
+#include "pages/climate/ScaledThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    DataLogging = 20,
+    LeakThreshold = 21,
+    LeakMode = 22,
+    CableLength = 23,
+    AlarmDuration = 24,
+    SignalSideResistance = 25,
+    SensorSideResistance = 26,
+    LinkCableResistance = 27,
+    InternalResistance = 28,
+    ThresholdCheckPeriod = 29,
+    FloorThreshold = 30,
+    AirThreshold = 31,
+    DeltaThreshold = 32,
+    SwitchProbes = 33,
+    LeakDeadTime = 34,
+};
+
+enum Command : quint8 {
+    LiveTension = 20,
+    LiveTemperatures = 21,
+};
+
+const int PollIntervalMs = 3000;
+const int MinRevRepeat = 260;
+const int MinRevLed = 272;
+// The tension threshold travels in whole millivolts, the temperatures in hundredths.
+const double TensionScale = 1.0;
+const double TemperatureScale = 100.0;
+// Lineic and link cable resistances travel in hundredths of an ohm.
+const double ResistanceScale = 100.0;
+// The check period travels in tens of seconds.
+const int CheckPeriodUnit = 10;
+// A temperature probe that gave no reading.
+const qint16 NoReading = qint16(-32768);
+
+QString degrees(qint16 hundredths)
+{
+    return hundredths == NoReading
+               ? OrqPage::notAvailable()
+               : QString::number(hundredths / 100.0, 'f', 1) + QString::fromUtf8(" °C");
+}
+} // namespace
 
 OrqHUMO::OrqHUMO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                 QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqHUMO)
 {
     init();
 }
 
-OrqHUMO::OrqHUMO(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqHUMO::OrqHUMO(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqHUMO)
 {
     init();
 }
 
-void OrqHUMO::init()
+OrqHUMO::~OrqHUMO()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+OrqPage::Setup OrqHUMO::setupForm()
+{
+    ui->setupUi(this);
+    const bool probes = hasProbes(orqRev());
+    if (probes)
+        ui->spinBox_check_period->setRange(60, 2520);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    // Each panel keeps its own fast transmission period. The titles are not translated.
+    s.thresholds = {{ui->wThresholdVoltage, 0, 0.0, 5000.0, 1.0, QStringLiteral(" mV"),
+                     QStringLiteral("Water Leak Threshold "), false}};
+    if (probes) {
+        const QString unit = QString::fromUtf8(" °C");
+        s.thresholds << ThresholdSetup{ui->wThresholdTempFloor, 1, -40.0, 125.0, 0.1, unit,
+                                       QStringLiteral("temperature 1 (Floor) Threshold "), false}
+                     << ThresholdSetup{ui->wThresholdTempAir, 1, -40.0, 125.0, 0.1, unit,
+                                       QStringLiteral("temperature 2 (Air) Threshold "), false}
+                     << ThresholdSetup{
+                            ui->wThresholdDeltaTemp, 1, -40.0, 125.0, 0.1, unit,
+                            QStringLiteral("Delta temp (temperature 1 - temperature 2) Threshold "),
+                            false};
+    }
+    // LoRaWAN class A only, local and compatibility modes, no LTE-M, no switching of
+    // the radio technology; the panel knows the page's link.
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    s.radioSeesOffline = false;
+    s.technologySlots = false;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    // The tension, and from 1.1.0 the two temperatures.
+    s.loggedWays = probes ? QList<quint32>{2, 2, 2} : QList<quint32>{2};
+    // Small LoRaWAN frames at every revision, the full hourly rate from 1.0.0; a module
+    // that switches technology gets the Sigfox limits only; no LTE-M record.
+    s.largeFrameRev = INT_MAX;
+    s.minRevFullRate = 256;
+    s.sigfoxBySwitch = true;
+    s.loRaWanBySwitch = false;
+    s.lteBranch = false;
+    s.extendedLoggingId = 0;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqHUMO::registerParams()
+{
+    const int rev = orqRev();
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(LeakThreshold, tr("Water Leak Threshold"), tr("Invalid threshold"), true);
+    defineParam(LeakMode, tr("Water Leak Mode"), tr("Invalid HUMO1 Mode"), false);
+    defineParam(CableLength, tr("Cable lenght in cm"), tr("Incorrect cable lenght"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(AlarmDuration, tr("Alarm duration"), tr("Can't setup the alarm duration"), false);
+    defineParam(SensorSideResistance, tr("Lineic resistance, sensors side"), tr("Incorrect Kd"),
+                false);
+    defineParam(SignalSideResistance, tr("Lineic resistance, signal side "), tr("Incorrect Ks"),
+                false);
+    defineParam(InternalResistance, tr("Internal resistance"), tr("Incorrect Ri"), false);
+    defineParam(LinkCableResistance, tr("Link cable resistance "), tr("Incorrect Rl"), false);
+    if (hasRepeatFrame(rev))
+        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                    tr("Bad repeat unacquitted frame configuration"), true);
+    if (hasDeadTime(rev))
+        defineParam(LeakDeadTime, tr("Leakage Dead Time timer"), tr("Bad Dead timer configuration"),
+                    false);
+    if (hasProbes(rev)) {
+        defineParam(FloorThreshold, tr("Floor temperature threshold"),
+                    tr("Bad floor temperature threshold"), true);
+        defineParam(AirThreshold, tr("Floor air threshold"), tr("Bad air temperature threshold"),
+                    true);
+        defineParam(DeltaThreshold, tr("Delta temperature threshold"),
+                    tr("Bad delta temperature threshold"), true);
+        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+        defineParam(SwitchProbes, tr("Switch temperature probes"),
+                    tr("Bad Switch probes configuration"), false);
+    }
+
+    // A mode without item, a period, duration or resistance beyond its box is shown as
+    // far as it can be and written back as read until it is changed.
+    bind(ParamBinding::combo(LeakMode, ui->comboBox_mode));
+    bind(ParamBinding::spin(CableLength, 2, ui->spinBox_cable_lenght));
+    bind(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period,
+                                CheckPeriodUnit));
+    // 0 turns the buzzer off.
+    bind(ParamBinding::switchedTime(AlarmDuration, 1, ui->groupBox_buzzer,
+                                    ui->spinBox_alarm_duration));
+    bind(ParamBinding::scaled(SensorSideResistance, 2, ui->doubleSpinBox_kd, ResistanceScale,
+                              false));
+    bind(ParamBinding::scaled(SignalSideResistance, 2, ui->doubleSpinBox_ks, ResistanceScale,
+                              false));
+    bind(ParamBinding::scaled(InternalResistance, 2, ui->doubleSpinBox_ri, 1.0, false));
+    bind(ParamBinding::scaled(LinkCableResistance, 2, ui->doubleSpinBox_rl, ResistanceScale,
+                              false));
+    if (hasDeadTime(rev))
+        bind(ParamBinding::spin(LeakDeadTime, 1, ui->spinBox_DeadTime));
+    if (hasProbes(rev))
+        bind(ParamBinding::check(SwitchProbes, ui->checkBox_switchProbes));
+}
+
+void OrqHUMO::hideControls()
+{
+    const int rev = orqRev();
+    if (hasProbes(rev)) {
+        // The probes' firmware has no buzzer and one mode.
+        ui->groupBox_4->hide();
+        ui->comboBox_mode->hide();
+        ui->label_3->hide();
+        ui->groupBox_buzzer->setChecked(false);
+    } else {
+        for (QWidget *w : {static_cast<QWidget *>(ui->wThresholdTempFloor),
+                           static_cast<QWidget *>(ui->wThresholdTempAir),
+                           static_cast<QWidget *>(ui->wThresholdDeltaTemp),
+                           static_cast<QWidget *>(ui->label_tempFloor),
+                           static_cast<QWidget *>(ui->label_lastTempFloor),
+                           static_cast<QWidget *>(ui->label_tempAir),
+                           static_cast<QWidget *>(ui->label_lastTempAir),
+                           static_cast<QWidget *>(ui->label_switchProbes),
+                           static_cast<QWidget *>(ui->checkBox_switchProbes)})
+            w->hide();
+        if (!hasDeadTime(rev)) {
+            ui->label_DeadTime->hide();
+            ui->spinBox_DeadTime->hide();
+        }
+    }
+    // Distance settings are the factory's: never shown, still read and written.
+    ui->groupBox_distance_settings->hide();
+}
+
+// ---- Parameters to widgets ---------------------------------------------------------------
+
+void OrqHUMO::decodeValue(const OrqParam &param)
+{
+    const int rev = orqRev();
+    switch (param.param()) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case LeakThreshold:
+        ScaledThreshold{LeakThreshold, ui->wThresholdVoltage, TensionScale, true}.decodeChunk(param);
+        break;
+    case RepeatFrame:
+        if (hasRepeatFrame(rev))
+            decodeRepeatFrame(param);
+        break;
+    case FloorThreshold:
+        if (hasProbes(rev))
+            ScaledThreshold{FloorThreshold, ui->wThresholdTempFloor, TemperatureScale, true}
+                .decodeChunk(param);
+        break;
+    case AirThreshold:
+        if (hasProbes(rev))
+            ScaledThreshold{AirThreshold, ui->wThresholdTempAir, TemperatureScale, true}
+                .decodeChunk(param);
+        break;
+    case DeltaThreshold:
+        if (hasProbes(rev))
+            ScaledThreshold{DeltaThreshold, ui->wThresholdDeltaTemp, TemperatureScale, true}
+                .decodeChunk(param);
+        break;
+    case Led:
+        if (hasProbes(rev) && isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        break;
+    default:
+        // Bound values of another size, and parameters of later revisions.
+        qCDebug(lcRail) << "water leak: parameter" << param.param() << "of" << param.size()
+                        << "bytes ignored";
+        break;
+    }
+}
+
+// ---- Widgets to parameters ---------------------------------------------------------------
+
+void OrqHUMO::getValues()
+{
+    const int rev = orqRev();
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(bound(LeakMode));
+    addParam(ScaledThreshold{LeakThreshold, ui->wThresholdVoltage, TensionScale, true}.encode());
+    addParam(bound(CableLength));
+    addParam(bound(ThresholdCheckPeriod));
+    addParam(bound(AlarmDuration));
+    addParam(bound(SensorSideResistance));
+    addParam(bound(SignalSideResistance));
+    addParam(bound(InternalResistance));
+    addParam(bound(LinkCableResistance));
+    if (hasRepeatFrame(rev))
+        addParam(repeatFrameParam(RepeatFrame));
+    if (hasDeadTime(rev))
+        addParam(bound(LeakDeadTime));
+    if (hasProbes(rev)) {
+        addParam(ScaledThreshold{FloorThreshold, ui->wThresholdTempFloor, TemperatureScale, true}
+                     .encode());
+        addParam(ScaledThreshold{AirThreshold, ui->wThresholdTempAir, TemperatureScale, true}
+                     .encode());
+        addParam(ScaledThreshold{DeltaThreshold, ui->wThresholdDeltaTemp, TemperatureScale, true}
+                     .encode());
+        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+        addParam(bound(SwitchProbes));
+    }
+}
+
+// ---- Live values -------------------------------------------------------------------------
+
+void OrqHUMO::readLiveValues()
+{
+    // Both reads at every poll, whatever the revision: below 1.1.0 the temperature rows
+    // are hidden.
+    QByteArray data;
+    Live result = readLive(LiveTension, 2, &data);
+    if (result == Live::Gone)
+        return;
+    ui->label_lastVoltage->setText(
+        result == Live::Ok
+            ? QString::number(double(OrqParam(0, data).toU16()), 'g', 6) + QStringLiteral(" mV")
+            : notAvailable());
+
+    result = readLive(LiveTemperatures, 4, &data);
+    if (result == Live::Gone)
+        return;
+    if (result != Live::Ok) {
+        ui->label_lastTempFloor->setText(notAvailable());
+        ui->label_lastTempAir->setText(notAvailable());
+        return;
+    }
+    ui->label_lastTempFloor->setText(degrees(OrqParam(0, data.left(2)).toI16()));
+    ui->label_lastTempAir->setText(degrees(OrqParam(0, data.mid(2, 2)).toI16()));
 }

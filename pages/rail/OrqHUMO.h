@@ -1,19 +1,42 @@
 #ifndef ORQHUMO_H
 #define ORQHUMO_H
 
-#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqHUMO : public OrqObject
+namespace Ui {
+class OrqHUMO;
+}
+
+// Page of the water-leak detector (model 24): electrode or cable mode, the leak
+// threshold on the measured tension, its check period, the buzzer, the cable's
+// distance settings, from 1.1.0 the floor and air temperature probes with their
+// thresholds, and the live cable tension and temperatures.
+class OrqHUMO : public OrqPage
 {
     Q_OBJECT
 public:
     OrqHUMO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+            QWidget *parent = nullptr);
     OrqHUMO(Comm *comm, QWidget *parent = nullptr);
+    ~OrqHUMO() override;
+
+    void getValues() override;
+
+    // Firmware revisions that change the page (1.0.4, 1.0.8 and 1.1.0); a revision not
+    // read (-1) lies below them all.
+    static bool hasRepeatFrame(int orqRev) { return orqRev >= 260; }
+    static bool hasDeadTime(int orqRev) { return orqRev >= 264; }
+    static bool hasProbes(int orqRev) { return orqRev >= 272; }
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    Ui::OrqHUMO *ui;
 };
 
 #endif

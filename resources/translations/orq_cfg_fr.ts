@@ -7086,6 +7086,273 @@ Taille totale des données : %3 octets
     </message>
 </context>
 <context>
+    <name>OrqHUMO</name>
+    <message>
+        <source>Water Leak Main Configuration</source>
+        <translation>Configuration principale de la détection de fuite</translation>
+    </message>
+    <message>
+        <source>Mode :</source>
+        <translation>Mode :</translation>
+    </message>
+    <message>
+        <source>Electrodes</source>
+        <translation>Électrodes</translation>
+    </message>
+    <message>
+        <source>Cable</source>
+        <translation>Câble</translation>
+    </message>
+    <message>
+        <source>Check period (s) :</source>
+        <translation>Période de contrôle (s) :</translation>
+    </message>
+    <message>
+        <source>Dead Time (hours) :</source>
+        <translation>Temps mort (heures) :</translation>
+    </message>
+    <message>
+        <source>Switch temp probes</source>
+        <translation>Inverser les sondes de température</translation>
+    </message>
+    <message>
+        <source>Threshold Configuration</source>
+        <translation>Configuration des seuils</translation>
+    </message>
+    <message>
+        <source>Distance measure settings : </source>
+        <translation>Réglages de la mesure de distance : </translation>
+    </message>
+    <message>
+        <source>Cable lenght (cm) :</source>
+        <translation>Longueur du câble (cm) :</translation>
+    </message>
+    <message>
+        <source>Don&apos;t touch unless you know what you&apos;re doing !</source>
+        <translation>Ne modifiez pas ces valeurs sans savoir ce que vous faites !</translation>
+    </message>
+    <message>
+        <source>Ks (ohms/m) : </source>
+        <translation>Ks (ohms/m) : </translation>
+    </message>
+    <message>
+        <source>Kd (ohms/m) : </source>
+        <translation>Kd (ohms/m) : </translation>
+    </message>
+    <message>
+        <source>Rl (ohms) : </source>
+        <translation>Rl (ohms) : </translation>
+    </message>
+    <message>
+        <source>Ri (ohms) : </source>
+        <translation>Ri (ohms) : </translation>
+    </message>
+    <message>
+        <source>Options </source>
+        <translation>Options </translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Buzzer</translation>
+    </message>
+    <message>
+        <source>Alarm duration (s) : </source>
+        <translation>Durée de l&apos;alarme (s) : </translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Last Cable tension (mV) : </source>
+        <translation>Dernière tension du câble (mV) : </translation>
+    </message>
+    <message>
+        <source>Last floor temperature</source>
+        <translation>Dernière température du sol</translation>
+    </message>
+    <message>
+        <source>Last air temperature</source>
+        <translation>Dernière température de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Water Leak Threshold</source>
+        <translation>Seuil de fuite d&apos;eau</translation>
+    </message>
+    <message>
+        <source>Invalid threshold</source>
+        <translation>Seuil non valide</translation>
+    </message>
+    <message>
+        <source>Water Leak Mode</source>
+        <translation>Mode de détection de fuite</translation>
+    </message>
+    <message>
+        <source>Invalid HUMO1 Mode</source>
+        <translation>Mode HUMO1 non valide</translation>
+    </message>
+    <message>
+        <source>Cable lenght in cm</source>
+        <translation>Longueur du câble en cm</translation>
+    </message>
+    <message>
+        <source>Incorrect cable lenght</source>
+        <translation>Longueur de câble incorrecte</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Alarm duration</source>
+        <translation>Durée de l&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Can&apos;t setup the alarm duration</source>
+        <translation>Impossible de régler la durée de l&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Lineic resistance, sensors side</source>
+        <translation>Résistance linéique, côté capteurs</translation>
+    </message>
+    <message>
+        <source>Incorrect Kd</source>
+        <translation>Kd incorrect</translation>
+    </message>
+    <message>
+        <source>Lineic resistance, signal side </source>
+        <translation>Résistance linéique, côté signal </translation>
+    </message>
+    <message>
+        <source>Incorrect Ks</source>
+        <translation>Ks incorrect</translation>
+    </message>
+    <message>
+        <source>Internal resistance</source>
+        <translation>Résistance interne</translation>
+    </message>
+    <message>
+        <source>Incorrect Ri</source>
+        <translation>Ri incorrect</translation>
+    </message>
+    <message>
+        <source>Link cable resistance </source>
+        <translation>Résistance du câble de liaison </translation>
+    </message>
+    <message>
+        <source>Incorrect Rl</source>
+        <translation>Rl incorrect</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Leakage Dead Time timer</source>
+        <translation>Temps mort après une fuite</translation>
+    </message>
+    <message>
+        <source>Bad Dead timer configuration</source>
+        <translation>Mauvaise configuration du temps mort</translation>
+    </message>
+    <message>
+        <source>Floor temperature threshold</source>
+        <translation>Seuil de température du sol</translation>
+    </message>
+    <message>
+        <source>Bad floor temperature threshold</source>
+        <translation>Mauvais seuil de température du sol</translation>
+    </message>
+    <message>
+        <source>Floor air threshold</source>
+        <translation>Seuil de température de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Bad air temperature threshold</source>
+        <translation>Mauvais seuil de température de l&apos;air</translation>
+    </message>
+    <message>
+        <source>Delta temperature threshold</source>
+        <translation>Seuil d&apos;écart de température</translation>
+    </message>
+    <message>
+        <source>Bad delta temperature threshold</source>
+        <translation>Mauvais seuil d&apos;écart de température</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Switch temperature probes</source>
+        <translation>Inversion des sondes de température</translation>
+    </message>
+    <message>
+        <source>Bad Switch probes configuration</source>
+        <translation>Mauvaise configuration de l&apos;inversion des sondes</translation>
+    </message>
+</context>
+<context>
     <name>OrqMano</name>
     <message>
         <source>Threshold Configuration</source>

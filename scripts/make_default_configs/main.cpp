@@ -122,6 +122,10 @@ const Row rows[] = {
     {9, 0, 0x140, 5},
     {13, 0, 0x122, 5},
     {12, 0, 0x122, 5},
+    // Water-leak detector: the 1.0.4 files only.
+    {24, 0, 0x104, 3},
+    {24, 0, 0x104, 4},
+    {24, 0, 0x104, 5},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
