@@ -15,12 +15,12 @@
 #include "pages/rail/OrqHUMO.h"
 #include "support/EmulatedDevice.h"
 #include "support/ModalHelper.h"
-#include "support/SensorPageKit.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
-using namespace SensorPageKit;
+using namespace PageKit;
 
 Q_DECLARE_METATYPE(OrqParam)
 
