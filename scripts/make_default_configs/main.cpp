@@ -122,6 +122,8 @@ const Row rows[] = {
     {9, 0, 0x140, 5},
     {13, 0, 0x122, 5},
     {12, 0, 0x122, 5},
+    // Irrigation controller.
+    {41, 0, 0x100, 14},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
