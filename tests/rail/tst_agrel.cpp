@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBox>
+#include <QTranslator>
 
 #include <memory>
 
@@ -59,6 +60,7 @@ private slots:
     void formLimits();
     void scheduleDialog_data();
     void scheduleDialog();
+    void french();
 
     void readEditApply();
     void readThenApplyChangesNothing();
@@ -751,6 +753,30 @@ void TestAgrel::scheduleDialog()
     QCOMPARE(writtenData(page.get(), 34).toHex(), QByteArray(accept ? "1e04387e0100" : "1e04387f0100"));
     // The dialog goes once closed.
     QTRY_VERIFY(page->findChildren<dlgOutCalendarCfg *>().isEmpty());
+}
+
+void TestAgrel::french()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    auto page = offline();
+    QCOMPARE(page->paramName(45), QStringLiteral("Facteur d'impulsion de l'entrée 1"));
+    QCOMPARE(combo(page.get(), "input1_EvtMode")->itemText(1), QStringLiteral("Compteur 1"));
+    // The word travels as codes, whatever the language of the items.
+    load(page.get(), {OrqParam(22, hex("9301"))});
+    QCOMPARE(combo(page.get(), "input1_TriggMode")->currentText(), QStringLiteral("Descendant"));
+    QCOMPARE(combo(page.get(), "input1_associatedOut")->currentText(), QStringLiteral("Sortie 1"));
+    QCOMPARE(page->counterInUse(), 1);
+    QCOMPARE(child<QLabel>(page.get(), "counter1_Trigg")->text(), QStringLiteral("Entrée 1"));
+    choose(combo(page.get(), "input1_Pull"), QStringLiteral("Bas"));
+    QCOMPARE(writtenData(page.get(), 22).toHex(), QByteArray("a301"));
+    choose(combo(page.get(), "input1_EvtMode"), QStringLiteral("Front (avec alarme)"));
+    QCOMPARE(page->counterInUse(), 0);
+    QCOMPARE(child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg")->wayBytes(), QList<quint32>{1});
+    load(page.get(), {OrqParam(27, quint8(30)), OrqParam(28, quint8(3))});
+    QCOMPARE(child<QLabel>(page.get(), "label_thrDeadTimeMin")->text(), QStringLiteral("(15 min)"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 // ---- Against the emulated device ---------------------------------------------------------
