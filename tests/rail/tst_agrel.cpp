@@ -20,12 +20,15 @@
 #include "support/EmulatedDevice.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
+#include "support/SensorPageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 using namespace PageKit;
+using SensorPageKit::writtenIds;
+using SensorPageKit::writtenParam;
 
 // The irrigation controller's page: its parameters and their codecs (input word,
 // counter threshold record, period, vibration, volumes, pulse factors), the rules of its
@@ -87,23 +90,6 @@ namespace {
 std::unique_ptr<OrqAgrel> offline(int neb = 14)
 {
     return std::make_unique<OrqAgrel>(41, 0, 0x100, quint32(neb));
-}
-
-QList<int> writtenIds(OrqObject *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-OrqParam writtenParam(OrqObject *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p;
-    }
-    return OrqParam(0, QByteArray("<none>"));
 }
 
 QComboBox *combo(QObject *page, const char *name)
