@@ -1,25 +1,878 @@
 #include "pages/rail/OrqAgrel.h"
 
+#include "ui_OrqAgrel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QIntValidator>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
+
+#include "app/LogCategories.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+#include "widgets/dlgOutCalendarCfg.h"
+
+#include <cmath>
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    DataLoggingExtended = 19,
+    DataLogging = 20,
+    CountersThreshold = 21,
+    FirstInput = 22,
+    InputBounceTime = 26,
+    ThresholdPeriod = 27,
+    ThresholdDeadTime = 28,
+    CloseAssociatedOutput = 29,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    FirstCalendar = 33,
+    SensorActivation = 40,
+    FirstMaxVolume = 41,
+    FirstPulseFactor = 45,
+};
+
+enum Command : quint8 {
+    LiveLevels = 32,
+    LiveCounters = 33,
+};
+
+const int PollIntervalMs = 2000;
+const int MinRevRepeat = 0x106;
+// No revision of this device has the LED row.
+const int MinRevLed = 0xFFFF;
+const int Count = 4;
+// A bounce time read below this is not shown.
+const int MinShownBounce = 10;
+// The threshold check period travels in tenths of a minute.
+const int PeriodUnitsPerMinute = 6;
+const quint8 VibrationBit = 0x04;
+const int MaxVolume = 65535;
+const int MaxPulseFactor = 1000;
+
+const char *const Context = "OrqAgrel";
+// Function codes 1 to 6 by their item texts.
+const char *const functionTexts[] = {
+    QT_TRANSLATE_NOOP("OrqAgrel", "Disable"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Edge (without alarm)"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Edge (with alarm)"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 1"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 2"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 3"),
+    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 4"),
+};
+const char *const CounterWord = QT_TRANSLATE_NOOP("OrqAgrel", "Counter");
+const char *const EdgeWord = QT_TRANSLATE_NOOP("OrqAgrel", "Edge");
+
+struct FieldText
+{
+    quint16 bits;
+    const char *text;
+};
+const FieldText pullTexts[] = {
+    {0x10, QT_TRANSLATE_NOOP("OrqAgrel", "Up")},
+    {0x20, QT_TRANSLATE_NOOP("OrqAgrel", "Down")},
+};
+const FieldText triggerTexts[] = {
+    {0xC0, QT_TRANSLATE_NOOP("OrqAgrel", "Rising/falling")},
+    {0x40, QT_TRANSLATE_NOOP("OrqAgrel", "Rising")},
+    {0x80, QT_TRANSLATE_NOOP("OrqAgrel", "Falling")},
+};
+
+QString trAgrel(const char *text)
+{
+    return QCoreApplication::translate(Context, text);
+}
+
+// A counter preset: an unsigned 32-bit decimal number.
+class CounterValueValidator : public QValidator
+{
+public:
+    explicit CounterValueValidator(QObject *parent) : QValidator(parent) {}
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        for (const QChar c : qAsConst(input)) {
+            if (!c.isDigit() || c.unicode() > 0x7F)
+                return Invalid;
+        }
+        bool ok = false;
+        input.toUInt(&ok, 10);
+        return ok ? Acceptable : Invalid;
+    }
+};
+
+quint16 u16(const QByteArray &b, int at)
+{
+    return quint16(quint8(b.at(at)) | quint8(b.at(at + 1)) << 8);
+}
+
+void putU16(QByteArray &b, int at, quint32 v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+QByteArray le16(quint32 v)
+{
+    QByteArray b(2, '\0');
+    putU16(b, 0, v);
+    return b;
+}
+
+// A flow rate as the record holds it: tenths, cut toward zero and limited to 16 bits.
+quint32 recordRate(double rate)
+{
+    const qint64 whole = qRound64(rate);
+    return quint32(qBound<qint64>(0, whole / 10, 0xFFFF));
+}
+
+// A number field's value: an unsigned decimal number limited to 16 bits, 0 when empty.
+quint32 fieldNumber(const QLineEdit *edit)
+{
+    bool ok = false;
+    const uint v = edit->text().toUInt(&ok, 10);
+    return ok ? qMin<uint>(v, 0xFFFF) : 0;
+}
+
+void selectText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+template<typename T>
+QList<T *> numbered(QWidget *form, const char *pattern)
+{
+    QList<T *> list;
+    for (int i = 1; i <= Count; ++i) {
+        T *w = form->findChild<T *>(QString::fromLatin1(pattern).arg(i));
+        Q_ASSERT(w);
+        list << w;
+    }
+    return list;
+}
+} // namespace
 
 OrqAgrel::OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                   QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqAgrel),
+      m_programs(FirstCalendar), m_thresholdOthers(ThresholdRecordSize - ThresholdSlotSize, '\0')
 {
     init();
 }
 
-OrqAgrel::OrqAgrel(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqAgrel::OrqAgrel(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqAgrel), m_programs(FirstCalendar),
+      m_thresholdOthers(ThresholdRecordSize - ThresholdSlotSize, '\0')
 {
     init();
 }
 
-void OrqAgrel::init()
+OrqAgrel::~OrqAgrel()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+OrqPage::Setup OrqAgrel::setupForm()
+{
+    ui->setupUi(this);
+
+    modeCombos = numbered<QComboBox>(this, "input%1_EvtMode");
+    pullCombos = numbered<QComboBox>(this, "input%1_Pull");
+    triggerCombos = numbered<QComboBox>(this, "input%1_TriggMode");
+    outputCombos = numbered<QComboBox>(this, "input%1_associatedOut");
+    pulseFactorEdits = numbered<QLineEdit>(this, "lineEdit_pulsefactor_input%1");
+    levelLabels = numbered<QLabel>(this, "input%1_State");
+    inputLabels = numbered<QLabel>(this, "label_Input%1");
+    counterValueLabels = numbered<QLabel>(this, "counter%1_State");
+    counterSourceLabels = numbered<QLabel>(this, "counter%1_Trigg");
+    thresholdPanels = numbered<WdgThresholdCfg>(this, "wdgThreshold%1");
+    thresholdLabels = numbered<QLabel>(this, "label_cnt%1Threshold");
+    closeOutputBoxes = numbered<QCheckBox>(this, "checkBox_closeAssociatedOutput%1");
+    maxVolumeEdits = numbered<QLineEdit>(this, "lineEdit_output%1_agrel_vol");
+    outputStateLabels = numbered<QLabel>(this, "label_output%1_state");
+
+    for (QLineEdit *edit : qAsConst(maxVolumeEdits))
+        edit->setValidator(new QIntValidator(0, MaxVolume, edit));
+    for (QLineEdit *edit : qAsConst(pulseFactorEdits))
+        edit->setValidator(new QIntValidator(0, MaxPulseFactor, edit));
+    // A preset is an unsigned 32-bit number: "-1" must not reach the device as 4294967295.
+    for (QLineEdit *edit : {ui->counter1_SetValue, ui->counter2_SetValue, ui->counter3_SetValue,
+                            ui->counter4_SetValue})
+        edit->setValidator(new CounterValueValidator(edit));
+
+    ui->spinBox_Bounce->setSuffix(QStringLiteral(" ms"));
+    ui->spinBox_Bounce->setMaximum(255);
+    ui->spinBox_Bounce->setMinimum(5);
+
+    connect(ui->input1_EvtMode, SIGNAL(currentIndexChanged(const QString &)), this,
+            SLOT(_inputEventModeChanged(const QString &)));
+    connect(ui->pushButton_toggleOutput1, SIGNAL(pressed()), this, SLOT(on_toggleOutput1()));
+    connect(ui->pushButton_toggleOutput2, SIGNAL(pressed()), this, SLOT(on_toggleOutput2()));
+    connect(ui->pushButton_toggleOutput3, SIGNAL(pressed()), this, SLOT(on_toggleOutput3()));
+    connect(ui->pushButton_toggleOutput4, SIGNAL(pressed()), this, SLOT(on_toggleOutput4()));
+
+    // The device has one input, one counter and one output.
+    for (int i = 1; i < Count; ++i) {
+        for (QWidget *w : QList<QWidget *>{inputLabels[i], modeCombos[i], pullCombos[i],
+                                           triggerCombos[i], outputCombos[i], levelLabels[i],
+                                           pulseFactorEdits[i], counterValueLabels[i],
+                                           counterSourceLabels[i], thresholdLabels[i],
+                                           thresholdPanels[i], closeOutputBoxes[i],
+                                           maxVolumeEdits[i], outputStateLabels[i]})
+            w->hide();
+    }
+    for (QWidget *w : QList<QWidget *>{ui->label_counter2View, ui->label_counter3View,
+                                       ui->label_counter4View, ui->counter2_SetValue,
+                                       ui->counter3_SetValue, ui->counter4_SetValue, ui->output2,
+                                       ui->output3, ui->output4, ui->pushButton_toggleOutput2,
+                                       ui->pushButton_toggleOutput3, ui->pushButton_toggleOutput4})
+        w->hide();
+    counterValueLabels[0]->setText(notAvailable());
+    counterSourceLabels[0]->setText(notAvailable());
+
+    // Counter 1's flow-rate threshold: high and low only, within what the record holds
+    // (a tenth of the rate in 16 bits); shown once input 1 counts.
+    WdgThresholdCfg *panel = ui->wdgThreshold1;
+    panel->hideDuration();
+    panel->hideHysteresis();
+    panel->hideFastSampling();
+    panel->setRange(0, ThresholdMax);
+    panel->setDuration(0);
+    panel->hide();
+    ui->label_cnt1Threshold->hide();
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    // LoRaWAN class A, local and compatibility modes, no cellular item, no switching.
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    s.radioSeesOffline = false;
+    s.connectLtemSignal = true;
+    // The device restarts by itself after a change of technology.
+    s.restartOnTechnologyChange = false;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    // Large LoRaWAN frames at the full hourly rate on every revision; no Sigfox limits
+    // for the switching radio module.
+    s.largeFrameRev = EveryRevision;
+    s.minRevFullRate = EveryRevision;
+    s.sigfoxBySwitch = false;
+    s.lteBranch = true;
+    s.extendedLoggingId = DataLoggingExtended;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqAgrel::bindNumberField(quint8 id, QLineEdit *edit)
+{
+    bind(ParamBinding(
+        id, 2, [edit](const QByteArray &b) { edit->setText(QString::number(u16(b, 0))); },
+        [edit]() { return le16(fieldNumber(edit)); }, edit));
+}
+
+void OrqAgrel::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(CountersThreshold, tr("Counters threshold"),
+                tr("Bad counters threshold configuration"), true);
+    defineParam(FirstInput, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(FirstInput + 1, tr("Input 2"), tr("The setting of input 2 is bad"), false);
+    defineParam(FirstInput + 2, tr("Input 3"), tr("The setting of input 3 is bad"), false);
+    defineParam(FirstInput + 3, tr("Input 4"), tr("The setting of input 4 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(ThresholdPeriod, tr("Threshold check period"), tr("Bad period for threshold check"),
+                false);
+    defineParam(ThresholdDeadTime, tr("Threshold dead time"), tr("Bad threshold dead time"), false);
+    defineParam(CloseAssociatedOutput, tr("Close associated output parameter"),
+                tr("Bad close associated output"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(FirstCalendar, tr("Outputs Calendar 1"), tr("Setting for the Outputs Calendar n°1"),
+                true);
+    defineParam(FirstCalendar + 1, tr("Outputs Calendar 2"),
+                tr("Setting for the Outputs Calendar n°2"), true);
+    defineParam(FirstCalendar + 2, tr("Outputs Calendar 3"),
+                tr("Setting for the Outputs Calendar n°3"), true);
+    defineParam(FirstCalendar + 3, tr("Outputs Calendar 4"),
+                tr("Setting for the Outputs Calendar n°4"), true);
+    defineParam(FirstCalendar + 4, tr("Outputs Calendar 5"),
+                tr("Setting for the Outputs Calendar n°5"), true);
+    defineParam(FirstCalendar + 5, tr("Outputs Calendar 6"),
+                tr("Setting for the Outputs Calendar n°6"), true);
+    defineParam(FirstCalendar + 6, tr("Outputs Calendar 7"),
+                tr("Setting for the Outputs Calendar n°7"), true);
+    defineParam(SensorActivation, tr("Sensor Activation"), tr("Bad Sensor Activation"), false);
+    defineParam(FirstMaxVolume, tr("Max volume for output 1"), tr("Bad max volume for output 1"),
+                false);
+    defineParam(FirstMaxVolume + 1, tr("Max volume for output 2"), tr("Bad max volume for output 2"),
+                false);
+    defineParam(FirstMaxVolume + 2, tr("Max volume for output 3"), tr("Bad max volume for output 3"),
+                false);
+    defineParam(FirstMaxVolume + 3, tr("Max volume for output 4"), tr("Bad max volume for output 4"),
+                false);
+    defineParam(FirstPulseFactor, tr("Pulse factor for input 1"), tr("Bad pulse factor for input 1"),
+                false);
+    defineParam(FirstPulseFactor + 1, tr("Pulse factor for input 2"),
+                tr("Bad pulse factor for input 2"), false);
+    defineParam(FirstPulseFactor + 2, tr("Pulse factor for input 3"),
+                tr("Bad pulse factor for input 3"), false);
+    defineParam(FirstPulseFactor + 3, tr("Pulse factor for input 4"),
+                tr("Bad pulse factor for input 4"), false);
+
+    // What the controls cannot show (a function, pull or output code without item, bits
+    // no field uses) goes back as read until the user changes the input.
+    for (int n = 0; n < Count; ++n)
+        bind(ParamBinding(
+            quint8(FirstInput + n), 2,
+            [this, n](const QByteArray &b) { showInputWord(n, u16(b, 0)); },
+            [this, n]() { return le16(inputWord(n)); }, modeCombos[n]));
+    bind(ParamBinding(
+             CountersThreshold, ThresholdRecordSize,
+             [this](const QByteArray &b) { showThreshold(b); }, [this]() { return thresholdBytes(); },
+             ui->wdgThreshold1)
+             .asRecord());
+
+    QSpinBox *bounce = ui->spinBox_Bounce;
+    bind(ParamBinding(
+        InputBounceTime, 1,
+        [bounce](const QByteArray &b) {
+            // The device's shortest bounce time is 10 ms: a smaller value is not shown.
+            if (quint8(b.at(0)) >= MinShownBounce)
+                bounce->setValue(quint8(b.at(0)));
+        },
+        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+
+    QSpinBox *period = ui->spinBox_thrPeriod;
+    bind(ParamBinding(
+        ThresholdPeriod, 1,
+        [this, period](const QByteArray &b) {
+            ParamBinding::showInSpin(period, quint8(b.at(0)) / PeriodUnitsPerMinute);
+            updateInhibitionLabel();
+        },
+        [period]() {
+            return ParamBinding::fieldBytes(qBound(0, period->value() * PeriodUnitsPerMinute, 0xFF), 1);
+        },
+        period));
+    QSpinBox *deadTime = ui->spinBox_thrDeadTime;
+    bind(ParamBinding(
+        ThresholdDeadTime, 1,
+        [this, deadTime](const QByteArray &b) {
+            ParamBinding::showInSpin(deadTime, quint8(b.at(0)));
+            updateInhibitionLabel();
+        },
+        [deadTime]() { return ParamBinding::fieldBytes(deadTime->value(), 1); }, deadTime));
+
+    bind(ParamBinding(
+        CloseAssociatedOutput, 1,
+        [this](const QByteArray &b) {
+            const quint8 mask = quint8(b.at(0));
+            for (int n = 0; n < Count; ++n)
+                closeOutputBoxes[n]->setChecked((mask >> n) & 1);
+            m_closeOthers = mask & 0xF0;
+        },
+        [this]() {
+            quint8 mask = m_closeOthers;
+            for (int n = 0; n < Count; ++n)
+                mask |= closeOutputBoxes[n]->isChecked() ? quint8(1u << n) : 0;
+            return QByteArray(1, char(mask));
+        },
+        ui->checkBox_closeAssociatedOutput1));
+
+    bind(ParamBinding::spin(VibrationDeadTime, 2, ui->deadTimeSpinBox));
+    for (int n = 0; n < Count; ++n) {
+        bindNumberField(quint8(FirstMaxVolume + n), maxVolumeEdits[n]);
+        bindNumberField(quint8(FirstPulseFactor + n), pulseFactorEdits[n]);
+    }
+}
+
+void OrqAgrel::hideControls()
+{
+    ui->toolBox_2->setCurrentWidget(ui->counters_view);
+}
+
+// ---- Codecs ------------------------------------------------------------------------------
+
+OrqParam OrqAgrel::encodeKeepAlive() const
+{
+    return keepAliveCode();
+}
+
+int OrqAgrel::decodeKeepAlive(const OrqParam &param)
+{
+    return setKeepAliveCode(param);
+}
+
+quint16 OrqAgrel::inputWord(int n) const
+{
+    if (n < 0 || n >= Count)
+        return 0;
+    quint16 word = 0;
+    const QString mode = modeCombos[n]->currentText();
+    for (quint8 code = FunctionEdge; code <= FunctionCounter1 + 3; ++code) {
+        if (mode == trAgrel(functionTexts[code])) {
+            word = code;
+            break;
+        }
+    }
+    const QString pull = pullCombos[n]->currentText();
+    for (const FieldText &f : pullTexts) {
+        if (pull == trAgrel(f.text))
+            word |= f.bits;
+    }
+    const QString trigger = triggerCombos[n]->currentText();
+    for (const FieldText &f : triggerTexts) {
+        if (trigger == trAgrel(f.text)) {
+            word |= f.bits;
+            break;
+        }
+    }
+    const int output = outputCombos[n]->currentIndex();
+    if (output >= 1 && output <= 4)
+        word |= quint16(output << 8);
+    return word;
+}
+
+OrqParam OrqAgrel::encodeInput(int n) const
+{
+    if (n < 0 || n >= Count)
+        return OrqParam(0, quint8(0));
+    return bound(quint8(FirstInput + n));
+}
+
+void OrqAgrel::showInputWord(int n, quint16 word)
+{
+    QPointer<OrqAgrel> self(this);
+    const int function = word & FunctionMask;
+    // Input 1 offers only counter 1: another counter leaves the combo without item.
+    if (function <= FunctionCounter1 + 3)
+        selectText(modeCombos[n], trAgrel(functionTexts[function]));
+    if (!self)
+        return;
+    for (const FieldText &f : pullTexts) {
+        if ((word & PullMask) == f.bits)
+            selectText(pullCombos[n], trAgrel(f.text));
+    }
+    for (const FieldText &f : triggerTexts) {
+        if ((word & TriggerMask) == f.bits)
+            selectText(triggerCombos[n], trAgrel(f.text));
+    }
+    const int output = (word & OutputMask) >> 8;
+    if (output <= 4)
+        outputCombos[n]->setCurrentIndex(output);
+}
+
+int OrqAgrel::decodeInput(const OrqParam &param)
+{
+    const int n = param.param() - FirstInput;
+    if (n < 0 || n >= Count)
+        return -1;
+    if (!isPlain(param, 2)) {
+        qCWarning(lcRail) << "input" << n + 1 << "setting of" << param.size() << "bytes ignored";
+        return -1;
+    }
+    showInputWord(n, u16(param.data(), 0));
+    return 0;
+}
+
+QByteArray OrqAgrel::thresholdBytes() const
+{
+    QByteArray record(ThresholdSlotSize, '\0');
+    const WdgThresholdCfg *panel = ui->wdgThreshold1;
+    if (panel->isThresholdEnabled()) {
+        putU16(record, 0, recordRate(panel->high()));
+        putU16(record, 2, recordRate(panel->low()));
+        record[4] = 1;
+    }
+    return record + m_thresholdOthers;
+}
+
+OrqParam OrqAgrel::encodeCountersThreshold() const
+{
+    return bound(CountersThreshold);
+}
+
+void OrqAgrel::showThreshold(const QByteArray &record)
+{
+    m_thresholdOthers = record.mid(ThresholdSlotSize);
+    const double high = double(u16(record, 0)) * 10;
+    const double low = double(u16(record, 2)) * 10;
+    // Limits that contradict each other are kept by the panel as read.
+    ui->wdgThreshold1->setThreshold(high, low, 0, quint8(record.at(4)), 0, false);
+}
+
+int OrqAgrel::decodeCountersThreshold(const OrqParam &param)
+{
+    if (param.param() != CountersThreshold || param.data().isEmpty())
+        return -1;
+    showThreshold(laidOverThreshold(encodeCountersThreshold().data(), param));
+    return 0;
+}
+
+QByteArray OrqAgrel::laidOverThreshold(QByteArray record, const OrqParam &param)
+{
+    // Bytes past the record are no slot of this device: left out.
+    const int from = param.isBuf() ? param.index() : 0;
+    const QByteArray data = param.data();
+    for (int i = 0; i < data.size() && from + i < ThresholdRecordSize; ++i)
+        record[from + i] = data.at(i);
+    return record;
+}
+
+int OrqAgrel::decodeCalendarProgram(const OrqParam &param)
+{
+    return m_programs.decode(param) ? 0 : -1;
+}
+
+// ---- Parameters --------------------------------------------------------------------------
+
+void OrqAgrel::setValues(QList<OrqParam> &params)
+{
+    // The threshold record's entries (chunks, a short or plain record) are laid over
+    // the record held, in list order, and taken as one whole record.
+    QList<OrqParam> list;
+    QByteArray record;
+    int at = -1;
+    for (const OrqParam &p : qAsConst(params)) {
+        if (p.param() != CountersThreshold || p.data().isEmpty()) {
+            list << p;
+            continue;
+        }
+        if (at < 0) {
+            at = list.size();
+            record = bound(CountersThreshold).data();
+            list << p;
+        }
+        record = laidOverThreshold(record, p);
+    }
+    if (at >= 0)
+        list[at] = OrqParam(CountersThreshold, record, quint8(0));
+    m_vibrationRead = false;
+    OrqPage::setValues(list);
+    if (m_vibrationRead) {
+        m_vibrationShownChecked = ui->vibration_groupBox->isChecked();
+        m_vibrationShownBounce = ui->bounceTimeSpinBox->value();
+    }
+}
+
+void OrqAgrel::decodeValue(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    switch (id) {
+    case KeepAlive:
+        if (decodeKeepAlive(param) < 0)
+            qCDebug(lcRail) << "keep-alive code not shown:" << param.data().toHex();
+        return;
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        return;
+    case RadioTechnology:
+        // A radio module that does not switch technology: shown, not remembered.
+        if (isPlain(param, 1))
+            ui->widgetRadioCfg->setRadioTechnology(param.toU8());
+        return;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        return;
+    case Led:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setLedValue(param.toU8());
+        return;
+    case RepeatFrame:
+        decodeRepeatFrame(param);
+        return;
+    case VibrationBounceTime:
+    case SensorActivation:
+        decodeVibration(param);
+        return;
+    default:
+        break;
+    }
+    if (m_programs.owns(id)) {
+        decodeCalendarProgram(param);
+        return;
+    }
+    qCDebug(lcRail) << "parameter" << id << "of" << param.size() << "bytes not taken";
+}
+
+void OrqAgrel::decodeVibration(const OrqParam &param)
+{
+    const bool bounce = param.param() == VibrationBounceTime;
+    if (!isPlain(param, bounce ? 2 : 1)) {
+        qCWarning(lcRail) << "vibration parameter" << param.param() << "of" << param.size()
+                          << "bytes ignored";
+        return;
+    }
+    if (bounce) {
+        const quint16 ms = u16(param.data(), 0);
+        if (ms != 0)
+            ParamBinding::showInSpin(ui->bounceTimeSpinBox, ms);
+        ui->vibration_groupBox->setChecked(ms != 0);
+        m_vibrationBounceRead = param.data();
+    } else {
+        ui->vibration_groupBox->setChecked(param.toU8() & VibrationBit);
+        m_sensorActivationRead = param.toU8();
+    }
+    m_vibrationRead = true;
+}
+
+OrqParam OrqAgrel::vibrationBounceParam() const
+{
+    const bool on = ui->vibration_groupBox->isChecked();
+    const int ms = ui->bounceTimeSpinBox->value();
+    if (!m_vibrationBounceRead.isEmpty() && on == m_vibrationShownChecked
+        && ms == m_vibrationShownBounce)
+        return OrqParam(VibrationBounceTime, m_vibrationBounceRead);
+    return OrqParam(VibrationBounceTime, le16(on ? quint32(ms) : 0));
+}
+
+OrqParam OrqAgrel::sensorActivationParam() const
+{
+    const bool on = ui->vibration_groupBox->isChecked();
+    if (m_sensorActivationRead >= 0 && on == m_vibrationShownChecked)
+        return OrqParam(SensorActivation, quint8(m_sensorActivationRead));
+    // Other sensors' bits stay as read.
+    const quint8 others = m_sensorActivationRead >= 0 ? quint8(m_sensorActivationRead & ~VibrationBit) : 0;
+    return OrqParam(SensorActivation, quint8(others | (on ? VibrationBit : 0)));
+}
+
+void OrqAgrel::getValues()
+{
+    addParam(encodeKeepAlive());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(encodeInput(0));
+    addParam(bound(FirstPulseFactor));
+    addParam(encodeCountersThreshold());
+    addParam(bound(InputBounceTime));
+    addParam(bound(ThresholdPeriod));
+    addParam(bound(ThresholdDeadTime));
+    addParam(repeatFrameParam(RepeatFrame));
+    addParam(radioTechnologyParam());
+    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
+    for (int k = 1; k <= CalendarPrograms::Count; ++k)
+        addParam(m_programs.encode(k, true));
+    addParam(bound(FirstMaxVolume));
+    addParam(bound(CloseAssociatedOutput));
+    addParam(vibrationBounceParam());
+    addParam(bound(VibrationDeadTime));
+    addParam(sensorActivationParam());
+}
+
+// ---- Rules -------------------------------------------------------------------------------
+
+void OrqAgrel::releaseCounter()
+{
+    const int k = m_counterInUse - 1;
+    m_counterInUse = 0;
+    if (k < 0 || k >= Count)
+        return;
+    thresholdPanels[k]->hide();
+    thresholdLabels[k]->hide();
+    thresholdPanels[k]->setDuration(0);
+    outputCombos[k]->setEnabled(false);
+    pulseFactorEdits[k]->setEnabled(false);
+    closeOutputBoxes[k]->hide();
+    counterSourceLabels[k]->setText(notAvailable());
+    counterValueLabels[k]->setText(notAvailable());
+}
+
+void OrqAgrel::_inputEventModeChanged(const QString &text)
+{
+    releaseCounter();
+    if (text.contains(trAgrel(CounterWord))) {
+        const int k = ui->input1_EvtMode->currentIndex();
+        if (k >= 1 && k <= Count) {
+            m_counterInUse = quint8(k);
+            thresholdPanels[k - 1]->show();
+            thresholdLabels[k - 1]->show();
+            outputCombos[k - 1]->setEnabled(true);
+            pulseFactorEdits[k - 1]->setEnabled(true);
+            closeOutputBoxes[k - 1]->show();
+            counterSourceLabels[k - 1]->setText(ui->label_Input1->text());
+        }
+        ui->input1_associatedOut->setEnabled(true);
+        ui->lineEdit_pulsefactor_input1->setEnabled(true);
+    }
+
+    // A counting input logs its volume; an edge input one byte, without data logging.
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    logging->setEnabled(false);
+    logging->wayClear();
+    const QString mode = ui->input1_EvtMode->currentText();
+    if (mode.contains(trAgrel(CounterWord))) {
+        logging->wayAdd(4);
+        logging->setEnabled(true);
+    } else if (mode.contains(trAgrel(EdgeWord))) {
+        logging->wayAdd(1);
+    }
+}
+
+void OrqAgrel::updateInhibitionLabel()
+{
+    ui->label_thrDeadTimeMin->setText(
+        tr("(%1 min)").arg(ui->spinBox_thrPeriod->value() * ui->spinBox_thrDeadTime->value()));
+}
+
+void OrqAgrel::on_spinBox_thrPeriod_valueChanged(int)
+{
+    updateInhibitionLabel();
+}
+
+void OrqAgrel::on_spinBox_thrDeadTime_valueChanged(int)
+{
+    updateInhibitionLabel();
+}
+
+// ---- Schedule dialog ---------------------------------------------------------------------
+
+void OrqAgrel::on_pushButton_cfgOutCalendar_clicked()
+{
+    const QVector<OutCalendarEntry> outputs{{tr("Output 1"), 1}};
+    dlgOutCalendarCfg *dialog = m_programs.createDialog(this, tr("Output schedule"), outputs, false,
+                                                        tr("Valves to open"), QString());
+    m_dialog = dialog;
+    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
+    const BusyGuard busy(this);
+    dialog->exec();
+}
+
+void OrqAgrel::outCalendarDialog_closed(int result)
+{
+    auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
+    if (!dialog)
+        dialog = m_dialog;
+    m_programs.dialogFinished(dialog, result);
+    // One dialog a click: it goes once closed.
+    if (dialog)
+        dialog->deleteLater();
+}
+
+// ---- Actions -----------------------------------------------------------------------------
+
+void OrqAgrel::on_toggleOutput1()
+{
+    on_toggleOutput(0);
+}
+
+void OrqAgrel::on_toggleOutput2()
+{
+    on_toggleOutput(1);
+}
+
+void OrqAgrel::on_toggleOutput3()
+{
+    on_toggleOutput(2);
+}
+
+void OrqAgrel::on_toggleOutput4()
+{
+    on_toggleOutput(3);
+}
+
+void OrqAgrel::on_toggleOutput(quint8 outputIndex)
+{
+    if (outputIndex >= Count || isOffline())
+        return;
+    const quint8 bit = quint8(1u << outputIndex);
+    const bool opened =
+        outputStateLabels[outputIndex]->text().contains(QLatin1String("Opened"), Qt::CaseInsensitive);
+    // The next poll shows the new states.
+    setOutputs(opened ? quint8(m_outputMask & ~bit) : quint8(m_outputMask | bit));
+}
+
+void OrqAgrel::on_pushButton_resetCounter_clicked()
+{
+    if (isOffline())
+        return;
+    const QLineEdit *fields[] = {ui->counter1_SetValue, ui->counter2_SetValue,
+                                 ui->counter3_SetValue, ui->counter4_SetValue};
+    const BusyGuard busy(this);
+    QPointer<OrqAgrel> self(this);
+    for (int n = 1; n <= Count; ++n) {
+        bool ok = false;
+        const quint32 value = fields[n - 1]->text().toUInt(&ok, 10);
+        // A field without an unsigned number leaves its counter alone.
+        if (!ok)
+            continue;
+        setCounter(quint8(n), value);
+        if (!self)
+            return;
+    }
+}
+
+// ---- Live values -------------------------------------------------------------------------
+
+void OrqAgrel::readLiveValues()
+{
+    QPointer<OrqAgrel> self(this);
+    QByteArray data;
+    Live result = readLive(LiveLevels, 1, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok) {
+        const bool edge = ui->input1_EvtMode->currentText().contains(trAgrel(EdgeWord));
+        ui->input1_State->setText(!edge ? notAvailable()
+                                        : (quint8(data.at(0)) & 1) ? tr("Up") : tr("Down"));
+    } else {
+        for (QLabel *l : qAsConst(levelLabels))
+            l->setText(notAvailable());
+    }
+
+    result = readLive(LiveCounters, 16, &data);
+    if (result == Live::Gone)
+        return;
+    if (result == Live::Ok) {
+        const quint32 volume = quint32(quint8(data.at(0))) | quint32(quint8(data.at(1))) << 8
+                               | quint32(quint8(data.at(2))) << 16
+                               | quint32(quint8(data.at(3))) << 24;
+        const int k = ui->input1_EvtMode->currentIndex();
+        if (ui->input1_EvtMode->currentText().contains(trAgrel(CounterWord)) && k >= 1 && k <= Count)
+            counterValueLabels[k - 1]->setText(QString::number(volume));
+        else
+            counterValueLabels[0]->setText(notAvailable());
+    }
+
+    const QByteArray outputs = readOutputs();
+    if (!self || outputs.size() != 1)
+        return;
+    m_outputMask = quint8(outputs.at(0));
+    for (int n = 0; n < Count; ++n)
+        outputStateLabels[n]->setText((m_outputMask >> n) & 1 ? QStringLiteral("Opened")
+                                                               : QStringLiteral("Closed"));
 }

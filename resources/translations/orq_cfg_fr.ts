@@ -152,6 +152,541 @@
     </message>
 </context>
 <context>
+    <name>OrqAgrel</name>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Input configuration</source>
+        <translation>Configuration des entrées</translation>
+    </message>
+    <message>
+        <source>Event Mode</source>
+        <translation>Mode d&apos;événement</translation>
+    </message>
+    <message>
+        <source>Pull</source>
+        <translation>Tirage</translation>
+    </message>
+    <message>
+        <source>Trigger Mode</source>
+        <translation>Mode de déclenchement</translation>
+    </message>
+    <message>
+        <source>Associated Output</source>
+        <translation>Sortie associée</translation>
+    </message>
+    <message>
+        <source>Pulse Factor (Conversion from pulse to volume)</source>
+        <translation>Facteur d&apos;impulsion (conversion des impulsions en volume)</translation>
+    </message>
+    <message>
+        <source>Active level</source>
+        <translation>Niveau actif</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Counter 1</source>
+        <translation>Compteur 1</translation>
+    </message>
+    <message>
+        <source>Edge (without alarm)</source>
+        <translation>Front (sans alarme)</translation>
+    </message>
+    <message>
+        <source>Edge (with alarm)</source>
+        <translation>Front (avec alarme)</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Rising/falling</source>
+        <translation>Montant/descendant</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Descendant</translation>
+    </message>
+    <message>
+        <source>No output</source>
+        <translation>Aucune sortie</translation>
+    </message>
+    <message>
+        <source>Out 1</source>
+        <translation>Sortie 1</translation>
+    </message>
+    <message>
+        <source>Out 2</source>
+        <translation>Sortie 2</translation>
+    </message>
+    <message>
+        <source>Out 3</source>
+        <translation>Sortie 3</translation>
+    </message>
+    <message>
+        <source>Out 4</source>
+        <translation>Sortie 4</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Counter 2</source>
+        <translation>Compteur 2</translation>
+    </message>
+    <message>
+        <source>Counter 3</source>
+        <translation>Compteur 3</translation>
+    </message>
+    <message>
+        <source>Counter 4</source>
+        <translation>Compteur 4</translation>
+    </message>
+    <message>
+        <source>Input 3</source>
+        <translation>Entrée 3</translation>
+    </message>
+    <message>
+        <source>Input 4</source>
+        <translation>Entrée 4</translation>
+    </message>
+    <message>
+        <source>Input Bounce Time:</source>
+        <translation>Temps de rebond des entrées :</translation>
+    </message>
+    <message>
+        <source>Output Configuration</source>
+        <translation>Configuration des sorties</translation>
+    </message>
+    <message>
+        <source>Irrigation max volume</source>
+        <translation>Volume d&apos;irrigation maximal</translation>
+    </message>
+    <message>
+        <source>Current output State</source>
+        <translation>État actuel de la sortie</translation>
+    </message>
+    <message>
+        <source>Output Test</source>
+        <translation>Test des sorties</translation>
+    </message>
+    <message>
+        <source>Output 1</source>
+        <translation>Sortie 1</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Toggle Output 1</source>
+        <translation>Basculer la sortie 1</translation>
+    </message>
+    <message>
+        <source>Output 2</source>
+        <translation>Sortie 2</translation>
+    </message>
+    <message>
+        <source>Toggle Output 2</source>
+        <translation>Basculer la sortie 2</translation>
+    </message>
+    <message>
+        <source>Output 3</source>
+        <translation>Sortie 3</translation>
+    </message>
+    <message>
+        <source>Toggle Output 3</source>
+        <translation>Basculer la sortie 3</translation>
+    </message>
+    <message>
+        <source>Output 4</source>
+        <translation>Sortie 4</translation>
+    </message>
+    <message>
+        <source>Toggle Output 4</source>
+        <translation>Basculer la sortie 4</translation>
+    </message>
+    <message>
+        <source> Edit Output Calendar</source>
+        <translation> Modifier le calendrier des sorties</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Counters threshold</source>
+        <translation>Seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>Threshold period (in min)</source>
+        <translation>Période des seuils (en min)</translation>
+    </message>
+    <message>
+        <source>Threshold inhibition time (in number of threshold period)</source>
+        <translation>Durée d&apos;inhibition des seuils (en nombre de périodes de seuil)</translation>
+    </message>
+    <message>
+        <source>Counter 1 flow rate threshold in volume per hour</source>
+        <translation>Seuil de débit du compteur 1 en volume par heure</translation>
+    </message>
+    <message>
+        <source>Close associated output in case of Flow rate overflow</source>
+        <translation>Fermer la sortie associée en cas de dépassement du débit</translation>
+    </message>
+    <message>
+        <source>Counter 2 flow rate threshold in volume per hour</source>
+        <translation>Seuil de débit du compteur 2 en volume par heure</translation>
+    </message>
+    <message>
+        <source>Counter 3 flow rate threshold in volume per hour</source>
+        <translation>Seuil de débit du compteur 3 en volume par heure</translation>
+    </message>
+    <message>
+        <source>Counter 4 flow rate threshold in volume per hour</source>
+        <translation>Seuil de débit du compteur 4 en volume par heure</translation>
+    </message>
+    <message>
+        <source>Close associated outputut in case of Flow rate overflow</source>
+        <translation>Fermer la sortie associée en cas de dépassement du débit</translation>
+    </message>
+    <message>
+        <source>Counters view</source>
+        <translation>Vue des compteurs</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Set Volume</source>
+        <translation>Volume à régler</translation>
+    </message>
+    <message>
+        <source>Trigged by</source>
+        <translation>Déclenché par</translation>
+    </message>
+    <message>
+        <source>Set all counters</source>
+        <translation>Régler tous les compteurs</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad counters threshold configuration</source>
+        <translation>Mauvaise configuration des seuils des compteurs</translation>
+    </message>
+    <message>
+        <source>The setting of input 1 is bad</source>
+        <translation>Le réglage de l&apos;entrée 1 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 2 is bad</source>
+        <translation>Le réglage de l&apos;entrée 2 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 3 is bad</source>
+        <translation>Le réglage de l&apos;entrée 3 est mauvais</translation>
+    </message>
+    <message>
+        <source>The setting of input 4 is bad</source>
+        <translation>Le réglage de l&apos;entrée 4 est mauvais</translation>
+    </message>
+    <message>
+        <source>Input bounce time</source>
+        <translation>Temps de rebond des entrées</translation>
+    </message>
+    <message>
+        <source>The Value of Bounce time is bad</source>
+        <translation>La valeur du temps de rebond est mauvaise</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Threshold dead time</source>
+        <translation>Temps mort des seuils</translation>
+    </message>
+    <message>
+        <source>Bad threshold dead time</source>
+        <translation>Mauvais temps mort des seuils</translation>
+    </message>
+    <message>
+        <source>Close associated output parameter</source>
+        <translation>Fermeture de la sortie associée</translation>
+    </message>
+    <message>
+        <source>Bad close associated output</source>
+        <translation>Mauvaise fermeture de la sortie associée</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 1</source>
+        <translation>Calendrier des sorties 1</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°1</source>
+        <translation>Réglage du calendrier des sorties n°1</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 2</source>
+        <translation>Calendrier des sorties 2</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°2</source>
+        <translation>Réglage du calendrier des sorties n°2</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 3</source>
+        <translation>Calendrier des sorties 3</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°3</source>
+        <translation>Réglage du calendrier des sorties n°3</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 4</source>
+        <translation>Calendrier des sorties 4</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°4</source>
+        <translation>Réglage du calendrier des sorties n°4</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 5</source>
+        <translation>Calendrier des sorties 5</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°5</source>
+        <translation>Réglage du calendrier des sorties n°5</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 6</source>
+        <translation>Calendrier des sorties 6</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°6</source>
+        <translation>Réglage du calendrier des sorties n°6</translation>
+    </message>
+    <message>
+        <source>Outputs Calendar 7</source>
+        <translation>Calendrier des sorties 7</translation>
+    </message>
+    <message>
+        <source>Setting for the Outputs Calendar n°7</source>
+        <translation>Réglage du calendrier des sorties n°7</translation>
+    </message>
+    <message>
+        <source>Sensor Activation</source>
+        <translation>Activation des capteurs</translation>
+    </message>
+    <message>
+        <source>Bad Sensor Activation</source>
+        <translation>Mauvaise activation des capteurs</translation>
+    </message>
+    <message>
+        <source>Max volume for output 1</source>
+        <translation>Volume maximal de la sortie 1</translation>
+    </message>
+    <message>
+        <source>Bad max volume for output 1</source>
+        <translation>Mauvais volume maximal de la sortie 1</translation>
+    </message>
+    <message>
+        <source>Max volume for output 2</source>
+        <translation>Volume maximal de la sortie 2</translation>
+    </message>
+    <message>
+        <source>Bad max volume for output 2</source>
+        <translation>Mauvais volume maximal de la sortie 2</translation>
+    </message>
+    <message>
+        <source>Max volume for output 3</source>
+        <translation>Volume maximal de la sortie 3</translation>
+    </message>
+    <message>
+        <source>Bad max volume for output 3</source>
+        <translation>Mauvais volume maximal de la sortie 3</translation>
+    </message>
+    <message>
+        <source>Max volume for output 4</source>
+        <translation>Volume maximal de la sortie 4</translation>
+    </message>
+    <message>
+        <source>Bad max volume for output 4</source>
+        <translation>Mauvais volume maximal de la sortie 4</translation>
+    </message>
+    <message>
+        <source>Pulse factor for input 1</source>
+        <translation>Facteur d&apos;impulsion de l&apos;entrée 1</translation>
+    </message>
+    <message>
+        <source>Bad pulse factor for input 1</source>
+        <translation>Mauvais facteur d&apos;impulsion de l&apos;entrée 1</translation>
+    </message>
+    <message>
+        <source>Pulse factor for input 2</source>
+        <translation>Facteur d&apos;impulsion de l&apos;entrée 2</translation>
+    </message>
+    <message>
+        <source>Bad pulse factor for input 2</source>
+        <translation>Mauvais facteur d&apos;impulsion de l&apos;entrée 2</translation>
+    </message>
+    <message>
+        <source>Pulse factor for input 3</source>
+        <translation>Facteur d&apos;impulsion de l&apos;entrée 3</translation>
+    </message>
+    <message>
+        <source>Bad pulse factor for input 3</source>
+        <translation>Mauvais facteur d&apos;impulsion de l&apos;entrée 3</translation>
+    </message>
+    <message>
+        <source>Pulse factor for input 4</source>
+        <translation>Facteur d&apos;impulsion de l&apos;entrée 4</translation>
+    </message>
+    <message>
+        <source>Bad pulse factor for input 4</source>
+        <translation>Mauvais facteur d&apos;impulsion de l&apos;entrée 4</translation>
+    </message>
+    <message>
+        <source>(%1 min)</source>
+        <translation>(%1 min)</translation>
+    </message>
+    <message>
+        <source>Output schedule</source>
+        <translation>Programmation des sorties</translation>
+    </message>
+    <message>
+        <source>Valves to open</source>
+        <translation>Vannes à ouvrir</translation>
+    </message>
+</context>
+<context>
     <name>OrqBativ</name>
     <message>
         <source>Datalogging</source>

@@ -126,6 +126,8 @@ const Row rows[] = {
     {24, 0, 0x104, 3},
     {24, 0, 0x104, 4},
     {24, 0, 0x104, 5},
+    // Irrigation controller.
+    {41, 0, 0x100, 14},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
