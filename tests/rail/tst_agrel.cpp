@@ -20,15 +20,12 @@
 #include "support/EmulatedDevice.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
-#include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 using namespace PageKit;
-using PageKit::writtenIds;
-using PageKit::writtenParam;
 
 // The irrigation controller's page: its parameters and their codecs (input word,
 // counter threshold record, period, vibration, volumes, pulse factors), the rules of its
