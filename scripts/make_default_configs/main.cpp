@@ -122,6 +122,10 @@ const Row rows[] = {
     {9, 0, 0x140, 5},
     {13, 0, 0x122, 5},
     {12, 0, 0x122, 5},
+    // First-generation Modbus gateway.
+    {6, 0, 0x320, 3},
+    {6, 0, 0x320, 4},
+    {6, 0, 0x300, 5},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
