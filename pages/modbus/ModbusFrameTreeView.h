@@ -48,6 +48,11 @@ public:
     // to `count` parameters; never cut.
     QList<OrqParam> toParams(quint8 idOffset, quint8 count) const;
 
+    // Shows the frame parameters read (ids 15 to 63, slot = id - 15).
+    virtual void fromParams(const QList<OrqParam> &params) = 0;
+    // What the last fromParams() could not take as it came (empty when all was fine).
+    QStringList lastProblems() const { return m_problems; }
+
     void clearFrames();
     void addRadioFrame();
     void updateByteUsed();
@@ -125,6 +130,7 @@ protected:
     QStandardItemModel m_model;
     int m_maxFrames = 0;
     int m_maxRadioPayload = 0;
+    QStringList m_problems;
 
 private:
     QByteArray recordOf(const QStandardItem *radio, int child) const;

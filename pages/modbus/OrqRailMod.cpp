@@ -75,12 +75,13 @@ QString trPage(const char *text)
 
 OrqRailMod::OrqRailMod(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                        QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailMod)
+    : ModbusGatewayPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailMod)
 {
     init();
 }
 
-OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqRailMod)
+OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent)
+    : ModbusGatewayPage(comm, parent), ui(new Ui::OrqRailMod)
 {
     init();
 }
@@ -115,6 +116,8 @@ quint16 OrqRailMod::statementPeriod() const
 OrqPage::Setup OrqRailMod::setupForm()
 {
     ui->setupUi(this);
+    setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs, ui->comboBox_RsParity,
+                ui->comboBox_RsDatabit, ui->comboBox_RsStopbit, Context});
     Setup s;
     if (orqRev() >= RevRadioSettings)
         s.radio = ui->widgetRadioCfg;
@@ -213,8 +216,6 @@ void OrqRailMod::hideControls()
             SLOT(onTreeView_Mm_testMmFrame(QByteArray)));
     connect(ui->treeView_MmP1, SIGNAL(nbFramChanged(int)), this,
             SLOT(onTreeView_Mm_nbFrameChanged(int)));
-    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqRailMod::on_cfgApplyToDeviceEnd);
-    connect(this, &OrqObject::cfgLoadFromDevice, this, &OrqRailMod::on_cfgLoadFromDevice);
     if (isOffline())
         ui->groupBoxDebugRs->setEnabled(false);
 }
@@ -257,18 +258,8 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
         (p.param() >= FirstFrame && p.param() <= LastFrame ? frames : others) << p;
 
     // The frames first: the period is shown within the limits they set.
-    if (!frames.isEmpty()) {
-        ui->treeView_MmP1->fromParams(frames);
-        const QStringList problems = ui->treeView_MmP1->lastProblems();
-        if (!problems.isEmpty()) {
-            showWarning(tr("Modbus frames"),
-                        tr("Some frame parameters do not fit the frame records; what did not "
-                           "fit was ignored:\n\n")
-                            + problems.join(QLatin1Char('\n')));
-            if (!self)
-                return;
-        }
-    }
+    if (!frames.isEmpty() && !showFrames(frames))
+        return;
     OrqPage::setValues(others);
     if (self)
         ui->wdgUartTerm_DebugRs->resumePolling();
@@ -306,11 +297,6 @@ void OrqRailMod::getValues()
     addParams(ui->treeView_MmP1->toParams(m_frameIdOffset, quint8(m_maxFrames)));
     if (writesPairing())
         addParam(bound(Pairing));
-}
-
-void OrqRailMod::prepareUpdate()
-{
-    ui->wdgUartTerm_DebugRs->pausePolling();
 }
 
 // ---- Statistics --------------------------------------------------------------------------
@@ -359,65 +345,9 @@ void OrqRailMod::updateStatistics()
 
 // ---- Slots -------------------------------------------------------------------------------
 
-void OrqRailMod::coupleStopBits(const QString &parity)
-{
-    QComboBox *stop = ui->comboBox_RsStopbit;
-    stop->setEnabled(true);
-    const int dataBits = ui->comboBox_RsDatabit->currentIndex();
-    const bool none = parity == trPage("None");
-    if (!none && dataBits == 1) {
-        stop->setCurrentIndex(0);
-        stop->setEnabled(false);
-    } else if (none && dataBits == 0) {
-        stop->setCurrentIndex(1);
-        stop->setEnabled(false);
-    }
-}
-
-void OrqRailMod::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
-{
-    coupleStopBits(arg1);
-}
-
-void OrqRailMod::on_comboBox_RsDatabit_currentTextChanged(const QString &)
-{
-    coupleStopBits(ui->comboBox_RsParity->currentText());
-}
-
 void OrqRailMod::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
 {
     ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0.0, arg1 * 1000.0)));
-}
-
-void OrqRailMod::on_pushButton_MmDeleteFrameP1_clicked()
-{
-    if (ui->treeView_MmP1->frameCount() <= 0)
-        return;
-    QPointer<OrqRailMod> self(this);
-    QMessageBox::StandardButton answer = QMessageBox::No;
-    {
-        const BusyGuard busy(this);
-        answer = QMessageBox::question(this, tr("Delete all frames"),
-                                       tr("Are you sure to delete all frames ?"),
-                                       QMessageBox::Yes | QMessageBox::No);
-    }
-    if (self && answer != QMessageBox::No)
-        ui->treeView_MmP1->clearFrames();
-}
-
-void OrqRailMod::on_pushButton_MmAddFrameP1_clicked()
-{
-    ui->treeView_MmP1->addRadioFrame();
-}
-
-void OrqRailMod::onTreeView_Mm_testMmFrame(const QByteArray &frame)
-{
-    if (isOffline()) {
-        showStatus(tr("No device connected: the Modbus request was not sent."));
-        return;
-    }
-    const BusyGuard busy(this);
-    ui->wdgUartTerm_DebugRs->sendModbus(frame);
 }
 
 void OrqRailMod::onTreeView_Mm_nbFrameChanged(int)
@@ -436,12 +366,3 @@ void OrqRailMod::on_spinBox_MmSp1H_valueChanged(int arg1)
     ui->spinBox_MmSp1M->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
 }
 
-void OrqRailMod::on_cfgApplyToDeviceEnd()
-{
-    ui->wdgUartTerm_DebugRs->resumePolling();
-}
-
-void OrqRailMod::on_cfgLoadFromDevice()
-{
-    ui->wdgUartTerm_DebugRs->pausePolling();
-}

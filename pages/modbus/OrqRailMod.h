@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "pages/common/OrqPage.h"
+#include "pages/modbus/ModbusGatewayPage.h"
 #include "pages/modbus/RsLineCombos.h"
 
 namespace Ui {
@@ -20,7 +20,7 @@ class OrqRailMod;
 // counts and radio load the technology allows; and a terminal on the gateway's serial
 // line ("Debug Rs") to try a read. No live values: the page poll never runs; the
 // terminal polls the line between configuration exchanges.
-class OrqRailMod : public OrqPage
+class OrqRailMod : public ModbusGatewayPage
 {
     Q_OBJECT
 public:
@@ -33,7 +33,6 @@ public:
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
-    void prepareUpdate() override;
 
     // Parameter 3 from the page's keep-alive combo, and back (-1: not parameter 3).
     OrqParam keepAliveCode() const;
@@ -52,17 +51,10 @@ public:
     int radioPayload() const;
 
 public slots:
-    void on_comboBox_RsParity_currentTextChanged(const QString &arg1);
-    void on_comboBox_RsDatabit_currentTextChanged(const QString &arg1);
     void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
-    void on_pushButton_MmDeleteFrameP1_clicked();
-    void on_pushButton_MmAddFrameP1_clicked();
-    void onTreeView_Mm_testMmFrame(const QByteArray &frame);
     void onTreeView_Mm_nbFrameChanged(int nbFrame);
     void on_spinBox_MmSp1M_valueChanged(int arg1);
     void on_spinBox_MmSp1H_valueChanged(int arg1);
-    void on_cfgApplyToDeviceEnd();
-    void on_cfgLoadFromDevice();
 
 protected:
     Setup setupForm() override;
@@ -71,7 +63,6 @@ protected:
     void decodeValue(const OrqParam &param) override;
 
 private:
-    void coupleStopBits(const QString &parity);
     bool writesPairing() const;
     quint16 statementPeriod() const;
 

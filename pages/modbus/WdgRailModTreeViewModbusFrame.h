@@ -35,9 +35,7 @@ public:
     void setMaxRadioFrames(int frames) { m_maxRadioFrames = frames; }
     int maxRadioFrames() const { return m_maxRadioFrames; }
 
-    void fromParams(const QList<OrqParam> &params);
-    // What the last fromParams() could not take as it came (empty when all was fine).
-    QStringList lastProblems() const { return m_problems; }
+    void fromParams(const QList<OrqParam> &params) override;
     // Bytes the gateway's buffer holds for the table.
     int bufferBytes() const;
 
@@ -63,7 +61,6 @@ private:
     using ModbusFrameTreeView::cellsOf;
 
     int m_maxRadioFrames = 0;
-    QStringList m_problems;
 };
 
 #endif

@@ -30,9 +30,7 @@ public:
     // Radio payload / minimum period, in bytes per minute.
     float loadBudget() const;
 
-    void fromParams(const QList<OrqParam> &params);
-    // What the last fromParams() could not take as it came (empty when all was fine).
-    QStringList lastProblems() const { return m_problems; }
+    void fromParams(const QList<OrqParam> &params) override;
 
     // Description text of a radio frame without its header line, and back.
     static QString radioFrameRow(const FrameSendCondition &condition);
@@ -61,7 +59,6 @@ private:
 
     int m_minPeriod = 1;
     float m_load = 0;
-    QStringList m_problems;
 };
 
 #endif

@@ -8256,4 +8256,31 @@ Température et humidité 868</translation>
         <translation> Voulez-vous vraiment continuer ?</translation>
     </message>
 </context>
+<context>
+    <name>ModbusGatewayPage</name>
+    <message>
+        <source>Modbus frames</source>
+        <translation>Trames Modbus</translation>
+    </message>
+    <message>
+        <source>Some frame parameters do not fit the frame records; what did not fit was ignored:
+
+</source>
+        <translation>Certains paramètres de trame ne tiennent pas dans leur enregistrement ; ce qui dépassait a été ignoré :
+
+</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>No device connected: the Modbus request was not sent.</source>
+        <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
+    </message>
+</context>
 </TS>
