@@ -10,24 +10,6 @@
 
 namespace {
 
-const char *const functionNames[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers"),
-};
-const char *const functionTexts[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils (0x01)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs (0x02)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers (0x03)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers (0x04)"),
-};
-const char *const quantityLabels[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Coils"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Discrete Inputs"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Holding Registers"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Input Registers"),
-};
 const char *const sendOptions[] = {
     QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send"),
     QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send"),
@@ -51,12 +33,6 @@ QString trDlg(const char *text)
 bool containsWord(const QString &text, const char *word)
 {
     return text.contains(trDlg(word), Qt::CaseInsensitive);
-}
-
-void setHex(QSpinBox *spin, bool hex)
-{
-    spin->setPrefix(hex ? QStringLiteral("0x") : QString());
-    spin->setDisplayIntegerBase(hex ? 16 : 10);
 }
 
 int selectExact(QComboBox *combo, const QString &text)
@@ -91,21 +67,12 @@ DlgRailModFrameV2::~DlgRailModFrameV2()
 
 int DlgRailModFrameV2::functionCodeIndex(const QString &text)
 {
-    // An item text is its own function, whatever the translation of the names.
-    for (int i = 0; i < 4; ++i) {
-        if (text == functionCodeText(i))
-            return i;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (containsWord(text, functionNames[i]))
-            return i;
-    }
-    return 2;
+    return ModbusFrameRules::functionIndexOfText(text, "DlgRailModFrameV2");
 }
 
 QString DlgRailModFrameV2::functionCodeText(int index)
 {
-    return index >= 0 && index < 4 ? trDlg(functionTexts[index]) : QString();
+    return ModbusFrameRules::functionText(index, "DlgRailModFrameV2");
 }
 
 int DlgRailModFrameV2::sendOptionIndex(const QString &text)
@@ -339,47 +306,48 @@ void DlgRailModFrameV2::updateThresholdBox()
 
 void DlgRailModFrameV2::on_checkBox_hexDevice_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_Device, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_Device, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_HexRegister_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_Register, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_Register, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_HexHeader_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_Header, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_Header, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_conditionBit_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_conditionBit, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_conditionBit, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_conditionDevice_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_conditionDevice, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_conditionDevice, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_conditionRegister_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_conditionRegister, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_conditionRegister, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_thrHighHex_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_thrHigh, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_thrHigh, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_checkBox_thrLowHex_stateChanged(int arg1)
 {
-    setHex(ui->spinBox_thrLow, arg1 != Qt::Unchecked);
+    ModbusFrameRules::showHex(ui->spinBox_thrLow, arg1 != Qt::Unchecked);
 }
 
 void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &arg1)
 {
-    ui->label_Quantity->setText(trDlg(quantityLabels[functionCodeIndex(arg1)]));
+    ui->label_Quantity->setText(
+        ModbusFrameRules::quantityLabel(functionCodeIndex(arg1), "DlgRailModFrameV2"));
     updateQuantityLimit();
 }
 

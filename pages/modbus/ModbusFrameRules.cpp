@@ -1,10 +1,76 @@
 #include "pages/modbus/ModbusFrameRules.h"
 
 #include <QCoreApplication>
+#include <QSpinBox>
 
 #include "device/OrqParam.h"
 
+namespace {
+
+// Source texts; each dialog has them translated in its own context.
+const char *const functionNames[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers"),
+};
+const char *const functionTexts[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils (0x01)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs (0x02)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers (0x03)"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers (0x04)"),
+};
+const char *const quantityLabels[] = {
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Coils"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Discrete Inputs"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Holding Registers"),
+    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Input Registers"),
+};
+
+} // namespace
+
 namespace ModbusFrameRules {
+
+QString functionText(int functionIndex, const char *context)
+{
+    return functionIndex >= 0 && functionIndex < 4
+               ? QCoreApplication::translate(context, functionTexts[functionIndex])
+               : QString();
+}
+
+QString quantityLabel(int functionIndex, const char *context)
+{
+    return functionIndex >= 0 && functionIndex < 4
+               ? QCoreApplication::translate(context, quantityLabels[functionIndex])
+               : QString();
+}
+
+int functionIndexOfText(const QString &text, const char *context)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (text == functionText(i, context))
+            return i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (text.contains(QCoreApplication::translate(context, functionNames[i]),
+                          Qt::CaseInsensitive))
+            return i;
+    }
+    return 2;
+}
+
+int numberOf(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void showHex(QSpinBox *spin, bool hex)
+{
+    spin->setPrefix(hex ? QStringLiteral("0x") : QString());
+    spin->setDisplayIntegerBase(hex ? 16 : 10);
+}
 
 bool isBitFunction(int functionIndex)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class OrqParam;
+class QSpinBox;
 
 // Rules both gateway generations apply to their Modbus frames: what a read takes in a
 // radio frame, how many registers or bits fit, the function byte of a record, and how
@@ -22,6 +23,19 @@ int quantityLimit(int functionIndex, int bytes);
 // Index of the function code in bits 0-2 of a record's first byte; codes other than
 // 1 to 4 read as Read Holding Registers.
 int functionIndexOfByte(quint8 byte0);
+
+// The dialogs' function items ("Read Coils (0x01)" ...) and quantity labels, translated
+// in the dialog's `context`; an empty text for an index other than 0 to 3.
+QString functionText(int functionIndex, const char *context);
+QString quantityLabel(int functionIndex, const char *context);
+// The function a text names: an item text is its own function whatever the
+// translation of the names; else the first name ("Read Coils", ...) it holds, without
+// regard to case, in the dialog's language; a text naming none is Read Holding Registers.
+int functionIndexOfText(const QString &text, const char *context);
+// The number a cell of the frame tables shows, 0 for anything else.
+int numberOf(const QString &text);
+// A spin box of the dialogs shown in hexadecimal ("0x" prefix) or in decimal.
+void showHex(QSpinBox *spin, bool hex);
 
 // Lays a parameter's data into a record of `size` bytes at the parameter's index.
 // Bytes that would fall outside the record are not written: the record never grows.

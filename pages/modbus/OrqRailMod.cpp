@@ -1,25 +1,368 @@
 #include "pages/modbus/OrqRailMod.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqRailMod.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include "app/LogCategories.h"
+#include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
+
+namespace {
+
+enum Param : quint8 {
+    Date = 2,
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RsParams = 10,
+    Pairing = 11,
+    MasterTimeout = 13,
+    StatementPeriod = 14,
+    FirstFrame = 15,
+    LastFrame = 63,
+};
+
+// Firmware revisions that change the page.
+const int RevKeepAlive = 800;        // 3.2.0
+const int RevRs485Only = 803;        // 3.2.3
+const int RevFramesFrom15 = 821;     // 3.3.5
+const int RevRadioSettings = 823;    // 3.3.7
+const int RevLargeFrames = 828;      // 3.3.C
+
+const int SlotCount = WdgRailModTreeViewModbusFrame::SlotCount;
+const quint32 FramesBefore821 = 32;
+
+// The gateway's serial line: bytes to send, and the bytes it received.
+const quint8 CmdSerialSend = 10;
+const quint8 CmdSerialReceive = 11;
+const quint32 TerminalPollMs = 2000;
+
+const int MaxPeriodHours = 672;
+
+// Radio frames an hour and radio frame payload, by radio module and firmware.
+struct RadioLimit
+{
+    quint32 nebType;
+    int fromRev;
+    quint32 framesPerHour;
+    int payload;
+};
+const RadioLimit radioLimits[] = {
+    {3, 0, 6, 12},
+    {4, 0, 6, 12},
+    {11, 0, 6, 12},
+    {5, 0, 15, 36},
+    {5, RevRadioSettings, 60, 36},
+    {5, RevLargeFrames, 60, 51},
+};
+
+const RadioLimit *radioLimit(quint32 nebType, int orqRev)
+{
+    const RadioLimit *found = nullptr;
+    for (const RadioLimit &l : radioLimits) {
+        if (l.nebType == nebType && orqRev >= l.fromRev)
+            found = &l;
+    }
+    return found;
+}
+
+QString trPage(const char *text)
+{
+    return QCoreApplication::translate(OrqRailMod::Context, text);
+}
+
+} // namespace
 
 OrqRailMod::OrqRailMod(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                       QWidget *parent)
+    : ModbusGatewayPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailMod)
 {
     init();
 }
 
-OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent)
+    : ModbusGatewayPage(comm, parent), ui(new Ui::OrqRailMod)
 {
     init();
 }
 
-void OrqRailMod::init()
+OrqRailMod::~OrqRailMod()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    ui->wdgUartTerm_DebugRs->pausePolling();
+    ui->treeView_MmP1->disconnect(this);
+    delete ui;
 }
+
+int OrqRailMod::radioPayload() const
+{
+    const RadioLimit *limit = radioLimit(nebType(), orqRev());
+    return limit ? limit->payload : 0;
+}
+
+bool OrqRailMod::writesPairing() const
+{
+    return nebType() == 5 && orqRev() >= RevRadioSettings;
+}
+
+quint16 OrqRailMod::statementPeriod() const
+{
+    return quint16(quint32(quint16(ui->spinBox_MmSp1H->value())) * 60
+                   + quint32(ui->spinBox_MmSp1M->value()));
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+OrqPage::Setup OrqRailMod::setupForm()
+{
+    ui->setupUi(this);
+    setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs, ui->comboBox_RsParity,
+                ui->comboBox_RsDatabit, ui->comboBox_RsStopbit, Context});
+    Setup s;
+    if (orqRev() >= RevRadioSettings)
+        s.radio = ui->widgetRadioCfg;
+    // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
+    s.classChoice = 32;
+    s.localModes = false;
+    s.compatRepeater = false;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    s.technologySlots = false;
+    s.restartOnTechnologyChange = false;
+    s.pollIntervalMs = 0;
+    return s;
+}
+
+void OrqRailMod::registerParams()
+{
+    const bool from821 = int(orqRev()) >= RevFramesFrom15;
+    m_maxFrames = from821 ? SlotCount : FramesBefore821;
+    m_frameIdOffset = from821 ? 0 : 15;
+
+    defineParam(Date, tr("Date"), tr("Can't set unix timestamp"), false);
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
+    defineParam(RsParams, tr("RS parameters"), tr("One or several serial parameters are bad"), false);
+    defineParam(Pairing, tr("Network parameters"), QString(), false);
+    defineParam(MasterTimeout, tr("Modbus master timeout"), QString(), false);
+    defineParam(StatementPeriod, tr("Modbus master statement period 1"), QString(), false);
+    for (int k = 0; k < SlotCount; ++k)
+        defineParam(quint8(FirstFrame + m_frameIdOffset + k),
+                    tr("Modbus master frame %1").arg(k + 1),
+                    tr("Bad configuration of frame %1").arg(k + 1), true);
+
+    WdgRailModTreeViewModbusFrame *tree = ui->treeView_MmP1;
+    const RadioLimit *limit = radioLimit(nebType(), orqRev());
+    m_maxRadioFramesPerHour = limit ? limit->framesPerHour : 0;
+    tree->setMaxRadioPayload(limit ? limit->payload : 0);
+    if (!limit)
+        m_maxFrames = 0;
+    tree->setMaxFrames(int(m_maxFrames));
+    tree->setMaxRadioFrames(int(m_maxRadioFramesPerHour));
+    updateStatistics();
+
+    ui->label_Warning->hide();
+    if (nebType() != 5) {
+        ui->label_PairingMethod->hide();
+        ui->comboBox_PairingMethod->hide();
+    } else if (writesPairing()) {
+        ui->label_PairingMethod->show();
+        ui->comboBox_PairingMethod->show();
+        ui->comboBox_PairingMethod->setEnabled(true);
+    }
+    if (int(orqRev()) < RevKeepAlive) {
+        ui->comboBox_KeepAlive->hide();
+        ui->label_KeepAlive->hide();
+    }
+    if (int(orqRev()) >= RevRs485Only) {
+        ui->comboBox_RsType->setCurrentIndex(ui->comboBox_RsType->findText(
+            trPage("RS485"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        ui->comboBox_RsType->setEnabled(false);
+    }
+
+    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, false);
+    ui->wdgUartTerm_DebugRs->setPollInterval(TerminalPollMs);
+
+    if (int(orqRev()) < RevRadioSettings) {
+        ui->RadioCfgGroupBox->hide();
+        ui->widgetRadioCfg->hide();
+    } else {
+        defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"),
+                    true);
+    }
+
+    m_rs = std::make_unique<RsLineCombos>(
+        RsLineCombos::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+                             ui->comboBox_RsParity, ui->comboBox_RsStopbit},
+        Context, int(orqRev()));
+    bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
+    bind(ParamBinding::combo(Pairing, ui->comboBox_PairingMethod));
+    bind(ParamBinding::scaled(MasterTimeout, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
+    QSpinBox *hours = ui->spinBox_MmSp1H;
+    QSpinBox *minutes = ui->spinBox_MmSp1M;
+    bind(ParamBinding(
+        StatementPeriod, 2,
+        [hours, minutes](const QByteArray &b) {
+            const int v = int(ParamBinding::fieldValue(b, false));
+            // Hours first: they set the minutes' range.
+            hours->setValue(v / 60);
+            minutes->setValue(v % 60);
+        },
+        [this]() { return ParamBinding::fieldBytes(statementPeriod(), 2); }, hours));
+}
+
+void OrqRailMod::hideControls()
+{
+    connect(ui->treeView_MmP1, SIGNAL(testModbusFrame(QByteArray)), this,
+            SLOT(onTreeView_Mm_testMmFrame(QByteArray)));
+    connect(ui->treeView_MmP1, SIGNAL(nbFramChanged(int)), this,
+            SLOT(onTreeView_Mm_nbFrameChanged(int)));
+    if (isOffline())
+        ui->groupBoxDebugRs->setEnabled(false);
+}
+
+// ---- Codecs ------------------------------------------------------------------------------
+
+OrqParam OrqRailMod::keepAliveCode() const
+{
+    // A code the combo has no item for goes back as it was read.
+    return bound(KeepAlive);
+}
+
+int OrqRailMod::setKeepAliveCode(const OrqParam &param)
+{
+    if (param.param() != KeepAlive || param.isBuf() || param.size() != 1)
+        return -1;
+    QList<OrqParam> one{param};
+    OrqPage::setValues(one);
+    return 0;
+}
+
+OrqParam OrqRailMod::encodeRsParameters() const
+{
+    return m_rs->param();
+}
+
+int OrqRailMod::decodeRsParameters(const OrqParam &param)
+{
+    return m_rs->decode(param) ? 0 : -1;
+}
+
+// ---- Parameters --------------------------------------------------------------------------
+
+void OrqRailMod::setValues(QList<OrqParam> &params)
+{
+    QPointer<OrqRailMod> self(this);
+    QList<OrqParam> frames;
+    QList<OrqParam> others;
+    for (const OrqParam &p : qAsConst(params))
+        (p.param() >= FirstFrame && p.param() <= LastFrame ? frames : others) << p;
+
+    // The frames first: the period is shown within the limits they set.
+    if (!frames.isEmpty() && !showFrames(frames))
+        return;
+    OrqPage::setValues(others);
+    if (self)
+        ui->wdgUartTerm_DebugRs->resumePolling();
+}
+
+void OrqRailMod::decodeValue(const OrqParam &param)
+{
+    switch (param.param()) {
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case RsParams:
+        if (decodeRsParameters(param) != 0)
+            qCWarning(lcModbus) << "serial parameters of" << param.size() << "bytes ignored";
+        break;
+    default:
+        qCDebug(lcModbus) << "parameter" << param.param() << "of" << param.size()
+                          << "bytes not shown";
+        break;
+    }
+}
+
+void OrqRailMod::getValues()
+{
+    ui->wdgUartTerm_DebugRs->pausePolling();
+    // The gateway keeps its own clock.
+    addParam(OrqParam(Date, QByteArray(4, '\0')));
+    if (int(orqRev()) >= RevKeepAlive)
+        addParam(keepAliveCode());
+    if (int(orqRev()) >= RevRadioSettings)
+        addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(encodeRsParameters());
+    addParam(bound(MasterTimeout));
+    addParam(bound(StatementPeriod));
+    addParams(ui->treeView_MmP1->toParams(m_frameIdOffset, quint8(m_maxFrames)));
+    if (writesPairing())
+        addParam(bound(Pairing));
+}
+
+// ---- Statistics --------------------------------------------------------------------------
+
+void OrqRailMod::updateStatistics()
+{
+    WdgRailModTreeViewModbusFrame *tree = ui->treeView_MmP1;
+    const quint32 frames = quint32(tree->frameCount());
+    const quint32 radioFrames = quint32(tree->radioFrameCount());
+    const quint32 perHour = m_maxRadioFramesPerHour;
+    const quint32 period = statementPeriod();
+
+    if (perHour != 0)
+        m_minPeriod = radioFrames * 60 / perHour;
+    if (m_minPeriod < 10 && perHour <= 15)
+        m_minPeriod = 10;
+    else if (m_minPeriod == 0 && perHour == 60)
+        m_minPeriod = 1;
+
+    // A raised minimum moves the value, whose change runs this again.
+    ui->spinBox_MmSp1M->setMinimum(period / 60 > m_minPeriod / 60 ? 0 : int(m_minPeriod % 60));
+    ui->spinBox_MmSp1H->setMinimum(int(m_minPeriod / 60));
+    const quint32 s = statementPeriod();
+
+    quint32 effective = qMax(s, m_minPeriod);
+    if (s > 60 && perHour <= 15)
+        effective = 60;
+    else if (s > quint32(tree->maxFrames()) && perHour == 60)
+        effective = quint32(tree->maxFrames());
+    const quint32 limit = perHour * effective / 60;
+    tree->setMaxRadioFrames(int(limit));
+
+    ui->label_Warning->setVisible(perHour == 60 && radioFrames != 0 && s / radioFrames < 10
+                                  && (s / radioFrames < 4 || int(orqRev()) < RevLargeFrames));
+
+    QString text = tr(" Modbus Frames: ") + QString::number(frames) + QLatin1Char('/')
+                 + QString::number(m_maxFrames) + QStringLiteral(", ") + tr("Radio Frames: ")
+                 + QString::number(radioFrames);
+    if (perHour != 0 && limit != 0)
+        text += QLatin1Char('/') + QString::number(limit) + QStringLiteral(", ") + tr("Radio Load: ")
+              + QString::number(radioFrames * 100 / limit) + QLatin1Char('%');
+    else
+        text += QStringLiteral("/0, ") + tr("Radio Load: ") + QStringLiteral("100%");
+    ui->label_MmP1RadioLoad->setText(text);
+}
+
+// ---- Slots -------------------------------------------------------------------------------
+
+void OrqRailMod::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
+{
+    ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0.0, arg1 * 1000.0)));
+}
+
+void OrqRailMod::onTreeView_Mm_nbFrameChanged(int)
+{
+    updateStatistics();
+}
+
+void OrqRailMod::on_spinBox_MmSp1M_valueChanged(int)
+{
+    updateStatistics();
+}
+
+void OrqRailMod::on_spinBox_MmSp1H_valueChanged(int arg1)
+{
+    updateStatistics();
+    ui->spinBox_MmSp1M->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
+}
+

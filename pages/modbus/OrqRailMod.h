@@ -1,19 +1,77 @@
 #ifndef ORQRAILMOD_H
 #define ORQRAILMOD_H
 
-#include "device/OrqObject.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqRailMod : public OrqObject
+#include <memory>
+
+#include "pages/modbus/ModbusGatewayPage.h"
+#include "pages/modbus/RsLineCombos.h"
+
+namespace Ui {
+class OrqRailMod;
+}
+
+// Page of the first-generation DIN-rail Modbus master gateway (model 6): serial line,
+// Modbus time-out, statement period, keep-alive, LoRaWAN pairing and (from 3.3.7) the
+// radio settings; the table of Modbus reads grouped into radio frames with the frame
+// counts and radio load the technology allows; and a terminal on the gateway's serial
+// line ("Debug Rs") to try a read. No live values: the page poll never runs; the
+// terminal polls the line between configuration exchanges.
+class OrqRailMod : public ModbusGatewayPage
 {
     Q_OBJECT
 public:
+    static constexpr const char *Context = "OrqRailMod";
+
     OrqRailMod(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+               QWidget *parent = nullptr);
     OrqRailMod(Comm *comm, QWidget *parent = nullptr);
+    ~OrqRailMod() override;
+
+    void setValues(QList<OrqParam> &params) override;
+    void getValues() override;
+
+    // Parameter 3 from the page's keep-alive combo, and back (-1: not parameter 3).
+    OrqParam keepAliveCode() const;
+    int setKeepAliveCode(const OrqParam &param);
+    // Parameter 10 from the serial combos, and back (-1: not parameter 10).
+    OrqParam encodeRsParameters() const;
+    int decodeRsParameters(const OrqParam &param);
+
+    void updateStatistics();
+
+    quint32 maxFrames() const { return m_maxFrames; }
+    quint32 maxRadioFramesPerHour() const { return m_maxRadioFramesPerHour; }
+    quint32 minPeriod() const { return m_minPeriod; }
+    quint8 frameIdOffset() const { return m_frameIdOffset; }
+    // Radio frame payload of the module and firmware, 0 for a module without frames.
+    int radioPayload() const;
+
+public slots:
+    void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
+    void onTreeView_Mm_nbFrameChanged(int nbFrame);
+    void on_spinBox_MmSp1M_valueChanged(int arg1);
+    void on_spinBox_MmSp1H_valueChanged(int arg1);
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void hideControls() override;
+    void decodeValue(const OrqParam &param) override;
 
 private:
-    void init();
+    bool writesPairing() const;
+    quint16 statementPeriod() const;
+
+    Ui::OrqRailMod *ui;
+    std::unique_ptr<RsLineCombos> m_rs;
+    quint32 m_maxFrames = 0;
+    quint32 m_maxRadioFramesPerHour = 0;
+    quint32 m_minPeriod = 10;
+    quint8 m_frameIdOffset = 0;
 };
 
 #endif

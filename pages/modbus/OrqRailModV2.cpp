@@ -80,13 +80,13 @@ qint64 truncatedLoad(float load, double factor)
 
 OrqRailModV2::OrqRailModV2(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                            QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailModV2)
+    : ModbusGatewayPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailModV2)
 {
     init();
 }
 
 OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqRailModV2)
+    : ModbusGatewayPage(comm, parent), ui(new Ui::OrqRailModV2)
 {
     init();
 }
@@ -110,6 +110,8 @@ bool OrqRailModV2::isFrameId(quint8 id)
 OrqPage::Setup OrqRailModV2::setupForm()
 {
     ui->setupUi(this);
+    setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs, ui->comboBox_RsParity,
+                ui->comboBox_RsDatabit, ui->comboBox_RsStopbit, Context});
     Setup s;
     s.radio = ui->widgetRadioCfg;
     // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
@@ -179,8 +181,6 @@ void OrqRailModV2::hideControls()
             &OrqRailModV2::onTreeView_Mm_testMmFrame);
     connect(ui->treeView_MmP1, &WdgRailModTreeViewModbusFrameV2::nbFramChanged, this,
             &OrqRailModV2::onTreeView_Mm_nbFrameChanged);
-    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqRailModV2::on_cfgApplyToDeviceEnd);
-    connect(this, &OrqObject::cfgLoadFromDevice, this, &OrqRailModV2::on_cfgLoadFromDevice);
     connect(ui->widgetRadioCfg, &WdgRadioCfg::wdgRadioXevTypeChanged, this,
             &OrqRailModV2::on_xevTypeChanged);
     if (isOffline())
@@ -254,18 +254,8 @@ void OrqRailModV2::setValues(QList<OrqParam> &params)
     if (!self)
         return;
     // A configuration without frame parameters says nothing about the frames.
-    if (!frames.isEmpty()) {
-        ui->treeView_MmP1->fromParams(frames);
-        const QStringList problems = ui->treeView_MmP1->lastProblems();
-        if (!problems.isEmpty()) {
-            showWarning(tr("Modbus frames"),
-                        tr("Some frame parameters do not fit the frame records; what did not "
-                           "fit was ignored:\n\n")
-                            + problems.join(QLatin1Char('\n')));
-            if (!self)
-                return;
-        }
-    }
+    if (!frames.isEmpty() && !showFrames(frames))
+        return;
     ui->wdgUartTerm_DebugRs->resumePolling();
 }
 
@@ -297,11 +287,6 @@ void OrqRailModV2::getValues()
     addParam(bound(ExtendedPayload));
     addParam(radioTechnologyParam());
     addParams(ui->treeView_MmP1->toParams(FrameIdOffset, MaxFrames));
-}
-
-void OrqRailModV2::prepareUpdate()
-{
-    ui->wdgUartTerm_DebugRs->pausePolling();
 }
 
 // ---- Statistics --------------------------------------------------------------------------
@@ -344,80 +329,14 @@ void OrqRailModV2::updateStatistics()
 
 // ---- Slots -------------------------------------------------------------------------------
 
-void OrqRailModV2::coupleStopBits(const QString &parity)
-{
-    ui->comboBox_RsStopbit->setEnabled(true);
-    const int dataBits = ui->comboBox_RsDatabit->currentIndex();
-    const bool none = parity == trPage("None");
-    if (none && dataBits == 0) {
-        ui->comboBox_RsStopbit->setCurrentIndex(1);
-        ui->comboBox_RsStopbit->setEnabled(false);
-    } else if (!none && dataBits == 1) {
-        ui->comboBox_RsStopbit->setCurrentIndex(0);
-        ui->comboBox_RsStopbit->setEnabled(false);
-    }
-}
-
-void OrqRailModV2::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
-{
-    coupleStopBits(arg1);
-}
-
-void OrqRailModV2::on_comboBox_RsDatabit_currentTextChanged(const QString &)
-{
-    coupleStopBits(ui->comboBox_RsParity->currentText());
-}
-
 void OrqRailModV2::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
 {
     ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0LL, qRound64(arg1 * 1000.0))));
 }
 
-void OrqRailModV2::on_pushButton_MmDeleteFrameP1_clicked()
-{
-    if (ui->treeView_MmP1->frameCount() <= 0)
-        return;
-    QPointer<OrqRailModV2> self(this);
-    QMessageBox::StandardButton answer = QMessageBox::No;
-    {
-        const BusyGuard busy(this);
-        answer = QMessageBox::question(this, tr("Delete all frames"),
-                                       tr("Are you sure to delete all frames ?"),
-                                       QMessageBox::Yes | QMessageBox::No);
-    }
-    if (!self || answer == QMessageBox::No)
-        return;
-    ui->treeView_MmP1->clearFrames();
-}
-
-void OrqRailModV2::on_pushButton_MmAddFrameP1_clicked()
-{
-    ui->treeView_MmP1->addRadioFrame();
-}
-
-void OrqRailModV2::onTreeView_Mm_testMmFrame(const QByteArray &frame)
-{
-    if (isOffline()) {
-        showStatus(tr("No device connected: the Modbus request was not sent."));
-        return;
-    }
-    const BusyGuard busy(this);
-    ui->wdgUartTerm_DebugRs->sendModbus(frame);
-}
-
 void OrqRailModV2::onTreeView_Mm_nbFrameChanged(int)
 {
     updateStatistics();
-}
-
-void OrqRailModV2::on_cfgApplyToDeviceEnd()
-{
-    ui->wdgUartTerm_DebugRs->resumePolling();
-}
-
-void OrqRailModV2::on_cfgLoadFromDevice()
-{
-    ui->wdgUartTerm_DebugRs->pausePolling();
 }
 
 void OrqRailModV2::on_comboBox_ExtendedSize_currentIndexChanged(int index)

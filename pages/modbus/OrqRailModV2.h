@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "pages/common/OrqPage.h"
+#include "pages/modbus/ModbusGatewayPage.h"
 #include "pages/modbus/ModbusFrameV2.h"
 
 namespace Ui {
@@ -17,7 +17,7 @@ class OrqRailModV2;
 // reads grouped into radio frames with its radio load, and a terminal on the gateway's
 // serial line ("Debug Rs") to try a read. No live values: the page poll never runs;
 // the terminal polls the line between configuration exchanges.
-class OrqRailModV2 : public OrqPage
+class OrqRailModV2 : public ModbusGatewayPage
 {
     Q_OBJECT
 public:
@@ -34,7 +34,6 @@ public:
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
-    void prepareUpdate() override;
 
     // Parameter 3 from the page's own keep-alive combo, and back (-1: not parameter 3,
     // or a code without item, which leaves the combo as it was).
@@ -48,15 +47,8 @@ public:
     int loadBudget() const { return m_loadBudget; }
 
 public slots:
-    void on_comboBox_RsParity_currentTextChanged(const QString &arg1);
-    void on_comboBox_RsDatabit_currentTextChanged(const QString &arg1);
     void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
-    void on_pushButton_MmDeleteFrameP1_clicked();
-    void on_pushButton_MmAddFrameP1_clicked();
-    void onTreeView_Mm_testMmFrame(const QByteArray &frame);
     void onTreeView_Mm_nbFrameChanged(int nbFrame);
-    void on_cfgApplyToDeviceEnd();
-    void on_cfgLoadFromDevice();
     void on_comboBox_ExtendedSize_currentIndexChanged(int index);
     void on_xevTypeChanged();
 
@@ -67,7 +59,6 @@ protected:
     void decodeValue(const OrqParam &param) override;
 
 private:
-    void coupleStopBits(const QString &parity);
     static bool isFrameId(quint8 id);
 
     Ui::OrqRailModV2 *ui;

@@ -8659,4 +8659,430 @@ Température et humidité 868</translation>
         <translation>Identité non lue</translation>
     </message>
 </context>
+<context>
+    <name>OrqRailMod</name>
+    <message>
+        <source>Serial parameters</source>
+        <translation>Paramètres série</translation>
+    </message>
+    <message>
+        <source>RS Type:</source>
+        <translation>Type RS :</translation>
+    </message>
+    <message>
+        <source>Baudrates:</source>
+        <translation>Débits :</translation>
+    </message>
+    <message>
+        <source>Parity:</source>
+        <translation>Parité :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Impaire</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Paire</translation>
+    </message>
+    <message>
+        <source>Data bits:</source>
+        <translation>Bits de données :</translation>
+    </message>
+    <message>
+        <source>Stop bits:</source>
+        <translation>Bits de stop :</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 bit de stop</translation>
+    </message>
+    <message>
+        <source>2 stop bits</source>
+        <translation>2 bits de stop</translation>
+    </message>
+    <message>
+        <source>Other parameters</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>Keep alive period:</source>
+        <translation>Période de keep alive :</translation>
+    </message>
+    <message>
+        <source>Timeout Modbus:</source>
+        <translation>Délai Modbus :</translation>
+    </message>
+    <message>
+        <source>Radio Settings</source>
+        <translation>Réglages radio</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Debug Rs</source>
+        <translation>Débogage RS</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Once every hours</source>
+        <translation>Une fois par heure</translation>
+    </message>
+    <message>
+        <source>Once every 2 hours</source>
+        <translation>Une fois toutes les 2 heures</translation>
+    </message>
+    <message>
+        <source>Once every 4 hours</source>
+        <translation>Une fois toutes les 4 heures</translation>
+    </message>
+    <message>
+        <source>Once every 8 hours</source>
+        <translation>Une fois toutes les 8 heures</translation>
+    </message>
+    <message>
+        <source>Once every day</source>
+        <translation>Une fois par jour</translation>
+    </message>
+    <message>
+        <source>Once every 2 days</source>
+        <translation>Une fois tous les 2 jours</translation>
+    </message>
+    <message>
+        <source>Once every 3 days</source>
+        <translation>Une fois tous les 3 jours</translation>
+    </message>
+    <message>
+        <source>Once every 4 days</source>
+        <translation>Une fois tous les 4 jours</translation>
+    </message>
+    <message>
+        <source>Once every week</source>
+        <translation>Une fois par semaine</translation>
+    </message>
+    <message>
+        <source>Once every month (30 days)</source>
+        <translation>Une fois par mois (30 jours)</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Maintien de connexion</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le maintien de connexion</translation>
+    </message>
+    <message>
+        <source>RS parameters</source>
+        <translation>Paramètres RS</translation>
+    </message>
+    <message>
+        <source>One or several serial parameters are bad</source>
+        <translation>Un ou plusieurs paramètres série sont incorrects</translation>
+    </message>
+    <message>
+        <source>Modbus master timeout</source>
+        <translation>Délai du maître Modbus</translation>
+    </message>
+    <message>
+        <source>Modbus master frame %1</source>
+        <translation>Trame maître Modbus %1</translation>
+    </message>
+    <message>
+        <source>Bad configuration of frame %1</source>
+        <translation>Mauvaise configuration de la trame %1</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Configuration radio incorrecte</translation>
+    </message>
+    <message>
+        <source> Modbus Frames: </source>
+        <translation> Trames Modbus : </translation>
+    </message>
+    <message>
+        <source>Radio Load: </source>
+        <translation>Charge radio : </translation>
+    </message>
+    <message>
+        <source>Modbus frames</source>
+        <translation>Trames Modbus</translation>
+    </message>
+    <message>
+        <source>Some frame parameters do not fit the frame records; what did not fit was ignored:
+
+</source>
+        <translation>Certains paramètres de trame ne tiennent pas dans leur enregistrement ; ce qui dépassait a été ignoré :
+
+</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>No device connected: the Modbus request was not sent.</source>
+        <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
+    </message>
+    <message>
+        <source>Statement period:</source>
+        <translation>Période d&apos;émission :</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Pairing method:</source>
+        <translation>Méthode d&apos;appairage :</translation>
+    </message>
+    <message>
+        <source>ABP - Activation By Personalization</source>
+        <translation>ABP - Activation par personnalisation</translation>
+    </message>
+    <message>
+        <source>OTAA - Over The Air Activation</source>
+        <translation>OTAA - Activation par radio</translation>
+    </message>
+    <message>
+        <source>!!! ADR Desactivated. SF fixed to SF9 !!! 
+!!! Only use such configuration  in private network !!!</source>
+        <translation>!!! ADR désactivé. SF fixé à SF9 !!! 
+!!! N&apos;utilisez cette configuration que sur un réseau privé !!!</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set unix timestamp</source>
+        <translation>Impossible de régler l&apos;horodatage unix</translation>
+    </message>
+    <message>
+        <source>Network parameters</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>Modbus master statement period 1</source>
+        <translation>Période d&apos;émission du maître Modbus 1</translation>
+    </message>
+    <message>
+        <source>Radio Frames: </source>
+        <translation>Trames radio : </translation>
+    </message>
+</context>
+<context>
+    <name>DlgRailModFrame</name>
+    <message>
+        <source>Modbus Frame</source>
+        <translation>Trame Modbus</translation>
+    </message>
+    <message>
+        <source>Radio header</source>
+        <translation>En-tête radio</translation>
+    </message>
+    <message>
+        <source>Function code</source>
+        <translation>Code fonction</translation>
+    </message>
+    <message>
+        <source>@Device</source>
+        <translation>@Appareil</translation>
+    </message>
+    <message>
+        <source>@Register</source>
+        <translation>@Registre</translation>
+    </message>
+    <message>
+        <source>Read Coils</source>
+        <translation>Lecture de bobines</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs</source>
+        <translation>Lecture d&apos;entrées discrètes</translation>
+    </message>
+    <message>
+        <source>Read Holding Registers</source>
+        <translation>Lecture de registres de maintien</translation>
+    </message>
+    <message>
+        <source>Read Input Registers</source>
+        <translation>Lecture de registres d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Read Coils (0x01)</source>
+        <translation>Lecture de bobines (0x01)</translation>
+    </message>
+    <message>
+        <source>Read Discrete Inputs (0x02)</source>
+        <translation>Lecture d&apos;entrées discrètes (0x02)</translation>
+    </message>
+    <message>
+        <source>Read Holding Registers (0x03)</source>
+        <translation>Lecture de registres de maintien (0x03)</translation>
+    </message>
+    <message>
+        <source>Read Input Registers (0x04)</source>
+        <translation>Lecture de registres d&apos;entrée (0x04)</translation>
+    </message>
+    <message>
+        <source>Quantity of Coils</source>
+        <translation>Nombre de bobines</translation>
+    </message>
+    <message>
+        <source>Quantity of Discrete Inputs</source>
+        <translation>Nombre d&apos;entrées discrètes</translation>
+    </message>
+    <message>
+        <source>Quantity of Holding Registers</source>
+        <translation>Nombre de registres de maintien</translation>
+    </message>
+    <message>
+        <source>Quantity of Input Registers</source>
+        <translation>Nombre de registres d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>Hex</translation>
+    </message>
+</context>
+<context>
+    <name>WdgRailModTreeViewModbusFrame</name>
+    <message>
+        <source>Add network and modbus frame</source>
+        <translation>Ajouter une trame radio et Modbus</translation>
+    </message>
+    <message>
+        <source>Edit modbus frame</source>
+        <translation>Modifier la trame Modbus</translation>
+    </message>
+    <message>
+        <source>Add modbus frame</source>
+        <translation>Ajouter une trame Modbus</translation>
+    </message>
+    <message>
+        <source>Delete frame</source>
+        <translation>Supprimer la trame</translation>
+    </message>
+    <message>
+        <source>Test modbus frame (Debug Rs)</source>
+        <translation>Tester la trame Modbus (débogage RS)</translation>
+    </message>
+    <message>
+        <source>Byte used: </source>
+        <translation>Octets utilisés : </translation>
+    </message>
+    <message>
+        <source>Error configuration</source>
+        <translation>Erreur de configuration</translation>
+    </message>
+    <message>
+        <source>The configuration of the frame is bad, ther are %1 too many regsiters ! The configuration from device is probably wrong. This frame will be delete.</source>
+        <translation>La configuration de la trame est incorrecte : %1 octets de trop ! La configuration lue dans l&apos;appareil est probablement erronée. Cette trame va être supprimée.</translation>
+    </message>
+    <message>
+        <source>Parameter %1 is no Modbus frame and was ignored.</source>
+        <translation>Le paramètre %1 n&apos;est pas une trame Modbus et a été ignoré.</translation>
+    </message>
+    <message>
+        <source>Radio frame is full</source>
+        <translation>La trame radio est pleine</translation>
+    </message>
+    <message>
+        <source>Too modbus frames</source>
+        <translation>Trames Modbus trop nombreuses</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum accumulate register of radio frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : la trame radio ne peut plus recevoir de registres !</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : le nombre maximal de trames est atteint !</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+    <message>
+        <source>Too Modbus frames</source>
+        <translation>Trop de trames Modbus</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum of Modbus frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : le nombre maximal de trames Modbus est atteint !</translation>
+    </message>
+    <message>
+        <source>Too Radio frames</source>
+        <translation>Trop de trames radio</translation>
+    </message>
+    <message>
+        <source>You can&apos;t add a new frame, number of maximum of radio frame as reached !</source>
+        <translation>Impossible d&apos;ajouter une trame : le nombre maximal de trames radio est atteint !</translation>
+    </message>
+    <message>
+        <source>Too data for internal buffer</source>
+        <translation>Trop de données pour la mémoire tampon interne</translation>
+    </message>
+    <message>
+        <source>With the new Modbus frame, there are too much data to deal for your %1. If you continue, there is probability to get error.</source>
+        <translation>Avec cette nouvelle trame Modbus, votre %1 a trop de données à traiter. Si vous continuez, des erreurs sont probables.</translation>
+    </message>
+    <message>
+        <source> Are you sure to continue ?</source>
+        <translation> Voulez-vous vraiment continuer ?</translation>
+    </message>
+</context>
+<context>
+    <name>ModbusGatewayPage</name>
+    <message>
+        <source>Modbus frames</source>
+        <translation>Trames Modbus</translation>
+    </message>
+    <message>
+        <source>Some frame parameters do not fit the frame records; what did not fit was ignored:
+
+</source>
+        <translation>Certains paramètres de trame ne tiennent pas dans leur enregistrement ; ce qui dépassait a été ignoré :
+
+</translation>
+    </message>
+    <message>
+        <source>Delete all frames</source>
+        <translation>Supprimer toutes les trames</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete all frames ?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les trames ?</translation>
+    </message>
+    <message>
+        <source>No device connected: the Modbus request was not sent.</source>
+        <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
+    </message>
+</context>
 </TS>

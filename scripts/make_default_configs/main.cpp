@@ -128,6 +128,10 @@ const Row rows[] = {
     {24, 0, 0x104, 5},
     // Irrigation controller.
     {41, 0, 0x100, 14},
+    // First-generation Modbus gateway.
+    {6, 0, 0x320, 3},
+    {6, 0, 0x320, 4},
+    {6, 0, 0x300, 5},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type

@@ -1,0 +1,101 @@
+#include "pages/modbus/ModbusGatewayPage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "pages/modbus/ModbusFrameTreeView.h"
+#include "tools/WdgUartTerm.h"
+
+void ModbusGatewayPage::setGateway(const Gateway &gateway)
+{
+    m_gateway = gateway;
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &ModbusGatewayPage::on_cfgApplyToDeviceEnd);
+    connect(this, &OrqObject::cfgLoadFromDevice, this, &ModbusGatewayPage::on_cfgLoadFromDevice);
+}
+
+bool ModbusGatewayPage::showFrames(const QList<OrqParam> &frames)
+{
+    QPointer<ModbusGatewayPage> self(this);
+    m_gateway.tree->fromParams(frames);
+    const QStringList problems = m_gateway.tree->lastProblems();
+    if (problems.isEmpty())
+        return true;
+    showWarning(tr("Modbus frames"),
+                tr("Some frame parameters do not fit the frame records; what did not fit was "
+                   "ignored:\n\n")
+                    + problems.join(QLatin1Char('\n')));
+    return !self.isNull();
+}
+
+void ModbusGatewayPage::prepareUpdate()
+{
+    m_gateway.terminal->pausePolling();
+}
+
+void ModbusGatewayPage::coupleStopBits(const QString &parity)
+{
+    QComboBox *stop = m_gateway.stopBits;
+    stop->setEnabled(true);
+    const int dataBits = m_gateway.dataBits->currentIndex();
+    const bool none = parity == QCoreApplication::translate(m_gateway.context, "None");
+    if (none && dataBits == 0) {
+        stop->setCurrentIndex(1);
+        stop->setEnabled(false);
+    } else if (!none && dataBits == 1) {
+        stop->setCurrentIndex(0);
+        stop->setEnabled(false);
+    }
+}
+
+void ModbusGatewayPage::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
+{
+    coupleStopBits(arg1);
+}
+
+void ModbusGatewayPage::on_comboBox_RsDatabit_currentTextChanged(const QString &)
+{
+    coupleStopBits(m_gateway.parity->currentText());
+}
+
+void ModbusGatewayPage::on_pushButton_MmDeleteFrameP1_clicked()
+{
+    if (m_gateway.tree->frameCount() <= 0)
+        return;
+    QPointer<ModbusGatewayPage> self(this);
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    {
+        const BusyGuard busy(this);
+        answer = QMessageBox::question(this, tr("Delete all frames"),
+                                       tr("Are you sure to delete all frames ?"),
+                                       QMessageBox::Yes | QMessageBox::No);
+    }
+    if (self && answer != QMessageBox::No)
+        m_gateway.tree->clearFrames();
+}
+
+void ModbusGatewayPage::on_pushButton_MmAddFrameP1_clicked()
+{
+    m_gateway.tree->addRadioFrame();
+}
+
+void ModbusGatewayPage::onTreeView_Mm_testMmFrame(const QByteArray &frame)
+{
+    if (isOffline()) {
+        showStatus(tr("No device connected: the Modbus request was not sent."));
+        return;
+    }
+    const BusyGuard busy(this);
+    m_gateway.terminal->sendModbus(frame);
+}
+
+void ModbusGatewayPage::on_cfgApplyToDeviceEnd()
+{
+    m_gateway.terminal->resumePolling();
+}
+
+void ModbusGatewayPage::on_cfgLoadFromDevice()
+{
+    m_gateway.terminal->pausePolling();
+}
