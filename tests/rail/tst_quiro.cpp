@@ -375,7 +375,8 @@ void TestQuiro::scheduleDialog()
         // Program 2 on Monday with eco inside its range, then program 3 is shown.
         child<QSpinBox>(d, "spinBox_prgmID")->setValue(2);
         child<QListWidget>(d, "listWidget_weekdays")->item(0)->setCheckState(Qt::Checked);
-        list->item(1)->setCheckState(Qt::Checked);
+        // Single choice: a click checks its item alone.
+        emit list->itemClicked(list->item(1));
         child<QSpinBox>(d, "spinBox_prgmID")->setValue(3);
         ran = true;
         if (accept)
