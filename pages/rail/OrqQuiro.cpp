@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "app/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -155,6 +154,10 @@ void OrqQuiro::registerParams()
     defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
     defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
     defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    // The record of the cellular technology: a device carries it in chunks like the
+    // normal one, and files keep it under its own name.
+    defineParam(DataLoggingExtend, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
     defineParam(TemperatureThreshold, tr("Temperature threshold"),
                 tr("Bad threshold configuration"), true);
     defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),

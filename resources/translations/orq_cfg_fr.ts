@@ -4338,6 +4338,14 @@ Redémarrer maintenant ?</translation>
 <context>
     <name>OrqQuiro</name>
     <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
         <source>Bad Led activation configuration</source>
         <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
     </message>

@@ -49,6 +49,7 @@ private slots:
     void plugReadEditApply();
     void readThenApplyChangesNothing();
     void restartAfterTechnologyChangeOnly();
+    void cellularDeviceSendsPreparation();
     void liveValues_data();
     void liveValues();
     void livePausedForModemTransfers();
@@ -56,6 +57,7 @@ private slots:
     void saveAndLoad();
     void defaultConfig();
     void frenchTexts();
+    void unmatchedTextsFallBack();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -147,7 +149,7 @@ void TestQuiro::registry_data()
     QTest::addColumn<QList<int>>("registered");
     QTest::addColumn<QList<int>>("order");
 
-    const QList<int> base = {3, 4, 11, 13, 14, 20, 22, 23, 24, 25, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+    const QList<int> base = {3, 4, 11, 13, 14, 20, 21, 22, 23, 24, 25, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38};
     const QList<int> order = {3, 4, 11, 20, 22, 23, 24, 25, 14, 37, 38, 30, 31, 32, 33, 34, 35, 36, 13};
     QTest::newRow("switching module") << 14 << QList<int>{5} + base << order + QList<int>{5};
     QTest::newRow("switching module, no LTE") << 13 << QList<int>{5} + base << order + QList<int>{5};
@@ -513,6 +515,32 @@ void TestQuiro::restartAfterTechnologyChangeOnly()
     QCOMPARE(boxes->count(), 0);
 }
 
+void TestQuiro::cellularDeviceSendsPreparation()
+{
+    // A device on the cellular technology: the modem is prepared with command 0xF2 and no
+    // data, and the record is the extended one, read and written as parameter 21.
+    fillDevice(dev, 0x230);
+    dev->setParam(5, hex("02"));
+    dev->setParam(21, hex("0000003c00"), true);
+    auto p = plug<OrqQuiro>(dev);
+    QCOMPARE(child<QComboBox>(p.get(), "comboBoxRadioMode")->currentText(),
+             QStringLiteral("LTEM / NB-IOT"));
+    QVERIFY(p->isExtendedLogging());
+    QVERIFY(countCommands(dev, 0xF2) >= 1);
+    for (const auto &r : dev->requests()) {
+        if (r.command == 0xF2)
+            QVERIFY(r.payload.isEmpty());
+    }
+    QCOMPARE(writtenData(p.get(), 21).toHex(), QByteArray("0000003c00"));
+    QVERIFY(!writtenIds(p.get()).contains(20));
+    QVERIFY(!writtenIds(p.get()).contains(13));
+    // The record is known to the page: no warning about unknown parameters.
+    QCOMPARE(boxes->count(), 0);
+    // The live values still read as their own answers.
+    p->updateValues();
+    QCOMPARE(child<QLabel>(p.get(), "label_lastTemp")->text(), QString::fromUtf8("21.5 °C"));
+}
+
 void TestQuiro::liveValues_data()
 {
     QTest::addColumn<quint8>("status");
@@ -685,6 +713,21 @@ void TestQuiro::frenchTexts()
     QVERIFY(defaultModeCombo(p.get())->isEnabled());
     QCOMPARE(writtenData(p.get(), 37).toHex(), QByteArray("00"));
     QCoreApplication::removeTranslator(&french);
+}
+
+void TestQuiro::unmatchedTextsFallBack()
+{
+    // Combo texts that match no label (the language changed under the page) are written
+    // as comfort and frost protection.
+    auto p = page();
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    const QByteArray mode = writtenData(p.get(), 37);
+    const QByteArray defaultMode = writtenData(p.get(), 38);
+    QCoreApplication::removeTranslator(&french);
+    QCOMPARE(mode.toHex(), QByteArray("01"));
+    QCOMPARE(defaultMode.toHex(), QByteArray("03"));
 }
 
 QTEST_MAIN(TestQuiro)
