@@ -1,6 +1,7 @@
 #include "pages/climate/TempHumThreshold.h"
 
 #include "app/LogCategories.h"
+#include "device/OrqObject.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgThresholdCfg.h"
 
@@ -23,4 +24,13 @@ int TempHumThreshold::decode(quint8 id, const OrqParam &param, WdgThresholdCfg *
     // The panel's refusal of contradictory limits is its own business.
     panel->setRecord(record, Scale);
     return 0;
+}
+
+int TempHumThreshold::decodeChunk(quint8 id, const OrqParam &param, WdgThresholdCfg *panel)
+{
+    if (param.param() != id || !param.isBuf() || param.index() == 0)
+        return decode(id, param, panel);
+    // Bytes reaching past the record make it malformed: decode() refuses it.
+    const QByteArray merged = OrqObject::mergeBuffered(encode(id, panel), param);
+    return decode(id, OrqParam(id, merged, quint8(0)), panel);
 }

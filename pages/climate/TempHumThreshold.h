@@ -17,6 +17,8 @@ public:
     // Shows a parameter of `id` on the panel: 0, or -1 with nothing changed for another
     // id or a record that is not exactly 8 bytes from index 0.
     static int decode(quint8 id, const OrqParam &param, WdgThresholdCfg *panel);
+    // The same, a chunk at another index being laid over the record the panel shows.
+    static int decodeChunk(quint8 id, const OrqParam &param, WdgThresholdCfg *panel);
 };
 
 #endif

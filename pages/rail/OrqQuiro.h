@@ -1,19 +1,67 @@
 #ifndef ORQQUIRO_H
 #define ORQQUIRO_H
 
-#include "device/OrqObject.h"
+#include <QPointer>
+#include <QString>
 
-// Device page; until its settings form exists it shows the device identity only.
-class OrqQuiro : public OrqObject
+#include "pages/common/CalendarProgramRecord.h"
+#include "pages/common/OrqPage.h"
+
+class dlgOutCalendarCfg;
+
+namespace Ui {
+class OrqQuiro;
+}
+
+// Page of the pilot-wire heating controller (model 40): one fixed heating mode or
+// seven weekly programs with a default mode, temperature and humidity thresholds and
+// calibration, and the live temperature and humidity.
+class OrqQuiro : public OrqPage
 {
     Q_OBJECT
 public:
+    // Pilot-wire mode codes (parameters 37 and 38, state at start of a program).
+    enum PilotWireMode : quint8 {
+        ModeCalendar = 0,
+        ModeComfort = 1,
+        ModeEco = 2,
+        ModeFrostProtection = 3,
+        ModeOff = 4,
+        ModeComfortMinus1 = 5,
+        ModeComfortMinus2 = 6,
+    };
+
     OrqQuiro(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-        QWidget *parent = nullptr);
+             QWidget *parent = nullptr);
     OrqQuiro(Comm *comm, QWidget *parent = nullptr);
+    ~OrqQuiro() override;
+
+    void getValues() override;
+
+    // Program n (1..7) as parameter 29 + n.
+    OrqParam encodeCalendarProgram(int number) const;
+    // 0 when the parameter is one of the programs and was taken, -1 otherwise.
+    int decodeCalendarProgram(const OrqParam &param);
+    const CalendarPrograms &programs() const { return m_programs; }
+
+    // The cellular generation of the radio module.
+    static bool offersLte(int orqRev) { return orqRev >= 0x230 && orqRev <= 0x2FF; }
+
+public slots:
+    void on_pilotWireModeChanged(const QString &text);
+    void on_pushButton_cfgOutCalendar_clicked();
+    void outCalendarDialog_closed(int result);
+
+protected:
+    Setup setupForm() override;
+    void registerParams() override;
+    void decodeValue(const OrqParam &param) override;
+    void readLiveValues() override;
 
 private:
-    void init();
+    Ui::OrqQuiro *ui;
+    CalendarPrograms m_programs;
+    QPointer<dlgOutCalendarCfg> m_dialog;
 };
 
 #endif

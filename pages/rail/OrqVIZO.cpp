@@ -1,25 +1,338 @@
 #include "pages/rail/OrqVIZO.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_OrqVIZO.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+#include "app/LogCategories.h"
+#include "pages/climate/TempHumLive.h"
+#include "pages/climate/TempHumThreshold.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgGeneralCfg.h"
+#include "widgets/WdgRadioCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+#include "widgets/dlgOutCalendarCfg.h"
+
+namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    DataLogging = 20,
+    TemperatureThreshold = 22,
+    HumidityThreshold = 23,
+    TemperatureOffset = 24,
+    TemperatureCoefficient = 25,
+    ThresholdCheckPeriod = 27,
+    VibrationBounceTime = 28,
+    VibrationDeadTime = 29,
+    FirstCalendar = 30,
+    AlarmDeadTime = 37,
+    PeriodsWithoutPresence = 38,
+    PresenceModeParam = 39,
+    ProductType = 40,
+};
+
+enum Command : quint8 {
+    LiveTemperature = 20,
+    LiveHumidity = 21,
+    LiveCounter = 22,
+};
+
+const int PollIntervalMs = 10000;
+const int LargeFrameRev = 0x107;
+const int MinRevFullRate = 0x100;
+// The repeat group from 1.0.0 on; no revision shows the LED row.
+const int MinRevRepeat = 256;
+const int MinRevLed = 65535;
+// LoRaWAN class A only.
+const quint32 ClassChoice = 16;
+
+// Items of the mode combo, by code.
+const char *const modeTexts[] = {
+    QT_TRANSLATE_NOOP("OrqVIZO", "Disabled"), QT_TRANSLATE_NOOP("OrqVIZO", "Alarm"),
+    QT_TRANSLATE_NOOP("OrqVIZO", "Counter"),  QT_TRANSLATE_NOOP("OrqVIZO", "Mixed"),
+    QT_TRANSLATE_NOOP("OrqVIZO", "Calendar"),
+};
+const int ModeCount = int(sizeof modeTexts / sizeof modeTexts[0]);
+
+// States of a program in the schedule dialog, by code.
+const char *const scheduleTexts[] = {
+    QT_TRANSLATE_NOOP("OrqVIZO", "Deactivated"), QT_TRANSLATE_NOOP("OrqVIZO", "Alarm"),
+    QT_TRANSLATE_NOOP("OrqVIZO", "Counter"),     QT_TRANSLATE_NOOP("OrqVIZO", "Mixed"),
+};
+
+struct Product
+{
+    quint8 code;
+    const char *name; // not translated
+};
+const Product products[] = {
+    {1, "ORQ-VIZO360-I"}, {2, "ORQ-VIZO90-I"}, {3, "ORQ-VIZO180-O"},
+    {4, "ORQ-VIZO90-O"},  {5, "ORQ-QBAR30"},   {6, "ORQ-QBAR100"},
+};
+
+QString trVizo(const char *text)
+{
+    return QCoreApplication::translate("OrqVIZO", text);
+}
+
+// The mode combo matched by text: a code the combo has no item for shows "Disabled"
+// and goes back to the device as it was read until the user picks a mode.
+ParamBinding modeBinding(quint8 id, QComboBox *combo)
+{
+    return ParamBinding(
+        id, 1,
+        [combo](const QByteArray &b) {
+            const quint8 code = quint8(b.at(0));
+            const char *text = code < ModeCount ? modeTexts[code] : modeTexts[0];
+            combo->setCurrentIndex(
+                combo->findText(trVizo(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        },
+        [combo]() {
+            const QString text = combo->currentText();
+            for (int code = 0; code < ModeCount; ++code) {
+                if (text == trVizo(modeTexts[code]))
+                    return QByteArray(1, char(code));
+            }
+            return QByteArray(1, char(OrqVIZO::ModeDisabled));
+        },
+        combo);
+}
+} // namespace
 
 OrqVIZO::OrqVIZO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-         QWidget *parent)
-    : OrqObject(orqType, orqSubType, orqRev, nebType, parent)
+                 QWidget *parent)
+    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqVIZO),
+      m_programs(FirstCalendar)
 {
     init();
 }
 
-OrqVIZO::OrqVIZO(Comm *comm, QWidget *parent) : OrqObject(comm, parent, true)
+OrqVIZO::OrqVIZO(Comm *comm, QWidget *parent)
+    : OrqPage(comm, parent), ui(new Ui::OrqVIZO), m_programs(FirstCalendar)
 {
     init();
 }
 
-void OrqVIZO::init()
+OrqVIZO::~OrqVIZO()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(fullName(), this);
-    label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
-    layout->addStretch();
+    stopPoll();
+    delete ui;
+}
+
+QString OrqVIZO::productName(quint8 code)
+{
+    for (const Product &p : products) {
+        if (p.code == code)
+            return QString::fromLatin1(p.name);
+    }
+    return tr("Unknown product");
+}
+
+OrqPage::Setup OrqVIZO::setupForm()
+{
+    ui->setupUi(this);
+    connect(ui->comboBoxVizoMode, SIGNAL(currentIndexChanged(QString)), this,
+            SLOT(on_presenceModeChanged(QString)));
+    on_presenceModeChanged(ui->comboBoxVizoMode->currentText());
+    ui->widgetDataLoggingCfg->setCheckable(true);
+
+    Setup s;
+    s.general = ui->widgetGeneralCfg;
+    s.radio = ui->widgetRadioCfg;
+    s.logging = ui->widgetDataLoggingCfg;
+    s.clock = ui->widgetTimeStamp;
+    s.thresholds = {
+        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
+        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
+    };
+    s.classChoice = ClassChoice;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.lteOffered = false;
+    s.connectLtemSignal = true;
+    // The device takes a new technology without a restart from the page.
+    s.restartOnTechnologyChange = false;
+    s.minRevRepeat = MinRevRepeat;
+    s.minRevLed = MinRevLed;
+    s.loggedWays = {2, 2};
+    s.largeFrameRev = LargeFrameRev;
+    s.minRevFullRate = MinRevFullRate;
+    s.lteBranch = true;
+    s.pollIntervalMs = PollIntervalMs;
+    return s;
+}
+
+void OrqVIZO::registerParams()
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(TemperatureThreshold, tr("Temperature threshold"),
+                tr("Bad threshold configuration"), true);
+    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
+                true);
+    defineParam(TemperatureOffset, tr("Temperature Offset"),
+                tr("Bad Temperature offset configuration"), false);
+    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
+                tr("Bad calibration coefficient values"), false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                tr("Bad bounce time for vibration sensor"), false);
+    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                tr("Bad dead time for vibration sensor"), false);
+    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                tr("Bad repeat unacquitted frame configuration"), true);
+    for (int n = 1; n <= CalendarPrograms::Count; ++n)
+        defineParam(quint8(FirstCalendar + n - 1), tr("Calendar program %1").arg(n),
+                    tr("Bad calendar program %1").arg(n), true);
+    defineParam(AlarmDeadTime, tr("Dead time alarm"), tr("Bad dead time alarm"), false);
+    defineParam(PeriodsWithoutPresence,
+                tr("Number of sampling periods without presence detection before reactivating "
+                   "alarms"),
+                tr("Invalid number of periods without presence detection"), false);
+    defineParam(PresenceModeParam, tr("Presence detection mode"),
+                tr("Invalid presence detection mode"), false);
+    defineParam(ProductType, tr("Type of VIZO"), tr("Inexistent VIZO type"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+
+    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+                               ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
+    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    bind(ParamBinding::spin(AlarmDeadTime, 2, ui->spinBox_vizoDeadTime));
+    bind(ParamBinding::spin(PeriodsWithoutPresence, 1, ui->spinBox_vizoZeroNbr));
+    bind(modeBinding(PresenceModeParam, ui->comboBoxVizoMode));
+}
+
+// ---- Parameters to widgets -------------------------------------------------------------
+
+void OrqVIZO::decodeValue(const OrqParam &param)
+{
+    const quint8 id = param.param();
+    switch (id) {
+    case KeepAlive:
+        setKeepAliveCode(param);
+        break;
+    case RadioConfiguration:
+        decodeRadioConfig(param);
+        break;
+    case Timestamp:
+        if (isPlain(param, 1))
+            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
+        break;
+    case TemperatureThreshold:
+        TempHumThreshold::decodeChunk(id, param, ui->wThresholdTemp);
+        break;
+    case HumidityThreshold:
+        TempHumThreshold::decodeChunk(id, param, ui->wThresholdHum);
+        break;
+    case RepeatFrame:
+        if (currentTechnology == XEV_TYPE_LORAWAN)
+            decodeRepeatFrame(param);
+        break;
+    case ProductType:
+        if (isPlain(param, 1))
+            ui->textProductType->setText(productName(param.toU8()));
+        else
+            qCWarning(lcRail) << "product type of" << param.size() << "bytes ignored";
+        break;
+    default:
+        decodeCalendarProgram(param);
+        break;
+    }
+}
+
+OrqParam OrqVIZO::encodeCalendarProgram(int number) const
+{
+    return m_programs.encode(number, true);
+}
+
+int OrqVIZO::decodeCalendarProgram(const OrqParam &param)
+{
+    return m_programs.decode(param) ? 0 : -1;
+}
+
+// ---- Widgets to parameters -------------------------------------------------------------
+
+void OrqVIZO::getValues()
+{
+    addParam(keepAliveCode());
+    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
+    addParam(dataLoggingParam());
+    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
+    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
+    addParam(bound(TemperatureOffset));
+    addParam(bound(TemperatureCoefficient));
+    if (hasRadioTechnology())
+        addParam(radioTechnologyParam());
+    addParam(bound(VibrationBounceTime));
+    addParam(bound(VibrationDeadTime));
+    addParam(bound(AlarmDeadTime));
+    addParam(bound(PeriodsWithoutPresence));
+    addParam(bound(PresenceModeParam));
+    for (int n = 1; n <= CalendarPrograms::Count; ++n)
+        addParam(encodeCalendarProgram(n));
+    if (currentTechnology == XEV_TYPE_LORAWAN)
+        addParam(repeatFrameParam(RepeatFrame));
+}
+
+// ---- Rules -----------------------------------------------------------------------------
+
+void OrqVIZO::on_presenceModeChanged(const QString &)
+{
+    ui->pushButton_cfgOutCalendar->setEnabled(ui->comboBoxVizoMode->currentText()
+                                              == trVizo(modeTexts[ModeCalendar]));
+}
+
+// ---- Schedule dialog -------------------------------------------------------------------
+
+void OrqVIZO::on_pushButton_cfgOutCalendar_clicked()
+{
+    QVector<OutCalendarEntry> modes;
+    for (int code = 0; code < int(sizeof scheduleTexts / sizeof scheduleTexts[0]); ++code)
+        modes.append({trVizo(scheduleTexts[code]), quint8(code)});
+    dlgOutCalendarCfg *dialog =
+        m_programs.createDialog(this, tr("Schedule presence mode"), modes, false,
+                                tr("Mode inside program range"), tr("Mode outside program range"));
+    m_dialog = dialog;
+    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
+    const BusyGuard busy(this);
+    dialog->exec();
+}
+
+void OrqVIZO::outCalendarDialog_closed(int result)
+{
+    auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
+    if (!dialog)
+        dialog = m_dialog;
+    m_programs.dialogFinished(dialog, result);
+    // One dialog a click: it goes once closed.
+    if (dialog)
+        dialog->deleteLater();
+}
+
+// ---- Live values -----------------------------------------------------------------------
+
+void OrqVIZO::readLiveValues()
+{
+    QByteArray data;
+    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
+        return;
+    ui->label_lastTemp->setText(TempHumLive::temperature(data));
+    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
+        return;
+    ui->label_lastHum->setText(TempHumLive::humidity(data));
+    if (readLive(LiveCounter, 4, &data) == Live::Gone)
+        return;
+    ui->label_lastCounter->setText(data.size() == 4 ? QString::number(OrqParam(0, data).toU32())
+                                                    : notAvailable());
 }

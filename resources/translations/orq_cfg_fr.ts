@@ -4871,6 +4871,500 @@ Redémarrer maintenant ?</translation>
     </message>
 </context>
 <context>
+    <name>OrqQuiro</name>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad calendar program %1</source>
+        <translation>Mauvais programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad pilot wire calendar configuration</source>
+        <translation>Mauvaise configuration du calendrier du fil pilote</translation>
+    </message>
+    <message>
+        <source>Bad pilot wire configuration</source>
+        <translation>Mauvaise configuration du fil pilote</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Calendar program %1</source>
+        <translation>Programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Comfort</source>
+        <translation>Confort</translation>
+    </message>
+    <message>
+        <source>Comfort -1°C</source>
+        <translation>Confort -1°C</translation>
+    </message>
+    <message>
+        <source>Comfort -2°C</source>
+        <translation>Confort -2°C</translation>
+    </message>
+    <message>
+        <source>Configure calendar programs</source>
+        <translation>Configurer les programmes du calendrier</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Default calendar mode</source>
+        <translation>Mode par défaut du calendrier</translation>
+    </message>
+    <message>
+        <source>Eco</source>
+        <translation>Éco</translation>
+    </message>
+    <message>
+        <source>Frost Protection</source>
+        <translation>Hors gel</translation>
+    </message>
+    <message>
+        <source>Frost protection</source>
+        <translation>Hors gel</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Humidity threshold</source>
+        <translation>Seuil d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Mode inside program range</source>
+        <translation>Mode dans la plage du programme</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message>
+        <source>Pilot Wire Calendar Default Mode</source>
+        <translation>Mode par défaut du calendrier du fil pilote</translation>
+    </message>
+    <message>
+        <source>Pilot Wire Mode</source>
+        <translation>Mode du fil pilote</translation>
+    </message>
+    <message>
+        <source>Pilot wire</source>
+        <translation>Fil pilote</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Schedule pilot wire mode</source>
+        <translation>Programmer le mode du fil pilote</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature and humidity sensor</source>
+        <translation>Capteur de température et d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last Humidity measured</source>
+        <translation>dernière humidité mesurée</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+</context>
+<context>
+    <name>OrqVIZO</name>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Temperature offset configuration</source>
+        <translation>Mauvaise configuration du décalage de température</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Bad calendar program %1</source>
+        <translation>Mauvais programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Bad calibration coefficient values</source>
+        <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad dead time alarm</source>
+        <translation>Mauvais temps mort de l&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad threshold configuration</source>
+        <translation>Mauvaise configuration du seuil</translation>
+    </message>
+    <message>
+        <source>Bounce time (ms)</source>
+        <translation>Temps de rebond (ms)</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Calendar program %1</source>
+        <translation>Programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Configuration of presence detection</source>
+        <translation>Configuration de la détection de présence</translation>
+    </message>
+    <message>
+        <source>Configure Calendar Mode</source>
+        <translation>Configurer le mode calendrier</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Datalogging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Deactivated</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Dead time (min)</source>
+        <translation>Temps mort (min)</translation>
+    </message>
+    <message>
+        <source>Dead time alarm</source>
+        <translation>Temps mort de l&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Dead time of alarm in minutes (alarm mode only)</source>
+        <translation>Temps mort de l&apos;alarme en minutes (mode alarme uniquement)</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Paramètres généraux</translation>
+    </message>
+    <message>
+        <source>Humidity threshold</source>
+        <translation>Seuil d&apos;humidité</translation>
+    </message>
+    <message>
+        <source>Inexistent VIZO type</source>
+        <translation>Type de VIZO inexistant</translation>
+    </message>
+    <message>
+        <source>Invalid number of periods without presence detection</source>
+        <translation>Nombre de périodes sans détection de présence invalide</translation>
+    </message>
+    <message>
+        <source>Invalid presence detection mode</source>
+        <translation>Mode de détection de présence invalide</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>Mixte</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Mode inside program range</source>
+        <translation>Mode dans la plage du programme</translation>
+    </message>
+    <message>
+        <source>Mode outside program range</source>
+        <translation>Mode hors de la plage du programme</translation>
+    </message>
+    <message>
+        <source>Number of sampling periods without presence detection before reactivating alarms</source>
+        <translation>Nombre de périodes d&apos;échantillonnage sans détection de présence avant de réactiver les alarmes</translation>
+    </message>
+    <message>
+        <source>Number of sampling periods without presence detection before reactivating alarms (mixed mode only)</source>
+        <translation>Nombre de périodes d&apos;échantillonnage sans détection de présence avant de réactiver les alarmes (mode mixte uniquement)</translation>
+    </message>
+    <message>
+        <source>Presence detection mode</source>
+        <translation>Mode de détection de présence</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Radio settings</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Real time measurement</source>
+        <translation>Mesure en temps réel</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Schedule presence mode</source>
+        <translation>Programmer le mode de présence</translation>
+    </message>
+    <message>
+        <source>Temperature Offset</source>
+        <translation>Décalage de température</translation>
+    </message>
+    <message>
+        <source>Temperature calibration</source>
+        <translation>Étalonnage de la température</translation>
+    </message>
+    <message>
+        <source>Temperature coefficient</source>
+        <translation>Coefficient de température</translation>
+    </message>
+    <message>
+        <source>Temperature threshold</source>
+        <translation>Seuil de température</translation>
+    </message>
+    <message>
+        <source>Temperature, humidity and presence sensors</source>
+        <translation>Capteurs de température, d&apos;humidité et de présence</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Time settings</source>
+        <translation>Paramètres de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Type of VIZO</source>
+        <translation>Type de VIZO</translation>
+    </message>
+    <message>
+        <source>Unknown VIZO reference</source>
+        <translation>Référence VIZO inconnue</translation>
+    </message>
+    <message>
+        <source>Unknown product</source>
+        <translation>Produit inconnu</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Vibration</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>coefficient</source>
+        <translation>coefficient</translation>
+    </message>
+    <message>
+        <source>last Counter</source>
+        <translation>dernier compteur</translation>
+    </message>
+    <message>
+        <source>last Humidity measured</source>
+        <translation>dernière humidité mesurée</translation>
+    </message>
+    <message>
+        <source>last T°C measured</source>
+        <translation>dernière T°C mesurée</translation>
+    </message>
+    <message>
+        <source>offset</source>
+        <translation>décalage</translation>
+    </message>
+</context>
+<context>
     <name>OrqZentaAir</name>
     <message>
         <source>Datalogging</source>

@@ -132,6 +132,9 @@ const Row rows[] = {
     {6, 0, 0x320, 3},
     {6, 0, 0x320, 4},
     {6, 0, 0x300, 5},
+    // Presence and pilot-wire pages.
+    {39, 0, 0x100, 14},
+    {40, 0, 0x100, 14},
 };
 
 // The file of exactly that row: the catalogue's lookup by revision leaves the sub-type
@@ -158,6 +161,78 @@ void setRailDefaults(OrqRailDio16 *page)
     for (int n = 1; n <= page->inputCount(); ++n)
         params << OrqParam(quint8(9 + n), quint8(0xC0));
     page->setValues(params);
+}
+
+// Models whose files ship settings of their own, one parameter a line.
+struct Setting
+{
+    quint32 orqType;
+    quint8 id;
+    const char *hex;
+    bool buffered;
+};
+const Setting settings[] = {
+    // Presence: keep-alive every day, data logging every hour, vibration on (5 s bounce,
+    // 1 day dead time), 2 periods without presence, mixed mode; program 1 every day from
+    // 08:00 to 18:00 UTC, mixed inside and alarm outside, the others with no weekday.
+    {39, 3, "06", false},
+    {39, 4, "00", true},
+    {39, 11, "00", false},
+    {39, 20, "003c00", true},
+    {39, 22, "d007000032000000", true},
+    {39, 23, "401fd007f4010000", true},
+    {39, 24, "0000", false},
+    {39, 25, "e803", false},
+    {39, 5, "01", false},
+    {39, 28, "8813", false},
+    {39, 29, "a005", false},
+    {39, 37, "0000", false},
+    {39, 38, "02", false},
+    {39, 39, "03", false},
+    {39, 30, "1e04387f0301", true},
+    {39, 31, "1e0438000000", true},
+    {39, 32, "1e0438000000", true},
+    {39, 33, "1e0438000000", true},
+    {39, 34, "1e0438000000", true},
+    {39, 35, "1e0438000000", true},
+    {39, 36, "1e0438000000", true},
+    {39, 13, "0000", true},
+    // Pilot wire: keep-alive every day, data logging every hour, comfort mode with frost
+    // protection as the calendar's default; program 1 every day from 08:00 to 18:00 UTC,
+    // comfort then frost protection, the others with no weekday.
+    {40, 3, "06", false},
+    {40, 4, "00", true},
+    {40, 11, "00", false},
+    {40, 20, "003c00", true},
+    {40, 22, "d007000032000000", true},
+    {40, 23, "401fd007f4010000", true},
+    {40, 24, "0000", false},
+    {40, 25, "e803", false},
+    {40, 14, "00", false},
+    {40, 37, "01", false},
+    {40, 38, "03", false},
+    {40, 30, "1e04387f0103", true},
+    {40, 31, "1e0438000303", true},
+    {40, 32, "1e0438000303", true},
+    {40, 33, "1e0438000303", true},
+    {40, 34, "1e0438000303", true},
+    {40, 35, "1e0438000303", true},
+    {40, 36, "1e0438000303", true},
+    {40, 13, "0000", true},
+    {40, 5, "01", false},
+};
+
+void setModelDefaults(OrqObject *page, quint32 orqType)
+{
+    QList<OrqParam> params;
+    for (const Setting &s : settings) {
+        if (s.orqType != orqType)
+            continue;
+        const QByteArray data = QByteArray::fromHex(s.hex);
+        params << (s.buffered ? OrqParam(s.id, data, quint8(0)) : OrqParam(s.id, data));
+    }
+    if (!params.isEmpty())
+        page->setValues(params);
 }
 
 } // namespace
@@ -191,6 +266,7 @@ int main(int argc, char **argv)
         }
         if (auto *rail = qobject_cast<OrqRailDio16 *>(page.get()))
             setRailDefaults(rail);
+        setModelDefaults(page.get(), row.orqType);
         const QString path = out.filePath(resource.mid(prefix.size()));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
