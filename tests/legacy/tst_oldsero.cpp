@@ -45,6 +45,8 @@ private slots:
     void writeMaster();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void bytesNoEntrySelects_data();
+    void bytesNoEntrySelects();
     void unknownModeGoesBackAsRead();
     void frameGapReadAndWritten();
     void frameChain();
@@ -536,6 +538,56 @@ void TestOldSero::readThenWriteChangesNothing()
     QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 
+void TestOldSero::bytesNoEntrySelects_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("written");
+    const QByteArray slave = slaveImage();
+    QByteArray baud9 = slave;
+    baud9[5] = 9;
+    QByteArray baud1 = slave;
+    baud1[5] = 1;
+    QByteArray minutes5 = masterImage();
+    minutes5[6] = 5;
+    QByteArray minutes15 = masterImage();
+    minutes15[6] = 15;
+    QByteArray hours24 = masterImage();
+    hours24[5] = 24;
+    QByteArray sevenBitsNoParity = bridgeImage();
+    sevenBitsNoParity[14] = 7;
+    sevenBitsNoParity[15] = 0;
+    // Not set (-1) and written back as read; an entry chosen is written as its code.
+    QTest::newRow("baud code 9") << baud9 << "comboBox_baudrate_Slave_ORQ_SERO_r00" << 5 << -1 << 1 << 3;
+    QTest::newRow("baud code 1") << baud1 << "comboBox_baudrate_Slave_ORQ_SERO_r00" << 5 << -1 << 0 << 2;
+    QTest::newRow("minutes 5") << minutes5 << "comboBox_Min_Master_ORQ_SERO_r00" << 6 << -1 << 0 << 10;
+    QTest::newRow("hours 24") << hours24 << "comboBox_Heur_Master_ORQ_SERO_r00" << 5 << -1 << 23 << 23;
+    QTest::newRow("7 bits, parity 0") << sevenBitsNoParity << "comboBox_parity_Bridge_ORQ_SERO_r00" << 15 << -1 << 1 << 3;
+    // Shown as "10", kept as 15 while untouched.
+    QTest::newRow("minutes 15") << minutes15 << "comboBox_Min_Master_ORQ_SERO_r00" << 6 << 0 << 2 << 30;
+}
+
+void TestOldSero::bytesNoEntrySelects()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, combo);
+    QFETCH(int, at);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(int, written);
+    attach(configuration);
+    QComboBox *box = child<QComboBox>(window, combo.toLatin1());
+    QCOMPARE(box->currentIndex(), shown);
+    QCOMPARE(byteAt(sendWrite(), at), byteAt(configuration, at));
+    box->setCurrentIndex(chosen);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, at), written);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
+}
+
 void TestOldSero::unknownModeGoesBackAsRead()
 {
     const QByteArray config = image(7, {{3, 1}, {9, 2}, {40, 3}});
@@ -773,7 +825,6 @@ void TestOldSero::rs232AfterRs485OpensTheFormat()
 
     // From 2.4 on, RS485 keeps the parity editable, with 8 data bits and 1 stop bit.
     device->setMeasurement(informationImage(5, "2.4"));
-    window->form();
     child<QPushButton>(window, "pushButton_DefaultConfiguration_ORQ_SERO_r00")->click();
     page()->readInformation();
     dataBits->setCurrentIndex(0);
