@@ -11,6 +11,7 @@
 #include "app/LogCategories.h"
 #include "legacy/Hid.h"
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldSeroPage.h"
 #include "legacy/OldTenzoPage.h"
 #include "legacy/OldZenta868Page.h"
 #include "legacy/OldZentaR10Page.h"
@@ -34,7 +35,7 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0235, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0390, "page_PULSX_PS_r20", nullptr},
     {0x0344, "page_ORQ_PULSIO_LoRa", nullptr},
-    {0x02B1, "page_ORQ_SERO_r00", nullptr},
+    {0x02B1, "page_ORQ_SERO_r00", &MainWindowOld::EnablePageORQ_SERO_r00},
     {0x0302, "page_ORQ_HOPR_r00", nullptr},
     {0x0354, "page_ORQ_SEROLW_r00", nullptr},
     {0x0293, "page_ORQ_TENZO_r20", &MainWindowOld::EnablePageTENZO_r20},
@@ -56,6 +57,7 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     m_zentaR10 = new OldZentaR10Page(this);
     m_zentaR20 = new OldZentaR20Page(this);
     m_zenta868 = new OldZenta868Page(this);
+    m_sero = new OldSeroPage(this);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -195,6 +197,11 @@ void MainWindowOld::EnablePageZENTA_r20(bool enable)
 void MainWindowOld::EnablePageZENTA_868(bool enable)
 {
     m_zenta868->enable(enable);
+}
+
+void MainWindowOld::EnablePageORQ_SERO_r00(bool enable)
+{
+    m_sero->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

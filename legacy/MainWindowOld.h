@@ -9,6 +9,7 @@
 
 class Hid;
 class OldPageCycle;
+class OldSeroPage;
 struct PyraPagesState;
 class OldTenzoPage;
 class OldZenta868Page;
@@ -68,6 +69,7 @@ public slots:
     void EnablePageZENTA_r10(bool enable);
     void EnablePageZENTA_r20(bool enable);
     void EnablePageZENTA_868(bool enable);
+    void EnablePageORQ_SERO_r00(bool enable);
     // Temperature pages (PyraPages.cpp).
     void EnablePagePYRA(bool enable);
     void EnablePagePYRA_r20(bool enable);
@@ -154,6 +156,7 @@ private:
     OldZentaR10Page *m_zentaR10 = nullptr;
     OldZentaR20Page *m_zentaR20 = nullptr;
     OldZenta868Page *m_zenta868 = nullptr;
+    OldSeroPage *m_sero = nullptr;
 };
 
 #endif

@@ -174,7 +174,8 @@ void OldPageCycle::write()
 
     transmit[0] = 0;
     transmit[1] = OldHidFrame::WriteConfiguration;
-    OldHidFrame::putClock(transmit, now);
+    if (m_page.clock)
+        OldHidFrame::putClock(transmit, now);
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
     if (m_page.resultLabel)

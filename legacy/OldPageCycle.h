@@ -51,6 +51,9 @@ public:
         std::function<void(const quint8 *image)> decode;
         // Shows a complete measurement image; none: the page has no live value.
         std::function<void(const quint8 *image)> showMeasurement;
+        // The write sends the PC clock in bytes 2 to 9; false: the image has no
+        // clock and its fields start at byte 2.
+        bool clock = true;
         // Fills the configuration fields of a write image (from byte 10 on) and
         // returns the text of the warning that refuses the write, empty when the
         // fields are valid.

@@ -8687,6 +8687,120 @@ Numérique et analogique</translation>
         <translation>Mesure analogique</translation>
     </message>
     <message>
+        <source>Velto Orbiq
+Radio 868/SF8 and Serial</source>
+        <translation>Velto Orbiq
+Radio 868/SF8 et série</translation>
+    </message>
+    <message>
+        <source>Serial parameters</source>
+        <translation>Paramètres série</translation>
+    </message>
+    <message>
+        <source>Baudrate:</source>
+        <translation>Débits (bps) :</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Modbus parameter</source>
+        <translation>Paramètres Modbus</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Délai max</translation>
+    </message>
+    <message>
+        <source>Code function</source>
+        <translation>Code fonction</translation>
+    </message>
+    <message>
+        <source>Frames parameters</source>
+        <translation>Paramètres de trames</translation>
+    </message>
+    <message>
+        <source>Frame:</source>
+        <translation>Trame:</translation>
+    </message>
+    <message>
+        <source>Frame1</source>
+        <translation>Trame 1</translation>
+    </message>
+    <message>
+        <source>Frame2</source>
+        <translation>Trame 2</translation>
+    </message>
+    <message>
+        <source>Frame3</source>
+        <translation>Trame 3</translation>
+    </message>
+    <message>
+        <source>Frame4</source>
+        <translation>Trame 4</translation>
+    </message>
+    <message>
+        <source>Frame5</source>
+        <translation>Trame 5</translation>
+    </message>
+    <message>
+        <source>Frame6</source>
+        <translation>Trame 6</translation>
+    </message>
+    <message>
+        <source>@Device:</source>
+        <translation>Adresse appareil :</translation>
+    </message>
+    <message>
+        <source>@Registers:</source>
+        <translation>Adresse registres :</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Longueur :</translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation>Pont</translation>
+    </message>
+    <message>
+        <source>@Modem:</source>
+        <translation>Adresse Modem :</translation>
+    </message>
+    <message>
+        <source>Radio parameters</source>
+        <translation>Paramètres radio</translation>
+    </message>
+    <message>
+        <source>Bridge mode</source>
+        <translation>Mode Bridge</translation>
+    </message>
+    <message>
+        <source>Short range radio</source>
+        <translation>Radio courte portée</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avancé</translation>
+    </message>
+    <message>
+        <source>Energy saving mode</source>
+        <translation>Mode économie d&apos;énergie</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Writing configuration...</source>
+        <translation>Écriture de la configuration...</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Défaut</translation>
+    </message>
+    <message>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
