@@ -9,6 +9,9 @@
 
 class Hid;
 class OldPageCycle;
+class OldPulsa4Page;
+class OldPulsa868Page;
+class OldPulsaPage;
 struct PyraPagesState;
 class OldTenzoPage;
 class OldZenta868Page;
@@ -73,6 +76,11 @@ public slots:
     void EnablePagePYRA_r20(bool enable);
     void EnablePagePYRA2D_r10(bool enable);
     void EnablePagePYRA_868(bool enable);
+    // Digital-input pages.
+    void EnablePagePULSA(bool enable);
+    void EnablePagePULSA_r2x(bool enable);
+    void EnablePagePULSA4_r2x(bool enable);
+    void EnablePagePULSA2_868_r_10(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
@@ -154,6 +162,10 @@ private:
     OldZentaR10Page *m_zentaR10 = nullptr;
     OldZentaR20Page *m_zentaR20 = nullptr;
     OldZenta868Page *m_zenta868 = nullptr;
+    OldPulsaPage *m_pulsa = nullptr;
+    OldPulsaPage *m_pulsaR2x = nullptr;
+    OldPulsa4Page *m_pulsa4 = nullptr;
+    OldPulsa868Page *m_pulsa868 = nullptr;
 };
 
 #endif
