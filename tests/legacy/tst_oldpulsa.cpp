@@ -55,6 +55,7 @@ private slots:
     void resetBytes();
     void refusedExchange_data();
     void refusedExchange();
+    void oneExchangeAtATime();
 
     void pulsa4Options_data();
     void pulsa4Options();
@@ -689,6 +690,24 @@ void TestOldPulsa::refusedExchange()
         after << label->text();
     // A refused reset leaves the counters as read.
     QCOMPARE(after, before);
+}
+
+void TestOldPulsa::oneExchangeAtATime()
+{
+    attach(0x2E3, image(0x2E3, {{11, 0x11}, {12, 10}, {13, 3}}));
+    device->setReplyInterval(100);
+    const int before = device->requests().size();
+    bool clickedDuring = false;
+    // "Erase" pressed while the write waits for its answer: not a second exchange.
+    QTimer::singleShot(30, this, [&] {
+        clickedDuring = true;
+        w<QPushButton>("pushButton_RAZ_PULSA_r2x")->click();
+    });
+    QVERIFY(!click("pushButton_Configurer_PULSA_r2x", OldHidFrame::WriteConfiguration).isEmpty());
+    QVERIFY(clickedDuring);
+    QCOMPARE(device->requests().size(), before + 1);
+    QCOMPARE(device->counterResets(), 0);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA_r2x")->text(), QStringLiteral("OK"));
 }
 
 // ---------------------------------------------------------------------------
