@@ -227,6 +227,7 @@ void OldPulsa4Page::setUp()
     Ui::MainWindowOld *f = m_window->form();
     m_edge1 = 0;
     m_edge2 = 0;
+    m_joinMode = false;
     showEdge(f->pushButton_Front_entree_numerique1_PULSA4_r2x, 0);
     showEdge(f->pushButton_Front_entree_numerique2_PULSA4_r2x, 0);
     for (QGroupBox *box : {f->groupBox_Entree1_PULSA4_r2x, f->groupBox_Entree2_PULSA4_r2x,
@@ -254,7 +255,8 @@ void OldPulsa4Page::decode(const quint8 *image)
     QComboBox *join = f->comboBox_lorawan_joinMode_PULSA4_r2x;
     QCheckBox *local = f->checkBox_radio_local_PULSA4_r2x;
     local->hide();
-    if ((options & RadioBits) && (options & LoRaWanBit)) {
+    m_joinMode = (options & RadioBits) && (options & LoRaWanBit);
+    if (m_joinMode) {
         OldPageCycle::fillCombo(join, {QStringLiteral("Join mode : OTAA"), QStringLiteral("Join mode : ABP")}, 2);
         join->setCurrentIndex(options & JoinModeBit);
         join->show();
@@ -320,8 +322,8 @@ QString OldPulsa4Page::encode(quint8 *image, bool reset)
         const QByteArray &read = m_window->pageCycle()->configuration();
         if (read.size() > Options)
             options |= quint8(read.at(Options)) & RadioBits;
-        // Shown by a read, not merely on screen: batch use never shows the page.
-        if (!join->isHidden())
+        // Shown by this device's answer, not by the form or an earlier device.
+        if (m_joinMode)
             options |= LoRaWanBit | (join->currentIndex() == 1 ? JoinModeBit : 0);
         else
             options |= local ? JoinModeBit : 0;

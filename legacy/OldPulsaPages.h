@@ -67,6 +67,8 @@ private:
     OldPulsa::Period *m_period = nullptr;
     int m_edge1 = 0;
     int m_edge2 = 0;
+    // The last read reported a LoRaWAN join mode.
+    bool m_joinMode = false;
 };
 
 // The two-input page with an 868 MHz radio, PULSA2_868_r_10: a slave that only
