@@ -12,6 +12,7 @@
 #include "legacy/Hid.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSeroPage.h"
+#include "legacy/OldPulsaPages.h"
 #include "legacy/OldTenzoPage.h"
 #include "legacy/OldZenta868Page.h"
 #include "legacy/OldZentaR10Page.h"
@@ -27,10 +28,10 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x02A9, "page_ORQ_ZENTA_r10", &MainWindowOld::EnablePageZENTA_r10},
     {0x02AA, "page_ORQ_ZENTA_r20", &MainWindowOld::EnablePageZENTA_r20},
     {0x027C, "page_ORQ_ZENTA_868", &MainWindowOld::EnablePageZENTA_868},
-    {0x01C7, "page_ORQ_PULSA", nullptr},
-    {0x02E3, "page_ORQ_PULSA_r2x", nullptr},
-    {0x0317, "page_ORQ_PULSA4_r2x", nullptr},
-    {0x0372, "page_PULSA2_868_r_10", nullptr},
+    {0x01C7, "page_ORQ_PULSA", &MainWindowOld::EnablePagePULSA},
+    {0x02E3, "page_ORQ_PULSA_r2x", &MainWindowOld::EnablePagePULSA_r2x},
+    {0x0317, "page_ORQ_PULSA4_r2x", &MainWindowOld::EnablePagePULSA4_r2x},
+    {0x0372, "page_PULSA2_868_r_10", &MainWindowOld::EnablePagePULSA2_868_r_10},
     {0x0222, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0235, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0390, "page_PULSX_PS_r20", nullptr},
@@ -58,6 +59,10 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     m_zentaR20 = new OldZentaR20Page(this);
     m_zenta868 = new OldZenta868Page(this);
     m_sero = new OldSeroPage(this);
+    m_pulsa = new OldPulsaPage(this, OldPulsaPage::Model::Pulsa);
+    m_pulsaR2x = new OldPulsaPage(this, OldPulsaPage::Model::PulsaR2x);
+    m_pulsa4 = new OldPulsa4Page(this);
+    m_pulsa868 = new OldPulsa868Page(this);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -202,6 +207,26 @@ void MainWindowOld::EnablePageZENTA_868(bool enable)
 void MainWindowOld::EnablePageORQ_SERO_r00(bool enable)
 {
     m_sero->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSA(bool enable)
+{
+    m_pulsa->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSA_r2x(bool enable)
+{
+    m_pulsaR2x->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSA4_r2x(bool enable)
+{
+    m_pulsa4->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSA2_868_r_10(bool enable)
+{
+    m_pulsa868->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

@@ -10,6 +10,9 @@
 class Hid;
 class OldPageCycle;
 class OldSeroPage;
+class OldPulsa4Page;
+class OldPulsa868Page;
+class OldPulsaPage;
 struct PyraPagesState;
 class OldTenzoPage;
 class OldZenta868Page;
@@ -75,6 +78,11 @@ public slots:
     void EnablePagePYRA_r20(bool enable);
     void EnablePagePYRA2D_r10(bool enable);
     void EnablePagePYRA_868(bool enable);
+    // Digital-input pages.
+    void EnablePagePULSA(bool enable);
+    void EnablePagePULSA_r2x(bool enable);
+    void EnablePagePULSA4_r2x(bool enable);
+    void EnablePagePULSA2_868_r_10(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
@@ -157,6 +165,10 @@ private:
     OldZentaR20Page *m_zentaR20 = nullptr;
     OldZenta868Page *m_zenta868 = nullptr;
     OldSeroPage *m_sero = nullptr;
+    OldPulsaPage *m_pulsa = nullptr;
+    OldPulsaPage *m_pulsaR2x = nullptr;
+    OldPulsa4Page *m_pulsa4 = nullptr;
+    OldPulsa868Page *m_pulsa868 = nullptr;
 };
 
 #endif

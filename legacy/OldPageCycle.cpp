@@ -147,6 +147,19 @@ void OldPageCycle::measure()
 
 void OldPageCycle::write()
 {
+    Command command;
+    command.command = OldHidFrame::WriteConfiguration;
+    command.button = m_page.writeButton;
+    command.progressIntervalMs = m_page.progressIntervalMs;
+    command.withClock = m_page.clock;
+    command.encode = m_page.encode;
+    command.invalidTitle = m_page.invalidTitle;
+    command.done = m_page.written;
+    run(command);
+}
+
+void OldPageCycle::run(const Command &command)
+{
     if (m_writing || !m_page.page)
         return;
     m_writing = true;
@@ -155,11 +168,11 @@ void OldPageCycle::write()
     quint8 *transmit = m_window->transmitImage();
     memset(transmit, 0, MainWindowOld::ImageSize);
 
-    const QString refusal = m_page.encode ? m_page.encode(transmit) : QString();
+    const QString refusal = command.encode ? command.encode(transmit) : QString();
     if (!refusal.isEmpty()) {
         if (m_page.resultLabel)
             m_page.resultLabel->setText(m_page.invalidResult);
-        QMessageBox box(QMessageBox::Warning, m_page.invalidTitle, refusal,
+        QMessageBox box(QMessageBox::Warning, command.invalidTitle, refusal,
                         QMessageBox::Ok, m_window);
         box.setDefaultButton(QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
@@ -173,11 +186,12 @@ void OldPageCycle::write()
     }
 
     transmit[0] = 0;
-    transmit[1] = OldHidFrame::WriteConfiguration;
-    if (m_page.clock)
+    transmit[1] = command.command;
+    if (command.withClock)
         OldHidFrame::putClock(transmit, now);
-    if (m_page.writeButton)
-        m_page.writeButton->setEnabled(false);
+    QAbstractButton *button = command.button;
+    if (button)
+        button->setEnabled(false);
     if (m_page.resultLabel)
         m_page.resultLabel->setText(QStringLiteral("Configuration..."));
     if (m_measurementTimer)
@@ -186,7 +200,7 @@ void OldPageCycle::write()
     const auto reports = quint8(m_page.reports);
     const int sent = m_window->writeHidFrame(transmit, reports);
     if (m_progressTimer)
-        m_progressTimer->start(m_page.progressIntervalMs);
+        m_progressTimer->start(command.progressIntervalMs);
     int received = 0;
     if (sent == complete())
         received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);
@@ -198,14 +212,15 @@ void OldPageCycle::write()
     // Again with its previous interval: a page may have changed it.
     if (m_measurementTimer)
         m_measurementTimer->start();
-    else if (m_page.writeButton)
-        m_page.writeButton->setEnabled(true); // no measurement tick would do it
+    // The write button of a measuring page returns with the next measurement.
+    if (button && (!m_measurementTimer || button != m_page.writeButton))
+        button->setEnabled(true);
     if (m_page.progressBar)
         m_page.progressBar->setValue(0);
     const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;
-    if (m_page.written)
-        m_page.written(accepted);
+    if (command.done)
+        command.done(accepted);
 }

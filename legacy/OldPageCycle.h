@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "legacy/OldHidFrame.h"
+
 class MainWindowOld;
 class QAbstractButton;
 class QComboBox;
@@ -68,6 +70,21 @@ public:
         QString failedResult = QStringLiteral("Echec");
     };
 
+    // An acknowledged exchange started by a button of the page: the write, a
+    // counter reset, a restore of the factory configuration.
+    struct Command
+    {
+        quint8 command = OldHidFrame::WriteConfiguration;
+        QAbstractButton *button = nullptr;
+        int progressIntervalMs = ProgressIntervalMs;
+        // The PC clock goes into bytes 2 to 9.
+        bool withClock = true;
+        // As Page::encode; none: the request carries only its command (and clock).
+        std::function<QString(quint8 *image)> encode;
+        QString invalidTitle = QStringLiteral("Configuration invalide");
+        std::function<void(bool accepted)> done;
+    };
+
     explicit OldPageCycle(MainWindowOld *window);
 
     // Enabling with true sets the page up, reads it and makes it current;
@@ -80,6 +97,8 @@ public:
     // The write button: checks, writes the configuration with the clock, and
     // shows "OK", "Echec" or "Invalide".
     void write();
+    // Any acknowledged exchange of the page, with the write's checks and results.
+    void run(const Command &command);
 
     // Reads the configuration again and shows it; false (and the page keeps what
     // it shows) when the answer is not complete.

@@ -1,5 +1,5 @@
 // Draws the icons of the input trigger modes: a signal step with an arrow on the edge
-// that counts (rising, falling or both), 64 pixels square.
+// that counts (rising, falling or both), 64 pixels square, and 32 for the digital-input pages.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,12 +25,13 @@ void arrow(QPainter &p, qreal x, qreal yFrom, qreal yTo)
 }
 
 // A pulse: low, up at x1, high, down at x2, low.
-QImage draw(bool rising, bool falling)
+QImage draw(bool rising, bool falling, int size)
 {
-    QImage img(64, 64, QImage::Format_ARGB32);
+    QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
     const qreal low = 52, high = 12;
     const qreal x1 = rising && falling ? 18 : 32, x2 = rising && falling ? 46 : 64;
     QPainterPath path;
@@ -74,20 +75,25 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("ORQ_TENZO"));
+    out.mkpath(QStringLiteral("ORQ_PULSA"));
     const struct
     {
         const char *name;
         bool rising;
         bool falling;
+        int size;
     } icons[] = {
-        {"ORQ_TENZO/both_edges_64px.png", true, true},
-        {"ORQ_TENZO/rising_edge_64px.png", true, false},
-        {"ORQ_TENZO/falling_edge_64px.png", false, true},
+        {"ORQ_TENZO/both_edges_64px.png", true, true, 64},
+        {"ORQ_TENZO/rising_edge_64px.png", true, false, 64},
+        {"ORQ_TENZO/falling_edge_64px.png", false, true, 64},
+        {"ORQ_PULSA/both_edges_32px.png", true, true, 32},
+        {"ORQ_PULSA/rising_edge_32px.png", true, false, 32},
+        {"ORQ_PULSA/falling_edge_32px.png", false, true, 32},
     };
     int failures = 0;
     for (const auto &icon : icons) {
         const QString path = out.filePath(QString::fromLatin1(icon.name));
-        if (!draw(icon.rising, icon.falling).save(path)) {
+        if (!draw(icon.rising, icon.falling, icon.size).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ++failures;
         } else {

@@ -223,6 +223,20 @@ void drawFlatLogo(QPainter &p, const QRectF &r)
              h * 0.36, true);
 }
 
+// The header logo of the second digital-input page: the mark beside the name on a white tile.
+void drawTileLogo(QPainter &p, const QRectF &r)
+{
+    const qreal h = r.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+    const qreal mark = h * 0.5;
+    veltoMark(p, QRectF(r.left() + 6, r.center().y() - mark / 2, mark, mark));
+    p.setPen(orange);
+    drawText(p, QRectF(r.left() + mark + 9, r.top(), r.width() - mark - 12, h), QStringLiteral("VELTO"),
+             h * 0.3, true, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 // The write buttons' icon of the old-generation pages: a USB plug lying down.
 void drawUsbSmall(QPainter &p, const QRectF &r)
 {
@@ -257,6 +271,7 @@ const Icon icons[] = {
     {"software-update.png", 32, 32, drawSoftwareUpdate},
     {"Commun/velto_flat_small.png", 100, 59, drawFlatLogo},
     {"Commun/usb_h10px.png", 20, 10, drawUsbSmall},
+    {"Commun/velto_logo_2011_cmjn.png", 100, 59, drawTileLogo},
 };
 
 } // namespace

@@ -1,0 +1,116 @@
+#ifndef OLDPULSAPAGES_H
+#define OLDPULSAPAGES_H
+
+#include <QObject>
+#include <QString>
+
+#include "legacy/OldPageCycle.h"
+#include "legacy/OldPulsaFamily.h"
+
+class MainWindowOld;
+class QAbstractButton;
+class QLabel;
+class QSpinBox;
+
+// The two-input digital-input pages PULSA (French, no counters shown) and
+// PULSA_r2x (English, counters shown, hours up to 24): options, inputs and
+// meter-reading period, the write and the counter reset.
+class OldPulsaPage : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Model { Pulsa, PulsaR2x };
+
+    OldPulsaPage(MainWindowOld *window, Model model);
+
+    void enable(bool on);
+
+private:
+    void setUp();
+    void decode(const quint8 *image);
+    QString encode(quint8 *image, bool english);
+    void reset();
+
+    MainWindowOld *m_window;
+    Model m_model;
+    OldPageCycle::Page m_page;
+    OldPulsa::Input *m_input1 = nullptr;
+    OldPulsa::Input *m_input2 = nullptr;
+    OldPulsa::Period *m_period = nullptr;
+    QAbstractButton *m_cut = nullptr;
+    // Checked when bit 7 of the options is set, and its partner.
+    QAbstractButton *m_keepAliveSet = nullptr;
+    QAbstractButton *m_keepAliveClear = nullptr;
+    QAbstractButton *m_resetButton = nullptr;
+    QLabel *m_counter1 = nullptr;
+    QLabel *m_counter2 = nullptr;
+};
+
+// The four-input page PULSA4_r2x: two counters and two digital inputs switched
+// on by their group boxes, the LoRaWAN join mode when the device has one, and a
+// period of 10 to 30 minutes or whole hours.
+class OldPulsa4Page : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OldPulsa4Page(MainWindowOld *window);
+
+    void enable(bool on);
+
+private:
+    void setUp();
+    void decode(const quint8 *image);
+    QString encode(quint8 *image, bool reset);
+
+    MainWindowOld *m_window;
+    OldPageCycle::Page m_page;
+    OldPulsa::Period *m_period = nullptr;
+    int m_edge1 = 0;
+    int m_edge2 = 0;
+    // The last read reported a LoRaWAN join mode.
+    bool m_joinMode = false;
+};
+
+// The two-input page with an 868 MHz radio, PULSA2_868_r_10: a slave that only
+// relays its inputs, or a master with inputs, period, counters and addresses;
+// "Default" restores the factory configuration.
+class OldPulsa868Page : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OldPulsa868Page(MainWindowOld *window);
+
+    void enable(bool on);
+
+private:
+    // An address byte behind a spin box: written back as read while the box
+    // still shows what the read put there (a range may have clamped it).
+    struct HeldAddress
+    {
+        QSpinBox *box = nullptr;
+        int raw = 0;
+        int shown = -1;
+        bool held = false;
+        void hold(int value);
+        quint8 value() const;
+    };
+
+    void setUp();
+    void decode(const quint8 *image);
+    QString encode(quint8 *image);
+    void restored(bool accepted);
+    void dropHeld();
+
+    MainWindowOld *m_window;
+    OldPageCycle::Page m_page;
+    OldPulsa::Input *m_input1 = nullptr;
+    OldPulsa::Input *m_input2 = nullptr;
+    OldPulsa::Period *m_period = nullptr;
+    HeldAddress m_slaveModem;
+    HeldAddress m_masterModem;
+    HeldAddress m_masterRemote;
+    // The device has a role no tab shows (2 or 3) and no tab was chosen since.
+    int m_unknownRole = -1;
+};
+
+#endif
