@@ -10,6 +10,7 @@
 
 #include "app/LogCategories.h"
 #include "legacy/Hid.h"
+#include "legacy/OldDigitalIoPage.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldTenzoPage.h"
 #include "legacy/OldZenta868Page.h"
@@ -32,8 +33,8 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0372, "page_PULSA2_868_r_10", nullptr},
     {0x0222, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0235, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
-    {0x0390, "page_PULSX_PS_r20", nullptr},
-    {0x0344, "page_ORQ_PULSIO_LoRa", nullptr},
+    {0x0390, "page_PULSX_PS_r20", &MainWindowOld::EnablePagePULSX_PS_r20},
+    {0x0344, "page_ORQ_PULSIO_LoRa", &MainWindowOld::EnablePageORQ_PULSIO_LoRa},
     {0x02B1, "page_ORQ_SERO_r00", nullptr},
     {0x0302, "page_ORQ_HOPR_r00", nullptr},
     {0x0354, "page_ORQ_SEROLW_r00", nullptr},
@@ -56,6 +57,8 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     m_zentaR10 = new OldZentaR10Page(this);
     m_zentaR20 = new OldZentaR20Page(this);
     m_zenta868 = new OldZenta868Page(this);
+    m_pulsx = new OldDigitalIoPage(this, OldDigitalIoPage::Radio::Mhz868);
+    m_pulsio = new OldDigitalIoPage(this, OldDigitalIoPage::Radio::LoRa);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -195,6 +198,16 @@ void MainWindowOld::EnablePageZENTA_r20(bool enable)
 void MainWindowOld::EnablePageZENTA_868(bool enable)
 {
     m_zenta868->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSX_PS_r20(bool enable)
+{
+    m_pulsx->enable(enable);
+}
+
+void MainWindowOld::EnablePageORQ_PULSIO_LoRa(bool enable)
+{
+    m_pulsio->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

@@ -8,6 +8,7 @@
 #include "legacy/OldHidFrame.h"
 
 class Hid;
+class OldDigitalIoPage;
 class OldPageCycle;
 struct PyraPagesState;
 class OldTenzoPage;
@@ -73,6 +74,9 @@ public slots:
     void EnablePagePYRA_r20(bool enable);
     void EnablePagePYRA2D_r10(bool enable);
     void EnablePagePYRA_868(bool enable);
+    // Digital input/output pages (OldDigitalIoPage).
+    void EnablePagePULSX_PS_r20(bool enable);
+    void EnablePageORQ_PULSIO_LoRa(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
@@ -154,6 +158,8 @@ private:
     OldZentaR10Page *m_zentaR10 = nullptr;
     OldZentaR20Page *m_zentaR20 = nullptr;
     OldZenta868Page *m_zenta868 = nullptr;
+    OldDigitalIoPage *m_pulsx = nullptr;
+    OldDigitalIoPage *m_pulsio = nullptr;
 };
 
 #endif
