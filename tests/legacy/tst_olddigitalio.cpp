@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
@@ -52,6 +53,7 @@ private slots:
     void restoreRefused();
     void progressDuringExchanges();
     void silentDevice();
+    void formInFrench();
 
 private:
     template<class T = QWidget>
@@ -757,6 +759,24 @@ void TestOldDigitalIo::silentDevice()
     window->Connexion();
     QVERIFY(!window->isConnected());
     QVERIFY(!w("tabWidget_")->isVisibleTo(window));
+}
+
+void TestOldDigitalIo::formInFrench()
+{
+    QFETCH_GLOBAL(QString, suffix);
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    MainWindowOld translated;
+    QCoreApplication::removeTranslator(&french);
+    const QString title = formWidget<QLabel>(&translated, ("label_" + suffix + "_Title").toLatin1().constData())->text();
+    QCOMPARE(title, lora() ? QStringLiteral("Velto Orbiq\nEntrées et sorties numériques LoRa")
+                           : QStringLiteral("Velto Orbiq\nEntrées et sorties numériques"));
+    auto *tabs = formWidget<QTabWidget>(&translated, ("tabWidget_" + suffix).toLatin1().constData());
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Miroir"));
+    auto *digital = formWidget<QRadioButton>(
+        &translated, ("radioButton_Entree_numerique1_Master_" + suffix).toLatin1().constData());
+    QCOMPARE(digital->text(), QStringLiteral("Entrée numérique"));
 }
 
 QTEST_MAIN(TestOldDigitalIo)
