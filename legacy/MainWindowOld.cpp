@@ -10,6 +10,7 @@
 
 #include "app/LogCategories.h"
 #include "legacy/Hid.h"
+#include "legacy/OldDigitalIoPage.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSeroPage.h"
 #include "legacy/OldPulsaPages.h"
@@ -34,8 +35,8 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0372, "page_PULSA2_868_r_10", &MainWindowOld::EnablePagePULSA2_868_r_10},
     {0x0222, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
     {0x0235, "page_ORQ_TENZO", &MainWindowOld::EnablePageTENZO},
-    {0x0390, "page_PULSX_PS_r20", nullptr},
-    {0x0344, "page_ORQ_PULSIO_LoRa", nullptr},
+    {0x0390, "page_PULSX_PS_r20", &MainWindowOld::EnablePagePULSX_PS_r20},
+    {0x0344, "page_ORQ_PULSIO_LoRa", &MainWindowOld::EnablePageORQ_PULSIO_LoRa},
     {0x02B1, "page_ORQ_SERO_r00", &MainWindowOld::EnablePageORQ_SERO_r00},
     {0x0302, "page_ORQ_HOPR_r00", nullptr},
     {0x0354, "page_ORQ_SEROLW_r00", nullptr},
@@ -63,6 +64,8 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     m_pulsaR2x = new OldPulsaPage(this, OldPulsaPage::Model::PulsaR2x);
     m_pulsa4 = new OldPulsa4Page(this);
     m_pulsa868 = new OldPulsa868Page(this);
+    m_pulsx = new OldDigitalIoPage(this, OldDigitalIoPage::Radio::Mhz868);
+    m_pulsio = new OldDigitalIoPage(this, OldDigitalIoPage::Radio::LoRa);
 }
 
 MainWindowOld::~MainWindowOld()
@@ -227,6 +230,16 @@ void MainWindowOld::EnablePagePULSA4_r2x(bool enable)
 void MainWindowOld::EnablePagePULSA2_868_r_10(bool enable)
 {
     m_pulsa868->enable(enable);
+}
+
+void MainWindowOld::EnablePagePULSX_PS_r20(bool enable)
+{
+    m_pulsx->enable(enable);
+}
+
+void MainWindowOld::EnablePageORQ_PULSIO_LoRa(bool enable)
+{
+    m_pulsio->enable(enable);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

@@ -8,6 +8,7 @@
 #include "legacy/OldHidFrame.h"
 
 class Hid;
+class OldDigitalIoPage;
 class OldPageCycle;
 class OldSeroPage;
 class OldPulsa4Page;
@@ -83,6 +84,9 @@ public slots:
     void EnablePagePULSA_r2x(bool enable);
     void EnablePagePULSA4_r2x(bool enable);
     void EnablePagePULSA2_868_r_10(bool enable);
+    // Digital input/output pages (OldDigitalIoPage).
+    void EnablePagePULSX_PS_r20(bool enable);
+    void EnablePageORQ_PULSIO_LoRa(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
@@ -169,6 +173,8 @@ private:
     OldPulsaPage *m_pulsaR2x = nullptr;
     OldPulsa4Page *m_pulsa4 = nullptr;
     OldPulsa868Page *m_pulsa868 = nullptr;
+    OldDigitalIoPage *m_pulsx = nullptr;
+    OldDigitalIoPage *m_pulsio = nullptr;
 };
 
 #endif

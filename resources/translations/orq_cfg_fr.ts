@@ -8858,6 +8858,70 @@ Température et humidité 868</translation>
         <source>@Remote</source>
         <translation>Adresse distante</translation>
     </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Miroir</translation>
+    </message>
+    <message>
+        <source>TimeOut</source>
+        <translation>Délai</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>Input 1</source>
+        <translation>Entrée 1</translation>
+    </message>
+    <message>
+        <source>Input 2</source>
+        <translation>Entrée 2</translation>
+    </message>
+    <message>
+        <source>Digital input</source>
+        <translation>Entrée numérique</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Last stored value</source>
+        <translation>Dernière valeur enregistrée</translation>
+    </message>
+    <message>
+        <source>Periodical meter reading</source>
+        <translation>Relevé périodique des compteurs</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Operating mode</source>
+        <translation>Mode de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Défaut</translation>
+    </message>
+    <message>
+        <source>Writing configuration...</source>
+        <translation>Écriture de la configuration...</translation>
+    </message>
+    <message>
+        <source>Velto Orbiq
+Digital input and output</source>
+        <translation>Velto Orbiq
+Entrées et sorties numériques</translation>
+    </message>
+    <message>
+        <source>Velto Orbiq
+Digital input and output LoRa</source>
+        <translation>Velto Orbiq
+Entrées et sorties numériques LoRa</translation>
+    </message>
 </context>
 <context>
     <name>Wdlora</name>
