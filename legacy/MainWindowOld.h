@@ -73,6 +73,9 @@ public slots:
     void EnablePagePYRA_r20(bool enable);
     void EnablePagePYRA2D_r10(bool enable);
     void EnablePagePYRA_868(bool enable);
+    // Pages that exchange with their device themselves.
+    void EnablePageORQ_HOPR_r00(bool enable);
+    void EnablePageORQ_SEROLW_r00(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
