@@ -53,10 +53,10 @@ private:
     void attach(const QByteArray &configuration);
     QByteArray clickWrite();
     template<class T = QWidget>
-    T *child(const char *name) const { return formWidget<T>(window, name); }
+    T *child(const char *name) const { return formWidget<T>(page, name); }
     QSpinBox *idByte(int device, int byte) const
     {
-        return window->findChild<QSpinBox *>(QStringLiteral("spinBox_id%1%2").arg(device).arg(byte));
+        return page->findChild<QSpinBox *>(QStringLiteral("spinBox_id%1%2").arg(device).arg(byte));
     }
 
     MainWindowOld *window = nullptr;
@@ -134,7 +134,7 @@ QByteArray TestOldHopr::clickWrite()
 
 void TestOldHopr::form()
 {
-    QCOMPARE(page->parentWidget(), child("page_ORQ_HOPR_r00"));
+    QCOMPARE(page->parentWidget(), formWidget(window, "page_ORQ_HOPR_r00"));
     QCOMPARE(page->geometry(), QRect(0, 80, 641, 361));
     QVERIFY(!page->isAttached());
     QCOMPARE(child<QLabel>("label_maxFrame")->text(), QStringLiteral("Max Sigfox frame:"));
@@ -194,8 +194,8 @@ void TestOldHopr::formInFrench()
 void TestOldHopr::read868()
 {
     attach(image868());
-    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget(), child("page_ORQ_HOPR_r00"));
-    QVERIFY(child<QLabel>("label_Logo")->isVisibleTo(window));
+    QCOMPARE(formWidget<QStackedWidget>(window, "stackedWidget")->currentWidget(), formWidget(window, "page_ORQ_HOPR_r00"));
+    QVERIFY(formWidget<QLabel>(window, "label_Logo")->isVisibleTo(window));
     QVERIFY(page->isAttached());
     QVERIFY(child<QGroupBox>("groupBox_868")->isChecked());
     QVERIFY(!child<QGroupBox>("groupBox_sf8")->isChecked());
