@@ -1,5 +1,6 @@
 #include "legacy/embedded/OldEmbeddedPage.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -44,35 +45,51 @@ bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
     return true;
 }
 
-OldEmbeddedPage::Outcome OldEmbeddedPage::writeAcknowledged(quint8 *image, QProgressBar *bar,
-                                                            const QList<QPushButton *> &buttons)
+bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar,
+                                         const QList<QPushButton *> &buttons)
 {
-    if (!m_link)
-        return Outcome::Incomplete;
+    if (!m_link || m_operating)
+        return false;
     m_operating = true;
     // A second click would start an exchange inside this one's wait.
     for (QPushButton *button : buttons)
         button->setEnabled(false);
+    result->setText(QStringLiteral("Configuration..."));
     m_progressBar = bar;
     quint8 answer[ImageSize] = {};
-    Outcome outcome = Outcome::Incomplete;
-    const int written = m_link->write(image, quint8(m_reports));
+    bool whole = false;
+    // Sending sets each report's number slot to 0 in what it sends: the caller's
+    // image stays as built.
+    quint8 wire[ImageSize];
+    memcpy(wire, image, ImageSize);
+    const int written = m_link->write(wire, quint8(m_reports));
     m_progressTimer->start(1);
-    if (written == exchangeBytes() && m_link) {
-        const int read = m_link->read(answer, quint8(m_reports), 1);
-        if (read == exchangeBytes())
-            outcome = answer[1] == 0 ? Outcome::Accepted : Outcome::Refused;
-    }
+    if (written == exchangeBytes() && m_link)
+        whole = m_link->read(answer, quint8(m_reports), 1) == exchangeBytes();
     m_progressTimer->stop();
     if (bar)
         bar->setValue(0);
+    const bool accepted = whole && answer[1] == 0;
+    if (!accepted)
+        qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
+    result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);
     m_operating = false;
-    if (outcome != Outcome::Accepted)
-        qCDebug(lcLegacy) << "configuration write" << (outcome == Outcome::Refused ? "refused" : "incomplete");
     operationEnded();
-    return outcome;
+    return accepted;
+}
+
+bool OldEmbeddedPage::restoreDefaults(QLabel *result)
+{
+    quint8 answer[ImageSize];
+    // The acknowledgement is looked at: a refusal is no restore.
+    if (!ask(OldHidFrame::RestoreDefaults, answer) || answer[1] != 0) {
+        result->setText(QStringLiteral("Echec"));
+        return false;
+    }
+    result->setText(QStringLiteral("OK"));
+    return true;
 }
 
 void OldEmbeddedPage::SetprogressBarConfigurer()

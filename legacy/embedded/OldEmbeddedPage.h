@@ -9,6 +9,7 @@
 #include "legacy/Hid.h"
 #include "legacy/OldHidFrame.h"
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -42,11 +43,13 @@ protected:
     // without processing events; true when the answer came whole.
     bool ask(quint8 command, quint8 *answer);
 
-    enum class Outcome { Accepted, Refused, Incomplete };
     // Writes `image` and reads the acknowledgement with events processed, the
-    // progress bar moving meanwhile. The action buttons stay disabled throughout.
-    Outcome writeAcknowledged(quint8 *image, QProgressBar *bar, const QList<QPushButton *> &buttons);
-    static QString outcomeText(Outcome outcome) { return outcome == Outcome::Accepted ? QStringLiteral("OK") : QStringLiteral("Echec"); }
+    // progress bar moving meanwhile and the action buttons disabled throughout.
+    // The result label says "OK" only for a whole acknowledgement that accepts.
+    bool writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar, const QList<QPushButton *> &buttons);
+    // Asks the device for its defaults; true when it accepted. A refusal or a
+    // short answer shows "Echec".
+    bool restoreDefaults(QLabel *result);
 
     // Called when an operation of this page ends; a page's timer that gave way
     // to it starts again here.

@@ -185,13 +185,8 @@ void WmOrqHopr::on_pushButton_Configurer_ORQ_HOPR_r00_clicked()
     m_kept.restoreUntouched(image);
     image[0] = 0;
     image[Acknowledge] = OldHidFrame::WriteConfiguration;
-    QLabel *result = ui->label_Resultat_configurer_ORQ_HOPR_r00;
-    result->setText(QStringLiteral("Configuration..."));
-    const Outcome outcome = writeAcknowledged(image, ui->progressBar_Configurer,
-                                              {ui->pushButton_DefaultConfiguration_ORQ_HOPR_r00,
-                                               ui->pushButton_Configurer_ORQ_HOPR_r00});
-    result->setText(outcomeText(outcome));
-    if (outcome == Outcome::Accepted)
+    if (writeConfiguration(image, ui->label_Resultat_configurer_ORQ_HOPR_r00, ui->progressBar_Configurer,
+                           {ui->pushButton_DefaultConfiguration_ORQ_HOPR_r00, ui->pushButton_Configurer_ORQ_HOPR_r00}))
         m_kept.keep(image, ImageBytes);
 }
 
@@ -199,15 +194,8 @@ void WmOrqHopr::on_pushButton_DefaultConfiguration_ORQ_HOPR_r00_clicked()
 {
     if (!link() || isOperating())
         return;
-    quint8 answer[ImageSize];
-    QLabel *result = ui->label_Resultat_configurer_ORQ_HOPR_r00;
-    // A refusal or a short answer is a failure, not a restore.
-    if (!ask(OldHidFrame::RestoreDefaults, answer) || answer[Acknowledge] != 0) {
-        result->setText(QStringLiteral("Echec"));
-        return;
-    }
-    result->setText(QStringLiteral("OK"));
-    readConfiguration();
+    if (restoreDefaults(ui->label_Resultat_configurer_ORQ_HOPR_r00))
+        readConfiguration();
 }
 
 void WmOrqHopr::Update()

@@ -338,11 +338,8 @@ void WmOrqSeroLw::on_pushButton_Configurer_clicked()
     }
     image[0] = 0;
     image[Acknowledge] = OldHidFrame::WriteConfiguration;
-    result->setText(QStringLiteral("Configuration..."));
-    const Outcome outcome = writeAcknowledged(image, ui->progressBar_Configurer,
-                                              {ui->pushButton_DefaultConfiguration, ui->pushButton_Configurer});
-    result->setText(outcomeText(outcome));
-    if (outcome == Outcome::Accepted)
+    if (writeConfiguration(image, result, ui->progressBar_Configurer,
+                           {ui->pushButton_DefaultConfiguration, ui->pushButton_Configurer}))
         m_kept.keep(image, ImageBytes);
 }
 
@@ -350,15 +347,8 @@ void WmOrqSeroLw::on_pushButton_DefaultConfiguration_clicked()
 {
     if (!link() || isOperating())
         return;
-    quint8 answer[ImageSize];
-    QLabel *result = ui->label_Resultat_configurer;
-    // A refusal or a short answer is a failure, not a restore.
-    if (!ask(OldHidFrame::RestoreDefaults, answer) || answer[Acknowledge] != 0) {
-        result->setText(QStringLiteral("Echec"));
-        return;
-    }
-    result->setText(QStringLiteral("OK"));
-    readConfiguration();
+    if (restoreDefaults(ui->label_Resultat_configurer))
+        readConfiguration();
 }
 
 void WmOrqSeroLw::getInfo()

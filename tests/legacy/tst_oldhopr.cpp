@@ -44,6 +44,7 @@ private slots:
     void silentDevice();
     void informationFollowsTheAttach();
     void informationTimerStopsWhenThePageGoes();
+    void informationWaitsForTheWrite();
     void duplicateLsb_data();
     void duplicateLsb();
     void modeSwitches_data();
@@ -300,9 +301,12 @@ void TestOldHopr::readThenWriteChangesNothing()
 {
     QFETCH(QByteArray, configuration);
     attach(configuration);
-    const QByteArray sent = clickWrite();
-    QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-    QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+    // Twice: what a write sent is what the next one keeps.
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray sent = clickWrite();
+        QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+        QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+    }
 }
 
 void TestOldHopr::requestsCarryOnlyTheirCommand()
@@ -475,6 +479,26 @@ void TestOldHopr::informationTimerStopsWhenThePageGoes()
     page->Update();
     page->readConfiguration();
     QCOMPARE(device->requests().size(), requests);
+}
+
+void TestOldHopr::informationWaitsForTheWrite()
+{
+    attach(image868());
+    QByteArray answer(ImageBytes, '\0');
+    answer.replace(2, 4, QByteArray::fromHex("02000000"));
+    answer.replace(7, 3, "3.0");
+    device->setMeasurement(answer);
+    // The acknowledgement comes slowly; the information's turn comes meanwhile.
+    device->setReplyInterval(40);
+    QTimer::singleShot(0, page, &WmOrqHopr::Update);
+    QVERIFY(!clickWrite().isEmpty());
+    QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), QStringLiteral("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(), QStringLiteral("sw:v3.0    Id sfx:2"), 5000);
+    QList<int> commands;
+    for (const QByteArray &request : device->requests())
+        commands << byteAt(request, 1);
+    QCOMPARE(commands, (QList<int>{2, 1, 3}));
+    QCOMPARE(device->malformedReports(), 0);
 }
 
 void TestOldHopr::duplicateLsb_data()

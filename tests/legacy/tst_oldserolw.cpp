@@ -432,9 +432,12 @@ void TestOldSeroLw::readThenWriteChangesNothing()
 {
     QFETCH(QByteArray, configuration);
     attach(configuration);
-    const QByteArray sent = clickWrite();
-    QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-    QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+    // Twice: what a write sent is what the next one keeps.
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray sent = clickWrite();
+        QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+        QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+    }
     QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
 }
 
