@@ -38,8 +38,8 @@ const MainWindowOld::Model MainWindowOld::Models[] = {
     {0x0390, "page_PULSX_PS_r20", &MainWindowOld::EnablePagePULSX_PS_r20},
     {0x0344, "page_ORQ_PULSIO_LoRa", &MainWindowOld::EnablePageORQ_PULSIO_LoRa},
     {0x02B1, "page_ORQ_SERO_r00", &MainWindowOld::EnablePageORQ_SERO_r00},
-    {0x0302, "page_ORQ_HOPR_r00", nullptr},
-    {0x0354, "page_ORQ_SEROLW_r00", nullptr},
+    {0x0302, "page_ORQ_HOPR_r00", &MainWindowOld::EnablePageORQ_HOPR_r00},
+    {0x0354, "page_ORQ_SEROLW_r00", &MainWindowOld::EnablePageORQ_SEROLW_r00},
     {0x0293, "page_ORQ_TENZO_r20", &MainWindowOld::EnablePageTENZO_r20},
 };
 
@@ -240,6 +240,29 @@ void MainWindowOld::EnablePagePULSX_PS_r20(bool enable)
 void MainWindowOld::EnablePageORQ_PULSIO_LoRa(bool enable)
 {
     m_pulsio->enable(enable);
+}
+
+void MainWindowOld::EnablePageORQ_HOPR_r00(bool enable)
+{
+    if (!enable) {
+        // Its information timer must not reach for a device that left.
+        ui->widget_orq_hopr_r00->detachDevice();
+        return;
+    }
+    ui->label_Logo->show();
+    ui->stackedWidget->setCurrentWidget(ui->page_ORQ_HOPR_r00);
+    ui->widget_orq_hopr_r00->attachDevice(m_hid, m_statusBar);
+}
+
+void MainWindowOld::EnablePageORQ_SEROLW_r00(bool enable)
+{
+    if (!enable) {
+        ui->widget_orq_serolw_r00->detachDevice();
+        return;
+    }
+    ui->label_Logo->show();
+    ui->stackedWidget->setCurrentWidget(ui->page_ORQ_SEROLW_r00);
+    ui->widget_orq_serolw_r00->attachDevice(m_hid, m_statusBar);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

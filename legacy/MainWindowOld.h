@@ -87,6 +87,9 @@ public slots:
     // Digital input/output pages (OldDigitalIoPage).
     void EnablePagePULSX_PS_r20(bool enable);
     void EnablePageORQ_PULSIO_LoRa(bool enable);
+    // Pages that exchange with their device themselves.
+    void EnablePageORQ_HOPR_r00(bool enable);
+    void EnablePageORQ_SEROLW_r00(bool enable);
 
 private slots:
     void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);

@@ -8974,6 +8974,168 @@ Entrées et sorties numériques LoRa</translation>
     </message>
 </context>
 <context>
+    <name>WmOrqHopr</name>
+    <message>
+        <source>Max Sigfox frame:</source>
+        <translation>Nombre max de trames Sigfox :</translation>
+    </message>
+    <message>
+        <source>/Day</source>
+        <translation>/Jour</translation>
+    </message>
+    <message>
+        <source>ORQ SF8 parameters</source>
+        <translation>Paramètres ORQ SF8</translation>
+    </message>
+    <message>
+        <source>ORQ 868 parameters</source>
+        <translation>Paramètres ORQ 868</translation>
+    </message>
+    <message>
+        <source>@Modem:</source>
+        <translation>Adresse Modem :</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Défaut</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Écrire</translation>
+    </message>
+    <message>
+        <source>Writing configuration...</source>
+        <translation>Écriture de la configuration...</translation>
+    </message>
+</context>
+<context>
+    <name>WmOrqSeroLw</name>
+    <message>
+        <source>Serial parameters</source>
+        <translation>Paramètres Série</translation>
+    </message>
+    <message>
+        <source>LoRaWAN parameters</source>
+        <translation>Paramètres LoRaWAN</translation>
+    </message>
+    <message>
+        <source>Enable OTAA</source>
+        <translation>Activer OTAA</translation>
+    </message>
+    <message>
+        <source>Statement period</source>
+        <translation>Période de relève</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Modbus parameter</source>
+        <translation>Paramètres Modbus</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Délai max</translation>
+    </message>
+    <message>
+        <source>Code function</source>
+        <translation>Code fonction</translation>
+    </message>
+    <message>
+        <source>Frames parameters</source>
+        <translation>Paramètres de trames</translation>
+    </message>
+    <message>
+        <source>Frame:</source>
+        <translation>Trame :</translation>
+    </message>
+    <message>
+        <source>Frame1</source>
+        <translation>Trame 1</translation>
+    </message>
+    <message>
+        <source>Frame2</source>
+        <translation>Trame 2</translation>
+    </message>
+    <message>
+        <source>Frame3</source>
+        <translation>Trame 3</translation>
+    </message>
+    <message>
+        <source>Frame4</source>
+        <translation>Trame 4</translation>
+    </message>
+    <message>
+        <source>Frame5</source>
+        <translation>Trame 5</translation>
+    </message>
+    <message>
+        <source>Frame6</source>
+        <translation>Trame 6</translation>
+    </message>
+    <message>
+        <source>@Device:</source>
+        <translation>Adresse appareil :</translation>
+    </message>
+    <message>
+        <source>@Registers:</source>
+        <translation>Adresse registres :</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Longeur :</translation>
+    </message>
+    <message>
+        <source>Master</source>
+        <translation>Primaire</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>Secondaire</translation>
+    </message>
+    <message>
+        <source>@Modem:</source>
+        <translation>Adresse Modem :</translation>
+    </message>
+    <message>
+        <source>Bridge Mode</source>
+        <translation>Mode Bridge</translation>
+    </message>
+    <message>
+        <source>Local mode (modulation LoRa)</source>
+        <translation>Mode Local (Modulation LoRa)</translation>
+    </message>
+    <message>
+        <source>Local Mode Parameters</source>
+        <translation>Paramètre du mode Local</translation>
+    </message>
+    <message>
+        <source>@Modem</source>
+        <translation>Adresse Modem</translation>
+    </message>
+    <message>
+        <source>@Remote</source>
+        <translation>Adresse distante</translation>
+    </message>
+    <message>
+        <source>Channel (in decimal)</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Défaut</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Écrire</translation>
+    </message>
+</context>
+<context>
     <name>OrqBaryx</name>
     <message>
         <source>Datalogging</source>

@@ -1,0 +1,101 @@
+#include "legacy/embedded/OldEmbeddedPage.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+
+#include "app/LogCategories.h"
+
+OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
+    : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer)
+{
+    connect(m_progressTimer, &QTimer::timeout, this, &OldEmbeddedPage::SetprogressBarConfigurer);
+}
+
+OldEmbeddedPage::~OldEmbeddedPage()
+{
+    delete m_progressTimer;
+}
+
+void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
+{
+    m_link = link;
+    m_statusBar = bar;
+}
+
+bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
+{
+    if (!m_link)
+        return false;
+    // A request carries its command only: nothing of an earlier image goes out.
+    quint8 request[ImageSize] = {};
+    request[1] = command;
+    memset(answer, 0, ImageSize);
+    if (m_link->write(request, quint8(m_reports)) != exchangeBytes()) {
+        qCDebug(lcLegacy) << "request" << command << "not sent whole";
+        return false;
+    }
+    if (m_link->read(answer, quint8(m_reports), 0) != exchangeBytes()) {
+        qCDebug(lcLegacy) << "answer to request" << command << "incomplete";
+        return false;
+    }
+    return true;
+}
+
+bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar,
+                                         const QList<QPushButton *> &buttons)
+{
+    if (!m_link || m_operating)
+        return false;
+    m_operating = true;
+    // A second click would start an exchange inside this one's wait.
+    for (QPushButton *button : buttons)
+        button->setEnabled(false);
+    result->setText(QStringLiteral("Configuration..."));
+    m_progressBar = bar;
+    quint8 answer[ImageSize] = {};
+    bool whole = false;
+    // Sending sets each report's number slot to 0 in what it sends: the caller's
+    // image stays as built.
+    quint8 wire[ImageSize];
+    memcpy(wire, image, ImageSize);
+    const int written = m_link->write(wire, quint8(m_reports));
+    m_progressTimer->start(1);
+    if (written == exchangeBytes() && m_link)
+        whole = m_link->read(answer, quint8(m_reports), 1) == exchangeBytes();
+    m_progressTimer->stop();
+    if (bar)
+        bar->setValue(0);
+    const bool accepted = whole && answer[1] == 0;
+    if (!accepted)
+        qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
+    result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+    for (QPushButton *button : buttons)
+        button->setEnabled(true);
+    m_operating = false;
+    operationEnded();
+    return accepted;
+}
+
+bool OldEmbeddedPage::restoreDefaults(QLabel *result)
+{
+    quint8 answer[ImageSize];
+    // The acknowledgement is looked at: a refusal is no restore.
+    if (!ask(OldHidFrame::RestoreDefaults, answer) || answer[1] != 0) {
+        result->setText(QStringLiteral("Echec"));
+        return false;
+    }
+    result->setText(QStringLiteral("OK"));
+    return true;
+}
+
+void OldEmbeddedPage::SetprogressBarConfigurer()
+{
+    if (!m_progressBar)
+        return;
+    const int value = m_progressBar->value();
+    m_progressBar->setValue(value < 100 ? value + 1 : 0);
+}

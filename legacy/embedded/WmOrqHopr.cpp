@@ -1,0 +1,267 @@
+#include "legacy/embedded/WmOrqHopr.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app/LogCategories.h"
+#include "legacy/radio/Wdradio.h"
+#include "ui_WmOrqHopr.h"
+
+namespace {
+
+enum : int {
+    Acknowledge = 1,
+    RadioCode = 2,
+    Channel = 3,
+    ModemAddress = 5,
+    FramesPerDay = 6,
+    Mode = 7,
+    Identifiers = 8,
+    // Information answer.
+    SigfoxId = 2,
+    VersionText = 7,
+};
+
+constexpr int Devices = 6;
+constexpr int IdentifierBytes = 4;
+constexpr int ImageBytes = OldHidFrame::imageSize(WmOrqHopr::Reports);
+constexpr quint8 SigfoxMode = 1;
+// Each mode's radio, as the gateway's firmware expects it after a switch.
+constexpr int ModbusRate = 1;
+constexpr int ModbusChannel = 522;
+constexpr int SfxRate = 2;
+constexpr int SfxChannel = 29;
+
+const QString LsbStyle = QStringLiteral("font: 8pt \"MS Shell Dlg 2\";");
+const QString DuplicateStyle = QStringLiteral("background-color: orange; font: 8pt \"MS Shell Dlg 2\";");
+
+} // namespace
+
+WmOrqHopr::WmOrqHopr(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui(new Ui::WmOrqHopr)
+{
+    ui->setupUi(this);
+    ui->widget_radioParameter->hideAddressFields(true, true);
+    ui->widget_radioParameter->setReducedBaudrates(true);
+    m_informationTimer.setSingleShot(true);
+    connect(&m_informationTimer, &QTimer::timeout, this, &WmOrqHopr::Update);
+
+    const Wdradio *radio = ui->widget_radioParameter;
+    m_kept.addField(RadioCode, 3, [radio] { return QVariantList{radio->radioCode(), radio->channel()}; });
+    const QSpinBox *modem = ui->spinBox_adressModem;
+    m_kept.addField(ModemAddress, 1, [modem] { return modem->value(); });
+    const QSpinBox *frames = ui->spinBox_maxFrame;
+    m_kept.addField(FramesPerDay, 1, [frames] { return frames->value(); });
+    const QGroupBox *group868 = ui->groupBox_868;
+    m_kept.addField(Mode, 1, [group868] { return group868->isChecked(); });
+    for (int k = 1; k <= Devices; ++k) {
+        for (int j = 0; j < IdentifierBytes; ++j) {
+            const QSpinBox *box = identifierByte(k, j);
+            m_kept.addField(Identifiers + IdentifierBytes * (k - 1) + j, 1, [box] { return box->value(); });
+        }
+    }
+}
+
+WmOrqHopr::~WmOrqHopr()
+{
+    delete ui;
+}
+
+QSpinBox *WmOrqHopr::identifierByte(int device, int byte) const
+{
+    return findChild<QSpinBox *>(QStringLiteral("spinBox_id%1%2").arg(device).arg(byte));
+}
+
+void WmOrqHopr::attachDevice(Hid *link, QStatusBar *bar)
+{
+    setLink(link, bar);
+    ui->label_Resultat_configurer_ORQ_HOPR_r00->clear();
+    readConfiguration();
+    m_informationTimer.start(InformationDelayMs);
+}
+
+void WmOrqHopr::detachDevice()
+{
+    setLink(nullptr, nullptr);
+    m_informationTimer.stop();
+    m_informationDeferred = false;
+    m_kept.forget();
+}
+
+void WmOrqHopr::readConfiguration()
+{
+    if (!link())
+        return;
+    qCDebug(lcLegacy) << "*** Lecture de la configuration ORQ-GW ***";
+    quint8 answer[ImageSize];
+    // A refused request's answer carries no configuration.
+    if (ask(OldHidFrame::ReadConfiguration, answer) && answer[Acknowledge] == 0) {
+        applyConfiguration(answer);
+        m_kept.keep(answer, ImageBytes);
+    } else {
+        ui->label_Resultat_configurer_ORQ_HOPR_r00->setText(QStringLiteral("Echec"));
+    }
+    if (!m_informationTimer.isActive())
+        m_informationTimer.start(1);
+}
+
+void WmOrqHopr::applyConfiguration(const quint8 *image)
+{
+    if (image[Mode] != 0) {
+        // The radio bytes mean nothing in this mode: the panel shows the mode's own.
+        enableSfx();
+    } else {
+        enableModbus();
+        ui->widget_radioParameter->setParameters(image[RadioCode], image[Channel] * 256 + image[Channel + 1], 0, 255);
+        ui->spinBox_adressModem->setValue(image[ModemAddress]);
+        ui->spinBox_maxFrame->setValue(image[FramesPerDay]);
+    }
+    for (int k = 1; k <= Devices; ++k) {
+        for (int j = 0; j < IdentifierBytes; ++j) {
+            QSpinBox *box = identifierByte(k, j);
+            box->setRange(0, 255);
+            box->setValue(image[Identifiers + IdentifierBytes * (k - 1) + j]);
+        }
+        identifierByte(k, IdentifierBytes - 1)->setStyleSheet(LsbStyle);
+    }
+}
+
+void WmOrqHopr::build(quint8 *image) const
+{
+    const Wdradio *radio = ui->widget_radioParameter;
+    const int channel = radio->channel();
+    image[RadioCode] = quint8(radio->radioCode());
+    image[Channel] = quint8(channel >> 8);
+    image[Channel + 1] = quint8(channel & 0xFF);
+    image[ModemAddress] = quint8(ui->spinBox_adressModem->value());
+    image[FramesPerDay] = quint8(ui->spinBox_maxFrame->value());
+    image[Mode] = ui->groupBox_868->isChecked() ? 0 : SigfoxMode;
+    for (int k = 1; k <= Devices; ++k) {
+        for (int j = 0; j < IdentifierBytes; ++j)
+            image[Identifiers + IdentifierBytes * (k - 1) + j] = quint8(identifierByte(k, j)->value());
+    }
+}
+
+bool WmOrqHopr::markDuplicates()
+{
+    for (int k = 1; k <= Devices; ++k)
+        identifierByte(k, IdentifierBytes - 1)->setStyleSheet(LsbStyle);
+    bool warned = false;
+    for (int i = 1; i <= Devices; ++i) {
+        QSpinBox *first = identifierByte(i, IdentifierBytes - 1);
+        for (int j = i + 1; j <= Devices; ++j) {
+            QSpinBox *second = identifierByte(j, IdentifierBytes - 1);
+            if (first->value() == 0 || first->value() != second->value())
+                continue;
+            first->setStyleSheet(DuplicateStyle);
+            second->setStyleSheet(DuplicateStyle);
+            if (warned)
+                continue;
+            warned = true;
+            // Only a warning: the configuration is written all the same.
+            auto *box = new QMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Several ORQ has the same LSB!"),
+                                        QMessageBox::NoButton, this);
+            box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box->setTextFormat(Qt::PlainText);
+            box->setModal(false);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        }
+    }
+    return warned;
+}
+
+void WmOrqHopr::on_pushButton_Configurer_ORQ_HOPR_r00_clicked()
+{
+    if (!link() || isOperating())
+        return;
+    markDuplicates();
+    qCDebug(lcLegacy) << "*** Sauvegarde de la configuration ORQ-GW ***";
+    quint8 image[ImageSize] = {};
+    build(image);
+    m_kept.restoreUntouched(image);
+    image[0] = 0;
+    image[Acknowledge] = OldHidFrame::WriteConfiguration;
+    if (writeConfiguration(image, ui->label_Resultat_configurer_ORQ_HOPR_r00, ui->progressBar_Configurer,
+                           {ui->pushButton_DefaultConfiguration_ORQ_HOPR_r00, ui->pushButton_Configurer_ORQ_HOPR_r00}))
+        m_kept.keep(image, ImageBytes);
+}
+
+void WmOrqHopr::on_pushButton_DefaultConfiguration_ORQ_HOPR_r00_clicked()
+{
+    if (!link() || isOperating())
+        return;
+    if (restoreDefaults(ui->label_Resultat_configurer_ORQ_HOPR_r00))
+        readConfiguration();
+}
+
+void WmOrqHopr::Update()
+{
+    if (!link())
+        return;
+    m_informationTimer.stop();
+    if (isOperating()) {
+        // Its turn comes again once the running exchange is over.
+        m_informationDeferred = true;
+        return;
+    }
+    quint8 answer[ImageSize];
+    if (!ask(OldHidFrame::ReadMeasurement, answer) || answer[Acknowledge] != 0)
+        return;
+    const quint32 id = quint32(answer[SigfoxId]) | quint32(answer[SigfoxId + 1]) << 8
+                       | quint32(answer[SigfoxId + 2]) << 16 | quint32(answer[SigfoxId + 3]) << 24;
+    // Device text, shown as it is but without what cannot be printed.
+    QString version;
+    for (int i = VersionText; i < ImageBytes && answer[i] != 0; ++i) {
+        const QChar c = QChar::fromLatin1(char(answer[i]));
+        if (c.isPrint())
+            version += c;
+    }
+    qCDebug(lcLegacy).noquote() << "Sigfox id:" << QString::number(id, 16);
+    qCDebug(lcLegacy).noquote() << "Version:" << version;
+    if (statusBar()) {
+        const QString idText = id == 0xFFFFFFFFu ? QStringLiteral("None!") : QString::number(id, 16);
+        statusBar()->showMessage(QStringLiteral("sw:v") + version + QStringLiteral("    Id sfx:") + idText);
+    }
+}
+
+void WmOrqHopr::operationEnded()
+{
+    if (m_informationDeferred && link()) {
+        m_informationDeferred = false;
+        m_informationTimer.start(1);
+    }
+}
+
+void WmOrqHopr::enableModbus()
+{
+    ui->groupBox_sf8->setChecked(false);
+    ui->groupBox_868->setChecked(true);
+    ui->widget_radioParameter->setParameters(ModbusRate, ModbusChannel, 0, 255);
+}
+
+void WmOrqHopr::enableSfx()
+{
+    ui->groupBox_868->setChecked(false);
+    ui->groupBox_sf8->setChecked(true);
+    ui->widget_radioParameter->setParameters(SfxRate, SfxChannel, 0, 255);
+}
+
+void WmOrqHopr::on_groupBox_868_clicked(bool checked)
+{
+    if (checked)
+        enableModbus();
+    else
+        enableSfx();
+}
+
+void WmOrqHopr::on_groupBox_sf8_clicked(bool checked)
+{
+    if (checked)
+        enableSfx();
+    else
+        enableModbus();
+}
