@@ -374,6 +374,7 @@ void OldSeroPage::setUp()
         m_infoTimer->deleteLater();
     }
     m_infoTimer = new QTimer(this);
+    m_infoTimer->setTimerType(Qt::PreciseTimer);
     connect(m_infoTimer, &QTimer::timeout, this, &OldSeroPage::readInformation);
     m_infoTimer->start(InformationIntervalMs);
 }

@@ -47,6 +47,8 @@ WmOrqHopr::WmOrqHopr(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui(new
     ui->widget_radioParameter->hideAddressFields(true, true);
     ui->widget_radioParameter->setReducedBaudrates(true);
     m_informationTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the delay is the device's to keep.
+    m_informationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_informationTimer, &QTimer::timeout, this, &WmOrqHopr::Update);
 
     const Wdradio *radio = ui->widget_radioParameter;

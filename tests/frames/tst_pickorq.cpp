@@ -249,6 +249,9 @@ void TestPickOrq::everyChoiceIsOneCatalogueRow()
     // Pictures are decoded once a card is painted: bring each card into sight.
     m_picker->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_picker));
+    // Cards past the first screen join the list once it is on screen.
+    QTRY_VERIFY(cardList().last()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto *scroll = m_picker->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
     QVERIFY(scroll);
     for (WdgPickOrqDevice *card : cardList()) {

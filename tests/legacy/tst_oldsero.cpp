@@ -184,9 +184,10 @@ void TestOldSero::formBeforeEnabling()
     QTabWidget *tabs = child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00");
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->currentIndex(), 2);
-    QCOMPARE(tabs->widget(0), child(window, "tab"));
-    QCOMPARE(tabs->widget(1), child(window, "tab_ModbusSlave_ORQ_SERO_r00"));
-    QCOMPARE(tabs->widget(2), child(window, "tab_Bridge_Slave_ORQ_SERO_r00"));
+    // The bridge widget's form names its tabs alike: look in this tab widget.
+    QCOMPARE(tabs->widget(0), tabs->findChild<QWidget *>(QStringLiteral("tab")));
+    QCOMPARE(tabs->widget(1), tabs->findChild<QWidget *>(QStringLiteral("tab_ModbusSlave_ORQ_SERO_r00")));
+    QCOMPARE(tabs->widget(2), tabs->findChild<QWidget *>(QStringLiteral("tab_Bridge_Slave_ORQ_SERO_r00")));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Master"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Slave"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Bridge"));
