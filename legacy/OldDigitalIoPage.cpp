@@ -1,8 +1,9 @@
 #include "legacy/OldDigitalIoPage.h"
 
+#include "legacy/OldPulsaFamily.h"
+
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -62,20 +63,6 @@ QStringList hourItems()
     for (int h = 0; h <= MaxHour; ++h)
         items << QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
     return items;
-}
-
-QString edgeIcon(int code)
-{
-    switch (code) {
-    case 1:
-        return QStringLiteral(":/MainWindow/img/ORQ_PULSA/rising_edge_32px.png");
-    case 2:
-        return QStringLiteral(":/MainWindow/img/ORQ_PULSA/falling_edge_32px.png");
-    case 3:
-        return QStringLiteral(":/MainWindow/img/ORQ_PULSA/both_edges_32px.png");
-    default:
-        return QString();
-    }
 }
 
 } // namespace
@@ -350,14 +337,13 @@ void OldDigitalIoPage::inputEnabled(const Input &input, bool on)
 void OldDigitalIoPage::nextEdge(int input)
 {
     int &code = input == 1 ? m_edge1 : m_edge2;
-    code = code == 3 ? 1 : code + 1;
+    code = OldPulsa::nextEdge(code);
     setEdgeIcon(input);
 }
 
 void OldDigitalIoPage::setEdgeIcon(int input)
 {
-    const QString path = edgeIcon(edgeCode(input));
-    (input == 1 ? m_input1 : m_input2).edge->setIcon(path.isEmpty() ? QIcon() : QIcon(path));
+    OldPulsa::showEdge((input == 1 ? m_input1 : m_input2).edge, edgeCode(input));
 }
 
 void OldDigitalIoPage::hourChanged(int index)
