@@ -115,3 +115,10 @@ void CalendarPrograms::dialogFinished(const dlgOutCalendarCfg *dialog, int resul
     if (dialog && result == QDialog::Accepted)
         takeFrom(dialog->widget());
 }
+
+void CalendarPrograms::dialogClosed(dlgOutCalendarCfg *dialog, int result)
+{
+    dialogFinished(dialog, result);
+    if (dialog)
+        dialog->deleteLater();
+}

@@ -68,6 +68,8 @@ public:
     // Keeps what the dialog holds when it was accepted; any other result keeps the
     // programs as they were.
     void dialogFinished(const dlgOutCalendarCfg *dialog, int result);
+    // As dialogFinished, then the dialog goes: one dialog a click.
+    void dialogClosed(dlgOutCalendarCfg *dialog, int result);
 
 private:
     quint8 m_firstId;

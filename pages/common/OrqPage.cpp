@@ -1,5 +1,6 @@
 #include "pages/common/OrqPage.h"
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QPointer>
 #include <QSet>
@@ -551,4 +552,11 @@ void OrqPage::_LTEMSelected(bool on)
 void OrqPage::on_preventOrqCommunications(bool prevent)
 {
     preventCommunications = prevent;
+}
+
+void OrqPage::execCalendarDialog(QDialog *dialog)
+{
+    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
+    const BusyGuard busy(this);
+    dialog->exec();
 }

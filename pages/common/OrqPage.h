@@ -11,6 +11,7 @@
 #include "pages/common/ParamBinding.h"
 #include "widgets/WdgRadioCfg.h"
 
+class QDialog;
 class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
@@ -158,6 +159,9 @@ public slots:
     void on_preventOrqCommunications(bool prevent);
 
 protected:
+    // Shows a schedule dialog modal, the page busy meanwhile; its end reaches the
+    // page's outCalendarDialog_closed(int) slot.
+    void execCalendarDialog(QDialog *dialog);
     // Runs the set-up in its fixed order; called by the page's constructors.
     void init();
 

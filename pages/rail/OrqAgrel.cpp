@@ -767,20 +767,13 @@ void OrqAgrel::on_pushButton_cfgOutCalendar_clicked()
     dlgOutCalendarCfg *dialog = m_programs.createDialog(this, tr("Output schedule"), outputs, false,
                                                         tr("Valves to open"), QString());
     m_dialog = dialog;
-    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
-    const BusyGuard busy(this);
-    dialog->exec();
+    execCalendarDialog(dialog);
 }
 
 void OrqAgrel::outCalendarDialog_closed(int result)
 {
     auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    if (!dialog)
-        dialog = m_dialog;
-    m_programs.dialogFinished(dialog, result);
-    // One dialog a click: it goes once closed.
-    if (dialog)
-        dialog->deleteLater();
+    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
 }
 
 // ---- Actions -----------------------------------------------------------------------------

@@ -282,20 +282,13 @@ void OrqQuiro::on_pushButton_cfgOutCalendar_clicked()
         this, tr("Schedule pilot wire mode"), modes, false, tr("Mode inside program range"),
         QString());
     m_dialog = dialog;
-    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
-    const BusyGuard busy(this);
-    dialog->exec();
+    execCalendarDialog(dialog);
 }
 
 void OrqQuiro::outCalendarDialog_closed(int result)
 {
     auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    if (!dialog)
-        dialog = m_dialog;
-    m_programs.dialogFinished(dialog, result);
-    // One dialog a click: it goes once closed.
-    if (dialog)
-        dialog->deleteLater();
+    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -740,20 +740,13 @@ void OrqRailDio16::on_pushButton_cfgOutCalendar_clicked()
         m_programs.createDialog(this, tr("Schedule outputs"), outputs, true,
                                 tr("Output to activate"), tr("Output to deactivate"));
     m_dialog = dialog;
-    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
-    const BusyGuard busy(this);
-    dialog->exec();
+    execCalendarDialog(dialog);
 }
 
 void OrqRailDio16::outCalendarDialog_closed(int result)
 {
     auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    if (!dialog)
-        dialog = m_dialog;
-    m_programs.dialogFinished(dialog, result);
-    // One dialog a click: it goes once closed.
-    if (dialog)
-        dialog->deleteLater();
+    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
 }
 
 // ---- Actions -----------------------------------------------------------------------------

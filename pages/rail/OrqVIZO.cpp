@@ -304,20 +304,13 @@ void OrqVIZO::on_pushButton_cfgOutCalendar_clicked()
         m_programs.createDialog(this, tr("Schedule presence mode"), modes, false,
                                 tr("Mode inside program range"), tr("Mode outside program range"));
     m_dialog = dialog;
-    connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
-    const BusyGuard busy(this);
-    dialog->exec();
+    execCalendarDialog(dialog);
 }
 
 void OrqVIZO::outCalendarDialog_closed(int result)
 {
     auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    if (!dialog)
-        dialog = m_dialog;
-    m_programs.dialogFinished(dialog, result);
-    // One dialog a click: it goes once closed.
-    if (dialog)
-        dialog->deleteLater();
+    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
 }
 
 // ---- Live values -----------------------------------------------------------------------
