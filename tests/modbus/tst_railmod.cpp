@@ -179,14 +179,6 @@ void fillDevice(EmulatedDevice *dev, int rev = 0x337, const QList<QByteArray> &r
 const QList<QByteArray> threeFrames = {hex("011110000702"), hex("830264000702"),
                                        hex("040300000901")};
 
-QMap<quint8, QByteArray> store(EmulatedDevice *dev)
-{
-    QMap<quint8, QByteArray> m;
-    for (quint8 id : dev->paramIds())
-        m[id] = dev->param(id);
-    return m;
-}
-
 } // namespace
 
 void TestRailMod::init()
@@ -777,11 +769,11 @@ void TestRailMod::readThenApplyChangesNothing()
     dev->setParam(62, hex("040100000101"), true);
     auto page = plug<OrqRailMod>(dev);
     QCOMPARE(treeOf(page.get())->frameCount(), 4);
-    const QMap<quint8, QByteArray> before = store(dev);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(page->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());
-    const QMap<quint8, QByteArray> after = store(dev);
+    const QMap<quint8, QByteArray> after = deviceStore(dev);
     for (quint8 id : before.keys())
         QCOMPARE(QString::number(id) + ":" + after.value(id).toHex(),
                  QString::number(id) + ":" + before.value(id).toHex());

@@ -16,6 +16,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "support/ModbusRtuServer.h"
 
 // The page of the second-generation Modbus gateway: its parameters, the serial-line
@@ -157,14 +158,6 @@ int countCommands(EmulatedDevice *dev, quint8 command)
     for (const auto &r : dev->requests())
         n += r.command == command ? 1 : 0;
     return n;
-}
-
-QMap<quint8, QByteArray> store(EmulatedDevice *dev)
-{
-    QMap<quint8, QByteArray> m;
-    for (quint8 id : dev->paramIds())
-        m[id] = dev->param(id);
-    return m;
 }
 
 } // namespace
@@ -507,11 +500,11 @@ void TestRailModV2::readThenApplyChangesNothing()
     dev->setParam(17, frameRecord("87020000" "0101", "0103f00900"), true);
     dev->setParam(19, frameRecord("03050000" "0101", "0000050000"), true);
     auto page = plug(dev);
-    const QMap<quint8, QByteArray> before = store(dev);
+    const QMap<quint8, QByteArray> before = PageKit::deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(page->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());
-    const QMap<quint8, QByteArray> after = store(dev);
+    const QMap<quint8, QByteArray> after = PageKit::deviceStore(dev);
     for (quint8 id : before.keys())
         QCOMPARE(QString::number(id) + ":" + after.value(id).toHex(),
                  QString::number(id) + ":" + before.value(id).toHex());

@@ -189,7 +189,7 @@ void TestBaryx::records()
     QFETCH(QStringList, shown);
 
     auto p = page(0x100, 14);
-    load(p.get(), {param(p.get(), quint8(id), bytes)});
+    load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     for (int i = 0; i < widgets.size(); ++i) {
         QObject *w = child<QWidget>(p.get(), qPrintable(widgets.at(i)));
         const QString text = qobject_cast<QAbstractButton *>(w)
@@ -240,7 +240,7 @@ void TestBaryx::unshownValuesWrittenBack()
     QFETCH(QByteArray, bytes);
 
     auto p = page(0x100, 14);
-    load(p.get(), {param(p.get(), quint8(id), bytes)});
+    load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
 }
 
@@ -348,7 +348,7 @@ void TestBaryx::readThenApplyChangesNothing()
     dev->setParam(28, hex("14"));
     dev->setParam(29, hex("1e"));
     auto p = plug<OrqBaryx>(dev);
-    const QMap<quint8, QByteArray> before = store(dev);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(p->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());

@@ -364,7 +364,7 @@ void TestPyraxD::readThenApplyChangesNothing()
     dev->setParam(13, hex("0500"));
     dev->setParam(16, hex("ff"));
     auto p = plug<OrqPyraxD>(dev);
-    const QMap<quint8, QByteArray> before = store(dev);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(p->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());

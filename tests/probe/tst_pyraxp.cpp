@@ -266,7 +266,7 @@ void TestPyraxP::decode()
     QFETCH(QStringList, shown);
 
     auto p = page(0x110, 14);
-    load(p.get(), {param(p.get(), quint8(id), bytes)});
+    load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     for (int i = 0; i < widgets.size(); ++i) {
         QObject *w = child<QWidget>(p.get(), qPrintable(widgets.at(i)));
         QString text;
@@ -344,7 +344,7 @@ void TestPyraxP::unshownValuesWrittenBack()
     QFETCH(QByteArray, bytes);
 
     auto p = page(0x110, 14);
-    load(p.get(), {param(p.get(), quint8(id), bytes)});
+    load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
 }
 
@@ -374,7 +374,7 @@ void TestPyraxP::malformedValuesIgnored()
                    OrqParam(26, hex("e903e803"), 0), OrqParam(27, hex("52")),
                    OrqParam(21, hex("e803f4ff1400010000").left(rev >= 0x101 ? 8 : 7), 0)});
     const QList<OrqParam> before = written(p.get());
-    load(p.get(), {param(p.get(), quint8(id), bytes)});
+    load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(written(p.get()), before);
 }
 
@@ -542,7 +542,7 @@ void TestPyraxP::readThenApplyChangesNothing()
     if (OrqPyraxP::hasLateParams(rev))
         dev->setParam(33, hex("00000100"));
     auto p = plug<OrqPyraxP>(dev);
-    const QMap<quint8, QByteArray> before = store(dev);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(p->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());

@@ -99,11 +99,6 @@ inline OrqParam asRegistered(const OrqObject *page, quint8 id, const QByteArray 
     return page->isParamBuffered(id) ? OrqParam(id, data, quint8(0)) : OrqParam(id, data);
 }
 
-inline OrqParam param(const OrqObject *page, quint8 id, const QByteArray &data)
-{
-    return asRegistered(page, id, data);
-}
-
 template<typename T>
 T *child(const QObject *parent, const char *name)
 {
@@ -128,11 +123,6 @@ inline QMap<quint8, QByteArray> deviceStore(const EmulatedDevice *dev)
     for (quint8 id : dev->paramIds())
         store[id] = dev->param(id);
     return store;
-}
-
-inline QMap<quint8, QByteArray> store(const EmulatedDevice *dev)
-{
-    return deviceStore(dev);
 }
 
 // The "params" object of a saved ".oqf" file.
