@@ -10,6 +10,30 @@
 #include "widgets/WdgDataLoggingCfg.h"
 
 namespace {
+enum Param : quint8 {
+    KeepAlive = 3,
+    RadioConfiguration = 4,
+    RadioTechnology = 5,
+    Timestamp = 11,
+    RepeatFrame = 13,
+    Led = 14,
+    GpsActivated = 18,
+    DataLoggingExtended = 19,
+    DataLogging = 20,
+    Sensor1Threshold = 21,
+    Sensor2Threshold = 22,
+    NumberOfSensor = 23,
+    RtdType = 24,
+    SensorsOffset = 25,
+    SensorsCoefficient = 26,
+    Input1 = 27,
+    InputBounceTime = 28,
+    ThresholdCheckPeriod = 29,
+    VibrationBounceTime = 31,
+    VibrationDeadTime = 32,
+    DeadTime = 33,
+    PowerOnTime = 34,
+};
 enum Command : quint8 {
     LiveCounter = 33,
     LiveInputLevel = 34,
@@ -24,6 +48,50 @@ void ProbeInputPage::setInputForm(const InputForm &form)
     previousEventMode = form.eventMode->itemText(ProbeRecords::EventDisable);
     connect(form.eventMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int index) { _inputEventModeChanged(m_input.eventMode->itemText(index)); });
+}
+
+void ProbeInputPage::defineProbeParams(bool late)
+{
+    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
+    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
+    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    defineParam(Sensor1Threshold, tr("Sensor1 (Way 0) Threshold"),
+                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
+    defineParam(Sensor2Threshold, tr("Sensor2 (Way 1) Threshold"),
+                tr("Sensor2 (Way 1) Bad threshold configuration"), true);
+    defineParam(NumberOfSensor, tr("Number of sensor"), tr("Bad number of sensor configuration"),
+                false);
+    defineParam(RtdType, tr("Sensors RTD type"), tr("Bad RTD type configuration"), false);
+    defineParam(SensorsOffset, tr("Sensors Offset"), tr("Bad Sensors offset configuration"), true);
+    defineParam(SensorsCoefficient, tr("Sensors calibration coefficient"),
+                tr("Bad calibration coefficient values"), true);
+    defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
+    defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
+                false);
+    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
+                tr("Bad period for threshold check"), false);
+    if (hasRadioTechnology())
+        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+    if (late) {
+        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
+                    tr("Bad repeat unacquitted frame configuration"), true);
+        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+        defineParam(GpsActivated, tr("GPS Activated"), tr("Bad GPS Activated"), false);
+        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
+                    tr("Bad bounce time for vibration sensor"), false);
+        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
+                    tr("Bad dead time for vibration sensor"), false);
+        defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
+        // Known to the device; the pages leave it as it is.
+        defineParam(PowerOnTime, tr("Power on time before measure"),
+                    tr("Invalid power on time value"), false);
+    }
+    // The extended record is written whenever the radio is LTE-M, which a multi-radio
+    // module of any revision can be.
+    if (late || hasRadioTechnology())
+        defineParam(DataLoggingExtended, tr("Data logging extend"),
+                    tr("Bad data logging extend configuration"), true);
 }
 
 void ProbeInputPage::resetInputView()

@@ -41,6 +41,9 @@ protected:
     // the revision has the repeat, LED and GPS parameters.
     static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev,
                                quint8 extendedLoggingId);
+    // Registers the parameters the probe pages share, all but the pressure threshold;
+    // `lateParams` as for setProbePanels.
+    void defineProbeParams(bool lateParams);
     // The form's starting state, once the common set-up is done.
     void resetInputView();
     // Input level and counter, as the event mode asks; false when the page was closed
