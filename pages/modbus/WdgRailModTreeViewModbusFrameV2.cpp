@@ -1,5 +1,6 @@
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
