@@ -10,7 +10,7 @@
 
 namespace {
 
-// Cards a first window can show; the others are laid out once it is on screen.
+// Cards a first window can show; the others are built once it is on screen.
 constexpr int FirstScreenCards = 4;
 
 } // namespace
@@ -29,33 +29,64 @@ WdgPickOrq::~WdgPickOrq()
 
 void WdgPickOrq::buildDeviceList()
 {
-    m_building = true;
+    // The first models' cards are all the first window shows; the others are built
+    // once it is on screen, in the catalogue's order.
     const OrqList *list = OrqList::instance();
+    QList<quint32> firstTypes;
+    QList<int> now;
     for (int i = 0; i < list->count(); ++i) {
+        const quint32 type = cardType(list->orqTypeAt(i));
+        if (!firstTypes.contains(type) && firstTypes.size() < FirstScreenCards)
+            firstTypes << type;
+        if (firstTypes.contains(type))
+            now << i;
+        else
+            m_pendingRows << i;
+    }
+    addRows(now);
+    if (!m_pendingRows.isEmpty())
+        AfterFirstPaint::run(this, [this] { addPendingRows(); });
+}
+
+quint32 WdgPickOrq::cardType(quint32 orqType)
+{
+    // Devices reporting 96 are variants of the model 32 and share its card.
+    return orqType == 96 ? 32 : orqType;
+}
+
+void WdgPickOrq::addPendingRows()
+{
+    const QList<int> rows = m_pendingRows;
+    m_pendingRows.clear();
+    addRows(rows);
+}
+
+void WdgPickOrq::addRows(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_building = true;
+    const int firstNew = m_cards.size();
+    const OrqList *list = OrqList::instance();
+    for (int i : rows) {
         QString picture = list->imageAt(i);
         if (!QFile::exists(picture))
             picture = OrqList::unknownImage();
         // The catalogue translated the description when it added the row.
-        const QString description = list->descriptionAt(i);
-        // Devices reporting 96 are variants of the model 32 and share its card.
-        const quint32 orqType = list->orqTypeAt(i) == 96 ? 32 : list->orqTypeAt(i);
-        addDevice(orqType, list->orqSubTypeAt(i), quint32(list->minRevAt(i)), list->nebTypeAt(i),
-                  description, picture);
+        addDevice(cardType(list->orqTypeAt(i)), list->orqSubTypeAt(i), quint32(list->minRevAt(i)),
+                  list->nebTypeAt(i), list->descriptionAt(i), picture);
     }
     m_building = false;
-    for (WdgPickOrqDevice *card : qAsConst(m_cards))
-        card->setBatching(false);
-    if (m_cards.size() > FirstScreenCards) {
-        AfterFirstPaint::run(this, [this] {
-            for (int i = FirstScreenCards; i < m_cards.size(); ++i)
-                m_cards.at(i)->show();
-        });
-    }
+    for (int i = firstNew; i < m_cards.size(); ++i)
+        m_cards.at(i)->setBatching(false);
 }
 
 void WdgPickOrq::addDevice(quint32 orqType, quint32 orqSubType, quint32 minRev, quint32 nebType,
                            const QString &description, const QString &picture)
 {
+    // A model added from outside goes after every catalogue row.
+    if (!m_building)
+        addPendingRows();
     for (WdgPickOrqDevice *card : qAsConst(m_cards)) {
         if (card->orqType() == orqType) {
             card->addVariant(minRev, nebType, orqSubType, description, picture);
@@ -66,15 +97,11 @@ void WdgPickOrq::addDevice(quint32 orqType, quint32 orqSubType, quint32 minRev, 
     // Cards made while the catalogue is read refresh once it is all in.
     card->setBatching(m_building);
     card->addVariant(minRev, nebType, orqSubType, description, picture);
-    // Cards out of the first screen stay out of the first layout pass: sizing their
-    // texts was most of the start page's cost.
-    if (m_building && m_cards.size() >= FirstScreenCards)
-        card->hide();
     m_cards << card;
     m_cardLayout->addWidget(card);
     connect(card, &WdgPickOrqDevice::OnOrqPicked, this,
             &WdgPickOrq::_onOrqPickedFromWdgPickOrqDevice, Qt::DirectConnection);
-    // While the catalogue is read the layouts size the list when it is first shown:
+    // While the catalogue is read the layouts size the list when it is next laid out:
     // sizing it per card lays out every card again each time.
     if (!m_building) {
         ui->widget_devices->adjustSize();

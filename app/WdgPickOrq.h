@@ -31,9 +31,14 @@ private slots:
     void _onOrqPickedFromWdgPickOrqDevice(int orqType, int orqSubType, int orqRev, int nebType);
 
 private:
+    static quint32 cardType(quint32 orqType);
+    void addRows(const QList<int> &rows);
+    void addPendingRows();
+
     Ui::WdgPickOrq *ui;
     QVBoxLayout *m_cardLayout;
     QList<WdgPickOrqDevice *> m_cards;
+    QList<int> m_pendingRows;
     bool m_building = false;
 };
 

@@ -85,6 +85,10 @@ Pick pressOpen(WdgPickOrqDevice *card)
 void TestPickOrq::initTestCase()
 {
     m_picker = new WdgPickOrq(nullptr);
+    // Cards past the first screen are built once the picker has been painted.
+    m_picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_picker));
+    QTRY_COMPARE(cardList().size(), 31);
 }
 
 void TestPickOrq::cleanupTestCase()
@@ -97,8 +101,9 @@ void TestPickOrq::picturesWhenSeen()
     // A card out of sight decodes no picture: start-up shows its window first.
     WdgPickOrq picker(nullptr);
     picker.resize(700, 400);
+    // Only the cards of a first screen are built before the window is painted.
     QList<WdgPickOrqDevice *> cards = picker.findChildren<WdgPickOrqDevice *>();
-    QVERIFY(cards.size() > 3);
+    QCOMPARE(cards.size(), 4);
     // Until then the card shows the form's small placeholder.
     const auto hasPicture = [](WdgPickOrqDevice *card) {
         const QPixmap p =
@@ -110,11 +115,14 @@ void TestPickOrq::picturesWhenSeen()
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     WdgPickOrqDevice *first = cards.first();
-    WdgPickOrqDevice *last = cards.last();
     QTRY_VERIFY(hasPicture(first));
-    QVERIFY(!hasPicture(last));
-    // Cards past the first screen join the list once the window is on screen.
+    // The others join the list once the window is on screen, in the catalogue's order.
+    QTRY_COMPARE(picker.findChildren<WdgPickOrqDevice *>().size(), 31);
+    const QList<WdgPickOrqDevice *> all = picker.findChildren<WdgPickOrqDevice *>();
+    QCOMPARE(all.mid(0, 4), cards);
+    WdgPickOrqDevice *last = all.last();
     QTRY_VERIFY(last->isVisible());
+    QVERIFY(!hasPicture(last));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     picker.findChild<QScrollArea *>(QStringLiteral("scrollArea"))->ensureWidgetVisible(last);
     QTRY_VERIFY(hasPicture(last));

@@ -42,6 +42,12 @@ WdgPickOrqDevice *card(WdgMain *page, int index)
 {
     auto *picker = page->findChild<WdgPickOrq *>(QStringLiteral("widgetPickOrq"));
     QLayout *layout = picker->findChild<QWidget *>(QStringLiteral("widget_devices"))->layout();
+    // Cards past the first screen are built once the page has been painted.
+    if (index >= layout->count()) {
+        page->show();
+        if (!QTest::qWaitFor([&] { return index < layout->count(); }))
+            return nullptr;
+    }
     return qobject_cast<WdgPickOrqDevice *>(layout->itemAt(index)->widget());
 }
 
