@@ -259,11 +259,13 @@ struct Icon
 
 const Icon icons[] = {
     {"velto_icon.png", 128, 128, drawVeltoIcon},
-    {"Commun/velto-orbiq_logo-orange.png", 360, 120, drawLogo},
+    // The start page shows the logo 150 wide and the USB picture 50 wide: made at that
+    // size, nothing is scaled when the first window opens.
+    {"Commun/velto-orbiq_logo-orange.png", 150, 50, drawLogo},
     {"close.png", 32, 32, drawClose},
     {"reload.png", 32, 32, drawReload},
     {"save.png", 32, 32, drawSave},
-    {"USB.png", 128, 128, drawUsb},
+    {"USB.png", 50, 50, drawUsb},
     {"BLE_big.png", 128, 128, drawBleBig},
     {"help_small.png", 36, 36, drawHelpSmall},
     {"chevron-right.png", 48, 48, drawChevronRight},
