@@ -66,13 +66,21 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     auto *updaterShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+U")), this);
     connect(updaterShortcut, &QShortcut::activated, this, &MainWindow::on_actionUpdater_triggered);
 
-    updateChecker = new dlgUpdateChecker();
-    updateChecker->setUrl(this->factories.updateUrl);
-    connect(updateChecker, &dlgUpdateChecker::checkingFinished, this,
-            &MainWindow::_checkingUpdateFinished);
-    updateChecker->setUserCheck(false);
     // The network set-up costs more than the whole window: it waits until that is drawn.
-    AfterFirstPaint::run(this, [this] { updateChecker->checkForUpdates(); });
+    AfterFirstPaint::run(this, [this] { checker()->checkForUpdates(); });
+}
+
+dlgUpdateChecker *MainWindow::checker()
+{
+    // Made when first needed: the first window does not show it.
+    if (!updateChecker) {
+        updateChecker = new dlgUpdateChecker();
+        updateChecker->setUrl(factories.updateUrl);
+        connect(updateChecker, &dlgUpdateChecker::checkingFinished, this,
+                &MainWindow::_checkingUpdateFinished);
+        updateChecker->setUserCheck(false);
+    }
+    return updateChecker;
 }
 
 MainWindow::~MainWindow()
@@ -667,7 +675,7 @@ void MainWindow::storeRecentFiles(const QStringList &files)
 
 void MainWindow::on_actionCheck_for_updates_triggered()
 {
-    updateChecker->setUserCheck(true);
+    checker()->setUserCheck(true);
     updateChecker->checkForUpdates();
 }
 

@@ -155,6 +155,7 @@ private:
     QPointer<OrqObject> pendingPage;
     QString bleAddress;
     QPointer<WdgDeviceUpdater> updater;
+    dlgUpdateChecker *checker();
     dlgUpdateChecker *updateChecker = nullptr;
 
     Factories factories;
