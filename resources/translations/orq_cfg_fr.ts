@@ -8825,14 +8825,6 @@ Radio 868/SF8 et série</translation>
         <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
     </message>
     <message>
-        <source>Offset</source>
-        <translation>Décalage</translation>
-    </message>
-    <message>
-        <source>H</source>
-        <translation>H</translation>
-    </message>
-    <message>
         <source>Velto Orbiq
 Temperature and Humidity 868</source>
         <translation>Velto Orbiq
@@ -8905,14 +8897,6 @@ Température et humidité 868</translation>
     <message>
         <source>Operating mode</source>
         <translation>Mode de fonctionnement</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>Défaut</translation>
-    </message>
-    <message>
-        <source>Writing configuration...</source>
-        <translation>Écriture de la configuration...</translation>
     </message>
     <message>
         <source>Velto Orbiq
