@@ -675,8 +675,9 @@ void MainWindow::storeRecentFiles(const QStringList &files)
 
 void MainWindow::on_actionCheck_for_updates_triggered()
 {
-    checker()->setUserCheck(true);
-    updateChecker->checkForUpdates();
+    dlgUpdateChecker *check = checker();
+    check->setUserCheck(true);
+    check->checkForUpdates();
 }
 
 void MainWindow::_checkingUpdateFinished()

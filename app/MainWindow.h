@@ -118,6 +118,7 @@ private:
     void addLanguageAction(const QString &code, QActionGroup *group);
     void loadLanguage(const QString &code);
     void switchTranslator(QTranslator &translator, const QString &file);
+    dlgUpdateChecker *checker();
 
     WdgMain *buildStartPage();
     void showStartPage();
@@ -155,7 +156,6 @@ private:
     QPointer<OrqObject> pendingPage;
     QString bleAddress;
     QPointer<WdgDeviceUpdater> updater;
-    dlgUpdateChecker *checker();
     dlgUpdateChecker *updateChecker = nullptr;
 
     Factories factories;
