@@ -3,6 +3,7 @@
 #include "ui_OrqTherv.h"
 
 #include "app/LogCategories.h"
+#include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -38,8 +39,6 @@ enum Command : quint8 {
 
 const quint8 PullUpProbe = 0x01;
 const quint8 PullDownProbe = 0x02;
-// A live reading the sensor could not take.
-const qint16 InvalidReading = qint16(-32768);
 const int PollIntervalMs = 10000;
 // LoRaWAN frames of 51 bytes from 1.0.7 on.
 const int LargeFrameRev = 0x107;
@@ -235,12 +234,8 @@ void OrqTherv::readLiveValues()
     } reads[] = {{LivePullUp, ui->label_lastTempPullUp}, {LivePullDown, ui->label_lastTempPullDown}};
     for (const auto &probe : reads) {
         QByteArray data;
-        const Live result = readLive(probe.command, 2, &data);
-        if (result == Live::Gone)
+        if (readLive(probe.command, 2, &data) == Live::Gone)
             return;
-        const qint16 value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-        probe.label->setText(value == InvalidReading ? notAvailable()
-                                                     : QString::number(value / 100.0, 'f', 1)
-                                                           + QString::fromUtf8(" °C"));
+        probe.label->setText(TempHumLive::temperature(data));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/LogCategories.h"
 #include "pages/climate/BrightnessThreshold.h"
+#include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -39,8 +40,7 @@ enum Command : quint8 {
     LiveBrightness = 24,
 };
 
-// Live readings the sensor could not take.
-const qint16 InvalidReading = qint16(-32768);
+// A live brightness the sensor could not take.
 const quint32 InvalidBrightness = 0xFFFF;
 const int PollIntervalMs = 10000;
 // LoRaWAN frames of 51 bytes from 1.0.7 on.
@@ -219,25 +219,14 @@ void OrqZENTAB::getValues()
 void OrqZENTAB::readLiveValues()
 {
     QByteArray data;
-    Live result = readLive(LiveTemperature, 2, &data);
-    if (result == Live::Gone)
+    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
         return;
-    qint16 value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-    ui->label_lastTemp->setText(value == InvalidReading
-                                    ? notAvailable()
-                                    : QString::number(value / 100.0, 'f', 1)
-                                        + QString::fromUtf8(" °C"));
-
-    result = readLive(LiveHumidity, 2, &data);
-    if (result == Live::Gone)
+    ui->label_lastTemp->setText(TempHumLive::temperature(data));
+    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
         return;
-    value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-    ui->label_lastHum->setText(value == InvalidReading
-                                   ? notAvailable()
-                                   : QString::number(value / 100.0, 'g', 4)
-                                       + QStringLiteral(" %RH"));
+    ui->label_lastHum->setText(TempHumLive::humidity(data));
 
-    result = readLive(LiveBrightness, 4, &data);
+    const Live result = readLive(LiveBrightness, 4, &data);
     if (result == Live::Gone)
         return;
     const quint32 lux = result == Live::Ok ? OrqParam(0, data).toU32() : InvalidBrightness;

@@ -3,6 +3,7 @@
 #include "ui_OrqZentaX.h"
 
 #include "app/LogCategories.h"
+#include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -35,8 +36,6 @@ enum Command : quint8 {
     LiveHumidity = 21,
 };
 
-// A live reading the sensor could not take.
-const qint16 InvalidReading = qint16(-32768);
 const int PollIntervalMs = 10000;
 // LoRaWAN frames of 51 bytes from 1.0.7 on.
 const int LargeFrameRev = 0x107;
@@ -209,21 +208,10 @@ void OrqZentaX::getValues()
 void OrqZentaX::readLiveValues()
 {
     QByteArray data;
-    Live result = readLive(LiveTemperature, 2, &data);
-    if (result == Live::Gone)
+    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
         return;
-    qint16 value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-    ui->label_lastTemp->setText(value == InvalidReading
-                                    ? notAvailable()
-                                    : QString::number(value / 100.0, 'f', 1)
-                                        + QString::fromUtf8(" °C"));
-
-    result = readLive(LiveHumidity, 2, &data);
-    if (result == Live::Gone)
+    ui->label_lastTemp->setText(TempHumLive::temperature(data));
+    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
         return;
-    value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-    ui->label_lastHum->setText(value == InvalidReading
-                                   ? notAvailable()
-                                   : QString::number(value / 100.0, 'g', 4)
-                                       + QStringLiteral(" %RH"));
+    ui->label_lastHum->setText(TempHumLive::humidity(data));
 }
