@@ -11,32 +11,6 @@
 #include "widgets/WdgThresholdCfg.h"
 
 namespace {
-enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    GpsActivated = 18,
-    DataLoggingExtended = 19,
-    DataLogging = 20,
-    Temperature1Threshold = 21,
-    Temperature2Threshold = 22,
-    NumberOfSensor = 23,
-    RtdType = 24,
-    SensorsOffset = 25,
-    SensorsCoefficient = 26,
-    Input1 = 27,
-    InputBounceTime = 28,
-    ThresholdCheckPeriod = 29,
-    PressureThreshold = 30,
-    VibrationBounceTime = 31,
-    VibrationDeadTime = 32,
-    DeadTime = 33,
-    PowerOnTime = 34,
-};
-
 enum Command : quint8 {
     LiveMeasures = 32,
 };
@@ -87,7 +61,7 @@ OrqPage::Setup OrqBaryx::setupForm()
         {ui->wThreshold_temperature2, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold_pressure, 0, -1000.0, 1000.0, 1.0, QStringLiteral(" Pa")},
     };
-    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames, DataLoggingExtended);
+    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames);
     return s;
 }
 
@@ -142,12 +116,12 @@ void OrqBaryx::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case Temperature1Threshold:
-        ProbeRecords::Threshold(Temperature1Threshold, ui->wThreshold_temperature1, ThresholdSize)
+    case Sensor1Threshold:
+        ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize)
             .decode(param);
         break;
-    case Temperature2Threshold:
-        ProbeRecords::Threshold(Temperature2Threshold, ui->wThreshold_temperature2, ThresholdSize)
+    case Sensor2Threshold:
+        ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize)
             .decode(param);
         break;
     case PressureThreshold:
@@ -178,11 +152,9 @@ void OrqBaryx::getValues()
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
     addParam(bound(NumberOfSensor));
-    addParam(ProbeRecords::Threshold(Temperature1Threshold, ui->wThreshold_temperature1,
-                                     ThresholdSize)
+    addParam(ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize)
                  .encode());
-    addParam(ProbeRecords::Threshold(Temperature2Threshold, ui->wThreshold_temperature2,
-                                     ThresholdSize)
+    addParam(ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize)
                  .encode());
     addParam(ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.encode());
     addParam(bound(RtdType));

@@ -10,32 +10,6 @@
 #include "widgets/WdgThresholdCfg.h"
 
 namespace {
-enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    GpsActivated = 18,
-    DataLoggingExtended = 19,
-    DataLogging = 20,
-    Sensor1Threshold = 21,
-    Sensor2Threshold = 22,
-    NumberOfSensor = 23,
-    RtdType = 24,
-    SensorsOffset = 25,
-    SensorsCoefficient = 26,
-    Input1 = 27,
-    InputBounceTime = 28,
-    ThresholdCheckPeriod = 29,
-    PressureThreshold = 30,
-    VibrationBounceTime = 31,
-    VibrationDeadTime = 32,
-    DeadTime = 33,
-    PowerOnTime = 34,
-};
-
 enum Command : quint8 {
     LiveTemperatures = 32,
 };
@@ -96,7 +70,7 @@ OrqPage::Setup OrqPyraxP::setupForm()
         {ui->wThreshold1, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold2, 1, -100.0, 100.0, 0.1, degrees},
     };
-    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames, DataLoggingExtended);
+    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames);
     return s;
 }
 

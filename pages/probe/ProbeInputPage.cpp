@@ -10,30 +10,6 @@
 #include "widgets/WdgDataLoggingCfg.h"
 
 namespace {
-enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    GpsActivated = 18,
-    DataLoggingExtended = 19,
-    DataLogging = 20,
-    Sensor1Threshold = 21,
-    Sensor2Threshold = 22,
-    NumberOfSensor = 23,
-    RtdType = 24,
-    SensorsOffset = 25,
-    SensorsCoefficient = 26,
-    Input1 = 27,
-    InputBounceTime = 28,
-    ThresholdCheckPeriod = 29,
-    VibrationBounceTime = 31,
-    VibrationDeadTime = 32,
-    DeadTime = 33,
-    PowerOnTime = 34,
-};
 enum Command : quint8 {
     LiveCounter = 33,
     LiveInputLevel = 34,
@@ -163,8 +139,7 @@ QString ProbeInputPage::temperatureText(qint16 raw)
     return raw == ProbeRecords::FaultCode ? tr("ERROR") : ProbeRecords::temperatureText(raw);
 }
 
-void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev,
-                                    quint8 extendedLoggingId)
+void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev)
 {
     s.classChoice = 16;
     s.localModes = true;
@@ -178,6 +153,6 @@ void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev
     s.largeFrameRev = largeFrameRev;
     s.minRevFullRate = 0x100;
     s.lteBranch = true;
-    s.extendedLoggingId = extendedLoggingId;
+    s.extendedLoggingId = DataLoggingExtended;
     s.pollIntervalMs = 2000;
 }

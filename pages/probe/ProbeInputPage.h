@@ -27,6 +27,33 @@ public slots:
     void on_pushButton_resetCounter_clicked();
 
 protected:
+    // Parameters of the probe pages.
+    enum ProbeParam : quint8 {
+        KeepAlive = 3,
+        RadioConfiguration = 4,
+        RadioTechnology = 5,
+        Timestamp = 11,
+        RepeatFrame = 13,
+        Led = 14,
+        GpsActivated = 18,
+        DataLoggingExtended = 19,
+        DataLogging = 20,
+        Sensor1Threshold = 21,
+        Sensor2Threshold = 22,
+        NumberOfSensor = 23,
+        RtdType = 24,
+        SensorsOffset = 25,
+        SensorsCoefficient = 26,
+        Input1 = 27,
+        InputBounceTime = 28,
+        ThresholdCheckPeriod = 29,
+        PressureThreshold = 30,
+        VibrationBounceTime = 31,
+        VibrationDeadTime = 32,
+        DeadTime = 33,
+        PowerOnTime = 34,
+    };
+
     struct InputForm
     {
         QComboBox *eventMode = nullptr;
@@ -39,8 +66,7 @@ protected:
     void setInputForm(const InputForm &form);
     // The radio, general and data-logging set-up the probe sensors share; `lateParams`:
     // the revision has the repeat, LED and GPS parameters.
-    static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev,
-                               quint8 extendedLoggingId);
+    static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev);
     // Registers the parameters the probe pages share, all but the pressure threshold;
     // `lateParams` as for setProbePanels.
     void defineProbeParams(bool lateParams);

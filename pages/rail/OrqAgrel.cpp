@@ -542,14 +542,10 @@ int OrqAgrel::decodeCountersThreshold(const OrqParam &param)
     return 0;
 }
 
-QByteArray OrqAgrel::laidOverThreshold(QByteArray record, const OrqParam &param)
+QByteArray OrqAgrel::laidOverThreshold(const QByteArray &record, const OrqParam &param)
 {
     // Bytes past the record are no slot of this device: left out.
-    const int from = param.isBuf() ? param.index() : 0;
-    const QByteArray data = param.data();
-    for (int i = 0; i < data.size() && from + i < ThresholdRecordSize; ++i)
-        record[from + i] = data.at(i);
-    return record;
+    return mergeBuffered(OrqParam(CountersThreshold, record), param).left(ThresholdRecordSize);
 }
 
 int OrqAgrel::decodeCalendarProgram(const OrqParam &param)
@@ -851,9 +847,7 @@ void OrqAgrel::readLiveValues()
     if (result == Live::Gone)
         return;
     if (result == Live::Ok) {
-        const quint32 volume = quint32(quint8(data.at(0))) | quint32(quint8(data.at(1))) << 8
-                               | quint32(quint8(data.at(2))) << 16
-                               | quint32(quint8(data.at(3))) << 24;
+        const quint32 volume = OrqParam(0, data.left(4)).toU32();
         const int k = ui->input1_EvtMode->currentIndex();
         if (ui->input1_EvtMode->currentText().contains(trAgrel(CounterWord)) && k >= 1 && k <= Count)
             counterValueLabels[k - 1]->setText(QString::number(volume));

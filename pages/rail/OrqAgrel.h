@@ -118,7 +118,7 @@ private:
     void showInputWord(int n, quint16 word);
     QByteArray thresholdBytes() const;
     void showThreshold(const QByteArray &record);
-    static QByteArray laidOverThreshold(QByteArray record, const OrqParam &param);
+    static QByteArray laidOverThreshold(const QByteArray &record, const OrqParam &param);
     void releaseCounter();
     void updateInhibitionLabel();
     void decodeVibration(const OrqParam &param);

@@ -6,6 +6,7 @@
 
 #include "app/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
+#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -50,15 +51,6 @@ const double TemperatureScale = 100.0;
 const double ResistanceScale = 100.0;
 // The check period travels in tens of seconds.
 const int CheckPeriodUnit = 10;
-// A temperature probe that gave no reading.
-const qint16 NoReading = qint16(-32768);
-
-QString degrees(qint16 hundredths)
-{
-    return hundredths == NoReading
-               ? OrqPage::notAvailable()
-               : QString::number(hundredths / 100.0, 'f', 1) + QString::fromUtf8(" °C");
-}
 } // namespace
 
 OrqHUMO::OrqHUMO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -327,6 +319,6 @@ void OrqHUMO::readLiveValues()
         ui->label_lastTempAir->setText(notAvailable());
         return;
     }
-    ui->label_lastTempFloor->setText(degrees(OrqParam(0, data.left(2)).toI16()));
-    ui->label_lastTempAir->setText(degrees(OrqParam(0, data.mid(2, 2)).toI16()));
+    ui->label_lastTempFloor->setText(TempHumLive::temperature(data.left(2)));
+    ui->label_lastTempAir->setText(TempHumLive::temperature(data.mid(2, 2)));
 }

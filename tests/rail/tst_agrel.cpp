@@ -810,9 +810,7 @@ void TestAgrel::readThenApplyChangesNothing()
     dev->setParam(45, hex("ffff"));
     auto page = plug<OrqAgrel>(dev);
     page->stopPoll();
-    QMap<quint8, QByteArray> before;
-    for (quint8 id : dev->paramIds())
-        before[id] = dev->param(id);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(page->apply(), 0);
     QVERIFY(!dev->writes().isEmpty());
