@@ -2,7 +2,6 @@
 
 #include "ui_OrqRailMod.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include "app/LogCategories.h"

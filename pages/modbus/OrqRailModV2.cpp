@@ -2,7 +2,6 @@
 
 #include "ui_OrqRailModV2.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include <cmath>
