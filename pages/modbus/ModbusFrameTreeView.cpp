@@ -121,6 +121,16 @@ int ModbusFrameTreeView::childBytes(const QStandardItem *radio, int child) const
     return ModbusFrameRules::dataBytes(functionIndexOf(cells.value(0)), numberOf(cells.value(3)));
 }
 
+int ModbusFrameTreeView::radioBytes(const QStandardItem *radio, int exceptChild) const
+{
+    int used = 0;
+    for (int k = 0; k < radio->rowCount(); ++k) {
+        if (k != exceptChild)
+            used += childBytes(radio, k);
+    }
+    return used;
+}
+
 QStandardItem *ModbusFrameTreeView::radioItemOf(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -135,20 +145,13 @@ int ModbusFrameTreeView::bytesLeft(const QModelIndex &index) const
     const QStandardItem *radio = radioItemOf(index);
     if (!radio)
         return room;
-    int used = 0;
-    for (int k = 0; k < radio->rowCount(); ++k)
-        used += childBytes(radio, k);
-    const int own = index.parent().isValid() ? childBytes(radio, index.row()) : 0;
-    return room - used + own;
+    return room - radioBytes(radio, index.parent().isValid() ? index.row() : -1);
 }
 
 void ModbusFrameTreeView::updateByteUsed()
 {
     for (int r = 0; r < m_model.rowCount(); ++r) {
-        const QStandardItem *radio = m_model.item(r, ColHeader);
-        int used = 0;
-        for (int k = 0; k < radio->rowCount(); ++k)
-            used += childBytes(radio, k);
+        const int used = radioBytes(m_model.item(r, ColHeader));
         m_model.setItem(r, ColQuantity,
                         cell(trTree(QT_TR_NOOP("Byte used: ")) + QString::number(used)
                              + trTree(QT_TR_NOOP("/")) + QString::number(m_maxRadioPayload - 2)));

@@ -96,6 +96,8 @@ protected:
     // Cells of a Modbus frame from column 1 on.
     QStringList cellsOf(const QStandardItem *radio, int child) const;
     int childBytes(const QStandardItem *radio, int child) const;
+    // Data bytes of the Modbus frames of `radio`, `exceptChild` left out.
+    int radioBytes(const QStandardItem *radio, int exceptChild = -1) const;
     // Bytes a radio frame gives its Modbus frames (payload less 2), less what the
     // radio row of `index` uses, plus what `index`'s own Modbus frame uses.
     int bytesLeft(const QModelIndex &index) const;

@@ -11,6 +11,10 @@
 void ModbusGatewayPage::setGateway(const Gateway &gateway)
 {
     m_gateway = gateway;
+    connect(gateway.tree, &ModbusFrameTreeView::testModbusFrame, this,
+            &ModbusGatewayPage::onTreeView_Mm_testMmFrame);
+    connect(gateway.tree, &ModbusFrameTreeView::nbFramChanged, this,
+            &ModbusGatewayPage::onTreeView_Mm_nbFrameChanged);
     connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &ModbusGatewayPage::on_cfgApplyToDeviceEnd);
     connect(this, &OrqObject::cfgLoadFromDevice, this, &ModbusGatewayPage::on_cfgLoadFromDevice);
 }
@@ -88,6 +92,16 @@ void ModbusGatewayPage::onTreeView_Mm_testMmFrame(const QByteArray &frame)
     }
     const BusyGuard busy(this);
     m_gateway.terminal->sendModbus(frame);
+}
+
+void ModbusGatewayPage::onTreeView_Mm_nbFrameChanged(int)
+{
+    updateStatistics();
+}
+
+void ModbusGatewayPage::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
+{
+    m_gateway.terminal->setTimeout(quint32(qMax(0LL, qRound64(arg1 * 1000.0))));
 }
 
 void ModbusGatewayPage::on_cfgApplyToDeviceEnd()

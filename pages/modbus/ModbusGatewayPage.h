@@ -13,7 +13,8 @@ class WdgUartTerm;
 
 // What the pages of both Modbus gateway generations share around their frame table:
 // the stop bits that follow parity and data bits, the "Delete all" and "Add" buttons,
-// the tree's test request sent through the terminal, and the terminal's polling,
+// the tree's test request sent through the terminal with the page's Modbus time-out,
+// the statistics run again on every change of the frames, and the terminal's polling,
 // paused while the page exchanges its configuration with the device.
 class ModbusGatewayPage : public OrqPage
 {
@@ -22,6 +23,8 @@ public:
     using OrqPage::OrqPage;
 
     void prepareUpdate() override;
+    // The frame counts and radio load line, and the limits it sets.
+    virtual void updateStatistics() = 0;
 
 public slots:
     void on_comboBox_RsParity_currentTextChanged(const QString &arg1);
@@ -29,6 +32,8 @@ public slots:
     void on_pushButton_MmDeleteFrameP1_clicked();
     void on_pushButton_MmAddFrameP1_clicked();
     void onTreeView_Mm_testMmFrame(const QByteArray &frame);
+    void onTreeView_Mm_nbFrameChanged(int nbFrame);
+    void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
     void on_cfgApplyToDeviceEnd();
     void on_cfgLoadFromDevice();
 
@@ -43,7 +48,7 @@ protected:
         // Translation context of the page's form.
         const char *context = nullptr;
     };
-    // Called by setupForm() right after the form is built.
+    // Called by setupForm() right after the form is built; connects the tree.
     void setGateway(const Gateway &gateway);
     // Shows the frame parameters in the tree and tells what did not fit; false when the
     // page went while the message was open.

@@ -2,7 +2,6 @@
 
 #include "ui_OrqRailMod.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include "app/LogCategories.h"
@@ -212,10 +211,6 @@ void OrqRailMod::registerParams()
 
 void OrqRailMod::hideControls()
 {
-    connect(ui->treeView_MmP1, SIGNAL(testModbusFrame(QByteArray)), this,
-            SLOT(onTreeView_Mm_testMmFrame(QByteArray)));
-    connect(ui->treeView_MmP1, SIGNAL(nbFramChanged(int)), this,
-            SLOT(onTreeView_Mm_nbFrameChanged(int)));
     if (isOffline())
         ui->groupBoxDebugRs->setEnabled(false);
 }
@@ -344,16 +339,6 @@ void OrqRailMod::updateStatistics()
 }
 
 // ---- Slots -------------------------------------------------------------------------------
-
-void OrqRailMod::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
-{
-    ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0.0, arg1 * 1000.0)));
-}
-
-void OrqRailMod::onTreeView_Mm_nbFrameChanged(int)
-{
-    updateStatistics();
-}
 
 void OrqRailMod::on_spinBox_MmSp1M_valueChanged(int)
 {

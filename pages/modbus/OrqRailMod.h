@@ -41,7 +41,7 @@ public:
     OrqParam encodeRsParameters() const;
     int decodeRsParameters(const OrqParam &param);
 
-    void updateStatistics();
+    void updateStatistics() override;
 
     quint32 maxFrames() const { return m_maxFrames; }
     quint32 maxRadioFramesPerHour() const { return m_maxRadioFramesPerHour; }
@@ -51,8 +51,6 @@ public:
     int radioPayload() const;
 
 public slots:
-    void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
-    void onTreeView_Mm_nbFrameChanged(int nbFrame);
     void on_spinBox_MmSp1M_valueChanged(int arg1);
     void on_spinBox_MmSp1H_valueChanged(int arg1);
 

@@ -2,7 +2,6 @@
 
 #include "ui_OrqRailModV2.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include <cmath>
@@ -177,10 +176,6 @@ void OrqRailModV2::registerParams()
 
 void OrqRailModV2::hideControls()
 {
-    connect(ui->treeView_MmP1, &WdgRailModTreeViewModbusFrameV2::testModbusFrame, this,
-            &OrqRailModV2::onTreeView_Mm_testMmFrame);
-    connect(ui->treeView_MmP1, &WdgRailModTreeViewModbusFrameV2::nbFramChanged, this,
-            &OrqRailModV2::onTreeView_Mm_nbFrameChanged);
     connect(ui->widgetRadioCfg, &WdgRadioCfg::wdgRadioXevTypeChanged, this,
             &OrqRailModV2::on_xevTypeChanged);
     if (isOffline())
@@ -328,16 +323,6 @@ void OrqRailModV2::updateStatistics()
 }
 
 // ---- Slots -------------------------------------------------------------------------------
-
-void OrqRailModV2::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
-{
-    ui->wdgUartTerm_DebugRs->setTimeout(quint32(qMax(0LL, qRound64(arg1 * 1000.0))));
-}
-
-void OrqRailModV2::onTreeView_Mm_nbFrameChanged(int)
-{
-    updateStatistics();
-}
 
 void OrqRailModV2::on_comboBox_ExtendedSize_currentIndexChanged(int index)
 {

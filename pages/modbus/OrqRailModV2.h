@@ -43,12 +43,10 @@ public:
     OrqParam encodeRsParameters() const;
     int decodeRsParameters(const OrqParam &param);
 
-    void updateStatistics();
+    void updateStatistics() override;
     int loadBudget() const { return m_loadBudget; }
 
 public slots:
-    void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
-    void onTreeView_Mm_nbFrameChanged(int nbFrame);
     void on_comboBox_ExtendedSize_currentIndexChanged(int index);
     void on_xevTypeChanged();
 

@@ -33,11 +33,8 @@ int WdgRailModTreeViewModbusFrame::functionIndexOf(const QString &text) const
 int WdgRailModTreeViewModbusFrame::bufferBytes() const
 {
     int bytes = 0;
-    for (int r = 0; r < m_model.rowCount(); ++r) {
-        const QStandardItem *radio = m_model.item(r, ColHeader);
-        for (int k = 0; k < radio->rowCount(); ++k)
-            bytes += childBytes(radio, k);
-    }
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        bytes += radioBytes(m_model.item(r, ColHeader));
     return bytes + RadioFrameOverhead * m_model.rowCount();
 }
 

@@ -64,12 +64,7 @@ float WdgRailModTreeViewModbusFrameV2::loadBudget() const
 
 int WdgRailModTreeViewModbusFrameV2::radioPayloadBytes(int row, int exceptChild) const
 {
-    const QStandardItem *radio = m_model.item(row, ColHeader);
-    int sum = 0;
-    for (int k = 0; k < radio->rowCount(); ++k) {
-        if (k != exceptChild)
-            sum += childBytes(radio, k);
-    }
+    const int sum = radioBytes(m_model.item(row, ColHeader), exceptChild);
     return sum == 0 ? 0 : sum + 2;
 }
 
