@@ -36,6 +36,7 @@ private slots:
     void write();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void editWrittenIsTheNewHeldValue();
     void requestsCarryOnlyTheirCommand();
     void writeOutcome_data();
     void writeOutcome();
@@ -284,6 +285,19 @@ void TestOldHopr::readThenWriteChangesNothing()
     QFETCH(QByteArray, configuration);
     attach(configuration);
     verifyReadThenWriteChangesNothing(underTest(), configuration);
+}
+
+void TestOldHopr::editWrittenIsTheNewHeldValue()
+{
+    // Modem 0 shows as 1 and goes back as 0 while the box is left alone.
+    attach(with(image868(), {{5, 0}}));
+    QSpinBox *modem = child<QSpinBox>("spinBox_adressModem");
+    QCOMPARE(modem->value(), 1);
+    modem->setValue(5);
+    QCOMPARE(byteAt(clickWrite(), 5), 5);
+    // The device now holds 5: a 1 chosen after that is the user's, not the read's 0.
+    modem->setValue(1);
+    QCOMPARE(byteAt(clickWrite(), 5), 1);
 }
 
 void TestOldHopr::requestsCarryOnlyTheirCommand()
