@@ -24,6 +24,8 @@ void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
 {
     m_link = link;
     m_statusBar = bar;
+    if (!link)
+        m_kept.forget();
 }
 
 bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
@@ -56,12 +58,17 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
         button->setEnabled(false);
     result->setText(QStringLiteral("Configuration..."));
     m_progressBar = bar;
+    quint8 built[ImageSize];
+    memcpy(built, image, ImageSize);
+    m_kept.restoreUntouched(built);
+    built[0] = 0;
+    built[1] = OldHidFrame::WriteConfiguration;
     quint8 answer[ImageSize] = {};
     bool whole = false;
-    // Sending sets each report's number slot to 0 in what it sends: the caller's
-    // image stays as built.
+    // Sending sets each report's number slot to 0 in what it sends: what is kept
+    // is the image as built.
     quint8 wire[ImageSize];
-    memcpy(wire, image, ImageSize);
+    memcpy(wire, built, ImageSize);
     const int written = m_link->write(wire, quint8(m_reports));
     m_progressTimer->start(1);
     if (written == exchangeBytes() && m_link)
@@ -72,6 +79,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     const bool accepted = whole && answer[1] == 0;
     if (!accepted)
         qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
+    // A page detached during the wait has no device to keep anything of.
+    if (accepted && m_link)
+        m_kept.keep(built, imageBytes());
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);
@@ -80,16 +90,18 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     return accepted;
 }
 
-bool OldEmbeddedPage::restoreDefaults(QLabel *result)
+void OldEmbeddedPage::restoreDefaults(QLabel *result)
 {
+    if (!m_link || m_operating)
+        return;
     quint8 answer[ImageSize];
     // The acknowledgement is looked at: a refusal is no restore.
-    if (!ask(OldHidFrame::RestoreDefaults, answer) || answer[1] != 0) {
+    if (!askAccepted(OldHidFrame::RestoreDefaults, answer)) {
         result->setText(QStringLiteral("Echec"));
-        return false;
+        return;
     }
     result->setText(QStringLiteral("OK"));
-    return true;
+    readConfiguration();
 }
 
 void OldEmbeddedPage::SetprogressBarConfigurer()

@@ -8,6 +8,7 @@
 
 #include "legacy/Hid.h"
 #include "legacy/OldHidFrame.h"
+#include "legacy/embedded/OldKeptFields.h"
 
 class QLabel;
 class QProgressBar;
@@ -16,7 +17,8 @@ class QTimer;
 
 // What the page widgets of the window share: they exchange with their device
 // themselves, through the window's Hid exchanger, in images of a fixed number of
-// reports. A page without a link makes no exchange.
+// reports. A page without a link makes no exchange. The fields of the last image
+// read or written go back as they were while their controls are left alone.
 class OldEmbeddedPage : public QWidget
 {
     Q_OBJECT
@@ -29,27 +31,41 @@ public:
     // An exchange of this page is under way (a write waits for its acknowledgement).
     bool isOperating() const { return m_operating; }
 
+    // Reads the configuration into the page's controls.
+    virtual void readConfiguration() = 0;
+
 protected:
     OldEmbeddedPage(int reports, QWidget *parent);
 
+    // No link: what was read is forgotten with the device.
     void setLink(Hid *link, QStatusBar *bar);
     Hid *link() const { return m_link; }
     QStatusBar *statusBar() const { return m_statusBar; }
     int reports() const { return m_reports; }
     // Bytes a whole exchange moves each way.
     int exchangeBytes() const { return OldHidFrame::OutputReportSize * m_reports; }
+    int imageBytes() const { return OldHidFrame::imageSize(m_reports); }
+    // The page's fields, added once by its constructor and kept by each read.
+    OldKeptFields &keptFields() { return m_kept; }
+    const OldKeptFields &keptFields() const { return m_kept; }
 
     // Sends the request of `command` (every other byte 0) and reads the answer
     // without processing events; true when the answer came whole.
     bool ask(quint8 command, quint8 *answer);
 
-    // Writes `image` and reads the acknowledgement with events processed, the
-    // progress bar moving meanwhile and the action buttons disabled throughout.
-    // The result label says "OK" only for a whole acknowledgement that accepts.
+    // As ask(), and true only when the answer also accepts: a refusal carries no data.
+    bool askAccepted(quint8 command, quint8 *answer) { return ask(command, answer) && answer[1] == 0; }
+
+    // Writes the configuration built in `image`, its untouched fields as kept,
+    // and reads the acknowledgement with events processed, the progress bar
+    // moving meanwhile and the action buttons disabled throughout. The result
+    // label says "OK" only for a whole acknowledgement that accepts; what was
+    // accepted is kept as the device's.
     bool writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar, const QList<QPushButton *> &buttons);
-    // Asks the device for its defaults; true when it accepted. A refusal or a
-    // short answer shows "Echec".
-    bool restoreDefaults(QLabel *result);
+    // Asks the device for its defaults and reads them once it accepted. A
+    // refusal or a short answer shows "Echec". Nothing without a link or while
+    // an operation runs.
+    void restoreDefaults(QLabel *result);
 
     // Called when an operation of this page ends; a page's timer that gave way
     // to it starts again here.
@@ -68,6 +84,7 @@ private:
     QTimer *m_progressTimer;
     QPointer<QProgressBar> m_progressBar;
     bool m_operating = false;
+    OldKeptFields m_kept;
 };
 
 #endif

@@ -14,7 +14,6 @@
 namespace {
 
 enum : int {
-    Acknowledge = 1,
     RadioCode = 2,
     Channel = 3,
     ModemAddress = 5,
@@ -51,18 +50,19 @@ WmOrqHopr::WmOrqHopr(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui(new
     m_informationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_informationTimer, &QTimer::timeout, this, &WmOrqHopr::Update);
 
+    OldKeptFields &kept = keptFields();
     const Wdradio *radio = ui->widget_radioParameter;
-    m_kept.addField(RadioCode, 3, [radio] { return QVariantList{radio->radioCode(), radio->channel()}; });
+    kept.addField(RadioCode, 3, [radio] { return QVariantList{radio->radioCode(), radio->channel()}; });
     const QSpinBox *modem = ui->spinBox_adressModem;
-    m_kept.addField(ModemAddress, 1, [modem] { return modem->value(); });
+    kept.addField(ModemAddress, 1, [modem] { return modem->value(); });
     const QSpinBox *frames = ui->spinBox_maxFrame;
-    m_kept.addField(FramesPerDay, 1, [frames] { return frames->value(); });
+    kept.addField(FramesPerDay, 1, [frames] { return frames->value(); });
     const QGroupBox *group868 = ui->groupBox_868;
-    m_kept.addField(Mode, 1, [group868] { return group868->isChecked(); });
+    kept.addField(Mode, 1, [group868] { return group868->isChecked(); });
     for (int k = 1; k <= Devices; ++k) {
         for (int j = 0; j < IdentifierBytes; ++j) {
             const QSpinBox *box = identifierByte(k, j);
-            m_kept.addField(Identifiers + IdentifierBytes * (k - 1) + j, 1, [box] { return box->value(); });
+            kept.addField(Identifiers + IdentifierBytes * (k - 1) + j, 1, [box] { return box->value(); });
         }
     }
 }
@@ -90,7 +90,6 @@ void WmOrqHopr::detachDevice()
     setLink(nullptr, nullptr);
     m_informationTimer.stop();
     m_informationDeferred = false;
-    m_kept.forget();
 }
 
 void WmOrqHopr::readConfiguration()
@@ -100,9 +99,9 @@ void WmOrqHopr::readConfiguration()
     qCDebug(lcLegacy) << "*** Lecture de la configuration ORQ-GW ***";
     quint8 answer[ImageSize];
     // A refused request's answer carries no configuration.
-    if (ask(OldHidFrame::ReadConfiguration, answer) && answer[Acknowledge] == 0) {
+    if (askAccepted(OldHidFrame::ReadConfiguration, answer)) {
         applyConfiguration(answer);
-        m_kept.keep(answer, ImageBytes);
+        keptFields().keep(answer, ImageBytes);
     } else {
         ui->label_Resultat_configurer_ORQ_HOPR_r00->setText(QStringLiteral("Echec"));
     }
@@ -184,20 +183,13 @@ void WmOrqHopr::on_pushButton_Configurer_ORQ_HOPR_r00_clicked()
     qCDebug(lcLegacy) << "*** Sauvegarde de la configuration ORQ-GW ***";
     quint8 image[ImageSize] = {};
     build(image);
-    m_kept.restoreUntouched(image);
-    image[0] = 0;
-    image[Acknowledge] = OldHidFrame::WriteConfiguration;
-    if (writeConfiguration(image, ui->label_Resultat_configurer_ORQ_HOPR_r00, ui->progressBar_Configurer,
-                           {ui->pushButton_DefaultConfiguration_ORQ_HOPR_r00, ui->pushButton_Configurer_ORQ_HOPR_r00}))
-        m_kept.keep(image, ImageBytes);
+    writeConfiguration(image, ui->label_Resultat_configurer_ORQ_HOPR_r00, ui->progressBar_Configurer,
+                       {ui->pushButton_DefaultConfiguration_ORQ_HOPR_r00, ui->pushButton_Configurer_ORQ_HOPR_r00});
 }
 
 void WmOrqHopr::on_pushButton_DefaultConfiguration_ORQ_HOPR_r00_clicked()
 {
-    if (!link() || isOperating())
-        return;
-    if (restoreDefaults(ui->label_Resultat_configurer_ORQ_HOPR_r00))
-        readConfiguration();
+    restoreDefaults(ui->label_Resultat_configurer_ORQ_HOPR_r00);
 }
 
 void WmOrqHopr::Update()
@@ -211,7 +203,7 @@ void WmOrqHopr::Update()
         return;
     }
     quint8 answer[ImageSize];
-    if (!ask(OldHidFrame::ReadMeasurement, answer) || answer[Acknowledge] != 0)
+    if (!askAccepted(OldHidFrame::ReadMeasurement, answer))
         return;
     const quint32 id = quint32(answer[SigfoxId]) | quint32(answer[SigfoxId + 1]) << 8
                        | quint32(answer[SigfoxId + 2]) << 16 | quint32(answer[SigfoxId + 3]) << 24;

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "legacy/embedded/OldEmbeddedPage.h"
-#include "legacy/embedded/OldKeptFields.h"
 
 namespace Ui {
 class WmOrqHopr;
@@ -29,7 +28,7 @@ public:
     void attachDevice(Hid *link, QStatusBar *bar);
     // The device left: no exchange follows, the information timer stops.
     void detachDevice();
-    void readConfiguration();
+    void readConfiguration() override;
 
     bool isInformationPending() const { return m_informationTimer.isActive(); }
 
@@ -57,7 +56,6 @@ private:
     QTimer m_informationTimer;
     // The information's turn came while an operation of the page ran.
     bool m_informationDeferred = false;
-    OldKeptFields m_kept;
 };
 
 #endif

@@ -18,7 +18,6 @@
 namespace {
 
 enum : int {
-    Acknowledge = 1,
     WorkingMode = 2,
     SerialStandard = 3,
     SerialRate = 4,
@@ -97,17 +96,18 @@ WmOrqSeroLw::WmOrqSeroLw(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui
     connect(ui->comboBox_BridgeMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &WmOrqSeroLw::on_comboBox_currentIndexChanged);
 
-    auto index = [this](const QComboBox *combo, int at) {
-        m_kept.addField(at, 1, [combo] { return combo->currentIndex(); });
+    OldKeptFields &kept = keptFields();
+    auto index = [&kept](const QComboBox *combo, int at) {
+        kept.addField(at, 1, [combo] { return combo->currentIndex(); });
     };
-    auto spin = [this](const QSpinBox *box, int at, int size) {
-        m_kept.addField(at, size, [box] { return box->value(); });
+    auto spin = [&kept](const QSpinBox *box, int at, int size) {
+        kept.addField(at, size, [box] { return box->value(); });
     };
-    auto check = [this](const QAbstractButton *button, int at) {
-        m_kept.addField(at, 1, [button] { return button->isChecked(); });
+    auto check = [&kept](const QAbstractButton *button, int at) {
+        kept.addField(at, 1, [button] { return button->isChecked(); });
     };
     const QTabWidget *tabs = ui->tabWidget;
-    m_kept.addField(WorkingMode, 1, [tabs] { return tabs->currentIndex(); });
+    kept.addField(WorkingMode, 1, [tabs] { return tabs->currentIndex(); });
     check(ui->radioButton_RS485, SerialStandard);
     index(ui->comboBox_baudrate, SerialRate);
     index(ui->comboBox_databit, DataBits);
@@ -117,11 +117,11 @@ WmOrqSeroLw::WmOrqSeroLw(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui
     index(ui->comboBox_Heur_Master, StatementHour);
     index(ui->comboBox_Min_Master, StatementMinutes);
     const QDoubleSpinBox *timeout = ui->doubleSpinBox_Timeout_Master;
-    m_kept.addField(ModbusTimeout, 1, [timeout] { return timeout->value(); });
+    kept.addField(ModbusTimeout, 1, [timeout] { return timeout->value(); });
     for (int f = 1; f <= Frames; ++f) {
         const FrameRow row = frame(f);
         const int at = FrameFields + 4 * (f - 1);
-        m_kept.addField(at, 1, [row] { return QVariantList{row.check->isChecked(), row.device->value()}; });
+        kept.addField(at, 1, [row] { return QVariantList{row.check->isChecked(), row.device->value()}; });
         spin(row.registers, at + 1, 2);
         spin(row.length, at + 3, 1);
     }
@@ -159,7 +159,6 @@ void WmOrqSeroLw::attachDevice(Hid *link, QStatusBar *bar)
 void WmOrqSeroLw::detachDevice()
 {
     setLink(nullptr, nullptr);
-    m_kept.forget();
 }
 
 void WmOrqSeroLw::applyDefaults()
@@ -212,19 +211,19 @@ void WmOrqSeroLw::readConfiguration()
 {
     if (!link())
         return;
-    m_kept.forget();
+    keptFields().forget();
     applyDefaults();
     qCDebug(lcLegacy) << "*** Lecture de la configuration SEROLW ***";
     quint8 answer[ImageSize];
     // A refused request's answer carries no configuration.
-    const bool whole = ask(OldHidFrame::ReadConfiguration, answer) && answer[Acknowledge] == 0;
+    const bool whole = askAccepted(OldHidFrame::ReadConfiguration, answer);
     getInfo();
     if (!whole) {
         ui->label_Resultat_configurer->setText(QStringLiteral("Echec"));
         return;
     }
     applyConfiguration(answer);
-    m_kept.keep(answer, ImageBytes);
+    keptFields().keep(answer, ImageBytes);
 }
 
 void WmOrqSeroLw::applyConfiguration(const quint8 *image)
@@ -316,10 +315,9 @@ void WmOrqSeroLw::on_pushButton_Configurer_clicked()
     quint8 image[ImageSize] = {};
     QList<QPair<int, QString>> unset;
     build(image, unset);
-    m_kept.restoreUntouched(image);
     QStringList missing;
     for (const auto &field : unset) {
-        if (!m_kept.untouched(field.first))
+        if (!keptFields().untouched(field.first))
             missing << field.second;
     }
     QLabel *result = ui->label_Resultat_configurer;
@@ -336,19 +334,13 @@ void WmOrqSeroLw::on_pushButton_Configurer_clicked()
         box->show();
         return;
     }
-    image[0] = 0;
-    image[Acknowledge] = OldHidFrame::WriteConfiguration;
-    if (writeConfiguration(image, result, ui->progressBar_Configurer,
-                           {ui->pushButton_DefaultConfiguration, ui->pushButton_Configurer}))
-        m_kept.keep(image, ImageBytes);
+    writeConfiguration(image, result, ui->progressBar_Configurer,
+                       {ui->pushButton_DefaultConfiguration, ui->pushButton_Configurer});
 }
 
 void WmOrqSeroLw::on_pushButton_DefaultConfiguration_clicked()
 {
-    if (!link() || isOperating())
-        return;
-    if (restoreDefaults(ui->label_Resultat_configurer))
-        readConfiguration();
+    restoreDefaults(ui->label_Resultat_configurer);
 }
 
 void WmOrqSeroLw::getInfo()
@@ -356,7 +348,7 @@ void WmOrqSeroLw::getInfo()
     if (!link())
         return;
     quint8 answer[ImageSize];
-    if (!ask(OldHidFrame::ReadMeasurement, answer) || answer[Acknowledge] != 0)
+    if (!askAccepted(OldHidFrame::ReadMeasurement, answer))
         return;
     const int version = answer[Version] | answer[Version + 1] << 8;
     quint64 eui = 0;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "legacy/embedded/OldEmbeddedPage.h"
-#include "legacy/embedded/OldKeptFields.h"
 
 namespace Ui {
 class WmOrqSeroLw;
@@ -32,7 +31,7 @@ public:
 
     void attachDevice(Hid *link, QStatusBar *bar);
     void detachDevice();
-    void readConfiguration();
+    void readConfiguration() override;
 
     // The bridge mode's choice (not bound by name: no object is called comboBox).
     void on_comboBox_currentIndexChanged(int index);
@@ -67,7 +66,6 @@ private:
     void build(quint8 *image, QList<QPair<int, QString>> &unset) const;
 
     Ui::WmOrqSeroLw *ui;
-    OldKeptFields m_kept;
 };
 
 #endif

@@ -10,13 +10,15 @@
 #include <QStatusBar>
 #include <QTranslator>
 
-#include "OldTestKit.h"
+#include "OldEmbeddedTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/WmOrqHopr.h"
 #include "legacy/radio/Wdradio.h"
 #include "support/FakeHidBus.h"
 #include "support/OldGenHidDevice.h"
+
+static constexpr int ImageBytes = 41;
 
 // The page of the gateway from 868 MHz radio to Sigfox (0x302, five reports), a
 // widget that exchanges with its device itself.
@@ -34,6 +36,7 @@ private slots:
     void write();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void editWrittenIsTheNewHeldValue();
     void requestsCarryOnlyTheirCommand();
     void writeOutcome_data();
     void writeOutcome();
@@ -52,7 +55,12 @@ private slots:
 
 private:
     void attach(const QByteArray &configuration);
-    QByteArray clickWrite();
+    EmbeddedPageUnderTest underTest() const
+    {
+        return {page, device, ImageBytes, "pushButton_Configurer_ORQ_HOPR_r00",
+                "pushButton_DefaultConfiguration_ORQ_HOPR_r00", "label_Resultat_configurer_ORQ_HOPR_r00"};
+    }
+    QByteArray clickWrite() const { return underTest().clickWrite(); }
     template<class T = QWidget>
     T *child(const char *name) const { return formWidget<T>(page, name); }
     QSpinBox *idByte(int device, int byte) const
@@ -64,13 +72,6 @@ private:
     OldGenHidDevice *device = nullptr;
     WmOrqHopr *page = nullptr;
 };
-
-static constexpr int ImageBytes = 41;
-
-static int byteAt(const QByteArray &image, int at)
-{
-    return quint8(image.at(at));
-}
 
 // 868 mode, rate code 3 ("19200") on channel 522, modem 17, 40 frames a day,
 // device k's identifier 0xk1 k2 k3 k4.
@@ -88,13 +89,6 @@ static QByteArray image868()
             out[8 + 4 * (k - 1) + j] = char(k * 16 + j + 1);
     }
     return out;
-}
-
-static QByteArray with(QByteArray image, const QList<QPair<int, int>> &bytes)
-{
-    for (const auto &b : bytes)
-        image[b.first] = char(b.second);
-    return image;
 }
 
 void TestOldHopr::init()
@@ -120,17 +114,6 @@ void TestOldHopr::attach(const QByteArray &configuration)
     device->setConfiguration(configuration);
     window->Connexion();
     QVERIFY(window->isConnected());
-}
-
-QByteArray TestOldHopr::clickWrite()
-{
-    const int before = device->requests().size();
-    child<QPushButton>("pushButton_Configurer_ORQ_HOPR_r00")->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
-            return device->requests().at(i);
-    }
-    return QByteArray();
 }
 
 void TestOldHopr::form()
@@ -301,12 +284,20 @@ void TestOldHopr::readThenWriteChangesNothing()
 {
     QFETCH(QByteArray, configuration);
     attach(configuration);
-    // Twice: what a write sent is what the next one keeps.
-    for (int round = 0; round < 2; ++round) {
-        const QByteArray sent = clickWrite();
-        QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-        QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-    }
+    verifyReadThenWriteChangesNothing(underTest(), configuration);
+}
+
+void TestOldHopr::editWrittenIsTheNewHeldValue()
+{
+    // Modem 0 shows as 1 and goes back as 0 while the box is left alone.
+    attach(with(image868(), {{5, 0}}));
+    QSpinBox *modem = child<QSpinBox>("spinBox_adressModem");
+    QCOMPARE(modem->value(), 1);
+    modem->setValue(5);
+    QCOMPARE(byteAt(clickWrite(), 5), 5);
+    // The device now holds 5: a 1 chosen after that is the user's, not the read's 0.
+    modem->setValue(1);
+    QCOMPARE(byteAt(clickWrite(), 5), 1);
 }
 
 void TestOldHopr::requestsCarryOnlyTheirCommand()
@@ -316,85 +307,30 @@ void TestOldHopr::requestsCarryOnlyTheirCommand()
     clickWrite();
     page->Update();
     child<QPushButton>("pushButton_DefaultConfiguration_ORQ_HOPR_r00")->click();
-    int checked = 0;
-    for (const QByteArray &request : device->requests()) {
-        const int command = byteAt(request, 1);
-        if (command == OldHidFrame::WriteConfiguration)
-            continue;
-        QByteArray expected(ImageBytes, '\0');
-        expected[1] = char(command);
-        QCOMPARE(request.toHex(' '), expected.toHex(' '));
-        ++checked;
-    }
     // Read, information, restore, read again.
-    QCOMPARE(checked, 4);
-    QCOMPARE(device->malformedReports(), 0);
+    verifyRequestsCarryOnlyTheirCommand(underTest(), 4);
 }
 
 void TestOldHopr::writeOutcome_data()
 {
-    QTest::addColumn<int>("acknowledge");
-    QTest::addColumn<int>("replyReports");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("accepted") << 0 << -1 << false << "OK";
-    QTest::newRow("refused") << 1 << -1 << false << "Echec";
-    QTest::newRow("refused with another code") << 0x80 << -1 << false << "Echec";
-    QTest::newRow("short acknowledgement") << 0 << 3 << false << "Echec";
-    QTest::newRow("no acknowledgement") << 0 << -1 << true << "Echec";
+    addWriteOutcomeRows(3);
 }
 
 void TestOldHopr::writeOutcome()
 {
-    QFETCH(int, acknowledge);
-    QFETCH(int, replyReports);
-    QFETCH(bool, silent);
-    QFETCH(QString, result);
     attach(image868());
-    device->setAcknowledge(OldHidFrame::WriteConfiguration, quint8(acknowledge));
-    device->setReplyReports(replyReports);
-    if (silent)
-        device->setSilentFor(OldHidFrame::WriteConfiguration);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!clickWrite().isEmpty());
-    QVERIFY(clock.elapsed() < 10000);
-    QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), result);
-    QVERIFY(child<QPushButton>("pushButton_Configurer_ORQ_HOPR_r00")->isEnabled());
-    QVERIFY(child<QPushButton>("pushButton_DefaultConfiguration_ORQ_HOPR_r00")->isEnabled());
-    QVERIFY(!page->isOperating());
+    verifyWriteOutcome(underTest());
 }
 
 void TestOldHopr::restoreDefaults_data()
 {
-    QTest::addColumn<int>("acknowledge");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<int>("modem");
-    QTest::newRow("restored") << 0 << false << "OK" << 33;
-    // A refusal is a failure, and the page keeps what it shows.
-    QTest::newRow("refused") << 2 << false << "Echec" << 17;
-    QTest::newRow("no answer") << 0 << true << "Echec" << 17;
+    addRestoreDefaultsRows(17, 33);
 }
 
 void TestOldHopr::restoreDefaults()
 {
-    QFETCH(int, acknowledge);
-    QFETCH(bool, silent);
-    QFETCH(QString, result);
-    QFETCH(int, modem);
     attach(image868());
-    device->setDefaultConfiguration(with(image868(), {{5, 33}}));
-    device->setAcknowledge(OldHidFrame::RestoreDefaults, quint8(acknowledge));
-    if (silent)
-        device->setSilentFor(OldHidFrame::RestoreDefaults);
-    const int before = device->requests().size();
-    child<QPushButton>("pushButton_DefaultConfiguration_ORQ_HOPR_r00")->click();
-    QCOMPARE(byteAt(device->requests().at(before), 1), int(OldHidFrame::RestoreDefaults));
-    QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), result);
-    QCOMPARE(child<QSpinBox>("spinBox_adressModem")->value(), modem);
-    // Read again only after a restore.
-    QCOMPARE(device->requests().size() - before, result == QLatin1String("OK") ? 2 : 1);
+    verifyRestoreDefaults(underTest(), with(image868(), {{5, 33}}), "spinBox_adressModem", 1);
 }
 
 void TestOldHopr::information_data()

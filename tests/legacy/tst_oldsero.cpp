@@ -534,9 +534,12 @@ void TestOldSero::readThenWriteChangesNothing()
 {
     QFETCH(QByteArray, configuration);
     attach(configuration);
-    const QByteArray sent = sendWrite();
-    QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-    QCOMPARE(afterWrite(), QByteArray("OK"));
+    // Twice: what a write sent is what the next one keeps.
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray sent = sendWrite();
+        QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
+        QCOMPARE(afterWrite(), QByteArray("OK"));
+    }
 }
 
 void TestOldSero::bytesNoEntrySelects_data()

@@ -15,12 +15,14 @@
 #include <QTabWidget>
 #include <QTranslator>
 
-#include "OldTestKit.h"
+#include "OldEmbeddedTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/WmOrqSeroLw.h"
 #include "support/FakeHidBus.h"
 #include "support/OldGenHidDevice.h"
+
+static constexpr int ImageBytes = 49;
 
 // The page of the bridge between a serial line and LoRaWAN (0x354, six reports),
 // a widget that exchanges with its device itself.
@@ -55,7 +57,12 @@ private slots:
 
 private:
     void attach(const QByteArray &configuration);
-    QByteArray clickWrite();
+    EmbeddedPageUnderTest underTest() const
+    {
+        return {page, device, ImageBytes, "pushButton_Configurer", "pushButton_DefaultConfiguration",
+                "label_Resultat_configurer"};
+    }
+    QByteArray clickWrite() const { return underTest().clickWrite(); }
     template<class T = QWidget>
     T *child(const char *name) const { return formWidget<T>(page, name); }
     template<class T = QWidget>
@@ -68,20 +75,6 @@ private:
     OldGenHidDevice *device = nullptr;
     WmOrqSeroLw *page = nullptr;
 };
-
-static constexpr int ImageBytes = 49;
-
-static int byteAt(const QByteArray &image, int at)
-{
-    return quint8(image.at(at));
-}
-
-static QByteArray with(QByteArray image, const QList<QPair<int, int>> &bytes)
-{
-    for (const auto &b : bytes)
-        image[b.first] = char(b.second);
-    return image;
-}
 
 // Master mode on RS485 at 38400 8E1... as the device has it: statement 05 h 30,
 // time-out 2.3 s, frames 1 and 2 on, OTAA, input registers, LoRaWAN, SF9 4/6 on
@@ -122,17 +115,6 @@ void TestOldSeroLw::attach(const QByteArray &configuration)
     device->setConfiguration(configuration);
     window->Connexion();
     QVERIFY(window->isConnected());
-}
-
-QByteArray TestOldSeroLw::clickWrite()
-{
-    const int before = device->requests().size();
-    child<QPushButton>("pushButton_Configurer")->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
-            return device->requests().at(i);
-    }
-    return QByteArray();
 }
 
 void TestOldSeroLw::form()
@@ -432,13 +414,7 @@ void TestOldSeroLw::readThenWriteChangesNothing()
 {
     QFETCH(QByteArray, configuration);
     attach(configuration);
-    // Twice: what a write sent is what the next one keeps.
-    for (int round = 0; round < 2; ++round) {
-        const QByteArray sent = clickWrite();
-        QCOMPARE(sent.mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-        QCOMPARE(device->configuration().mid(2).toHex(' '), configuration.mid(2).toHex(' '));
-    }
-    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    verifyReadThenWriteChangesNothing(underTest(), configuration);
 }
 
 void TestOldSeroLw::unsetListIsNotWritten()
@@ -472,78 +448,31 @@ void TestOldSeroLw::requestsCarryOnlyTheirCommand()
     clickWrite();
     page->getInfo();
     child<QPushButton>("pushButton_DefaultConfiguration")->click();
-    int checked = 0;
-    for (const QByteArray &request : device->requests()) {
-        const int command = byteAt(request, 1);
-        if (command == OldHidFrame::WriteConfiguration)
-            continue;
-        QByteArray expected(ImageBytes, '\0');
-        expected[1] = char(command);
-        QCOMPARE(request.toHex(' '), expected.toHex(' '));
-        ++checked;
-    }
     // Read and information, information, restore, read and information.
-    QCOMPARE(checked, 6);
-    QCOMPARE(device->malformedReports(), 0);
+    verifyRequestsCarryOnlyTheirCommand(underTest(), 6);
 }
 
 void TestOldSeroLw::writeOutcome_data()
 {
-    QTest::addColumn<int>("acknowledge");
-    QTest::addColumn<int>("replyReports");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("accepted") << 0 << -1 << false << "OK";
-    QTest::newRow("refused") << 1 << -1 << false << "Echec";
-    QTest::newRow("short acknowledgement") << 0 << 5 << false << "Echec";
-    QTest::newRow("no acknowledgement") << 0 << -1 << true << "Echec";
+    addWriteOutcomeRows(5);
 }
 
 void TestOldSeroLw::writeOutcome()
 {
-    QFETCH(int, acknowledge);
-    QFETCH(int, replyReports);
-    QFETCH(bool, silent);
-    QFETCH(QString, result);
     attach(masterImage());
-    device->setAcknowledge(OldHidFrame::WriteConfiguration, quint8(acknowledge));
-    device->setReplyReports(replyReports);
-    if (silent)
-        device->setSilentFor(OldHidFrame::WriteConfiguration);
-    QVERIFY(!clickWrite().isEmpty());
-    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), result);
-    QVERIFY(child<QPushButton>("pushButton_Configurer")->isEnabled());
-    QVERIFY(child<QPushButton>("pushButton_DefaultConfiguration")->isEnabled());
+    verifyWriteOutcome(underTest());
 }
 
 void TestOldSeroLw::restoreDefaults_data()
 {
-    QTest::addColumn<int>("acknowledge");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<int>("slaveAddress");
-    QTest::newRow("restored") << 0 << false << "OK" << 99;
-    QTest::newRow("refused") << 3 << false << "Echec" << 17;
-    QTest::newRow("no answer") << 0 << true << "Echec" << 17;
+    addRestoreDefaultsRows(17, 99);
 }
 
 void TestOldSeroLw::restoreDefaults()
 {
-    QFETCH(int, acknowledge);
-    QFETCH(bool, silent);
-    QFETCH(QString, result);
-    QFETCH(int, slaveAddress);
     attach(masterImage());
-    device->setDefaultConfiguration(with(masterImage(), {{8, 99}}));
-    device->setAcknowledge(OldHidFrame::RestoreDefaults, quint8(acknowledge));
-    if (silent)
-        device->setSilentFor(OldHidFrame::RestoreDefaults);
-    const int before = device->requests().size();
-    child<QPushButton>("pushButton_DefaultConfiguration")->click();
-    QCOMPARE(byteAt(device->requests().at(before), 1), int(OldHidFrame::RestoreDefaults));
-    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), result);
-    QCOMPARE(child<QSpinBox>("spinBox_addressModemSlave")->value(), slaveAddress);
-    QCOMPARE(device->requests().size() - before, result == QLatin1String("OK") ? 3 : 1);
+    // The read brings the information read with it.
+    verifyRestoreDefaults(underTest(), with(masterImage(), {{8, 99}}), "spinBox_addressModemSlave", 2);
 }
 
 void TestOldSeroLw::noExchangeOnceDetached()
