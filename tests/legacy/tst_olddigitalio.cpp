@@ -147,22 +147,13 @@ void TestOldDigitalIo::cleanup()
 void TestOldDigitalIo::attach(const QByteArray &configuration)
 {
     QFETCH_GLOBAL(int, productId);
-    device = new OldGenHidDevice(quint16(productId), 3);
-    device->setConfiguration(configuration);
-    window->Connexion();
+    device = plugOldDevice(window, quint16(productId), 3, configuration);
     QVERIFY(window->isConnected());
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
 QByteArray TestOldDigitalIo::sendWrite()
 {
-    const int before = device->requests().size();
-    w<QPushButton>("pushButton_Configurer_")->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
-            return device->requests().at(i);
-    }
-    return QByteArray();
+    return requestSentBy(device, w<QPushButton>("pushButton_Configurer_"), OldHidFrame::WriteConfiguration);
 }
 
 void TestOldDigitalIo::loadPanel(const char *prefix, int code, int channel)
@@ -747,7 +738,7 @@ void TestOldDigitalIo::silentDevice()
     QCOMPARE(w<QComboBox>("comboBox_heures_releve_compteur_Master_")->currentIndex(), 0);
     QCOMPARE(w<QSpinBox>("spinBox_adressModem_Master_")->value(), 0);
     QCOMPARE(picture(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")->icon()), edgePicture(1));
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+    window->pageCycle()->setClock(oldTestClock);
     w<QTabWidget>("tabWidget_")->setCurrentIndex(0);
     QVERIFY(!sendWrite().isEmpty());
     QCOMPARE(resultText(), QStringLiteral("Echec"));

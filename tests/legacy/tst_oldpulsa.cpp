@@ -169,23 +169,14 @@ void TestOldPulsa::cleanup()
 
 void TestOldPulsa::attach(int productId, const QByteArray &configuration)
 {
-    device = new OldGenHidDevice(quint16(productId), reportsOf(productId));
-    device->setConfiguration(configuration);
-    window->Connexion();
+    device = plugOldDevice(window, quint16(productId), reportsOf(productId), configuration);
     QVERIFY(window->isConnected());
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
 // Clicks a button and returns the request of that command it sent (empty: none).
 QByteArray TestOldPulsa::click(const char *button, quint8 command)
 {
-    const int before = device->requests().size();
-    w<QPushButton>(button)->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (quint8(device->requests().at(i).at(1)) == command)
-            return device->requests().at(i);
-    }
-    return QByteArray();
+    return requestSentBy(device, w<QPushButton>(button), command);
 }
 
 // ---------------------------------------------------------------------------
