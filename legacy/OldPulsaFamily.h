@@ -2,6 +2,7 @@
 #define OLDPULSAFAMILY_H
 
 #include <QObject>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 
@@ -134,6 +135,31 @@ private:
     Rule m_rule;
     Held m_heldHours;
     Held m_heldMinutes;
+};
+
+// A device byte behind a spin box: written back as read while the box still
+// shows what the read left there (a range may have clamped it).
+struct HeldSpin
+{
+    QSpinBox *box = nullptr;
+    int raw = 0;
+    int shown = -1;
+    bool held = false;
+
+    // Shows the byte and holds it.
+    void show(int value)
+    {
+        box->setValue(value);
+        keep(value);
+    }
+    // Holds the byte against what the box shows now.
+    void keep(int value)
+    {
+        raw = value;
+        shown = box->value();
+        held = true;
+    }
+    quint8 value() const { return quint8(held && box->value() == shown ? raw : box->value()); }
 };
 
 // Shows a counter value in decimal.
