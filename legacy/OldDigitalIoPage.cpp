@@ -268,6 +268,7 @@ QString OldDigitalIoPage::encode(quint8 *image)
     case SlaveTab:
         image[Mode] = 0;
         image[Inputs] = SlaveInputs;
+        OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
         image[ModemAddress] = m_slaveModem.value();
         image[Timeout] = m_slaveTimeout.value();
         if (radio(m_slavePanel) >= FirstCompatibilityCode)

@@ -1,6 +1,7 @@
 #ifndef OLDPULSAFAMILY_H
 #define OLDPULSAFAMILY_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QSpinBox>
 #include <QString>
@@ -41,6 +42,11 @@ inline quint8 nibble(bool bit0, bool bit1, int edge)
 {
     return quint8((bit0 ? 1 : 0) | (bit1 ? 2 : 0) | ((edge & 3) << 2));
 }
+
+// The slave layout of the radio pages has no meter-reading period (bytes 12,
+// 13) and no remote address (byte 17): a device read as a slave gets back the
+// ones it holds, any other read leaves them 0.
+void keepSlaveBytes(quint8 *image, const QByteArray &read);
 
 // Unsigned 32-bit little-endian counter of an answer.
 quint32 counter(const quint8 *image, int at);

@@ -505,6 +505,7 @@ QString OldPulsa868Page::encode(quint8 *image)
     if (f->tabWidget_PULSA2_868_r_10->currentIndex() != MasterTab) {
         image[Options] = 0;
         image[Inputs] = SlaveInputs;
+        keepSlaveBytes(image, read);
         image[ModemAddress] = m_slaveModem.value();
         putRadio(image, f->widget_radioParameter_Slave_PULSA2_868_r_10);
         return QString();

@@ -481,6 +481,8 @@ void TestOldDigitalIo::readThenWriteChangesNothing_data()
     QTest::newRow("slave mirror with a remote address") << image(2, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("master mirror with a modem address") << image(3, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("slave, modem address 0") << image(0, 0xDD, 0, 0, 12, 3, 0, 0, 4);
+    // No slave control shows the period or the remote address: they go back as read.
+    QTest::newRow("slave holding a period and a remote address") << image(0, 0xDD, 30, 5, 12, 3, 9, 17, 4);
 }
 
 void TestOldDigitalIo::readThenWriteChangesNothing()

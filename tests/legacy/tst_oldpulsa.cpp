@@ -531,6 +531,10 @@ void TestOldPulsa::readThenWriteChangesNothing_data()
                                << 19;
     QTest::newRow("868 slave address 0") << 0x372 << image(0x372, {{11, 0xDD}, {14, 0xA0}, {16, 4}, {18, 0}}) << m868
                                          << 10 << 19;
+    // No slave control shows the period or the remote address: they go back as read.
+    QTest::newRow("868 slave holding a period and a remote address")
+        << 0x372 << image(0x372, {{11, 0xDD}, {12, 20}, {13, 3}, {14, 0x0A}, {15, 0x02}, {16, 2}, {17, 9}, {18, 17}})
+        << m868 << 10 << 19;
 }
 
 void TestOldPulsa::readThenWriteChangesNothing()
