@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QDateTime>
+#include <QIcon>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +30,28 @@ inline QStringList comboItems(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// The compiled-in picture of an edge code of the digital-input pages (1 rising,
+// 2 falling, 3 both).
+inline QString edgePictureFile(int code)
+{
+    static const char *const names[] = {"rising_edge_32px", "falling_edge_32px", "both_edges_32px"};
+    return QStringLiteral(":/MainWindow/img/ORQ_PULSA/%1.png").arg(QLatin1String(names[code - 1]));
+}
+
+// The edge code whose picture an edge button shows: 0 none, 1 to 3, -1 another picture.
+inline int edgeShown(const QAbstractButton *button)
+{
+    if (button->icon().isNull())
+        return 0;
+    auto argb = [](const QIcon &icon) { return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage shown = argb(button->icon());
+    for (int code = 1; code <= 3; ++code) {
+        if (argb(QIcon(edgePictureFile(code))) == shown)
+            return code;
+    }
+    return -1;
 }
 
 // The date and time the suites' writes carry: 2023-12-31 23:59:58, a Sunday.

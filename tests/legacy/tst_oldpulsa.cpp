@@ -130,24 +130,12 @@ int byteAt(const QByteArray &image, int at)
 // Clock bytes of 2023-12-31 23:59:58 (a Sunday).
 const QByteArray Clock("\x23\x00\x31\x12\x23\x06\x58\x59", 8);
 
-bool hasIcon(const QAbstractButton *button)
-{
-    return !button->icon().isNull();
-}
-
-// The picture an edge button shows, by comparing with the compiled-in ones.
+// The picture an edge button shows, by name.
 QString edgePicture(const QAbstractButton *button)
 {
-    if (button->icon().isNull())
-        return QStringLiteral("none");
-    const QImage shown = button->icon().pixmap(32, 32).toImage();
-    for (const char *name : {"rising", "falling", "both"}) {
-        const QString file = QStringLiteral(":/MainWindow/img/ORQ_PULSA/%1_%2_32px.png")
-                                 .arg(QLatin1String(name), QLatin1String(strcmp(name, "both") == 0 ? "edges" : "edge"));
-        if (QIcon(file).pixmap(32, 32).toImage() == shown)
-            return QLatin1String(name);
-    }
-    return QStringLiteral("other");
+    static const char *const names[] = {"none", "rising", "falling", "both"};
+    const int code = edgeShown(button);
+    return QLatin1String(code < 0 ? "other" : names[code]);
 }
 
 } // namespace
@@ -228,7 +216,7 @@ void TestOldPulsa::formAloneShowsItsPictures()
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->tabText(0), QStringLiteral("Slave"));
     QVERIFY(qobject_cast<Wdradio *>(w("widget_radioParameter_Slave_PULSA2_868_r_10")));
     QVERIFY(qobject_cast<Wdradio *>(w("widget_radioParameter_Master_PULSA2_868_r_10")));
-    QVERIFY(!w<QLabel>("label_Logo_PULSA_r2x")->pixmap()->isNull());
+    QVERIFY(!w<QLabel>("label_Logo_PULSA_r2x")->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(w<QSpinBox>("spinBox_index_compteur1_PULSA")->maximum(), 9);
 }
 
