@@ -254,7 +254,8 @@ Period::Value Period::value() const
 
     const int minute = m_minutes->currentIndex();
     const bool minuteAsRead = m_heldMinutes.held && minute == m_heldMinutes.shown;
-    if (minuteAsRead && minute < 0)
+    // Minutes between two items go back as read even where hour "00" hides the "00" item.
+    if (minuteAsRead && (minute < 0 || m_heldMinutes.raw % 10 != 0))
         out.minutes = quint8(m_heldMinutes.raw);
     else if (minute <= 0 || m_minutes->currentText() == Unset)
         out.minuteMissing = true;

@@ -464,6 +464,7 @@ void TestOldDigitalIo::readThenWriteChangesNothing_data()
     QTest::newRow("master, no edges") << image(1, 0x33, 0, 24, 12, 3, 9, 17, 4);
     QTest::newRow("master, values no control shows") << image(1, 0xDD, 35, 30, 12, 3, 250, 255, 20);
     QTest::newRow("master, minutes beyond the list") << image(1, 0xDD, 70, 2, 12, 3, 9, 17, 4);
+    QTest::newRow("master, 00 h 05") << image(1, 0xDD, 5, 0, 12, 3, 9, 17, 4);
     QTest::newRow("slave mirror with a remote address") << image(2, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("master mirror with a modem address") << image(3, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("slave, modem address 0") << image(0, 0xDD, 0, 0, 12, 3, 0, 0, 4);

@@ -495,6 +495,7 @@ void TestOldPulsa::readThenWriteChangesNothing_data()
     QTest::newRow("PULSA 0x5D") << 0x1C7 << image(0x1C7, {{10, 0xC0}, {11, 0x5D}, {12, 30}, {13, 2}}) << pulsa << 10 << 13;
     // Values no item shows, or shows rounded, go back as read.
     QTest::newRow("PULSA minutes 35, hour 24") << 0x1C7 << image(0x1C7, {{11, 0xF3}, {12, 35}, {13, 24}}) << pulsa << 10 << 13;
+    QTest::newRow("r2x 00 h 05") << 0x2E3 << image(0x2E3, {{11, 0x11}, {12, 5}, {13, 0}}) << r2x << 10 << 13;
     QTest::newRow("r2x counters are not written back")
         << 0x2E3 << image(0x2E3, {{10, 0x80}, {11, 0x9C}, {12, 0}, {13, 24}, {14, 5}}) << r2x << 10 << 13;
     QTest::newRow("r2x hour 30") << 0x2E3 << image(0x2E3, {{11, 0x9C}, {12, 20}, {13, 30}}) << r2x << 10 << 13;
