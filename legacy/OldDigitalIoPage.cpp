@@ -1,7 +1,5 @@
 #include "legacy/OldDigitalIoPage.h"
 
-#include "legacy/OldPulsaFamily.h"
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,22 +46,10 @@ constexpr quint8 CompatibilityBit = 0x20;
 // Codes 9 and up are the 868 MHz panel's compatibility rates.
 constexpr int FirstCompatibilityCode = 9;
 constexpr int RestoreProgressMs = 30;
-constexpr int MaxHour = 24;
 
 // Factory radio of the master and mirror panels: 9600 bit/s (index 4 on LoRa), channel 160.
 constexpr int FactoryCode = 4;
 constexpr int FactoryChannel = 160;
-
-const QString Unset = QStringLiteral("--");
-const QStringList MinuteItems{Unset, "00", "10", "20", "30", "40", "50"};
-
-QStringList hourItems()
-{
-    QStringList items{Unset};
-    for (int h = 0; h <= MaxHour; ++h)
-        items << QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
-    return items;
-}
 
 } // namespace
 
@@ -121,47 +107,36 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
         else
             panels[i]->lora = widget<Wdlora>(panelNames[i]);
     }
-    m_slaveModem = widget<QSpinBox>("spinBox_adressModem_Slave_");
-    m_slaveTimeout = widget<QSpinBox>("spinBox_TimeOut_Slave_");
-    m_masterModem = widget<QSpinBox>("spinBox_adressModem_Master_");
-    m_masterRemote = widget<QSpinBox>("spinBox_adressRemote_Master_");
-    m_masterTimeout = widget<QSpinBox>("spinBox_TimeOut_Master_");
-    m_mirrorModem = widget<QSpinBox>("spinBox_adressModem_Mirror_");
-    m_mirrorRemote = widget<QSpinBox>("spinBox_adressRemote_Mirror_");
-    m_mirrorTimeout = widget<QSpinBox>("spinBox_TimeOut_Mirror_");
+    m_slaveModem.box = widget<QSpinBox>("spinBox_adressModem_Slave_");
+    m_slaveTimeout.box = widget<QSpinBox>("spinBox_TimeOut_Slave_");
+    m_masterModem.box = widget<QSpinBox>("spinBox_adressModem_Master_");
+    m_masterRemote.box = widget<QSpinBox>("spinBox_adressRemote_Master_");
+    m_masterTimeout.box = widget<QSpinBox>("spinBox_TimeOut_Master_");
+    m_mirrorModem.box = widget<QSpinBox>("spinBox_adressModem_Mirror_");
+    m_mirrorRemote.box = widget<QSpinBox>("spinBox_adressRemote_Mirror_");
+    m_mirrorTimeout.box = widget<QSpinBox>("spinBox_TimeOut_Mirror_");
     m_mirrorModemLabel = widget<QLabel>("label_adressModem_Mirror_");
     m_mirrorRemoteLabel = widget<QLabel>("label_adressRemote_Mirror_");
     m_role = widget<QComboBox>("comboBox_operatingMode_Mirror_");
-    m_hours = widget<QComboBox>("comboBox_heures_releve_compteur_Master_");
-    m_minutes = widget<QComboBox>("comboBox_minutes_releve_compteur_Master_");
-    m_input1 = {widget<QGroupBox>("groupBox_Entree1_Master_"),
-                widget<QRadioButton>("radioButton_Entree_numerique1_Master_"),
-                widget<QRadioButton>("radioButton_Compteur1_Master_"),
-                widget<QPushButton>("pushButton_Front_entree_numerique1_Master_"),
-                widget<QLabel>("label_index_compteur1_Master_")};
-    m_input2 = {widget<QGroupBox>("groupBox_Entree2_Master_"),
-                widget<QRadioButton>("radioButton_Entree_numerique2_Master_"),
-                widget<QRadioButton>("radioButton_Compteur2_Master_"),
-                widget<QPushButton>("pushButton_Front_entree_numerique2_Master_"),
-                widget<QLabel>("label_index_compteur2_Master_")};
-    QSpinBox *spins[] = {m_slaveModem,    m_slaveTimeout, m_masterModem,  m_masterRemote,
-                         m_masterTimeout, m_mirrorModem,  m_mirrorRemote, m_mirrorTimeout};
-    for (int i = 0; i < 8; ++i)
-        m_heldSpins[i].control = spins[i];
-    m_heldHours.control = m_hours;
-    m_heldMinutes.control = m_minutes;
+    m_period = new OldPulsa::Period(widget<QComboBox>("comboBox_heures_releve_compteur_Master_"),
+                                    widget<QComboBox>("comboBox_minutes_releve_compteur_Master_"),
+                                    OldPulsa::Period::Rule::UpTo24, this);
+    m_count1 = widget<QLabel>("label_index_compteur1_Master_");
+    m_count2 = widget<QLabel>("label_index_compteur2_Master_");
+    m_input1 = new OldPulsa::Input({widget<QGroupBox>("groupBox_Entree1_Master_"),
+                                    widget<QRadioButton>("radioButton_Entree_numerique1_Master_"),
+                                    widget<QRadioButton>("radioButton_Compteur1_Master_"),
+                                    widget<QPushButton>("pushButton_Front_entree_numerique1_Master_"), m_count1, false},
+                                   this);
+    m_input2 = new OldPulsa::Input({widget<QGroupBox>("groupBox_Entree2_Master_"),
+                                    widget<QRadioButton>("radioButton_Entree_numerique2_Master_"),
+                                    widget<QRadioButton>("radioButton_Compteur2_Master_"),
+                                    widget<QPushButton>("pushButton_Front_entree_numerique2_Master_"), m_count2, false},
+                                   this);
 
     connect(m_writeButton, &QPushButton::clicked, this, &OldDigitalIoPage::write);
     connect(m_defaultButton, &QPushButton::clicked, this, &OldDigitalIoPage::restore);
-    connect(m_hours, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &OldDigitalIoPage::hourChanged);
     connect(m_role, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &OldDigitalIoPage::roleChanged);
-    for (int n : {1, 2}) {
-        const Input &input = n == 1 ? m_input1 : m_input2;
-        connect(input.edge, &QPushButton::clicked, this, [this, n] { nextEdge(n); });
-        connect(input.group, &QGroupBox::clicked, this, [this, n](bool on) { inputEnabled(n == 1 ? m_input1 : m_input2, on); });
-        connect(input.digital, &QRadioButton::clicked, input.edge, &QWidget::show);
-        connect(input.counter, &QRadioButton::clicked, input.edge, &QWidget::hide);
-    }
 
     Ui::MainWindowOld *f = window->form();
     m_page.page = widget<QWidget>("page_");
@@ -190,29 +165,27 @@ void OldDigitalIoPage::enable(bool on)
 
 void OldDigitalIoPage::setUp()
 {
-    m_edge1 = 0;
-    m_edge2 = 0;
-    nextEdge(1);
-    nextEdge(2);
+    // Both edge buttons start at the rising edge.
+    for (OldPulsa::Input *input : {m_input1, m_input2}) {
+        input->setUp(false);
+        input->decodeEdge(OldPulsa::nibble(false, false, 1));
+    }
 
-    m_slaveModem->setRange(1, 240);
-    for (QSpinBox *box : {m_masterModem, m_mirrorModem, m_masterRemote, m_mirrorRemote})
+    m_slaveModem.box->setRange(1, 240);
+    for (QSpinBox *box : {m_masterModem.box, m_mirrorModem.box, m_masterRemote.box, m_mirrorRemote.box})
         box->setRange(0, 240);
-    for (QSpinBox *box : {m_slaveTimeout, m_masterTimeout, m_mirrorTimeout})
+    for (QSpinBox *box : {m_slaveTimeout.box, m_masterTimeout.box, m_mirrorTimeout.box})
         box->setRange(0, 10);
     for (const Panel *panel : {&m_slavePanel, &m_masterPanel, &m_mirrorPanel})
         panel->hideAddresses();
 
     OldPageCycle::fillCombo(m_role, {QStringLiteral("Slave mirror"), QStringLiteral("Master mirror")}, 2);
-    m_mirrorRemote->setValue(0);
+    m_mirrorRemote.box->setValue(0);
     roleChanged(0);
     m_mirrorPanel.hideAddresses();
 
-    OldPageCycle::fillCombo(m_hours, hourItems(), 10);
-    OldPageCycle::fillCombo(m_minutes, MinuteItems, 7);
+    m_period->setUp();
 
-    m_input1.count->hide();
-    m_input2.count->hide();
     m_writeButton->setEnabled(true);
     m_defaultButton->setEnabled(true);
     dropHeld();
@@ -220,91 +193,50 @@ void OldDigitalIoPage::setUp()
 
 void OldDigitalIoPage::dropHeld()
 {
-    for (HeldByte &held : m_heldSpins)
-        held.held = false;
-    m_heldHours.held = false;
-    m_heldMinutes.held = false;
-}
-
-void OldDigitalIoPage::hold(QSpinBox *box, int raw)
-{
-    for (HeldByte &h : m_heldSpins) {
-        if (h.control == box) {
-            h.raw = raw;
-            h.shown = box->value();
-            h.held = true;
-        }
-    }
-}
-
-void OldDigitalIoPage::hold(HeldByte &held, QComboBox *combo, int raw)
-{
-    held.raw = raw;
-    held.shown = combo->currentIndex();
-    held.held = true;
-}
-
-bool OldDigitalIoPage::kept(const HeldByte &held)
-{
-    if (!held.held)
-        return false;
-    if (auto *box = qobject_cast<QSpinBox *>(held.control))
-        return box->value() == held.shown;
-    return static_cast<QComboBox *>(held.control)->currentIndex() == held.shown;
+    for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
+                                     &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
+        held->held = false;
+    m_period->drop();
 }
 
 void OldDigitalIoPage::decode(const quint8 *image)
 {
+    // A value beyond a box's range goes back as read.
     dropHeld();
-    auto setSpin = [this](QSpinBox *box, int raw) {
-        box->setValue(raw);
-        // A value beyond the box's range goes back as read.
-        hold(box, raw);
-    };
 
-    // Shown whatever the mode. A byte no item shows exactly goes back as read
-    // until the user picks an item.
-    const int hour = image[Hours];
-    m_hours->setCurrentIndex(hour <= MaxHour ? hour + 1 : -1);
-    if (hour > MaxHour)
-        hold(m_heldHours, m_hours, hour);
-    const int minute = image[Minutes];
-    m_minutes->setCurrentIndex(minute < 60 ? minute / 10 + 1 : -1);
-    if (minute % 10 != 0 || minute >= 60)
-        hold(m_heldMinutes, m_minutes, minute);
+    // Shown whatever the mode.
+    m_period->decode(image[Hours], image[Minutes]);
 
     const int channel = word(image, Channel);
     switch (image[Mode] & 3) {
     case 0:
         m_tabs->setCurrentIndex(SlaveTab);
-        setSpin(m_slaveModem, image[ModemAddress]);
-        setSpin(m_slaveTimeout, image[Timeout]);
+        m_slaveModem.show(image[ModemAddress]);
+        m_slaveTimeout.show(image[Timeout]);
         m_slavePanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         break;
     case 1:
         m_tabs->setCurrentIndex(MasterTab);
-        setSpin(m_masterRemote, image[RemoteAddress]);
-        setSpin(m_masterModem, image[ModemAddress]);
-        setSpin(m_masterTimeout, image[Timeout]);
+        m_masterRemote.show(image[RemoteAddress]);
+        m_masterModem.show(image[ModemAddress]);
+        m_masterTimeout.show(image[Timeout]);
         m_masterPanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
-        showInput(m_input1, image[Inputs] & 0x0F);
-        showInput(m_input2, image[Inputs] >> 4);
-        m_input1.count->hide();
-        m_input2.count->hide();
+        m_input1->decode(image[Inputs] & 0x0F);
+        m_input2->decode(image[Inputs] >> 4);
         break;
     default: {
         m_tabs->setCurrentIndex(MirrorTab);
-        setSpin(m_mirrorRemote, image[RemoteAddress]);
-        setSpin(m_mirrorModem, image[ModemAddress]);
-        setSpin(m_mirrorTimeout, image[Timeout]);
+        m_mirrorRemote.show(image[RemoteAddress]);
+        m_mirrorModem.show(image[ModemAddress]);
+        m_mirrorTimeout.show(image[Timeout]);
         m_mirrorPanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         const bool masterMirror = (image[Mode] & 3) == 3;
         m_role->setCurrentIndex(masterMirror ? 1 : 0);
         // The address the role does not use shows 0, hidden; the device's byte
         // still goes back unless the user sets that address.
-        QSpinBox *unused = masterMirror ? m_mirrorModem : m_mirrorRemote;
-        unused->setValue(0);
-        hold(unused, masterMirror ? image[ModemAddress] : image[RemoteAddress]);
+        OldPulsa::HeldSpin &unused = masterMirror ? m_mirrorModem : m_mirrorRemote;
+        unused.box->setValue(0);
+        unused.keep(masterMirror ? image[ModemAddress] : image[RemoteAddress]);
         roleChanged(m_role->currentIndex());
         m_mirrorPanel.hideAddresses();
         break;
@@ -312,69 +244,17 @@ void OldDigitalIoPage::decode(const quint8 *image)
     }
 }
 
-void OldDigitalIoPage::showInput(const Input &input, quint8 bits)
-{
-    const bool on = bits & 1;
-    input.group->setChecked(on);
-    inputEnabled(input, on);
-    const bool counter = bits & 2;
-    input.counter->setChecked(counter);
-    input.digital->setChecked(!counter);
-    input.edge->setVisible(!counter);
-    // One before the code, then the button's own step, which also sets the icon.
-    const int n = &input == &m_input1 ? 1 : 2;
-    (n == 1 ? m_edge1 : m_edge2) = ((bits >> 2) & 3) - 1;
-    nextEdge(n);
-}
-
-void OldDigitalIoPage::inputEnabled(const Input &input, bool on)
-{
-    input.digital->setEnabled(on);
-    input.counter->setEnabled(on);
-    input.edge->setEnabled(on);
-}
-
-void OldDigitalIoPage::nextEdge(int input)
-{
-    int &code = input == 1 ? m_edge1 : m_edge2;
-    code = OldPulsa::nextEdge(code);
-    setEdgeIcon(input);
-}
-
-void OldDigitalIoPage::setEdgeIcon(int input)
-{
-    OldPulsa::showEdge((input == 1 ? m_input1 : m_input2).edge, edgeCode(input));
-}
-
-void OldDigitalIoPage::hourChanged(int index)
-{
-    QStringList texts{"00", "10", "20", "30", "40", "50"};
-    if (index == 1)
-        texts[0] = Unset;
-    else if (index == MaxHour + 1)
-        texts = QStringList{"00", Unset, Unset, Unset, Unset, Unset};
-    for (int i = 0; i < texts.size() && i + 1 < m_minutes->count(); ++i)
-        m_minutes->setItemText(i + 1, texts.at(i));
-}
-
 void OldDigitalIoPage::roleChanged(int index)
 {
     const bool slaveMirror = index == 0;
-    m_mirrorModem->setVisible(slaveMirror);
+    m_mirrorModem.box->setVisible(slaveMirror);
     m_mirrorModemLabel->setVisible(slaveMirror);
-    m_mirrorRemote->setVisible(!slaveMirror);
+    m_mirrorRemote.box->setVisible(!slaveMirror);
     m_mirrorRemoteLabel->setVisible(!slaveMirror);
 }
 
 QString OldDigitalIoPage::encode(quint8 *image)
 {
-    auto spinByte = [this](QSpinBox *box) {
-        for (const HeldByte &held : m_heldSpins) {
-            if (held.control == box && kept(held))
-                return quint8(held.raw);
-        }
-        return quint8(box->value());
-    };
     auto radio = [image](const Panel &panel) {
         const int code = panel.code();
         image[RadioCode] = quint8(code);
@@ -382,68 +262,56 @@ QString OldDigitalIoPage::encode(quint8 *image)
         return code;
     };
 
-    bool hourMissing = false;
-    bool minuteMissing = false;
+    OldPulsa::Period::Value period;
     bool rateRefused = false;
     switch (m_tabs->currentIndex()) {
     case SlaveTab:
         image[Mode] = 0;
         image[Inputs] = SlaveInputs;
-        image[ModemAddress] = spinByte(m_slaveModem);
-        image[Timeout] = spinByte(m_slaveTimeout);
+        OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
+        image[ModemAddress] = m_slaveModem.value();
+        image[Timeout] = m_slaveTimeout.value();
         if (radio(m_slavePanel) >= FirstCompatibilityCode)
             image[Mode] |= CompatibilityBit;
         break;
     case MasterTab: {
         image[Mode] = 1;
-        if (kept(m_heldHours))
-            image[Hours] = quint8(m_heldHours.raw);
-        else if (m_hours->currentIndex() <= 0)
-            hourMissing = true;
-        else
-            image[Hours] = quint8(m_hours->currentIndex() - 1);
-        if (kept(m_heldMinutes))
-            image[Minutes] = quint8(m_heldMinutes.raw);
-        else if (m_minutes->currentIndex() <= 0 || m_minutes->currentText() == Unset)
-            minuteMissing = true;
-        else
-            image[Minutes] = quint8(m_minutes->currentIndex() * 10 - 10);
+        period = m_period->value();
+        image[Hours] = period.hours;
+        image[Minutes] = period.minutes;
         if (radio(m_masterPanel) >= FirstCompatibilityCode)
             image[Mode] |= CompatibilityBit;
-        image[RemoteAddress] = spinByte(m_masterRemote);
-        image[ModemAddress] = spinByte(m_masterModem);
-        image[Timeout] = spinByte(m_masterTimeout);
-        const int inputs = (m_input1.group->isChecked() ? 0x01 : 0) | (m_input1.counter->isChecked() ? 0x02 : 0)
-                           | (m_edge1 * 4) | (m_input2.group->isChecked() ? 0x10 : 0)
-                           | (m_input2.counter->isChecked() ? 0x20 : 0) | (m_edge2 * 64);
-        image[Inputs] = quint8(inputs & 0xFF);
+        image[RemoteAddress] = m_masterRemote.value();
+        image[ModemAddress] = m_masterModem.value();
+        image[Timeout] = m_masterTimeout.value();
+        image[Inputs] = quint8(m_input1->encode() | (m_input2->encode() << 4));
         break;
     }
     case MirrorTab: {
         image[Mode] = quint8(2 + qMax(0, m_role->currentIndex()));
-        image[RemoteAddress] = spinByte(m_mirrorRemote);
-        image[ModemAddress] = spinByte(m_mirrorModem);
+        image[RemoteAddress] = m_mirrorRemote.value();
+        image[ModemAddress] = m_mirrorModem.value();
         const int code = radio(m_mirrorPanel);
         // The mirror link runs only at the middle rates.
         if (m_radio == Radio::Mhz868)
             rateRefused = code < 2 || code > 5;
         else
             rateRefused = code < 2 || code > 6;
-        image[Timeout] = spinByte(m_mirrorTimeout);
+        image[Timeout] = m_mirrorTimeout.value();
         break;
     }
     default:
         break;
     }
 
-    if (!hourMissing && !minuteMissing && !rateRefused)
+    if (!period.hourMissing && !period.minuteMissing && !rateRefused)
         return QString();
     QString text = QStringLiteral("INVALID CONFIGURATION.\n\n");
     if (m_radio == Radio::Mhz868)
         text += QStringLiteral("Warning\n\n");
-    if (hourMissing)
+    if (period.hourMissing)
         text += QStringLiteral("\tMeter reading hour time is not set.\n");
-    if (minuteMissing)
+    if (period.minuteMissing)
         text += QStringLiteral("\tMeter reading minute time is not set.\n");
     if (rateRefused)
         text += m_radio == Radio::Mhz868 ? QStringLiteral("\t1200,38400,57600,115200 is not available\n")
@@ -498,18 +366,18 @@ void OldDigitalIoPage::restore()
         // What the device now holds; the slave radio, the tab, the inputs and the
         // meter-reading period keep what they show.
         dropHeld();
-        m_slaveModem->setValue(1);
-        m_slaveTimeout->setValue(0);
-        m_input1.count->setText(QStringLiteral("0"));
-        m_input2.count->setText(QStringLiteral("0"));
+        m_slaveModem.box->setValue(1);
+        m_slaveTimeout.box->setValue(0);
+        m_count1->setText(QStringLiteral("0"));
+        m_count2->setText(QStringLiteral("0"));
         m_masterPanel.load(FactoryCode, FactoryChannel, 1, 1);
-        m_masterRemote->setValue(1);
-        m_masterModem->setValue(1);
-        m_masterTimeout->setValue(0);
+        m_masterRemote.box->setValue(1);
+        m_masterModem.box->setValue(1);
+        m_masterTimeout.box->setValue(0);
         m_role->setCurrentIndex(0);
-        m_mirrorRemote->setValue(1);
-        m_mirrorModem->setValue(1);
-        m_mirrorTimeout->setValue(0);
+        m_mirrorRemote.box->setValue(1);
+        m_mirrorModem.box->setValue(1);
+        m_mirrorTimeout.box->setValue(0);
         m_mirrorPanel.load(FactoryCode, FactoryChannel, 1, 1);
         m_mirrorPanel.hideAddresses();
     } else {

@@ -5,14 +5,13 @@
 #include <QString>
 
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
 class QAbstractButton;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
@@ -34,9 +33,6 @@ public:
 
     void enable(bool on);
 
-    // Edge code of an input (0 none, 1 rising, 2 falling, 3 both).
-    int edgeCode(int input) const { return input == 1 ? m_edge1 : m_edge2; }
-
 private:
     // One tab's radio panel, whichever kind it is.
     struct Panel
@@ -49,27 +45,6 @@ private:
         void hideAddresses() const;
     };
 
-    // One input of the master tab.
-    struct Input
-    {
-        QGroupBox *group = nullptr;
-        QRadioButton *digital = nullptr;
-        QRadioButton *counter = nullptr;
-        QPushButton *edge = nullptr;
-        QLabel *count = nullptr;
-    };
-
-    // A device byte behind a spin box or combo: written back as read while the
-    // control still shows what the read left there, when the control could not
-    // show the byte itself.
-    struct HeldByte
-    {
-        QWidget *control = nullptr;
-        int raw = 0;
-        int shown = 0;
-        bool held = false;
-    };
-
     template<class T>
     T *widget(const char *prefix) const;
 
@@ -79,17 +54,8 @@ private:
     void write();
     void restore();
 
-    void hourChanged(int index);
     void roleChanged(int index);
-    void nextEdge(int input);
-    void setEdgeIcon(int input);
-    void inputEnabled(const Input &input, bool on);
-    void showInput(const Input &input, quint8 bits);
 
-    void hold(QSpinBox *box, int raw);
-    void hold(HeldByte &held, QComboBox *combo, int raw);
-    // The byte a control stands for: the device's while the control is untouched.
-    static bool kept(const HeldByte &held);
     void dropHeld();
 
     MainWindowOld *m_window;
@@ -102,18 +68,17 @@ private:
     QPushButton *m_defaultButton = nullptr;
     QLabel *m_result = nullptr;
     Panel m_slavePanel, m_masterPanel, m_mirrorPanel;
-    QSpinBox *m_slaveModem = nullptr, *m_slaveTimeout = nullptr;
-    QSpinBox *m_masterModem = nullptr, *m_masterRemote = nullptr, *m_masterTimeout = nullptr;
-    QSpinBox *m_mirrorModem = nullptr, *m_mirrorRemote = nullptr, *m_mirrorTimeout = nullptr;
+    // Their device bytes go back as read until the user changes them.
+    OldPulsa::HeldSpin m_slaveModem, m_slaveTimeout;
+    OldPulsa::HeldSpin m_masterModem, m_masterRemote, m_masterTimeout;
+    OldPulsa::HeldSpin m_mirrorModem, m_mirrorRemote, m_mirrorTimeout;
     QLabel *m_mirrorModemLabel = nullptr, *m_mirrorRemoteLabel = nullptr;
     QComboBox *m_role = nullptr;
-    QComboBox *m_hours = nullptr, *m_minutes = nullptr;
-    Input m_input1, m_input2;
-
-    int m_edge1 = 0;
-    int m_edge2 = 0;
-    HeldByte m_heldHours, m_heldMinutes;
-    HeldByte m_heldSpins[8];
+    OldPulsa::Period *m_period = nullptr;
+    // The master's inputs; their counter labels never show.
+    OldPulsa::Input *m_input1 = nullptr;
+    OldPulsa::Input *m_input2 = nullptr;
+    QLabel *m_count1 = nullptr, *m_count2 = nullptr;
     bool m_restoring = false;
 };
 

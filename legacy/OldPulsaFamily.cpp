@@ -46,6 +46,15 @@ void showEdge(QAbstractButton *button, int code)
     button->setIcon(picture ? QIcon(QLatin1String(picture) + QLatin1String(".png")) : QIcon());
 }
 
+void keepSlaveBytes(quint8 *image, const QByteArray &read)
+{
+    constexpr int RemoteAddress = 17;
+    if (read.size() <= RemoteAddress || (quint8(read.at(Options)) & 3) != 0)
+        return;
+    for (int at : {int(PeriodMinutes), int(PeriodHours), RemoteAddress})
+        image[at] = quint8(read.at(at));
+}
+
 quint32 counter(const quint8 *image, int at)
 {
     return quint32(image[at]) | (quint32(image[at + 1]) << 8) | (quint32(image[at + 2]) << 16)
@@ -245,7 +254,8 @@ Period::Value Period::value() const
 
     const int minute = m_minutes->currentIndex();
     const bool minuteAsRead = m_heldMinutes.held && minute == m_heldMinutes.shown;
-    if (minuteAsRead && minute < 0)
+    // Minutes between two items go back as read even where hour "00" hides the "00" item.
+    if (minuteAsRead && (minute < 0 || m_heldMinutes.raw % 10 != 0))
         out.minutes = quint8(m_heldMinutes.raw);
     else if (minute <= 0 || m_minutes->currentText() == Unset)
         out.minuteMissing = true;

@@ -1,7 +1,9 @@
 #ifndef OLDPULSAFAMILY_H
 #define OLDPULSAFAMILY_H
 
+#include <QByteArray>
 #include <QObject>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,11 @@ inline quint8 nibble(bool bit0, bool bit1, int edge)
 {
     return quint8((bit0 ? 1 : 0) | (bit1 ? 2 : 0) | ((edge & 3) << 2));
 }
+
+// The slave layout of the radio pages has no meter-reading period (bytes 12,
+// 13) and no remote address (byte 17): a device read as a slave gets back the
+// ones it holds, any other read leaves them 0.
+void keepSlaveBytes(quint8 *image, const QByteArray &read);
 
 // Unsigned 32-bit little-endian counter of an answer.
 quint32 counter(const quint8 *image, int at);
@@ -134,6 +141,31 @@ private:
     Rule m_rule;
     Held m_heldHours;
     Held m_heldMinutes;
+};
+
+// A device byte behind a spin box: written back as read while the box still
+// shows what the read left there (a range may have clamped it).
+struct HeldSpin
+{
+    QSpinBox *box = nullptr;
+    int raw = 0;
+    int shown = -1;
+    bool held = false;
+
+    // Shows the byte and holds it.
+    void show(int value)
+    {
+        box->setValue(value);
+        keep(value);
+    }
+    // Holds the byte against what the box shows now.
+    void keep(int value)
+    {
+        raw = value;
+        shown = box->value();
+        held = true;
+    }
+    quint8 value() const { return quint8(held && box->value() == shown ? raw : box->value()); }
 };
 
 // Shows a counter value in decimal.

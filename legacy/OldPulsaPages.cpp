@@ -376,19 +376,6 @@ void putRadio(quint8 *image, const Wdradio *radio)
 
 } // namespace
 
-void OldPulsa868Page::HeldAddress::hold(int value)
-{
-    box->setValue(value);
-    raw = value;
-    shown = box->value();
-    held = true;
-}
-
-quint8 OldPulsa868Page::HeldAddress::value() const
-{
-    return quint8(held && box->value() == shown ? raw : box->value());
-}
-
 OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_window(window)
 {
     Ui::MainWindowOld *f = window->form();
@@ -440,7 +427,7 @@ void OldPulsa868Page::enable(bool on)
 
 void OldPulsa868Page::dropHeld()
 {
-    for (HeldAddress *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
+    for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
         held->held = false;
     m_period->drop();
     m_unknownRole = -1;
@@ -476,12 +463,12 @@ void OldPulsa868Page::decode(const quint8 *image)
         f->tabWidget_PULSA2_868_r_10->setCurrentIndex(SlaveTab);
         f->widget_radioParameter_Slave_PULSA2_868_r_10->setParameters(image[RadioCode], channel, image[ModemAddress],
                                                                       image[RemoteAddress]);
-        m_slaveModem.hold(image[ModemAddress]);
+        m_slaveModem.show(image[ModemAddress]);
         break;
     case MasterTab: {
         f->tabWidget_PULSA2_868_r_10->setCurrentIndex(MasterTab);
-        m_masterRemote.hold(image[RemoteAddress]);
-        m_masterModem.hold(image[ModemAddress]);
+        m_masterRemote.show(image[RemoteAddress]);
+        m_masterModem.show(image[ModemAddress]);
         f->widget_radioParameter_Master_PULSA2_868_r_10->setParameters(image[RadioCode], channel, image[ModemAddress],
                                                                        image[RemoteAddress]);
         m_input1->decode(image[Inputs] & 0x0F);
@@ -518,6 +505,7 @@ QString OldPulsa868Page::encode(quint8 *image)
     if (f->tabWidget_PULSA2_868_r_10->currentIndex() != MasterTab) {
         image[Options] = 0;
         image[Inputs] = SlaveInputs;
+        keepSlaveBytes(image, read);
         image[ModemAddress] = m_slaveModem.value();
         putRadio(image, f->widget_radioParameter_Slave_PULSA2_868_r_10);
         return QString();

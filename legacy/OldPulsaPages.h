@@ -10,7 +10,6 @@
 class MainWindowOld;
 class QAbstractButton;
 class QLabel;
-class QSpinBox;
 
 // The two-input digital-input pages PULSA (French, no counters shown) and
 // PULSA_r2x (English, counters shown, hours up to 24): options, inputs and
@@ -83,18 +82,6 @@ public:
     void enable(bool on);
 
 private:
-    // An address byte behind a spin box: written back as read while the box
-    // still shows what the read put there (a range may have clamped it).
-    struct HeldAddress
-    {
-        QSpinBox *box = nullptr;
-        int raw = 0;
-        int shown = -1;
-        bool held = false;
-        void hold(int value);
-        quint8 value() const;
-    };
-
     void setUp();
     void decode(const quint8 *image);
     QString encode(quint8 *image);
@@ -106,9 +93,9 @@ private:
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     OldPulsa::Period *m_period = nullptr;
-    HeldAddress m_slaveModem;
-    HeldAddress m_masterModem;
-    HeldAddress m_masterRemote;
+    OldPulsa::HeldSpin m_slaveModem;
+    OldPulsa::HeldSpin m_masterModem;
+    OldPulsa::HeldSpin m_masterRemote;
     // The device has a role no tab shows (2 or 3) and no tab was chosen since.
     int m_unknownRole = -1;
 };

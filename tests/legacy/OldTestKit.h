@@ -1,9 +1,18 @@
 #ifndef OLDTESTKIT_H
 #define OLDTESTKIT_H
 
+#include <QAbstractButton>
+#include <QByteArray>
 #include <QComboBox>
+#include <QDateTime>
+#include <QIcon>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
+
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldPageCycle.h"
+#include "support/OldGenHidDevice.h"
 
 // A widget of the old window's form, by its object name.
 template<class T = QWidget>
@@ -21,6 +30,59 @@ inline QStringList comboItems(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// The compiled-in picture of an edge code of the digital-input pages (1 rising,
+// 2 falling, 3 both).
+inline QString edgePictureFile(int code)
+{
+    static const char *const names[] = {"rising_edge_32px", "falling_edge_32px", "both_edges_32px"};
+    return QStringLiteral(":/MainWindow/img/ORQ_PULSA/%1.png").arg(QLatin1String(names[code - 1]));
+}
+
+// The edge code whose picture an edge button shows: 0 none, 1 to 3, -1 another picture.
+inline int edgeShown(const QAbstractButton *button)
+{
+    if (button->icon().isNull())
+        return 0;
+    auto argb = [](const QIcon &icon) { return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage shown = argb(button->icon());
+    for (int code = 1; code <= 3; ++code) {
+        if (argb(QIcon(edgePictureFile(code))) == shown)
+            return code;
+    }
+    return -1;
+}
+
+// The date and time the suites' writes carry: 2023-12-31 23:59:58, a Sunday.
+inline QDateTime oldTestClock()
+{
+    return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58));
+}
+
+// A device holding `configuration`, plugged in and looked for by the window,
+// whose writes then carry oldTestClock(). The caller owns the device.
+inline OldGenHidDevice *plugOldDevice(MainWindowOld *window, quint16 productId, int reports,
+                                      const QByteArray &configuration)
+{
+    auto *device = new OldGenHidDevice(productId, reports);
+    device->setConfiguration(configuration);
+    window->pageCycle()->setClock(oldTestClock);
+    window->Connexion();
+    return device;
+}
+
+// Clicks the button and gives the request of this command the device got
+// meanwhile (empty: none).
+inline QByteArray requestSentBy(const OldGenHidDevice *device, QAbstractButton *button, quint8 command)
+{
+    const int before = device->requests().size();
+    button->click();
+    for (int i = before; i < device->requests().size(); ++i) {
+        if (quint8(device->requests().at(i).at(1)) == command)
+            return device->requests().at(i);
+    }
+    return QByteArray();
 }
 
 #endif

@@ -106,20 +106,6 @@ static QByteArray image(int mode, int inputs, int minutes, int hours, int channe
     return out;
 }
 
-static QImage picture(const QIcon &icon)
-{
-    return icon.isNull() ? QImage() : icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-static QImage edgePicture(int code)
-{
-    static const char *const names[] = {nullptr, "rising_edge_32px", "falling_edge_32px", "both_edges_32px"};
-    if (code == 0)
-        return QImage();
-    return QImage(QStringLiteral(":/MainWindow/img/ORQ_PULSA/%1.png").arg(QLatin1String(names[code])))
-        .convertToFormat(QImage::Format_ARGB32);
-}
-
 void TestOldDigitalIo::initTestCase_data()
 {
     QTest::addColumn<int>("productId");
@@ -147,22 +133,13 @@ void TestOldDigitalIo::cleanup()
 void TestOldDigitalIo::attach(const QByteArray &configuration)
 {
     QFETCH_GLOBAL(int, productId);
-    device = new OldGenHidDevice(quint16(productId), 3);
-    device->setConfiguration(configuration);
-    window->Connexion();
+    device = plugOldDevice(window, quint16(productId), 3, configuration);
     QVERIFY(window->isConnected());
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
 QByteArray TestOldDigitalIo::sendWrite()
 {
-    const int before = device->requests().size();
-    w<QPushButton>("pushButton_Configurer_")->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
-            return device->requests().at(i);
-    }
-    return QByteArray();
+    return requestSentBy(device, w<QPushButton>("pushButton_Configurer_"), OldHidFrame::WriteConfiguration);
 }
 
 void TestOldDigitalIo::loadPanel(const char *prefix, int code, int channel)
@@ -200,10 +177,10 @@ void TestOldDigitalIo::form()
         QCOMPARE(count->text(), QStringLiteral("0000000000"));
         QCOMPARE(count->toolTip(), QStringLiteral("Last stored value"));
     }
-    QCOMPARE(picture(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")->icon()), edgePicture(3));
-    QCOMPARE(picture(w<QPushButton>("pushButton_Front_entree_numerique2_Master_")->icon()), edgePicture(1));
+    QCOMPARE(edgeShown(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")), 3);
+    QCOMPARE(edgeShown(w<QPushButton>("pushButton_Front_entree_numerique2_Master_")), 1);
     for (int code : {1, 2, 3})
-        QVERIFY(!edgePicture(code).isNull());
+        QVERIFY(!QImage(edgePictureFile(code)).isNull());
     for (const char *combo : {"comboBox_heures_releve_compteur_Master_", "comboBox_minutes_releve_compteur_Master_",
                               "comboBox_operatingMode_Mirror_"})
         QCOMPARE(w<QComboBox>(combo)->count(), 0);
@@ -322,7 +299,7 @@ void TestOldDigitalIo::decode()
             QCOMPARE(digital->isChecked(), !(bits & 2));
             QCOMPARE(edge->isVisibleTo(window), !(bits & 2));
             // The picture shown is the edge written: none for code 0.
-            QCOMPARE(picture(edge->icon()), edgePicture((bits >> 2) & 3));
+            QCOMPARE(edgeShown(edge), (bits >> 2) & 3);
             QVERIFY(!w(("label_index_compteur" + i + "_Master_").constData())->isVisibleTo(window));
         }
     }
@@ -334,18 +311,18 @@ void TestOldDigitalIo::edgeButtons()
     auto *edge1 = w<QPushButton>("pushButton_Front_entree_numerique1_Master_");
     auto *edge2 = w<QPushButton>("pushButton_Front_entree_numerique2_Master_");
     // Input 1 read without an edge: no picture, and code 0 goes back.
-    QCOMPARE(picture(edge1->icon()), QImage());
-    QCOMPARE(picture(edge2->icon()), edgePicture(3));
+    QCOMPARE(edgeShown(edge1), 0);
+    QCOMPARE(edgeShown(edge2), 3);
     QCOMPARE(byteAt(sendWrite(), 11), 0xD1);
     // Clicks cycle rising, falling, both, rising; each write carries the code shown.
     const int expected[] = {1, 2, 3, 1};
     for (int code : expected) {
         edge1->click();
-        QCOMPARE(picture(edge1->icon()), edgePicture(code));
+        QCOMPARE(edgeShown(edge1), code);
         QCOMPARE(byteAt(sendWrite(), 11), 0xD1 | (code << 2));
     }
     edge2->click();
-    QCOMPARE(picture(edge2->icon()), edgePicture(1));
+    QCOMPARE(edgeShown(edge2), 1);
     QCOMPARE(byteAt(sendWrite(), 11), 0x55);
     // A new enabling starts both inputs at the rising edge.
     device->setConfiguration(image(0, 0xDD, 0, 0, 12, 3, 9, 17, 4));
@@ -353,8 +330,8 @@ void TestOldDigitalIo::edgeButtons()
     auto enable = productId == 0x390 ? &MainWindowOld::EnablePagePULSX_PS_r20 : &MainWindowOld::EnablePageORQ_PULSIO_LoRa;
     (window->*enable)(false);
     (window->*enable)(true);
-    QCOMPARE(picture(edge1->icon()), edgePicture(1));
-    QCOMPARE(picture(edge2->icon()), edgePicture(1));
+    QCOMPARE(edgeShown(edge1), 1);
+    QCOMPARE(edgeShown(edge2), 1);
 }
 
 void TestOldDigitalIo::minuteTexts_data()
@@ -487,9 +464,12 @@ void TestOldDigitalIo::readThenWriteChangesNothing_data()
     QTest::newRow("master, no edges") << image(1, 0x33, 0, 24, 12, 3, 9, 17, 4);
     QTest::newRow("master, values no control shows") << image(1, 0xDD, 35, 30, 12, 3, 250, 255, 20);
     QTest::newRow("master, minutes beyond the list") << image(1, 0xDD, 70, 2, 12, 3, 9, 17, 4);
+    QTest::newRow("master, 00 h 05") << image(1, 0xDD, 5, 0, 12, 3, 9, 17, 4);
     QTest::newRow("slave mirror with a remote address") << image(2, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("master mirror with a modem address") << image(3, 0, 0, 0, 12, 3, 9, 17, 4);
     QTest::newRow("slave, modem address 0") << image(0, 0xDD, 0, 0, 12, 3, 0, 0, 4);
+    // No slave control shows the period or the remote address: they go back as read.
+    QTest::newRow("slave holding a period and a remote address") << image(0, 0xDD, 30, 5, 12, 3, 9, 17, 4);
 }
 
 void TestOldDigitalIo::readThenWriteChangesNothing()
@@ -746,8 +726,8 @@ void TestOldDigitalIo::silentDevice()
     QVERIFY(!window->statusBar()->currentMessage().isEmpty());
     QCOMPARE(w<QComboBox>("comboBox_heures_releve_compteur_Master_")->currentIndex(), 0);
     QCOMPARE(w<QSpinBox>("spinBox_adressModem_Master_")->value(), 0);
-    QCOMPARE(picture(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")->icon()), edgePicture(1));
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
+    QCOMPARE(edgeShown(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")), 1);
+    window->pageCycle()->setClock(oldTestClock);
     w<QTabWidget>("tabWidget_")->setCurrentIndex(0);
     QVERIFY(!sendWrite().isEmpty());
     QCOMPARE(resultText(), QStringLiteral("Echec"));

@@ -130,24 +130,12 @@ int byteAt(const QByteArray &image, int at)
 // Clock bytes of 2023-12-31 23:59:58 (a Sunday).
 const QByteArray Clock("\x23\x00\x31\x12\x23\x06\x58\x59", 8);
 
-bool hasIcon(const QAbstractButton *button)
-{
-    return !button->icon().isNull();
-}
-
-// The picture an edge button shows, by comparing with the compiled-in ones.
+// The picture an edge button shows, by name.
 QString edgePicture(const QAbstractButton *button)
 {
-    if (button->icon().isNull())
-        return QStringLiteral("none");
-    const QImage shown = button->icon().pixmap(32, 32).toImage();
-    for (const char *name : {"rising", "falling", "both"}) {
-        const QString file = QStringLiteral(":/MainWindow/img/ORQ_PULSA/%1_%2_32px.png")
-                                 .arg(QLatin1String(name), QLatin1String(strcmp(name, "both") == 0 ? "edges" : "edge"));
-        if (QIcon(file).pixmap(32, 32).toImage() == shown)
-            return QLatin1String(name);
-    }
-    return QStringLiteral("other");
+    static const char *const names[] = {"none", "rising", "falling", "both"};
+    const int code = edgeShown(button);
+    return QLatin1String(code < 0 ? "other" : names[code]);
 }
 
 } // namespace
@@ -169,23 +157,14 @@ void TestOldPulsa::cleanup()
 
 void TestOldPulsa::attach(int productId, const QByteArray &configuration)
 {
-    device = new OldGenHidDevice(quint16(productId), reportsOf(productId));
-    device->setConfiguration(configuration);
-    window->Connexion();
+    device = plugOldDevice(window, quint16(productId), reportsOf(productId), configuration);
     QVERIFY(window->isConnected());
-    window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
 // Clicks a button and returns the request of that command it sent (empty: none).
 QByteArray TestOldPulsa::click(const char *button, quint8 command)
 {
-    const int before = device->requests().size();
-    w<QPushButton>(button)->click();
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (quint8(device->requests().at(i).at(1)) == command)
-            return device->requests().at(i);
-    }
-    return QByteArray();
+    return requestSentBy(device, w<QPushButton>(button), command);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +216,7 @@ void TestOldPulsa::formAloneShowsItsPictures()
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->tabText(0), QStringLiteral("Slave"));
     QVERIFY(qobject_cast<Wdradio *>(w("widget_radioParameter_Slave_PULSA2_868_r_10")));
     QVERIFY(qobject_cast<Wdradio *>(w("widget_radioParameter_Master_PULSA2_868_r_10")));
-    QVERIFY(!w<QLabel>("label_Logo_PULSA_r2x")->pixmap()->isNull());
+    QVERIFY(!w<QLabel>("label_Logo_PULSA_r2x")->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(w<QSpinBox>("spinBox_index_compteur1_PULSA")->maximum(), 9);
 }
 
@@ -516,6 +495,7 @@ void TestOldPulsa::readThenWriteChangesNothing_data()
     QTest::newRow("PULSA 0x5D") << 0x1C7 << image(0x1C7, {{10, 0xC0}, {11, 0x5D}, {12, 30}, {13, 2}}) << pulsa << 10 << 13;
     // Values no item shows, or shows rounded, go back as read.
     QTest::newRow("PULSA minutes 35, hour 24") << 0x1C7 << image(0x1C7, {{11, 0xF3}, {12, 35}, {13, 24}}) << pulsa << 10 << 13;
+    QTest::newRow("r2x 00 h 05") << 0x2E3 << image(0x2E3, {{11, 0x11}, {12, 5}, {13, 0}}) << r2x << 10 << 13;
     QTest::newRow("r2x counters are not written back")
         << 0x2E3 << image(0x2E3, {{10, 0x80}, {11, 0x9C}, {12, 0}, {13, 24}, {14, 5}}) << r2x << 10 << 13;
     QTest::newRow("r2x hour 30") << 0x2E3 << image(0x2E3, {{11, 0x9C}, {12, 20}, {13, 30}}) << r2x << 10 << 13;
@@ -540,6 +520,10 @@ void TestOldPulsa::readThenWriteChangesNothing_data()
                                << 19;
     QTest::newRow("868 slave address 0") << 0x372 << image(0x372, {{11, 0xDD}, {14, 0xA0}, {16, 4}, {18, 0}}) << m868
                                          << 10 << 19;
+    // No slave control shows the period or the remote address: they go back as read.
+    QTest::newRow("868 slave holding a period and a remote address")
+        << 0x372 << image(0x372, {{11, 0xDD}, {12, 20}, {13, 3}, {14, 0x0A}, {15, 0x02}, {16, 2}, {17, 9}, {18, 17}})
+        << m868 << 10 << 19;
 }
 
 void TestOldPulsa::readThenWriteChangesNothing()
