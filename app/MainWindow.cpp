@@ -3,7 +3,7 @@
 
 #include "app/AfterFirstPaint.h"
 #include "app/AppStartup.h"
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "app/WdgMain.h"
 #include "app/dlgUpdateChecker.h"
 #include "catalogue/OrqFactory.h"

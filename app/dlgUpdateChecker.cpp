@@ -1,7 +1,7 @@
 #include "app/dlgUpdateChecker.h"
 #include "ui_dlgUpdateChecker.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "generated/UpdateAddress.h"
 
 #include <QCoreApplication>

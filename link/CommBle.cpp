@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/QtBleBackend.h"

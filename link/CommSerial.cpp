@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "link/DeviceWatch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "link/HidDeviceList.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QThread>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
 #include "tools/YmodemUpdate.h"

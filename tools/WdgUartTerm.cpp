@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "device/OrqObject.h"
 #include "pages/modbus/ModbusReadRequest.h"
 

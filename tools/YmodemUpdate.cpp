@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "link/Comm.h"
 
 namespace {

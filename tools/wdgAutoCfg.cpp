@@ -10,7 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "catalogue/OrqFactory.h"
 #include "device/OrqObject.h"
 

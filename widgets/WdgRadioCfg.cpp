@@ -7,7 +7,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "device/OrqObject.h"
 #include "widgets/DlgConfigMQTT.h"
 #include "widgets/WdgConfigMQTT.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/CommBle.h"
