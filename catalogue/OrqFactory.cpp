@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "link/LogCategories.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
 #include "link/CommUsbHid.h"
+#include "link/LogCategories.h"
 #include "pages/climate/OrqGREX.h"
 #include "pages/climate/OrqTherv.h"
 #include "pages/climate/OrqZENTAB.h"

@@ -8,9 +8,9 @@
 #include <QTextCursor>
 #include <QThread>
 
-#include "link/LogCategories.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
+#include "link/LogCategories.h"
 #include "tools/YmodemUpdate.h"
 #include "tools/bootloader/Update.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "link/LogCategories.h"
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/CommBle.h"
 #include "link/LocalWait.h"
+#include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
 // The bootloader answers on the same service and characteristic as the device.
