@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
+#include "tools/PageToolDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,8 @@ int AppStartup::runPass(const std::function<QWidget *()> &makeWindow)
     }
 
     applyLook();
+    // Device pages open the terminal and frame tools through these.
+    PageToolDialogs::install();
 
     QWidget *window = makeWindow();
     window->show();

@@ -3,7 +3,6 @@
 
 #include "app/AfterFirstPaint.h"
 #include "app/AppStartup.h"
-#include "app/LogCategories.h"
 #include "app/WdgMain.h"
 #include "app/dlgUpdateChecker.h"
 #include "catalogue/OrqFactory.h"
@@ -14,6 +13,7 @@
 #include "legacy/MainWindowOld.h"
 #include "link/Comm.h"
 #include "link/CommBle.h"
+#include "link/LogCategories.h"
 #include "tools/WdgDeviceUpdater.h"
 #include "tools/wdgAutoCfg.h"
 

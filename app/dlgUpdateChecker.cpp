@@ -1,8 +1,8 @@
 #include "app/dlgUpdateChecker.h"
 #include "ui_dlgUpdateChecker.h"
 
-#include "app/LogCategories.h"
 #include "generated/UpdateAddress.h"
+#include "link/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -4,12 +4,12 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "app/LogCategories.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
 #include "link/CommUsbHid.h"
+#include "link/LogCategories.h"
 #include "pages/climate/OrqGREX.h"
 #include "pages/climate/OrqTherv.h"
 #include "pages/climate/OrqZENTAB.h"
@@ -44,17 +44,24 @@ using LiveMaker = OrqObject *(*)(Comm *link);
 using OfflineMaker = OrqObject *(*)(quint32 orqType, quint32 orqSubType, quint32 orqRev,
                                     quint32 nebType, QWidget *parent);
 
+// A page gets what the catalogue says of its device when it is made.
+OrqObject *described(OrqObject *page)
+{
+    OrqList::instance()->describe(page);
+    return page;
+}
+
 template <class Page>
 OrqObject *makeLive(Comm *link)
 {
-    return new Page(link, nullptr);
+    return described(new Page(link, nullptr));
 }
 
 template <class Page>
 OrqObject *makeOffline(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                        QWidget *parent)
 {
-    return new Page(orqType, orqSubType, orqRev, nebType, parent);
+    return described(new Page(orqType, orqSubType, orqRev, nebType, parent));
 }
 
 struct PageClass

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/LogCategories.h"
+#include "device/OrqObject.h"
+#include "link/LogCategories.h"
 
 namespace {
 
@@ -378,4 +379,16 @@ QString OrqList::defaultConfig(quint32 orqType, qint32 orqRev, quint32 nebType) 
 {
     const int i = find(orqType, orqRev, nebType);
     return i < 0 ? QString() : m_defaultConfigs.at(i);
+}
+
+void OrqList::describe(OrqObject *page) const
+{
+    OrqObject::CatalogueEntry entry;
+    const int i = find(quint32(page->orqType()), page->orqRev(), quint32(page->nebType()));
+    if (i >= 0) {
+        entry.description = m_descriptions.at(i);
+        entry.imagePath = m_images.at(i);
+        entry.defaultConfig = m_defaultConfigs.at(i);
+    }
+    page->setCatalogueEntry(entry);
 }

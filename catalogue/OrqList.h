@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+class OrqObject;
+
 // Catalogue of the supported device models: one row per model number, sub-type,
 // lowest firmware revision and radio-module type, with its description, picture
 // and default configuration. One per process, filled on first use, then only read.
@@ -28,6 +30,8 @@ public:
     QString description(quint32 orqType, qint32 orqRev, quint32 nebType) const;
     QString image(quint32 orqType, qint32 orqRev, quint32 nebType) const;
     QString defaultConfig(quint32 orqType, qint32 orqRev, quint32 nebType) const;
+    // Hands a page the fields of its device's row (none when there is no row).
+    void describe(OrqObject *page) const;
 
     // Fields of row `index` (0 <= index < count()).
     quint32 orqTypeAt(int index) const { return m_orqTypes.at(index); }

@@ -12,13 +12,9 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "app/LogCategories.h"
-#include "catalogue/OrqList.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
-#include "tools/DlgMakeFrames.h"
-#include "tools/DlgUartTerm.h"
-#include "tools/WdgUartTerm.h"
+#include "link/LogCategories.h"
 
 #include <cmath>
 
@@ -29,6 +25,12 @@ constexpr int MaxContinuationFrames = 1024;
 // smallest parameter entry (a header byte and one data byte) must still fit.
 constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
+
+OrqObject::ToolDialogs &toolDialogs()
+{
+    static OrqObject::ToolDialogs dialogs;
+    return dialogs;
+}
 }
 
 OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -450,18 +452,6 @@ QString OrqObject::nebBleVersion() const
 }
 
 QString OrqObject::idText() const { return idText(quint32(m_nebType), m_identifier); }
-
-// ---- Catalogue texts ---------------------------------------------------------------
-
-QString OrqObject::description() const
-{
-    return OrqList::instance()->description(quint32(m_orqType), m_orqRev, quint32(m_nebType));
-}
-
-QString OrqObject::imagePath() const
-{
-    return OrqList::instance()->image(quint32(m_orqType), m_orqRev, quint32(m_nebType));
-}
 
 // ---- Registry and pending list ---------------------------------------------------
 
@@ -1037,6 +1027,11 @@ void OrqObject::onPollTick()
 
 // ---- Terminal and frames ------------------------------------------------------------
 
+void OrqObject::setToolDialogs(const ToolDialogs &dialogs)
+{
+    toolDialogs() = dialogs;
+}
+
 void OrqObject::openUartTerminal()
 {
     BusyGuard busy(this);
@@ -1055,11 +1050,10 @@ void OrqObject::openUartTerminal()
     if (!self)
         return;
 
-    if (txStatus == 1 && rxStatus == 1) {
-        auto *dialog = new DlgUartTerm(this, this);
-        m_terminalDialog = dialog;
-        dialog->widget()->setDevice(this, 6, 7, true);
-        dialog->exec();
+    if (txStatus == 1 && rxStatus == 1 && toolDialogs().terminal) {
+        m_terminalDialog = toolDialogs().terminal(this);
+        if (m_terminalDialog)
+            m_terminalDialog->exec();
         if (!self)
             return;
         delete m_terminalDialog.data();
@@ -1078,26 +1072,18 @@ void OrqObject::makeFrames()
         return;
     // Payload that one radio frame carries.
     const quint32 maxPayload = (m_nebType == 5 || m_nebType == 13 || m_nebType == 14) ? 51 : 8;
-    QPointer<DlgMakeFrames> dialog =
-        new DlgMakeFrames(this, m_params.toVector(), m_paramNames, m_paramIsBuf, maxPayload);
-    dialog->exec();
-    delete dialog.data();
+    if (toolDialogs().exportFrames)
+        toolDialogs().exportFrames(this, maxPayload);
 }
 
 void OrqObject::importFrames()
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
-    QPointer<DlgMakeFrames> dialog = new DlgMakeFrames(this, m_paramNames, m_paramIsBuf);
-    const int result = dialog->exec();
-    if (!self)
+    QVector<OrqFrame> frames;
+    const bool accepted = toolDialogs().importFrames && toolDialogs().importFrames(this, &frames);
+    if (!self || !accepted)
         return;
-    if (result != QDialog::Accepted || !dialog) {
-        delete dialog.data();
-        return;
-    }
-    const QVector<OrqFrame> frames = dialog->frames();
-    delete dialog.data();
 
     clearParams();
     for (const OrqFrame &frame : frames)
@@ -1420,8 +1406,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
 void OrqObject::loadDefaultConfig()
 {
-    const QString path = OrqList::instance()->defaultConfig(quint32(m_orqType), m_orqRev,
-                                                            quint32(m_nebType));
+    const QString path = m_catalogue.defaultConfig;
     // Many catalogue rows name a default that is not among the resources: nothing to load.
     if (path.isEmpty() || !QFile::exists(path))
         return;

@@ -11,8 +11,11 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QVector>
+#include <functional>
 
 class Comm;
+class OrqFrame;
 class QDialog;
 class QFile;
 class QStatusBar;
@@ -69,9 +72,18 @@ public:
     bool loRaSigfoxSwitchAllowed() const { return sub33Refused; }
     bool subCommand33Refused() const { return sub33Refused; }
 
-    // Catalogue texts of this device; empty when the catalogue has no row for it.
-    QString description() const;
-    QString imagePath() const;
+    // What the catalogue says of this device: the factory hands it over when it makes
+    // the page. Empty for a page made otherwise or a device without a row.
+    struct CatalogueEntry
+    {
+        QString description;
+        QString imagePath;
+        QString defaultConfig;
+    };
+    void setCatalogueEntry(const CatalogueEntry &entry) { m_catalogue = entry; }
+    const CatalogueEntry &catalogueEntry() const { return m_catalogue; }
+    QString description() const { return m_catalogue.description; }
+    QString imagePath() const { return m_catalogue.imagePath; }
 
     // Names of a device identity; each static form has a member form for this device.
     static QString orqName(quint32 orqType, quint32 orqSubType, quint32 orqRev);
@@ -102,6 +114,7 @@ public:
     QString paramErrorText(quint8 id) const { return m_paramErrors.value(id); }
     bool isParamBuffered(quint8 id) const { return m_paramIsBuf.value(id, false); }
     const QMap<quint8, QString> &paramNames() const { return m_paramNames; }
+    const QMap<quint8, bool> &bufferedParams() const { return m_paramIsBuf; }
     int checkParams();
 
     // Pending parameter list.
@@ -171,7 +184,19 @@ public:
     int nebBootloader();
     void startPoll(int intervalMs);
 
-    // Radio-module terminal, and the page's parameters as radio frames.
+    // Radio-module terminal, and the page's parameters as radio frames. The dialogs
+    // are tools above this layer: the program hands them over once at start-up, and
+    // a page opens none without them.
+    struct ToolDialogs
+    {
+        // The terminal of `page` over commands 6 and 7, a child of it, not yet shown.
+        std::function<QDialog *(OrqObject *page)> terminal;
+        // Shows the page's pending parameters as frames of at most `maxPayload` bytes.
+        std::function<void(OrqObject *page, quint32 maxPayload)> exportFrames;
+        // Asks for frames for the page; false when the user took none.
+        std::function<bool(OrqObject *page, QVector<OrqFrame> *frames)> importFrames;
+    };
+    static void setToolDialogs(const ToolDialogs &dialogs);
     void openUartTerminal();
     void makeFrames();
     void importFrames();
@@ -246,6 +271,7 @@ protected:
     QMap<quint8, QString> m_paramErrors;
     QMap<quint8, bool> m_paramIsBuf;
     QPointer<QDialog> m_terminalDialog;
+    CatalogueEntry m_catalogue;
     QTimer m_pollTimer;
     QString m_title;
     bool m_ownsComm = true;

@@ -1,6 +1,6 @@
 #include "link/Comm.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 Comm::Comm(quint8 linkType)
     : QObject(nullptr), m_linkType(linkType)

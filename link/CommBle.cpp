@@ -1,11 +1,9 @@
 #include "link/CommBle.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
-#include "app/LogCategories.h"
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
+#include "link/LocalWait.h"
+#include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
 namespace {
@@ -69,36 +67,11 @@ bool CommBle::carriesData() const
 
 bool CommBle::waitUntil(const std::function<bool()> &done, int limitMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    bool timedOut = false;
-    connect(&timer, &QTimer::timeout, &loop, [&]() {
-        timedOut = true;
-        loop.quit();
-    });
-    const auto check = [&]() {
-        if (done())
-            loop.quit();
-    };
-    connect(this, &CommBle::ConnectionCompletedSignal, &loop, check);
-    connect(this, &CommBle::ServiceDiscoveringEndSignal, &loop, check);
-    connect(this, &CommBle::CharDiscoveringEndSignal, &loop, check);
-    connect(this, &CommBle::DisconnectSignal, &loop, check);
-    connect(this, &CommBle::BleNotificationReceivedSignal, &loop, check);
-    connect(this, &CommBle::BleErrorSignal, &loop, check);
-    connect(m_controller, &BleBackend::stateChanged, &loop, check);
-    connect(m_controller, &BleBackend::errorOccurred, &loop, check);
-    if (m_service) {
-        connect(m_service, &BleServiceBackend::stateChanged, &loop, check);
-        connect(m_service, &BleServiceBackend::errorOccurred, &loop, check);
-    }
-    timer.start(qMax(0, limitMs));
-    loop.exec();
-    return !timedOut || done();
+    LocalWait wait;
+    wait.wakeOn(this);
+    wait.wakeOn(m_controller);
+    wait.wakeOn(m_service);
+    return wait.until(done, limitMs);
 }
 
 // ---- Connection sequence -------------------------------------------------------

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "link/DeviceWatch.h"
+#include "link/LogCategories.h"
 
 namespace {
 // A read waits this many slices of timeoutMs / 10 after the last byte it got.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/LogCategories.h"
 #include "link/HidDeviceList.h"
+#include "link/LogCategories.h"
 
 namespace {
 // Length of the manufacturer string asked for by the presence probe.

@@ -1,6 +1,6 @@
 #include "link/QtBleScanner.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 QtBleScanner::QtBleScanner(QObject *parent) : BleScanner(parent)
 {

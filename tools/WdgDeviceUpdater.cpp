@@ -8,9 +8,9 @@
 #include <QTextCursor>
 #include <QThread>
 
-#include "app/LogCategories.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
+#include "link/LogCategories.h"
 #include "tools/YmodemUpdate.h"
 #include "tools/bootloader/Update.h"
 
@@ -259,9 +259,25 @@ void WdgDeviceUpdater::_selectFirmwareNebBle()
     selectFirmware(ui->lineEdit_NebBle, ui->FirmwarePB_NebBle, ui->StartPB_NebBle);
 }
 
-void WdgDeviceUpdater::setRunning(QPushButton *start, bool running)
+void WdgDeviceUpdater::showRunning(quint32 target, bool running)
 {
-    start->setIcon(running ? stopIcon() : playIcon());
+    const std::pair<quint32, QPushButton *> rows[] = {
+        {TargetOrq, ui->StartPB_Orq}, {TargetNeb, ui->StartPB_Neb}, {TargetNebBle, ui->StartPB_NebBle}};
+    for (const auto &row : rows) {
+        if (row.first == target)
+            row.second->setIcon(running ? stopIcon() : playIcon());
+        else
+            row.second->setEnabled(!running);
+    }
+}
+
+quint32 WdgDeviceUpdater::descriptorKind(quint32 target) const
+{
+    for (const auto &d : descriptors) {
+        if (d.first == target)
+            return d.second;
+    }
+    return KindUnknown;
 }
 
 void WdgDeviceUpdater::connectJob(QObject *job, bool mainMicro)
@@ -314,85 +330,122 @@ void WdgDeviceUpdater::releaseJobs()
     ymodemJob = nullptr;
 }
 
+bool WdgDeviceUpdater::reopenOrTell()
+{
+    QPointer<WdgDeviceUpdater> self(this);
+    const bool reopened = reopen();
+    if (!self)
+        return false;
+    if (!reopened)
+        log(tr("Ble Connection failed. Please retry."));
+    return reopened;
+}
+
+bool WdgDeviceUpdater::waitLinkDrop()
+{
+    QPointer<WdgDeviceUpdater> self(this);
+    if (Comm *comm = link())
+        comm->waitDisconnect(DisconnectWaitMs);
+    return self;
+}
+
+Update *WdgDeviceUpdater::prepareXcpJob(const QString &path, bool mainMicro)
+{
+    if (!takeDeviceAddress() || !reopenOrTell())
+        return nullptr;
+    if (!mainMicro)
+        qCDebug(lcTools) << "New Update";
+    auto *job = new Update(1, path, &m_deviceAddress, true);
+    xcpJob = job;
+    connectJob(job, mainMicro);
+    // The file is read and checked before the device leaves its firmware.
+    if (!job->prepare())
+        return nullptr;
+    m_jobRunning = true;
+    return job;
+}
+
+bool WdgDeviceUpdater::enterBootloader(quint32 target, bool waitDrop, QObject *job)
+{
+    const bool mainMicro = target == TargetOrq;
+    const char tag = char(target);
+    if (mainMicro)
+        qCDebug(lcTools) << "CommSend";
+    m_device->sendCommand(8, &tag, 1);
+    if (!waitDrop)
+        return true;
+    if (mainMicro)
+        qCDebug(lcTools) << "WaitDisconnectEvent";
+    if (waitLinkDrop())
+        return true;
+    delete job;
+    return false;
+}
+
+bool WdgDeviceUpdater::reconnectAfterUpdate(unsigned long pauseMs, const char *retryLog,
+                                            quint32 target)
+{
+    QPointer<WdgDeviceUpdater> self(this);
+    qCDebug(lcTools) << "Wait Disconnect Signal";
+    if (!waitLinkDrop())
+        return false;
+    QThread::msleep(pauseMs);
+    qCDebug(lcTools) << retryLog;
+    if (reopenOrTell())
+        return true;
+    // Let a new start retry, rather than keep a finished job for ever.
+    if (self)
+        abandon(target);
+    return false;
+}
+
+void WdgDeviceUpdater::abandon(quint32 target)
+{
+    showRunning(target, false);
+    if (target == TargetOrq)
+        ui->StartPB_Orq->setEnabled(true);
+    else
+        ui->StartPB_NebBle->setEnabled(true);
+    releaseJobs();
+}
+
 void WdgDeviceUpdater::_startUpdateOrq()
 {
     if (xcpJob || ymodemJob) {
-        ui->StartPB_NebBle->setEnabled(true);
-        ui->StartPB_Neb->setEnabled(true);
-        setRunning(ui->StartPB_Orq, false);
+        showRunning(TargetOrq, false);
         return;
     }
-    quint32 kind = KindUnknown;
-    for (const auto &d : descriptors) {
-        if (d.first == TargetOrq) {
-            kind = d.second;
-            break;
-        }
-    }
+    quint32 kind = descriptorKind(TargetOrq);
     const QString path = ui->lineEdit_Orq->text();
     if (kind == KindUnknown)
         kind = kindOfSuffix(path);
     mainKind = kind;
 
-    QPointer<WdgDeviceUpdater> self(this);
-    const char target = char(TargetOrq);
     if (kind == KindXcp) {
-        if (!takeDeviceAddress())
+        Update *job = prepareXcpJob(path, true);
+        if (!job)
             return;
-        if (!reopen()) {
-            log(tr("Ble Connection failed. Please retry."));
+        showRunning(TargetOrq, true);
+        if (!enterBootloader(TargetOrq, true, job))
             return;
-        }
-        auto *job = new Update(1, path, &m_deviceAddress, true);
-        xcpJob = job;
-        connectJob(job, true);
-        // The file is read and checked before the device leaves its firmware.
-        if (!job->prepare())
-            return;
-        m_jobRunning = true;
-        ui->StartPB_NebBle->setEnabled(false);
-        ui->StartPB_Neb->setEnabled(false);
-        setRunning(ui->StartPB_Orq, true);
-        qCDebug(lcTools) << "CommSend";
-        m_device->sendCommand(8, &target, 1);
-        qCDebug(lcTools) << "WaitDisconnectEvent";
-        if (Comm *comm = link())
-            comm->waitDisconnect(DisconnectWaitMs);
-        if (!self) {
-            delete job;
-            return;
-        }
         QThread::msleep(100);
         qCDebug(lcTools) << "StartUpdate";
         runJob(job, false);
         return;
     }
     if (kind == KindYmodem) {
-        if (!reopen()) {
-            log(tr("Ble Connection failed. Please retry."));
+        if (!reopenOrTell())
             return;
-        }
         auto *job = new YmodemUpdate(link(), path);
         ymodemJob = job;
         connectJob(job, true);
         if (!job->prepare())
             return;
         m_jobRunning = true;
-        ui->StartPB_NebBle->setEnabled(false);
-        ui->StartPB_Neb->setEnabled(false);
+        showRunning(TargetOrq, true);
         ui->StartPB_Orq->setEnabled(false);
-        setRunning(ui->StartPB_Orq, true);
-        qCDebug(lcTools) << "CommSend";
-        m_device->sendCommand(8, &target, 1);
-        if (waitAfterEnter) {
-            qCDebug(lcTools) << "WaitDisconnectEvent";
-            if (Comm *comm = link())
-                comm->waitDisconnect(DisconnectWaitMs);
-            if (!self) {
-                delete job;
-                return;
-            }
-        }
+        if (!enterBootloader(TargetOrq, waitAfterEnter, job))
+            return;
         qCDebug(lcTools) << "StartUpdate";
         const int type = m_device->orqType();
         runJob(job, type == 33 || type == 30);
@@ -409,163 +462,70 @@ void WdgDeviceUpdater::_startUpdateNeb()
 void WdgDeviceUpdater::_startUpdateNebBle()
 {
     if (xcpJob || ymodemJob) {
-        setRunning(ui->StartPB_NebBle, false);
-        ui->StartPB_Neb->setEnabled(true);
-        ui->StartPB_Orq->setEnabled(true);
+        showRunning(TargetNebBle, false);
         return;
     }
-    bool xcp = false;
-    for (const auto &d : descriptors) {
-        if (d.first == TargetNebBle) {
-            xcp = d.second == KindXcp;
-            break;
-        }
-    }
-    if (!xcp) {
+    if (descriptorKind(TargetNebBle) != KindXcp) {
         log(tr("This kind of bootloader with NEB-BLE is not supported"));
         return;
     }
-    if (!takeDeviceAddress())
+    Update *job = prepareXcpJob(ui->lineEdit_NebBle->text(), false);
+    if (!job)
         return;
-    if (!reopen()) {
-        log(tr("Ble Connection failed. Please retry."));
-        return;
-    }
-    qCDebug(lcTools) << "New Update";
-    auto *job = new Update(1, ui->lineEdit_NebBle->text(), &m_deviceAddress, true);
-    xcpJob = job;
-    connectJob(job, false);
-    if (!job->prepare())
-        return;
-    m_jobRunning = true;
-    setRunning(ui->StartPB_NebBle, true);
-    ui->StartPB_Neb->setEnabled(false);
-    ui->StartPB_Orq->setEnabled(false);
-
-    QPointer<WdgDeviceUpdater> self(this);
-    const char target = char(TargetNebBle);
-    m_device->sendCommand(8, &target, 1);
-    if (Comm *comm = link())
-        comm->waitDisconnect(DisconnectWaitMs);
-    if (!self) {
-        delete job;
-        return;
-    }
-    runJob(job, false);
+    showRunning(TargetNebBle, true);
+    if (enterBootloader(TargetNebBle, true, job))
+        runJob(job, false);
 }
 
 void WdgDeviceUpdater::_stopUpdate(int microType)
 {
-    switch (microType) {
-    case TargetOrq:
-        setRunning(ui->StartPB_Orq, false);
-        ui->StartPB_NebBle->setEnabled(true);
-        ui->StartPB_Neb->setEnabled(true);
-        break;
-    case TargetNeb:
-        setRunning(ui->StartPB_Neb, false);
-        ui->StartPB_NebBle->setEnabled(true);
-        ui->StartPB_Orq->setEnabled(true);
-        break;
-    case TargetNebBle:
-        setRunning(ui->StartPB_NebBle, false);
-        ui->StartPB_Neb->setEnabled(true);
-        ui->StartPB_Orq->setEnabled(true);
-        break;
-    default:
-        break;
-    }
+    if (microType == TargetOrq || microType == TargetNeb || microType == TargetNebBle)
+        showRunning(quint32(microType), false);
+}
+
+void WdgDeviceUpdater::finishUpdate(quint32 target, const char *initLog)
+{
+    QPointer<WdgDeviceUpdater> self(this);
+    showRunning(target, false);
+    qCDebug(lcTools) << initLog;
+    init();
+    if (self)
+        releaseJobs();
 }
 
 void WdgDeviceUpdater::_endUpdateOrq()
 {
-    QPointer<WdgDeviceUpdater> self(this);
-    if (mainKind == KindYmodem && !waitAfterEnter) {
+    if (mainKind == KindYmodem && !waitAfterEnter)
         QThread::msleep(5000);
-    } else {
-        qCDebug(lcTools) << "Wait Disconnect Signal";
-        if (Comm *comm = link())
-            comm->waitDisconnect(DisconnectWaitMs);
-        if (!self)
-            return;
-        QThread::msleep(3000);
-        qCDebug(lcTools) << "Try Reconnect ";
-        const bool reopened = reopen();
-        if (!self)
-            return;
-        if (!reopened) {
-            log(tr("Ble Connection failed. Please retry."));
-            // Let a new start retry, rather than keep a finished job for ever.
-            _abortUpdateOrq();
-            return;
-        }
-    }
-    qCDebug(lcTools) << "Stop Update";
-    ui->StartPB_NebBle->setEnabled(true);
-    ui->StartPB_Neb->setEnabled(true);
-    setRunning(ui->StartPB_Orq, false);
-    qCDebug(lcTools) << "Init Widget";
-    init();
-    if (!self)
+    else if (!reconnectAfterUpdate(3000, "Try Reconnect ", TargetOrq))
         return;
-    releaseJobs();
+    qCDebug(lcTools) << "Stop Update";
+    finishUpdate(TargetOrq, "Init Widget");
 }
 
 void WdgDeviceUpdater::_endUpdateNebBle()
 {
     QPointer<WdgDeviceUpdater> self(this);
-    qCDebug(lcTools) << "Wait Disconnect Signal";
-    if (Comm *comm = link())
-        comm->waitDisconnect(DisconnectWaitMs);
-    if (!self)
+    if (!reconnectAfterUpdate(100, "Try Reconnect", TargetNebBle))
         return;
-    QThread::msleep(100);
-    qCDebug(lcTools) << "Try Reconnect";
-    const bool reopened = reopen();
-    if (!self)
-        return;
-    if (!reopened) {
-        log(tr("Ble Connection failed. Please retry."));
-        _abortUpdateNebBle();
-        return;
-    }
     qCDebug(lcTools) << "Restart ORQ";
     m_device->clearParams();
     m_device->addParam(quint8(1), quint8(1));
     m_device->exchange(nullptr, 10, false, false);
-    if (!self)
-        return;
-    if (Comm *comm = link())
-        comm->waitDisconnect(DisconnectWaitMs);
-    if (!self)
+    if (!self || !waitLinkDrop())
         return;
     QThread::msleep(100);
-    setRunning(ui->StartPB_NebBle, false);
-    ui->StartPB_Neb->setEnabled(true);
-    ui->StartPB_Orq->setEnabled(true);
-    qCDebug(lcTools) << "ReInit Widget";
-    init();
-    if (!self)
-        return;
-    releaseJobs();
+    finishUpdate(TargetNebBle, "ReInit Widget");
 }
 
 void WdgDeviceUpdater::_abortUpdateOrq()
 {
-    ui->StartPB_NebBle->setEnabled(true);
-    ui->StartPB_Neb->setEnabled(true);
-    setRunning(ui->StartPB_Orq, false);
-    ui->StartPB_Orq->setEnabled(true);
-    releaseJobs();
+    abandon(TargetOrq);
 }
 
 void WdgDeviceUpdater::_abortUpdateNebBle()
 {
-    setRunning(ui->StartPB_NebBle, false);
-    ui->StartPB_NebBle->setEnabled(true);
-    ui->StartPB_Neb->setEnabled(true);
-    ui->StartPB_Orq->setEnabled(true);
-    releaseJobs();
+    abandon(TargetNebBle);
 }
 
 void WdgDeviceUpdater::on_pushButton_close_clicked()

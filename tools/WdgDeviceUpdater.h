@@ -78,10 +78,33 @@ private:
     bool takeDeviceAddress();
     Comm *link() const;
     void log(const QString &text);
+    // The kind the device reported for `target`; unknown when it reported none.
+    quint32 descriptorKind(quint32 target) const;
+    // Stop icon (running) or play icon on the start button of `target`; the other
+    // rows' start buttons are disabled while it runs and enabled after.
+    void showRunning(quint32 target, bool running);
     void connectJob(QObject *job, bool mainMicro);
     void runJob(QObject *job, bool force);
     void releaseJobs();
-    void setRunning(QPushButton *start, bool running);
+    // The reopen check of the start and end slots, which tell when it fails. False
+    // also when the view went meanwhile.
+    bool reopenOrTell();
+    // Gives the device time to drop the link; false when the view went meanwhile.
+    bool waitLinkDrop();
+    // The XCP job of a row, connected and its file checked; null when it cannot start.
+    Update *prepareXcpJob(const QString &path, bool mainMicro);
+    // Command 8 sends the micro of `target` to its bootloader; with `waitDrop` the
+    // link then gets time to drop. False when the view went meanwhile (`job` with it).
+    bool enterBootloader(quint32 target, bool waitDrop, QObject *job);
+    // After an update the device restarts: waits for the link to drop, pauses and
+    // opens it again. False when the view went or the link did not open (the row is
+    // then abandoned, ready for a new start).
+    bool reconnectAfterUpdate(unsigned long pauseMs, const char *retryLog, quint32 target);
+    // A failed update: every start button usable again, the jobs go.
+    void abandon(quint32 target);
+    // A finished update: the row can start again, the view identifies the device
+    // anew and the jobs go.
+    void finishUpdate(quint32 target, const char *initLog);
 
     Ui::WdgDeviceUpdater *ui;
     // The first device object (child, owns the link) and the one of the last init.

@@ -17,7 +17,7 @@
 #include <exception>
 #include <string>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 namespace {
 constexpr int qrSize = 350;

@@ -4,8 +4,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "app/LogCategories.h"
 #include "device/OrqObject.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/ModbusReadRequest.h"
 
 namespace {

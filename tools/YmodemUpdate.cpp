@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "app/LogCategories.h"
 #include "link/Comm.h"
+#include "link/LogCategories.h"
 
 namespace {
 constexpr quint8 Soh = 0x01;

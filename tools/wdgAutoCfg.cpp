@@ -10,9 +10,9 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "app/LogCategories.h"
 #include "catalogue/OrqFactory.h"
 #include "device/OrqObject.h"
+#include "link/LogCategories.h"
 
 namespace {
 const QString family = QStringLiteral("ORQ");

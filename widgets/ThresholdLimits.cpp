@@ -1,6 +1,6 @@
 #include "widgets/ThresholdLimits.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>

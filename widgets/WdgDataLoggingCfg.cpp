@@ -1,6 +1,6 @@
 #include "widgets/WdgDataLoggingCfg.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "ui_WdgDataLoggingCfg.h"
 #include "widgets/KeptRecord.h"
 

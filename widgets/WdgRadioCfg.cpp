@@ -7,8 +7,8 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include "app/LogCategories.h"
 #include "device/OrqObject.h"
+#include "link/LogCategories.h"
 #include "widgets/DlgConfigMQTT.h"
 #include "widgets/WdgConfigMQTT.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/WdgThresholdBativCfg.h"
 
 #include "ui_WdgThresholdBativCfg.h"
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 #include "widgets/ThresholdRecord.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/WdgThresholdCfg.h"
 
 #include "ui_WdgThresholdCfg.h"
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "widgets/WdgTimeStamp.h"
 
 #include "ui_WdgTimeStamp.h"
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "device/OrqObject.h"
 
 #include <QPointer>

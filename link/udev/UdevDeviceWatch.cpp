@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 std::unique_ptr<DeviceWatch> UdevDeviceWatch::create()
 {

@@ -439,7 +439,9 @@ void TestOrqList::pageTexts()
     QFETCH(QString, description);
     QFETCH(QString, imagePath);
 
-    const OrqObject page(orqType, orqSubType, quint32(orqRev), nebType);
+    OrqObject page(orqType, orqSubType, quint32(orqRev), nebType);
+    QVERIFY(page.description().isEmpty());
+    OrqList::instance()->describe(&page);
     QCOMPARE(page.description(), description);
     QCOMPARE(page.imagePath(), imagePath);
 }

@@ -684,6 +684,7 @@ void TestGrex::defaultConfig()
         QCOMPARE(QString::number(p.param()) + ":" + e.value(QStringLiteral("data")).toString(),
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(page->statusBar()->currentMessage(),

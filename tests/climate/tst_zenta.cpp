@@ -587,6 +587,7 @@ void TestZenta::defaultConfigs()
         QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(written(page.get()), defaults);

@@ -1110,6 +1110,7 @@ void TestZentaAir::defaultConfigs()
         QCOMPARE(QString::number(p.param()) + ":" + e.value(QStringLiteral("data")).toString(),
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(page->statusBar()->currentMessage(),

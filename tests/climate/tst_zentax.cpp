@@ -841,6 +841,7 @@ void TestZentaX::defaultConfigs()
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
 
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(status(page.get()),

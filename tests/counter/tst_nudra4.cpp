@@ -858,6 +858,7 @@ void TestNudra4::defaultConfigs()
         QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     const QList<OrqParam> after = written(page.get());

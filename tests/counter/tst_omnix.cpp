@@ -1571,6 +1571,7 @@ void TestOmnix::defaultConfigLoads()
     QCOMPARE(OrqList::instance()->defaultConfig(32, 0x100, 14),
              QString(":/orq/configs/OMNIX/LW_OMNIX-1.0.0.oqf"));
     auto page = offline(0, 0x100);
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QVERIFY(page->statusBar());

@@ -123,6 +123,18 @@ static QString titleOf(int orqType, int orqSubType, int orqRev, int nebType, int
                                  nebRev, identifier);
 }
 
+// The factory hands each page what the catalogue says of its device.
+static void compareCatalogue(const OrqObject *page)
+{
+    const OrqList *list = OrqList::instance();
+    const quint32 type = quint32(page->orqType());
+    const quint32 neb = quint32(page->nebType());
+    QVERIFY(!page->description().isEmpty());
+    QCOMPARE(page->description(), list->description(type, page->orqRev(), neb));
+    QCOMPARE(page->imagePath(), list->image(type, page->orqRev(), neb));
+    QCOMPARE(page->catalogueEntry().defaultConfig, list->defaultConfig(type, page->orqRev(), neb));
+}
+
 static int pagesAlive()
 {
     int n = 0;
@@ -350,6 +362,7 @@ void TestFactory::offlineEveryRow()
         QCOMPARE(page->orqSubType(), orqSubType);
         QCOMPARE(page->orqRev(), rev);
         QCOMPARE(page->nebType(), nebType);
+        compareCatalogue(page.get());
     }
     if (orqType == 96)
         QVERIFY(!createOfflinePage(&parent, 96, quint32(orqSubType), quint32(minRev),
@@ -509,6 +522,7 @@ void TestFactory::liveIdentities()
         QCOMPARE(built->orqRev(), orqRev);
         QCOMPARE(built->nebType(), nebType);
         QCOMPARE(built->title(), title);
+        compareCatalogue(built.get());
         QCOMPARE(boxes->count(), 0);
         // Identified twice: by the probe, then by the page.
         int identityRequests = 0;

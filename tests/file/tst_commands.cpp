@@ -130,7 +130,9 @@ void TestCommands::makeWindow()
                            quint32 nebType) -> OrqObject * {
         if (orqType != 50 && orqType != 51)
             return nullptr;
-        return new FilePage(orqType, orqSubType, orqRev, nebType);
+        auto *page = new FilePage(orqType, orqSubType, orqRev, nebType);
+        OrqList::instance()->describe(page); // as the factory does
+        return page;
     };
     factories.updateUrl = "http://127.0.0.1:9/update.json";
     window = new MainWindow(nullptr, factories);

@@ -653,6 +653,7 @@ void TestConfigFile::defaultConfig()
         OrqList::instance()->add(quint32(orqType), 0, 0x100, 5, "Test model", QString(), path);
     }
     FilePage page{quint32(orqType)};
+    OrqList::instance()->describe(&page);
     page.loadDefaultConfig();
     QCOMPARE(page.setValuesCalls, loaded ? 1 : 0);
     if (loaded)

@@ -7,6 +7,7 @@
 
 #include "Artifacts.h"
 #include "catalogue/FrameHeader.h"
+#include "catalogue/OrqList.h"
 #include "catalogue/WdgOrq.h"
 #include "catalogue/WdgOrqVirtual.h"
 #include "device/OrqObject.h"
@@ -151,6 +152,7 @@ void TestPageFrames::identity()
     const QImage icon = shown(frame.data());
     OrqObject *page = live ? livePage(orqType, orqSubType, orqRev, nebType)
                            : new OrqObject(orqType, orqSubType, orqRev, nebType);
+    OrqList::instance()->describe(page); // as the factory does
     QPointer<OrqObject> guard(page);
     attach(frame.data(), page);
 

@@ -764,6 +764,7 @@ void TestMano::defaultConfigs()
                  QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
     }
 
+    OrqList::instance()->describe(page.get());
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(status(page.get()),

@@ -1003,6 +1003,7 @@ void TestAgrel::shippedDefaults()
         QCOMPARE(e.value(QStringLiteral("data")).toString(), QString::fromLatin1(p.data().toHex()));
     }
     auto loaded = offline();
+    OrqList::instance()->describe(loaded.get());
     loaded->loadDefaultConfig();
     QCOMPARE(written(loaded.get()), own);
     QCOMPARE(boxes->count(), 0);

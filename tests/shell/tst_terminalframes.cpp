@@ -10,12 +10,14 @@
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 #include "tools/DlgMakeFrames.h"
+#include "tools/PageToolDialogs.h"
 
 // The page's terminal, frame export and frame import commands.
 class TestTerminalFrames : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,6 +40,12 @@ public:
     using RigPage::RigPage;
     void getValues() override { addParam(quint8(3), quint8(0x07)); }
 };
+
+void TestTerminalFrames::initTestCase()
+{
+    // As the program does at start-up.
+    PageToolDialogs::install();
+}
 
 void TestTerminalFrames::init()
 {

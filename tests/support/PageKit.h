@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "device/OrqParam.h"
 #include "support/EmulatedDevice.h"
@@ -30,10 +31,13 @@ inline QByteArray hex(const char *h)
     return QByteArray::fromHex(h);
 }
 
+// Pages get their catalogue row as the factory hands it over.
 template<typename Page>
 std::unique_ptr<Page> offline(quint32 orqType, int rev, int neb)
 {
-    return std::make_unique<Page>(orqType, 0, quint32(rev), quint32(neb));
+    auto page = std::make_unique<Page>(orqType, 0, quint32(rev), quint32(neb));
+    OrqList::instance()->describe(page.get());
+    return page;
 }
 
 // A live page on the emulated device, identified and read as the main window does.
@@ -44,6 +48,7 @@ std::unique_ptr<Page> plug(DeviceEmulator *device)
     if (!comm->open())
         qFatal("emulated link did not open");
     auto page = std::make_unique<Page>(comm);
+    OrqList::instance()->describe(page.get());
     page->reload();
     return page;
 }

@@ -11,6 +11,7 @@
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
 #include "tools/DlgUartTerm.h"
+#include "tools/PageToolDialogs.h"
 #include "tools/WdgUartTerm.h"
 
 namespace {
@@ -395,6 +396,7 @@ void TestUartTerm::deletedWhileWaiting()
 
 void TestUartTerm::dialogFromPage()
 {
+    PageToolDialogs::install();
     EmulatedDevice dev;
     auto *comm = new EmulatorComm(&dev);
     QVERIFY(comm->open());

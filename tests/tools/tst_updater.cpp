@@ -232,6 +232,8 @@ private slots:
     void roads();
     void nebBleRow_data();
     void nebBleRow();
+    void stopUpdate_data();
+    void stopUpdate();
     void ymodemUpdate_data();
     void ymodemUpdate();
     void receiverWaitingBeforeTheSender();
@@ -456,6 +458,34 @@ void TestUpdater::nebBleRow()
     QVERIFY(rig.bootloaderRequests.isEmpty());
     QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
     QCOMPARE(rig.bootloaderQueries.size(), 3);
+}
+
+void TestUpdater::stopUpdate_data()
+{
+    QTest::addColumn<int>("microType");
+    QTest::addColumn<QString>("buttons"); // NebBle, Neb, Orq, as Rig::buttons
+
+    QTest::newRow("main micro") << 0x40 << "Es Es -p";
+    QTest::newRow("radio module") << 0x20 << "Es -p Es";
+    QTest::newRow("Bluetooth LE micro") << 0x60 << "-p Es Es";
+    QTest::newRow("no row") << 0x41 << "-s -s -s";
+}
+
+void TestUpdater::stopUpdate()
+{
+    QFETCH(int, microType);
+    QFETCH(QString, buttons);
+    Rig rig;
+    rig.setDescriptors(hex("422263"));
+    rig.build(25);
+    // Every row running, as far as its start button shows.
+    for (const char *row : {"NebBle", "Neb", "Orq"}) {
+        rig.start(row)->setEnabled(false);
+        rig.start(row)->setIcon(QIcon(QStringLiteral(":/MainWindow/img/stop.png")));
+    }
+    QCOMPARE(rig.buttons(), QStringLiteral("-s -s -s"));
+    QVERIFY(QMetaObject::invokeMethod(rig.view.data(), "_stopUpdate", Q_ARG(int, microType)));
+    QCOMPARE(rig.buttons(), buttons);
 }
 
 void TestUpdater::ymodemUpdate_data()

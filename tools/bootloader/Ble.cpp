@@ -1,13 +1,12 @@
 #include "tools/bootloader/Ble.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/CommBle.h"
+#include "link/LocalWait.h"
+#include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
 // The bootloader answers on the same service and characteristic as the device.
@@ -73,32 +72,10 @@ void Ble::setup()
 
 bool Ble::waitFor(int ms, const std::function<bool()> &done)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    bool timedOut = false;
-    connect(&timer, &QTimer::timeout, &loop, [&]() {
-        timedOut = true;
-        loop.quit();
-    });
-    const auto check = [&]() {
-        if (done())
-            loop.quit();
-    };
-    connect(this, &Ble::ConnectionCompletedSignal, &loop, check);
-    connect(this, &Ble::ServiceDiscoveringEndSignal, &loop, check);
-    connect(this, &Ble::CharDiscoveringEndSignal, &loop, check);
-    connect(this, &Ble::disconnectionSignal, &loop, check);
-    connect(this, &Ble::BleNotificationReceived, &loop, check);
-    connect(this, &Ble::BleError, &loop, check);
-    if (controller)
-        connect(controller, &BleBackend::stateChanged, &loop, check);
-    timer.start(qMax(0, ms));
-    loop.exec();
-    return !timedOut || done();
+    LocalWait wait;
+    wait.wakeOn(this);
+    wait.wakeOn(controller);
+    return wait.until(done, ms);
 }
 
 // ---- Connection ------------------------------------------------------------------

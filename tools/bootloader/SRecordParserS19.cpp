@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "tools/bootloader/Aes256.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 namespace {
 constexpr int WriteWaitMs = 1000;

@@ -5,7 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "tools/bootloader/BltFirmware.h"
 #include "tools/bootloader/BltSession.h"
 #include "tools/bootloader/XcpProtect.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "tools/bootloader/BltSession.h"
 #include "tools/bootloader/XcpProtect.h"
 #include "tools/bootloader/XcpTransport.h"

@@ -1,4 +1,4 @@
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 Q_LOGGING_CATEGORY(lcLink, "orq.link")
 Q_LOGGING_CATEGORY(lcProtocol, "orq.protocol")

@@ -1,0 +1,47 @@
+#include "link/LocalWait.h"
+
+#include <QMetaMethod>
+#include <QTimer>
+
+LocalWait::LocalWait() = default;
+
+LocalWait::~LocalWait() = default;
+
+void LocalWait::wakeOn(const QObject *sender)
+{
+    if (!sender)
+        return;
+    const QMetaMethod wake = metaObject()->method(metaObject()->indexOfSlot("check()"));
+    const QMetaObject *meta = sender->metaObject();
+    // destroyed() and objectNameChanged() say nothing of what a wait waits for.
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            connect(sender, method, this, wake);
+    }
+}
+
+bool LocalWait::until(const std::function<bool()> &done, int limitMs)
+{
+    if (done())
+        return true;
+    m_done = done;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    bool timedOut = false;
+    connect(&timer, &QTimer::timeout, &m_loop, [this, &timedOut]() {
+        timedOut = true;
+        m_loop.quit();
+    });
+    timer.start(qMax(0, limitMs));
+    m_loop.exec();
+    m_done = nullptr;
+    return !timedOut || done();
+}
+
+void LocalWait::check()
+{
+    if (m_done && m_done())
+        m_loop.quit();
+}

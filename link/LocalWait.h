@@ -1,0 +1,32 @@
+#ifndef LOCALWAIT_H
+#define LOCALWAIT_H
+
+#include <QEventLoop>
+#include <QObject>
+#include <functional>
+
+// A local event loop that runs until a condition holds or a time limit passes. The
+// condition is checked first, and again whenever an object the wait watches emits
+// one of its signals, so a wake-up raised before the wait began is never lost.
+class LocalWait : public QObject
+{
+    Q_OBJECT
+public:
+    LocalWait();
+    ~LocalWait() override;
+
+    // Every signal `sender` declares wakes the wait (QObject's own ones excepted);
+    // a null sender is passed over.
+    void wakeOn(const QObject *sender);
+    // True when `done` holds by the end; false when the limit passed first.
+    bool until(const std::function<bool()> &done, int limitMs);
+
+private slots:
+    void check();
+
+private:
+    QEventLoop m_loop;
+    std::function<bool()> m_done;
+};
+
+#endif
