@@ -16,13 +16,13 @@
 #include "link/CommBle.h"
 #include "tools/WdgDeviceUpdater.h"
 #include "tools/wdgAutoCfg.h"
+#include "widgets/FileChooser.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -574,14 +574,12 @@ void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebTy
 
 QString MainWindow::chooseFile(bool save)
 {
-    if (fileChooser)
-        return fileChooser(this, save);
     const QString family = QStringLiteral("ORQ");
     const QString filter = tr("%1 config file (*.oqf);;All Files (*)").arg(family);
     if (save)
-        return QFileDialog::getSaveFileName(this, tr("Save %1 config").arg(family),
-                                            QStringLiteral("untitled.oqf"), filter);
-    return QFileDialog::getOpenFileName(this, tr("Open %1 config").arg(family), QString(), filter);
+        return FileChooser::saveFileName(this, tr("Save %1 config").arg(family),
+                                         QStringLiteral("untitled.oqf"), filter);
+    return FileChooser::openFileName(this, tr("Open %1 config").arg(family), QString(), filter);
 }
 
 void MainWindow::loadFile(const QString &path)
