@@ -14,6 +14,7 @@
 #include "legacy/MainWindowOld.h"
 #include "link/Comm.h"
 #include "link/CommBle.h"
+#include "link/DeviceWatch.h"
 #include "tools/WdgDeviceUpdater.h"
 #include "tools/wdgAutoCfg.h"
 #include "widgets/FileChooser.h"
@@ -232,6 +233,8 @@ void MainWindow::on_orqManager()
     if (pollMustWait())
         return;
     Busy tick(this);
+    // One look at the system's device reports serves the whole tick.
+    const DeviceWatch::Round round;
 
     if (!(oldWindow && oldWindow->isConnected())) {
         if (page) {
@@ -280,6 +283,8 @@ void MainWindow::on_orqManager()
     }
 
     if (!oldWindow) {
+        if (!MainWindowOld::devicePlugged())
+            return;
         oldWindow = new MainWindowOld(this);
         oldWindow->hide();
     }

@@ -10,6 +10,7 @@
 
 #include "app/LogCategories.h"
 #include "link/DeviceWatch.h"
+#include "link/LoggedOnce.h"
 
 namespace {
 // A read waits this many slices of timeoutMs / 10 after the last byte it got.
@@ -89,7 +90,8 @@ bool CommSerial::open()
         }
     });
     m_open = m_port->open(QIODevice::ReadWrite);
-    if (!m_open)
+    const QString state = m_open ? QString() : name + QLatin1Char(' ') + QString::number(m_port->error());
+    if (LoggedOnce::isNew(QStringLiteral("serial"), state) && !m_open)
         qCDebug(lcLink) << "Open Serial Port failed with error:" << m_port->error();
     return m_open;
 }
