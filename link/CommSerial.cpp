@@ -90,8 +90,8 @@ bool CommSerial::open()
         }
     });
     m_open = m_port->open(QIODevice::ReadWrite);
-    const QString state = m_open ? QString() : name + QLatin1Char(' ') + QString::number(m_port->error());
-    if (LoggedOnce::isNew(QStringLiteral("serial"), state) && !m_open)
+    const uint state = m_open ? 0 : qHash(name) ^ uint(m_port->error());
+    if (LoggedOnce::isNew(LoggedOnce::serialPort(), state) && !m_open)
         qCDebug(lcLink) << "Open Serial Port failed with error:" << m_port->error();
     return m_open;
 }

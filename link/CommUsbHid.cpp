@@ -48,9 +48,8 @@ bool CommUsbHid::openDevice()
     m_leftoverCount = 0;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
-    const QString subject = QStringLiteral("hid %1:%2").arg(m_vendorId, 0, 16).arg(m_productId, 0, 16);
-    const char *state = m_device ? "open" : path.isEmpty() ? "absent" : "refused";
-    if (LoggedOnce::isNew(subject, QLatin1String(state)) && !m_device)
+    const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
+    if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
     return m_device != nullptr;
 }

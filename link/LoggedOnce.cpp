@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-bool LoggedOnce::isNew(const QString &subject, const QString &state)
+bool LoggedOnce::isNew(quint64 subject, uint state)
 {
-    static QHash<QString, QString> last;
+    static QHash<quint64, uint> last;
     auto it = last.find(subject);
     if (it != last.end() && *it == state)
         return false;
