@@ -11,7 +11,8 @@
 //
 // Idle cost: the process CPU time (user and system, not wall time) that the event
 // loop uses per 500 ms poll tick, with the real factories and the old-generation
-// probe, on the start page and on an offline device page.
+// probe, on the start page and on an offline device page, beside a bare window
+// whose timer does nothing (the cost of waking up twice a second).
 //
 //   bench_poll [idle ticks] [start-up rounds]   (default 20 ticks, 5 rounds)
 
@@ -249,6 +250,23 @@ int main(int argc, char **argv)
         << median(bareGap) / 1e6 << " ms (median of " << rounds << " rounds)\n";
     out.flush();
 
+    const auto report = [&](const char *where, qint64 ns) {
+        out << "idle " << where << ": " << ns / 1000.0 << " us CPU per tick, "
+            << 100.0 * double(ns) / (MainWindow::PollIntervalMs * 1e6) << " % of a core (" << ticks
+            << " ticks of " << MainWindow::PollIntervalMs << " ms)\n";
+    };
+    // The floor: what a bare window with a timer that does nothing costs on this
+    // machine, the wake-ups themselves.
+    {
+        QMainWindow bareWindow;
+        QTimer empty;
+        QObject::connect(&empty, &QTimer::timeout, [] {});
+        empty.start(MainWindow::PollIntervalMs);
+        bareWindow.show();
+        QTest::qWaitForWindowExposed(&bareWindow);
+        report("bare QMainWindow with an empty poll timer", idleCpuPerTick(ticks));
+    }
+
     MainWindow w(nullptr, factories);
     w.show();
     QTest::qWaitForWindowExposed(&w);
@@ -257,11 +275,6 @@ int main(int argc, char **argv)
         out << "a device was found: the idle cost cannot be measured\n";
         return 1;
     }
-    const auto report = [&](const char *where, qint64 ns) {
-        out << "idle " << where << ": " << ns / 1000.0 << " us CPU per tick, "
-            << 100.0 * double(ns) / (MainWindow::PollIntervalMs * 1e6) << " % of a core (" << ticks
-            << " ticks of " << MainWindow::PollIntervalMs << " ms)\n";
-    };
     report("start page", startPage);
 
     const OrqList *list = OrqList::instance();
