@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "support/SettingsSandbox.h"
@@ -25,6 +26,7 @@ public:
     QStringList picked;
     bool loaded = false;
     bool timedOut = false;
+    bool stayedOpen = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -48,9 +50,9 @@ protected:
             loaded = true;
             pick();
         });
-        // Bounds the wait; a dialog that never loads its folder fails the test.
+        // Bounds the wait; a dialog still open then fails the test.
         QTimer::singleShot(10000, dialog, [this] {
-            if (!m_dialog || loaded)
+            if (!m_dialog || !m_dialog->isVisible())
                 return;
             timedOut = true;
             m_dialog->reject();
@@ -65,9 +67,20 @@ private:
             m_dialog->reject();
             return;
         }
-        m_dialog->selectFile(m_pick);
+        // Typed as a user would: selectFile() leaves alone a name field that has
+        // the focus, and the focus comes and goes with the window's activation.
+        auto *name = m_dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            m_dialog->reject();
+            return;
+        }
+        name->setText(QFileInfo(m_pick).fileName());
         picked = m_dialog->selectedFiles();
         static_cast<QDialog *>(m_dialog.data())->accept();
+        if (m_dialog && m_dialog->isVisible()) {
+            stayedOpen = true;
+            m_dialog->reject();
+        }
     }
 
     QString m_folder;
@@ -120,8 +133,9 @@ void TestFileChooser::realDialogs()
     t.start();
     const QString chosen = save ? FileChooser::saveFileName(nullptr, "Save it", start, filter)
                                 : FileChooser::openFileName(nullptr, "Open it", start, filter);
-    QVERIFY2(!picker.timedOut, qPrintable(QString("folder not loaded after %1 ms").arg(t.elapsed())));
+    QVERIFY2(!picker.timedOut, qPrintable(QString("dialog still open after %1 ms").arg(t.elapsed())));
     QVERIFY(picker.loaded);
+    QVERIFY(!picker.stayedOpen);
     QCOMPARE(picker.caption, QString(save ? "Save it" : "Open it"));
     QCOMPARE(picker.filters, (QStringList{"ORQ config file (*.oqf)", "All Files (*)"}));
     // The name proposed for a save is selected in the dialog.
