@@ -13,16 +13,17 @@
 #include "legacy/MainWindowOld.h"
 #include "link/Comm.h"
 #include "link/CommBle.h"
+#include "link/DeviceWatch.h"
 #include "link/LogCategories.h"
 #include "tools/WdgDeviceUpdater.h"
 #include "tools/wdgAutoCfg.h"
+#include "widgets/FileChooser.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -232,6 +233,8 @@ void MainWindow::on_orqManager()
     if (pollMustWait())
         return;
     Busy tick(this);
+    // One look at the system's device reports serves the whole tick.
+    const DeviceWatch::Round round;
 
     if (!(oldWindow && oldWindow->isConnected())) {
         if (page) {
@@ -280,6 +283,8 @@ void MainWindow::on_orqManager()
     }
 
     if (!oldWindow) {
+        if (!MainWindowOld::devicePlugged())
+            return;
         oldWindow = new MainWindowOld(this);
         oldWindow->hide();
     }
@@ -574,14 +579,12 @@ void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebTy
 
 QString MainWindow::chooseFile(bool save)
 {
-    if (fileChooser)
-        return fileChooser(this, save);
     const QString family = QStringLiteral("ORQ");
     const QString filter = tr("%1 config file (*.oqf);;All Files (*)").arg(family);
     if (save)
-        return QFileDialog::getSaveFileName(this, tr("Save %1 config").arg(family),
-                                            QStringLiteral("untitled.oqf"), filter);
-    return QFileDialog::getOpenFileName(this, tr("Open %1 config").arg(family), QString(), filter);
+        return FileChooser::saveFileName(this, tr("Save %1 config").arg(family),
+                                         QStringLiteral("untitled.oqf"), filter);
+    return FileChooser::openFileName(this, tr("Open %1 config").arg(family), QString(), filter);
 }
 
 void MainWindow::loadFile(const QString &path)

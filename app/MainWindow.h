@@ -62,10 +62,6 @@ public:
     bool isPolling() const { return pollTimer.isActive(); }
     QString language() const { return currentLanguage; }
 
-    // Asks for the ".oqf" file to open (save false) or to save to; an empty path
-    // cancels. The window's own file dialogs serve when none is set.
-    using FileChooser = std::function<QString(QWidget *parent, bool save)>;
-    void setFileChooser(FileChooser chooser) { fileChooser = std::move(chooser); }
     QString currentFileName() const { return currentFile; }
 
 public slots:
@@ -161,7 +157,6 @@ private:
     Factories factories;
     QActionGroup *languageGroup = nullptr;
     QMenu *recentFilesMenu = nullptr;
-    FileChooser fileChooser;
     int busy = 0;
 };
 

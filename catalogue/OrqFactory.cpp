@@ -9,6 +9,7 @@
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
 #include "link/CommUsbHid.h"
+#include "link/DeviceWatch.h"
 #include "link/LogCategories.h"
 #include "pages/climate/OrqGREX.h"
 #include "pages/climate/OrqTherv.h"
@@ -336,6 +337,7 @@ OrqObject *connectUsbHid(QWidget *parent, bool *flag)
 
     auto *link = new CommUsbHid;
     bool opened = false;
+    const DeviceWatch::Round round;
     for (const HidPair &pair : hidPairs) {
         if (link->open(pair.vendorId, pair.productId)) {
             opened = true;

@@ -1,5 +1,6 @@
 #include "legacy/MainWindowOld.h"
 
+#include "link/DeviceWatch.h"
 #include "link/HidDeviceList.h"
 
 #include <QEventLoop>
@@ -86,6 +87,18 @@ void MainWindowOld::showConnectPage()
     ui->stackedWidget->setCurrentWidget(ui->page_Connect);
 }
 
+bool MainWindowOld::devicePlugged()
+{
+    const DeviceWatch::Round round;
+    if (hid_device *probe = openListed(ProbeOnlyProductId))
+        hid_close(probe);
+    for (const Model &model : Models) {
+        if (!HidDeviceList::firstPath(OldHidFrame::VendorId, model.productId).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void MainWindowOld::Connexion()
 {
     // An exchange is running (a page's write processes events), or a write
@@ -93,6 +106,7 @@ void MainWindowOld::Connexion()
     if (m_busy || m_cycle->isBusy())
         return;
     const quint32 previous = m_productId;
+    const DeviceWatch::Round round;
 
     if (m_productId == 0) {
         // The device list is read again only when the system reports a change,

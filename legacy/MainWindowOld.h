@@ -43,6 +43,11 @@ public:
     explicit MainWindowOld(QWidget *parent = nullptr);
     ~MainWindowOld() override;
 
+    // Whether a device of the old generation is listed, told without the window:
+    // building it is a pause the main window makes only for a device. The probe-only
+    // product is opened and closed again, as in a detection step.
+    static bool devicePlugged();
+
     bool isConnected() const { return m_productId != 0; }
     quint32 productId() const { return m_productId; }
     QStatusBar *statusBar() const { return m_statusBar; }

@@ -10,6 +10,7 @@
 
 #include "link/DeviceWatch.h"
 #include "link/LogCategories.h"
+#include "link/LoggedOnce.h"
 
 namespace {
 // A read waits this many slices of timeoutMs / 10 after the last byte it got.
@@ -89,7 +90,8 @@ bool CommSerial::open()
         }
     });
     m_open = m_port->open(QIODevice::ReadWrite);
-    if (!m_open)
+    const uint state = m_open ? 0 : qHash(name) ^ uint(m_port->error());
+    if (LoggedOnce::isNew(LoggedOnce::serialPort(), state) && !m_open)
         qCDebug(lcLink) << "Open Serial Port failed with error:" << m_port->error();
     return m_open;
 }

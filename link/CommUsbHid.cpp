@@ -9,6 +9,7 @@
 
 #include "link/HidDeviceList.h"
 #include "link/LogCategories.h"
+#include "link/LoggedOnce.h"
 
 namespace {
 // Length of the manufacturer string asked for by the presence probe.
@@ -47,7 +48,8 @@ bool CommUsbHid::openDevice()
     m_leftoverCount = 0;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
-    if (!m_device)
+    const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
+    if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
     return m_device != nullptr;
 }

@@ -9,6 +9,8 @@ namespace {
 // Starts above the 0 of a list never read.
 quint64 generation = 1;
 bool installed = false;
+int roundDepth = 0;
+bool takenThisRound = false;
 std::unique_ptr<DeviceWatch> &watch()
 {
     static std::unique_ptr<DeviceWatch> w;
@@ -37,12 +39,26 @@ bool DeviceWatch::isStale(quint64 *seen)
         *seen = 0;
         return true;
     }
-    if (w->takeReports())
-        ++generation;
+    if (roundDepth == 0 || !takenThisRound) {
+        if (w->takeReports())
+            ++generation;
+        takenThisRound = roundDepth > 0;
+    }
     if (*seen == generation)
         return false;
     *seen = generation;
     return true;
+}
+
+DeviceWatch::Round::Round()
+{
+    ++roundDepth;
+}
+
+DeviceWatch::Round::~Round()
+{
+    if (--roundDepth == 0)
+        takenThisRound = false;
 }
 
 void DeviceWatch::changed()
@@ -54,5 +70,6 @@ void DeviceWatch::install(std::unique_ptr<DeviceWatch> w)
 {
     installed = true;
     watch() = std::move(w);
+    takenThisRound = false;
     ++generation;
 }

@@ -12,6 +12,17 @@
 class DeviceWatch
 {
 public:
+    // While one lives (a poll tick), the system's reports are taken once and serve
+    // every list and identifier looked up; rounds nest.
+    class Round
+    {
+    public:
+        Round();
+        ~Round();
+        Round(const Round &) = delete;
+        Round &operator=(const Round &) = delete;
+    };
+
     virtual ~DeviceWatch() = default;
 
     // True when a list read at `*seen` (0: never read) may be out of date; `*seen`

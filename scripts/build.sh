@@ -7,7 +7,4 @@ build="${ORQ_BUILD_DIR:-$here/build}"
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ORQ_CMAKE_ARGS:-}
-# Ninja builds can skip the code generator for sources that a merge added;
-# dropping its stamp makes it look again (it only re-reads changed files).
-find "$build" -maxdepth 3 -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build" --parallel "$(nproc)"

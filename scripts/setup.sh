@@ -10,9 +10,11 @@ PACKAGES=(
   libmodbus-dev lrzsz srecord binutils zbar-tools python3 fonts-dejavu-core
 )
 
+# One query for the whole list: a start on a machine already set up stays quick.
+installed=$'\n'"$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)"$'\n'
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *$'\n'"$p install ok installed"$'\n'* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,7 +1,6 @@
 #include "tools/WdgDeviceUpdater.h"
 #include "ui_WdgDeviceUpdater.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
@@ -13,6 +12,7 @@
 #include "link/LogCategories.h"
 #include "tools/YmodemUpdate.h"
 #include "tools/bootloader/Update.h"
+#include "widgets/FileChooser.h"
 
 namespace {
 // Bootloader kinds the device reports: the name shown and the file filter of the
@@ -235,7 +235,7 @@ void WdgDeviceUpdater::showNebBleTarget(quint32 kind)
 
 void WdgDeviceUpdater::selectFirmware(QLineEdit *path, QPushButton *select, QPushButton *start)
 {
-    const QString chosen = QFileDialog::getOpenFileName(
+    const QString chosen = FileChooser::openFileName(
         this, tr("Select Firmware to load"), path->text(),
         select->property("extensionFw").toString());
     if (chosen.isNull())

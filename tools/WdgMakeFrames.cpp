@@ -3,7 +3,6 @@
 
 #include <QClipboard>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "link/LogCategories.h"
+#include "widgets/FileChooser.h"
 
 namespace {
 constexpr int qrSize = 350;
@@ -315,7 +315,7 @@ void WdgMakeFrames::onExportSelectedFramesToQrCode()
         return;
     }
     QPointer<WdgMakeFrames> self(this);
-    const QString fileName = QFileDialog::getSaveFileName(
+    const QString fileName = FileChooser::saveFileName(
         this, tr("Save Qr Image"), QStringLiteral("qr_code.png"), tr("Images (*.png)"));
     if (!self || fileName.isEmpty())
         return;

@@ -1,7 +1,6 @@
 #include "tools/wdgAutoCfg.h"
 #include "ui_wdgAutoCfg.h"
 
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -13,6 +12,7 @@
 #include "catalogue/OrqFactory.h"
 #include "device/OrqObject.h"
 #include "link/LogCategories.h"
+#include "widgets/FileChooser.h"
 
 namespace {
 const QString family = QStringLiteral("ORQ");
@@ -69,7 +69,7 @@ void wdgAutoCfg::on_toolButton_selectFile_clicked()
 {
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
-    const QString name = QFileDialog::getOpenFileName(
+    const QString name = FileChooser::openFileName(
         this, tr("Open %1 config").arg(family), QString(),
         tr("%1 config file (*.oqf);;All Files (*)").arg(family));
     if (!self || name.isEmpty())

@@ -2,10 +2,11 @@
 #include "ui_WdgConfigMQTT.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QValidator>
+
+#include "widgets/FileChooser.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ void WdgConfigMQTT::updateProgressBar(int percent)
 
 void WdgConfigMQTT::loadFileInto(QPlainTextEdit *target)
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Select file to load"));
+    const QString path = FileChooser::openFileName(this, tr("Select file to load"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -273,7 +274,7 @@ void WdgConfigMQTT::loadFileInto(QPlainTextEdit *target)
 
 void WdgConfigMQTT::saveFileFrom(QPlainTextEdit *source)
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Select file to save"));
+    const QString path = FileChooser::saveFileName(this, tr("Select file to save"));
     if (path.isEmpty())
         return;
     const QByteArray bytes = source->toPlainText().toUtf8();

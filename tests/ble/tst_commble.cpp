@@ -21,6 +21,7 @@ class TestCommBle : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void openSequence_data();
     void openSequence();
     void openFailures_data();
@@ -50,6 +51,12 @@ static QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 static const char address[] = "C0:FF:EE:00:00:01";
 static const QBluetoothUuid deviceService{QString::fromLatin1(bleServiceUuid)};
 static const QBluetoothUuid otherService{QBluetoothUuid::GenericAccess};
+
+void TestCommBle::initTestCase()
+{
+    // The link's debug lines are part of what is checked; they are off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.link.debug=true"));
+}
 
 namespace {
 struct Link

@@ -10,6 +10,7 @@
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "link/CommSerial.h"
+#include "link/CommUsbHid.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/FakeDeviceWatch.h"
@@ -43,6 +44,7 @@ private slots:
     void deviceListsReadOnChange_data();
     void deviceListsReadOnChange();
     void pollSeesReportedDevicesWithinOneTick();
+    void idleTicksAreQuiet();
 
     void hidProbeCount();
     void hidLinkStaysWithThePage();
@@ -249,7 +251,8 @@ void TestFactory::deviceListsReadOnChange_data()
     QTest::addColumn<bool>("reportEachLook");
     QTest::addColumn<int>("lists");
 
-    // Four looks of the HID factory, three identifier pairs each.
+    // Four looks of the HID factory, three identifier pairs each; one look at the
+    // system's reports serves the three.
     QTest::newRow("nothing reports changes: listed on every lookup") << false << false << 12;
     QTest::newRow("quiet system: listed once") << true << false << 1;
     QTest::newRow("a change before each look: listed once a look") << true << true << 4;
@@ -275,7 +278,7 @@ void TestFactory::deviceListsReadOnChange()
     QCOMPARE(FakeHidBus::enumerateCalls(), lists);
     QCOMPARE(FakeHidBus::openCalls(), 0);
     if (watch)
-        QCOMPARE(watch->looks(), 12);
+        QCOMPARE(watch->looks(), 4);
 }
 
 void TestFactory::pollSeesReportedDevicesWithinOneTick()
@@ -292,10 +295,15 @@ void TestFactory::pollSeesReportedDevicesWithinOneTick()
     FakeHidBus::resetCounters();
     window->on_orqManager();
     QCOMPARE(FakeHidBus::enumerateCalls(), 1);
+    // Every identifier of both generations and the serial ports: one look a tick.
+    const int looks = watch->looks();
     for (int tick = 0; tick < 5; ++tick)
         window->on_orqManager();
+    QCOMPARE(watch->looks(), looks + 5);
     QCOMPARE(FakeHidBus::enumerateCalls(), 1);
     QCOMPARE(FakeHidBus::openCalls(), 0);
+    // No old device: the old generation's window is not built to find that out.
+    QVERIFY(!window->oldGenerationWindow());
 
     // A device the system has not reported yet is not looked for.
     QVERIFY(plug(Hid));
@@ -318,6 +326,61 @@ void TestFactory::pollSeesReportedDevicesWithinOneTick()
     window->on_orqManager();
     QVERIFY(!window->currentPage());
     QCOMPARE(FakeHidBus::enumerateCalls(), 3);
+
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+QStringList caught;
+QtMessageHandler chained = nullptr;
+void catchMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    caught << QStringLiteral("%1: %2").arg(QLatin1String(context.category), text);
+    chained(type, context, text);
+}
+} // namespace
+
+// Left on the start page with nothing plugged, the tool prints nothing; with debug
+// output turned on, each absent device is told once, and again once it came and went.
+void TestFactory::idleTicksAreQuiet()
+{
+    SettingsSandbox settings;
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> window(new MainWindow(nullptr, factories));
+    caught.clear();
+    chained = qInstallMessageHandler(catchMessage);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(chained);
+        QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+    });
+
+    // The categories' own default, as a user starting the tool gets it.
+    QLoggingCategory::setFilterRules(QString());
+    for (int tick = 0; tick < 4; ++tick)
+        window->on_orqManager();
+    QCOMPARE(caught, QStringList());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=true"));
+    for (int tick = 0; tick < 4; ++tick)
+        window->on_orqManager();
+    const QString absent = QStringLiteral("orq.link: No HID device 4d8 240");
+    QVERIFY2(caught.count(absent) <= 1, qPrintable(caught.join('\n')));
+    QVERIFY2(caught.removeDuplicates() == 0, qPrintable(caught.join('\n')));
+
+    // Found, then gone: the absence is news again, once.
+    QVERIFY(plug(Hid, 0));
+    CommUsbHid link;
+    QVERIFY(link.open(hidPairs[0].vendor, hidPairs[0].product));
+    link.close();
+    delete hid;
+    hid = nullptr;
+    caught.clear();
+    for (int tick = 0; tick < 4; ++tick)
+        window->on_orqManager();
+    QCOMPARE(caught.count(absent), 1);
+    QVERIFY2(caught.removeDuplicates() == 0, qPrintable(caught.join('\n')));
 
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "widgets/FileChooser.h"
 
 // The main window's file commands (Open, Save, Save As, Recent Files, Reload) and
 // the device commands and tool switch around them, through the window's actions.
@@ -57,9 +57,10 @@ private:
     QTemporaryDir *dir = nullptr;
     ModalHelper *boxes = nullptr;
     MainWindow *window = nullptr;
-    // What the file chooser hands back, and what it was asked.
+    // What the file chooser hands back, and what it was asked (save or open).
     QStringList chosen;
     QList<bool> chooserCalls;
+    QList<FileChooser::Request> requests;
     // A live page for the next USB poll, when set.
     std::function<OrqObject *()> usbDevice;
 };
@@ -89,6 +90,12 @@ void TestCommands::init()
     boxes = new ModalHelper;
     chosen.clear();
     chooserCalls.clear();
+    requests.clear();
+    FileChooser::replace([this](const FileChooser::Request &request) {
+        requests << request;
+        chooserCalls << (request.mode == FileChooser::Mode::Save);
+        return chosen.isEmpty() ? QString() : chosen.takeFirst();
+    });
     usbDevice = nullptr;
     makeWindow();
 }
@@ -101,6 +108,7 @@ void TestCommands::cleanup()
     delete boxes;
     delete dir;
     delete sandbox;
+    FileChooser::replace(nullptr);
 }
 
 void TestCommands::makeWindow()
@@ -136,10 +144,6 @@ void TestCommands::makeWindow()
     };
     factories.updateUrl = "http://127.0.0.1:9/update.json";
     window = new MainWindow(nullptr, factories);
-    window->setFileChooser([this](QWidget *, bool save) {
-        chooserCalls << save;
-        return chosen.isEmpty() ? QString() : chosen.takeFirst();
-    });
 }
 
 QString TestCommands::fileFor(const QString &name, int orqType, const QByteArray &keepAlive)
@@ -461,33 +465,26 @@ void TestCommands::failedSave()
     QCOMPARE(recentMenu(), QStringList{path});
 }
 
-// The real dialogs: captions, filter, suggested name; cancelling does nothing.
+// What the dialogs are asked: captions, filter, suggested name; cancelling does nothing.
 void TestCommands::dialogs()
 {
-    window->setFileChooser(nullptr);
     openModel(50);
-    QStringList filters;
-    QStringList suggested;
-    auto inspect = [&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        filters = dialog->nameFilters();
-        suggested = dialog->selectedFiles();
-        dialog->reject();
-    };
-    boxes->answerWith(inspect);
     action("actionOpen")->trigger();
-    QVERIFY(boxes->waitForBoxes(1));
-    QCOMPARE(boxes->last().title, QString("Open ORQ config"));
-    QCOMPARE(filters, (QStringList{"ORQ config file (*.oqf)", "All Files (*)"}));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.last().mode, FileChooser::Mode::Open);
+    QCOMPARE(requests.last().parent, static_cast<QWidget *>(window));
+    QCOMPARE(requests.last().caption, QString("Open ORQ config"));
+    QCOMPARE(requests.last().suggested, QString());
+    QCOMPARE(requests.last().filter, QString("ORQ config file (*.oqf);;All Files (*)"));
 
-    boxes->answerWith(inspect);
     action("actionSave_as")->trigger();
-    QVERIFY(boxes->waitForBoxes(2));
-    QCOMPARE(boxes->last().title, QString("Save ORQ config"));
-    QCOMPARE(filters, (QStringList{"ORQ config file (*.oqf)", "All Files (*)"}));
-    QCOMPARE(suggested.size(), 1);
-    QCOMPARE(QFileInfo(suggested.first()).fileName(), QString("untitled.oqf"));
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.last().mode, FileChooser::Mode::Save);
+    QCOMPARE(requests.last().parent, static_cast<QWidget *>(window));
+    QCOMPARE(requests.last().caption, QString("Save ORQ config"));
+    QCOMPARE(requests.last().suggested, QString("untitled.oqf"));
+    QCOMPARE(requests.last().filter, QString("ORQ config file (*.oqf);;All Files (*)"));
+    QCOMPARE(boxes->count(), 0);
     QVERIFY(recentMenu().isEmpty());
     QVERIFY(window->currentFileName().isEmpty());
     QVERIFY(page());

@@ -24,10 +24,15 @@ private slots:
 private:
     static MainWindow::Factories noCurrentGeneration();
     SettingsSandbox *settings = nullptr;
+    // Poll ticks that looked for a current-generation device.
+    static int ticks;
 };
+
+int TestOldWindowShell::ticks = 0;
 
 void TestOldWindowShell::init()
 {
+    ticks = 0;
     FakeHidBus::resetCounters();
     settings = new SettingsSandbox;
 }
@@ -43,7 +48,10 @@ void TestOldWindowShell::cleanup()
 MainWindow::Factories TestOldWindowShell::noCurrentGeneration()
 {
     MainWindow::Factories f;
-    f.usbHid = [](QWidget *, bool *) -> OrqObject * { return nullptr; };
+    f.usbHid = [](QWidget *, bool *) -> OrqObject * {
+        ++ticks;
+        return nullptr;
+    };
     f.serial = [](QWidget *, bool *) -> OrqObject * { return nullptr; };
     f.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
         *flag = true;
@@ -72,8 +80,9 @@ void TestOldWindowShell::shownAndClosedByThePoll()
     QFETCH(bool, maximized);
     MainWindow w(nullptr, noCurrentGeneration());
     maximized ? w.showMaximized() : w.show();
-    QTRY_VERIFY(w.oldGenerationWindow());
-    QVERIFY(!w.oldGenerationWindow()->isVisible());
+    // Nothing old plugged: the poll looks without building the old window.
+    QTRY_VERIFY(ticks >= 2);
+    QVERIFY(!w.oldGenerationWindow());
     QVERIFY(centralIs(w, "WdgMain"));
     const QSize startSize = w.size();
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "support/DeviceEmulator.h"
 #include "support/EmulatedModem.h"
 #include "support/EmulatorComm.h"
+#include "support/FileChooserStub.h"
 #include "support/ModalHelper.h"
 #include "widgets/DlgConfigMQTT.h"
 #include "widgets/WdgConfigMQTT.h"
@@ -447,24 +447,22 @@ void TestMqtt::loadAndSaveFiles()
         f.write(QString::fromUtf8("certificat é\n").toUtf8());
     }
     ModalHelper modal;
+    FileChooserStub files;
     WdgConfigMQTT editor;
-    auto choose = [](const QString &path) {
-        return [path](QWidget *w) {
-            auto *fd = qobject_cast<QFileDialog *>(w);
-            QVERIFY(fd);
-            fd->selectFile(path);
-            static_cast<QDialog *>(fd)->accept();
-        };
-    };
-    modal.answerWith(choose(in));
+    files.answer(in);
     part<QPushButton>(&editor, "pushButton_Load_ClientKey")->click();
-    QCOMPARE(modal.last().title, QString("Select file to load"));
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(files.last().mode, FileChooser::Mode::Open);
+    QCOMPARE(files.last().caption, QString("Select file to load"));
     QCOMPARE(part<QPlainTextEdit>(&editor, "ClientKey")->toPlainText(), QString::fromUtf8("certificat é\n"));
 
     const QString out = dir.filePath("out.pem");
-    modal.answerWith(choose(out));
+    files.answer(out);
     part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
-    QCOMPARE(modal.last().title, QString("Select file to save"));
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(files.last().mode, FileChooser::Mode::Save);
+    QCOMPARE(files.last().caption, QString("Select file to save"));
+    QCOMPARE(modal.count(), 0);
     QFile saved(out);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QString::fromUtf8("certificat é\n").toUtf8());
@@ -492,17 +490,13 @@ void TestMqtt::keyFileIsPrivate()
                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     ModalHelper modal;
+    FileChooserStub files;
     WdgConfigMQTT editor;
     part<QPlainTextEdit>(&editor, "ClientKey")->setPlainText("-----BEGIN PRIVATE KEY-----\n");
-    modal.answerWith([out](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        QVERIFY(fd);
-        // Replacing the old file is what the user chose.
-        fd->setOption(QFileDialog::DontConfirmOverwrite);
-        fd->selectFile(out);
-        static_cast<QDialog *>(fd)->accept();
-    });
+    // Replacing the old file is what the user chose.
+    files.answer(out);
     part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
+    QCOMPARE(modal.count(), 0);
     QFile saved(out);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("-----BEGIN PRIVATE KEY-----\n"));

@@ -5,11 +5,13 @@
 #include <QMap>
 #include <QPushButton>
 #include <QStatusBar>
+#include <memory>
 
 #include "ShellRig.h"
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
 #include "support/ModalHelper.h"
+#include "support/OldGenHidDevice.h"
 #include "support/SettingsSandbox.h"
 #include "tools/WdgDeviceUpdater.h"
 
@@ -39,7 +41,7 @@ private slots:
     void actionTable();
     void unplugDuringOperationWithErrorBox_data();
     void unplugDuringOperationWithErrorBox();
-    void oldGenerationWindowIsProbedWithoutPage();
+    void oldGenerationWindowBuiltForAnOldDevice();
     void updateCheckWithoutAddress();
 
 private:
@@ -141,11 +143,11 @@ void TestMainWindow::startPageBeforeAnyDevice()
     QVERIFY(w.isPolling());
     QCOMPARE(w.windowTitle(), QCoreApplication::applicationName());
     QCOMPARE(enabledPageActions(w), QStringList());
-    // Each idle tick asks HID, then serial, then lets the old generation look.
+    // Each idle tick asks HID, then serial, then lets the old generation look, which
+    // builds no window while no old device is there.
     QTRY_VERIFY(rig.serialCalls >= 2);
     QVERIFY(rig.hidCalls >= rig.serialCalls);
-    QVERIFY(w.oldGenerationWindow());
-    QVERIFY(!w.oldGenerationWindow()->isVisible());
+    QVERIFY(!w.oldGenerationWindow());
     QCOMPARE(w.centralWidget()->metaObject()->className(), "WdgMain");
 }
 
@@ -553,21 +555,29 @@ void TestMainWindow::unplugDuringOperationWithErrorBox()
     QCOMPARE(enabledPageActions(w), QStringList());
 }
 
-void TestMainWindow::oldGenerationWindowIsProbedWithoutPage()
+void TestMainWindow::oldGenerationWindowBuiltForAnOldDevice()
 {
     ShellRig rig;
     MainWindow w(nullptr, rig.factories());
+    for (int tick = 0; tick < 3; ++tick)
+        w.on_orqManager();
     QVERIFY(!w.oldGenerationWindow());
+
+    // Built on the tick that finds the device, and shown at once.
+    std::unique_ptr<OldGenHidDevice> device(new OldGenHidDevice(0x0244, 3));
     w.on_orqManager();
-    QVERIFY(w.oldGenerationWindow());
     QPointer<MainWindowOld> old = w.oldGenerationWindow();
-    QVERIFY(!old->isVisible());
-    // While a page is open the old window is kept, unused.
-    rig.plugHid();
+    QVERIFY(old);
+    QVERIFY(old->isConnected());
+    QCOMPARE(w.centralWidget(), static_cast<QWidget *>(old));
+
+    // Gone with its device.
+    device.reset();
     w.on_orqManager();
-    QVERIFY(w.centralWidget()->inherits("WdgOrq"));
-    QCOMPARE(w.oldGenerationWindow(), old.data());
-    QVERIFY(w.centralWidget() != old);
+    QVERIFY(w.centralWidget()->inherits("WdgMain"));
+    QTRY_VERIFY(!old);
+    w.on_orqManager();
+    QVERIFY(!w.oldGenerationWindow());
 }
 
 // Without an update address the start-up check shows nothing and asks nobody; the

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "device/OrqObject.h"
 #include "pages/climate/OrqZentaX.h"
 #include "support/EmulatedDevice.h"
+#include "support/FileChooserStub.h"
 #include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
@@ -64,6 +64,7 @@ private:
     QTemporaryDir *dir = nullptr;
     QString config;
     ModalHelper *boxes = nullptr;
+    FileChooserStub *files = nullptr;
     wdgAutoCfg *tool = nullptr;
     QList<Unit *> units;
 };
@@ -119,6 +120,7 @@ void TestAutoCfg::init()
     root = withParam(root, "Humidity threshold", humThreshold);
     writeFile(config, QJsonDocument(root).toJson());
     boxes = new ModalHelper;
+    files = new FileChooserStub;
     tool = new wdgAutoCfg;
     tool->show();
 }
@@ -133,6 +135,8 @@ void TestAutoCfg::cleanup()
         delete u;
     }
     units.clear();
+    delete files;
+    files = nullptr;
     delete boxes;
     delete dir;
     QCOMPARE(FakeHidBus::openHandles(), 0);
@@ -168,28 +172,13 @@ TestAutoCfg::Unit *TestAutoCfg::makeDevice(int orqType, int rev, int neb, char t
 
 void TestAutoCfg::choose(const QString &path)
 {
-    // The dialog's folder loads in a thread of its own; when it arrives just after
-    // the pick, the dialog takes the folder instead of the file and stays open.
-    // The pick is then made again, not answered as a refusal.
-    // Lives until the dialog has closed, which is before click() returns.
-    auto answer = std::make_shared<ModalHelper::Action>();
-    const std::weak_ptr<ModalHelper::Action> again = answer;
-    *answer = [this, path, again](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        if (!fd)
-            return;
-        if (path.isEmpty()) {
-            fd->reject();
-            return;
-        }
-        fd->selectFile(path);
-        static_cast<QDialog *>(fd)->accept();
-        if (fd->isVisible())
-            if (auto a = again.lock())
-                boxes->answerWith(*a);
-    };
-    boxes->answerWith(*answer);
+    const int asked = files->count();
+    files->answer(path);
     tool->findChild<QToolButton *>("toolButton_selectFile")->click();
+    QCOMPARE(files->count(), asked + 1);
+    QCOMPARE(files->last().mode, FileChooser::Mode::Open);
+    QCOMPARE(files->last().caption, QStringLiteral("Open ORQ config"));
+    QCOMPARE(files->last().filter, QStringLiteral("ORQ config file (*.oqf);;All Files (*)"));
 }
 
 QStringList TestAutoCfg::logLines() const
@@ -255,7 +244,8 @@ void TestAutoCfg::fileChoice()
         choose(path);
     }
     if (name.isEmpty()) {
-        QCOMPARE(boxes->count(), 3); // dialog, dialog, message
+        QCOMPARE(files->count(), 2);
+        QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().title, QStringLiteral("No ORQ name found"));
         QCOMPARE(boxes->last().text, QStringLiteral("No ORQ name found in the file '%1'!").arg(path));
         QCOMPARE(boxes->last().icon, QMessageBox::Critical);
@@ -265,7 +255,7 @@ void TestAutoCfg::fileChoice()
         QVERIFY(!loop()->isActive());
         return;
     }
-    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->count(), 0);
     QCOMPARE(label("label_DeviceName"), name);
     QCOMPARE(label("label_selectFile"), path);
     QVERIFY(tool->findChild<QLabel *>("label_selectFile")->isEnabled());
@@ -297,7 +287,7 @@ void TestAutoCfg::threeDevicesInTurn()
         QCOMPARE(lines.at(i), titles.at(i) + " - successful");
         QCOMPARE(wordColour(i), QColor(0, 255, 0));
     }
-    QCOMPARE(boxes->count(), 1); // the file dialog only
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestAutoCfg::pluggedDeviceConfiguredOnce()
@@ -331,7 +321,7 @@ void TestAutoCfg::applyFailureLoggedAndNotRetried()
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
     QVERIFY(logLines().first().endsWith(" - failed"));
     QCOMPARE(wordColour(0), QColor(255, 0, 0));
-    QVERIFY(boxes->count() >= 2); // the page said why
+    QVERIFY(boxes->count() >= 1); // the page said why
     const int requests = u->dev->paramRequestCount();
     QTest::qWait(500);
     QCOMPARE(u->dev->paramRequestCount(), requests);
@@ -366,7 +356,7 @@ void TestAutoCfg::refusedFileNotApplied()
     plug(u);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
     QVERIFY2(logLines().first().endsWith(" - failed"), qPrintable(logLines().first()));
-    QCOMPARE(boxes->boxes().at(1).title, box);
+    QCOMPARE(boxes->boxes().at(0).title, box);
     // The page's form defaults were never written.
     QVERIFY(u->dev->writes().isEmpty());
     QCOMPARE(u->dev->param(22).toHex(), QByteArray("0000000000000000"));
@@ -412,8 +402,8 @@ void TestAutoCfg::unknownModelAskedUntilUnplugged()
     choose(config);
     Unit *u = makeDevice(27, 0x100, 5, 'a');
     plug(u);
-    QVERIFY(boxes->waitForBoxes(4, 5000));
-    for (int i = 1; i < boxes->count(); ++i)
+    QVERIFY(boxes->waitForBoxes(3, 5000));
+    for (int i = 0; i < boxes->count(); ++i)
         QCOMPARE(boxes->boxes().at(i).title, QStringLiteral("Device unknown"));
     unplug(u);
     QTest::qWait(300);

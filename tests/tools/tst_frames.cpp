@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +17,7 @@
 #include <functional>
 
 #include "device/OrqFrame.h"
+#include "support/FileChooserStub.h"
 #include "support/ModalHelper.h"
 #include "tools/DlgMakeFrames.h"
 #include "tools/WdgMakeFrames.h"
@@ -152,23 +152,6 @@ void select(WdgTreeViewFrame *view, const QList<int> &rows)
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-// Accepts the next save dialog with `path`, or cancels it when `path` is empty.
-void answerSave(ModalHelper *boxes, const QString &path, QString *title, QString *proposed)
-{
-    boxes->answerWith([=](QWidget *w) {
-        auto *fd = qobject_cast<QFileDialog *>(w);
-        if (!fd)
-            return;
-        *title = fd->windowTitle();
-        *proposed = fd->selectedFiles().value(0);
-        if (path.isEmpty()) {
-            fd->reject();
-            return;
-        }
-        fd->selectFile(path);
-        static_cast<QDialog *>(fd)->accept();
-    });
-}
 } // namespace
 
 void TestFrames::init()
@@ -512,14 +495,17 @@ void TestFrames::qrCode()
                                                          frameView(&b.w)->selectedFrames());
     QVERIFY(expected.contains("\r\n"));
     const QString path = fileName.isEmpty() ? QString() : dir.filePath(fileName);
-    QString title, proposed;
-    answerSave(boxes, path, &title, &proposed);
+    FileChooserStub files;
+    files.answer(path);
     pickMenuEntry(entry);
     child<QToolButton>(&b.w, "toolButton_export")->click();
 
-    QCOMPARE(boxes->count(), 1); // the save dialog only
-    QCOMPARE(title, QStringLiteral("Save Qr Image"));
-    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("qr_code.png"));
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(files.last().mode, FileChooser::Mode::Save);
+    QCOMPARE(files.last().caption, QStringLiteral("Save Qr Image"));
+    QCOMPARE(files.last().suggested, QStringLiteral("qr_code.png"));
+    QCOMPARE(files.last().filter, QStringLiteral("Images (*.png)"));
     if (path.isEmpty()) {
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
         return;
@@ -546,11 +532,12 @@ void TestFrames::qrCodeSaveFails()
     QVERIFY(dir.isValid());
     Builder b({OrqParam(3, quint8(1))}, 8);
     b.moveAll();
-    QString title, proposed;
-    answerSave(boxes, dir.filePath("missing/folder/qr.png"), &title, &proposed);
+    FileChooserStub files;
+    files.answer(dir.filePath("missing/folder/qr.png"));
     pickMenuEntry("Export all frames as QR Code");
     child<QToolButton>(&b.w, "toolButton_export")->click();
-    QVERIFY(boxes->waitForBoxes(2));
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString());
     QCOMPARE(boxes->last().text, QStringLiteral("Couldn't save QR Code image."));
 
@@ -561,6 +548,7 @@ void TestFrames::qrCodeSaveFails()
     child<QToolButton>(&b.w, "toolButton_export")->click();
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().text, QStringLiteral("Couldn't make a QR Code of these frames."));
+    QCOMPARE(files.count(), 1);
 }
 
 void TestFrames::frenchTexts()

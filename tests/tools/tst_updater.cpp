@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include "support/EmulatorComm.h"
 #include "support/EmulatorPty.h"
 #include "support/FakeBleBackend.h"
+#include "support/FileChooserStub.h"
 #include "support/ModalHelper.h"
 #include "support/XcpBootloaderEmulator.h"
 #include "support/YmodemReceiver.h"
@@ -336,25 +336,21 @@ void TestUpdater::selectFirmware()
     rig.build();
     const QString file = write("ble.sfb", "x");
     ModalHelper modal;
-    QString caption;
-    QStringList nameFilters;
-    modal.answerWith([&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        caption = dialog->windowTitle();
-        nameFilters = dialog->nameFilters();
-        dialog->selectFile(file);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    FileChooserStub files;
+    files.answer(file);
     rig.child<QPushButton>("FirmwarePB_NebBle")->click();
-    QCOMPARE(caption, QStringLiteral("Select Firmware to load"));
-    QCOMPARE(nameFilters, QStringList{"ST Ymodem (*.sfb)"});
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(files.last().mode, FileChooser::Mode::Open);
+    QCOMPARE(files.last().caption, QStringLiteral("Select Firmware to load"));
+    QCOMPARE(files.last().filter, QStringLiteral("ST Ymodem (*.sfb)"));
+    QCOMPARE(files.last().suggested, QString());
     QCOMPARE(rig.path("NebBle")->text(), file);
 
-    // A cancelled dialog changes nothing.
-    modal.answerWith([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    // A cancelled choice changes nothing; the dialog starts at the file chosen before.
     rig.child<QPushButton>("FirmwarePB_NebBle")->click();
-    QCOMPARE(modal.count(), 2);
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(files.last().suggested, file);
+    QCOMPARE(modal.count(), 0);
     QCOMPARE(rig.path("NebBle")->text(), file);
 }
 
