@@ -2094,6 +2094,14 @@
         <source>No device connected: the Modbus request was not sent.</source>
         <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
     </message>
+    <message>
+        <source>cannot be computed</source>
+        <translation>non calculable</translation>
+    </message>
+    <message>
+        <source>a periodic radio frame is sent every 0H 0Min</source>
+        <translation>une trame radio périodique est envoyée toutes les 0H 0Min</translation>
+    </message>
 </context>
 <context>
     <name>OrqVexa</name>
