@@ -38,7 +38,6 @@ const quint8 OffsetBefore821 = 15;
 // The gateway's serial line: bytes to send, and the bytes it received.
 const quint8 CmdSerialSend = 10;
 const quint8 CmdSerialReceive = 11;
-const quint32 TerminalPollMs = 2000;
 
 const int MaxPeriodHours = 672;
 
@@ -182,8 +181,8 @@ void OrqRailMod::registerParams()
         ui->comboBox_RsType->setEnabled(false);
     }
 
-    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, false);
-    ui->wdgUartTerm_DebugRs->setPollInterval(TerminalPollMs);
+    // The terminal polls the line from the start, at its own interval.
+    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, true);
 
     if (int(orqRev()) < RevRadioSettings) {
         ui->RadioCfgGroupBox->hide();
