@@ -28,6 +28,8 @@ public:
     // txCmd 0 disables sending, rxCmd 0 polling.
     void setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool startPolling);
     void setPollInterval(quint32 ms) { m_pollInterval = ms; }
+    quint32 pollInterval() const { return m_pollInterval; }
+    bool isPolling() const { return m_pollTimer.isActive(); }
     // How long a Modbus answer is awaited; never below the pause after a send.
     void setTimeout(quint32 ms);
     // Sends a complete Modbus RTU request (CRC included) in Modbus mode.

@@ -265,18 +265,20 @@ void DlgRailModFrameV2::updateQuantityLimit()
                          + quint32(ui->spinBox_Min->value());
     const quint16 p = quint16(period);
 
-    qint64 bytes = 0;
+    double bytes = 0;
     if (p == 0) {
         bytes = 0;
     } else if (!m_headerCounted && sendOptionIndex(ui->comboBox_sendOption->currentText()) == 0) {
         // A new periodic radio frame also sends its two header bytes every period.
         const double t = 2.0 / p;
-        bytes = t >= m_availableLoad ? 0 : qint64(std::trunc((m_availableLoad - t) * p));
+        bytes = t >= m_availableLoad ? 0 : (m_availableLoad - t) * p;
     } else {
-        bytes = qint64(std::trunc(float(p) * m_availableLoad));
+        bytes = double(float(p) * m_availableLoad);
     }
-    // Saturated, not wrapped: a long period leaves room, never less.
-    const quint32 room = quint32(qBound<qint64>(0, bytes, 0xFFFF));
+    // Bounded before the conversion: a load that cannot be computed (a period of 0
+    // read from a device) leaves no room, a long period at most 0xFFFF bytes.
+    const quint32 room =
+        std::isfinite(bytes) && bytes > 0 ? quint32(std::trunc(qMin(bytes, 65535.0))) : 0;
     const int b = int(qMin(room, m_maxBytes));
 
     ui->spinBox_Lenght->setMinimum(1);

@@ -251,6 +251,11 @@ void ModbusFrameTreeView::clearFrames()
     rowsChanged();
 }
 
+void ModbusFrameTreeView::writeFromRows()
+{
+    m_asRead = false;
+}
+
 void ModbusFrameTreeView::addRadioFrame()
 {
     QPointer<ModbusFrameTreeView> self(this);
@@ -276,7 +281,11 @@ QVector<QByteArray> ModbusFrameTreeView::readSlots(const QList<OrqParam> &params
         QString problem;
         if (!ModbusFrameRules::placeChunk(&records[slot], m_recordSize, p, &problem))
             *problems << problem;
-        extent[slot] = qMax(extent[slot], qMin(int(p.index()) + p.size(), m_recordSize));
+        // Only bytes laid into the record count: an empty chunk, or one wholly past the
+        // record, leaves the slot as it was.
+        const int end = qMin(int(p.index()) + p.size(), m_recordSize);
+        if (end > int(p.index()))
+            extent[slot] = qMax(extent[slot], end);
     }
     for (const QString &problem : qAsConst(*problems))
         qCWarning(lcModbus) << problem;

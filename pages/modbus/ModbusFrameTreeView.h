@@ -23,7 +23,8 @@ class QMenu;
 // The cell texts are the state; records and payloads are computed from them.
 //
 // The frame parameters read are kept slot by slot: until the rows change, the table
-// is written back exactly as it was read, slots no row shows included; afterwards an
+// is written back exactly as it was read, slots no row shows included; afterwards, or
+// for a table read in another layout, the rows are written at the writer's ids and an
 // untouched row still gives the bytes read when the rows cannot show them all.
 //
 // Texts go through the translation context of the generation's tree.
@@ -52,6 +53,10 @@ public:
     virtual void fromParams(const QList<OrqParam> &params) = 0;
     // What the last fromParams() could not take as it came (empty when all was fine).
     QStringList lastProblems() const { return m_problems; }
+
+    // The table read is written from its rows, at the writer's ids, rather than slot
+    // for slot: it came in another layout than the writer's.
+    void writeFromRows();
 
     void clearFrames();
     void addRadioFrame();

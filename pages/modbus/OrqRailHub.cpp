@@ -32,6 +32,8 @@ enum SubCommand : quint8 {
 };
 
 const int MaxConcentrated = 32;
+const int MinSlave = 1;
+const int MaxSlave = 247;
 const quint8 ReadHoldingRegisters = 3;
 const quint32 ClearDenyTimeoutMs = 10000;
 } // namespace
@@ -222,8 +224,9 @@ OrqParam OrqRailHub::encodeRsParameters() const
 
 void OrqRailHub::onUpdateConf()
 {
-    // Showing a configuration rebuilds the lists: nothing the user changed.
-    if (m_settingValues)
+    // Showing a configuration rebuilds the lists: nothing the user changed. Offline
+    // there is no device: the edit is kept for saving.
+    if (m_settingValues || isOffline())
         return;
     if (m_polling) {
         m_applyPending = true;
@@ -234,6 +237,8 @@ void OrqRailHub::onUpdateConf()
 
 void OrqRailHub::onClearBlackList()
 {
+    if (isOffline())
+        return;
     if (m_polling) {
         m_clearDenyPending = true;
         return;
@@ -287,7 +292,8 @@ OrqRailHub::Cycle OrqRailHub::pollCycle()
         return Cycle::Ended;
     };
 
-    const quint8 slave = quint8(ui->spinBox_modbusAddr->value());
+    // The device's byte may be 0 (broadcast) or above 247: the poll asks a real slave.
+    const quint8 slave = quint8(qBound(MinSlave, ui->spinBox_modbusAddr->value(), MaxSlave));
     const int known = ui->wdg_ModTable->deviceCount();
 
     QByteArray answer = ask(ProductCount, QByteArray());

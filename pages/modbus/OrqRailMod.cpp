@@ -3,6 +3,9 @@
 #include "ui_OrqRailMod.h"
 
 #include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 
 #include "app/LogCategories.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
@@ -30,11 +33,11 @@ const int RevLargeFrames = 828;      // 3.3.C
 
 const int SlotCount = WdgRailModTreeViewModbusFrame::SlotCount;
 const quint32 FramesBefore821 = 32;
+const quint8 OffsetBefore821 = 15;
 
 // The gateway's serial line: bytes to send, and the bytes it received.
 const quint8 CmdSerialSend = 10;
 const quint8 CmdSerialReceive = 11;
-const quint32 TerminalPollMs = 2000;
 
 const int MaxPeriodHours = 672;
 
@@ -136,7 +139,7 @@ void OrqRailMod::registerParams()
 {
     const bool from821 = int(orqRev()) >= RevFramesFrom15;
     m_maxFrames = from821 ? SlotCount : FramesBefore821;
-    m_frameIdOffset = from821 ? 0 : 15;
+    m_frameIdOffset = from821 ? 0 : OffsetBefore821;
 
     defineParam(Date, tr("Date"), tr("Can't set unix timestamp"), false);
     defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
@@ -178,8 +181,8 @@ void OrqRailMod::registerParams()
         ui->comboBox_RsType->setEnabled(false);
     }
 
-    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, false);
-    ui->wdgUartTerm_DebugRs->setPollInterval(TerminalPollMs);
+    // The terminal polls the line from the start, at its own interval.
+    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, true);
 
     if (int(orqRev()) < RevRadioSettings) {
         ui->RadioCfgGroupBox->hide();
@@ -253,11 +256,33 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
         (p.param() >= FirstFrame && p.param() <= LastFrame ? frames : others) << p;
 
     // The frames first: the period is shown within the limits they set.
-    if (!frames.isEmpty() && !showFrames(frames))
-        return;
+    if (!frames.isEmpty()) {
+        if (!showFrames(frames))
+            return;
+        if (isOtherLayout(frames))
+            ui->treeView_MmP1->writeFromRows();
+    }
     OrqPage::setValues(others);
     if (self)
         ui->wdgUartTerm_DebugRs->resumePolling();
+}
+
+bool OrqRailMod::isOtherLayout(const QList<OrqParam> &frames) const
+{
+    QSet<int> ids;
+    for (const OrqParam &p : frames) {
+        if (!p.data().isEmpty())
+            ids.insert(p.param());
+    }
+    const int first = FirstFrame + m_frameIdOffset;
+    // Below 3.3.5 the frames start at 30: a frame before that comes from a later gateway.
+    if (m_frameIdOffset != 0)
+        return std::any_of(ids.cbegin(), ids.cend(), [first](int id) { return id < first; });
+    // From 3.3.5 on, a whole table of 30 to 61 is an earlier gateway's.
+    QSet<int> earlier;
+    for (int k = 0; k < int(FramesBefore821); ++k)
+        earlier.insert(FirstFrame + OffsetBefore821 + k);
+    return ids == earlier;
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)

@@ -62,6 +62,9 @@ protected:
 
 private:
     bool writesPairing() const;
+    // The frame parameters read belong to the frame layout of the other firmware
+    // generation (ids from 15 from 3.3.5 on, from 30 before).
+    bool isOtherLayout(const QList<OrqParam> &frames) const;
     quint16 statementPeriod() const;
 
     Ui::OrqRailMod *ui;

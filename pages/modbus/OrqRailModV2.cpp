@@ -298,7 +298,15 @@ void OrqRailModV2::updateStatistics()
                        + QString::number(MaxFrames) + QStringLiteral(", ") + tr("Radio Load: ");
 
     QString text;
-    if (technology == XEV_TYPE_SIGFOX) {
+    if ((technology == XEV_TYPE_SIGFOX || technology == XEV_TYPE_LORAWAN) && !std::isfinite(load)) {
+        // Only a device gives a periodic radio frame of 0 H 0 Min: no load to show.
+        text = head + tr("cannot be computed") + QStringLiteral("\n(")
+             + tr("a periodic radio frame is sent every 0H 0Min") + QStringLiteral(") ");
+        if (technology == XEV_TYPE_SIGFOX)
+            ui->label_Warning->hide();
+        else
+            ui->label_Warning->setVisible(m_loadBudget == BudgetLoRa);
+    } else if (technology == XEV_TYPE_SIGFOX) {
         ui->label_Warning->hide();
         const qint64 perHour = truncatedLoad(load, 100.0 * 60.0);
         const qint64 budget = qint64(payload) * 6;
@@ -324,11 +332,21 @@ void OrqRailModV2::updateStatistics()
 
 // ---- Slots -------------------------------------------------------------------------------
 
-void OrqRailModV2::on_comboBox_ExtendedSize_currentIndexChanged(int index)
+void OrqRailModV2::followRadioPayload()
 {
-    ui->treeView_MmP1->setMaxRadioPayload(index != 0 ? PayloadExtended : PayloadNormal);
+    // From the technology and the extended size together, so that the order in which
+    // a configuration brings them does not matter.
+    int payload = PayloadSigfox;
+    if (ui->widgetRadioCfg->radioTechnology() != XEV_TYPE_SIGFOX)
+        payload = ui->comboBox_ExtendedSize->currentIndex() != 0 ? PayloadExtended : PayloadNormal;
+    ui->treeView_MmP1->setMaxRadioPayload(payload);
     ui->treeView_MmP1->updateByteUsed();
     updateStatistics();
+}
+
+void OrqRailModV2::on_comboBox_ExtendedSize_currentIndexChanged(int)
+{
+    followRadioPayload();
 }
 
 void OrqRailModV2::on_xevTypeChanged()
@@ -336,10 +354,8 @@ void OrqRailModV2::on_xevTypeChanged()
     WdgRailModTreeViewModbusFrameV2 *tree = ui->treeView_MmP1;
     const bool sigfox = ui->widgetRadioCfg->radioTechnology() == XEV_TYPE_SIGFOX;
     m_loadBudget = sigfox ? BudgetSigfox : BudgetLoRa;
-    tree->setMaxRadioPayload(sigfox ? PayloadSigfox : PayloadNormal);
     tree->setMinPeriod(sigfox ? MinPeriodSigfox : MinPeriodLoRa);
     ui->comboBox_ExtendedSize->setVisible(!sigfox);
     ui->label_Extended->setVisible(!sigfox);
-    tree->updateByteUsed();
-    updateStatistics();
+    followRadioPayload();
 }

@@ -58,6 +58,9 @@ protected:
 
 private:
     static bool isFrameId(quint8 id);
+    // Radio payload of the tree: 12 under Sigfox, else 51, or 115 when the extended
+    // size is not "Desactivated".
+    void followRadioPayload();
 
     Ui::OrqRailModV2 *ui;
     int m_loadBudget = 0;

@@ -403,6 +403,9 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     dialog.setAvailableLoad(available, radio->rowCount() > 1);
     dialog.setFrame(f.header, f.functionIndex, f.slave, f.address, f.quantity, f.condition,
                     f.thresholds, child == 0);
+    // The radio frame as the dialog shows it, which may not be as it was read (a period
+    // beyond 48 h, watched device 0, a scheduled send).
+    const QString radioShown = QString::number(dialog.header()) + dialog.radioFrameText();
     int result = QDialog::Rejected;
     {
         const auto busy = busyPage();
@@ -419,7 +422,10 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
         return;
     }
 
-    radio->setText(QString::number(dialog.header()) + dialog.radioFrameText());
+    // The radio frame changes only when the user changed it in the dialog.
+    const QString radioEdited = QString::number(dialog.header()) + dialog.radioFrameText();
+    if (radioEdited != radioShown)
+        radio->setText(radioEdited);
     setFrameCells(radio, child, cellsOf(dialog));
     rowsChanged();
 }

@@ -2094,6 +2094,14 @@
         <source>No device connected: the Modbus request was not sent.</source>
         <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
     </message>
+    <message>
+        <source>cannot be computed</source>
+        <translation>non calculable</translation>
+    </message>
+    <message>
+        <source>a periodic radio frame is sent every 0H 0Min</source>
+        <translation>une trame radio périodique est envoyée toutes les 0H 0Min</translation>
+    </message>
 </context>
 <context>
     <name>OrqVexa</name>
@@ -9361,7 +9369,7 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Keep alive period:</source>
-        <translation>Période de keep alive :</translation>
+        <translation>Keep alive :</translation>
     </message>
     <message>
         <source>Timeout Modbus:</source>
@@ -9389,43 +9397,43 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Once every hours</source>
-        <translation>Une fois par heure</translation>
+        <translation>Toutes les heures</translation>
     </message>
     <message>
         <source>Once every 2 hours</source>
-        <translation>Une fois toutes les 2 heures</translation>
+        <translation>Toutes les 2 heures</translation>
     </message>
     <message>
         <source>Once every 4 hours</source>
-        <translation>Une fois toutes les 4 heures</translation>
+        <translation>Toutes les 4 heures</translation>
     </message>
     <message>
         <source>Once every 8 hours</source>
-        <translation>Une fois toutes les 8 heures</translation>
+        <translation>Toutes les 8 heures</translation>
     </message>
     <message>
         <source>Once every day</source>
-        <translation>Une fois par jour</translation>
+        <translation>Tous les jours</translation>
     </message>
     <message>
         <source>Once every 2 days</source>
-        <translation>Une fois tous les 2 jours</translation>
+        <translation>Tous les 2 jours</translation>
     </message>
     <message>
         <source>Once every 3 days</source>
-        <translation>Une fois tous les 3 jours</translation>
+        <translation>Tous les 3 jours</translation>
     </message>
     <message>
         <source>Once every 4 days</source>
-        <translation>Une fois tous les 4 jours</translation>
+        <translation>Tous les 4 jours</translation>
     </message>
     <message>
         <source>Once every week</source>
-        <translation>Une fois par semaine</translation>
+        <translation>Toutes les semaines</translation>
     </message>
     <message>
         <source>Once every month (30 days)</source>
-        <translation>Une fois par mois (30 jours)</translation>
+        <translation>Tous les 30 jours</translation>
     </message>
     <message>
         <source>Keep alive</source>
@@ -9497,7 +9505,7 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Statement period:</source>
-        <translation>Période d&apos;émission :</translation>
+        <translation>Période d&apos;envoi :</translation>
     </message>
     <message>
         <source>H</source>
@@ -9509,15 +9517,15 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Pairing method:</source>
-        <translation>Méthode d&apos;appairage :</translation>
+        <translation>Appairage :</translation>
     </message>
     <message>
         <source>ABP - Activation By Personalization</source>
-        <translation>ABP - Activation par personnalisation</translation>
+        <translation>ABP (personnalisée)</translation>
     </message>
     <message>
         <source>OTAA - Over The Air Activation</source>
-        <translation>OTAA - Activation par radio</translation>
+        <translation>OTAA (par radio)</translation>
     </message>
     <message>
         <source>!!! ADR Desactivated. SF fixed to SF9 !!! 

@@ -7,6 +7,8 @@
 #include <QTimeEdit>
 #include <QTranslator>
 
+#include <limits>
+
 #include "pages/modbus/DlgRailModFrameV2.h"
 #include "pages/modbus/ModbusFrameV2.h"
 #include "pages/modbus/ModbusReadRequest.h"
@@ -15,6 +17,7 @@
 #include "support/ModbusRtuServer.h"
 
 Q_DECLARE_METATYPE(FrameSendCondition)
+Q_DECLARE_METATYPE(QList<OrqParam>)
 
 // The frame table of the second-generation Modbus gateway: its 16-byte records, the
 // description text of a radio frame, the frame dialog's limits, the tree's operations
@@ -53,6 +56,10 @@ private slots:
     void chunksBeyondRecordIgnored();
     void readTableWrittenBackAsRead();
     void editedFrameWrittenFromRows();
+    void editKeepsRadioFrameAsRead_data();
+    void editKeepsRadioFrameAsRead();
+    void emptyChunkLeavesSlot_data();
+    void emptyChunkLeavesSlot();
     void tooLongRadioFrame();
     void addRefusals();
     void addThroughDialog();
@@ -447,6 +454,13 @@ void TestModbusFrameV2::dialogQuantityLimit_data()
     QTest::newRow("one byte, coils") << 51.0f << true << 1 << 1 << 0 << 0 << 0 << 8;
     // 22.76 B/min over 48 h is beyond 16 bits: the room saturates, it does not wrap.
     QTest::newRow("48 h not wrapped") << 22.76f << false << 49 << 48 << 0 << 2 << 0 << 24;
+    // Loads beyond any integer: bounded before they are converted.
+    QTest::newRow("huge load") << 1e30f << true << 49 << 1 << 0 << 2 << 0 << 24;
+    // A radio frame of period 0 from a device leaves a load that cannot be computed.
+    QTest::newRow("load not computable") << -std::numeric_limits<float>::infinity() << true << 49
+                                         << 1 << 0 << 2 << 0 << 0;
+    QTest::newRow("load not a number") << std::numeric_limits<float>::quiet_NaN() << true << 49
+                                       << 1 << 0 << 2 << 0 << 0;
 }
 
 void TestModbusFrameV2::dialogQuantityLimit()
@@ -661,6 +675,88 @@ void TestModbusFrameV2::editedFrameWrittenFromRows()
     QCOMPARE(t.data(0).toHex(), kept.toHex());
     QCOMPARE(t.data(1).toHex(), record("03020000" "0502", "0001000000").toHex());
     QCOMPARE(t.data(2), QByteArray(14, '\0'));
+}
+
+void TestModbusFrameV2::editKeepsRadioFrameAsRead_data()
+{
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<int>("edited");   // the Modbus frame whose quantity becomes 2
+    QTest::addColumn<int>("hours");    // -1: the period is left as the dialog shows it
+    QTest::addColumn<QList<QByteArray>>("expected");
+
+    // Periodic every 100 h: beyond the dialog's 48 h.
+    const QList<QByteArray> long100 = {record("03010000" "0101", "0064000000"),
+                                       record("83020000" "0101", "0064000000")};
+    QTest::newRow("100 h, second frame")
+        << long100 << 1 << -1
+        << QList<QByteArray>{long100.at(0), record("83020000" "0102", "0064000000")};
+    QTest::newRow("100 h, first frame")
+        << long100 << 0 << -1
+        << QList<QByteArray>{record("03010000" "0102", "0064000000"), long100.at(1)};
+    QTest::newRow("100 h, period edited")
+        << long100 << 0 << 2
+        << QList<QByteArray>{record("03010000" "0102", "0002000000"),
+                             record("83020000" "0101", "0002000000")};
+    // Conditional on watched device 0, below the dialog's 1.
+    const QList<QByteArray> device0 = {record("03010000" "0101", "0100070a00"),
+                                       record("83020000" "0101", "0100070a00")};
+    QTest::newRow("watched device 0")
+        << device0 << 1 << -1
+        << QList<QByteArray>{device0.at(0), record("83020000" "0102", "0100070a00")};
+    // Scheduled: the dialog offers no such send option.
+    const QList<QByteArray> daily = {record("03010000" "0101", "0200050a0b"),
+                                     record("83020000" "0101", "0200050a0b")};
+    QTest::newRow("scheduled")
+        << daily << 1 << -1 << QList<QByteArray>{daily.at(0), record("83020000" "0102", "0200050a0b")};
+}
+
+void TestModbusFrameV2::editKeepsRadioFrameAsRead()
+{
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(int, edited);
+    QFETCH(int, hours);
+    QFETCH(QList<QByteArray>, expected);
+    Tree t;
+    t.view.fromParams(params(records));
+    const QString description = t.radioText(0);
+    boxes->answerWith([hours](QWidget *w) {
+        child<QSpinBox>(w, "spinBox_Lenght")->setValue(2);
+        if (hours >= 0)
+            child<QSpinBox>(w, "spinBox_H")->setValue(hours);
+        static_cast<QDialog *>(w)->accept();
+    });
+    t.view.setCurrentIndex(t.frame(0, edited));
+    t.view.onEditModbus();
+    QCOMPARE(t.text(0, edited, 4), QStringLiteral("2"));
+    if (hours < 0)
+        QCOMPARE(t.radioText(0), description);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(QString::number(i) + ": " + t.data(i).toHex(),
+                 QString::number(i) + ": " + expected.at(i).toHex());
+}
+
+void TestModbusFrameV2::emptyChunkLeavesSlot_data()
+{
+    QTest::addColumn<QList<OrqParam>>("params");
+    QTest::addColumn<QByteArray>("slot0"); // what the first frame parameter goes back as
+
+    const QByteArray a = record("03010000" "0101", "0001000000");
+    QTest::newRow("empty chunk alone") << QList<OrqParam>{OrqParam(15, QByteArray(), quint8(5))}
+                                       << QByteArray(14, '\0');
+    QTest::newRow("chunk wholly past alone") << QList<OrqParam>{OrqParam(15, hex("0102"), quint8(16))}
+                                             << QByteArray(14, '\0');
+    QTest::newRow("empty chunk after data")
+        << QList<OrqParam>{OrqParam(15, a.left(8), quint8(0)), OrqParam(15, QByteArray(), quint8(12))}
+        << a.left(8);
+}
+
+void TestModbusFrameV2::emptyChunkLeavesSlot()
+{
+    QFETCH(QList<OrqParam>, params);
+    QFETCH(QByteArray, slot0);
+    Tree t;
+    t.view.fromParams(params);
+    QCOMPARE(t.data(0).toHex(), slot0.toHex());
 }
 
 void TestModbusFrameV2::tooLongRadioFrame()

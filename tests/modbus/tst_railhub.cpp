@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QJsonObject>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -69,6 +70,9 @@ private slots:
     void deviceErrorShownOnce();
     void tickSkippedWhileBusy();
     void readThenApplyChangesNothing();
+    void pollSlaveAddress_data();
+    void pollSlaveAddress();
+    void offlineEditsKept();
     void saveAndLoad();
     void defaultConfig();
 
@@ -779,6 +783,57 @@ void TestRailHub::readThenApplyChangesNothing()
                  QString::number(id) + ":" + before.value(id).toHex());
     QCOMPARE(dev->restartCount(), 0);
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailHub::pollSlaveAddress_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("broadcast 0") << 0 << 1;
+    QTest::newRow("248") << 248 << 247;
+    QTest::newRow("7") << 7 << 7;
+}
+
+void TestRailHub::pollSlaveAddress()
+{
+    QFETCH(int, stored);
+    QFETCH(int, asked);
+    ModbusRtuServer server(asked);
+    QVERIFY2(server.isValid(), qPrintable(server.errorString()));
+    putProducts(&server, {{0xA1, 0x16, 0x0866}});
+    fillHub(dev, quint8(stored), {0xA1});
+    dev->emulateHub([&server](const QByteArray &r) { return server.exchange(r); }, 1);
+    auto page = plug<OrqRailHub>(dev);
+    page->updateValues();
+    QCOMPARE(dev->hubRequests().size(), 1);
+    QCOMPARE(int(quint8(dev->hubRequests().first().at(0))), asked);
+    // The slave answered: its row is read.
+    QCOMPARE(registerCell(page.get(), 1, 8, DecodedColumn), QString::fromUtf8("21.5 °C"));
+    // The address goes back as the hub holds it.
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(int(quint8(dev->param(47).at(0))), stored);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailHub::offlineEditsKept()
+{
+    auto page = offline();
+    boxes->answerWith([](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("12ABCDEF"));
+        dialog->accept();
+    });
+    hubList(page.get())->onMenuAddDevice();
+    // The input dialog was the only box: nothing was applied.
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(hubList(page.get())->deviceId(0), quint32(0x12ABCDEF));
+    QCOMPARE(table(page.get())->deviceCount(), quint8(1));
+    QCOMPARE(writtenData(page.get(), 15), OrqParam(0, quint32(0x12ABCDEF)).data());
+    // Emptying the deny list asks no device either.
+    child<QPushButton>(hubList(page.get()), "pushButton_RemoveAllBlack")->click();
+    QCOMPARE(boxes->count(), 1);
 }
 
 void TestRailHub::saveAndLoad()

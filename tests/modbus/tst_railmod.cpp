@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "FitCheck.h"
 #include "catalogue/OrqList.h"
 #include "pages/modbus/DlgRailModFrame.h"
 #include "pages/modbus/OrqRailMod.h"
@@ -19,7 +20,9 @@
 #include "support/EmulatedDevice.h"
 #include "support/ModalHelper.h"
 #include "support/ModbusRtuServer.h"
+#include "support/EmulatorComm.h"
 #include "support/PageKit.h"
+#include "tools/WdgUartTerm.h"
 
 using namespace PageKit;
 
@@ -46,6 +49,10 @@ private slots:
     void sigfoxRadioFrameFull();
     void bufferWarning();
     void overfullFrameFromDevice();
+    void otherLayoutGoesToOwnIds_data();
+    void otherLayoutGoesToOwnIds();
+    void emptyChunkLeavesSlot_data();
+    void emptyChunkLeavesSlot();
 
     void registry_data();
     void registry();
@@ -58,6 +65,7 @@ private slots:
     void periodAndTimeout();
     void keptCodes();
     void frenchTexts();
+    void frenchFitsMinimumSize();
     void shippedDefaults_data();
     void shippedDefaults();
 
@@ -66,6 +74,10 @@ private slots:
     void saveAndLoad();
     void testRequestReachesSlave();
     void deleteAllAsks();
+    void savedFileReopens_data();
+    void savedFileReopens();
+    void terminalPollsFromStart();
+    void offlineTestSaysSo();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -115,6 +127,25 @@ struct Tree
 
     WdgRailModTreeViewModbusFrame view;
 };
+
+// The rows of a tree: a radio frame as "header:function,device,address,quantity;...".
+QStringList rowsOf(const WdgRailModTreeViewModbusFrame &view)
+{
+    const QAbstractItemModel *m = view.model();
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex radio = m->index(r, 0);
+        QStringList frames;
+        for (int k = 0; k < m->rowCount(radio); ++k) {
+            QStringList cells;
+            for (int c = 1; c <= 4; ++c)
+                cells << m->index(k, c, radio).data().toString();
+            frames << cells.join(QLatin1Char(','));
+        }
+        shown << radio.data().toString() + QLatin1Char(':') + frames.join(QLatin1Char(';'));
+    }
+    return shown;
+}
 
 // Fills the frame dialog and accepts it.
 ModalHelper::Action fillDialog(const QString &function, int quantity, int header = -1)
@@ -266,16 +297,7 @@ void TestRailMod::fromParams()
     t.view.fromParams(frameParams({hex("010100000101")}));
     changed.clear();
     t.view.fromParams(params);
-    QStringList shown;
-    for (int r = 0; r < t.view.radioFrameCount(); ++r) {
-        QStringList frames;
-        for (int k = 0; k < t.frames(r); ++k)
-            frames << QStringList{t.text(t.frame(r, k, 1)), t.text(t.frame(r, k, 2)),
-                                  t.text(t.frame(r, k, 3)), t.text(t.frame(r, k, 4))}
-                          .join(QLatin1Char(','));
-        shown << t.text(t.radio(r)) + QLatin1Char(':') + frames.join(QLatin1Char(';'));
-    }
-    QCOMPARE(shown, rows);
+    QCOMPARE(rowsOf(t.view), rows);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.first().at(0).toInt(), 0);
     QCOMPARE(changed.last().at(0).toInt(), t.view.frameCount());
@@ -450,6 +472,77 @@ void TestRailMod::overfullFrameFromDevice()
     t.view.onTest();
     QCOMPARE(tested.size(), 1);
     QCOMPARE(tested.first().at(0).toByteArray().toHex(), QByteArray("010300000006c5c8"));
+}
+
+void TestRailMod::otherLayoutGoesToOwnIds_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("fileFirst");
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<QList<QByteArray>>("expected"); // the first frame parameters written
+
+    // A skipped slot holding bytes and an orphan continuation: only a table of the
+    // page's own layout gives them back.
+    const QList<QByteArray> odd = {hex("070100000501"), hex("010000000000"), hex("830102000501")};
+    QTest::newRow("3.3.4 page, 3.3.5 file") << 820 << 15 << threeFrames << threeFrames;
+    QTest::newRow("3.3.5 page, 3.3.4 file") << 828 << 30 << threeFrames << threeFrames;
+    QTest::newRow("3.3.4 page, 3.3.5 file, odd slots")
+        << 820 << 15 << odd << QList<QByteArray>{hex("070100000501"), QByteArray(6, '\0')};
+    QTest::newRow("3.3.5 page, 3.3.4 file, odd slots")
+        << 828 << 30 << odd << QList<QByteArray>{hex("070100000501"), QByteArray(6, '\0')};
+    QTest::newRow("3.3.4 page, own layout") << 820 << 30 << odd << odd;
+    QTest::newRow("3.3.5 page, own layout") << 828 << 15 << odd << odd;
+}
+
+void TestRailMod::otherLayoutGoesToOwnIds()
+{
+    QFETCH(int, rev);
+    QFETCH(int, fileFirst);
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(QList<QByteArray>, expected);
+    auto page = offline(rev, 5);
+    load(page.get(), frameParams(records, fileFirst, fileFirst == 15 ? 49 : 32));
+    QVERIFY(treeOf(page.get())->frameCount() > 0);
+
+    const int first = rev >= 821 ? 15 : 30;
+    const int count = rev >= 821 ? 49 : 32;
+    const QList<OrqParam> out = written(page.get());
+    QList<QByteArray> frames;
+    for (int i = 0; i < count; ++i)
+        frames << dataOf(out, quint8(first + i)).toHex();
+    QList<QByteArray> wanted;
+    for (int i = 0; i < count; ++i)
+        wanted << (i < expected.size() ? expected.at(i) : QByteArray(6, '\0')).toHex();
+    QCOMPARE(frames, wanted);
+    // No frame written outside the page's own ids.
+    for (int id = 15; id <= 63; ++id) {
+        if (id < first || id >= first + count)
+            QCOMPARE(dataOf(out, quint8(id)), QByteArray("<none>"));
+    }
+}
+
+void TestRailMod::emptyChunkLeavesSlot_data()
+{
+    QTest::addColumn<QList<OrqParam>>("params");
+    QTest::addColumn<QByteArray>("slot0"); // what the first frame parameter goes back as
+
+    QTest::newRow("empty chunk alone") << QList<OrqParam>{OrqParam(15, QByteArray(), quint8(3))}
+                                       << QByteArray(6, '\0');
+    QTest::newRow("empty chunk after data")
+        << QList<OrqParam>{OrqParam(15, hex("0301"), quint8(0)), OrqParam(15, QByteArray(), quint8(4))}
+        << hex("0301");
+    QTest::newRow("chunk wholly past, after data")
+        << QList<OrqParam>{OrqParam(15, hex("0301"), quint8(0)), OrqParam(15, hex("0102"), quint8(9))}
+        << hex("0301");
+}
+
+void TestRailMod::emptyChunkLeavesSlot()
+{
+    QFETCH(QList<OrqParam>, params);
+    QFETCH(QByteArray, slot0);
+    Tree t;
+    t.view.fromParams(params);
+    QCOMPARE(t.view.toParams(0, 1).at(0).data().toHex(), slot0.toHex());
 }
 
 // ---- Page --------------------------------------------------------------------------------
@@ -689,6 +782,21 @@ void TestRailMod::frenchTexts()
     QCoreApplication::removeTranslator(&french);
 }
 
+void TestRailMod::frenchFitsMinimumSize()
+{
+    FitCheck::FrenchFrame french;
+    auto *page = new OrqRailMod(6, 0, 828, 5);
+    QVERIFY(french.show(page));
+    load(page, frameParams(threeFrames));
+    setPeriod(page, 10);
+    french.settle();
+    QStringList cut;
+    for (const char *name : {"comboBox_KeepAlive", "comboBox_PairingMethod"})
+        cut << FitCheck::cutItems(child<QComboBox>(page, name));
+    cut << FitCheck::brokenLines(child<QLabel>(page, "label_MmP1RadioLoad"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
 void TestRailMod::shippedDefaults_data()
 {
     QTest::addColumn<int>("rev");
@@ -849,6 +957,86 @@ void TestRailMod::deleteAllAsks()
     boxes->clear();
     QMetaObject::invokeMethod(page.get(), "on_pushButton_MmDeleteFrameP1_clicked");
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailMod::savedFileReopens_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("openRev");
+    QTest::newRow("3.3.C") << 828 << 828;
+    QTest::newRow("3.3.4") << 820 << 820;
+    QTest::newRow("3.3.C file on 3.3.4") << 828 << 820;
+    QTest::newRow("3.3.4 file on 3.3.C") << 820 << 828;
+}
+
+void TestRailMod::savedFileReopens()
+{
+    QFETCH(int, rev);
+    QFETCH(int, openRev);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Tree, limits and statistics line of a page, as one text.
+    auto state = [](OrqRailMod *page) {
+        WdgRailModTreeViewModbusFrame *tree = treeOf(page);
+        return rowsOf(*tree)
+            << QStringLiteral("%1 radio frames, %2 bytes, %3 min")
+                   .arg(tree->maxRadioFrames())
+                   .arg(tree->maxRadioPayload())
+                   .arg(page->minPeriod())
+            << child<QLabel>(page, "label_MmP1RadioLoad")->text();
+    };
+    auto save = [&dir](OrqRailMod *page, const QString &name) {
+        QFile file(dir.filePath(name));
+        return page->saveToFile(&file);
+    };
+
+    auto page = offline(rev, 5);
+    load(page.get(), frameParams(threeFrames, rev >= 821 ? 15 : 30, rev >= 821 ? 49 : 32));
+    setPeriod(page.get(), 40);
+    const QStringList before = state(page.get());
+    QCOMPARE(save(page.get(), QStringLiteral("first.oqf")), 0);
+
+    auto copy = offline(openRev, 5);
+    QFile first(dir.filePath(QStringLiteral("first.oqf")));
+    QVERIFY(copy->loadFromFile(&first, false) > 0);
+    const QStringList opened = state(copy.get());
+    QCOMPARE(opened.mid(0, 2), before.mid(0, 2));
+    if (openRev == rev)
+        QCOMPARE(opened, before);
+
+    // Saved again by the page that opened it, the file reopens as it was shown.
+    QCOMPARE(save(copy.get(), QStringLiteral("second.oqf")), 0);
+    auto third = offline(openRev, 5);
+    QFile second(dir.filePath(QStringLiteral("second.oqf")));
+    QVERIFY(third->loadFromFile(&second, false) > 0);
+    QCOMPARE(state(third.get()), opened);
+}
+
+void TestRailMod::terminalPollsFromStart()
+{
+    fillDevice(dev, 828, threeFrames);
+    auto *comm = new EmulatorComm(dev);
+    QVERIFY(comm->open());
+    // No read yet: the terminal polls the serial line from the page's start, at its
+    // own interval.
+    OrqRailMod page(comm);
+    auto *terminal = child<WdgUartTerm>(&page, "wdgUartTerm_DebugRs");
+    QVERIFY(terminal->isPolling());
+    QCOMPARE(terminal->pollInterval(), quint32(500));
+    QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > 0, 5000);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailMod::offlineTestSaysSo()
+{
+    auto page = offline(828, 5);
+    load(page.get(), frameParams(threeFrames));
+    auto *tree = treeOf(page.get());
+    tree->setCurrentIndex(tree->model()->index(0, 1, tree->model()->index(0, 0)));
+    tree->onTest();
+    QVERIFY2(status(page.get()).contains(QLatin1String("No device connected")),
+             qPrintable(status(page.get())));
+    QCOMPARE(countCommands(dev, 10), 0);
 }
 
 QTEST_MAIN(TestRailMod)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "FitCheck.h"
 #include "pages/modbus/OrqRailModV2.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
 #include "support/EmulatedDevice.h"
@@ -18,6 +19,8 @@
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "support/ModbusRtuServer.h"
+
+Q_DECLARE_METATYPE(QList<OrqParam>)
 
 // The page of the second-generation Modbus gateway: its parameters, the serial-line
 // codec, the time-out, the statistics line, values it cannot show, French texts, and
@@ -43,12 +46,19 @@ private slots:
     void extendedSizeKept();
     void statistics_data();
     void statistics();
-    void technologyResetsPayload();
+    void technologyAndExtendedSizeSetPayload();
+    void payloadFollowsChoice_data();
+    void payloadFollowsChoice();
+    void zeroPeriodStatistics_data();
+    void zeroPeriodStatistics();
     void frenchTexts();
+    void frenchFitsMinimumSize();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
     void saveAndLoad();
+    void savedFileReopens_data();
+    void savedFileReopens();
     void testRequestReachesSlave();
     void terminalPausedBetweenExchanges();
     void badFrameChunkFromDevice();
@@ -417,7 +427,7 @@ void TestRailModV2::statistics()
     }
 }
 
-void TestRailModV2::technologyResetsPayload()
+void TestRailModV2::technologyAndExtendedSizeSetPayload()
 {
     auto page = offline();
     auto *tree = child<WdgRailModTreeViewModbusFrameV2>(page.get(), "treeView_MmP1");
@@ -427,10 +437,88 @@ void TestRailModV2::technologyResetsPayload()
     QCOMPARE(tree->maxRadioPayload(), 12);
     QCOMPARE(tree->minPeriod(), 10);
     QCOMPARE(page->loadBudget(), 6);
+    // Back to LoRaWAN, the payload follows the extended size it still shows.
     choose(page.get(), "comboBoxRadioMode", "LoRaWAN");
-    QCOMPARE(tree->maxRadioPayload(), 51);
+    QCOMPARE(tree->maxRadioPayload(), 115);
     QCOMPARE(tree->minPeriod(), 1);
     QCOMPARE(page->loadBudget(), 60);
+    choose(page.get(), "comboBox_ExtendedSize", "Desactivated (49 Bytes of payload)");
+    QCOMPARE(tree->maxRadioPayload(), 51);
+}
+
+void TestRailModV2::payloadFollowsChoice_data()
+{
+    QTest::addColumn<QList<OrqParam>>("config"); // in the order it arrives
+    QTest::addColumn<int>("payload");
+    QTest::addColumn<QString>("budget");
+
+    // The radio records of each technology, as a page writes them.
+    auto radio = [](const char *mode) {
+        auto page = offline();
+        choose(page.get(), "comboBoxRadioMode", QString::fromLatin1(mode));
+        return QList<OrqParam>{OrqParam(4, writtenData(page.get(), 4), quint8(0)),
+                               OrqParam(5, writtenData(page.get(), 5))};
+    };
+    const QList<OrqParam> lora = radio("LoRaWAN");
+    const QList<OrqParam> sigfox = radio("Sigfox");
+    const QList<OrqParam> extended{OrqParam(11, quint8(1))};
+    const QList<OrqParam> normal{OrqParam(11, quint8(0))};
+    // A file brings its keys sorted: the extended size before the radio.
+    QTest::newRow("extended, then LoRaWAN") << extended + lora << 115
+                                            << "/ 115 bytes per min  available) ";
+    QTest::newRow("normal, then LoRaWAN") << normal + lora << 51 << "/ 51 bytes per min  available) ";
+    QTest::newRow("extended, then Sigfox") << extended + sigfox << 12
+                                           << "/ 72 bytes per hour available) ";
+    // A device gives them by id: the radio first.
+    QTest::newRow("LoRaWAN, then extended") << lora + extended << 115
+                                            << "/ 115 bytes per min  available) ";
+    QTest::newRow("Sigfox, then extended") << sigfox + extended << 12
+                                           << "/ 72 bytes per hour available) ";
+}
+
+void TestRailModV2::payloadFollowsChoice()
+{
+    QFETCH(QList<OrqParam>, config);
+    QFETCH(int, payload);
+    QFETCH(QString, budget);
+    auto page = offline();
+    auto *tree = child<WdgRailModTreeViewModbusFrameV2>(page.get(), "treeView_MmP1");
+    load(page.get(), config + frames({frameRecord("03010000" "0101", "00000a0000")}));
+    QCOMPARE(tree->maxRadioPayload(), payload);
+    QCOMPARE(tree->model()->index(0, 4).data().toString(),
+             QStringLiteral("Byte used: 2/%1").arg(payload - 2));
+    const QString line = child<QLabel>(page.get(), "label_MmP1RadioLoad")->text();
+    QVERIFY2(line.endsWith(budget), qPrintable(line));
+}
+
+void TestRailModV2::zeroPeriodStatistics_data()
+{
+    QTest::addColumn<bool>("sigfox");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("LoRaWAN") << false << true;
+    QTest::newRow("Sigfox") << true << false;
+}
+
+void TestRailModV2::zeroPeriodStatistics()
+{
+    QFETCH(bool, sigfox);
+    QFETCH(bool, warning);
+    auto page = offline();
+    if (sigfox)
+        choose(page.get(), "comboBoxRadioMode", "Sigfox");
+    // A periodic radio frame of 0 H 0 Min, as only a device gives it.
+    load(page.get(), frames({frameRecord("03010000" "0101", "0000000000"),
+                             frameRecord("83010000" "0101", "0000000000")}));
+    QCOMPARE(child<QLabel>(page.get(), "label_MmP1RadioLoad")->text(),
+             QStringLiteral(" Modbus Frames: 2/49, Radio Load: cannot be computed\n"
+                            "(a periodic radio frame is sent every 0H 0Min) "));
+    QCOMPARE(!child<QLabel>(page.get(), "label_Warning")->isHidden(), warning);
+    // Nothing can be added to it; the dialog is never shown.
+    auto *tree = child<WdgRailModTreeViewModbusFrameV2>(page.get(), "treeView_MmP1");
+    tree->setCurrentIndex(tree->model()->index(0, 1, tree->model()->index(0, 0)));
+    tree->onNewModbus();
+    QCOMPARE(boxes->last().title, QStringLiteral("Maximum Load"));
+    QCOMPARE(boxes->count(), 1);
 }
 
 void TestRailModV2::frenchTexts()
@@ -456,6 +544,22 @@ void TestRailModV2::frenchTexts()
     // Even with 8 data bits takes one stop bit.
     QCOMPARE(writtenData(page.get(), 10).toHex(), QByteArray("7152"));
     QCoreApplication::removeTranslator(&french);
+}
+
+void TestRailModV2::frenchFitsMinimumSize()
+{
+    FitCheck::FrenchFrame french;
+    auto *page = new OrqRailModV2(33, 0, 0x400, 14);
+    QVERIFY(french.show(page));
+    // 24 registers every 4 minutes: a load of 24 %.
+    load(page, frames({frameRecord("03010000" "0118", "0000040000")}));
+    french.settle();
+    auto *line = child<QLabel>(page, "label_MmP1RadioLoad");
+    QVERIFY2(line->text().contains(QStringLiteral("24%")), qPrintable(line->text()));
+    QStringList cut = FitCheck::brokenLines(line);
+    for (const char *name : {"comboBox_KeepAlive", "comboBox_ExtendedSize"})
+        cut << FitCheck::cutItems(child<QComboBox>(page, name));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 // ---- Against the emulated gateway --------------------------------------------------------
@@ -545,6 +649,61 @@ void TestRailModV2::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailModV2::savedFileReopens_data()
+{
+    QTest::addColumn<QString>("technology");
+    QTest::addColumn<QString>("extended");
+    QTest::newRow("LoRaWAN, extended") << "LoRaWAN" << "Activated (113 Bytes of payload)";
+    QTest::newRow("LoRaWAN, normal") << "LoRaWAN" << "Desactivated (49 Bytes of payload)";
+    QTest::newRow("Sigfox, extended chosen before") << "Sigfox" << "Activated (113 Bytes of payload)";
+}
+
+void TestRailModV2::savedFileReopens()
+{
+    QFETCH(QString, technology);
+    QFETCH(QString, extended);
+    // Tree, limits and statistics line of a page, as one text.
+    auto state = [](OrqRailModV2 *page) {
+        auto *tree = child<WdgRailModTreeViewModbusFrameV2>(page, "treeView_MmP1");
+        const QAbstractItemModel *m = tree->model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex radio = m->index(r, 0);
+            out << radio.data().toString() + QLatin1Char('|') + m->index(r, 4).data().toString();
+            for (int k = 0; k < m->rowCount(radio); ++k) {
+                QStringList cells;
+                for (int c = 1; c < m->columnCount(); ++c)
+                    cells << m->index(k, c, radio).data().toString();
+                out << cells.join(QLatin1Char(','));
+            }
+        }
+        return out << QStringLiteral("%1 bytes, %2 min, load %3")
+                          .arg(tree->maxRadioPayload())
+                          .arg(tree->minPeriod())
+                          .arg(double(tree->load()))
+                   << child<QLabel>(page, "label_MmP1RadioLoad")->text()
+                   << (child<QLabel>(page, "label_Warning")->isHidden() ? "no warning" : "warning");
+    };
+    auto page = offline();
+    choose(page.get(), "comboBox_ExtendedSize", extended);
+    choose(page.get(), "comboBoxRadioMode", technology);
+    load(page.get(), frames({frameRecord("03010000" "0104", "0000140000"),
+                             frameRecord("84020000" "0101", "0000140000"),
+                             frameRecord("01030000" "0210", "0101000900")}));
+    const QStringList before = state(page.get());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("railmod.oqf")));
+    QCOMPARE(page->saveToFile(&file), 0);
+
+    auto copy = offline();
+    QFile again(dir.filePath(QStringLiteral("railmod.oqf")));
+    QCOMPARE(copy->loadFromFile(&again, false), written(page.get()).size());
+    QCOMPARE(state(copy.get()), before);
+    QCOMPARE(written(copy.get()), written(page.get()));
     QCOMPARE(boxes->count(), 0);
 }
 
