@@ -505,7 +505,7 @@ void OrqPage::on_statementPeriodChanged()
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
-            t.panel->setFastSamplingMax(minutes);
+            t.panel->setFastSamplingMax(minutes, m_showingValues);
     }
 }
 

@@ -88,29 +88,43 @@ void TestSensorRecords::fastPeriodsReadStayApart_data()
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<QString>("firstPanel");
     QTest::addColumn<QList<int>>("followers");
+    // A data-logging record read beside them; empty: the page's own.
+    QTest::addColumn<QByteArray>("logging");
 
-    QTest::newRow("18 resistance probe") << 18 << 0x110 << 14 << QList<int>{21, 22} << "wThreshold1"
-                                         << QList<int>{22};
-    QTest::newRow("18 resistance probe 1.0.1") << 18 << 0x101 << 5 << QList<int>{21, 22}
-                                               << "wThreshold1" << QList<int>{22};
-    QTest::newRow("21 cold room") << 21 << 0x210 << 14 << QList<int>{21, 22, 23, 24}
-                                  << "wThresholdTemp1" << QList<int>{22, 23, 24};
-    QTest::newRow("22 air quality") << 22 << 0x200 << 14 << QList<int>{22, 23, 26, 30}
-                                    << "wThresholdTemp" << QList<int>{23, 26, 30};
-    QTest::newRow("25 temperature humidity") << 25 << 0x230 << 14 << QList<int>{22, 23}
-                                             << "wThresholdTemp" << QList<int>{23};
-    QTest::newRow("26 pressure") << 26 << 0x110 << 14 << QList<int>{21, 22, 30}
-                                 << "wThreshold_temperature1" << QList<int>{22, 30};
-    QTest::newRow("29 gauge") << 29 << 0x200 << 14 << QList<int>{21, 22}
-                              << "wThresholdPourcentage" << QList<int>{22};
-    QTest::newRow("32 multi-input") << 32 << 0x110 << 14 << QList<int>{21, 22, 36, 37, 38, 39}
-                                    << QString() << QList<int>{};
-    QTest::newRow("34 temperature") << 34 << 0x100 << 14 << QList<int>{22, 23}
-                                    << "wThresholdTempPullUp" << QList<int>{23};
-    QTest::newRow("39 presence") << 39 << 0x100 << 14 << QList<int>{22, 23} << "wThresholdTemp"
-                                 << QList<int>{23};
-    QTest::newRow("40 pilot wire") << 40 << 0x100 << 14 << QList<int>{22, 23} << "wThresholdTemp"
-                                   << QList<int>{23};
+    struct PageCase
+    {
+        const char *name;
+        int orqType;
+        int rev;
+        int neb;
+        QList<int> ids;
+        const char *firstPanel; // empty: the page shows its panels by the sensors present
+        QList<int> followers;
+    };
+    const PageCase pages[] = {
+        {"18 resistance probe", 18, 0x110, 14, {21, 22}, "wThreshold1", {22}},
+        {"18 resistance probe 1.0.1", 18, 0x101, 5, {21, 22}, "wThreshold1", {22}},
+        {"21 cold room", 21, 0x210, 14, {21, 22, 23, 24}, "wThresholdTemp1", {22, 23, 24}},
+        {"22 air quality", 22, 0x200, 14, {22, 23, 26, 30}, "wThresholdTemp", {23, 26, 30}},
+        {"25 temperature humidity", 25, 0x230, 14, {22, 23}, "wThresholdTemp", {23}},
+        {"25 temperature humidity 1.0.7", 25, 0x107, 5, {22, 23}, "wThresholdTemp", {23}},
+        {"26 pressure", 26, 0x110, 14, {21, 22, 30}, "wThreshold_temperature1", {22, 30}},
+        {"29 gauge", 29, 0x200, 14, {21, 22}, "wThresholdPourcentage", {22}},
+        {"32 multi-input", 32, 0x110, 14, {21, 22, 36, 37, 38, 39}, "", {}},
+        {"34 temperature", 34, 0x100, 14, {22, 23}, "wThresholdTempPullUp", {23}},
+        {"39 presence", 39, 0x100, 14, {22, 23}, "wThresholdTemp", {23}},
+        {"40 pilot wire", 40, 0x100, 14, {22, 23}, "wThresholdTemp", {23}},
+    };
+    for (const PageCase &p : pages) {
+        // With the page's statement period, and with one of 2 minutes, below the fast
+        // periods, read with them.
+        for (const QByteArray &logging : {QByteArray(), hex("000200")}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(
+                p.name, logging.isEmpty() ? QString() : QStringLiteral(", 2-minute statement"))))
+                << p.orqType << p.rev << p.neb << p.ids << QString::fromLatin1(p.firstPanel)
+                << p.followers << logging;
+        }
+    }
 }
 
 // Each threshold read keeps its own fast period, over read and apply cycles; the
@@ -137,6 +151,9 @@ void TestSensorRecords::fastPeriodsReadStayApart()
         data[7] = char(3 + 2 * i);
         config[id] = OrqParam(id, data, quint8(0));
     }
+    QFETCH(QByteArray, logging);
+    if (!logging.isEmpty())
+        config[20] = OrqParam(20, logging, quint8(0));
     QList<OrqParam> list = config.values();
     for (int cycle = 0; cycle < 3; ++cycle) {
         load(page.get(), list);
@@ -148,15 +165,17 @@ void TestSensorRecords::fastPeriodsReadStayApart()
         list = written(page.get());
     }
 
-    // The multi-input node shows its panels by the sensors present.
-    if (firstPanel.isEmpty())
+    // The multi-input node shows its panels by the sensors present; a 2-minute statement
+    // period leaves no other period to pick.
+    if (firstPanel.isEmpty() || !logging.isEmpty())
         return;
     auto *panel = child<WdgThresholdCfg>(page.get(), qPrintable(firstPanel));
-    child<QSpinBox>(panel, "spinBox_FastSampling")->setValue(10);
+    const int period = 10;
+    child<QSpinBox>(panel, "spinBox_FastSampling")->setValue(period);
     const QMap<quint8, OrqParam> edited = byId(written(page.get()));
-    QCOMPARE(int(quint8(edited.value(quint8(ids.first())).data().at(7))), 10);
+    QCOMPARE(int(quint8(edited.value(quint8(ids.first())).data().at(7))), period);
     for (int id : qAsConst(followers))
-        QCOMPARE(int(quint8(edited.value(quint8(id)).data().at(7))), 10);
+        QCOMPARE(int(quint8(edited.value(quint8(id)).data().at(7))), period);
 }
 
 // ---- Repeat of unacknowledged alarms -------------------------------------------------
