@@ -141,10 +141,19 @@ void WdgThresholdCfg::hideFastSampling()
     ui->spinBox_FastSampling->hide();
 }
 
-void WdgThresholdCfg::setFastSamplingMax(int m)
+void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
 {
     auto *fast = ui->spinBox_FastSampling;
-    fast->setMaximum(m);
+    if (keepRead && m_fastFromRecord) {
+        const double wanted = m_heldFast.orShown(fast->value());
+        {
+            Loading loading(this);
+            fast->setMaximum(m);
+        }
+        m_heldFast.hold(wanted, fast->value());
+    } else {
+        fast->setMaximum(m);
+    }
     // A period kept because the old maximum was too low is shown once it fits.
     const double kept = m_heldFast.value;
     if (m_heldFast.on && kept >= fast->minimum() && kept <= fast->maximum()) {
@@ -296,6 +305,7 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
                                     record.duration, record.deadTime, record.delta);
     m_readRecord = std::make_unique<ThresholdRecordExt>(record);
     m_readScale = scale;
+    m_fastFromRecord = record.fastPeriod != 0;
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
         m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
@@ -364,6 +374,8 @@ void WdgThresholdCfg::on_checkBox_Delta_clicked()
 
 void WdgThresholdCfg::on_fast_sampling_value_changed(int value)
 {
+    if (!m_limits->isLoading())
+        m_fastFromRecord = false;
     edited(m_heldFast);
     emit fastSamplingValueChanged(uint(value));
 }

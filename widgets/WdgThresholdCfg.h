@@ -43,7 +43,9 @@ public:
     void hideLow();
     void showLow();
     void hideFastSampling();
-    void setFastSamplingMax(int m);
+    // `keepRead`: the maximum comes with the values being read, and a fast period read
+    // above it stays as read; otherwise the period is brought down to it.
+    void setFastSamplingMax(int m, bool keepRead = false);
 
     // 0 when taken. Limits beyond the range widen it; a record whose limits
     // contradict each other (low + hysteresis above high - hysteresis) gives -1:
@@ -111,6 +113,8 @@ private:
     ThresholdLimits::Held m_heldDeadTime;
     // A fast period read while the threshold is off: no control shows it.
     ThresholdLimits::Held m_fastWhileOff;
+    // The fast period shown is the one last read, not changed since.
+    bool m_fastFromRecord = false;
     // The last record set, written back as it is while the page hides the panel.
     std::unique_ptr<ThresholdRecordExt> m_readRecord;
     double m_readScale = 0;

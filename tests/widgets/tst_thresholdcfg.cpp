@@ -37,6 +37,8 @@ private slots:
     void durationAndFast();
     void fastPeriodKeptUntilItFits();
     void fastPeriodSharedBetweenPanels();
+    void fastPeriodReadAboveTheStatementPeriod_data();
+    void fastPeriodReadAboveTheStatementPeriod();
     void extendedOnly();
     void offOnlyWhenHiddenOnPurpose_data();
     void offOnlyWhenHiddenOnPurpose();
@@ -511,6 +513,39 @@ void TestThresholdCfg::fastPeriodSharedBetweenPanels()
     QCOMPARE(child<QSpinBox>(*temperature, "spinBox_FastSampling")->value(), 30);
     QCOMPARE(temperature->record(100).fastPeriod, quint8(0)); // group off
     QCOMPARE(humidity->record(100).fastPeriod, quint8(30));
+}
+
+void TestThresholdCfg::fastPeriodReadAboveTheStatementPeriod_data()
+{
+    QTest::addColumn<int>("firstMax");
+    QTest::addColumn<int>("userValue");
+    QTest::addColumn<bool>("keepRead");
+    QTest::addColumn<int>("written");
+
+    // The statement period read with the record: the device's pair goes back as read.
+    QTest::newRow("read with its statement period") << 255 << 0 << true << 179;
+    QTest::newRow("kept, then a lower one read") << 60 << 0 << true << 179;
+    // The user's statement period brings it down; so does a read after a user's edit.
+    QTest::newRow("statement period edited") << 255 << 0 << false << 21;
+    QTest::newRow("fast period edited, then read") << 255 << 30 << true << 21;
+}
+
+void TestThresholdCfg::fastPeriodReadAboveTheStatementPeriod()
+{
+    QFETCH(int, firstMax);
+    QFETCH(int, userValue);
+    QFETCH(bool, keepRead);
+
+    WdgThresholdCfg panel;
+    configure(panel, {2, -40, 85, 0.01});
+    panel.setFastSamplingMax(firstMax);
+    panel.setRecord(rec(2500, 1000, 100, 2, 179), 100);
+    if (userValue)
+        child<QSpinBox>(panel, "spinBox_FastSampling")->setValue(userValue);
+    panel.setFastSamplingMax(21, keepRead);
+    QCOMPARE(child<QSpinBox>(panel, "spinBox_FastSampling")->value(), 21);
+    QTEST(panel.fastSampling(), "written");
+    QCOMPARE(panel.hasHiddenValues(), panel.fastSampling() != 21);
 }
 
 void TestThresholdCfg::extendedOnly()
