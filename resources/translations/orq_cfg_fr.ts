@@ -8844,15 +8844,15 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Communication parameter</source>
-        <translation>Paramètres de communication</translation>
+        <translation>Communication</translation>
     </message>
     <message>
         <source>@Modem</source>
-        <translation>Adresse Modem</translation>
+        <translation>Adr. modem</translation>
     </message>
     <message>
         <source>@Remote</source>
-        <translation>Adresse distante</translation>
+        <translation>Adr. distante</translation>
     </message>
     <message>
         <source>Mirror</source>
@@ -8876,7 +8876,7 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Digital input</source>
-        <translation>Entrée numérique</translation>
+        <translation>Entrée TOR</translation>
     </message>
     <message>
         <source>Counter</source>
@@ -8888,7 +8888,7 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Periodical meter reading</source>
-        <translation>Relevé périodique des compteurs</translation>
+        <translation>Relevé des compteurs</translation>
     </message>
     <message>
         <source>min</source>
@@ -8908,7 +8908,7 @@ Entrées et sorties numériques</translation>
         <source>Velto Orbiq
 Digital input and output LoRa</source>
         <translation>Velto Orbiq
-Entrées et sorties numériques LoRa</translation>
+Entrées/sorties numériques LoRa</translation>
     </message>
 </context>
 <context>
@@ -8958,7 +8958,7 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Compatibility with NEB modem</source>
-        <translation>Compatibilité avec les modem NEB</translation>
+        <translation>Compatibilité modems NEB</translation>
     </message>
 </context>
 <context>
