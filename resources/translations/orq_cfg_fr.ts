@@ -8754,11 +8754,11 @@ Radio 868/SF8 et série</translation>
     </message>
     <message>
         <source>@Device:</source>
-        <translation>Adresse appareil :</translation>
+        <translation>Appareil :</translation>
     </message>
     <message>
         <source>@Registers:</source>
-        <translation>Adresse registres :</translation>
+        <translation>Registre :</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -9068,11 +9068,11 @@ Entrées/sorties numériques LoRa</translation>
     </message>
     <message>
         <source>@Device:</source>
-        <translation>Adresse appareil :</translation>
+        <translation>Appareil :</translation>
     </message>
     <message>
         <source>@Registers:</source>
-        <translation>Adresse registres :</translation>
+        <translation>Registre :</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -9085,6 +9085,10 @@ Entrées/sorties numériques LoRa</translation>
     <message>
         <source>Slave</source>
         <translation>Secondaire</translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation>Pont</translation>
     </message>
     <message>
         <source>@Modem:</source>

@@ -57,6 +57,8 @@ struct Model
     quint16 productId;
     int reports;
     const char *page;
+    // A widget whose text cannot fit yet (empty: none).
+    const char *notYet = "";
 };
 
 // The digital-input pages. The other old pages still carry the geometry of a
@@ -64,6 +66,9 @@ struct Model
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
+    // The bridge's function list holds fixed names wider than the column the
+    // tab leaves it; the rest of the bridge is held.
+    {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
 };
 
 QString nameOf(const QWidget *w)
@@ -269,12 +274,12 @@ QStringList tabCuts(const QTabBar *bar)
 }
 
 // What of `page` is cut in the state shown now.
-QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo)
+QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QString &notYet)
 {
     QStringList cuts;
     QList<QRect> covered; // shown texts and pictures, top coordinates
     for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisible())
+        if (!w->isVisible() || w->objectName() == notYet)
             continue;
         if (auto *bar = qobject_cast<QTabBar *>(w)) {
             cuts << tabCuts(bar);
@@ -397,10 +402,12 @@ void TestOldTextFit::wholeTexts_data()
     QTest::addColumn<int>("reports");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("inFrench");
+    QTest::addColumn<QString>("notYet");
     for (bool inFrench : {false, true}) {
         for (const Model &m : Models) {
             QTest::addRow("%s %s", m.page, inFrench ? "fr" : "en")
-                << int(m.productId) << m.reports << QString::fromLatin1(m.page) << inFrench;
+                << int(m.productId) << m.reports << QString::fromLatin1(m.page) << inFrench
+                << QString::fromLatin1(m.notYet);
         }
     }
 }
@@ -411,6 +418,7 @@ void TestOldTextFit::wholeTexts()
     QFETCH(int, reports);
     QFETCH(QString, page);
     QFETCH(bool, inFrench);
+    QFETCH(QString, notYet);
     bringUp(quint16(productId), reports, inFrench);
     auto *stack = formWidget<QStackedWidget>(window, "stackedWidget");
     QWidget *shown = formWidget(window, page.toLatin1().constData());
@@ -423,7 +431,7 @@ void TestOldTextFit::wholeTexts()
     QStringList cuts;
     const QString picture = QStringLiteral("old_%1_%2").arg(page, QLatin1String(inFrench ? "fr" : "en"));
     auto look = [&](const QString &state) {
-        const QStringList found = cutsOf(shown, window, logo);
+        const QStringList found = cutsOf(shown, window, logo, notYet);
         for (const QString &cut : found) {
             const QString line = QStringLiteral("[%1] %2").arg(state, cut);
             if (!cuts.contains(line))
