@@ -69,6 +69,7 @@ const Model Models[] = {
     // The bridge's function list holds fixed names wider than the column the
     // tab leaves it; the rest of the bridge is held.
     {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
+    {0x0302, 5, "page_ORQ_HOPR_r00"},
 };
 
 QString nameOf(const QWidget *w)
