@@ -61,14 +61,15 @@ struct Model
     const char *notYet = "";
 };
 
-// The digital-input pages. The other old pages still carry the geometry of a
-// smaller font and are not held to this yet.
+// The digital-input, serial, bridge and repeater pages. The measurement pages
+// still carry the geometry of a smaller font and are not held to this yet.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
-    // The bridge's function list holds fixed names wider than the column the
-    // tab leaves it; the rest of the bridge is held.
+    // The bridges' function lists hold fixed names wider than the column their
+    // tab leaves them; the rest of those pages is held.
     {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
+    {0x02B1, 5, "page_ORQ_SERO_r00", "comboBox_codeFunction_Master_ORQ_SERO_r00"},
     {0x0302, 5, "page_ORQ_HOPR_r00"},
 };
 
