@@ -51,7 +51,9 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
         m_page.page = f->page_ORQ_PULSA_r2x;
         m_page.reports = 3;
         m_page.frames = {f->frame_Configurer_PULSA_r2x, f->frame_Parametres_PULSA_r2x};
-        m_page.hidesLogo = true;
+        // Its header draws its own logo where the window's would go: the set-up
+        // hides the window's and the enabling leaves it hidden.
+        m_page.hidesLogo = false;
         m_page.progressBar = f->progressBar_Configurer_PULSA_r2x;
         m_page.writeButton = f->pushButton_Configurer_PULSA_r2x;
         m_page.resultLabel = f->label_Resultat_configurer_PULSA_r2x;
@@ -94,6 +96,8 @@ void OldPulsaPage::enable(bool on)
 
 void OldPulsaPage::setUp()
 {
+    if (m_model == Model::PulsaR2x)
+        m_window->form()->label_Logo->hide();
     m_input1->setUp(true);
     m_input2->setUp(true);
     m_period->setUp();

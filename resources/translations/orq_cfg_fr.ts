@@ -8770,11 +8770,11 @@ Radio 868/SF8 et série</translation>
     </message>
     <message>
         <source>@Device:</source>
-        <translation>Adresse appareil :</translation>
+        <translation>Appareil :</translation>
     </message>
     <message>
         <source>@Registers:</source>
-        <translation>Adresse registres :</translation>
+        <translation>Registre :</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -8860,15 +8860,15 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Communication parameter</source>
-        <translation>Paramètres de communication</translation>
+        <translation>Communication</translation>
     </message>
     <message>
         <source>@Modem</source>
-        <translation>Adresse Modem</translation>
+        <translation>Adr. modem</translation>
     </message>
     <message>
         <source>@Remote</source>
-        <translation>Adresse distante</translation>
+        <translation>Adr. distante</translation>
     </message>
     <message>
         <source>Mirror</source>
@@ -8892,7 +8892,7 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Digital input</source>
-        <translation>Entrée numérique</translation>
+        <translation>Entrée TOR</translation>
     </message>
     <message>
         <source>Counter</source>
@@ -8904,7 +8904,7 @@ Température et humidité 868</translation>
     </message>
     <message>
         <source>Periodical meter reading</source>
-        <translation>Relevé périodique des compteurs</translation>
+        <translation>Relevé des compteurs</translation>
     </message>
     <message>
         <source>min</source>
@@ -8924,7 +8924,7 @@ Entrées et sorties numériques</translation>
         <source>Velto Orbiq
 Digital input and output LoRa</source>
         <translation>Velto Orbiq
-Entrées et sorties numériques LoRa</translation>
+Entrées/sorties numériques LoRa</translation>
     </message>
 </context>
 <context>
@@ -8974,7 +8974,7 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Compatibility with NEB modem</source>
-        <translation>Compatibilité avec les modem NEB</translation>
+        <translation>Compatibilité modems NEB</translation>
     </message>
 </context>
 <context>
@@ -9084,11 +9084,11 @@ Entrées et sorties numériques LoRa</translation>
     </message>
     <message>
         <source>@Device:</source>
-        <translation>Adresse appareil :</translation>
+        <translation>Appareil :</translation>
     </message>
     <message>
         <source>@Registers:</source>
-        <translation>Adresse registres :</translation>
+        <translation>Registre :</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -9101,6 +9101,10 @@ Entrées et sorties numériques LoRa</translation>
     <message>
         <source>Slave</source>
         <translation>Secondaire</translation>
+    </message>
+    <message>
+        <source>Bridge</source>
+        <translation>Pont</translation>
     </message>
     <message>
         <source>@Modem:</source>

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "Artifacts.h"
+#include "support/Artifacts.h"
 #include "catalogue/FrameHeader.h"
 #include "catalogue/OrqList.h"
 #include "catalogue/WdgOrq.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "Artifacts.h"
+#include "support/Artifacts.h"
 #include "app/WdgMain.h"
 #include "app/WdgPickOrq.h"
 #include "app/WdgPickOrqDevice.h"

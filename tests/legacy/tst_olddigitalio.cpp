@@ -750,13 +750,13 @@ void TestOldDigitalIo::formInFrench()
     MainWindowOld translated;
     QCoreApplication::removeTranslator(&french);
     const QString title = formWidget<QLabel>(&translated, ("label_" + suffix + "_Title").toLatin1().constData())->text();
-    QCOMPARE(title, lora() ? QStringLiteral("Velto Orbiq\nEntrées et sorties numériques LoRa")
+    QCOMPARE(title, lora() ? QStringLiteral("Velto Orbiq\nEntrées/sorties numériques LoRa")
                            : QStringLiteral("Velto Orbiq\nEntrées et sorties numériques"));
     auto *tabs = formWidget<QTabWidget>(&translated, ("tabWidget_" + suffix).toLatin1().constData());
     QCOMPARE(tabs->tabText(2), QStringLiteral("Miroir"));
     auto *digital = formWidget<QRadioButton>(
         &translated, ("radioButton_Entree_numerique1_Master_" + suffix).toLatin1().constData());
-    QCOMPARE(digital->text(), QStringLiteral("Entrée numérique"));
+    QCOMPARE(digital->text(), QStringLiteral("Entrée TOR"));
 }
 
 QTEST_MAIN(TestOldDigitalIo)

@@ -1037,7 +1037,7 @@ void TestOldSero::formInFrench()
     QCOMPARE(tabs->tabText(0), QStringLiteral("Primaire"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Secondaire"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Pont"));
-    QCOMPARE(tabs->widget(0)->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Adresse registres :"));
+    QCOMPARE(tabs->widget(0)->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Registre :"));
 }
 
 QTEST_MAIN(TestOldSero)

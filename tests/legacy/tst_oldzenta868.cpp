@@ -432,8 +432,8 @@ void TestOldZenta868::formInFrench_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::newRow("title") << "label_ZENTA_868_Title" << QStringLiteral("Velto Orbiq\nTempérature et humidité 868");
-    QTest::newRow("modem") << "label_adressModem_Master_ZENTA_868" << QStringLiteral("Adresse Modem");
-    QTest::newRow("remote") << "label_adressRemote_Master_ZENTA_868" << QStringLiteral("Adresse distante");
+    QTest::newRow("modem") << "label_adressModem_Master_ZENTA_868" << QStringLiteral("Adr. modem");
+    QTest::newRow("remote") << "label_adressRemote_Master_ZENTA_868" << QStringLiteral("Adr. distante");
     QTest::newRow("offset") << "label_Offset_Master_ZENTA_868" << QStringLiteral("Décalage");
     QTest::newRow("untranslated") << "label_Humidity_ZENTA_868" << QStringLiteral("%RH");
 }

@@ -1,4 +1,4 @@
-#include "Artifacts.h"
+#include "support/Artifacts.h"
 
 #include <QDir>
 #include <QPixmap>
