@@ -72,7 +72,7 @@ void WdgPickOrq::addRows(const QList<int> &rows)
         QString picture = list->imageAt(i);
         if (!QFile::exists(picture))
             picture = OrqList::unknownImage();
-        // The catalogue translated the description when it added the row.
+        // In the language installed now, read afresh by each window.
         addDevice(cardType(list->orqTypeAt(i)), list->orqSubTypeAt(i), quint32(list->minRevAt(i)),
                   list->nebTypeAt(i), list->descriptionAt(i), picture);
     }

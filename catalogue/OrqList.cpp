@@ -324,8 +324,7 @@ void OrqList::addBuiltIn(quint32 orqType, quint32 orqSubType, qint32 minRev, qui
         qCDebug(lcShell) << "catalogue picture missing, using the fallback:" << picture;
         picture = unknownImage();
     }
-    add(orqType, orqSubType, minRev, nebType, QCoreApplication::translate("QObject", description),
-        picture, defaultConfig);
+    add(orqType, orqSubType, minRev, nebType, QString::fromUtf8(description), picture, defaultConfig);
 }
 
 void OrqList::add(quint32 orqType, quint32 orqSubType, qint32 minRev, quint32 nebType,
@@ -366,7 +365,13 @@ int OrqList::find(quint32 orqType, qint32 orqRev, quint32 nebType) const
 QString OrqList::description(quint32 orqType, qint32 orqRev, quint32 nebType) const
 {
     const int i = find(orqType, orqRev, nebType);
-    return i < 0 ? QString() : m_descriptions.at(i);
+    return i < 0 ? QString() : descriptionAt(i);
+}
+
+QString OrqList::descriptionAt(int index) const
+{
+    // Translated on each read: the catalogue outlives a language restart, its texts must not.
+    return QCoreApplication::translate("QObject", m_descriptions.at(index).toUtf8().constData());
 }
 
 QString OrqList::image(quint32 orqType, qint32 orqRev, quint32 nebType) const

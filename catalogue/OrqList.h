@@ -9,7 +9,8 @@ class OrqObject;
 
 // Catalogue of the supported device models: one row per model number, sub-type,
 // lowest firmware revision and radio-module type, with its description, picture
-// and default configuration. One per process, filled on first use, then only read.
+// and default configuration. One per process, filled on first use, then only read;
+// descriptions are kept in English and translated when read.
 class OrqList
 {
 public:
@@ -38,7 +39,8 @@ public:
     quint32 orqSubTypeAt(int index) const { return m_orqSubTypes.at(index); }
     qint32 minRevAt(int index) const { return m_minRevs.at(index); }
     quint32 nebTypeAt(int index) const { return m_nebTypes.at(index); }
-    QString descriptionAt(int index) const { return m_descriptions.at(index); }
+    // The description in the language installed now.
+    QString descriptionAt(int index) const;
     QString imageAt(int index) const { return m_images.at(index); }
     QString defaultConfigAt(int index) const { return m_defaultConfigs.at(index); }
 
@@ -46,8 +48,8 @@ public:
 
 protected:
     OrqList() = default;
-    // Adds a row of the built-in table: description translated, picture replaced by
-    // the fallback when it is not among the resources.
+    // Adds a row of the built-in table: description kept as its source text, picture
+    // replaced by the fallback when it is not among the resources.
     void addBuiltIn(quint32 orqType, quint32 orqSubType, qint32 minRev, quint32 nebType,
                     const char *description, const QString &image, const QString &defaultConfig);
 

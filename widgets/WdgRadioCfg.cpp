@@ -380,6 +380,9 @@ void WdgRadioCfg::setDevice(OrqObject *device, quint32 classChoice, bool localMo
         addModeItem(ItemLtem);
     if (ui->comboBoxRadioMode->count() > 0 && ui->comboBoxRadioMode->currentIndex() < 0)
         selectModeSilently(0);
+    // The first item shows the rows it uses, filled, as when it is picked: no empty
+    // list of another mode stays on view until a record is read.
+    showModeRows(currentModeItem(), false);
     m_setUp = true;
 }
 
@@ -520,8 +523,21 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
     m_modeEdited = m_modeEdited || !m_filling;
     // The lists that a mode fills are part of this edit, not edits of their own.
     const QScopedValueRollback<bool> filling(m_filling, true);
-    const int item = currentModeItem();
+    showModeRows(currentModeItem(), true);
+    emit wdgRadioModeChange();
+}
+
+void WdgRadioCfg::showModeRows(int item, bool rules)
+{
+    // Without the rules (the set-up's first item) the rows and lists are shown
+    // alone: no technology, class rule or signal changes with them.
     const int type = m_device ? m_device->nebType() : 0;
+    if (item < 0 && !rules) {
+        // Nothing to pick: no empty rows either.
+        setSecondRowVisible(false);
+        setChannelRowVisible(false);
+        return;
+    }
 
     if (type == 5 || type == 13 || type == 14) {
         setSecondRowVisible(true);
@@ -530,37 +546,45 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
         ui->progressBar->hide();
         ui->checkBox_GPS->hide();
         if (item == ItemLoRaWAN) {
-            m_technology = XEV_TYPE_LORAWAN;
             fillSecondList(KindClass, m_classChoice);
-            if (m_classChoice == 16 || m_classChoice == 32)
-                m_classSelectable = false;
             ui->labelZone->setText(tr("LoRaWAN Class"));
-            emit LTEMSelected(false);
-            emit radioChange(XEV_TYPE_LORAWAN);
+            if (rules) {
+                m_technology = XEV_TYPE_LORAWAN;
+                if (m_classChoice == 16 || m_classChoice == 32)
+                    m_classSelectable = false;
+                emit LTEMSelected(false);
+                emit radioChange(XEV_TYPE_LORAWAN);
+            }
         } else if (item == ItemSigfox) {
-            m_technology = XEV_TYPE_SIGFOX;
             ui->comboBoxZone->clear();
             ui->comboBoxZone->addItem(tr("RCZ1"), 0x10);
             ui->comboBoxZone->setItemData(0, KindZone, KindRole);
             ui->labelZone->setText(tr("Sigfox Zone"));
-            emit LTEMSelected(false);
-            emit radioChange(XEV_TYPE_SIGFOX);
+            if (rules) {
+                m_technology = XEV_TYPE_SIGFOX;
+                emit LTEMSelected(false);
+                emit radioChange(XEV_TYPE_SIGFOX);
+            }
         } else if (item == ItemLtem) {
-            m_technology = XEV_TYPE_LTEM;
             setSecondRowVisible(false);
             setChannelRowVisible(false);
             ui->pushButton_MQTTConfig->show();
             ui->progressBar->setValue(0);
             ui->progressBar->show();
             ui->checkBox_GPS->show();
-            emit LTEMSelected(true);
-            emit radioChange(XEV_TYPE_LTEM);
+            if (rules) {
+                m_technology = XEV_TYPE_LTEM;
+                emit LTEMSelected(true);
+                emit radioChange(XEV_TYPE_LTEM);
+            }
         } else if (isLocal(item)) {
-            m_technology = XEV_TYPE_LORAWAN;
             fillSecondList(KindSf, m_classChoice);
             ui->labelZone->setText(tr("Spreading Factor"));
+            if (rules)
+                m_technology = XEV_TYPE_LORAWAN;
         }
-        emit wdgRadioXevTypeChanged();
+        if (rules)
+            emit wdgRadioXevTypeChanged();
         ui->comboBoxRadioChannel->setEnabled(false);
         ui->comboBoxZone->setEnabled(true);
     }
@@ -587,7 +611,6 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
         ui->comboBoxRadioChannel->setEnabled(false);
         ui->comboBoxZone->setEnabled(true);
     }
-    emit wdgRadioModeChange();
 }
 
 // ---- Record codec ------------------------------------------------------------------

@@ -97,6 +97,7 @@ private:
     void fillSecondList(int kind, quint32 classChoice);
     void selectSecondItem(int kind, int code);
     void fillPlan(bool loRa);
+    void showModeRows(int item, bool rules);
     void lookUpChannel(const QByteArray &record);
     void selectModeSilently(int index);
     QByteArray builtRecord() const;

@@ -387,16 +387,23 @@ void TestOrqList::builtInRowsFallBackAndTranslate()
     list.addBuiltIn(28, 0, 0x100, 14, "Irrigation", picture("no_such_picture.png"),
                     config("NOPE/none.oqf"));
     list.addBuiltIn(41, 0, 0x100, 14, "Pilot wire", picture("ORQ_QUIRO.png"), config("x.oqf"));
-    QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(list.imageAt(0), OrqList::unknownImage());
     QCOMPARE(list.imageAt(1), picture("ORQ_QUIRO.png"));
     // The configuration path is kept as given, present or not.
     QCOMPARE(list.defaultConfigAt(0), config("NOPE/none.oqf"));
-    // Translated when added; the text stays in that language afterwards.
     QCOMPARE(list.descriptionAt(0), QStringLiteral("Irrigation"));
     QCOMPARE(list.descriptionAt(1), QStringLiteral("Fil pilote"));
     QCOMPARE(list.description(41, 0x100, 14), QStringLiteral("Fil pilote"));
+
+    // The catalogue outlives a language restart: its texts follow the language now installed.
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(list.descriptionAt(1), QStringLiteral("Pilot wire"));
+    QCOMPARE(list.description(41, 0x100, 14), QStringLiteral("Pilot wire"));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCOMPARE(OrqList::instance()->description(40, 0x100, 14), QStringLiteral("Fil pilote"));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(OrqList::instance()->description(40, 0x100, 14), QStringLiteral("Pilot wire"));
 }
 
 void TestOrqList::descriptionsHaveFrench()

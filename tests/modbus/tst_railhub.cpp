@@ -883,6 +883,11 @@ void TestRailHub::defaultConfig()
     page->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(written(page.get()), defaults);
+    // The default channel is one of the plan's: the channel list shows it.
+    auto *channel = page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioChannel"));
+    QVERIFY(channel);
+    QVERIFY(channel->currentIndex() >= 0);
+    QVERIFY(channel->currentText().startsWith(QStringLiteral("Channel 1 ")));
 }
 
 QTEST_MAIN(TestRailHub)

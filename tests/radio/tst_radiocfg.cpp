@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 
 #include "device/OrqObject.h"
 #include "widgets/WdgRadioCfg.h"
@@ -35,6 +37,8 @@ private slots:
     void modeChangesWithoutTechnologySignals();
     void fskLocalModeAfterSigfox();
     void channelPlans();
+    void shownRowsHoldAValue_data();
+    void shownRowsHoldAValue();
     void gpsAndTechnology();
     void frenchTextsKeepTheCodes();
 };
@@ -128,18 +132,19 @@ void TestRadioCfg::setUp_data()
     const QStringList none;
     const QStringList zones{"RCZ1", "RCZ2", "RCZ3A", "RCZ3C", "RCZ4", "RCZ5", "RCZ6", "RCZ7", "Monarch"};
 
+    // The first item is shown with the rows it uses, filled; no row of another mode.
     QTest::newRow("type 1: no radio choice") << 1 << 16u << "LCT" << none << false << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 6: no radio choice") << 6 << 16u << "LCT" << none << false << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 3, every mode")
         << 3 << 16u << "LCT"
         << QStringList{"Sigfox", "Mode Local (Modulation FSK)", "Mode Compat FSK/Sigfox Repeater", "LTEM / NB-IOT"}
-        << true << false << true << "Sigfox Zone" << none;
+        << true << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 10 without local mode: no channel row")
         << 10 << 16u << "C" << QStringList{"Sigfox", "Mode Compat FSK/Sigfox Repeater"}
         << true << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 5, both classes")
         << 5 << 0u << "L" << QStringList{"LoRaWAN", "Mode Local (LoRa P2P)"}
-        << true << true << true << "LoRaWAN Class" << QStringList{"Class A", "Class C"};
+        << true << true << false << "LoRaWAN Class" << QStringList{"Class A", "Class C"};
     QTest::newRow("type 5, class A only")
         << 5 << 16u << "C" << QStringList{"LoRaWAN", "Mode Compat Lora/LoraWan Repeater"}
         << true << true << false << "LoRaWAN Class" << QStringList{"Class A"};
@@ -149,15 +154,19 @@ void TestRadioCfg::setUp_data()
     QTest::newRow("type 11 zones")
         << 11 << 16u << "LC"
         << QStringList{"Sigfox", "Mode Local (Modulation FSK)", "Mode Compat FSK/Sigfox Repeater"}
-        << true << true << true << "Sigfox Zone" << zones;
+        << true << true << false << "Sigfox Zone" << zones;
     QTest::newRow("type 13")
         << 13 << 16u << "LT"
         << QStringList{"LoRaWAN", "Sigfox", "Mode Local (LoRa P2P)", "LTEM / NB-IOT"}
-        << true << true << true << "Sigfox Zone" << none;
+        << true << true << false << "LoRaWAN Class" << QStringList{"Class A"};
+    QTest::newRow("type 14, both classes")
+        << 14 << 0u << "L" << QStringList{"Mode Local (LoRa P2P)"}
+        << true << true << true << "Spreading Factor"
+        << QStringList{"SF7", "SF8", "SF9", "SF10", "SF11", "SF12"};
     QTest::newRow("type 14, class choice 0: LTE-M only")
-        << 14 << 0u << "T" << QStringList{"LTEM / NB-IOT"} << true << true << true << "Sigfox Zone" << none;
+        << 14 << 0u << "T" << QStringList{"LTEM / NB-IOT"} << true << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 14, class choice 0, no LTE-M: nothing")
-        << 14 << 0u << "" << none << true << true << true << "Sigfox Zone" << none;
+        << 14 << 0u << "" << none << true << false << false << "Sigfox Zone" << none;
     QTest::newRow("type 12: LTE-M only") << 12 << 16u << "LCT" << QStringList{"LTEM / NB-IOT"}
         << true << true << true << "Sigfox Zone" << none;
 }
@@ -190,9 +199,15 @@ void TestRadioCfg::setUp()
     QCOMPARE(!b.child("labelChannel")->isHidden(), channelRow);
     QCOMPARE(b.panel->findChild<QLabel *>("labelZone")->text(), label);
     QCOMPARE(itemTexts(b.second()), second);
-    QVERIFY(b.child("pushButton_MQTTConfig")->isHidden());
-    QVERIFY(b.child("checkBox_GPS")->isHidden());
-    QVERIFY(b.child("progressBar")->isHidden());
+    if (secondRow && !second.isEmpty())
+        QVERIFY(b.second()->currentIndex() >= 0);
+    if (channelRow && type != 12)
+        QVERIFY(b.channels()->currentIndex() >= 0);
+    // The modem's rows go with the LTE-M item on the types whose rules show them.
+    const bool modem = (type == 13 || type == 14) && selected(b.modes()) == "LTEM / NB-IOT";
+    QCOMPARE(!b.child("pushButton_MQTTConfig")->isHidden(), modem);
+    QCOMPARE(!b.child("checkBox_GPS")->isHidden(), modem);
+    QCOMPARE(!b.child("progressBar")->isHidden(), modem);
     // The first item is selected without running the mode rules.
     QCOMPARE(modeChanges.count(), 0);
     QCOMPARE(radioChanges.count(), 0);
@@ -717,6 +732,67 @@ void TestRadioCfg::channelPlans()
     QCOMPARE(ch->itemText(8), QString("Channel 28 (863.35 Mhz) FSK Modulation"));
     QCOMPARE(ch->itemText(181), QString("Channel 557 (869.9625 Mhz) FSK Modulation"));
     QCOMPARE(ch->itemData(8, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::green));
+}
+
+void TestRadioCfg::shownRowsHoldAValue_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("record"); // hex, empty for none read
+    QTest::addColumn<QString>("written"); // what an apply without edit writes
+
+    // The rows of the selected mode only, each with the value held.
+    QTest::newRow("gateway V2, nothing read") << 14 << 16u << "L" << "" << "10";
+    QTest::newRow("gateway V2, LoRaWAN read") << 14 << 16u << "L" << "00" << "00";
+    QTest::newRow("LoRaWAN module with local mode, nothing read") << 5 << 16u << "LC" << "" << "00";
+    QTest::newRow("LoRaWAN module with local mode, LoRaWAN read") << 5 << 16u << "LC" << "00" << "00";
+    QTest::newRow("LoRaWAN module, local read") << 5 << 16u << "LC" << "911000" << "911000";
+    QTest::newRow("hub, nothing read: a channel of the plan") << 14 << 0u << "L" << "" << "710100";
+    QTest::newRow("hub, local read") << 14 << 0u << "L" << "c12c00" << "c12c00";
+    QTest::newRow("Sigfox module with local mode, nothing read") << 11 << 16u << "LC" << "" << "00";
+    QTest::newRow("Sigfox module, zone read") << 11 << 16u << "LC" << "20" << "20";
+}
+
+void TestRadioCfg::shownRowsHoldAValue()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+    QFETCH(QString, record);
+    QFETCH(QString, written);
+
+    // In a window as a page holds it, so that the widths are laid out.
+    QWidget window;
+    Bench b(type, classChoice, flags);
+    auto *layout = new QVBoxLayout(&window);
+    b.page.setParent(&window);
+    layout->addWidget(&b.page);
+    new QVBoxLayout(&b.page);
+    b.page.layout()->addWidget(b.panel);
+    if (!record.isEmpty()) {
+        if (hasTechnology(type))
+            b.panel->setRadioTechnology(1);
+        b.panel->setRadioConfigBytes(QByteArray::fromHex(record.toLatin1()));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (QComboBox *box : {b.modes(), b.second(), b.channels()}) {
+        if (box->isHidden())
+            continue;
+        QVERIFY2(box->currentIndex() >= 0 && !box->currentText().isEmpty(),
+                 qPrintable(box->objectName()));
+        // No list shows less than its text.
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        const QSize text(box->fontMetrics().horizontalAdvance(box->currentText()),
+                         box->fontMetrics().height());
+        const int needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, box).width();
+        QVERIFY2(box->width() >= needed,
+                 qPrintable(QStringLiteral("%1 %2 < %3").arg(box->currentText()).arg(box->width()).arg(needed)));
+    }
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), written.toLatin1());
 }
 
 void TestRadioCfg::gpsAndTechnology()

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -9,6 +10,7 @@
 #include "ShellRig.h"
 #include "app/AppStartup.h"
 #include "app/MainWindow.h"
+#include "app/WdgPickOrq.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 
@@ -32,6 +34,7 @@ private slots:
     void otherLanguageYesRestarts();
     void storedLanguageTranslatesFromStart_data();
     void storedLanguageTranslatesFromStart();
+    void catalogueFollowsLanguageAfterRestart();
     void aboutBox();
     void updateCheckOnRequestOnly();
 
@@ -272,6 +275,54 @@ void TestWindowForm::storedLanguageTranslatesFromStart()
     }
     // The window's catalogues leave with it.
     QCOMPARE(QCoreApplication::translate("MainWindow", "File"), QStringLiteral("File"));
+}
+
+// The catalogue lives for the whole process, the language only for one pass of the
+// restart loop: the picker's cards and a page's header follow each restart, both ways.
+void TestWindowForm::catalogueFollowsLanguageAfterRestart()
+{
+    struct Pass
+    {
+        QString card;   // the first card: the first catalogue row, model 25
+        QString header; // an offline page of model 40
+        QString next;   // the language then chosen, empty for none
+    };
+    const Pass passes[] = {
+        {"Temperature humidity monitoring", "Pilot wire", "fr"},
+        {"Surveillance de temp\u00e9rature et d'humidit\u00e9", "Fil pilote", "en"},
+        {"Temperature humidity monitoring", "Pilot wire", QString()},
+    };
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("en"));
+    for (const Pass &pass : passes) {
+        MainWindow w(nullptr, m_rig->factories());
+        // The recording page warns of the default file's parameters it does not know.
+        ModalHelper modal;
+        w.show();
+        QCoreApplication::processEvents();
+        auto *card = w.findChild<QLabel *>(QStringLiteral("label_orqDescription"));
+        QVERIFY(card);
+        QCOMPARE(card->text(), pass.card);
+
+        auto *picker = w.findChild<WdgPickOrq *>();
+        QVERIFY(picker);
+        emit picker->OnOrqPicked(40, 0, 0x100, 14);
+        QVERIFY(w.currentPage());
+        auto *header = w.findChild<QLabel *>(QStringLiteral("label_DeviceDescription"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), pass.header);
+        if (pass.next.isEmpty())
+            break;
+
+        modal.answer(QMessageBox::Yes);
+        QTimer::singleShot(0, &w, [&] { languageAction(w, pass.next)->trigger(); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        safety.start(5000);
+        const int code = QApplication::exec();
+        safety.stop();
+        QCOMPARE(code, AppStartup::RestartCode);
+    }
 }
 
 void TestWindowForm::aboutBox()

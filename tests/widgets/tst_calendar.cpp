@@ -3,8 +3,11 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "support/ModalHelper.h"
@@ -22,6 +25,7 @@ private slots:
     void states();
     void secondStateWithoutTitle_data();
     void secondStateWithoutTitle();
+    void longTabTitlesShowWhole();
     void hoursAndMinutes();
     void timesPastTheDayKeptUntilEdited_data();
     void timesPastTheDayKeptUntilEdited();
@@ -297,6 +301,52 @@ void TestCalendar::secondStateWithoutTitle()
     QTEST(checkedNames(f.list("listWidget_State2")), "shown");
     // The second state passes through the dialog unchanged.
     QCOMPARE(int(f.okAndRead().state2), state2);
+}
+
+namespace {
+
+// The look of platforms whose tab bars cut long titles short.
+class ElidingTabsStyle : public QProxyStyle
+{
+public:
+    ElidingTabsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_TabBar_ElideMode)
+            return Qt::ElideRight;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
+
+// The presence page's titles, in both languages: the dialog is as wide as its tabs,
+// whatever the platform's look does with long titles.
+void TestCalendar::longTabTitlesShowWhole()
+{
+    const QString previous = QApplication::style()->objectName();
+    QApplication::setStyle(new ElidingTabsStyle);
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(previous); });
+    for (const QStringList &titles :
+         {QStringList{"Mode inside program range", "Mode outside program range"},
+          QStringList{"Mode dans la plage du programme", "Mode hors de la plage du programme"}}) {
+        dlgOutCalendarCfg dlg;
+        dlg.widget()->setOutputs(ValveOutput.constData(), ValveOutput.size(), false, titles[0],
+                                 titles[1]);
+        dlg.widget()->showProgram();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        // As small as the user may make it (or a small screen opens it).
+        dlg.resize(1, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTabBar *bar = child<QTabWidget>(dlg.widget(), "tabWidget")->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const int text = bar->fontMetrics().horizontalAdvance(titles[i]);
+            QVERIFY2(bar->tabRect(i).width() > text, qPrintable(titles[i]));
+            QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(titles[i]));
+        }
+    }
 }
 
 void TestCalendar::hoursAndMinutes()

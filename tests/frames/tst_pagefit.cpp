@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+
+#include "Artifacts.h"
+#include "app/AppStartup.h"
+#include "app/MainWindow.h"
+#include "app/WdgPickOrq.h"
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// Every catalogue row opened offline fits the main window at its smallest size, in
+// every language: the window does not grow, and no label, button or combo shows less
+// than its text, on any tab.
+class TestPageFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyRowFits_data();
+    void everyRowFits();
+    void cleanup();
+
+private:
+    MainWindow *window(const QString &language);
+
+    SettingsSandbox *m_settings = nullptr;
+    ModalHelper *m_modal = nullptr;
+    MainWindow *m_window = nullptr;
+    QString m_language;
+};
+
+namespace {
+
+const QSize Smallest(1281, 840);
+
+QString plain(QString text)
+{
+    // A mnemonic's ampersand takes no room; a doubled one shows one.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Width a control needs to show its whole text; 0 when it has none to show.
+int neededWidth(QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->wordWrap() || label->text().isEmpty()
+            || !label->pixmap(Qt::ReturnByValue).isNull())
+            return 0;
+        return label->minimumSizeHint().width();
+    }
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        auto *button = static_cast<QAbstractButton *>(w);
+        return button->text().isEmpty() ? 0 : button->sizeHint().width();
+    }
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        if (button->text().isEmpty())
+            return 0;
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return fm.horizontalAdvance(plain(button->text())) + icon
+            + 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 2;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->isEditable() || combo->currentText().isEmpty())
+            return 0;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        opt.currentText = combo->currentText();
+        opt.frame = combo->hasFrame();
+        // Measured as the combo measures its items.
+        QSize text(fm.boundingRect(combo->currentText()).width(), fm.height());
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            text.rwidth() += combo->iconSize().width() + 4;
+        return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, combo).width();
+    }
+    return 0;
+}
+
+// Controls shown now whose width is below what their text needs.
+QStringList cutControls(QWidget *top)
+{
+    QStringList cut;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top))
+            continue;
+        const int needed = neededWidth(w);
+        if (needed > 0 && w->width() < needed) {
+            const QString text = qobject_cast<QComboBox *>(w)
+                ? static_cast<QComboBox *>(w)->currentText()
+                : w->property("text").toString();
+            cut << QStringLiteral("%1 %2 \"%3\" %4 < %5")
+                       .arg(QLatin1String(w->metaObject()->className()), w->objectName(), text)
+                       .arg(w->width())
+                       .arg(needed);
+        }
+    }
+    return cut;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Checks the shown tabs, then each tab of each tab widget shown, tab widgets inside
+// tabs included.
+void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &where)
+{
+    settle();
+    for (const QString &c : cutControls(top)) {
+        const QString fault = where + QLatin1Char(' ') + c;
+        if (!faults->contains(fault))
+            faults->append(fault);
+    }
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisibleTo(top))
+            continue;
+        // Only the tab widgets directly under root's shown part; nested ones come
+        // with their tab.
+        QWidget *up = tabs->parentWidget();
+        bool nested = false;
+        while (up && up != root) {
+            if (qobject_cast<QTabWidget *>(up))
+                nested = true;
+            up = up->parentWidget();
+        }
+        if (nested)
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            visitTabs(tabs->widget(i), top, faults, where + QLatin1Char('/') + tabs->tabText(i));
+        }
+        tabs->setCurrentIndex(was);
+    }
+}
+
+} // namespace
+
+void TestPageFit::initTestCase()
+{
+    AppStartup::setIdentity();
+    AppStartup::applyLook();
+    m_settings = new SettingsSandbox;
+    // Boxes an offline page may raise (a default file's warning) are closed.
+    m_modal = new ModalHelper;
+}
+
+void TestPageFit::cleanupTestCase()
+{
+    delete m_window;
+    delete m_modal;
+    delete m_settings;
+}
+
+MainWindow *TestPageFit::window(const QString &language)
+{
+    if (m_window && m_language == language)
+        return m_window;
+    delete m_window;
+    QSettings().setValue(QStringLiteral("Language"), language);
+    MainWindow::Factories f;
+    f.usbHid = [](QWidget *, bool *flag) -> OrqObject * {
+        if (flag)
+            *flag = false;
+        return nullptr;
+    };
+    f.serial = f.usbHid;
+    f.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
+        *flag = true;
+        return nullptr;
+    };
+    f.offline = createOfflinePage;
+    f.updateUrl.clear();
+    m_window = new MainWindow(nullptr, f);
+    m_language = language;
+    m_window->show();
+    return m_window;
+}
+
+void TestPageFit::everyRowFits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (const char *language : {"en", "fr"}) {
+        for (int i = 0; i < list->count(); ++i) {
+            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
+                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+                << QString::fromLatin1(language) << i;
+        }
+    }
+}
+
+void TestPageFit::everyRowFits()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+    const OrqList *list = OrqList::instance();
+    // The picker offers the models reporting 96 on the card of 32.
+    const int orqType = list->orqTypeAt(row) == 96 ? 32 : int(list->orqTypeAt(row));
+
+    MainWindow *w = window(language);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(Smallest);
+    settle();
+    QCOMPARE(w->size(), Smallest);
+    auto *picker = w->findChild<WdgPickOrq *>();
+    QVERIFY(picker);
+    emit picker->OnOrqPicked(orqType, int(list->orqSubTypeAt(row)), list->minRevAt(row),
+                             int(list->nebTypeAt(row)));
+    QPointer<OrqObject> page = w->currentPage();
+    QVERIFY(page);
+    settle();
+    QCOMPARE(w->size(), Smallest);
+
+    // Pictures for a reviewer, on request.
+    if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
+        Artifacts::grab(w, QStringLiteral("fit_%1").arg(QString::fromLatin1(QTest::currentDataTag()))
+                               .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")),
+                                        QStringLiteral("_")));
+
+    QStringList faults;
+    visitTabs(page, w, &faults, QString());
+    QCOMPARE(w->size(), Smallest);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::cleanup()
+{
+    // Back to the start page for the next row, whatever this one found.
+    if (!m_window || !m_window->currentPage())
+        return;
+    QPointer<OrqObject> page = m_window->currentPage();
+    auto *close = m_window->findChild<QPushButton *>(QStringLiteral("pushButton_close"));
+    QVERIFY(close);
+    close->click();
+    QTRY_VERIFY(!m_window->currentPage());
+    QTRY_VERIFY(!page);
+}
+
+QTEST_MAIN(TestPageFit)
+#include "tst_pagefit.moc"
