@@ -10,7 +10,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 
-#include "Artifacts.h"
+#include "support/Artifacts.h"
 #include "app/AppStartup.h"
 #include "app/MainWindow.h"
 #include "app/WdgPickOrq.h"
