@@ -50,6 +50,8 @@ private slots:
     void counterQuestion_data();
     void counterQuestion();
     void questionDuringSetValues();
+    void readOverEarlierModes_data();
+    void readOverEarlierModes();
     void mirrorQuestion();
     void sigfoxMinimumPeriod_data();
     void sigfoxMinimumPeriod();
@@ -325,7 +327,7 @@ void TestRailDio16::inputByte_data()
     QTest::newRow("mirror 30 on RAILD21") << 17 << 0x140 << 1 << 0x5E << "Mirror" << "Up" << "Rising" << 0x5E;
     // Values the combos cannot show are written back as the device holds them.
     QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "Rising/Falling" << 0x17;
-    QTest::newRow("mode 26 leaves the mode") << 14 << 0x140 << 2 << 0xBA << "Disable" << "Down" << "Falling" << 0xBA;
+    QTest::newRow("mode 26 shows no mode") << 14 << 0x140 << 2 << 0xBA << "" << "Down" << "Falling" << 0xBA;
     QTest::newRow("counter 3 without trigger on RAILD21") << 17 << 0x140 << 2 << 0x05 << "" << "Up"
                                                           << "Rising/Falling" << 0x05;
     QTest::newRow("counter 5 before 1.2.0") << 9 << 0x110 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
@@ -590,6 +592,43 @@ void TestRailDio16::questionDuringSetValues()
     QCOMPARE(eventCombo(page.get(), 2)->currentText(), QStringLiteral("Disable"));
     QCOMPARE(writtenData(page.get(), 10).toHex(), QByteArray("c4"));
     QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("c0"));
+}
+
+void TestRailDio16::readOverEarlierModes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<QByteArray>("read");
+    // Bytes of inputs 1, 2, 3...: first shown on the page, then read over them.
+    QTest::newRow("counter moves to an earlier input") << 14 << hex("c0c0c4") << hex("c4c0c5");
+    QTest::newRow("mode without item over a counter") << 14 << hex("c4c0c0") << hex("d8c0c4");
+    QTest::newRow("counter moves, sixteen inputs") << 9 << hex("c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c9")
+                                                   << hex("c9c0c0c0c0c0c0c0c0c0c0c0c0c0c0c4");
+    QTest::newRow("mirror moves to the first input") << 17 << hex("c0d6") << hex("d6c2");
+}
+
+void TestRailDio16::readOverEarlierModes()
+{
+    // A device that holds each counter once is read without a question, whatever the
+    // page showed before: the modes about to be replaced are no conflict.
+    QFETCH(int, type);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, read);
+    auto page = offline(type, 0x156);
+    auto inputs = [](const QByteArray &bytes) {
+        QList<OrqParam> l;
+        for (int i = 0; i < bytes.size(); ++i)
+            l << OrqParam(quint8(10 + i), quint8(bytes.at(i)));
+        return l;
+    };
+    load(page.get(), inputs(shown));
+    QCOMPARE(boxes->count(), 0);
+    load(page.get(), inputs(read));
+    QVERIFY2(boxes->count() == 0, qPrintable(boxes->texts().join(QLatin1String(" | "))));
+    QByteArray out;
+    for (int i = 0; i < read.size(); ++i)
+        out += writtenData(page.get(), quint8(10 + i));
+    QCOMPARE(out.toHex(), read.toHex());
 }
 
 void TestRailDio16::mirrorQuestion()
