@@ -4,6 +4,7 @@
 #include "app/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <cmath>
@@ -144,7 +145,16 @@ void WdgThresholdCfg::hideFastSampling()
 void WdgThresholdCfg::setFastSamplingMax(int m)
 {
     auto *fast = ui->spinBox_FastSampling;
-    fast->setMaximum(m);
+    const int shown = fast->value();
+    {
+        // A maximum that follows another setting is no edit of the period and is not
+        // shared with the other panels.
+        const QSignalBlocker quiet(fast);
+        fast->setMaximum(m);
+    }
+    // A period read and not edited since stays as read when the maximum cuts it.
+    if (m_fastAsRead && !m_heldFast.on && fast->value() != shown)
+        m_heldFast.hold(shown, fast->value());
     // A period kept because the old maximum was too low is shown once it fits.
     const double kept = m_heldFast.value;
     if (m_heldFast.on && kept >= fast->minimum() && kept <= fast->maximum()) {
@@ -299,12 +309,14 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
         m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
+        m_fastAsRead = true;
         m_fastWhileOff.on = !ui->groupBox_threshold->isChecked();
         m_fastWhileOff.value = record.fastPeriod;
     } else {
         m_fastWhileOff.on = false;
         setFastSamplingCheckState(Qt::Unchecked);
         m_heldFast.on = false;
+        m_fastAsRead = false;
     }
     updateKeptMark();
     return result;
@@ -364,6 +376,8 @@ void WdgThresholdCfg::on_checkBox_Delta_clicked()
 
 void WdgThresholdCfg::on_fast_sampling_value_changed(int value)
 {
+    if (!m_limits->isLoading())
+        m_fastAsRead = false;
     edited(m_heldFast);
     emit fastSamplingValueChanged(uint(value));
 }

@@ -108,6 +108,8 @@ private:
     std::unique_ptr<ThresholdLimits> m_limits;
     bool extended = false;
     ThresholdLimits::Held m_heldFast;
+    // The fast period shows the record last read and nobody edited it since.
+    bool m_fastAsRead = false;
     ThresholdLimits::Held m_heldDeadTime;
     // A fast period read while the threshold is off: no control shows it.
     ThresholdLimits::Held m_fastWhileOff;
