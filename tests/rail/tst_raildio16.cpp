@@ -9,10 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "catalogue/OrqList.h"
 #include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -74,6 +76,8 @@ private slots:
     void noTickDuringAction();
     void offlinePage();
     void saveAndLoad();
+    void familyDefaults_data();
+    void familyDefaults();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -1062,6 +1066,53 @@ void TestRailDio16::saveAndLoad()
         QCOMPARE(now, saved);
     }
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailDio16::familyDefaults_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("neb");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const int type = int(list->orqTypeAt(i));
+        if (!OrqRailDio16::variant(type))
+            continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1 rev %2 radio %3")
+                                     .arg(type)
+                                     .arg(list->minRevAt(i), 0, 16)
+                                     .arg(list->nebTypeAt(i))))
+            << type << list->minRevAt(i) << int(list->nebTypeAt(i));
+    }
+}
+
+void TestRailDio16::familyDefaults()
+{
+    // Every row of the family opens offline with its default file: 250 ms bounce
+    // time, a statement every hour, a keep-alive every 4 days, OTAA pairing, no
+    // temperature offset and the shock alarm on.
+    QFETCH(int, type);
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+    auto page = offline(type, rev, neb);
+    page->loadDefaultConfig();
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(page->statusBar()->currentMessage(),
+             QStringLiteral("Load configuration from 'default', has succeeded !"));
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_BounceTime")->value(), 250);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_StatemenPeriodH")->value(), 1);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_StatemenPeriodM")->value(), 0);
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_KeepAlive")->currentText(),
+             QStringLiteral("Once every 4 days"));
+    QCOMPARE(child<QDoubleSpinBox>(page.get(), "doubleSpinBox_TmpOffset")->value(), 0.0);
+    if (neb == 5)
+        QCOMPARE(child<QComboBox>(page.get(), "comboBox_PairingMethod")->currentText(),
+                 QStringLiteral("OTAA - Over The Air Activation"));
+    if (OrqRailDio16::hasCalendars(rev))
+        QCOMPARE(child<QComboBox>(page.get(), "comboBox_ShocAlrmEN")->currentText(),
+                 QStringLiteral("Enable"));
+    for (int n = 1; n <= page->inputCount(); ++n)
+        QCOMPARE(writtenData(page.get(), quint8(9 + n)).toHex(), QByteArray("c0"));
 }
 
 QTEST_MAIN(TestRailDio16)
