@@ -236,6 +236,10 @@ const Setting settings[] = {
     {40, 36, "1e0438000303", true},
     {40, 13, "0000", true},
     {40, 5, "01", false},
+    // Water leak and irrigation: a statement every hour, which needs no warning about
+    // the radio's data rate.
+    {24, 20, "003c00", true},
+    {41, 20, "003c00", true},
 };
 
 void setModelDefaults(OrqObject *page, quint32 orqType)
