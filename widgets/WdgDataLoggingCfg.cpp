@@ -103,8 +103,9 @@ void WdgDataLoggingCfg::setEveryDayVisible(bool visible)
 {
     ui->checkBox_everyDay->setVisible(visible);
     ui->spinBox_EveryDay_Hour->setVisible(visible);
+    // The hour goes with the box: a checked box shown again keeps its hour editable.
     if (visible)
-        ui->spinBox_EveryDay_Hour->setEnabled(false);
+        ui->spinBox_EveryDay_Hour->setEnabled(ui->checkBox_everyDay->isChecked());
 }
 
 void WdgDataLoggingCfg::setCheckable(bool checkable)

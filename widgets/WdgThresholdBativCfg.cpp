@@ -53,6 +53,11 @@ WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int) { m_limits->edited(ThresholdLimits::Duration); });
     connect(ui->groupBox_FastTx, &QGroupBox::toggled, this, [this](bool) { editedTx(); });
+    // Whether a fast period kept while the threshold is off is written follows it too.
+    connect(ui->groupBox_threshold, &QGroupBox::toggled, this, [this](bool) {
+        if (!m_limits->isLoading())
+            m_fastWhileOff.on = false;
+    });
 }
 
 WdgThresholdBativCfg::~WdgThresholdBativCfg()
@@ -138,8 +143,12 @@ int WdgThresholdBativCfg::duration() const
 
 int WdgThresholdBativCfg::fastTxPeriod() const
 {
-    if (!isShownByPage(this) || !ui->groupBox_FastTx->isChecked()
-        || !ui->groupBox_threshold->isChecked())
+    if (!isShownByPage(this))
+        return 0;
+    // A fast period the device holds with its threshold off goes back as read.
+    if (m_fastWhileOff.on && !ui->groupBox_threshold->isChecked())
+        return int(m_fastWhileOff.value);
+    if (!ui->groupBox_FastTx->isChecked() || !ui->groupBox_threshold->isChecked())
         return 0;
     return m_heldTx.on ? m_heldTx.fast : ui->spinBox_FastSampling->value();
 }
@@ -168,7 +177,10 @@ int WdgThresholdBativCfg::setRecord(const BativThresholdRecord &r)
                            && ui->spinBox_AvgSampling->value() == r.avgSampling
                            && ui->spinBox_AvgPeriod->value() == r.avgPeriod;
         m_heldTx = {!shown, r.fastPeriod, r.avgSampling, r.avgPeriod};
+        m_fastWhileOff.on = !ui->groupBox_threshold->isChecked();
+        m_fastWhileOff.value = r.fastPeriod;
     } else {
+        m_fastWhileOff.on = false;
         // Fast transmission off: the spin boxes stay as they were, the periods read
         // are still what goes back to the device.
         setFastTxEnabled(false);
@@ -292,6 +304,8 @@ void WdgThresholdBativCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg
 
 void WdgThresholdBativCfg::editedTx()
 {
-    if (!m_limits->isLoading())
+    if (!m_limits->isLoading()) {
         m_heldTx.on = false;
+        m_fastWhileOff.on = false;
+    }
 }

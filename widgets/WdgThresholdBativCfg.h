@@ -79,6 +79,8 @@ private:
     Ui::WdgThresholdBativCfg *ui;
     std::unique_ptr<ThresholdLimits> m_limits;
     HeldTx m_heldTx;
+    // A fast period read while the threshold is off: no control shows it.
+    ThresholdLimits::Held m_fastWhileOff;
 };
 
 #endif

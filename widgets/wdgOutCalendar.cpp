@@ -107,6 +107,18 @@ void wdgOutCalendar::showProgram()
     showStateInList(ui->listWidget_State1, p.state1);
     showStateInList(ui->listWidget_State2, p.state2);
     m_shown = number;
+    m_startShown = startOnForm();
+    m_stopShown = stopOnForm();
+}
+
+quint16 wdgOutCalendar::startOnForm() const
+{
+    return quint16(ui->spinBox_start_hours->value() * 60 + ui->spinBox_start_minutes->value());
+}
+
+quint16 wdgOutCalendar::stopOnForm() const
+{
+    return quint16(ui->spinBox_stop_hours->value() * 60 + ui->spinBox_stop_minutes->value());
 }
 
 bool wdgOutCalendar::program(int index, quint8 *days, quint16 *start, quint16 *stop,
@@ -175,10 +187,13 @@ void wdgOutCalendar::saveUiToProgram(int number)
     if (!validIndex(number - 1))
         return;
     OutCalendarProgram &p = m_programs[number - 1];
-    p.start = quint16(ui->spinBox_start_hours->value() * 60 + ui->spinBox_start_minutes->value());
-    p.stop = quint16(ui->spinBox_stop_hours->value() * 60 + ui->spinBox_stop_minutes->value());
-
-    quint8 days = 0;
+    // A time past the day's end shows clipped: it is the program's only once edited.
+    if (number != m_shown || startOnForm() != m_startShown)
+        p.start = startOnForm();
+    if (number != m_shown || stopOnForm() != m_stopShown)
+        p.stop = stopOnForm();
+    // Bits past Sunday have no box and stay as they were.
+    quint8 days = quint8(p.days & ~quint8((1u << m_dayNames.size()) - 1));
     for (int i = 0; i < m_dayNames.size(); ++i) {
         const QListWidgetItem *item = findItem(ui->listWidget_weekdays, m_dayNames.at(i));
         if (item && item->checkState() == Qt::Checked)

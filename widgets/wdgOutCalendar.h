@@ -93,6 +93,8 @@ private:
     void singleChoiceClicked(QListWidget *list, QListWidgetItem *item);
     QListWidgetItem *findItem(const QListWidget *list, const QString &name) const;
     static bool validIndex(int index) { return index >= 0 && index < ProgramCount; }
+    quint16 startOnForm() const;
+    quint16 stopOnForm() const;
 
     Ui::wdgOutCalendar *ui;
     QVector<OutCalendarProgram> m_programs;
@@ -101,6 +103,10 @@ private:
     bool m_multiSelect = false;
     QStringList m_dayNames;
     int m_shown = 1;
+    // Start and stop as the form showed them for the program shown: a time it cannot
+    // show stays as given until one of its spin boxes changes.
+    quint16 m_startShown = 0;
+    quint16 m_stopShown = 0;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSpinBox>
 
@@ -66,11 +67,19 @@ void OrqPage::decodeRepeatFrame(const OrqParam &param)
     if (!m_repeat || m_repeat->id() != id)
         m_repeat = std::make_unique<ParamBinding>(
             ParamBinding(
-                id, -1, [general](const QByteArray &b) { general->setRepeatFrameBytes(b); },
+                id, RepeatFrameRecord::Size,
+                [general](const QByteArray &b) { general->setRepeatFrameBytes(b); },
                 [general]() { return general->repeatFrameBytes(); }, general)
                 .asRecord());
-    // A chunk is laid over the record as it is written.
-    m_repeat->decodeChunk(param);
+    if (param.index() != 0) {
+        // A chunk is laid over the record as it is written, within its two bytes.
+        m_repeat->decodeChunk(param);
+        return;
+    }
+    // A whole record replaces the previous one: retries and period, missing bytes 0.
+    QByteArray record = param.data().left(RepeatFrameRecord::Size);
+    record.append(QByteArray(RepeatFrameRecord::Size - record.size(), '\0'));
+    m_repeat->decode(OrqParam(id, record, quint8(0)));
 }
 
 OrqParam OrqPage::repeatFrameParam(quint8 id) const
@@ -163,7 +172,9 @@ void OrqPage::init()
         m_setup.radio->setDevice(this, m_setup.classChoice, m_setup.localModes,
                                  m_setup.compatRepeater, m_setup.lteOffered,
                                  m_setup.radioSeesOffline && isOffline(),
-                                 m_setup.loRaSigfoxSwitch && loRaSigfoxSwitchAllowed());
+                                 m_setup.loRaSigfoxSwitch
+                                     && (m_setup.loRaSigfoxSwitchByRevision
+                                         || loRaSigfoxSwitchAllowed()));
     if (m_setup.general && m_setup.identifyGeneral)
         m_setup.general->setDevice(nebType(), orqRev(), m_setup.minRevRepeat, m_setup.minRevLed);
 
@@ -241,6 +252,7 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
 
 void OrqPage::setValues(QList<OrqParam> &params)
 {
+    const QScopedValueRollback<bool> showing(m_showingValues, true);
     const bool fromDevice = m_readingDevice;
     m_readingDevice = false;
     m_valuesFromDevice = fromDevice;
@@ -323,6 +335,10 @@ void OrqPage::decodeTechnology(const OrqParam &param, bool fromDevice)
         deviceTechnology = technology;
         m_deviceTechnologyKnown = true;
     }
+    // The page follows the technology it reads, not only the one the radio panel's
+    // record makes it choose: what it writes for one technology alone depends on it.
+    if (m_setup.technologySlots && technology <= XEV_TYPE_OFF)
+        on_radioChange(WdgRadioXevType_t(technology));
 }
 
 void OrqPage::decodeLogging(const OrqParam &param)
@@ -415,7 +431,7 @@ OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, i
         l.frameSize = large ? (timestamp ? 47 : 51) : (timestamp ? 32 : 36);
         l.maxFramesByHour = 15;
         l.framesByHour = orqRev < setup.minRevFullRate ? 0 : 60;
-        l.extendedOff = setup.lteBranch;
+        l.extendedOff = setup.lteBranch && !setup.loRaWanKeepsExtended;
     } else if (switchable && technology == XEV_TYPE_LTEM && setup.lteBranch) {
         l.radio = LoggingLimits::Cellular;
         l.frameSize = timestamp ? 508 : 512;
@@ -443,7 +459,7 @@ void OrqPage::applyLoggingLimits()
     case LoggingLimits::LoRaWan:
         if (l.extendedOff) {
             logging->setExtended(false);
-            logging->setEveryDayVisible(false);
+            setEveryDayVisible(false);
             extendedLogging = false;
         }
         logging->setMaxFrameSize(l.frameSize);
@@ -495,7 +511,10 @@ void OrqPage::on_statementPeriodChanged()
 
 void OrqPage::on_fastSamplingPeriodChange(uint value)
 {
-    // Every threshold of the page shows the same fast transmission period.
+    // Every threshold of the page shows the same fast transmission period the user
+    // sets; each record read keeps its own.
+    if (m_showingValues)
+        return;
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
             t.panel->setFastSampling(int(value), false, Qt::Unchecked);
@@ -542,11 +561,20 @@ void OrqPage::_LTEMSelected(bool on)
         if (!self)
             return;
     }
+    // Without an id of its own, the extended record has no road: the page keeps
+    // writing the normal record under its usual id.
+    const bool extended = on && m_setup.extendedLoggingId != 0;
     if (m_setup.logging) {
-        m_setup.logging->setExtended(on);
-        m_setup.logging->setEveryDayVisible(on);
+        m_setup.logging->setExtended(extended);
+        setEveryDayVisible(extended);
     }
-    extendedLogging = on;
+    extendedLogging = extended;
+}
+
+void OrqPage::setEveryDayVisible(bool visible)
+{
+    // A hidden every-day box that is checked would lock the statement period.
+    m_setup.logging->setEveryDayVisible(visible || m_setup.everyDayAlwaysShown);
 }
 
 void OrqPage::on_preventOrqCommunications(bool prevent)

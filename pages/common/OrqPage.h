@@ -62,6 +62,9 @@ public:
         bool lteOffered = false;
         // Whether the radio panel may offer the LoRaWAN/Sigfox switch the device allows.
         bool loRaSigfoxSwitch = true;
+        // Whether that revision gate alone decides, whatever the device answers about
+        // the switch when it is identified.
+        bool loRaSigfoxSwitchByRevision = false;
         // Whether the page also listens to the radio panel's LTEMSelected(bool).
         bool connectLtemSignal = false;
         // Whether the radio panel is told that the page has no link; false lets a
@@ -95,6 +98,10 @@ public:
         bool loRaWanBySwitch = true;
         bool lteBranch = false;
         quint8 extendedLoggingId = 0;
+        // Whether LoRaWAN leaves the extended record as it is instead of switching it off.
+        bool loRaWanKeepsExtended = false;
+        // Whether the data-logging panel shows its every-day row whatever the record.
+        bool everyDayAlwaysShown = false;
 
         // Live values: poll interval, 0 for a page without live values.
         int pollIntervalMs = 0;
@@ -212,6 +219,9 @@ protected:
     // Whether the values setValues() is taking were just read from the device (not from
     // a file, frames or defaults).
     bool valuesFromDevice() const { return m_valuesFromDevice; }
+    // Whether setValues() is putting values on the controls: what their change
+    // signals report then is not the user's edit.
+    bool isShowingValues() const { return m_showingValues; }
 
     bool extendedLogging = false;
     bool preventCommunications = false;
@@ -221,6 +231,7 @@ protected:
 private:
     void connectPanels();
     void applyLoggingLimits();
+    void setEveryDayVisible(bool visible);
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
     void showLogging();
@@ -235,6 +246,7 @@ private:
     // Set between a read from the device and the setValues() that follows it.
     bool m_readingDevice = false;
     bool m_valuesFromDevice = false;
+    bool m_showingValues = false;
     // Timestamp setting the data-logging limits were last computed with.
     bool m_limitsTimestamp = false;
 };

@@ -87,6 +87,8 @@ void OrqBaryx::registerParams()
     bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
     bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
     bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
+    bind(threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize));
+    bind(threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize));
     if (late) {
         bind(gpsBinding(GpsActivated));
         bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
@@ -116,14 +118,6 @@ void OrqBaryx::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case Sensor1Threshold:
-        ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize)
-            .decode(param);
-        break;
-    case Sensor2Threshold:
-        ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize)
-            .decode(param);
-        break;
     case PressureThreshold:
         // Pascals, unscaled.
         ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.decode(param);
@@ -152,10 +146,8 @@ void OrqBaryx::getValues()
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
     addParam(bound(NumberOfSensor));
-    addParam(ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize)
-                 .encode());
-    addParam(ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize)
-                 .encode());
+    addParam(bound(Sensor1Threshold));
+    addParam(bound(Sensor2Threshold));
     addParam(ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.encode());
     addParam(bound(RtdType));
     addParam(bound(SensorsOffset));

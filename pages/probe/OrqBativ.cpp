@@ -181,14 +181,11 @@ void OrqBativ::registerParams()
         const quint8 id = panel == ui->wThreshold1 ? Probe1Threshold : Probe2Threshold;
         bind(ParamBinding(
                  id, BativThresholdRecord::Size,
-                 [this, panel](const QByteArray &b) {
+                 [panel](const QByteArray &b) {
                      BativThresholdRecord record;
                      if (!BativThresholdRecord::fromBytes(b, &record))
                          return;
-                     // The record shows as read: it is not pushed into the other panel.
-                     m_showingRecord = true;
                      panel->setRecord(record);
-                     m_showingRecord = false;
                  },
                  [panel]() { return panel->record().toBytes(); }, panel)
                  .asRecord());
@@ -388,7 +385,8 @@ void OrqBativ::on_statementPeriodChanged()
 
 void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)
 {
-    if (m_showingRecord)
+    // A record read shows as read: it is not pushed into the other panel.
+    if (isShowingValues())
         return;
     ui->wThreshold1->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
     ui->wThreshold2->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);

@@ -46,7 +46,6 @@ private:
 
     Ui::OrqBativ *ui;
     int m_previousEventMode = ModeDisable;
-    bool m_showingRecord = false;
 };
 
 #endif

@@ -119,6 +119,8 @@ OrqPage::Setup OrqKrion::setupForm()
     s.minRevFullRate = 0x100;
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtended;
+    s.loRaWanKeepsExtended = true;
+    s.everyDayAlwaysShown = orqRev() >= MinRevLte;
     s.pollIntervalMs = PollIntervalMs;
     return s;
 }

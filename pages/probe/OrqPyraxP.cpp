@@ -93,6 +93,8 @@ void OrqPyraxP::registerParams()
     bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
     bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
     bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
+    bind(threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()));
+    bind(threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()));
     if (late) {
         bind(gpsBinding(GpsActivated));
         bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
@@ -126,12 +128,6 @@ void OrqPyraxP::decodeValue(const OrqParam &param)
         if (isPlain(param, 1))
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
-    case Sensor1Threshold:
-        ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()).decode(param);
-        break;
-    case Sensor2Threshold:
-        ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()).decode(param);
-        break;
     case RepeatFrame:
         if (late)
             decodeRepeatFrame(param);
@@ -156,8 +152,8 @@ void OrqPyraxP::getValues()
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
     addParam(bound(NumberOfSensor));
-    addParam(ProbeRecords::Threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()).encode());
-    addParam(ProbeRecords::Threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()).encode());
+    addParam(bound(Sensor1Threshold));
+    addParam(bound(Sensor2Threshold));
     addParam(bound(RtdType));
     addParam(bound(SensorsOffset));
     addParam(bound(SensorsCoefficient));

@@ -146,6 +146,7 @@ void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev
     s.compatRepeater = true;
     s.lteOffered = false;
     s.loRaSigfoxSwitch = lateParams;
+    s.loRaSigfoxSwitchByRevision = true;
     // The device takes a new technology by itself.
     s.technologySlots = false;
     // The general panel shows all its rows.

@@ -159,27 +159,21 @@ ParamBinding heldByte(quint8 id, quint8 fallback)
         nullptr);
 }
 
-OrqParam Threshold::encode() const
+ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale)
 {
-    return OrqParam(m_id, m_panel->record(m_scale).toBytes(true).left(m_size), quint8(0));
-}
-
-bool Threshold::decode(const OrqParam &param) const
-{
-    ThresholdRecord record;
-    // The short form has no fast transmission period.
-    QByteArray bytes = param.data();
-    if (param.param() != m_id || !param.isBuf() || param.index() != 0 || bytes.size() != m_size) {
-        qCWarning(lcProbe) << "threshold" << param.param() << "of" << bytes.size()
-                           << "bytes at index" << param.index() << "ignored";
-        return false;
-    }
-    bytes.append(QByteArray(ThresholdRecord::Size - bytes.size(), '\0'));
-    if (!ThresholdRecord::fromBytes(bytes, &record, true))
-        return false;
-    // Limits the panel cannot take stay as shown and are written back as read.
-    m_panel->setRecord(record, m_scale);
-    return true;
+    return ParamBinding(
+               id, -1,
+               [panel, size, scale](const QByteArray &b) {
+                   // Missing bytes read as 0; what the form has no field for is not shown.
+                   QByteArray bytes = b.left(size);
+                   bytes.append(QByteArray(ThresholdRecord::Size - bytes.size(), '\0'));
+                   ThresholdRecord record;
+                   if (ThresholdRecord::fromBytes(bytes, &record, true))
+                       panel->setRecord(record, scale);
+               },
+               [panel, size, scale]() { return panel->record(scale).toBytes(true).left(size); },
+               panel)
+        .asRecord();
 }
 
 QByteArray counterSetData(quint32 value)

@@ -58,25 +58,10 @@ ParamBinding bounceTime(quint8 id, QSpinBox *spin);
 ParamBinding heldByte(quint8 id, quint8 fallback);
 
 // A temperature threshold record: high, low, hysteresis in °C x 100, duration, and the
-// fast transmission period unless the record is the 7-byte form of older firmware.
-class Threshold
-{
-public:
-    Threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale = 100.0)
-        : m_id(id), m_panel(panel), m_size(size), m_scale(scale)
-    {
-    }
-
-    OrqParam encode() const;
-    // False, with the panel as it was, for a record of another size or place.
-    bool decode(const OrqParam &param) const;
-
-private:
-    quint8 m_id;
-    WdgThresholdCfg *m_panel;
-    int m_size;
-    double m_scale;
-};
+// fast transmission period unless the record is the 7-byte form of older firmware
+// (`size`). A record of the other form, or of any other size, shows padded with zeros
+// or cut to the page's form and goes back as read until the panel is edited.
+ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale = 100.0);
 
 // Data of the counter-set command (system parameter 1): 0x11, counter 1, the value.
 QByteArray counterSetData(quint32 value);

@@ -307,6 +307,10 @@ void OrqAgrel::registerParams()
                 tr("Bad repeat unacquitted frame configuration"), true);
     defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
+    // The record of the cellular technology: a device carries it in chunks like the
+    // normal one, and files keep it under its own name.
+    defineParam(DataLoggingExtended, tr("Data logging extend"),
+                tr("Bad data logging extend configuration"), true);
     defineParam(CountersThreshold, tr("Counters threshold"),
                 tr("Bad counters threshold configuration"), true);
     defineParam(FirstInput, tr("Input 1"), tr("The setting of input 1 is bad"), false);

@@ -154,6 +154,14 @@
 <context>
     <name>OrqAgrel</name>
     <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+    <message>
         <source>Datalogging</source>
         <translation>Enregistrement</translation>
     </message>

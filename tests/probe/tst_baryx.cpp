@@ -37,6 +37,7 @@ private slots:
     void unshownValuesWrittenBack_data();
     void unshownValuesWrittenBack();
     void sensorsFollowTheirBoxes();
+    void shortThresholdKept();
     void loggingLimits_data();
     void loggingLimits();
     void frenchTexts();
@@ -242,6 +243,20 @@ void TestBaryx::unshownValuesWrittenBack()
     auto p = page(0x100, 14);
     load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
+}
+
+// A 7-byte record, the older probes' form, reads with no fast period and goes back as
+// read until edited.
+void TestBaryx::shortThresholdKept()
+{
+    auto p = page(0x110, 14);
+    load(p.get(), {OrqParam(23, hex("19")), OrqParam(22, hex("e8039cff140002"), quint8(0))});
+    auto *panel = child<WdgThresholdCfg>(p.get(), "wThreshold_temperature2");
+    QCOMPARE(panel->high(), 10.0);
+    QCOMPARE(panel->duration(), 2);
+    QCOMPARE(writtenData(p.get(), 22).toHex(), QByteArray("e8039cff140002"));
+    panel->setHigh(12.0);
+    QCOMPARE(writtenData(p.get(), 22).toHex(), QByteArray("b0049cff14000200"));
 }
 
 void TestBaryx::sensorsFollowTheirBoxes()

@@ -37,6 +37,7 @@ private slots:
     void unshownValuesWrittenBack_data();
     void unshownValuesWrittenBack();
     void ltemExtendedLogging();
+    void everyDayRowStays();
     void loggingLimits_data();
     void loggingLimits();
     void window_data();
@@ -277,6 +278,33 @@ void TestKrion::ltemExtendedLogging()
     QVERIFY(ids.contains(20) && !ids.contains(18));
     QCOMPARE(writtenData(p.get(), 20).size(), 3);
     QVERIFY(ids.contains(13));
+}
+
+// From 2.1.0 the every-day row stays whatever the timestamp does; a period read as
+// every day can be changed back to a statement period.
+void TestKrion::everyDayRowStays()
+{
+    auto p = page(0x210, 14);
+    auto *everyDay = child<QCheckBox>(p.get(), "checkBox_everyDay");
+    auto *hour = child<QSpinBox>(p.get(), "spinBox_EveryDay_Hour");
+    auto *periodHours = child<QSpinBox>(p.get(), "spinBox_StatemenPeriodH");
+    QVERIFY(everyDay->isVisibleTo(p.get()));
+    load(p.get(), {OrqParam(20, hex("000880"), quint8(0))});
+    QVERIFY(everyDay->isChecked());
+    QCOMPARE(hour->value(), 8);
+
+    auto *timestamp = child<QComboBox>(p.get(), "comboBox_Timestamp");
+    timestamp->setCurrentIndex(0);
+    QTest::keyClick(timestamp, Qt::Key_Down);
+    QCOMPARE(timestamp->currentText(), QStringLiteral("Enable"));
+    QVERIFY(everyDay->isVisibleTo(p.get()));
+    QVERIFY(hour->isEnabled());
+    QVERIFY(!periodHours->isEnabled());
+    QCOMPARE(writtenData(p.get(), 20).toHex(), QByteArray("000880"));
+
+    everyDay->click();
+    QVERIFY(periodHours->isEnabled());
+    QVERIFY(!hour->isEnabled());
 }
 
 void TestKrion::loggingLimits_data()

@@ -45,6 +45,8 @@ private slots:
     void unshownValuesWrittenBack();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
+    void thresholdOfTheOtherRevision_data();
+    void thresholdOfTheOtherRevision();
     void sensorsFollowTheirBoxes();
     void eventModeChannels();
     void loggingLimits_data();
@@ -358,8 +360,6 @@ void TestPyraxP::malformedValuesIgnored_data()
     QTest::newRow("long coefficients") << 0x110 << 26 << hex("e903e803e803");
     QTest::newRow("two-byte probes") << 0x110 << 23 << hex("1100");
     QTest::newRow("empty input") << 0x110 << 27 << QByteArray();
-    QTest::newRow("7-byte threshold from 1.0.1") << 0x110 << 21 << hex("d0070000320003");
-    QTest::newRow("8-byte threshold before 1.0.1") << 0x100 << 21 << hex("d007000032000305");
     QTest::newRow("short dead time") << 0x110 << 33 << hex("2c01");
 }
 
@@ -376,6 +376,43 @@ void TestPyraxP::malformedValuesIgnored()
     const QList<OrqParam> before = written(p.get());
     load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(written(p.get()), before);
+}
+
+void TestPyraxP::thresholdOfTheOtherRevision_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QByteArray>("edited");
+
+    // Before 1.0.1 the record has no fast period: an 8-byte one shows its first 7 bytes.
+    QTest::newRow("8 bytes before 1.0.1") << 0x100 << hex("d007000032000305") << 3
+                                          << hex("c4090000320003");
+    // From 1.0.1 a 7-byte one reads as if its fast period were 0.
+    QTest::newRow("7 bytes from 1.0.1") << 0x110 << hex("d0070000320003") << 3
+                                        << hex("c409000032000300");
+    QTest::newRow("7 bytes at 1.0.3") << 0x103 << hex("d0070000320002") << 2
+                                      << hex("c409000032000200");
+    QTest::newRow("9 bytes from 1.0.1") << 0x110 << hex("d00700003200030507") << 3
+                                        << hex("c409000032000305");
+}
+
+// A record of the other revision's size is shown and goes back as read until edited.
+void TestPyraxP::thresholdOfTheOtherRevision()
+{
+    QFETCH(int, rev);
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, edited);
+
+    auto p = page(rev, 5);
+    load(p.get(), {OrqParam(23, hex("11")), OrqParam(21, read, quint8(0))});
+    auto *panel = child<WdgThresholdCfg>(p.get(), "wThreshold1");
+    QCOMPARE(panel->high(), 20.0);
+    QCOMPARE(panel->hysteresis(), 0.5);
+    QTEST(panel->duration(), "duration");
+    QCOMPARE(writtenData(p.get(), 21).toHex(), read.toHex());
+    panel->setHigh(25.0);
+    QCOMPARE(writtenData(p.get(), 21).toHex(), edited.toHex());
 }
 
 void TestPyraxP::sensorsFollowTheirBoxes()
@@ -748,13 +785,22 @@ void TestPyraxP::defaultConfigs_data()
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("neb");
     QTest::addColumn<QString>("resource");
+    // Whether the file is what a fresh page of that revision writes; otherwise it is
+    // another revision's, which the page loads and writes back as it is.
+    QTest::addColumn<bool>("own");
 
     const QString prefix = QStringLiteral(":/orq/configs/PYRAxP/");
-    QTest::newRow("1.0.0 LoRaWAN") << 0x1 << 5 << prefix + "LW_PYRAxP-1.0.0.oqf";
-    QTest::newRow("1.0.0 Sigfox") << 0x1 << 3 << prefix + "SFU_PYRAxP-1.0.0.oqf";
-    QTest::newRow("1.0.0 Sigfox bidir") << 0x1 << 4 << prefix + "SFD_PYRAxP-1.0.0.oqf";
-    QTest::newRow("1.0.6 XEV") << 0x106 << 13 << prefix + "LW_XEV_PYRAxP-1.0.6.oqf";
-    QTest::newRow("1.1.0 XEV") << 0x110 << 14 << prefix + "LS_XEV_PYRAxP-1.1.0.oqf";
+    QTest::newRow("1.0.0 LoRaWAN") << 0x1 << 5 << prefix + "LW_PYRAxP-1.0.0.oqf" << true;
+    QTest::newRow("1.0.0 Sigfox") << 0x1 << 3 << prefix + "SFU_PYRAxP-1.0.0.oqf" << true;
+    QTest::newRow("1.0.0 Sigfox bidir") << 0x1 << 4 << prefix + "SFD_PYRAxP-1.0.0.oqf" << true;
+    QTest::newRow("1.1.0 LoRaWAN") << 0x100 << 5 << prefix + "LW_PYRAxP-1.1.0.oqf" << true;
+    QTest::newRow("1.1.0 Sigfox") << 0x100 << 3 << prefix + "SFU_PYRAxP-1.1.0.oqf" << true;
+    QTest::newRow("1.1.0 Sigfox bidir") << 0x100 << 4 << prefix + "SFD_PYRAxP-1.1.0.oqf" << true;
+    QTest::newRow("1.0.3 LoRaWAN") << 0x103 << 5 << prefix + "LW_PYRAxP-1.1.0.oqf" << false;
+    QTest::newRow("1.0.3 Sigfox") << 0x103 << 3 << prefix + "SFU_PYRAxP-1.1.0.oqf" << false;
+    QTest::newRow("1.0.3 Sigfox bidir") << 0x103 << 4 << prefix + "SFD_PYRAxP-1.1.0.oqf" << false;
+    QTest::newRow("1.0.6 XEV") << 0x106 << 13 << prefix + "LW_XEV_PYRAxP-1.0.6.oqf" << true;
+    QTest::newRow("1.1.0 XEV") << 0x110 << 14 << prefix + "LS_XEV_PYRAxP-1.1.0.oqf" << true;
 }
 
 void TestPyraxP::defaultConfigs()
@@ -762,16 +808,19 @@ void TestPyraxP::defaultConfigs()
     QFETCH(int, rev);
     QFETCH(int, neb);
     QFETCH(QString, resource);
+    QFETCH(bool, own);
 
     QCOMPARE(OrqList::instance()->defaultConfig(18, rev, quint32(neb)), resource);
     QVERIFY(QFile::exists(resource));
     auto p = page(rev, neb);
-    compareFile(p.get(), resource);
+    if (own)
+        compareFile(p.get(), resource);
     const int count = written(p.get()).size();
     p->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
     QCOMPARE(written(p.get()).size(), count);
+    compareFile(p.get(), resource);
 }
 
 QTEST_MAIN(TestPyraxP)

@@ -64,6 +64,7 @@ private slots:
 
     void readEditApply();
     void readThenApplyChangesNothing();
+    void cellularReadsTheExtendedRecord();
     void outputToggle_data();
     void outputToggle();
     void setCounters_data();
@@ -191,7 +192,7 @@ void TestAgrel::cleanup()
 void TestAgrel::registry()
 {
     auto page = offline();
-    const QList<quint8> registered = QList<quint8>{3, 4, 5, 11, 13, 14, 20, 21} + range(22, 29)
+    const QList<quint8> registered = QList<quint8>{3, 4, 5, 11, 13, 14, 19, 20, 21} + range(22, 29)
                                      + QList<quint8>{31, 32} + range(33, 48);
     QCOMPARE(page->paramNames().keys(), registered);
     QList<quint8> buffered;
@@ -199,7 +200,7 @@ void TestAgrel::registry()
         if (page->isParamBuffered(id))
             buffered << id;
     }
-    QCOMPARE(buffered, (QList<quint8>{4, 13, 20, 21} + range(33, 39)));
+    QCOMPARE(buffered, (QList<quint8>{4, 13, 19, 20, 21} + range(33, 39)));
 
     const QList<int> order = QList<int>{3, 4, 11, 20, 22, 45, 21, 26, 27, 28, 13, 5, 14, 33, 34, 35,
                                         36, 37, 38, 39, 41, 29, 31, 32, 40};
@@ -214,7 +215,8 @@ void TestAgrel::registry()
     QCOMPARE(page->paramErrorText(39), QString::fromUtf8("Setting for the Outputs Calendar n°7"));
     QCOMPARE(page->paramName(48), QStringLiteral("Pulse factor for input 4"));
     QCOMPARE(page->paramErrorText(29), QStringLiteral("Bad close associated output"));
-    QVERIFY(!page->isParamDefined(19));
+    // The extended record of the cellular technology.
+    QCOMPARE(page->paramName(19), QStringLiteral("Data logging extend"));
     QCOMPARE(page->encodeInput(4).param(), quint8(0));
     QCOMPARE(page->encodeInput(4).data(), hex("00"));
 }
@@ -819,6 +821,24 @@ void TestAgrel::readThenApplyChangesNothing()
                  QString::number(id) + ":" + before.value(id).toHex());
     QCOMPARE(dev->restartCount(), 0);
     QCOMPARE(boxes->count(), 0);
+}
+
+// On a cellular device the extended record travels as a record: it reads without a
+// box and goes back as it was.
+void TestAgrel::cellularReadsTheExtendedRecord()
+{
+    fillDevice(dev);
+    dev->setParam(5, hex("02"));
+    dev->setParam(19, hex("0102003c00"), true);
+    auto p = plug<OrqAgrel>(dev);
+    QCOMPARE(boxes->count(), 0);
+    QVERIFY(p->isLtemExtended());
+    QCOMPARE(writtenData(p.get(), 19).toHex(), QByteArray("0102003c00"));
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
+    QCOMPARE(p->apply(), 0);
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(dev->param(19).toHex(), QByteArray("0102003c00"));
+    QCOMPARE(deviceStore(dev), before);
 }
 
 void TestAgrel::outputToggle_data()

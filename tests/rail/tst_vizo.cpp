@@ -48,6 +48,7 @@ private slots:
     void plugReadEditApply();
     void readThenApplyChangesNothing();
     void technologyChangeRestartsNothing();
+    void cellularKeepsTheNormalRecord();
     void liveValues_data();
     void liveValues();
     void livePausedForModemTransfers();
@@ -457,6 +458,21 @@ void TestVizo::technologyChangeRestartsNothing()
     QCOMPARE(dev->param(5).toHex(), QByteArray("00"));
     QCOMPARE(dev->restartCount(), 0);
     QCOMPARE(boxes->count(), 0);
+}
+
+// The presence detector has no extended data-logging parameter: on a cellular device
+// it keeps the 3-byte record under parameter 20.
+void TestVizo::cellularKeepsTheNormalRecord()
+{
+    fillDevice(dev);
+    dev->setParam(5, hex("02"));
+    auto p = plug<OrqVIZO>(dev);
+    QVERIFY(!p->isExtendedLogging());
+    QCOMPARE(writtenData(p.get(), 20).toHex(), QByteArray("003c00"));
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
+    QCOMPARE(p->apply(), 0);
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(deviceStore(dev), before);
 }
 
 void TestVizo::liveValues_data()

@@ -28,6 +28,8 @@ private slots:
     void recordsThroughPanel();
     void probesShareTheirPeriods();
     void hiddenPanelIsOff();
+    void fastKeptWhileOffUntilEdited_data();
+    void fastKeptWhileOffUntilEdited();
 
 private:
     static void configure(WdgThresholdBativCfg &p)
@@ -243,8 +245,9 @@ void TestBativThreshold::recordsThroughPanel_data()
     // Periods that break the rules (0 s sampling) cannot be shown; nothing is changed on apply.
     const auto odd = rec(2500, 500, 50, 2, 10, 2, 0);
     QTest::newRow("zero sampling kept") << odd << 0 << true << odd;
+    // Threshold off: the fast period no control shows still goes back as read.
     const auto durationOff = rec(2500, 500, 50, 0, 10, 2, 10);
-    QTest::newRow("duration off") << durationOff << 0 << true << rec(2500, 500, 50, 0, 0, 2, 10);
+    QTest::newRow("duration off keeps the fast period") << durationOff << 0 << true << durationOff;
 }
 
 void TestBativThreshold::recordsThroughPanel()
@@ -312,6 +315,34 @@ void TestBativThreshold::hiddenPanelIsOff()
     QCOMPARE(probe->fastTxPeriod(), 0);
     QCOMPARE(probe->avgPeriod(), 2);
     QCOMPARE(probe->avgSampling(), 10);
+}
+
+void TestBativThreshold::fastKeptWhileOffUntilEdited_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("fast");
+    // Switching the threshold on shows the period read; switching fast transmission
+    // off writes none.
+    QTest::newRow("threshold switched on") << QStringLiteral("threshold") << 10;
+    QTest::newRow("fast transmission switched off") << QStringLiteral("fast") << 0;
+}
+
+void TestBativThreshold::fastKeptWhileOffUntilEdited()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, fast);
+    WdgThresholdBativCfg panel;
+    configure(panel);
+    panel.setRecord(rec(2500, 1000, 100, 0, 10, 2, 1));
+    QCOMPARE(panel.record().toBytes(), QByteArray::fromHex("c409e8036400000a21"));
+    auto *threshold = panel.findChild<QGroupBox *>(QStringLiteral("groupBox_threshold"));
+    auto *fastTx = panel.findChild<QGroupBox *>(QStringLiteral("groupBox_FastTx"));
+    if (edit == QLatin1String("threshold")) {
+        threshold->setChecked(true);
+    } else {
+        fastTx->setChecked(false);
+    }
+    QCOMPARE(panel.fastTxPeriod(), fast);
 }
 
 QTEST_MAIN(TestBativThreshold)

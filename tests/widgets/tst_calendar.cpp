@@ -23,6 +23,8 @@ private slots:
     void secondStateWithoutTitle_data();
     void secondStateWithoutTitle();
     void hoursAndMinutes();
+    void timesPastTheDayKeptUntilEdited_data();
+    void timesPastTheDayKeptUntilEdited();
     void closing_data();
     void closing();
     void outOfRangeIndexes();
@@ -166,7 +168,10 @@ void TestCalendar::days_data()
         << 0x41 << QStringList{"Monday", "Sunday"} << QStringList{"Tuesday", "Friday"} << 0x12;
     QTest::newRow("no day is still a program") << 0x00 << QStringList() << QStringList() << 0x00;
     QTest::newRow("every day") << 0x7F << week << week << 0x7F;
-    QTest::newRow("bit 7 is no day") << 0x80 << QStringList() << QStringList() << 0x00;
+    // Bit 7 is no day: no box shows it, and it stays as given.
+    QTest::newRow("bit 7 is no day, kept") << 0x80 << QStringList() << QStringList() << 0x80;
+    QTest::newRow("bit 7 kept beside edited days") << 0xC1 << QStringList{"Monday", "Sunday"}
+                                                   << QStringList{"Tuesday"} << 0x82;
     QTest::newRow("weekend unchanged") << 0x60 << QStringList{"Saturday", "Sunday"}
                                        << QStringList{"Saturday", "Sunday"} << 0x60;
 }
@@ -326,6 +331,42 @@ void TestCalendar::hoursAndMinutes()
     const OutCalendarProgram saved = f.okAndRead();
     QCOMPARE(int(saved.start), 8 * 60 + 5);
     QCOMPARE(int(saved.stop), 23 * 60 + 45);
+}
+
+void TestCalendar::timesPastTheDayKeptUntilEdited_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("savedStart");
+    QTest::addColumn<int>("savedStop");
+
+    // 2816 and 1500 minutes show as 24:00; Ok without an edit keeps them.
+    QTest::newRow("no edit") << 1500 << 2816 << QString() << 1500 << 2816;
+    QTest::newRow("stop edited, start kept") << 1500 << 2816 << "stop" << 1500 << 23 * 60;
+    QTest::newRow("start edited, stop kept") << 1500 << 2816 << "start" << 23 * 60 << 2816;
+    QTest::newRow("times within the day") << 480 << 1080 << QString() << 480 << 1080;
+}
+
+void TestCalendar::timesPastTheDayKeptUntilEdited()
+{
+    QFETCH(int, start);
+    QFETCH(int, stop);
+    QFETCH(QString, edit);
+
+    OutCalendarProgram p;
+    p.days = 0x7F;
+    p.start = quint16(start);
+    p.stop = quint16(stop);
+    p.state1 = 1;
+    Fixture f(PilotModes, false, p);
+    if (!edit.isEmpty())
+        child<QSpinBox>(f.cal, edit == "stop" ? "spinBox_stop_hours" : "spinBox_start_hours")
+            ->setValue(23);
+    const OutCalendarProgram saved = f.okAndRead();
+    QTEST(int(saved.start), "savedStart");
+    QTEST(int(saved.stop), "savedStop");
+    QCOMPARE(int(saved.days), 0x7F);
 }
 
 void TestCalendar::closing_data()
