@@ -486,7 +486,7 @@ int railShared(quint8 byte)
 
 // Every parameter of `base` holding another value the page could read: any code of a
 // byte, a boundary of a 16 or 32-bit field or of the form, a record with one byte
-// changed. Two DIN-rail inputs never share a counter or the mirror mode: a device
+// changed (or a few). Two DIN-rail inputs never share a counter or the mirror mode: a device
 // holding that makes the page ask which input keeps it, and the answer is an edit.
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed)
 {
@@ -511,10 +511,16 @@ Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limit
             values << limits;
             v = littleEndian(values.at(int(rnd.bounded(quint32(values.size())))), n);
         } else if (n > 0) {
+            // Every other list changes a few bytes, so that records differ from each
+            // other in more than one field (two thresholds with fast periods of their
+            // own).
             static const quint8 picks[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-            const int i = int(rnd.bounded(quint32(n)));
-            const int k = int(rnd.bounded(6u));
-            v[i] = char(k < 5 ? picks[k] : rnd.bounded(256));
+            const int changes = seed % 2 == 0 ? 1 : 1 + int(rnd.bounded(quint32(n)));
+            for (int c = 0; c < changes; ++c) {
+                const int i = int(rnd.bounded(quint32(n)));
+                const int k = int(rnd.bounded(6u));
+                v[i] = char(k < 5 ? picks[k] : rnd.bounded(256));
+            }
         }
         c[id] = p.isBuf() ? OrqParam(id, v, quint8(0)) : OrqParam(id, v);
     }
