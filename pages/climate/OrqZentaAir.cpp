@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "app/LogCategories.h"
@@ -335,6 +336,14 @@ void OrqZentaAir::setValues(QList<OrqParam> &params)
     OrqPage::setValues(params);
     loadingValues = false;
     applySamplingRange();
+    // The limit is for the user's edits: a period the device holds beyond it is shown
+    // cut and written back as read. The controls end as the limit left them, so the
+    // page has nothing to follow.
+    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
+    const QSignalBlocker quiet(logging);
+    const bool e = isExtendedLogging();
+    logging->setValues(logging->decodedPeriod(e), logging->decodedSamples(e),
+                       logging->decodedDepth(e), e);
 }
 
 void OrqZentaAir::decodeValue(const OrqParam &param)

@@ -247,6 +247,9 @@ OrqPage::Setup OrqAgrel::setupForm()
         w->hide();
     counterValueLabels[0]->setText(notAvailable());
     counterSourceLabels[0]->setText(notAvailable());
+    // No level is known before the first poll, and an offline page never polls.
+    for (QLabel *l : qAsConst(levelLabels))
+        l->setText(notAvailable());
 
     // Counter 1's flow-rate threshold: high and low only, within what the record holds
     // (a tenth of the rate in 16 bits); shown once input 1 counts.

@@ -2,6 +2,9 @@
 
 #include "ui_OrqRailDio16.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -462,6 +465,11 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
         selectText(eventCombos.at(n - 1), modeText(mode));
     else if ((value & 0x16) == 0x16)
         selectText(eventCombos.at(n - 1), trRail(Mirror));
+    else
+        // A mode without item shows nothing, as a code the combo does not offer does;
+        // the mode of an earlier read would stand for it and could clash with the
+        // other inputs. The byte is written back as read.
+        eventCombos.at(n - 1)->setCurrentIndex(-1);
     // The event-mode rules may have asked a question: the page may be gone.
     if (!self)
         return -1;
@@ -512,11 +520,28 @@ OrqParam OrqRailDio16::inputParam(int n) const
 
 // ---- Parameters --------------------------------------------------------------------------
 
+void OrqRailDio16::setValues(QList<OrqParam> &params)
+{
+    // An input's mode about to be replaced by the list is no conflict for the inputs
+    // shown before it; only modes the device really shares are questioned.
+    for (const OrqParam &p : params) {
+        const int n = p.param() - FirstInput + 1;
+        if (n >= 1 && n <= MaxInputs && isPlain(p, 1))
+            m_pendingInput[n - 1] = true;
+    }
+    QPointer<OrqRailDio16> self(this);
+    OrqPage::setValues(params);
+    if (!self)
+        return;
+    std::fill(std::begin(m_pendingInput), std::end(m_pendingInput), false);
+}
+
 void OrqRailDio16::decodeValue(const OrqParam &param)
 {
     const quint8 id = param.param();
     if (id >= FirstInput && id < FirstInput + MaxInputs) {
         const int n = id - FirstInput + 1;
+        m_pendingInput[n - 1] = false;
         if (!isPlain(param, 1)) {
             qCWarning(lcRail) << "input" << n << "setting of" << param.size() << "bytes ignored";
             return;
@@ -635,7 +660,7 @@ void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
         return;
     for (int k = 1; k <= MaxInputs; ++k) {
         QComboBox *other = eventCombos.at(k - 1);
-        if (other == sender || other->currentText() != text)
+        if (other == sender || other->currentText() != text || m_pendingInput[k - 1])
             continue;
         const QString title = counter ? tr("Counter already used") : tr("Mirror mode already used");
         const QString question =

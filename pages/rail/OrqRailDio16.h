@@ -55,6 +55,7 @@ public:
     OrqRailDio16(Comm *comm, QWidget *parent = nullptr);
     ~OrqRailDio16() override;
 
+    void setValues(QList<OrqParam> &params) override;
     void getValues() override;
 
     // The configuration byte of input n (1..16) as its combos show it; 0 outside.
@@ -150,6 +151,8 @@ private:
     HeldInput m_held[16];
     // Set when an exclusivity question moved the input's event mode.
     bool m_movedByQuestion[16] = {};
+    // Inputs the list being shown has yet to reach: what they show is about to go.
+    bool m_pendingInput[16] = {};
 };
 
 #endif

@@ -126,6 +126,22 @@ const Row rows[] = {
     {9, 0, 0x140, 5},
     {13, 0, 0x122, 5},
     {12, 0, 0x122, 5},
+    // The family from 1.5.0 on: LoRaWAN and worldwide Sigfox.
+    {17, 0, 0x150, 5},
+    {17, 0, 0x150, 11},
+    {17, 0, 0x156, 5},
+    {14, 0, 0x150, 5},
+    {14, 0, 0x150, 11},
+    {14, 0, 0x156, 5},
+    {11, 0, 0x150, 5},
+    {11, 0, 0x150, 11},
+    {11, 0, 0x156, 5},
+    {15, 0, 0x150, 5},
+    {15, 0, 0x150, 11},
+    {15, 0, 0x156, 5},
+    {9, 0, 0x150, 5},
+    {9, 0, 0x150, 11},
+    {9, 0, 0x156, 5},
     // Water-leak detector: the 1.0.4 files only.
     {24, 0, 0x104, 3},
     {24, 0, 0x104, 4},
@@ -224,6 +240,10 @@ const Setting settings[] = {
     {40, 36, "1e0438000303", true},
     {40, 13, "0000", true},
     {40, 5, "01", false},
+    // Water leak and irrigation: a statement every hour, which needs no warning about
+    // the radio's data rate.
+    {24, 20, "003c00", true},
+    {41, 20, "003c00", true},
 };
 
 void setModelDefaults(OrqObject *page, quint32 orqType)

@@ -343,14 +343,9 @@ void TestOrqList::absentConfigurationsAreNotResources()
         "HUMO/SFU_HUMO-1.0.8.oqf", "HUMO/SFD_HUMO-1.0.8.oqf", "HUMO/LW_HUMO-1.0.8.oqf",
         "HUMO/SFU_HUMO-1.1.0.oqf", "HUMO/SFD_HUMO-1.1.0.oqf", "HUMO/NW_HUMO-1.1.0.oqf",
         "MANO/SFU_MANO-1.0.0.oqf", "MANO/SFD_MANO-1.0.0.oqf", "MANO/LW_MANO-1.0.0.oqf",
-        "MANO/SFU_MANO-1.0.1.oqf", "MANO/SFD_MANO-1.0.1.oqf", "MANO/LW_MANO-1.0.1.oqf",
-        "RAILD21/LW_RAILD21-1.5.0.oqf", "RAILD21/SFWW_RAILD21-1.5.0.oqf", "RAILD21/LW_RAILD21-1.5.6.oqf",
-        "RAILD44/LW_RAILD44-1.5.0.oqf", "RAILD44/SFWW_RAILD44-1.5.0.oqf", "RAILD44/LW_RAILD44-1.5.6.oqf",
-        "RAILD80/LW_RAILDIO8-1.5.0.oqf", "RAILD80/SFWW_RAILDIO8-1.5.0.oqf", "RAILD80/LW_RAILDIO8-1.5.6.oqf",
-        "RAILD88/LW_RAILD88-1.5.0.oqf", "RAILD88/SFWW_RAILD88-1.5.0.oqf", "RAILD88/LW_RAILD88-1.5.6.oqf",
-        "RAILD160/LW_RAILDIO16-1.5.0.oqf", "RAILD160/SFWW_RAILDIO16-1.5.0.oqf",
-        "RAILD160/LW_RAILDIO16-1.5.6.oqf"};
-    QCOMPARE(QSet<QString>(absent.begin(), absent.end()).size(), 69);
+        "MANO/SFU_MANO-1.0.1.oqf", "MANO/SFD_MANO-1.0.1.oqf", "MANO/LW_MANO-1.0.1.oqf"};
+    // The DIN-rail rows from 1.5.0 on carry the family's default files of their own.
+    QCOMPARE(QSet<QString>(absent.begin(), absent.end()).size(), 54);
 
     const OrqList *list = OrqList::instance();
     int rows = 0;
@@ -367,8 +362,8 @@ void TestOrqList::absentConfigurationsAreNotResources()
         QVERIFY(!list->defaultConfig(list->orqTypeAt(i), list->minRevAt(i), list->nebTypeAt(i))
                      .isEmpty());
     }
-    QCOMPARE(named.size(), 69);
-    QCOMPARE(rows, 79);
+    QCOMPARE(named.size(), 54);
+    QCOMPARE(rows, 64);
 
     // A row whose file is not (yet) among the resources looks like a row without one.
     const QString zentax = list->defaultConfig(25, 0x100, 5);

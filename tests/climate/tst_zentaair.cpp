@@ -61,6 +61,8 @@ private slots:
     void loggingLimits();
     void sensorBoxes();
     void samplingRangeWithSelfCalibration();
+    void readPeriodBeyondSelfCalibrationLimit_data();
+    void readPeriodBeyondSelfCalibrationLimit();
     void loadAppliesSamplingRangeAtTheEnd();
     void statementPeriodLimitsCheckPeriod();
     void checkPeriodWithItsStatementPeriod_data();
@@ -742,6 +744,30 @@ void TestZentaAir::loadAppliesSamplingRangeAtTheEnd()
     QCOMPARE(hourMaximum(page.get()), 4);
     auto *logging = child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg");
     QCOMPARE(int(logging->statementPeriodMinutes()), 240);
+    // What the device holds goes back as read until the user edits the period.
+    QCOMPARE(writtenData(page.get(), 20).toHex(), QByteArray("032c01"));
+    setStatementPeriod(page.get(), 120);
+    QCOMPARE(writtenData(page.get(), 20).toHex(), QByteArray("037800"));
+}
+
+void TestZentaAir::readPeriodBeyondSelfCalibrationLimit_data()
+{
+    QTest::addColumn<QByteArray>("logging");
+    // One sample: at most an hour while the CO2 self-calibration runs.
+    QTest::newRow("127 min") << hex("007f00");
+    QTest::newRow("255 min") << hex("00ff00");
+    QTest::newRow("276 min") << hex("001401");
+}
+
+void TestZentaAir::readPeriodBeyondSelfCalibrationLimit()
+{
+    QFETCH(QByteArray, logging);
+    auto page = offline(0x109, 5);
+    load(page.get(), {OrqParam(35, hex("02")), OrqParam(20, logging, 0)});
+    QCOMPARE(writtenData(page.get(), 20).toHex(), logging.toHex());
+    // Read again over itself, as a second read of the same device.
+    load(page.get(), {OrqParam(35, hex("02")), OrqParam(20, logging, 0)});
+    QCOMPARE(writtenData(page.get(), 20).toHex(), logging.toHex());
 }
 
 void TestZentaAir::statementPeriodLimitsCheckPeriod()

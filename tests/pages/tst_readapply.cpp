@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 
 // Every page with a form, for every catalogue row: a configuration read and applied
@@ -23,6 +26,10 @@
 // bytes of the records set to their extremes. A page is loaded and written back.
 // Against an emulated device behind the serial link, the default configuration is
 // read and applied as a technician's first read and apply would.
+// A real device differs from the defaults in all its fields at once: seeded lists in
+// which every parameter holds another value the page could read are read by a new
+// page and then over what it shows, offline and over the serial link. Every present
+// default file loads into its page and is written back as it stands.
 class TestReadApply : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,12 @@ private slots:
     void offline();
     void device_data();
     void device();
+    void allFieldsVaried_data();
+    void allFieldsVaried();
+    void allFieldsVariedOverSerial_data();
+    void allFieldsVariedOverSerial();
+    void defaultFilesWriteBack_data();
+    void defaultFilesWriteBack();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -137,27 +150,31 @@ Config whole(const QList<OrqParam> &params)
     return c;
 }
 
+// A file's "params" as whole values.
+Config fileConfig(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Config();
+    const QJsonObject params =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("params")).toObject();
+    QList<OrqParam> list;
+    for (const QJsonValue &v : params) {
+        const QJsonObject e = v.toObject();
+        const quint8 id = quint8(e.value(QStringLiteral("param")).toInt());
+        const QByteArray data = QByteArray::fromHex(e.value(QStringLiteral("data")).toString().toLatin1());
+        list << (e.value(QStringLiteral("isBuf")).toBool()
+                     ? OrqParam(id, data, quint8(e.value(QStringLiteral("index")).toInt()))
+                     : OrqParam(id, data));
+    }
+    return whole(list);
+}
+
 // The row's default file, or what a fresh page writes when the row names none.
 Config defaults(int row, OrqObject *page)
 {
-    QFile file(OrqList::instance()->defaultConfigAt(row));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonObject params =
-            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("params")).toObject();
-        QList<OrqParam> list;
-        for (const QJsonValue &v : params) {
-            const QJsonObject e = v.toObject();
-            const quint8 id = quint8(e.value(QStringLiteral("param")).toInt());
-            const QByteArray data =
-                QByteArray::fromHex(e.value(QStringLiteral("data")).toString().toLatin1());
-            list << (e.value(QStringLiteral("isBuf")).toBool()
-                         ? OrqParam(id, data, quint8(e.value(QStringLiteral("index")).toInt()))
-                         : OrqParam(id, data));
-        }
-        if (!list.isEmpty())
-            return whole(list);
-    }
-    return whole(written(page));
+    const Config file = fileConfig(OrqList::instance()->defaultConfigAt(row));
+    return file.isEmpty() ? whole(written(page)) : file;
 }
 
 // Integers just inside and just beyond the page's spin boxes, read as plain counts
@@ -373,17 +390,22 @@ void TestReadApply::device_data()
     formRows();
 }
 
-void TestReadApply::device()
-{
-    QFETCH(int, row);
-    const Row r = rowAt(row);
-    Config base;
-    {
-        auto page = offlinePage(r);
-        QVERIFY(page);
-        base = defaults(row, page.get());
-    }
+namespace {
 
+// A device holds every parameter its page writes (a revision may write more than the
+// file it shares with an earlier one): `values` over what a new page writes.
+Config heldByDevice(const Config &values, OrqObject *page)
+{
+    Config c = whole(written(page));
+    for (const OrqParam &p : values)
+        c[p.param()] = p;
+    return c;
+}
+
+// A device of the row holding `held`, read over the serial link and applied back
+// untouched: what changed on it goes to `d`, with the boxes shown meanwhile.
+void serialReadApply(const Row &r, const Config &held, ModalHelper *boxes, Differences *d)
+{
     EmulatedDevice dev('u');
     dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
                     QByteArray::fromHex("0102030405060708"),
@@ -392,7 +414,7 @@ void TestReadApply::device()
     for (quint8 command = 20; command <= 34; ++command)
         dev.setLiveValue(command, QByteArray(2, '\0'));
     dev.setLiveValue(28, QByteArray(1, '\0'));
-    for (const OrqParam &p : base)
+    for (const OrqParam &p : held)
         dev.setParam(p.param(), p.data(), p.isBuf());
 
     EmulatorPty pty(&dev);
@@ -401,6 +423,7 @@ void TestReadApply::device()
     std::unique_ptr<OrqObject> page(connectSerial(nullptr, nullptr));
     setSerialPortNameProvider(nullptr);
     QVERIFY2(page, "the serial factory built no page for the row's identity");
+    boxes->clear();
     QCOMPARE(page->reload(), 0);
 
     QMap<quint8, QByteArray> before;
@@ -409,12 +432,274 @@ void TestReadApply::device()
     dev.clearWrites();
     QCOMPARE(page->apply(), 0);
     QVERIFY(!dev.writes().isEmpty());
-    Differences d;
     for (quint8 id : dev.paramIds()) {
         if (dev.param(id) != before.value(id))
-            d.add(page.get(), id, before.value(id), dev.param(id), QStringLiteral("device"));
+            d->add(page.get(), id, before.value(id), dev.param(id), QStringLiteral("device"));
     }
+    for (const QString &text : boxes->texts())
+        d->own << QStringLiteral("box: %1").arg(text);
     QCOMPARE(dev.restartCount(), 0);
+}
+
+} // namespace
+
+void TestReadApply::device()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config base;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        base = heldByDevice(defaults(row, page.get()), page.get());
+    }
+    Differences d;
+    serialReadApply(r, base, boxes.get(), &d);
+    if (QTest::currentTestFailed())
+        return;
+    report(d);
+}
+
+namespace {
+
+// Seeded lists a row is read with: each new page reads four, one over the other.
+const quint32 ListsPerRow = 16;
+const quint32 ListsPerPage = 4;
+
+bool railFamily(quint32 orqType)
+{
+    static const QList<quint32> types = {9, 11, 12, 13, 14, 15, 17};
+    return types.contains(orqType);
+}
+
+// The counter (its event-mode code) or the mirror mode (22) a DIN-rail input byte
+// takes, 0 for none.
+int railShared(quint8 byte)
+{
+    const int mode = byte & 0x1F;
+    if (mode >= 3 && mode <= 18)
+        return mode;
+    if (mode >= 22 && (byte & 0x16) == 0x16)
+        return 22;
+    return 0;
+}
+
+// Every parameter of `base` holding another value the page could read: any code of a
+// byte, a boundary of a 16 or 32-bit field or of the form, a record with one byte
+// changed (or a few). Two DIN-rail inputs never share a counter or the mirror mode: a device
+// holding that makes the page ask which input keeps it, and the answer is an edit.
+Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    Config c;
+    QSet<int> shared;
+    for (const OrqParam &p : base) {
+        const quint8 id = p.param();
+        QByteArray v = p.data();
+        const int n = v.size();
+        if (!p.isBuf() && n == 1) {
+            const bool input = railFamily(orqType) && id >= 10 && id <= 25;
+            do {
+                v = QByteArray(1, char(rnd.bounded(256)));
+            } while (input && railShared(quint8(v.at(0))) != 0
+                     && shared.contains(railShared(quint8(v.at(0)))));
+            if (input)
+                shared.insert(railShared(quint8(v.at(0))));
+        } else if (!p.isBuf() && (n == 2 || n == 4)) {
+            const qint64 top = n == 2 ? 0xFFFF : 0xFFFFFFFFLL;
+            QList<qint64> values = {0, 1, 0x7F, 0x80, 0xFF, 0x100, top / 2, top / 2 + 1, top - 1, top};
+            values << limits;
+            v = littleEndian(values.at(int(rnd.bounded(quint32(values.size())))), n);
+        } else if (n > 0) {
+            // Every other list changes a few bytes, so that records differ from each
+            // other in more than one field (two thresholds with fast periods of their
+            // own).
+            static const quint8 picks[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+            const int changes = seed % 2 == 0 ? 1 : 1 + int(rnd.bounded(quint32(n)));
+            for (int c = 0; c < changes; ++c) {
+                const int i = int(rnd.bounded(quint32(n)));
+                const int k = int(rnd.bounded(6u));
+                v[i] = char(k < 5 ? picks[k] : rnd.bounded(256));
+            }
+        }
+        c[id] = p.isBuf() ? OrqParam(id, v, quint8(0)) : OrqParam(id, v);
+    }
+    return c;
+}
+
+QString describe(const Config &c)
+{
+    QStringList out;
+    for (const OrqParam &p : c)
+        out << QStringLiteral("%1=%2").arg(p.param()).arg(QString::fromLatin1(p.data().toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+// The last row of each page class: it has the most parameters of its family.
+void familyRows()
+{
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    QMap<QString, int> last;
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (!page || written(page.get()).isEmpty())
+            continue;
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it)
+        QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))))
+            << it.value();
+}
+
+} // namespace
+
+void TestReadApply::allFieldsVaried_data()
+{
+    formRows();
+}
+
+void TestReadApply::allFieldsVaried()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const Config base = defaults(row, page.get());
+    const QList<qint64> limits = formLimits(page.get());
+
+    boxes->clear();
+    Differences d;
+    for (quint32 k = 0; k < ListsPerRow; ++k) {
+        if (k % ListsPerPage == 0 && k > 0) {
+            page = offlinePage(r);
+            QVERIFY(page);
+        }
+        const Config varied = allVaried(base, r.orqType, limits, quint32(row) * 100 + k);
+        QList<OrqParam> l = asList(varied);
+        page->setValues(l);
+        const int before = d.own.size();
+        compareWritten(page.get(), varied, QStringLiteral("list %1").arg(k), &d);
+        if (d.own.size() > before)
+            d.own << QStringLiteral("  list %1 read: %2").arg(k).arg(describe(varied));
+    }
+    // Values read in are shown as they are, never questioned.
+    for (const QString &text : boxes->texts())
+        d.own << QStringLiteral("box: %1").arg(text);
+    report(d);
+}
+
+void TestReadApply::allFieldsVariedOverSerial_data()
+{
+    familyRows();
+}
+
+void TestReadApply::allFieldsVariedOverSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config varied;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        varied = heldByDevice(allVaried(defaults(row, page.get()), r.orqType,
+                                        formLimits(page.get()), quint32(row) * 100 + 99),
+                              page.get());
+    }
+    Differences d;
+    serialReadApply(r, varied, boxes.get(), &d);
+    if (QTest::currentTestFailed())
+        return;
+    if (!d.own.isEmpty())
+        d.own << QStringLiteral("  read: %1").arg(describe(varied));
+    report(d);
+}
+
+namespace {
+
+int fileIdentity(const QString &path, const char *key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return QJsonDocument::fromJson(file.readAll())
+        .object()
+        .value(QStringLiteral("orq"))
+        .toObject()
+        .value(QLatin1String(key))
+        .toInt(-1);
+}
+
+int fileNebType(const QString &path)
+{
+    return fileIdentity(path, "nebType");
+}
+
+int fileRevision(const QString &path)
+{
+    return fileIdentity(path, "orqRev");
+}
+
+} // namespace
+
+void TestReadApply::defaultFilesWriteBack_data()
+{
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    QSet<QString> files;
+    QSet<QString> loaded;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString path = list->defaultConfigAt(i);
+        if (!QFile::exists(path))
+            continue;
+        files.insert(path);
+        // A row naming the file of another radio module is refused, and says so.
+        if (fileNebType(path) != int(list->nebTypeAt(i)))
+            continue;
+        loaded.insert(path);
+        QTest::newRow(qPrintable(tagOf(rowAt(i)) + QLatin1Char(' ') + path.section(QLatin1Char('/'), -1)))
+            << i;
+    }
+    // Every file has a row of its own radio module to load into.
+    QVERIFY(!files.isEmpty());
+    QCOMPARE(loaded, files);
+}
+
+void TestReadApply::defaultFilesWriteBack()
+{
+    QFETCH(int, row);
+    Row r = rowAt(row);
+    // Devices reporting 96 are variants of the model 32 and open as such.
+    if (r.orqType == 96)
+        r.orqType = 32;
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const QString path = OrqList::instance()->defaultConfigAt(row);
+    const Config file = fileConfig(path);
+    QVERIFY(!file.isEmpty());
+
+    boxes->clear();
+    QFile f(path);
+    QVERIFY(page->loadFromFile(&f, true) > 0);
+    QVERIFY2(boxes->count() == 0, qPrintable(boxes->texts().join(QLatin1String(" | "))));
+    QCOMPARE(PageKit::status(page.get()),
+             QStringLiteral("Load configuration from 'default', has succeeded !"));
+
+    // Every value of the file is written as it stands, and nothing else.
+    Differences d;
+    const Config out = whole(written(page.get()));
+    for (const OrqParam &p : file) {
+        const QByteArray now = out.contains(p.param()) ? out.value(p.param()).data() : QByteArray("<none>");
+        if (now != p.data())
+            d.add(page.get(), p.param(), p.data(), now, QStringLiteral("file"));
+    }
+    // A later revision sharing the file may write parameters the file does not know.
+    if (fileRevision(path) == int(r.orqRev)) {
+        for (const OrqParam &p : out) {
+            if (!file.contains(p.param()))
+                d.add(page.get(), p.param(), QByteArray("<none>"), p.data(), QStringLiteral("file"));
+        }
+    }
     report(d);
 }
 

@@ -34,6 +34,8 @@ private slots:
     void keepAlive_data();
     void keepAlive();
     void checkPeriodFixed();
+    void fastPeriodReadWithShorterStatement_data();
+    void fastPeriodReadWithShorterStatement();
     void loggingLimits_data();
     void loggingLimits();
     void fillingBar_data();
@@ -256,6 +258,29 @@ void TestNivo::checkPeriodFixed()
     QCOMPARE(writtenData(p.get(), 23).toHex(), QByteArray("0c"));
     load(p.get(), {OrqParam(23, hex("1e"))});
     QCOMPARE(writtenData(p.get(), 23).toHex(), QByteArray("0c"));
+}
+
+void TestNivo::fastPeriodReadWithShorterStatement_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QByteArray>("logging");
+    QTest::addColumn<QByteArray>("threshold");
+    // The statement period the same read brings is shorter than the fast period.
+    QTest::newRow("127 min, statement 1 min") << 0x100 << hex("800100") << hex("f40114000a00017f");
+    QTest::newRow("128 min, statement 10 min") << 0x120 << hex("000a00") << hex("f40114000a000180");
+    QTest::newRow("255 min, no statement period") << 0x109 << hex("000000") << hex("f40114000a0001ff");
+}
+
+void TestNivo::fastPeriodReadWithShorterStatement()
+{
+    QFETCH(int, rev);
+    QFETCH(QByteArray, logging);
+    QFETCH(QByteArray, threshold);
+    auto p = page(rev);
+    // An earlier read left a statement period that the fast period fits under.
+    load(p.get(), {OrqParam(20, hex("00ff00"), quint8(0))});
+    load(p.get(), {OrqParam(20, logging, quint8(0)), OrqParam(21, threshold, quint8(0))});
+    QCOMPARE(writtenData(p.get(), 21).toHex(), threshold.toHex());
 }
 
 void TestNivo::loggingLimits_data()

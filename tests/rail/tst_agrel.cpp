@@ -967,7 +967,9 @@ void TestAgrel::offlinePageSendsNothing()
     child<QLineEdit>(page.get(), "counter1_SetValue")->setText(QStringLiteral("5"));
     child<QPushButton>(page.get(), "pushButton_resetCounter")->click();
     page->on_toggleOutput(0);
-    QCOMPARE(child<QLabel>(page.get(), "input1_State")->text(), QStringLiteral("TextLabel"));
+    // No level before a poll: the offline page says so rather than show a placeholder.
+    for (const char *name : {"input1_State", "input2_State", "input3_State", "input4_State"})
+        QCOMPARE(child<QLabel>(page.get(), name)->text(), QStringLiteral("N/A"));
     QCOMPARE(boxes->count(), 0);
 
     // A live page polls every 2 s.
@@ -1014,18 +1016,25 @@ void TestAgrel::shippedDefaults()
     auto page = offline();
     const QList<OrqParam> own = written(page.get());
 
-    // The file holds what a new page writes.
+    // The file holds what a new page writes, with a statement every hour.
     const QJsonObject params = fileParams(path);
     QCOMPARE(params.size(), own.size());
+    QList<OrqParam> shipped;
     for (const OrqParam &p : own) {
         const QJsonObject e = params.value(page->paramName(p.param())).toObject();
         QCOMPARE(e.value(QStringLiteral("param")).toInt(), int(p.param()));
-        QCOMPARE(e.value(QStringLiteral("data")).toString(), QString::fromLatin1(p.data().toHex()));
+        const QByteArray data = p.param() == 20 ? hex("003c00") : p.data();
+        QCOMPARE(e.value(QStringLiteral("data")).toString(), QString::fromLatin1(data.toHex()));
+        shipped << (p.isBuf() ? OrqParam(p.param(), data, p.index()) : OrqParam(p.param(), data));
     }
     auto loaded = offline();
     OrqList::instance()->describe(loaded.get());
     loaded->loadDefaultConfig();
-    QCOMPARE(written(loaded.get()), own);
+    QCOMPARE(written(loaded.get()), shipped);
+    QCOMPARE(status(loaded.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
+    // A configuration of ours needs no warning about the radio.
+    auto *logging = child<QWidget>(loaded.get(), "widgetDataLoggingCfg");
+    QVERIFY(!child<QLabel>(logging, "label_warning")->isVisibleTo(loaded.get()));
     QCOMPARE(boxes->count(), 0);
 }
 

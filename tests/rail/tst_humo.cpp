@@ -877,14 +877,21 @@ void TestHumo::defaultConfigs()
     if (!shipped)
         return;
 
-    // The shipped file holds what the page starts with, value for value.
+    // The shipped file holds what the page starts with, value for value, but for a
+    // statement every hour.
     auto p = page(rev, neb);
-    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
+    const QString logging = QString::fromLatin1(writtenData(p.get(), 20).toHex());
+    QCOMPARE(differsFromFile(p.get(), resource),
+             QStringList{QStringLiteral("20:%1 (file 003c00)").arg(logging)});
     const int count = written(p.get()).size();
     p->loadDefaultConfig();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
     QCOMPARE(written(p.get()).size(), count);
+    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
+    // A configuration of ours needs no warning about the radio.
+    auto *panel = child<QWidget>(p.get(), "widgetDataLoggingCfg");
+    QVERIFY(!child<QLabel>(panel, "label_warning")->isVisibleTo(p.get()));
 }
 
 QTEST_MAIN(TestHumo)

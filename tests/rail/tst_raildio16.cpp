@@ -9,10 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "catalogue/OrqList.h"
 #include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -50,6 +52,8 @@ private slots:
     void counterQuestion_data();
     void counterQuestion();
     void questionDuringSetValues();
+    void readOverEarlierModes_data();
+    void readOverEarlierModes();
     void mirrorQuestion();
     void sigfoxMinimumPeriod_data();
     void sigfoxMinimumPeriod();
@@ -72,6 +76,8 @@ private slots:
     void noTickDuringAction();
     void offlinePage();
     void saveAndLoad();
+    void familyDefaults_data();
+    void familyDefaults();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -325,7 +331,7 @@ void TestRailDio16::inputByte_data()
     QTest::newRow("mirror 30 on RAILD21") << 17 << 0x140 << 1 << 0x5E << "Mirror" << "Up" << "Rising" << 0x5E;
     // Values the combos cannot show are written back as the device holds them.
     QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "Rising/Falling" << 0x17;
-    QTest::newRow("mode 26 leaves the mode") << 14 << 0x140 << 2 << 0xBA << "Disable" << "Down" << "Falling" << 0xBA;
+    QTest::newRow("mode 26 shows no mode") << 14 << 0x140 << 2 << 0xBA << "" << "Down" << "Falling" << 0xBA;
     QTest::newRow("counter 3 without trigger on RAILD21") << 17 << 0x140 << 2 << 0x05 << "" << "Up"
                                                           << "Rising/Falling" << 0x05;
     QTest::newRow("counter 5 before 1.2.0") << 9 << 0x110 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
@@ -590,6 +596,43 @@ void TestRailDio16::questionDuringSetValues()
     QCOMPARE(eventCombo(page.get(), 2)->currentText(), QStringLiteral("Disable"));
     QCOMPARE(writtenData(page.get(), 10).toHex(), QByteArray("c4"));
     QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("c0"));
+}
+
+void TestRailDio16::readOverEarlierModes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<QByteArray>("read");
+    // Bytes of inputs 1, 2, 3...: first shown on the page, then read over them.
+    QTest::newRow("counter moves to an earlier input") << 14 << hex("c0c0c4") << hex("c4c0c5");
+    QTest::newRow("mode without item over a counter") << 14 << hex("c4c0c0") << hex("d8c0c4");
+    QTest::newRow("counter moves, sixteen inputs") << 9 << hex("c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c9")
+                                                   << hex("c9c0c0c0c0c0c0c0c0c0c0c0c0c0c0c4");
+    QTest::newRow("mirror moves to the first input") << 17 << hex("c0d6") << hex("d6c2");
+}
+
+void TestRailDio16::readOverEarlierModes()
+{
+    // A device that holds each counter once is read without a question, whatever the
+    // page showed before: the modes about to be replaced are no conflict.
+    QFETCH(int, type);
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, read);
+    auto page = offline(type, 0x156);
+    auto inputs = [](const QByteArray &bytes) {
+        QList<OrqParam> l;
+        for (int i = 0; i < bytes.size(); ++i)
+            l << OrqParam(quint8(10 + i), quint8(bytes.at(i)));
+        return l;
+    };
+    load(page.get(), inputs(shown));
+    QCOMPARE(boxes->count(), 0);
+    load(page.get(), inputs(read));
+    QVERIFY2(boxes->count() == 0, qPrintable(boxes->texts().join(QLatin1String(" | "))));
+    QByteArray out;
+    for (int i = 0; i < read.size(); ++i)
+        out += writtenData(page.get(), quint8(10 + i));
+    QCOMPARE(out.toHex(), read.toHex());
 }
 
 void TestRailDio16::mirrorQuestion()
@@ -1023,6 +1066,53 @@ void TestRailDio16::saveAndLoad()
         QCOMPARE(now, saved);
     }
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailDio16::familyDefaults_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("neb");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const int type = int(list->orqTypeAt(i));
+        if (!OrqRailDio16::variant(type))
+            continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1 rev %2 radio %3")
+                                     .arg(type)
+                                     .arg(list->minRevAt(i), 0, 16)
+                                     .arg(list->nebTypeAt(i))))
+            << type << list->minRevAt(i) << int(list->nebTypeAt(i));
+    }
+}
+
+void TestRailDio16::familyDefaults()
+{
+    // Every row of the family opens offline with its default file: 250 ms bounce
+    // time, a statement every hour, a keep-alive every 4 days, OTAA pairing, no
+    // temperature offset and the shock alarm on.
+    QFETCH(int, type);
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+    auto page = offline(type, rev, neb);
+    page->loadDefaultConfig();
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(page->statusBar()->currentMessage(),
+             QStringLiteral("Load configuration from 'default', has succeeded !"));
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_BounceTime")->value(), 250);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_StatemenPeriodH")->value(), 1);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_StatemenPeriodM")->value(), 0);
+    QCOMPARE(child<QComboBox>(page.get(), "comboBox_KeepAlive")->currentText(),
+             QStringLiteral("Once every 4 days"));
+    QCOMPARE(child<QDoubleSpinBox>(page.get(), "doubleSpinBox_TmpOffset")->value(), 0.0);
+    if (neb == 5)
+        QCOMPARE(child<QComboBox>(page.get(), "comboBox_PairingMethod")->currentText(),
+                 QStringLiteral("OTAA - Over The Air Activation"));
+    if (OrqRailDio16::hasCalendars(rev))
+        QCOMPARE(child<QComboBox>(page.get(), "comboBox_ShocAlrmEN")->currentText(),
+                 QStringLiteral("Enable"));
+    for (int n = 1; n <= page->inputCount(); ++n)
+        QCOMPARE(writtenData(page.get(), quint8(9 + n)).toHex(), QByteArray("c0"));
 }
 
 QTEST_MAIN(TestRailDio16)

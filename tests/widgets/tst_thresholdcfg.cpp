@@ -36,6 +36,8 @@ private slots:
     void linkedLimits();
     void durationAndFast();
     void fastPeriodKeptUntilItFits();
+    void fastPeriodReadThenCut_data();
+    void fastPeriodReadThenCut();
     void fastPeriodSharedBetweenPanels();
     void fastPeriodReadAboveTheStatementPeriod_data();
     void fastPeriodReadAboveTheStatementPeriod();
@@ -490,6 +492,31 @@ void TestThresholdCfg::fastPeriodKeptUntilItFits()
     // A statement period below it forces it down.
     panel.setFastSamplingMax(12);
     QCOMPARE(panel.fastSampling(), 12);
+}
+
+void TestThresholdCfg::fastPeriodReadThenCut_data()
+{
+    QTest::addColumn<int>("fastRead");
+    QTest::addColumn<int>("max");
+    QTest::newRow("127 under 1") << 127 << 1;
+    QTest::newRow("128 under 10") << 128 << 10;
+    QTest::newRow("255 under 0") << 255 << 0;
+}
+
+void TestThresholdCfg::fastPeriodReadThenCut()
+{
+    // A fast period the spin box could show when read, cut by a statement period that
+    // comes later in the same configuration, is written back as read.
+    WdgThresholdCfg panel;
+    configure(panel, {2, -40, 85, 0.01});
+    panel.setFastSamplingMax(255);
+    QFETCH(int, fastRead);
+    QFETCH(int, max);
+    panel.setRecord(rec(2500, 1000, 100, 2, quint8(fastRead)), 100);
+    QCOMPARE(panel.fastSampling(), fastRead);
+    panel.setFastSamplingMax(max, true);
+    QCOMPARE(panel.fastSampling(), fastRead);
+    QCOMPARE(int(panel.record(100).fastPeriod), fastRead);
 }
 
 void TestThresholdCfg::fastPeriodSharedBetweenPanels()
