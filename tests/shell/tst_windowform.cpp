@@ -60,6 +60,20 @@ static QAction *languageAction(MainWindow &w, const QString &code)
     return nullptr;
 }
 
+// Picks a language from the running event loop, as a user does; the loop's exit code,
+// 99 when nothing ended it.
+static int pickLanguageInLoop(MainWindow &w, const QString &code)
+{
+    QTimer::singleShot(0, &w, [&] { languageAction(w, code)->trigger(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(5000);
+    const int exitCode = QApplication::exec();
+    safety.stop();
+    return exitCode;
+}
+
 void TestWindowForm::initTestCase()
 {
     AppStartup::setIdentity();
@@ -236,14 +250,7 @@ void TestWindowForm::otherLanguageYesRestarts()
     w.show();
     ModalHelper modal;
     modal.answer(QMessageBox::Yes);
-    QTimer::singleShot(0, &w, [&] { languageAction(w, QStringLiteral("fr"))->trigger(); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    safety.start(5000);
-    const int code = QApplication::exec();
-    safety.stop();
-    QCOMPARE(code, AppStartup::RestartCode);
+    QCOMPARE(pickLanguageInLoop(w, QStringLiteral("fr")), AppStartup::RestartCode);
     QCOMPARE(QSettings().value(QStringLiteral("Language")).toString(), QStringLiteral("fr"));
 }
 
@@ -314,14 +321,7 @@ void TestWindowForm::catalogueFollowsLanguageAfterRestart()
             break;
 
         modal.answer(QMessageBox::Yes);
-        QTimer::singleShot(0, &w, [&] { languageAction(w, pass.next)->trigger(); });
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        safety.start(5000);
-        const int code = QApplication::exec();
-        safety.stop();
-        QCOMPARE(code, AppStartup::RestartCode);
+        QCOMPARE(pickLanguageInLoop(w, pass.next), AppStartup::RestartCode);
     }
 }
 
