@@ -391,7 +391,7 @@ void OrqList::describe(OrqObject *page) const
     OrqObject::CatalogueEntry entry;
     const int i = find(quint32(page->orqType()), page->orqRev(), quint32(page->nebType()));
     if (i >= 0) {
-        entry.description = m_descriptions.at(i);
+        entry.description = descriptionAt(i);
         entry.imagePath = m_images.at(i);
         entry.defaultConfig = m_defaultConfigs.at(i);
     }

@@ -332,6 +332,7 @@ OrqParam OrqZentaAir::nightModeParam() const
 
 void OrqZentaAir::setValues(QList<OrqParam> &params)
 {
+    const auto showing = showingValues();
     loadingValues = true;
     OrqPage::setValues(params);
     loadingValues = false;

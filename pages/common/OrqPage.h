@@ -2,6 +2,7 @@
 #define ORQPAGE_H
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QString>
 
 #include <map>
@@ -222,6 +223,12 @@ protected:
     // Whether setValues() is putting values on the controls: what their change
     // signals report then is not the user's edit.
     bool isShowingValues() const { return m_showingValues; }
+    // Held by a page whose own setValues() goes on setting controls after the common
+    // one: the rules it applies then are no edit either.
+    QScopedValueRollback<bool> showingValues()
+    {
+        return QScopedValueRollback<bool>(m_showingValues, true);
+    }
 
     bool extendedLogging = false;
     bool preventCommunications = false;

@@ -90,7 +90,9 @@ QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 std::unique_ptr<OrqRailDio16> offline(int type, int rev, int neb = 5)
 {
-    return std::make_unique<OrqRailDio16>(quint32(type), 0, quint32(rev), quint32(neb));
+    auto page = std::make_unique<OrqRailDio16>(quint32(type), 0, quint32(rev), quint32(neb));
+    OrqList::instance()->describe(page.get());
+    return page;
 }
 
 QList<OrqParam> written(OrqObject *page)

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QTest>
 
+#include "catalogue/OrqList.h"
+
 ShellRig::ShellRig()
 {
     // Something to read, so that showing a page raises no box.
@@ -25,6 +27,8 @@ static OrqObject *livePage(EmulatedDevice &device, QWidget *parent,
         delete page;
         return nullptr;
     }
+    // As the factory does: the page gets its catalogue row.
+    OrqList::instance()->describe(page);
     return page;
 }
 
@@ -60,7 +64,9 @@ MainWindow::Factories ShellRig::factories()
     };
     f.offline = [this](QWidget *parent, quint32 t, quint32 s, quint32 r, quint32 n) -> OrqObject * {
         ++offlineCalls;
-        return new RigPage(t, s, r, n, parent);
+        auto *page = new RigPage(t, s, r, n, parent);
+        OrqList::instance()->describe(page);
+        return page;
     };
     f.bleLink = [this](const QString &address) -> Comm * {
         bleLinkAddresses << address;
