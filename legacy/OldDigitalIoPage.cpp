@@ -196,6 +196,7 @@ void OldDigitalIoPage::dropHeld()
     for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
                                      &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
         held->held = false;
+    m_hiddenAddress = nullptr;
     m_period->drop();
 }
 
@@ -238,6 +239,7 @@ void OldDigitalIoPage::decode(const quint8 *image)
         unused.box->setValue(0);
         unused.keep(masterMirror ? image[ModemAddress] : image[RemoteAddress]);
         roleChanged(m_role->currentIndex());
+        m_hiddenAddress = &unused;
         m_mirrorPanel.hideAddresses();
         break;
     }
@@ -251,6 +253,12 @@ void OldDigitalIoPage::roleChanged(int index)
     m_mirrorModemLabel->setVisible(slaveMirror);
     m_mirrorRemote.box->setVisible(!slaveMirror);
     m_mirrorRemoteLabel->setVisible(!slaveMirror);
+    // The device's byte stood only for an address the role hid: once in view,
+    // what the box shows is what is written.
+    if (m_hiddenAddress && !m_hiddenAddress->box->isHidden()) {
+        m_hiddenAddress->held = false;
+        m_hiddenAddress = nullptr;
+    }
 }
 
 QString OldDigitalIoPage::encode(quint8 *image)

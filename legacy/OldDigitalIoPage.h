@@ -73,6 +73,8 @@ private:
     OldPulsa::HeldSpin m_masterModem, m_masterRemote, m_masterTimeout;
     OldPulsa::HeldSpin m_mirrorModem, m_mirrorRemote, m_mirrorTimeout;
     QLabel *m_mirrorModemLabel = nullptr, *m_mirrorRemoteLabel = nullptr;
+    // The mirror address the role read hides, holding the device's byte.
+    OldPulsa::HeldSpin *m_hiddenAddress = nullptr;
     QComboBox *m_role = nullptr;
     OldPulsa::Period *m_period = nullptr;
     // The master's inputs; their counter labels never show.

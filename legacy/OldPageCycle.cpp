@@ -48,7 +48,7 @@ void OldPageCycle::deleteTimers()
     }
 }
 
-bool OldPageCycle::request(quint8 command)
+bool OldPageCycle::request(quint8 command, bool pumpEvents)
 {
     quint8 *transmit = m_window->transmitImage();
     // A request carries nothing from an earlier exchange.
@@ -57,7 +57,7 @@ bool OldPageCycle::request(quint8 command)
     const auto reports = quint8(m_page.reports);
     if (m_window->writeHidFrame(transmit, reports) != complete())
         return false;
-    return m_window->readHidFrame(m_window->receiveImage(), reports, 0) == complete();
+    return m_window->readHidFrame(m_window->receiveImage(), reports, pumpEvents ? 1 : 0) == complete();
 }
 
 void OldPageCycle::enable(const Page &page, bool on)

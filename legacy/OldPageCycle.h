@@ -105,7 +105,8 @@ public:
     bool readConfiguration();
     // Clears the request image and sends a command without data, then reads its
     // reply into the receive image; true when both directions were complete.
-    bool request(quint8 command);
+    // With pumpEvents the window stays usable while the reply is awaited.
+    bool request(quint8 command, bool pumpEvents = false);
 
     // A write (or its warning box) is under way: the measurement and the
     // detection wait.

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldEditWatch.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 
@@ -419,9 +420,16 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_win
         command.done = [this](bool accepted) { restored(accepted); };
         m_window->pageCycle()->run(command);
     });
-    // Choosing a tab, even the one shown, ends the keeping of a role no tab shows.
-    connect(f->tabWidget_PULSA2_868_r_10, &QTabWidget::tabBarClicked, this, [this] { m_unknownRole = -1; });
-    connect(f->tabWidget_PULSA2_868_r_10, &QTabWidget::currentChanged, this, [this] { m_unknownRole = -1; });
+    // Choosing a tab, even the one shown, ends the keeping of a role no tab shows;
+    // so does an edit on the tab shown: the write then sends that tab's role.
+    QTabWidget *tabs = f->tabWidget_PULSA2_868_r_10;
+    connect(tabs, &QTabWidget::tabBarClicked, this, [this] { m_unknownRole = -1; });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { m_unknownRole = -1; });
+    auto *edits = new OldEditWatch({tabs->widget(SlaveTab), tabs->widget(MasterTab)}, this);
+    connect(edits, &OldEditWatch::edited, this, [this, tabs](QWidget *control) {
+        if (tabs->currentWidget()->isAncestorOf(control))
+            m_unknownRole = -1;
+    });
 }
 
 void OldPulsa868Page::enable(bool on)
@@ -497,13 +505,10 @@ QString OldPulsa868Page::encode(quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
     const QByteArray &read = m_window->pageCycle()->configuration();
+    // Nothing edited since the read: the device's settings go back as they are.
     if (m_unknownRole >= 0 && read.size() > LastConfigurationByte) {
         for (int at = Options; at <= LastConfigurationByte; ++at)
             image[at] = quint8(read.at(at));
-        if (m_unknownRole == 3) {
-            // The edge codes are shown and may have been changed.
-            image[Inputs] = quint8((image[Inputs] & 0x33) | (m_input1->edgeCode() << 2) | (m_input2->edgeCode() << 6));
-        }
         return QString();
     }
     if (f->tabWidget_PULSA2_868_r_10->currentIndex() != MasterTab) {

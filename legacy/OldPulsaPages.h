@@ -96,7 +96,8 @@ private:
     OldPulsa::HeldSpin m_slaveModem;
     OldPulsa::HeldSpin m_masterModem;
     OldPulsa::HeldSpin m_masterRemote;
-    // The device has a role no tab shows (2 or 3) and no tab was chosen since.
+    // The device has a role no tab shows (2 or 3) and no tab was chosen, nor a
+    // control of the tab shown edited, since.
     int m_unknownRole = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 
 #include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldEditWatch.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 
@@ -170,8 +172,18 @@ OldSeroPage::OldSeroPage(MainWindowOld *window) : QObject(window), m_window(wind
     connect(f->pushButton_DefaultConfiguration_ORQ_SERO_r00, &QPushButton::clicked, this,
             &OldSeroPage::restoreDefaults);
     connect(f->tabWidget_ORQ_SERO_r00, &QTabWidget::currentChanged, this, &OldSeroPage::tabChanged);
-    // Choosing a tab, even the one shown, ends the keeping of a mode no tab shows.
-    connect(f->tabWidget_ORQ_SERO_r00, &QTabWidget::tabBarClicked, this, [this] { m_unknownMode = false; });
+    // Choosing a tab, even the one shown, ends the keeping of a mode no tab shows,
+    // unless the choice is refused; so does an edit on the tab shown.
+    QTabWidget *tabs = f->tabWidget_ORQ_SERO_r00;
+    connect(tabs, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index != MasterTab || m_masterAllowed)
+            m_unknownMode = false;
+    });
+    m_edits = new OldEditWatch({tabs->widget(MasterTab), tabs->widget(SlaveTab), tabs->widget(BridgeTab)}, this);
+    connect(m_edits, &OldEditWatch::edited, this, [this, tabs](QWidget *control) {
+        if (tabs->currentWidget()->isAncestorOf(control))
+            m_unknownMode = false;
+    });
     connect(f->radioButton_RS232_Bridge_ORQ_SERO_r00, &QRadioButton::toggled, this,
             &OldSeroPage::rs232BridgeToggled);
     connect(f->comboBox_databit_Bridge_ORQ_SERO_r00, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -550,6 +562,11 @@ QString OldSeroPage::encode(quint8 *image)
 
 void OldSeroPage::write()
 {
+    // One exchange at a time: a click during the information read waits for its end.
+    if (m_informing) {
+        m_pendingWrite = true;
+        return;
+    }
     Ui::MainWindowOld *f = m_window->form();
     // One exchange at a time: no restore while the write waits for its answer.
     QPushButton *restore = f->pushButton_DefaultConfiguration_ORQ_SERO_r00;
@@ -564,6 +581,10 @@ void OldSeroPage::write()
 void OldSeroPage::restoreDefaults()
 {
     OldPageCycle *cycle = m_window->pageCycle();
+    if (m_informing) {
+        m_pendingRestore = true;
+        return;
+    }
     if (cycle->isBusy())
         return;
     const bool answered = cycle->request(OldHidFrame::RestoreDefaults);
@@ -579,13 +600,38 @@ void OldSeroPage::restoreDefaults()
 void OldSeroPage::readInformation()
 {
     OldPageCycle *cycle = m_window->pageCycle();
-    // A write waits for its answer: the next tick tries again.
-    if (cycle->isBusy())
+    // A write waits for its answer, or this read runs already: the next tick tries again.
+    if (cycle->isBusy() || m_informing)
         return;
-    if (!cycle->request(OldHidFrame::ReadMeasurement))
+    m_informing = true;
+    QPointer<OldSeroPage> alive(this);
+    // A device that never answers must not freeze the window: events go on
+    // while the answer is awaited, within the read's time-out.
+    const bool answered = cycle->request(OldHidFrame::ReadMeasurement, true);
+    if (!alive)
         return;
+    m_informing = false;
+    if (answered)
+        showInformation(m_window->receiveImage());
+    // Clicks that came meanwhile, once this read is over.
+    if (m_pendingWrite || m_pendingRestore) {
+        QTimer::singleShot(0, this, [this] {
+            const bool restore = m_pendingRestore;
+            const bool write = m_pendingWrite;
+            m_pendingRestore = m_pendingWrite = false;
+            if (write)
+                this->write();
+            if (restore)
+                restoreDefaults();
+        });
+    }
+}
+
+void OldSeroPage::showInformation(const quint8 *image)
+{
     Ui::MainWindowOld *f = m_window->form();
-    const quint8 *image = m_window->receiveImage();
+    // What the device tells changes controls; that is no edit of the user's.
+    const QSignalBlocker quiet(m_edits);
 
     const quint32 id = quint32(image[SigfoxId]) | quint32(image[SigfoxId + 1]) << 8
                        | quint32(image[SigfoxId + 2]) << 16 | quint32(image[SigfoxId + 3]) << 24;
@@ -652,11 +698,13 @@ void OldSeroPage::fixBridgeFormat()
 
 void OldSeroPage::tabChanged(int index)
 {
-    m_unknownMode = false;
     QTabWidget *tabs = m_window->form()->tabWidget_ORQ_SERO_r00;
     if (index == MasterTab && !m_masterAllowed) {
-        // Going back runs this again with the tab accepted last.
+        // Going back runs this again with the tab accepted last; a refused
+        // choice is no choice, and a mode no tab shows is still kept.
+        const bool unknownMode = m_unknownMode;
         tabs->setCurrentIndex(m_lastTab);
+        m_unknownMode = unknownMode;
         auto *box = new QMessageBox(m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setIcon(QMessageBox::NoIcon);
@@ -668,6 +716,7 @@ void OldSeroPage::tabChanged(int index)
         box->show();
         return;
     }
+    m_unknownMode = false;
     m_lastTab = tabs->currentIndex();
 }
 

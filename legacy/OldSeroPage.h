@@ -11,6 +11,7 @@
 #include "legacy/OldPageCycle.h"
 
 class MainWindowOld;
+class OldEditWatch;
 
 // The page of the old serial bridge (RS232/RS485 and an 868 MHz radio). Its image
 // has no clock and starts with the operating mode, one tab per mode: Modbus
@@ -56,6 +57,7 @@ private:
         bool held = false;
     };
 
+    void showInformation(const quint8 *image);
     void setUp();
     void decode(const quint8 *image);
     QString encode(quint8 *image);
@@ -77,8 +79,14 @@ private:
     bool m_formatAllowed = false;
     int m_lastTab = 0;
     float m_version = 0;
-    // The device has a mode no tab shows and the user has chosen no tab since.
+    // The device has a mode no tab shows and the user has chosen no tab, nor
+    // edited a control of the tab shown, since.
     bool m_unknownMode = false;
+    OldEditWatch *m_edits = nullptr;
+    // The information read awaits its answer; the clicks that came meanwhile.
+    bool m_informing = false;
+    bool m_pendingWrite = false;
+    bool m_pendingRestore = false;
 };
 
 #endif

@@ -261,7 +261,8 @@ void OldTenzoPage::yChanged()
 {
     const OldTenzoScale s = scale();
     if (m_resolution)
-        m_resolution->setText(QString::number(std::fabs(s.step()), 'f', 4));
+        // Signed: a falling scale (Y2 below Y1) has a negative step.
+        m_resolution->setText(QString::number(s.step(), 'f', 4));
     // The second generation moves only the threshold limits.
     if (m_generation == Generation::Tenzo)
         setOffsetRange(s);
@@ -392,12 +393,19 @@ QString OldTenzoPage::encode(quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
     QStringList lines;
+    const bool r20 = m_generation == Generation::TenzoR20;
     const int period = m_sendTimes->period();
-    if (period <= SendTimeChoices::NoPeriod)
+    bool refused = period <= SendTimeChoices::NoPeriod;
+    // The second generation's warning names no field.
+    if (refused && !r20)
         lines << QStringLiteral("\tChamp période d'échantillonnage non configuré.\n");
     const int errors = m_sendTimes->encode(image);
+    refused = refused || errors != 0;
+    // Errors of the reporting type not shown refuse too, with no line of their own.
+    const bool periodic = f->horizontalSlider_Type_releve_TENZO->value() == 1;
+    const int listed = r20 ? 0 : periodic ? OldSendTimes::StatementErrors : OldSendTimes::SendTimeErrors;
     for (int bit = 0; bit < 8; ++bit) {
-        if (errors & (1 << bit))
+        if (errors & listed & (1 << bit))
             lines << QString::fromUtf8(SendTimeLines[bit]);
     }
 
@@ -412,19 +420,23 @@ QString OldTenzoPage::encode(quint8 *image)
     qint16 offset = qint16(m_heldOffset.raw);
     if (!s.valid() && !(lowKept && highKept && offsetKept)) {
         lines << QStringLiteral("\tValeur minimum et valeur maximum identiques.\n");
+        refused = true;
     } else {
         if (!lowKept)
             low = s.thresholdCode(m_low->value());
         if (!highKept)
             high = s.thresholdCode(m_high->value());
-        if (low < 0 || high < 0)
+        if (low < 0 || high < 0) {
             lines << QStringLiteral("\tSeuils hors de l'échelle de mesure.\n");
-        if (!offsetKept && !s.offsetCode(m_offset->value(), &offset))
+            refused = true;
+        }
+        if (!offsetKept && !s.offsetCode(m_offset->value(), &offset)) {
             lines << QStringLiteral("\tOffset hors de l'échelle de mesure.\n");
+            refused = true;
+        }
     }
 
-    if (!lines.isEmpty()) {
-        const bool r20 = m_generation == Generation::TenzoR20;
+    if (refused) {
         return QStringLiteral("CONFIGURATION INVALIDE.\n\n")
                + (r20 ? QStringLiteral("Au moins un champ horaire d'un des 3 envois de temprature possible n'est pas "
                                        "configur :\n\n")

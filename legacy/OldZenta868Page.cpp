@@ -89,6 +89,8 @@ void OldZenta868Page::enable(bool on)
         Ui::MainWindowOld *f = m_window->form();
         f->lcdNumber_Temperature_ZENTA_868->setEnabled(true);
         f->lcdNumber_Humidity_ZENTA_868->setEnabled(true);
+        // The set-up leaves the logo alone; the page shows it once read.
+        f->label_Logo->show();
     }
 }
 

@@ -148,11 +148,15 @@ QString OldZentaR10Page::encode(quint8 *image)
     const int period = m_sendTimes->period();
     const int errors = m_sendTimes->encode(image);
     QString lines;
+    bool refused = period <= SendTimeChoices::NoPeriod || errors != 0;
     if (period <= SendTimeChoices::NoPeriod)
         lines += QStringLiteral("\tSampling period non configuré.\n");
-    // Every field not set is named, also those of the mode not shown: each refuses the write.
+    // Only the fields of the mode shown are named; those of the other mode
+    // refuse the write all the same.
+    const bool periodic = f->toolBox_Type_releve_ZENTA_r10->currentWidget() == f->page_periodique_ZENTA_r10;
+    const int listed = periodic ? OldSendTimes::StatementErrors : OldSendTimes::SendTimeErrors;
     for (int bit = 0; bit < 8; ++bit) {
-        if (errors & (1 << bit))
+        if (errors & listed & (1 << bit))
             lines += QString::fromUtf8(ErrorLines[bit]);
     }
     int low = m_heldLow.raw;
@@ -161,9 +165,11 @@ QString OldZentaR10Page::encode(quint8 *image)
         low = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_bas_ZENTA_r10->value());
     if (!m_heldHigh.kept())
         high = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_haut_ZENTA_r10->value());
-    if (low < 0 || high < 0)
+    if (low < 0 || high < 0) {
         lines += QStringLiteral("\tThreshold out of the sensor's range.\n");
-    if (!lines.isEmpty()) {
+        refused = true;
+    }
+    if (refused) {
         return QStringLiteral("INVALID CONFIGURATION.\n\n")
                + QStringLiteral("At least one time field of a temperature sending is not configured :\n\n") + lines
                + QStringLiteral("\nPour continuer, cliquez sur \"OK\", entrez une configuration valide\n")

@@ -149,9 +149,9 @@ void loadSendTimes(const SendTimes &w, const quint8 *image)
 // Faults of send time n: bit 2n its hour, bit 2n + 1 its minute.
 using Faults = quint32;
 
-// Fills the send-time bits and bytes. In the active mode a field that is not
-// set is a fault; in the other mode its device bytes are written back as read.
-Faults storeSendTimes(const SendTimes &w, quint8 *image, const QByteArray &kept, bool active)
+// Fills the send-time bits and bytes. A field of a send time in use that is not
+// set is a fault, whichever mode is shown: the write would send a time nobody chose.
+Faults storeSendTimes(const SendTimes &w, quint8 *image, const QByteArray &kept)
 {
     auto keep = [&](int at) { image[at] = at < kept.size() ? quint8(kept.at(at)) : 0; };
     const int period = w.period->currentIndex();
@@ -168,16 +168,14 @@ Faults storeSendTimes(const SendTimes &w, quint8 *image, const QByteArray &kept,
         const int hour = SendTimeChoices::hourAt(period, w.combos.hours[size_t(n)]->currentIndex());
         if (hour >= 0)
             image[w.hourByte(n)] = MainWindowOld::binToBcd(quint8(hour));
-        else if (active)
-            faults |= 1u << (2 * n);
         else
-            keep(w.hourByte(n));
+            faults |= 1u << (2 * n);
         const int index = w.combos.minutes[size_t(n)]->currentIndex();
         const bool set = index > 0 || (index == 0 && !needsMinute);
         const int minute = set ? SendTimeChoices::minuteAt(period, index) : -1;
         if (minute >= 0)
             image[w.minuteByte(n)] = MainWindowOld::binToBcd(quint8(minute));
-        else if (active && needsMinute)
+        else if (needsMinute)
             faults |= 2u << (2 * n);
         else
             keep(w.minuteByte(n));
@@ -205,25 +203,20 @@ void loadStatement(const Statement &w, const quint8 *image)
     w.minutes->setCurrentIndex(onGrid ? minutes / 10 + 1 : -1);
 }
 
-// Bit 0 the hours, bit 1 the minutes.
-Faults storeStatement(const Statement &w, quint8 *image, const QByteArray &kept, bool active)
+// Bit 0 the hours, bit 1 the minutes; checked whichever mode is shown.
+Faults storeStatement(const Statement &w, quint8 *image)
 {
-    auto keep = [&](int at) { image[at] = at < kept.size() ? quint8(kept.at(at)) : 0; };
     Faults faults = 0;
     const int hours = w.hours->currentIndex();
     if (hours > 0)
         image[w.hourByte] = quint8(hours - 1);
-    else if (active)
-        faults |= 1;
     else
-        keep(w.hourByte);
+        faults |= 1;
     const int minutes = w.minutes->currentIndex();
     if (minutes > 0 && w.minutes->currentText() != Unset)
         image[w.minuteByte] = quint8(10 * minutes - 10);
-    else if (active)
-        faults |= 2;
     else
-        keep(w.minuteByte);
+        faults |= 2;
     return faults;
 }
 
@@ -258,11 +251,11 @@ const char *const NewerSendTimeLines[] = {
 const char *const StatementLines[] = {"\tChamp heure de relevé non configuré.\n",
                                       "\tChamp minutes de relevé non configuré.\n"};
 
+// The warning lists the faults of the mode shown; the other mode's faults
+// refuse the write all the same, with no line of their own.
 template<size_t N>
 QString refusal(const char *const (&header)[2], const char *const (&lines)[N], Faults faults)
 {
-    if (!faults)
-        return QString();
     QString text = QString::fromUtf8(header[0]) + QString::fromUtf8(header[1]);
     for (size_t i = 0; i < N; ++i)
         if (faults & (1u << i))
@@ -492,8 +485,8 @@ OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycl
     page.encode = [w, s, cycle](quint8 *image) {
         const QByteArray &kept = cycle->configuration();
         const bool periodic = w.periodic();
-        const Faults times = storeSendTimes(w.times, image, kept, !periodic);
-        const Faults statement = storeStatement(w.statement, image, kept, periodic);
+        const Faults times = storeSendTimes(w.times, image, kept);
+        const Faults statement = storeStatement(w.statement, image);
         if (times || statement)
             return periodic ? refusal(*w.header, StatementLines, statement)
                             : refusal(*w.header, *w.sendTimeLines, times);
@@ -808,23 +801,18 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
         const bool periodic = f->toolBox_Type_releve_PYRA2D_r10->currentIndex() == 1;
         // The device's option bits, from its configuration read.
         image[29] = s->options;
-        const Faults times = storeSendTimes(pyra2dSendTimes(f), image, kept, !periodic);
+        const Faults times = storeSendTimes(pyra2dSendTimes(f), image, kept);
         Faults statement = 0;
-        auto keep = [&](int at) { image[at] = at < kept.size() ? quint8(kept.at(at)) : 0; };
         QComboBox *hours = f->comboBox_heures_releve_PYRA2D_r10;
         QComboBox *minutes = f->comboBox_minutes_releve_PYRA2D_r10;
         if (hours->currentIndex() > 0)
             image[26] = quint8(hours->currentText().toInt());
-        else if (periodic)
-            statement |= 1;
         else
-            keep(26);
+            statement |= 1;
         if (minutes->currentIndex() > 0 && minutes->currentText() != Unset)
             image[25] = quint8(minutes->currentText().toInt());
-        else if (periodic)
-            statement |= 2;
         else
-            keep(25);
+            statement |= 2;
         if (times || statement)
             return periodic ? refusal(EnglishHeader, StatementLines, statement)
                             : refusal(EnglishHeader, NewerSendTimeLines, times);
@@ -1024,7 +1012,6 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
     };
     page.encode = [this, f](quint8 *image) {
         PyraPagesState *s = pyra();
-        const QByteArray &kept = m_cycle->configuration();
         const QWidget *tab = f->tabWidget_PYRA_868->currentWidget();
         if (tab == f->tab_SlavePYRA_868) {
             image[10] = 0;
@@ -1033,7 +1020,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
         if (tab != f->tab_MasterPYRA_868)
             return QString();
         const Faults statement = storeStatement(
-            {f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868}, image, kept, true);
+            {f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868}, image);
         if (statement)
             return refusal(EnglishHeader, StatementLines, statement);
         image[10] = 1;

@@ -80,6 +80,7 @@ QSpinBox *WmOrqHopr::identifierByte(int device, int byte) const
 void WmOrqHopr::attachDevice(Hid *link, QStatusBar *bar)
 {
     setLink(link, bar);
+    m_informationFailures = 0;
     ui->label_Resultat_configurer_ORQ_HOPR_r00->clear();
     readConfiguration();
     m_informationTimer.start(InformationDelayMs);
@@ -203,8 +204,14 @@ void WmOrqHopr::Update()
         return;
     }
     quint8 answer[ImageSize];
-    if (!askAccepted(OldHidFrame::ReadMeasurement, answer))
+    // The information answer's acknowledge byte means nothing: only a short
+    // answer is a failure, tried again a few times.
+    if (!ask(OldHidFrame::ReadMeasurement, answer)) {
+        if (++m_informationFailures < InformationTries)
+            m_informationTimer.start(InformationDelayMs);
         return;
+    }
+    m_informationFailures = 0;
     const quint32 id = quint32(answer[SigfoxId]) | quint32(answer[SigfoxId + 1]) << 8
                        | quint32(answer[SigfoxId + 2]) << 16 | quint32(answer[SigfoxId + 3]) << 24;
     // Device text, shown as it is but without what cannot be printed.

@@ -20,6 +20,8 @@ class WmOrqHopr : public OldEmbeddedPage
 public:
     static constexpr int Reports = 5;
     static constexpr int InformationDelayMs = 3500;
+    // Information reads in a row before the page gives up until the next attach.
+    static constexpr int InformationTries = 3;
 
     explicit WmOrqHopr(QWidget *parent = nullptr);
     ~WmOrqHopr() override;
@@ -56,6 +58,7 @@ private:
     QTimer m_informationTimer;
     // The information's turn came while an operation of the page ran.
     bool m_informationDeferred = false;
+    int m_informationFailures = 0;
 };
 
 #endif

@@ -324,14 +324,20 @@ void WmOrqSeroLw::on_pushButton_Configurer_clicked()
     if (!missing.isEmpty()) {
         // A list without a value would go out as a code the device never had.
         result->setText(QStringLiteral("Echec"));
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Configuration invalide"),
-                                    QStringLiteral("Configuration not written: no value chosen for\n\t")
-                                        + missing.join(QStringLiteral("\n\t")),
+        const QString text = QStringLiteral("Configuration not written: no value chosen for\n\t")
+                             + missing.join(QStringLiteral("\n\t"));
+        // One warning at a time: while it is open the page waits for it.
+        if (m_refusal) {
+            m_refusal->setText(text);
+            m_refusal->raise();
+            return;
+        }
+        m_refusal = new QMessageBox(QMessageBox::Warning, QStringLiteral("Configuration invalide"), text,
                                     QMessageBox::Ok, this);
-        box->setTextFormat(Qt::PlainText);
-        box->setModal(false);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->show();
+        m_refusal->setTextFormat(Qt::PlainText);
+        m_refusal->setModal(true);
+        m_refusal->setAttribute(Qt::WA_DeleteOnClose);
+        m_refusal->show();
         return;
     }
     writeConfiguration(image, result, ui->progressBar_Configurer,
@@ -348,7 +354,8 @@ void WmOrqSeroLw::getInfo()
     if (!link())
         return;
     quint8 answer[ImageSize];
-    if (!askAccepted(OldHidFrame::ReadMeasurement, answer))
+    // The information answer's acknowledge byte means nothing.
+    if (!ask(OldHidFrame::ReadMeasurement, answer))
         return;
     const int version = answer[Version] | answer[Version + 1] << 8;
     quint64 eui = 0;

@@ -12,6 +12,7 @@ class WmOrqSeroLw;
 }
 class QCheckBox;
 class QComboBox;
+class QMessageBox;
 class QSpinBox;
 
 // The page of the bridge between an RS232/RS485 line and LoRaWAN (six-report
@@ -66,6 +67,8 @@ private:
     void build(quint8 *image, QList<QPair<int, QString>> &unset) const;
 
     Ui::WmOrqSeroLw *ui;
+    // The warning of a refused write while it is open.
+    QPointer<QMessageBox> m_refusal;
 };
 
 #endif

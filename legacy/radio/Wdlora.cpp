@@ -1,5 +1,6 @@
 #include "legacy/radio/Wdlora.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include "ui_Wdlora.h"
@@ -20,6 +21,8 @@ bool isFast(int index)
 Wdlora::Wdlora(QWidget *parent) : QWidget(parent), ui(new Ui::Wdlora)
 {
     ui->setupUi(this);
+    formMinimum = ui->_spinBoxChannel->minimum();
+    formMaximum = ui->_spinBoxChannel->maximum();
     ui->_comboBoxBaudrate->addItems(Rates);
     ui->_comboBoxBaudrate->setCurrentIndex(0);
 }
@@ -45,7 +48,17 @@ void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int
     ui->_comboBoxBaudrate->setCurrentIndex(baudrateIndex);
     const int index = ui->_comboBoxBaudrate->currentIndex();
     heldIndex = index < 0 ? baudrateIndex : -1;
-    ui->_spinBoxChannel->setValue(channel);
+    // A load is no user step: the channel is judged as on a panel just built,
+    // not against the range or the channel an earlier load or edit left.
+    QSpinBox *box = ui->_spinBoxChannel;
+    box->setRange(formMinimum, formMaximum);
+    lastChannel = RateChannel;
+    {
+        const QSignalBlocker quiet(box);
+        box->setValue(RateChannel);
+    }
+    ui->_labelMaxPower->setText(QStringLiteral("14dBm"));
+    box->setValue(channel);
     // A channel outside the rate's range (a device's or the factory's) would be
     // written back as it is until the field is edited: bring it into the range.
     if (index >= 0) {

@@ -45,6 +45,9 @@ private:
     Ui::Wdlora *ui;
     // The channel accepted last: tells an upward arrow step from anything else.
     int lastChannel = 522;
+    // The channel field's range as built, before any rate narrowed it.
+    int formMinimum = 0;
+    int formMaximum = 0;
     int heldIndex = -1;
     bool loading = false;
 };

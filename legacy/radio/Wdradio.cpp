@@ -1,5 +1,6 @@
 #include "legacy/radio/Wdradio.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <array>
@@ -54,6 +55,8 @@ int middleBandPower(int p, int r)
 Wdradio::Wdradio(QWidget *parent) : QWidget(parent), ui(new Ui::Wdradio)
 {
     ui->setupUi(this);
+    formMinimum = ui->_spinBoxChannel->minimum();
+    formMaximum = ui->_spinBoxChannel->maximum();
     setRates(NormalRates);
     // Any other change of the channel is the user's.
     connect(ui->_spinBoxChannel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
@@ -118,6 +121,17 @@ void Wdradio::setParameters(int radioCode, int channel, int modemAddress, int re
     // No entry for this code: the device's code stays until a rate is chosen.
     heldCode = ui->_comboBoxBaudrate->currentIndex() < 0 ? radioCode : -1;
     QSpinBox *channelBox = ui->_spinBoxChannel;
+    // A load is no user step: the channel is judged as on a panel just built,
+    // whatever an earlier load or edit left accepted.
+    const bool compatible = ui->_checkBoxCompatibility->isChecked();
+    if (!compatible)
+        channelBox->setRange(formMinimum, formMaximum);
+    lastChannel = compatible ? CompatibilityChannel : NormalChannel;
+    {
+        const QSignalBlocker quiet(channelBox);
+        channelBox->setValue(lastChannel);
+    }
+    ui->_labelMaxPower->setText(QStringLiteral("14|27dBm"));
     channelBox->setValue(channel);
     // Beyond the field's range the device's channel is kept; inside it, a channel
     // the rate may not use is moved like an edit.

@@ -53,6 +53,9 @@ private:
     // The channel accepted last: tells arrow steps from typed values and gives
     // the direction in which a channel the rate may not use is moved.
     int lastChannel = 522;
+    // The channel field's range as built, before any mode narrowed it.
+    int formMinimum = 0;
+    int formMaximum = 0;
     // Device values the controls cannot show, -1 once the user edited the control.
     int heldCode = -1;
     int heldChannel = -1;

@@ -39,6 +39,8 @@ private slots:
     void minuteTexts_data();
     void minuteTexts();
     void mirrorRole();
+    void mirrorAddressComingIntoView_data();
+    void mirrorAddressComingIntoView();
     void write_data();
     void write();
     void readThenWriteChangesNothing_data();
@@ -377,6 +379,42 @@ void TestOldDigitalIo::mirrorRole()
     role->setCurrentIndex(0);
     QVERIFY(w("spinBox_adressModem_Mirror_")->isVisibleTo(window));
     QVERIFY(!w("label_adressRemote_Mirror_")->isVisibleTo(window));
+}
+
+// The address the role read hid keeps the device's byte only while hidden: once
+// the user's role choice brings it into view, what it shows is what is written.
+void TestOldDigitalIo::mirrorAddressComingIntoView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QByteArray>("shown"); // the box that comes into view
+    QTest::addColumn<int>("remote");       // bytes 17 and 18 written
+    QTest::addColumn<int>("modem");
+    QTest::newRow("master mirror read, slave mirror picked") << 3 << 0 << QByteArray("spinBox_adressModem_Mirror_")
+                                                             << 9 << 0;
+    QTest::newRow("slave mirror read, master mirror picked") << 2 << 1 << QByteArray("spinBox_adressRemote_Mirror_")
+                                                             << 0 << 17;
+}
+
+void TestOldDigitalIo::mirrorAddressComingIntoView()
+{
+    QFETCH(int, mode);
+    QFETCH(int, role);
+    QFETCH(QByteArray, shown);
+    QFETCH(int, remote);
+    QFETCH(int, modem);
+    attach(image(mode, 0, 0, 0, 12, 3, 9, 17, 4));
+    w<QComboBox>("comboBox_operatingMode_Mirror_")->setCurrentIndex(role);
+    auto *box = w<QSpinBox>(shown.constData());
+    QVERIFY(box->isVisibleTo(window));
+    QCOMPARE(box->value(), 0);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 10), 2 + role);
+    QCOMPARE(byteAt(sent, 17), remote);
+    QCOMPARE(byteAt(sent, 18), modem);
+    // Hidden again by the read's role: still what it shows.
+    w<QComboBox>("comboBox_operatingMode_Mirror_")->setCurrentIndex(1 - role);
+    QCOMPARE(byteAt(sendWrite(), role == 0 ? 18 : 17), 0);
 }
 
 void TestOldDigitalIo::write_data()

@@ -45,6 +45,8 @@ private slots:
     void information_data();
     void information();
     void silentDevice();
+    void informationWhateverItsAcknowledge();
+    void informationTriedAgainAfterAShortAnswer();
     void informationFollowsTheAttach();
     void informationTimerStopsWhenThePageGoes();
     void informationWaitsForTheWrite();
@@ -383,6 +385,44 @@ void TestOldHopr::silentDevice()
     QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), QStringLiteral("Echec"));
     page->Update();
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("before"));
+}
+
+// The acknowledge byte of the information answer is not looked at.
+void TestOldHopr::informationWhateverItsAcknowledge()
+{
+    attach(image868());
+    QByteArray answer(ImageBytes, '\0');
+    answer.replace(2, 4, QByteArray::fromHex("78563412"));
+    answer.replace(7, 3, "2.1");
+    device->setMeasurement(answer);
+    device->setAcknowledge(OldHidFrame::ReadMeasurement, 1);
+    page->Update();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("sw:v2.1    Id sfx:12345678"));
+    QVERIFY(!page->isInformationPending());
+}
+
+// A short answer is tried again after the delay, a bounded number of times.
+void TestOldHopr::informationTriedAgainAfterAShortAnswer()
+{
+    attach(image868());
+    QByteArray answer(ImageBytes, '\0');
+    answer.replace(2, 4, QByteArray::fromHex("01000000"));
+    answer.replace(7, 3, "2.2");
+    device->setMeasurement(answer);
+    window->statusBar()->clearMessage();
+    device->setReplyReports(2);
+    for (int attempt = 1; attempt < WmOrqHopr::InformationTries; ++attempt) {
+        page->Update();
+        QVERIFY(page->isInformationPending());
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
+    }
+    page->Update();
+    QVERIFY(!page->isInformationPending());
+    // Asked again, a whole answer shows.
+    device->setReplyReports(-1);
+    page->Update();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("sw:v2.2    Id sfx:1"));
+    QVERIFY(!page->isInformationPending());
 }
 
 void TestOldHopr::informationFollowsTheAttach()

@@ -66,6 +66,8 @@ private slots:
     void slaveWrite();
     void masterCounters();
     void unknownRoleKeepsTheDevicesBytes();
+    void unknownRoleEditSendsTheShownTab_data();
+    void unknownRoleEditSendsTheShownTab();
     void restore_data();
     void restore();
     void silentDevice_data();
@@ -857,6 +859,54 @@ void TestOldPulsa::unknownRoleKeepsTheDevicesBytes()
     sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(byteAt(sent, 10), 0);
     QCOMPARE(byteAt(sent, 11), 0xDD);
+}
+
+// Read with role 2, no tab of which shows: an edit on the tab shown is what the
+// write sends, that tab's role with it; a control of the other tab is no edit of it.
+void TestOldPulsa::unknownRoleEditSendsTheShownTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<int>("role");  // byte 10 sent, bits 0-1
+    QTest::addColumn<int>("modem"); // byte 18 sent
+    QTest::newRow("master @Modem 6 to 77") << 1 << QByteArray("spinBox_adressModem_Master_PULSA2_868_r_10") << 1 << 77;
+    QTest::newRow("slave @Modem 6 to 77") << 0 << QByteArray("spinBox_adressModem_Slave_PULSA2_868_r_10") << 0 << 77;
+    QTest::newRow("master edge button") << 1 << QByteArray("pushButton_Front_entree_numerique1_Master_PULSA2_868_r_10")
+                                        << 1 << 0;
+    QTest::newRow("master radio rate") << 1 << QByteArray("_comboBoxBaudrate") << 1 << 0;
+    QTest::newRow("slave shown, master edited") << 0 << QByteArray("spinBox_adressModem_Master_PULSA2_868_r_10") << 2
+                                                << 6;
+}
+
+void TestOldPulsa::unknownRoleEditSendsTheShownTab()
+{
+    QFETCH(int, tab);
+    QFETCH(QByteArray, control);
+    QFETCH(int, role);
+    QFETCH(int, modem);
+    const QByteArray config = image(0x372, {{10, 0x02}, {11, 0x5A}, {12, 10}, {13, 2}, {14, 5}, {16, 6}, {17, 4}, {18, 6}});
+    auto *tabs = w<QTabWidget>("tabWidget_PULSA2_868_r_10");
+    tabs->setCurrentIndex(tab);
+    attach(0x372, config);
+    QCOMPARE(tabs->currentIndex(), tab);
+    QWidget *edited = control.startsWith('_') ? formWidget(tabs->currentWidget(), control.constData()) : w(control);
+    if (auto *spin = qobject_cast<QSpinBox *>(edited))
+        spin->setValue(77);
+    else if (auto *combo = qobject_cast<QComboBox *>(edited))
+        combo->setCurrentIndex(combo->currentIndex() + 1);
+    else
+        qobject_cast<QPushButton *>(edited)->click();
+    const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QCOMPARE(byteAt(sent, 10) & 3, role);
+    if (role == 2) {
+        QCOMPARE(sent.mid(10, 10).toHex(' '), config.mid(10, 10).toHex(' '));
+    } else {
+        if (modem != 0)
+            QCOMPARE(byteAt(sent, 18), modem);
+        if (role == 0)
+            QCOMPARE(byteAt(sent, 11), 0xDD);
+    }
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 
 void TestOldPulsa::restore_data()

@@ -45,6 +45,8 @@ private slots:
     void readThenWriteChangesNothing();
     void deviceBytesWithoutItem();
     void refusedWriteFails();
+    void otherModeFaultRefuses_data();
+    void otherModeFaultRefuses();
     void silentDevice();
 
     void r20SendTimes_data();
@@ -96,11 +98,17 @@ constexpr quint16 Pyra868 = 0x02AE;
 const QDateTime Clock(QDate(2023, 12, 31), QTime(23, 59, 58));
 const QByteArray ClockBytes("\x23\x00\x31\x12\x23\x06\x58\x59", 8);
 
-// A configuration image: byte values by position.
+// A configuration image: byte values by position. PYRA and PYRA_r20 images hold
+// the statement period 01 h 10 unless given one: 00 h 00 is no period, and an
+// unset field refuses a write in either mode.
 QByteArray image(int reports, const QMap<int, int> &bytes)
 {
     QByteArray out(OldHidFrame::imageSize(reports), '\0');
     out[1] = 2;
+    if (reports == 3) {
+        out[21] = char(10);
+        out[22] = char(1);
+    }
     for (auto it = bytes.cbegin(); it != bytes.cend(); ++it)
         out[it.key()] = char(it.value());
     return out;
@@ -281,7 +289,7 @@ void TestOldPyra::pyraRefusals_data()
            "\tChamp minutes de l'heure n°3 non configuré.\n";
     QTest::newRow("statement hours unset") << 1 << 1 << QList<int>{-2, -2, -2} << QList<int>{0, 0, 0} << 0
                                            << "\tChamp heure de relevé non configuré.\n";
-    // Faults of the mode not shown keep the device's bytes instead of blocking the write.
+    // Faults of the mode not shown refuse the write as well, with no line of their own.
     QTest::newRow("periodic with an unset send time") << 1 << 1 << QList<int>{0, -2, -2} << QList<int>{0, 0, 0} << 3
                                                       << QString();
     QTest::newRow("threshold with unset statement") << 0 << 3 << QList<int>{-2, 5, -2} << QList<int>{0, 0, 0} << 0
@@ -296,7 +304,6 @@ void TestOldPyra::pyraRefusals()
     QFETCH(QList<int>, minutes);
     QFETCH(int, statementHours);
     QFETCH(QString, lines);
-    // Device bytes the page keeps when a field of the other mode is unset.
     plug(Pyra, 3, image(3, {{10, 0x01}, {15, 0x45}, {16, 0x07}, {21, 30}, {22, 9}}));
     combo("comboBox_Periode_mesure_PYRA")->setCurrentIndex(period);
     const char *boxes[] = {"checkBox_envoi_T1_PYRA", "checkBox_envoi_T2_PYRA", "checkBox_envoi_T3_PYRA"};
@@ -316,18 +323,6 @@ void TestOldPyra::pyraRefusals()
     ModalHelper modal;
     const int before = device->requests().size();
     const QByteArray sent = write();
-    if (lines.isEmpty()) {
-        QCOMPARE(modal.count(), 0);
-        QVERIFY(!sent.isEmpty());
-        if (slider == 1) {
-            QCOMPARE(at(sent, 16), 0x07);
-            QCOMPARE(at(sent, 15), 0x45);
-        } else {
-            QCOMPARE(at(sent, 22), 9);
-            QCOMPARE(at(sent, 21), 10);
-        }
-        return;
-    }
     QCOMPARE(modal.count(), 1);
     QCOMPARE(modal.last().title, QStringLiteral("Configuration invalide"));
     QCOMPARE(modal.last().text, FrenchHead + lines + Tail);
@@ -402,11 +397,10 @@ void TestOldPyra::deviceBytesWithoutItem()
     QVERIFY(write().isEmpty());
     QCOMPARE(modal.last().text, EnglishHead + "\tChamp heure de relevé non configuré.\n"
                                               "\tChamp minutes de relevé non configuré.\n" + Tail);
-    // In threshold mode the same bytes go back as read.
+    // In threshold mode they refuse all the same, naming no field.
     w<QToolBox>("toolBox_Type_releve_PYRA_r20")->setCurrentIndex(0);
-    const QByteArray sent = write();
-    QCOMPARE(at(sent, 22), 30);
-    QCOMPARE(at(sent, 21), 55);
+    QVERIFY(write().isEmpty());
+    QCOMPARE(modal.last().text, EnglishHead + Tail);
 
     // 45 minutes at a 30-minute period and 05 h at a 2-hour period are no choice
     // of their lists; an unchecked send time keeps its bytes.
@@ -431,6 +425,54 @@ void TestOldPyra::deviceBytesWithoutItem()
     QCOMPARE(combo("comboBox_heures_T1_PYRA_r20")->currentIndex(), -1);
     QVERIFY(write().isEmpty());
     QCOMPARE(modal.last().text, EnglishHead + "\tHour field     n°1 non configuré.\n" + Tail);
+}
+
+// A field of the mode not shown that is not set refuses the write, whose warning
+// then names no field: nothing is sent that the user never chose.
+void TestOldPyra::otherModeFaultRefuses_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("sendTime"); // check box the user switches on, its hour left "--"
+    QTest::addColumn<QString>("head");
+    // Periodic at 1 hour, statement 01 h 10 (PYRA2D_r10: 01 h 00).
+    QTest::newRow("PYRA periodic, T1 without hour")
+        << int(Pyra) << 3 << image(3, {{10, 0x0A}, {21, 10}, {22, 1}}) << QByteArray("checkBox_envoi_T1_PYRA")
+        << FrenchHead;
+    QTest::newRow("PYRA_r20 periodic, T1 without hour")
+        << int(PyraR20) << 3 << image(3, {{10, 0x0A}, {21, 10}, {22, 1}}) << QByteArray("checkBox_envoi_T1_PYRA_r20")
+        << EnglishHead;
+    QTest::newRow("PYRA2D_r10 periodic, T2 without hour")
+        << int(Pyra2d) << 5 << image(5, {{10, 0x0A}, {25, 0}, {26, 1}}) << QByteArray("checkBox_envoi_T2_PYRA2D_r10")
+        << EnglishHead;
+    // Over threshold at 1 hour, statement 00 h (minutes "--") or beyond the list.
+    QTest::newRow("PYRA threshold, statement 00 h --")
+        << int(Pyra) << 3 << image(3, {{10, 0x02}, {21, 0}, {22, 0}}) << QByteArray() << FrenchHead;
+    QTest::newRow("PYRA_r20 threshold, statement 00 h --")
+        << int(PyraR20) << 3 << image(3, {{10, 0x02}, {21, 0}, {22, 0}}) << QByteArray() << EnglishHead;
+    QTest::newRow("PYRA2D_r10 threshold, statement 30 h")
+        << int(Pyra2d) << 5 << image(5, {{10, 0x02}, {25, 0}, {26, 30}}) << QByteArray() << EnglishHead;
+}
+
+void TestOldPyra::otherModeFaultRefuses()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, sendTime);
+    QFETCH(QString, head);
+    plug(quint16(productId), reports, configuration);
+    if (!sendTime.isEmpty())
+        w<QCheckBox>(sendTime.constData())->click();
+    ModalHelper modal;
+    const int before = device->requests().size();
+    QVERIFY(write().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().text, head + Tail);
+    // Nothing but measurements went out.
+    for (int i = before; i < device->requests().size(); ++i)
+        QVERIFY(at(device->requests().at(i), 1) != OldHidFrame::WriteConfiguration);
 }
 
 void TestOldPyra::refusedWriteFails()

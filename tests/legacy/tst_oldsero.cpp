@@ -48,12 +48,14 @@ private slots:
     void bytesNoEntrySelects_data();
     void bytesNoEntrySelects();
     void unknownModeGoesBackAsRead();
+    void unknownModeEditOrRefusedTab();
     void frameGapReadAndWritten();
     void frameChain();
     void parityList();
     void information_data();
     void information();
     void informationTimer();
+    void informationWaitKeepsTheWindowLive();
     void rs232AfterRs485OpensTheFormat();
     void masterTabRefused();
     void energySavingAndCompatibility();
@@ -148,6 +150,7 @@ void TestOldSero::init()
 
 void TestOldSero::cleanup()
 {
+    FakeHidBus::setWaitsRunEventLoop(true);
     delete window;
     window = nullptr;
     delete device;
@@ -607,6 +610,32 @@ void TestOldSero::unknownModeGoesBackAsRead()
     QCOMPARE(byteAt(sent, 5), 4);
 }
 
+// A mode no tab shows is kept until the user edits the tab shown; a refused
+// click on the Master tab is no choice of a tab.
+void TestOldSero::unknownModeEditOrRefusedTab()
+{
+    const QByteArray config = image(5, {{3, 1}, {4, 1}, {5, 4}, {9, 2}, {40, 3}});
+    attach(config);
+    QTabWidget *tabs = child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00");
+    QCOMPARE(tabs->currentIndex(), 2);
+    QVERIFY(!page()->masterAllowed());
+    ModalHelper modal;
+    emit tabs->tabBarClicked(0);
+    tabs->setCurrentIndex(0);
+    QVERIFY(modal.waitForBoxes(1));
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(sendWrite().mid(2).toHex(' '), config.mid(2).toHex(' '));
+    // A control of another tab is no edit of the one shown.
+    child<QComboBox>(window, "comboBox_baudrate_Slave_ORQ_SERO_r00")->setCurrentIndex(5);
+    QCOMPARE(sendWrite().mid(2).toHex(' '), config.mid(2).toHex(' '));
+    // The bridge's baud rate set to 4800: the bridge layout goes out.
+    child<QComboBox>(window, "comboBox_baudrate_Bridge_ORQ_SERO_r00")->setCurrentIndex(0);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 2), 1);
+    QCOMPARE(byteAt(sent, 5), 2);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
+}
+
 void TestOldSero::frameGapReadAndWritten()
 {
     QByteArray config = masterImage();
@@ -808,6 +837,37 @@ void TestOldSero::informationTimer()
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("sw:v2.4 Sigfox id: 0x12345678"));
     child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00")->setCurrentIndex(0);
     QCOMPARE(child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00")->currentIndex(), 0);
+}
+
+// A device that never answers the information request: the window goes on
+// while the read waits, within the read's time-out, and a write clicked
+// meanwhile goes out once the read is over.
+void TestOldSero::informationWaitKeepsTheWindowLive()
+{
+    attach(slaveImage());
+    device->setSilentFor(OldHidFrame::ReadMeasurement);
+    // As the real library: a read that waits holds the thread.
+    FakeHidBus::setWaitsRunEventLoop(false);
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(50);
+    QPushButton *writeButton = child<QPushButton>(window, "pushButton_Configurer_ORQ_SERO_r00");
+    QTimer::singleShot(200, writeButton, &QPushButton::click);
+    QElapsedTimer clock;
+    clock.start();
+    page()->readInformation();
+    const qint64 waited = clock.elapsed();
+    const int ticksDuringTheWait = ticks;
+    FakeHidBus::setWaitsRunEventLoop(true);
+    QVERIFY2(waited >= MainWindowOld::ReadTimeoutMs - 50 && waited < 10000, qPrintable(QString::number(waited)));
+    // One every 50 ms; a loaded machine still serves a good part of them.
+    QVERIFY2(ticksDuringTheWait >= waited / 200, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(waited)));
+    // The next tick tries again.
+    QVERIFY(page()->informationTimer());
+    QTRY_COMPARE_WITH_TIMEOUT(afterWrite(), QByteArray("OK"), 10000);
+    QCOMPARE(byteAt(device->configuration(), 3), 200);
 }
 
 void TestOldSero::rs232AfterRs485OpensTheFormat()

@@ -48,6 +48,8 @@ private slots:
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
     void unsetListIsNotWritten();
+    void refusalWarningOneAtATime();
+    void informationWhateverItsAcknowledge();
     void requestsCarryOnlyTheirCommand();
     void writeOutcome_data();
     void writeOutcome();
@@ -440,6 +442,36 @@ void TestOldSeroLw::unsetListIsNotWritten()
     const QByteArray sent = clickWrite();
     QCOMPARE(byteAt(sent, 37), 0);
     QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+}
+
+// The warning of a refused write is modal and never doubled by a second click.
+void TestOldSeroLw::refusalWarningOneAtATime()
+{
+    attach(masterImage());
+    device->setSilentFor(OldHidFrame::ReadConfiguration);
+    page->readConfiguration();
+    QCOMPARE(child<QComboBox>("comboBox_codeFunction")->currentIndex(), -1);
+    QVERIFY(clickWrite().isEmpty());
+    QVERIFY(clickWrite().isEmpty());
+    const QList<QMessageBox *> boxes = page->findChildren<QMessageBox *>();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first()->isModal());
+    QVERIFY(boxes.first()->text().contains(QLatin1String("Code function")));
+    // Once closed, the next refusal shows its own.
+    boxes.first()->close();
+    QTRY_VERIFY(page->findChildren<QMessageBox *>().isEmpty());
+    QVERIFY(clickWrite().isEmpty());
+    QCOMPARE(page->findChildren<QMessageBox *>().size(), 1);
+}
+
+// The acknowledge byte of the information answer is not looked at.
+void TestOldSeroLw::informationWhateverItsAcknowledge()
+{
+    attach(masterImage());
+    device->setMeasurement(QByteArray::fromHex("00009600" "0102030405060708"));
+    device->setAcknowledge(OldHidFrame::ReadMeasurement, 1);
+    page->getInfo();
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("sw:v1.50    devEui:807060504030201"));
 }
 
 void TestOldSeroLw::requestsCarryOnlyTheirCommand()

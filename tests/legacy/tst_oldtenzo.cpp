@@ -45,6 +45,9 @@ private slots:
     void silentDevice();
     void r20SignalTypeRescalesFromTheRead();
     void r20WritesItsFixedBytes();
+    void resolutionKeepsItsSign_data();
+    void resolutionKeepsItsSign();
+    void writeButtonIcon();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -335,16 +338,21 @@ void TestOldTenzo::refusals_data()
     QTest::addColumn<int>("productId");
     QTest::addColumn<int>("edit");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("Y1 equal to Y2") << 0x222 << 0 << QStringList{"\tValeur minimum et valeur maximum identiques.\n"};
-    QTest::newRow("no period") << 0x222 << 1 << QStringList{"\tChamp période d'échantillonnage non configuré.\n"};
-    QTest::newRow("r20 no period, never 2 hours") << 0x293 << 1
-                                                   << QStringList{"\tChamp période d'échantillonnage non configuré.\n"};
-    QTest::newRow("send time 2 without hour, statement 00 h --")
-        << 0x222 << 2
-        << QStringList{"\tChamp heure     de l'heure n°2 non configuré.\n", "\tChamp minutes de relevé non configuré.\n"};
-    QTest::newRow("r20 names its fields too") << 0x293 << 2
-                                              << QStringList{"\tChamp heure     de l'heure n°2 non configuré.\n",
-                                                             "\tChamp minutes de relevé non configuré.\n"};
+    QTest::addColumn<QStringList>("absent");
+    const QString period = QStringLiteral("\tChamp période d'échantillonnage non configuré.\n");
+    const QString hour2 = QStringLiteral("\tChamp heure     de l'heure n°2 non configuré.\n");
+    const QString statementMinutes = QStringLiteral("\tChamp minutes de relevé non configuré.\n");
+    QTest::newRow("Y1 equal to Y2") << 0x222 << 0 << QStringList{"\tValeur minimum et valeur maximum identiques.\n"}
+                                    << QStringList{};
+    QTest::newRow("no period") << 0x222 << 1 << QStringList{period} << QStringList{};
+    // The second generation's warning names no field.
+    QTest::newRow("r20 no period, never 2 hours") << 0x293 << 1 << QStringList{} << QStringList{period};
+    // Send time 2 without hour and statement 00 h --: the lines of the reporting
+    // type shown, the other type refusing with no line of its own.
+    QTest::newRow("on threshold") << 0x222 << 2 << QStringList{hour2} << QStringList{statementMinutes};
+    QTest::newRow("periodic") << 0x222 << 3 << QStringList{statementMinutes} << QStringList{hour2};
+    QTest::newRow("periodic, only a send time unset") << 0x222 << 4 << QStringList{} << QStringList{hour2};
+    QTest::newRow("r20 names no field") << 0x293 << 2 << QStringList{} << QStringList{hour2, statementMinutes};
 }
 
 void TestOldTenzo::refusals()
@@ -352,6 +360,7 @@ void TestOldTenzo::refusals()
     QFETCH(int, productId);
     QFETCH(int, edit);
     QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
     attach(quint16(productId), image(0, 1000));
     switch (edit) {
     case 0:
@@ -363,8 +372,12 @@ void TestOldTenzo::refusals()
     default:
         w<QComboBox>("comboBox_Periode_mesure")->setCurrentIndex(3);
         w<QCheckBox>("checkBox_envoi_T2")->click();
-        w<QComboBox>("comboBox_heures_releve")->setCurrentIndex(1);
-        w<QComboBox>("comboBox_minutes_releve")->setCurrentIndex(1);
+        if (edit != 4) {
+            w<QComboBox>("comboBox_heures_releve")->setCurrentIndex(1);
+            w<QComboBox>("comboBox_minutes_releve")->setCurrentIndex(1);
+        }
+        if (edit >= 3)
+            formWidget<QSlider>(window, "horizontalSlider_Type_releve_TENZO")->setValue(1);
         break;
     }
     ModalHelper modal;
@@ -374,10 +387,16 @@ void TestOldTenzo::refusals()
     QCOMPARE(device->requests().size(), before);
     QCOMPARE(modal.count(), 1);
     QCOMPARE(modal.last().title, QStringLiteral("Configuration invalide"));
-    QVERIFY2(modal.last().text.startsWith(QStringLiteral("CONFIGURATION INVALIDE.\n\n")), qPrintable(modal.last().text));
+    const QString text = modal.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("CONFIGURATION INVALIDE.\n\n")), qPrintable(text));
     for (const QString &line : lines)
-        QVERIFY2(modal.last().text.contains(line), qPrintable(modal.last().text));
-    QVERIFY(modal.last().text.endsWith(QStringLiteral("\"Configurer\"\n")));
+        QVERIFY2(text.contains(line), qPrintable(text));
+    for (const QString &line : absent)
+        QVERIFY2(!text.contains(line), qPrintable(text));
+    // No line at all: the header, then at once the closing.
+    if (lines.isEmpty())
+        QVERIFY2(text.contains(QStringLiteral(":\n\n\nPour continuer")), qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("\"Configurer\"\n")));
     QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QString());
 }
 
@@ -460,6 +479,35 @@ void TestOldTenzo::r20WritesItsFixedBytes()
     const QByteArray sent = write();
     QCOMPARE(int(quint8(sent.at(11))), 0xDD);
     QCOMPARE(int(quint8(sent.at(10))), 0x0A); // 1 hour, periodic, voltage
+}
+
+void TestOldTenzo::resolutionKeepsItsSign_data()
+{
+    QTest::addColumn<int>("y1x10");
+    QTest::addColumn<int>("y2x10");
+    QTest::addColumn<QString>("resolution");
+    QTest::newRow("rising 0..100") << 0 << 1000 << "0.0021";
+    QTest::newRow("falling 100..0") << 1000 << 0 << "-0.0021";
+    QTest::newRow("falling 80..-20") << 800 << -200 << "-0.0021";
+}
+
+// (Y2 - Y1) / span: a scale that falls has a negative resolution.
+void TestOldTenzo::resolutionKeepsItsSign()
+{
+    QFETCH(int, y1x10);
+    QFETCH(int, y2x10);
+    QFETCH(QString, resolution);
+    attach(0x222, image(y1x10, y2x10));
+    QCOMPARE(w<QLabel>("label_Calc_Resolution")->text(), resolution);
+}
+
+void TestOldTenzo::writeButtonIcon()
+{
+    product = 0x222;
+    const QIcon icon = w<QPushButton>("pushButton_Configurer")->icon();
+    QVERIFY(!icon.isNull());
+    auto picture = [](const QIcon &i) { return i.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+    QCOMPARE(picture(icon), picture(QIcon(QStringLiteral(":/MainWindow/img/Commun/usb_h10px.png"))));
 }
 
 QTEST_MAIN(TestOldTenzo)

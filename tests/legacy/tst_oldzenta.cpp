@@ -279,20 +279,26 @@ void TestOldZenta::r10ReadThenWriteChangesNothing()
 void TestOldZenta::r10Refusal_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("lines");
-    // Every field that refuses is named, whichever mode is shown.
-    const QStringList both{"\tHour field     n°2 non configured.\n", "\tChamp minutes de relevé non configuré.\n"};
-    QTest::newRow("over threshold") << 0 << both;
-    QTest::newRow("periodical") << 1 << both;
+    QTest::addColumn<bool>("statementUnset");
+    QTest::addColumn<QString>("lines");
+    // Send time 2 on without its hour. Only the fields of the mode shown are
+    // named; a field of the other mode refuses all the same.
+    const QString hour2 = QStringLiteral("\tHour field     n°2 non configured.\n");
+    const QString statementMinutes = QStringLiteral("\tChamp minutes de relevé non configuré.\n");
+    QTest::newRow("over threshold") << 0 << true << hour2;
+    QTest::newRow("periodical") << 1 << true << statementMinutes;
+    QTest::newRow("periodical, only a send time unset") << 1 << false << QString();
+    QTest::newRow("over threshold, statement complete") << 0 << false << hour2;
 }
 
 void TestOldZenta::r10Refusal()
 {
     QFETCH(int, page);
-    QFETCH(QStringList, lines);
+    QFETCH(bool, statementUnset);
+    QFETCH(QString, lines);
     attach(0x2A9, 3, r10Image());
     child<QCheckBox>(window, "checkBox_envoi_T2_ZENTA_r10")->click();
-    child<QComboBox>(window, "comboBox_heures_releve_ZENTA_r10")->setCurrentIndex(1);
+    child<QComboBox>(window, "comboBox_heures_releve_ZENTA_r10")->setCurrentIndex(statementUnset ? 1 : 2);
     child<QComboBox>(window, "comboBox_minutes_releve_ZENTA_r10")->setCurrentIndex(1);
     child<QToolBox>(window, "toolBox_Type_releve_ZENTA_r10")->setCurrentIndex(page);
     ModalHelper modal;
@@ -300,10 +306,12 @@ void TestOldZenta::r10Refusal()
     QVERIFY(sent.isEmpty());
     QCOMPARE(modal.count(), 1);
     QCOMPARE(modal.last().title, QStringLiteral("Configuration invalide"));
-    QVERIFY(modal.last().text.startsWith(
-        QStringLiteral("INVALID CONFIGURATION.\n\nAt least one time field of a temperature sending is not configured :\n\n")));
-    for (const QString &line : lines)
-        QVERIFY2(modal.last().text.contains(line), qPrintable(modal.last().text));
+    QCOMPARE(modal.last().text,
+             QStringLiteral("INVALID CONFIGURATION.\n\nAt least one time field of a temperature sending is not "
+                            "configured :\n\n")
+                 + lines
+                 + QStringLiteral("\nPour continuer, cliquez sur \"OK\", entrez une configuration valide\n"
+                                  "et cliquez a nouveau sur \"Configurer\"\n"));
 }
 
 void TestOldZenta::r10Measurement_data()

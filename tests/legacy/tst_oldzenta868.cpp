@@ -31,6 +31,7 @@ private slots:
     void form();
     void masterDecode();
     void slaveDecode();
+    void logoShownOnEnable();
     void unknownModeKeepsTheTab();
     void write_data();
     void write();
@@ -190,6 +191,13 @@ void TestOldZenta868::slaveDecode()
     auto *radio = child<Wdradio>(window, "widget_radioParameter_Master_ZENTA_868");
     QCOMPARE(radio->channel(), 522);
     QVERIFY(formWidget(radio, "_spinBoxModem")->isVisibleTo(radio));
+}
+
+void TestOldZenta868::logoShownOnEnable()
+{
+    QVERIFY(!formWidget(window, "label_Logo")->isVisibleTo(window));
+    attach(masterImage());
+    QVERIFY(formWidget(window, "label_Logo")->isVisibleTo(window));
 }
 
 void TestOldZenta868::unknownModeKeepsTheTab()

@@ -35,6 +35,8 @@ private slots:
     void loraSteps();
     void loraParameters_data();
     void loraParameters();
+    void loadShowsWhatAFreshPanelShows_data();
+    void loadShowsWhatAFreshPanelShows();
 };
 
 namespace {
@@ -502,6 +504,63 @@ void TestRadioPanels::loraParameters()
         QCOMPARE(box->minimum(), Wdlora::minimumChannel(rate));
         QCOMPARE(box->maximum(), Wdlora::maximumChannel(rate));
     }
+}
+
+namespace {
+
+// The channel a panel shows after a load, the panel having had an earlier load
+// and the user's arrow step first (none: a panel just built).
+template<class Panel>
+int channelAfterLoad(const QList<int> &earlier, const QString &step, const QList<int> &load)
+{
+    Panel panel;
+    if (!earlier.isEmpty()) {
+        panel.setParameters(earlier.at(0), earlier.at(1), 0, 255);
+        QSpinBox *box = spin(panel, "_spinBoxChannel");
+        if (step == QLatin1String("up"))
+            box->stepUp();
+        else if (step == QLatin1String("down"))
+            box->stepDown();
+        // The user leaves the field.
+        emit box->editingFinished();
+    }
+    panel.setParameters(load.at(0), load.at(1), 0, 255);
+    return spin(panel, "_spinBoxChannel")->value();
+}
+
+} // namespace
+
+// Loading is no user step: whatever came before, a load shows what a panel just
+// built shows for the same values.
+void TestRadioPanels::loadShowsWhatAFreshPanelShows_data()
+{
+    QTest::addColumn<bool>("lora");
+    QTest::addColumn<QList<int>>("earlier"); // rate, channel
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QList<int>>("load");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("868: 500 after a step to 499") << false << QList<int>{5, 500} << "down" << QList<int>{5, 500} << 500;
+    QTest::newRow("868: channel 0 after compatibility") << false << QList<int>{11, 3} << "" << QList<int>{4, 0} << 0;
+    QTest::newRow("868: 523 next to the accepted 522") << false << QList<int>{8, 540} << "down"
+                                                       << QList<int>{8, 523} << 540;
+    QTest::newRow("LoRa: rate 0, channel 0 after a fast rate") << true << QList<int>{4, 10} << "" << QList<int>{0, 0}
+                                                               << 1;
+    QTest::newRow("LoRa: unknown rate after rate 3") << true << QList<int>{3, 5} << "" << QList<int>{145, 0} << 0;
+    QTest::newRow("LoRa: 17 after a step to 18") << true << QList<int>{4, 20} << "down" << QList<int>{4, 17} << 17;
+}
+
+void TestRadioPanels::loadShowsWhatAFreshPanelShows()
+{
+    QFETCH(bool, lora);
+    QFETCH(QList<int>, earlier);
+    QFETCH(QString, step);
+    QFETCH(QList<int>, load);
+    QFETCH(int, shown);
+    auto after = [lora, &load](const QList<int> &before, const QString &arrow) {
+        return lora ? channelAfterLoad<Wdlora>(before, arrow, load) : channelAfterLoad<Wdradio>(before, arrow, load);
+    };
+    QCOMPARE(after({}, QString()), shown);
+    QCOMPARE(after(earlier, step), shown);
 }
 
 QTEST_MAIN(TestRadioPanels)

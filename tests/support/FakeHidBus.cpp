@@ -1,8 +1,10 @@
 #include "support/FakeHidBus.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <hidapi/hidapi.h>
@@ -39,6 +41,7 @@ struct BusState
     bool openFails = false;
     bool stringsCached = false;
     int blockingLimitMs = 10000;
+    bool waitsRunEventLoop = true;
 };
 
 BusState &bus()
@@ -73,7 +76,14 @@ int readReport(hid_device *dev, unsigned char *data, size_t length, int millisec
     if (!alive(dev) || !data)
         return -1;
     FakeHidDevice *device = dev->device;
-    if (!device->hasInput()) {
+    if (!device->hasInput() && !bus().waitsRunEventLoop) {
+        // As the library: the thread waits and nothing else runs meanwhile.
+        const int limit = milliseconds < 0 ? bus().blockingLimitMs : milliseconds;
+        QElapsedTimer waited;
+        waited.start();
+        while (alive(dev) && !dev->device->hasInput() && !waited.hasExpired(limit))
+            QThread::msleep(1);
+    } else if (!device->hasInput()) {
         if (milliseconds == 0) {
             // Lets answers scheduled without delay come in, as a poll would see them.
             QCoreApplication::processEvents();
@@ -131,6 +141,7 @@ void FakeHidBus::resetCounters()
 
 void FakeHidBus::setOpenFails(bool fails) { bus().openFails = fails; }
 void FakeHidBus::setBlockingReadLimitMs(int ms) { bus().blockingLimitMs = ms; }
+void FakeHidBus::setWaitsRunEventLoop(bool runs) { bus().waitsRunEventLoop = runs; }
 void FakeHidBus::setAnnouncesChanges(bool announces) { bus().announces = announces; }
 void FakeHidBus::setStringsCached(bool cached) { bus().stringsCached = cached; }
 

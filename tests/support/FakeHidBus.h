@@ -28,6 +28,9 @@ public:
     static void setOpenFails(bool fails);
     // Bound of a read that would block without limit (hid_read in blocking mode).
     static void setBlockingReadLimitMs(int ms);
+    // Off: a read that waits holds the thread without running the event loop, as
+    // the library does (emulator answers on timers then cannot arrive meanwhile).
+    static void setWaitsRunEventLoop(bool runs);
     // Whether plugging and unplugging tells the links' device watch, as the system
     // would (the default); off, only a test's own report does.
     static void setAnnouncesChanges(bool announces);
