@@ -9,17 +9,17 @@
 
 #include <hidapi/hidapi.h>
 
-#include "app/LogCategories.h"
 #include "legacy/Hid.h"
 #include "legacy/OldDigitalIoPage.h"
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldSeroPage.h"
 #include "legacy/OldPulsaPages.h"
+#include "legacy/OldSeroPage.h"
 #include "legacy/OldTenzoPage.h"
 #include "legacy/OldZenta868Page.h"
 #include "legacy/OldZentaR10Page.h"
 #include "legacy/OldZentaR20Page.h"
 #include "legacy/forms/MainWindowOldForm.h"
+#include "link/LogCategories.h"
 
 // Probe order: the first that opens is served, the others wait until it leaves.
 const MainWindowOld::Model MainWindowOld::Models[] = {

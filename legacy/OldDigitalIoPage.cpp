@@ -13,12 +13,12 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdlora.h"
 #include "legacy/radio/Wdradio.h"
+#include "link/LogCategories.h"
 
 using OldSensorCodes::putWord;
 using OldSensorCodes::word;

@@ -10,8 +10,8 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
+#include "link/LogCategories.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/forms/MainWindowOldForm.h"
+#include "link/LogCategories.h"
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); })

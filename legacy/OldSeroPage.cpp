@@ -18,11 +18,11 @@
 #include <array>
 #include <initializer_list>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldEditWatch.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
+#include "link/LogCategories.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSendTimes.h"
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
+#include "link/LogCategories.h"
 
 using OldSensorCodes::putWord;
 using OldSensorCodes::word;

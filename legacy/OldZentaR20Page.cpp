@@ -14,11 +14,11 @@
 #include <QTime>
 #include <QToolBox>
 
-#include "app/LogCategories.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSensorCodes.h"
 #include "legacy/PeriodChoice.h"
 #include "legacy/forms/MainWindowOldForm.h"
+#include "link/LogCategories.h"
 
 using OldSensorCodes::putWord;
 using OldSensorCodes::word;

@@ -20,11 +20,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/LogCategories.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/SendTimeChoices.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
+#include "link/LogCategories.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
     : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer)

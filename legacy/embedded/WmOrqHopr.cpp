@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/LogCategories.h"
 #include "legacy/radio/Wdradio.h"
+#include "link/LogCategories.h"
 #include "ui_WmOrqHopr.h"
 
 namespace {

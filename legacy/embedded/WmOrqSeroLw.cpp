@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "ui_WmOrqSeroLw.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pages/climate/BrightnessThreshold.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgThresholdCfg.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"

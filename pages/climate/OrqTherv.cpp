@@ -2,7 +2,7 @@
 
 #include "ui_OrqTherv.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"

@@ -2,7 +2,7 @@
 
 #include "ui_OrqZenta.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 
 #include <QVector>

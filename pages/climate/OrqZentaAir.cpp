@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"

@@ -1,7 +1,7 @@
 #include "pages/climate/ScaledThreshold.h"
 
-#include "app/LogCategories.h"
 #include "device/OrqObject.h"
+#include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgThresholdCfg.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 QByteArray CalendarProgramRecord::toBytes(const OutCalendarProgram &p)

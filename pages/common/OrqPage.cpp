@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QSpinBox>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"

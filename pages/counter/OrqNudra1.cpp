@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QSpinBox>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"

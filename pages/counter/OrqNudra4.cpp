@@ -9,7 +9,7 @@
 
 #include "ui_OrqNudra4.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"

@@ -2,12 +2,12 @@
 
 #include "ui_OrqOmnix.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
+#include "widgets/ThresholdRecord.h"
+#include "widgets/ThresholdRecordExt.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
-#include "widgets/ThresholdRecord.h"
-#include "widgets/ThresholdRecordExt.h"
 #include "widgets/WdgThresholdCfg.h"
 
 #include <QComboBox>

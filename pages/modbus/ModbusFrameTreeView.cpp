@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/ModbusFrameRules.h"
 #include "pages/modbus/ModbusReadRequest.h"
 

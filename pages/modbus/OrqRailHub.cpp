@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QVector>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/ModbusRtu.h"
 #include "pages/modbus/RsLineCombos.h"
 #include "pages/modbus/WdgHubList.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/RsParameters.h"
 
 namespace {

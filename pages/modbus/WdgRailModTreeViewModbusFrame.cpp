@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/DlgRailModFrame.h"
 #include "pages/modbus/ModbusFrameRules.h"
 

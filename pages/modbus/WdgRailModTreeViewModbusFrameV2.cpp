@@ -8,8 +8,8 @@
 #include <limits>
 #include <memory>
 
-#include "app/LogCategories.h"
 #include "device/OrqObject.h"
+#include "link/LogCategories.h"
 #include "pages/modbus/DlgRailModFrameV2.h"
 #include "pages/modbus/ModbusFrameRules.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui_OrqBaryx.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"

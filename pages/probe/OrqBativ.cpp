@@ -2,7 +2,7 @@
 
 #include "ui_OrqBativ.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/BativThresholdRecord.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"

@@ -2,7 +2,7 @@
 
 #include "ui_OrqKrion.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"

@@ -2,7 +2,7 @@
 
 #include "ui_OrqMano.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"

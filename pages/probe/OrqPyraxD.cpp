@@ -2,7 +2,7 @@
 
 #include "ui_OrqPyraxD.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ui_OrqPyraxP.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"

@@ -2,7 +2,7 @@
 
 #include "ui_OrqVexa.h"
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"
 

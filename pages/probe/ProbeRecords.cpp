@@ -5,7 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QValidator>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 namespace {

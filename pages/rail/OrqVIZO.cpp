@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "app/LogCategories.h"
+#include "link/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
