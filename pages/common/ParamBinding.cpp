@@ -158,8 +158,9 @@ OrqParam ParamBinding::param() const
 
 bool ParamBinding::decode(const OrqParam &param)
 {
+    // A record of any size still has bytes to show.
     if (param.param() != m_id || param.isBuf() != m_record || param.index() != 0
-        || (m_size >= 0 && param.size() != m_size))
+        || (m_size >= 0 ? param.size() != m_size : param.size() == 0))
         return false;
     m_show(param.data());
     // Taken after showing: the change signals of the controls run first.

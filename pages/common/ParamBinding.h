@@ -33,7 +33,7 @@ public:
     // The field's bytes of what the controls show; empty when they show nothing.
     using Read = std::function<QByteArray()>;
 
-    // `size` -1: a record of any size.
+    // `size` -1: a record of any size but none.
     ParamBinding(quint8 id, int size, Show show, Read read, QWidget *control);
     // The same binding for a buffered record, read and written whole from index 0.
     ParamBinding asRecord() const;

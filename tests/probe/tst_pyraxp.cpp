@@ -361,6 +361,7 @@ void TestPyraxP::malformedValuesIgnored_data()
     QTest::newRow("two-byte probes") << 0x110 << 23 << hex("1100");
     QTest::newRow("empty input") << 0x110 << 27 << QByteArray();
     QTest::newRow("short dead time") << 0x110 << 33 << hex("2c01");
+    QTest::newRow("threshold without bytes") << 0x110 << 21 << QByteArray();
 }
 
 void TestPyraxP::malformedValuesIgnored()
