@@ -192,8 +192,8 @@ void OrqRailMod::registerParams()
                     true);
     }
 
-    m_rs = std::make_unique<RsLineCombos>(
-        RsLineCombos::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+    m_rs = std::make_unique<RsParameters>(
+        RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
         Context, int(orqRev()));
     bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
