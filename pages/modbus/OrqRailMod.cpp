@@ -90,9 +90,7 @@ OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent)
 
 OrqRailMod::~OrqRailMod()
 {
-    stopPoll();
-    ui->wdgUartTerm_DebugRs->pausePolling();
-    ui->treeView_MmP1->disconnect(this);
+    stopGateway();
     delete ui;
 }
 

@@ -91,9 +91,7 @@ OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent)
 
 OrqRailModV2::~OrqRailModV2()
 {
-    stopPoll();
-    ui->wdgUartTerm_DebugRs->pausePolling();
-    ui->treeView_MmP1->disconnect(this);
+    stopGateway();
     ui->widgetRadioCfg->disconnect(this);
     delete ui;
 }
