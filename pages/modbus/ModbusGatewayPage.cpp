@@ -53,6 +53,13 @@ void ModbusGatewayPage::coupleStopBits(const QString &parity)
     }
 }
 
+void ModbusGatewayPage::stopGateway()
+{
+    stopPoll();
+    m_gateway.terminal->pausePolling();
+    m_gateway.tree->disconnect(this);
+}
+
 void ModbusGatewayPage::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
 {
     coupleStopBits(arg1);

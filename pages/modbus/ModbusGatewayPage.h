@@ -53,6 +53,9 @@ protected:
     // Shows the frame parameters in the tree and tells what did not fit; false when the
     // page went while the message was open.
     bool showFrames(const QList<OrqParam> &frames);
+    // First thing in a page's destructor, while the form is still there: no poll,
+    // terminal read or tree signal reaches the page as it goes.
+    void stopGateway();
 
 private:
     void coupleStopBits(const QString &parity);

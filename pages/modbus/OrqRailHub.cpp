@@ -8,7 +8,7 @@
 
 #include "link/LogCategories.h"
 #include "pages/modbus/ModbusRtu.h"
-#include "pages/modbus/RsLineCombos.h"
+#include "pages/modbus/RsParameters.h"
 #include "pages/modbus/WdgHubList.h"
 #include "pages/modbus/WdgHubModTable.h"
 #include "widgets/WdgRadioCfg.h"
@@ -62,8 +62,8 @@ OrqRailHub::~OrqRailHub()
 OrqPage::Setup OrqRailHub::setupForm()
 {
     ui->setupUi(this);
-    m_rs = std::make_unique<RsLineCombos>(
-        RsLineCombos::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+    m_rs = std::make_unique<RsParameters>(
+        RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
         staticMetaObject.className(), orqRev());
 

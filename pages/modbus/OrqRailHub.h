@@ -9,7 +9,7 @@
 
 #include "pages/common/OrqPage.h"
 
-class RsLineCombos;
+class RsParameters;
 
 namespace Ui {
 class OrqRailHub;
@@ -72,7 +72,7 @@ private:
     void runPending();
 
     Ui::OrqRailHub *ui;
-    std::unique_ptr<RsLineCombos> m_rs;
+    std::unique_ptr<RsParameters> m_rs;
     int m_pollPeriod = PollPeriodMs;
     bool m_polling = false;
     bool m_settingValues = false;

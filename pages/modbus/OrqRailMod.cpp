@@ -90,9 +90,7 @@ OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent)
 
 OrqRailMod::~OrqRailMod()
 {
-    stopPoll();
-    ui->wdgUartTerm_DebugRs->pausePolling();
-    ui->treeView_MmP1->disconnect(this);
+    stopGateway();
     delete ui;
 }
 
@@ -192,8 +190,8 @@ void OrqRailMod::registerParams()
                     true);
     }
 
-    m_rs = std::make_unique<RsLineCombos>(
-        RsLineCombos::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+    m_rs = std::make_unique<RsParameters>(
+        RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
         Context, int(orqRev()));
     bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));

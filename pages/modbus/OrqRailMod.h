@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "pages/modbus/ModbusGatewayPage.h"
-#include "pages/modbus/RsLineCombos.h"
+#include "pages/modbus/RsParameters.h"
 
 namespace Ui {
 class OrqRailMod;
@@ -68,7 +68,7 @@ private:
     quint16 statementPeriod() const;
 
     Ui::OrqRailMod *ui;
-    std::unique_ptr<RsLineCombos> m_rs;
+    std::unique_ptr<RsParameters> m_rs;
     quint32 m_maxFrames = 0;
     quint32 m_maxRadioFramesPerHour = 0;
     quint32 m_minPeriod = 10;

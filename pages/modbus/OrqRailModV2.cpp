@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "link/LogCategories.h"
-#include "pages/modbus/RsParameters.h"
 
 namespace {
 
@@ -92,9 +91,7 @@ OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent)
 
 OrqRailModV2::~OrqRailModV2()
 {
-    stopPoll();
-    ui->wdgUartTerm_DebugRs->pausePolling();
-    ui->treeView_MmP1->disconnect(this);
+    stopGateway();
     ui->widgetRadioCfg->disconnect(this);
     delete ui;
 }
@@ -208,30 +205,24 @@ int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
     return -1;
 }
 
+RsParameters::Combos OrqRailModV2::rsCombos() const
+{
+    return {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+            ui->comboBox_RsParity, ui->comboBox_RsStopbit};
+}
+
 OrqParam OrqRailModV2::encodeRsParameters() const
 {
-    RsParameters::Texts t;
-    t.lineType = ui->comboBox_RsType->currentText();
-    t.baudRate = ui->comboBox_RsBaudrate->currentText();
-    t.dataBits = ui->comboBox_RsDatabit->currentText();
-    t.parity = ui->comboBox_RsParity->currentText();
-    t.stopBits = ui->comboBox_RsStopbit->currentText();
-    return OrqParam(RsParams, RsParameters::toBytes(RsParameters::encode(t, Context)));
+    // The binding keeps the value read until an edit: from then on the combos say all.
+    return OrqParam(RsParams, RsParameters::encode(rsCombos(), Context));
 }
 
 int OrqRailModV2::decodeRsParameters(const OrqParam &param)
 {
     if (param.param() != RsParams)
         return -1;
-    quint16 value = 0;
-    if (param.isBuf() || !RsParameters::fromBytes(param.data(), &value))
-        value = 0;
-    const RsParameters::Texts t = RsParameters::decode(value, orqRev(), Context);
-    selectExact(ui->comboBox_RsType, t.lineType);
-    selectExact(ui->comboBox_RsBaudrate, t.baudRate);
-    selectExact(ui->comboBox_RsDatabit, t.dataBits);
-    selectExact(ui->comboBox_RsParity, t.parity);
-    selectExact(ui->comboBox_RsStopbit, t.stopBits);
+    // Anything but two plain bytes reads as 0.
+    RsParameters::decode(param.toU16(), rsCombos(), Context, int(orqRev()));
     return 0;
 }
 

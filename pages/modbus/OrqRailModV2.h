@@ -7,6 +7,7 @@
 
 #include "pages/modbus/ModbusGatewayPage.h"
 #include "pages/modbus/ModbusFrameV2.h"
+#include "pages/modbus/RsParameters.h"
 
 namespace Ui {
 class OrqRailModV2;
@@ -58,6 +59,7 @@ protected:
 
 private:
     static bool isFrameId(quint8 id);
+    RsParameters::Combos rsCombos() const;
     // Radio payload of the tree: 12 under Sigfox, else 51, or 115 when the extended
     // size is not "Desactivated".
     void followRadioPayload();

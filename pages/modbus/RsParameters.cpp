@@ -1,109 +1,112 @@
 #include "pages/modbus/RsParameters.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 
-#include <iterator>
-
 namespace {
-
 struct Code
 {
-    int code;
     const char *text;
+    quint16 bits;
 };
 
-const Code lineTypes[] = {
-    {0, QT_TRANSLATE_NOOP("OrqRailModV2", "RS232")},
-    {1, QT_TRANSLATE_NOOP("OrqRailModV2", "RS485")},
-    {2, QT_TRANSLATE_NOOP("OrqRailModV2", "SDI-12")},
-};
-const Code baudRates[] = {
-    {0, QT_TRANSLATE_NOOP("OrqRailModV2", "1200 bps")},
-    {1, QT_TRANSLATE_NOOP("OrqRailModV2", "2400 bps")},
-    {2, QT_TRANSLATE_NOOP("OrqRailModV2", "4800 bps")},
-    {3, QT_TRANSLATE_NOOP("OrqRailModV2", "9600 bps")},
-    {4, QT_TRANSLATE_NOOP("OrqRailModV2", "19200 bps")},
-    {5, QT_TRANSLATE_NOOP("OrqRailModV2", "38400 bps")},
-    {6, QT_TRANSLATE_NOOP("OrqRailModV2", "57600 bps")},
-    {7, QT_TRANSLATE_NOOP("OrqRailModV2", "115200 bps")},
-};
-const Code parities[] = {
-    {0, QT_TRANSLATE_NOOP("OrqRailModV2", "None")},
-    {1, QT_TRANSLATE_NOOP("OrqRailModV2", "Odd")},
-    {2, QT_TRANSLATE_NOOP("OrqRailModV2", "Even")},
-};
-const Code dataBits[] = {
-    {0x00, QT_TRANSLATE_NOOP("OrqRailModV2", "7 bits")},
-    {0x10, QT_TRANSLATE_NOOP("OrqRailModV2", "8 bits")},
-};
-const Code stopBits[] = {
-    {0x40, QT_TRANSLATE_NOOP("OrqRailModV2", "1 stop bit")},
-    {0x80, QT_TRANSLATE_NOOP("OrqRailModV2", "2 stop bits")},
-};
+// Written codes of each field, in the value's own bit positions.
+const Code lineTypes[] = {{"RS232", 0}, {"RS485", 1}, {"SDI-12", 2}};
+const Code bauds[] = {{"1200 bps", 0x00},  {"2400 bps", 0x10},  {"4800 bps", 0x20},
+                      {"9600 bps", 0x30},  {"19200 bps", 0x40}, {"38400 bps", 0x50},
+                      {"57600 bps", 0x60}, {"115200 bps", 0x70}};
+const Code parities[] = {{"None", 0x0000}, {"Odd", 0x0100}, {"Even", 0x0200}};
+const Code dataBits[] = {{"7 bits", 0x0000}, {"8 bits", 0x1000}};
+const Code stopBits[] = {{"1 stop bit", 0x4000}, {"2 stop bits", 0x8000}};
 
-const int DefaultBaud = 4; // 19200 bps
+const quint16 TypeMask = 0x000F;
+const quint16 BaudMask = 0x0070;
+const quint16 ParityMask = 0x0300;
+const quint16 DataMask = 0x1000;
+const quint16 StopMask = 0xC000;
 
-template<size_t N>
-int codeOf(const Code (&table)[N], const QString &shown, const char *context)
+QString tr(const char *context, const char *text)
 {
-    for (const Code &c : table) {
-        if (shown == QCoreApplication::translate(context, c.text))
-            return c.code;
+    return QCoreApplication::translate(context, text);
+}
+
+// The field as the combo shows it: its text's code (0 for a text of no code), or the
+// kept bits when the combo shows no item.
+template<size_t N>
+quint16 field(const QComboBox *combo, const Code (&codes)[N], const char *context, quint16 mask,
+              quint16 keep)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return keep & mask;
+    const QString text = combo->currentText();
+    for (const Code &c : codes) {
+        if (text == tr(context, c.text))
+            return c.bits;
     }
     return 0;
 }
 
-template<size_t N>
-QString textOf(const Code (&table)[N], int code, const char *context)
+void select(QComboBox *combo, const char *context, const char *text)
 {
-    for (const Code &c : table) {
-        if (c.code == code)
-            return QCoreApplication::translate(context, c.text);
-    }
-    return QString();
+    if (combo)
+        combo->setCurrentIndex(
+            combo->findText(tr(context, text), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
-
 } // namespace
 
-quint16 RsParameters::encode(const Texts &texts, const char *context)
+RsParameters::RsParameters(const Combos &combos, const char *context, int orqRev)
+    : m_combos(combos), m_context(context), m_orqRev(orqRev)
 {
-    const int line = codeOf(lineTypes, texts.lineType, context) & 0x0F;
-    const int baud = codeOf(baudRates, texts.baudRate, context) & 0x07;
-    const int parity = codeOf(parities, texts.parity, context) & 0x03;
-    const int data = codeOf(dataBits, texts.dataBits, context);
-    const int stop = codeOf(stopBits, texts.stopBits, context);
-    const int low = line | (baud << 4);
-    const int high = parity | data | stop;
-    return quint16(low | (high << 8));
 }
 
-RsParameters::Texts RsParameters::decode(quint16 value, int orqRev, const char *context)
+quint16 RsParameters::encode(const Combos &c, const char *context, quint16 keep)
 {
-    const int low = value & 0xFF;
-    const int high = value >> 8;
-    Texts t;
-    t.lineType = textOf(lineTypes, orqRev >= Rs485OnlyRev || (low & 0x03) == 1 ? 1 : 0, context);
-    const int baud = low >> 4;
-    t.baudRate = textOf(baudRates, baud <= 7 ? baud : DefaultBaud, context);
-    const int parity = high & 0x03;
-    t.parity = textOf(parities, parity == 3 ? 0 : parity, context);
-    t.dataBits = textOf(dataBits, (high & 0x30) ? 0x10 : 0x00, context);
-    t.stopBits = textOf(stopBits, (high & 0xC0) == 0x80 ? 0x80 : 0x40, context);
-    return t;
+    // Bits no field uses go back as they came.
+    quint16 v = keep & quint16(~(TypeMask | BaudMask | ParityMask | DataMask | StopMask));
+    v |= field(c.type, lineTypes, context, TypeMask, keep);
+    v |= field(c.baud, bauds, context, BaudMask, keep);
+    v |= field(c.parity, parities, context, ParityMask, keep);
+    v |= field(c.dataBits, dataBits, context, DataMask, keep);
+    v |= field(c.stopBits, stopBits, context, StopMask, keep);
+    return v;
 }
 
-QByteArray RsParameters::toBytes(quint16 value)
+void RsParameters::decode(quint16 v, const Combos &c, const char *context, int orqRev)
 {
-    QByteArray b(Size, '\0');
-    b[0] = char(value & 0xFF);
-    b[1] = char(value >> 8);
-    return b;
+    if (orqRev >= Rs485OnlyRev || (v & 0x3) == 1)
+        select(c.type, context, "RS485");
+    else
+        select(c.type, context, "RS232");
+
+    // Rates 4 and 8 to 15 read as 19200 bps.
+    const int baud = (v >> 4) & 0xF;
+    select(c.baud, context, baud < 8 ? bauds[baud].text : "19200 bps");
+
+    const int parity = (v >> 8) & 0x3;
+    select(c.parity, context, parity == 1 ? "Odd" : parity == 2 ? "Even" : "None");
+    select(c.dataBits, context, (v & 0x3000) ? "8 bits" : "7 bits");
+    select(c.stopBits, context, (v & StopMask) == 0x8000 ? "2 stop bits" : "1 stop bit");
 }
 
-bool RsParameters::fromBytes(const QByteArray &bytes, quint16 *value)
+bool RsParameters::decode(const OrqParam &param)
 {
-    if (bytes.size() != Size)
+    if (param.param() != Id || param.isBuf() || param.size() != 2)
         return false;
-    *value = quint16(quint8(bytes.at(0)) | (quint8(bytes.at(1)) << 8));
+    const quint16 v = param.toU16();
+    decode(v, m_combos, m_context, m_orqRev);
+    m_held = v;
+    m_shown = encode(m_combos, m_context, v);
+    m_holds = true;
     return true;
+}
+
+quint16 RsParameters::value() const
+{
+    const quint16 now = encode(m_combos, m_context, m_held);
+    return m_holds && now == m_shown ? m_held : now;
+}
+
+OrqParam RsParameters::param() const
+{
+    return OrqParam(Id, value());
 }

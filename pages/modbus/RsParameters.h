@@ -1,41 +1,58 @@
 #ifndef RSPARAMETERS_H
 #define RSPARAMETERS_H
 
-#include <QByteArray>
-#include <QString>
+#include <QtGlobal>
 
-// Serial-line settings of the Modbus gateways and of the hub (parameter 10): a 16-bit
-// little-endian value.
-//   byte 0: bits 0-3 line type (0 RS232, 1 RS485, 2 SDI-12), bits 4-6 baud-rate index
-//   byte 1: bits 0-1 parity (0 none, 1 odd, 2 even), bit 4 eight data bits,
-//           bits 6-7 stop bits (0x40 one, 0x80 two)
-// Each page shows the fields in combos of its own; the codec goes by their displayed
-// texts, translated in that page's context, and compares them exactly.
+#include "device/OrqParam.h"
+
+class QComboBox;
+
+// The serial line of the Modbus gateways and of the hub (parameter 10), two bytes
+// little-endian: line type in bits 0-3 and baud rate in bits 4-6 of byte 0; parity in
+// bits 0-1, data bits in bit 4 and stop bits in bits 6-7 of byte 1. The combos are
+// matched by their texts translated in the page's context; each page's combos decide
+// which texts it offers.
+//
+// An instance holds a value read: it is written back unchanged until one of the combos
+// is changed, and a field whose combo has no item for what was read keeps its bits even
+// then.
 class RsParameters
 {
 public:
-    // Field texts as the combos of a page show them.
-    struct Texts
+    struct Combos
     {
-        QString lineType;
-        QString baudRate;
-        QString dataBits;
-        QString parity;
-        QString stopBits;
+        QComboBox *type = nullptr;
+        QComboBox *baud = nullptr;
+        QComboBox *dataBits = nullptr;
+        QComboBox *parity = nullptr;
+        QComboBox *stopBits = nullptr;
     };
 
-    // From this firmware revision (3.2.2) the gateways have an RS485 line only.
-    static constexpr int Rs485OnlyRev = 802;
+    static constexpr quint8 Id = 10;
     static constexpr int Size = 2;
+    // From this revision on the line type always reads as RS485.
+    static constexpr int Rs485OnlyRev = 802;
 
-    // Texts not in the tables write zero in their field.
-    static quint16 encode(const Texts &texts, const char *context);
-    // The texts a value shows on a device of that revision.
-    static Texts decode(quint16 value, int orqRev, const char *context);
+    RsParameters(const Combos &combos, const char *context, int orqRev);
 
-    static QByteArray toBytes(quint16 value);
-    // False unless exactly two bytes.
-    static bool fromBytes(const QByteArray &bytes, quint16 *value);
+    // The combos' value; fields without a current item, and bits no field uses, take
+    // theirs from `keep`. A text of no code writes 0 in its field.
+    static quint16 encode(const Combos &combos, const char *context, quint16 keep = 0);
+    static void decode(quint16 value, const Combos &combos, const char *context, int orqRev);
+
+    // Shows parameter 10 of exactly two plain bytes; false, with nothing changed, for
+    // anything else.
+    bool decode(const OrqParam &param);
+    quint16 value() const;
+    OrqParam param() const;
+
+private:
+    Combos m_combos;
+    const char *m_context;
+    int m_orqRev;
+    bool m_holds = false;
+    quint16 m_held = 0;
+    quint16 m_shown = 0;
 };
 
 #endif

@@ -18,7 +18,7 @@
 #include "catalogue/OrqList.h"
 #include "pages/modbus/ModbusRtu.h"
 #include "pages/modbus/OrqRailHub.h"
-#include "pages/modbus/RsLineCombos.h"
+#include "pages/modbus/RsParameters.h"
 #include "pages/modbus/WdgHubList.h"
 #include "pages/modbus/WdgHubModTable.h"
 #include "support/EmulatedDevice.h"
@@ -114,7 +114,7 @@ int denyRows(QObject *page)
     return rows;
 }
 
-RsLineCombos::Combos combos(QObject *page)
+RsParameters::Combos combos(QObject *page)
 {
     return {child<QComboBox>(page, "comboBox_RsType"), child<QComboBox>(page, "comboBox_RsBaudrate"),
             child<QComboBox>(page, "comboBox_RsDatabit"), child<QComboBox>(page, "comboBox_RsParity"),
@@ -123,7 +123,7 @@ RsLineCombos::Combos combos(QObject *page)
 
 QStringList comboTexts(QObject *page)
 {
-    const RsLineCombos::Combos c = combos(page);
+    const RsParameters::Combos c = combos(page);
     return {c.type->currentText(), c.baud->currentText(), c.dataBits->currentText(),
             c.parity->currentText(), c.stopBits->currentText()};
 }
@@ -345,7 +345,7 @@ void TestRailHub::rsEdits()
 
     auto page = offline();
     load(page.get(), {OrqParam(10, read)});
-    const RsLineCombos::Combos c = combos(page.get());
+    const RsParameters::Combos c = combos(page.get());
     QComboBox *box[] = {c.type, c.baud, c.dataBits, c.parity, c.stopBits};
     box[combo]->setCurrentIndex(box[combo]->findText(text));
     QCOMPARE(box[combo]->currentText(), text);
