@@ -23,6 +23,21 @@ namespace {
 const QString EnglishInvalidTitle = QStringLiteral("Invalid configuration");
 const QString FrenchInvalidTitle = QStringLiteral("Configuration invalide");
 
+// The parts of the form the page cycle works with; the other fields keep their defaults.
+void placePage(OldPageCycle::Page &page, QWidget *stackPage, int reports, const QList<QWidget *> &frames,
+               bool hidesLogo, QProgressBar *progressBar, QAbstractButton *writeButton, QLabel *resultLabel,
+               const QString &invalidTitle)
+{
+    page.page = stackPage;
+    page.reports = reports;
+    page.frames = frames;
+    page.hidesLogo = hidesLogo;
+    page.progressBar = progressBar;
+    page.writeButton = writeButton;
+    page.resultLabel = resultLabel;
+    page.invalidTitle = invalidTitle;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,17 +64,12 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
         m_resetButton = f->pushButton_RAZ_PULSA_r2x;
         m_counter1 = f->label_index_compteur1_PULSA_r2x;
         m_counter2 = f->label_index_compteur2_PULSA_r2x;
-        m_page.page = f->page_ORQ_PULSA_r2x;
-        m_page.reports = 3;
-        m_page.frames = {f->frame_Configurer_PULSA_r2x, f->frame_Parametres_PULSA_r2x};
         // Its header draws its own logo where the window's would go: the set-up
         // hides the window's and the enabling leaves it hidden.
-        m_page.hidesLogo = false;
-        m_page.progressBar = f->progressBar_Configurer_PULSA_r2x;
-        m_page.writeButton = f->pushButton_Configurer_PULSA_r2x;
-        m_page.resultLabel = f->label_Resultat_configurer_PULSA_r2x;
+        placePage(m_page, f->page_ORQ_PULSA_r2x, 3, {f->frame_Configurer_PULSA_r2x, f->frame_Parametres_PULSA_r2x},
+                  false, f->progressBar_Configurer_PULSA_r2x, f->pushButton_Configurer_PULSA_r2x,
+                  f->label_Resultat_configurer_PULSA_r2x, EnglishInvalidTitle);
         m_page.progressIntervalMs = 15;
-        m_page.invalidTitle = EnglishInvalidTitle;
     } else {
         // The oldest page never shows its counter-index spin boxes.
         one = {f->groupBox_Entree1_PULSA, f->radioButton_Entree_numerique1_PULSA, f->radioButton_Compteur1_PULSA,
@@ -72,14 +82,9 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
         m_keepAliveSet = f->radioButton_Tous_les_5_jours_PULSA;
         m_keepAliveClear = f->radioButton_Tous_les_jours_PULSA;
         m_resetButton = f->pushButton_RAZ_PULSA;
-        m_page.page = f->page_ORQ_PULSA;
-        m_page.reports = 2;
-        m_page.frames = {f->frame_Configurer_PULSA, f->frame_Parametres_PULSA};
-        m_page.hidesLogo = false;
-        m_page.progressBar = f->progressBar_Configurer_PULSA;
-        m_page.writeButton = f->pushButton_Configurer_PULSA;
-        m_page.resultLabel = f->label_Resultat_configurer_PULSA;
-        m_page.invalidTitle = FrenchInvalidTitle;
+        placePage(m_page, f->page_ORQ_PULSA, 2, {f->frame_Configurer_PULSA, f->frame_Parametres_PULSA}, false,
+                  f->progressBar_Configurer_PULSA, f->pushButton_Configurer_PULSA,
+                  f->label_Resultat_configurer_PULSA, FrenchInvalidTitle);
     }
     m_input1 = new Input(one, this);
     m_input2 = new Input(two, this);
@@ -173,14 +178,9 @@ OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : QObject(window), m_window(
     Ui::MainWindowOld *f = window->form();
     m_period = new Period(f->comboBox_heures_releve_compteur_PULSA4_r2x, f->comboBox_minutes_releve_compteur_PULSA4_r2x,
                           Period::Rule::Linked, this);
-    m_page.page = f->page_ORQ_PULSA4_r2x;
-    m_page.reports = 3;
-    m_page.frames = {f->frame_Configurer_PULSA4_r2x, f->frame_Parametres_PULSA4_r2x};
-    m_page.hidesLogo = true;
-    m_page.progressBar = f->progressBar_Configurer_PULSA4_r2x;
-    m_page.writeButton = f->pushButton_Configurer_PULSA4_r2x;
-    m_page.resultLabel = f->label_Resultat_configurer_PULSA4_r2x;
-    m_page.invalidTitle = EnglishInvalidTitle;
+    placePage(m_page, f->page_ORQ_PULSA4_r2x, 3, {f->frame_Configurer_PULSA4_r2x, f->frame_Parametres_PULSA4_r2x},
+              true, f->progressBar_Configurer_PULSA4_r2x, f->pushButton_Configurer_PULSA4_r2x,
+              f->label_Resultat_configurer_PULSA4_r2x, EnglishInvalidTitle);
     m_page.setUp = [this] { setUp(); };
     m_page.decode = [this](const quint8 *image) { decode(image); };
     m_page.encode = [this](quint8 *image) { return encode(image, false); };
@@ -400,14 +400,9 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_win
     m_masterModem.box = f->spinBox_adressModem_Master_PULSA2_868_r_10;
     m_masterRemote.box = f->spinBox_adressRemote_Master_PULSA2_868_r_10;
 
-    m_page.page = f->page_PULSA2_868_r_10;
-    m_page.reports = 4;
-    m_page.frames = {f->tabWidget_PULSA2_868_r_10, f->frame_Configurer_PULSA2_868_r_10};
-    m_page.hidesLogo = true;
-    m_page.progressBar = f->progressBar_Configurer_PULSA2_868_r_10;
-    m_page.writeButton = f->pushButton_Configurer_PULSA2_868_r_10;
-    m_page.resultLabel = f->label_Resultat_configurer_PULSA2_868_r_10;
-    m_page.invalidTitle = EnglishInvalidTitle;
+    placePage(m_page, f->page_PULSA2_868_r_10, 4, {f->tabWidget_PULSA2_868_r_10, f->frame_Configurer_PULSA2_868_r_10},
+              true, f->progressBar_Configurer_PULSA2_868_r_10, f->pushButton_Configurer_PULSA2_868_r_10,
+              f->label_Resultat_configurer_PULSA2_868_r_10, EnglishInvalidTitle);
     m_page.setUp = [this] { setUp(); };
     m_page.decode = [this](const quint8 *image) { decode(image); };
     m_page.encode = [this](quint8 *image) { return encode(image); };

@@ -18,6 +18,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgThresholdCfg.h"
 
 // The current sensor page: its parameters, byte layouts and combos, the thermocouple
@@ -64,63 +65,24 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::child;
+using PageKit::countCommands;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::selectMode;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqGREX> offline(int rev = 0x100, int neb = 14)
 {
     return std::make_unique<OrqGREX>(28, 0, quint32(rev), quint32(neb));
 }
 
-QList<OrqParam> written(OrqGREX *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqGREX *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqGREX *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
 OrqParam entry(OrqGREX *page, quint8 id, const QByteArray &bytes)
 {
     return page->isParamBuffered(id) ? OrqParam(id, bytes, 0) : OrqParam(id, bytes);
-}
-
-void load(OrqGREX *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-void selectMode(QObject *page, const QString &text)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 void fillDevice(EmulatedDevice *dev)
@@ -148,14 +110,6 @@ void fillDevice(EmulatedDevice *dev)
     dev->setLiveValue(22, hex("d00f"));
 }
 
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
-}
-
 std::unique_ptr<OrqGREX> plug(EmulatedDevice *dev)
 {
     auto *comm = new EmulatorComm(dev);
@@ -164,14 +118,6 @@ std::unique_ptr<OrqGREX> plug(EmulatedDevice *dev)
     auto page = std::make_unique<OrqGREX>(comm);
     page->reload();
     return page;
-}
-
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
 }
 
 } // namespace

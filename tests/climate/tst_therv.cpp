@@ -14,6 +14,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgThresholdCfg.h"
 
 // The two-probe temperature page: its parameters, the probes the device reports, the
@@ -50,67 +51,18 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::child;
+using PageKit::countCommands;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::modeItems;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqTherv> offline()
 {
     return std::make_unique<OrqTherv>(34, 0, 0x100, 14);
-}
-
-QList<OrqParam> written(OrqTherv *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqTherv *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqTherv *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqTherv *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-QStringList modeItems(QObject *page)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 const char *const PullUpRecord = "b80be80364000200";   // 30, 10, 1 °C; 2 min

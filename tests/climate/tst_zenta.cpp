@@ -17,6 +17,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 
 // The first-generation temperature sensor page: its parameters and form, the raw
 // temperature codes, the period pairs, the period warning and the page against an
@@ -59,35 +60,17 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::child;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqZenta> offline(int neb = 5)
 {
     return std::make_unique<OrqZenta>(8, 0, 0x500, quint32(neb));
-}
-
-QList<OrqParam> written(OrqZenta *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqZenta *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqZenta *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
 }
 
 // Written parameters 2..15 joined as "id:hex" for one comparison.
@@ -97,21 +80,6 @@ QString writtenText(OrqZenta *page)
     for (const OrqParam &p : written(page))
         parts << QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex());
     return parts.join(QLatin1Char(' '));
-}
-
-void load(OrqZenta *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
 }
 
 QDoubleSpinBox *spin(QObject *page, const char *name)
@@ -526,13 +494,6 @@ void TestZenta::readThenApplyChangesNothing()
 }
 
 namespace {
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
-}
 } // namespace
 
 void TestZenta::saveAndLoad()

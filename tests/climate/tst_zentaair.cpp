@@ -21,6 +21,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -90,7 +91,14 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::child;
+using PageKit::countCommands;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 void setTimeZone(const char *tz)
 {
@@ -103,48 +111,9 @@ std::unique_ptr<OrqZentaAir> offline(int rev, int neb)
     return std::make_unique<OrqZentaAir>(22, 0, quint32(rev), quint32(neb));
 }
 
-QList<OrqParam> written(OrqZentaAir *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqZentaAir *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqZentaAir *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
 OrqParam entry(OrqZentaAir *page, quint8 id, const QByteArray &bytes)
 {
     return page->isParamBuffered(id) ? OrqParam(id, bytes, 0) : OrqParam(id, bytes);
-}
-
-void load(OrqZentaAir *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
 }
 
 void fillDevice(EmulatedDevice *dev, int rev, int neb)
@@ -186,14 +155,6 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
     dev->setLiveValue(24, hex("2003"));
 }
 
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
-}
-
 std::unique_ptr<OrqZentaAir> plug(EmulatedDevice *dev)
 {
     auto *comm = new EmulatorComm(dev);
@@ -202,14 +163,6 @@ std::unique_ptr<OrqZentaAir> plug(EmulatedDevice *dev)
     auto page = std::make_unique<OrqZentaAir>(comm);
     page->reload();
     return page;
-}
-
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
 }
 
 int hourMaximum(QObject *page)

@@ -15,6 +15,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgThresholdCfg.h"
 
 // The temperature, humidity and brightness page: its parameters, the packed brightness
@@ -54,63 +55,22 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::child;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::selectMode;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqZENTAB> offline()
 {
     return std::make_unique<OrqZENTAB>(35, 0, 0x100, 14);
 }
 
-QList<OrqParam> written(OrqZENTAB *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqZENTAB *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqZENTAB *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqZENTAB *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
 OrqParam param(OrqZENTAB *page, quint8 id, const QByteArray &bytes)
 {
     return page->isParamBuffered(id) ? OrqParam(id, bytes, 0) : OrqParam(id, bytes);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-void selectMode(QObject *page, const QString &text)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 void fillDevice(EmulatedDevice *dev)

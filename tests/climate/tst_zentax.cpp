@@ -21,6 +21,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/WdgThresholdCfg.h"
 
@@ -75,67 +76,22 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::checkLivePausedForModem;
+using PageKit::child;
+using PageKit::countCommands;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::modeItems;
+using PageKit::selectMode;
+using PageKit::status;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqZentaX> offline(int rev, int neb)
 {
     return std::make_unique<OrqZentaX>(25, 0, quint32(rev), quint32(neb));
-}
-
-QList<OrqParam> written(OrqZentaX *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqZentaX *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqZentaX *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqZentaX *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-QStringList modeItems(QObject *page)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-void selectMode(QObject *page, const QString &text)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 // A device of model 25 with a plausible configuration for its revision and radio.
@@ -167,14 +123,6 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
         dev->setParam(13, hex("030a"), true);
     dev->setLiveValue(20, hex("6009"));
     dev->setLiveValue(21, hex("8813"));
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 // Live page on the emulated device, identified and read as the main window does.
@@ -734,15 +682,7 @@ void TestZentaX::livePausedForModemTransfers()
 {
     fillDevice(dev, 0x230, 14);
     auto page = plug(dev);
-    auto *radio = child<WdgRadioCfg>(page.get(), "widgetRadioCfg");
-    emit radio->preventOrqCommunications(true);
-    dev->clearRequests();
-    page->updateValues();
-    QCOMPARE(countCommands(dev, 20) + countCommands(dev, 21), 0);
-    emit radio->preventOrqCommunications(false);
-    page->updateValues();
-    QCOMPARE(countCommands(dev, 20), 1);
-    QCOMPARE(countCommands(dev, 21), 1);
+    checkLivePausedForModem(dev, page.get(), {20, 21}, {20, 21});
 }
 
 void TestZentaX::offlinePageSilent()
@@ -757,21 +697,6 @@ void TestZentaX::offlinePageSilent()
 }
 
 // ---- Configuration files ------------------------------------------------------------
-
-namespace {
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
-}
-
-QString status(OrqObject *page)
-{
-    return page->statusBar() ? page->statusBar()->currentMessage() : QString();
-}
-} // namespace
 
 void TestZentaX::saveAndLoad()
 {

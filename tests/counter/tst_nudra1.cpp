@@ -16,6 +16,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 
 // The one-input counter page: parameters by firmware revision, its input byte, the
@@ -58,41 +59,16 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::countCommands;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqNudra1> offline(int rev)
 {
     return std::make_unique<OrqNudra1>(31, 0, quint32(rev), 14);
-}
-
-QList<OrqParam> written(OrqObject *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqObject *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqObject *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqObject *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
 }
 
 template<typename T>
@@ -125,14 +101,6 @@ bool sameWays(QWidget *page, const QList<quint32> &ways, quint32 frameSize = 51)
         }
     }
     return true;
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 void fillDevice(EmulatedDevice *dev, int rev)

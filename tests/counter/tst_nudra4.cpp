@@ -20,6 +20,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgThresholdCfg.h"
 
@@ -72,41 +73,15 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqNudra4> offline(int rev, int neb)
 {
     return std::make_unique<OrqNudra4>(19, 0, quint32(rev), quint32(neb));
-}
-
-QList<OrqParam> written(OrqObject *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqObject *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqObject *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqObject *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
 }
 
 template<typename T>

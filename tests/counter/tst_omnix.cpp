@@ -23,6 +23,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -108,7 +109,13 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::countCommands;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqOmnix> offline(int subType, int rev)
 {
@@ -186,14 +193,6 @@ void fillDevice(EmulatedDevice *dev, int subType, int rev, int orqType = 32)
         dev->setLiveValue(c, hex("0000"));
 }
 
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
-}
-
 // Live page on the emulated device, identified and read as the main window does.
 std::unique_ptr<OrqOmnix> plug(EmulatedDevice *dev)
 {
@@ -203,36 +202,6 @@ std::unique_ptr<OrqOmnix> plug(EmulatedDevice *dev)
     auto page = std::make_unique<OrqOmnix>(comm);
     page->reload();
     return page;
-}
-
-QList<OrqParam> written(OrqObject *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqObject *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqObject *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqObject *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
 }
 
 OrqParam param(OrqObject *page, quint8 id, const QByteArray &bytes)
@@ -1462,13 +1431,6 @@ void TestOmnix::setCounters()
 // ---- Configuration files ------------------------------------------------------------
 
 namespace {
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
-}
 } // namespace
 
 void TestOmnix::saveAndLoad_data()

@@ -70,14 +70,6 @@ std::unique_ptr<OrqKrion> page(int rev, int neb)
     return offline<OrqKrion>(Model, rev, neb);
 }
 
-void selectMode(QObject *p, const QString &text)
-{
-    auto *combo = child<QComboBox>(p, "comboBoxRadioMode");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-}
-
 void fillDevice(EmulatedDevice *dev, int rev, int neb)
 {
     dev->setIdentity(Model, rev, neb, 0x0102, hex("0102030405060708"));

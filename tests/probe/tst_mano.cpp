@@ -17,6 +17,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -67,67 +68,22 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::checkLivePausedForModem;
+using PageKit::child;
+using PageKit::countCommands;
+using PageKit::fileParams;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::modeItems;
+using PageKit::selectMode;
+using PageKit::status;
+using PageKit::written;
+using PageKit::writtenData;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqMano> offline(int rev, int neb)
 {
     return std::make_unique<OrqMano>(29, 0, quint32(rev), quint32(neb));
-}
-
-QList<OrqParam> written(OrqMano *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqMano *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
-}
-
-QByteArray writtenData(OrqMano *page, quint8 id)
-{
-    for (const OrqParam &p : written(page)) {
-        if (p.param() == id)
-            return p.data();
-    }
-    return QByteArray("<none>");
-}
-
-void load(OrqMano *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
-}
-
-template<typename T>
-T *child(QObject *page, const char *name)
-{
-    T *w = page->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-QStringList modeItems(QObject *page)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-void selectMode(QObject *page, const QString &text)
-{
-    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
 }
 
 // A gauge of the given revision and radio with a plausible configuration.
@@ -154,14 +110,6 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
     }
     dev->setLiveValue(20, hex("0b02"));
     dev->setLiveValue(21, hex("2e09"));
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 // Live page on the emulated device, identified and read as the main window does.
@@ -659,15 +607,7 @@ void TestMano::livePausedForModemTransfers()
 {
     fillDevice(dev, 0x200, 14);
     auto page = plug(dev);
-    auto *radio = child<WdgRadioCfg>(page.get(), "widgetRadioCfg");
-    emit radio->preventOrqCommunications(true);
-    dev->clearRequests();
-    page->updateValues();
-    QCOMPARE(countCommands(dev, 20) + countCommands(dev, 21), 0);
-    emit radio->preventOrqCommunications(false);
-    page->updateValues();
-    QCOMPARE(countCommands(dev, 20), 1);
-    QCOMPARE(countCommands(dev, 21), 1);
+    checkLivePausedForModem(dev, page.get(), {20, 21}, {20, 21});
 }
 
 void TestMano::offlinePageSilent()
@@ -682,21 +622,6 @@ void TestMano::offlinePageSilent()
 }
 
 // ---- Configuration files ------------------------------------------------------------
-
-namespace {
-QJsonObject fileParams(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
-}
-
-QString status(OrqObject *page)
-{
-    return page->statusBar() ? page->statusBar()->currentMessage() : QString();
-}
-} // namespace
 
 void TestMano::saveAndLoad()
 {

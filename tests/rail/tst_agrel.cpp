@@ -85,6 +85,8 @@ Q_DECLARE_METATYPE(OrqParam)
 
 namespace {
 
+using PageKit::countCommands;
+
 std::unique_ptr<OrqAgrel> offline(int neb = 14)
 {
     return std::make_unique<OrqAgrel>(41, 0, 0x100, quint32(neb));
@@ -161,14 +163,6 @@ QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub, int from = 0)
             out << r;
     }
     return out;
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 } // namespace

@@ -797,15 +797,7 @@ void TestHumo::livePausedForModemTransfers()
     // Both commands at every poll, also below 1.1.0 where the temperatures are hidden.
     fillDevice(dev, 264, 5);
     auto p = plug<OrqHUMO>(dev);
-    auto *radio = child<WdgRadioCfg>(p.get(), "widgetRadioCfg");
-    emit radio->preventOrqCommunications(true);
-    dev->clearRequests();
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 20) + countCommands(dev, 21), 0);
-    emit radio->preventOrqCommunications(false);
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 20), 1);
-    QCOMPARE(countCommands(dev, 21), 1);
+    checkLivePausedForModem(dev, p.get(), {20, 21}, {20, 21});
 }
 
 void TestHumo::offlinePageSilent()

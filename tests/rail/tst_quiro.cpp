@@ -593,15 +593,7 @@ void TestQuiro::livePausedForModemTransfers()
 {
     fillDevice(dev);
     auto p = plug<OrqQuiro>(dev);
-    auto *radio = child<WdgRadioCfg>(p.get(), "widgetRadioCfg");
-    emit radio->preventOrqCommunications(true);
-    dev->clearRequests();
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 20) + countCommands(dev, 21), 0);
-    emit radio->preventOrqCommunications(false);
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 20), 1);
-    QCOMPARE(countCommands(dev, 21), 1);
+    checkLivePausedForModem(dev, p.get(), {20, 21}, {20, 21});
 }
 
 void TestQuiro::offlinePageSilent()

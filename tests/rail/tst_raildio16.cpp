@@ -19,6 +19,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/dlgOutCalendarCfg.h"
 #include "widgets/wdgOutCalendar.h"
 
@@ -86,28 +87,17 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::countCommands;
+using PageKit::hex;
+using PageKit::load;
+using PageKit::written;
+using PageKit::writtenIds;
 
 std::unique_ptr<OrqRailDio16> offline(int type, int rev, int neb = 5)
 {
     auto page = std::make_unique<OrqRailDio16>(quint32(type), 0, quint32(rev), quint32(neb));
     OrqList::instance()->describe(page.get());
     return page;
-}
-
-QList<OrqParam> written(OrqObject *page)
-{
-    page->clearParams();
-    page->getValues();
-    return page->params();
-}
-
-QList<int> writtenIds(OrqObject *page)
-{
-    QList<int> ids;
-    for (const OrqParam &p : written(page))
-        ids << p.param();
-    return ids;
 }
 
 OrqParam writtenParam(OrqObject *page, quint8 id)
@@ -122,12 +112,6 @@ OrqParam writtenParam(OrqObject *page, quint8 id)
 QByteArray writtenData(OrqObject *page, quint8 id)
 {
     return writtenParam(page, id).data();
-}
-
-void load(OrqObject *page, const QList<OrqParam> &params)
-{
-    QList<OrqParam> list = params;
-    page->setValues(list);
 }
 
 template<typename T>
@@ -157,14 +141,6 @@ QList<int> range(int from, int to)
     for (int i = from; i <= to; ++i)
         l << i;
     return l;
-}
-
-int countCommands(EmulatedDevice *dev, quint8 command)
-{
-    int n = 0;
-    for (const auto &r : dev->requests())
-        n += r.command == command ? 1 : 0;
-    return n;
 }
 
 // A RAILD44 (or another model) as a device holds it.

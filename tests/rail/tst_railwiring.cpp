@@ -15,6 +15,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/PageKit.h"
 #include "widgets/dlgOutCalendarCfg.h"
 #include "widgets/wdgOutCalendar.h"
 
@@ -49,7 +50,7 @@ private:
 
 namespace {
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+using PageKit::hex;
 
 // The page variants of the limit rule.
 OrqPage::Setup variantSetup(const QString &name)

@@ -528,14 +528,7 @@ void TestVizo::livePausedForModemTransfers()
 {
     fillDevice(dev);
     auto p = plug<OrqVIZO>(dev);
-    auto *radio = child<WdgRadioCfg>(p.get(), "widgetRadioCfg");
-    emit radio->preventOrqCommunications(true);
-    dev->clearRequests();
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 20) + countCommands(dev, 21) + countCommands(dev, 22), 0);
-    emit radio->preventOrqCommunications(false);
-    p->updateValues();
-    QCOMPARE(countCommands(dev, 22), 1);
+    checkLivePausedForModem(dev, p.get(), {20, 21, 22}, {22});
 }
 
 void TestVizo::offlinePageSilent()

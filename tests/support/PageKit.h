@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <QByteArray>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,7 @@
 #include "device/OrqParam.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
+#include "widgets/WdgRadioCfg.h"
 
 namespace PageKit {
 
@@ -113,12 +115,49 @@ T *child(const QObject *parent, const char *name)
     return w;
 }
 
+// The radio modes a page offers, and picking one by its text.
+inline QStringList modeItems(const QObject *page)
+{
+    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+inline void selectMode(const QObject *page, const QString &text)
+{
+    auto *combo = child<QComboBox>(page, "comboBoxRadioMode");
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
 inline int countCommands(const EmulatedDevice *dev, quint8 command)
 {
     int n = 0;
     for (const auto &r : dev->requests())
         n += r.command == command ? 1 : 0;
     return n;
+}
+
+// While the radio panel holds the link for a modem transfer a live poll sends none
+// of `live`; once the panel lets go, one poll sends each of `polled` once.
+inline void checkLivePausedForModem(EmulatedDevice *dev, OrqObject *page, const QList<quint8> &live,
+                                    const QList<quint8> &polled)
+{
+    auto *radio = child<WdgRadioCfg>(page, "widgetRadioCfg");
+    emit radio->preventOrqCommunications(true);
+    dev->clearRequests();
+    page->updateValues();
+    int sent = 0;
+    for (quint8 command : live)
+        sent += countCommands(dev, command);
+    QCOMPARE(sent, 0);
+    emit radio->preventOrqCommunications(false);
+    page->updateValues();
+    for (quint8 command : polled)
+        QCOMPARE(countCommands(dev, command), 1);
 }
 
 // The device's store, id by id.
