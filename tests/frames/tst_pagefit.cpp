@@ -316,6 +316,9 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
         {"en", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
         {"en", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
         {"en", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
+        {"fr", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
+        {"fr", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
+        {"fr", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
     };
     const OrqList *list = OrqList::instance();
     for (const auto &p : pages) {
