@@ -1583,19 +1583,19 @@
     </message>
     <message>
         <source>Edge if In1 is Up</source>
-        <translation>Front si In1 est haut</translation>
+        <translation>Front si In1 haut</translation>
     </message>
     <message>
         <source>Edge if In16 is Up</source>
-        <translation>Front si In16 est haut</translation>
+        <translation>Front si In16 haut</translation>
     </message>
     <message>
         <source>Edge if In8 is Up</source>
-        <translation>Front si In8 est haut</translation>
+        <translation>Front si In8 haut</translation>
     </message>
     <message>
         <source>Edge if In9 is Up</source>
-        <translation>Front si In9 est haut</translation>
+        <translation>Front si In9 haut</translation>
     </message>
     <message>
         <source>Enable</source>
@@ -1771,7 +1771,7 @@
     </message>
     <message>
         <source>Rising/Falling</source>
-        <translation>Montant/Descendant</translation>
+        <translation>Les deux</translation>
     </message>
     <message>
         <source>Schedule outputs</source>
@@ -1815,7 +1815,7 @@
     </message>
     <message>
         <source>Temperature offset :</source>
-        <translation>Décalage de température :</translation>
+        <translation>Décalage température :</translation>
     </message>
     <message>
         <source>Test outputs</source>
@@ -1839,7 +1839,7 @@
     </message>
     <message>
         <source>Trigger mode</source>
-        <translation>Mode de déclenchement</translation>
+        <translation>Déclenchement</translation>
     </message>
     <message>
         <source>Up</source>

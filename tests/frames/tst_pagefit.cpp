@@ -1,11 +1,15 @@
 #include <QtTest>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -31,10 +35,13 @@ private slots:
     void cleanupTestCase();
     void everyRowFits_data();
     void everyRowFits();
+    void scrollsOnlyAsAWhole_data();
+    void scrollsOnlyAsAWhole();
     void cleanup();
 
 private:
     MainWindow *window(const QString &language);
+    OrqObject *open(const QString &language, int row);
 
     SettingsSandbox *m_settings = nullptr;
     ModalHelper *m_modal = nullptr;
@@ -122,12 +129,45 @@ void settle()
     }
 }
 
-// Checks the shown tabs, then each tab of each tab widget shown, tab widgets inside
-// tabs included.
-void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &where)
+// Scroll areas of the page that show a bar they need not: any sideways bar (the page
+// fits the window's width), and any bar of a scroll area inside another one, since the
+// outer one already scrolls the page as a whole.
+QStringList needlessBars(QWidget *page, QWidget *top)
+{
+    QStringList bars;
+    for (QScrollArea *area : page->findChildren<QScrollArea *>()) {
+        if (!area->isVisibleTo(top))
+            continue;
+        bool nested = false;
+        for (QWidget *up = area->parentWidget(); up && up != page; up = up->parentWidget())
+            nested = nested || qobject_cast<QScrollArea *>(up);
+        const bool across = area->horizontalScrollBar()->isVisibleTo(top);
+        const bool down = area->verticalScrollBar()->isVisibleTo(top);
+        if (across || (nested && down)) {
+            const QWidget *in = area->widget();
+            bars << QStringLiteral("%1 %2 (%3) %4x%5 holds %6x%7%8%9")
+                        .arg(QLatin1String(area->metaObject()->className()), area->objectName(),
+                             area->parentWidget() ? area->parentWidget()->objectName() : QString())
+                        .arg(area->viewport()->width())
+                        .arg(area->viewport()->height())
+                        .arg(in ? in->minimumSizeHint().width() : 0)
+                        .arg(in ? in->minimumSizeHint().height() : 0)
+                        .arg(across ? QStringLiteral(" across") : QString(),
+                             nested ? QStringLiteral(" nested") : QString());
+        }
+    }
+    return bars;
+}
+
+using Check = std::function<QStringList()>;
+
+// Runs the check on the shown tabs, then on each tab of each tab widget shown, tab
+// widgets inside tabs included.
+void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &where,
+               const Check &check)
 {
     settle();
-    for (const QString &c : cutControls(top)) {
+    for (const QString &c : check()) {
         const QString fault = where + QLatin1Char(' ') + c;
         if (!faults->contains(fault))
             faults->append(fault);
@@ -151,7 +191,8 @@ void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &
             if (!tabs->isTabEnabled(i))
                 continue;
             tabs->setCurrentIndex(i);
-            visitTabs(tabs->widget(i), top, faults, where + QLatin1Char('/') + tabs->tabText(i));
+            visitTabs(tabs->widget(i), top, faults, where + QLatin1Char('/') + tabs->tabText(i),
+                      check);
         }
         tabs->setCurrentIndex(was);
     }
@@ -214,26 +255,36 @@ void TestPageFit::everyRowFits_data()
     }
 }
 
-void TestPageFit::everyRowFits()
+OrqObject *TestPageFit::open(const QString &language, int row)
 {
-    QFETCH(QString, language);
-    QFETCH(int, row);
     const OrqList *list = OrqList::instance();
     // The picker offers the models reporting 96 on the card of 32.
     const int orqType = list->orqTypeAt(row) == 96 ? 32 : int(list->orqTypeAt(row));
 
     MainWindow *w = window(language);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
     w->resize(Smallest);
     settle();
-    QCOMPARE(w->size(), Smallest);
+    if (w->size() != Smallest)
+        return nullptr;
     auto *picker = w->findChild<WdgPickOrq *>();
-    QVERIFY(picker);
+    if (!picker)
+        return nullptr;
     emit picker->OnOrqPicked(orqType, int(list->orqSubTypeAt(row)), list->minRevAt(row),
                              int(list->nebTypeAt(row)));
-    QPointer<OrqObject> page = w->currentPage();
-    QVERIFY(page);
     settle();
+    return w->currentPage();
+}
+
+void TestPageFit::everyRowFits()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
     QCOMPARE(w->size(), Smallest);
 
     // Pictures for a reviewer, on request.
@@ -243,8 +294,57 @@ void TestPageFit::everyRowFits()
                                         QStringLiteral("_")));
 
     QStringList faults;
-    visitTabs(page, w, &faults, QString());
+    visitTabs(page, w, &faults, QString(), [w] { return cutControls(w); });
     QCOMPARE(w->size(), Smallest);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::scrollsOnlyAsAWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    // Pages that once showed a bar inside the page's own, or scrolled sideways.
+    const struct {
+        const char *language;
+        const char *name;
+        quint32 orqType;
+        qint32 rev;
+        quint32 neb;
+    } pages[] = {
+        {"en", "presence", 39, 0x100, 14},
+        {"fr", "presence", 39, 0x100, 14},
+        {"en", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
+        {"en", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
+        {"en", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
+        {"fr", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
+        {"fr", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
+        {"fr", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
+    };
+    const OrqList *list = OrqList::instance();
+    for (const auto &p : pages) {
+        int row = -1;
+        for (int i = 0; i < list->count() && row < 0; ++i) {
+            if (list->orqTypeAt(i) == p.orqType && list->minRevAt(i) == p.rev
+                && list->nebTypeAt(i) == p.neb)
+                row = i;
+        }
+        QTest::addRow("%s %s", p.language, p.name) << QString::fromLatin1(p.language) << row;
+    }
+}
+
+void TestPageFit::scrollsOnlyAsAWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+    QVERIFY(row >= 0);
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
+    QCOMPARE(w->size(), Smallest);
+
+    QStringList faults;
+    visitTabs(page, w, &faults, QString(), [&page, w] { return needlessBars(page, w); });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
