@@ -72,6 +72,7 @@ const Model Models[] = {
     {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
     {0x02B1, 5, "page_ORQ_SERO_r00", "comboBox_codeFunction_Master_ORQ_SERO_r00"},
     {0x0302, 5, "page_ORQ_HOPR_r00"},
+    {0x0244, 3, "page_ORQ_PYRA"},
     {0x0314, 3, "page_ORQ_PYRA_r20"},
     {0x0324, 5, "page_ORQ_PYRA2D_r10"},
     {0x02A9, 3, "page_ORQ_ZENTA_r10"},
