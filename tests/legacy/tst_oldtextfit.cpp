@@ -61,7 +61,8 @@ struct Model
     const char *notYet = "";
 };
 
-// The digital-input, serial, bridge and repeater pages. The measurement pages
+// The digital-input, serial, bridge and repeater pages, and the measurement
+// pages whose forms have the room of today's font. The other measurement pages
 // still carry the geometry of a smaller font and are not held to this yet.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
@@ -71,6 +72,10 @@ const Model Models[] = {
     {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
     {0x02B1, 5, "page_ORQ_SERO_r00", "comboBox_codeFunction_Master_ORQ_SERO_r00"},
     {0x0302, 5, "page_ORQ_HOPR_r00"},
+    {0x0244, 3, "page_ORQ_PYRA"},
+    {0x0314, 3, "page_ORQ_PYRA_r20"},
+    {0x0324, 5, "page_ORQ_PYRA2D_r10"},
+    {0x02A9, 3, "page_ORQ_ZENTA_r10"},
 };
 
 QString nameOf(const QWidget *w)
