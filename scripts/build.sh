@@ -8,3 +8,7 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ORQ_CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$(nproc)"
+# Ninja learns that a form's generated header changed only after the code generator
+# ran, so the sources that include it compile on the next pass; that pass does
+# nothing when no form changed.
+cmake --build "$build" --parallel "$(nproc)"
