@@ -4,7 +4,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -92,38 +91,31 @@ OrqPage::Setup OrqTherv::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
+    s.standard = {
+        {Standard::KeepAlive, KeepAlive},
+        {Standard::RadioConfiguration, RadioConfiguration},
+        {Standard::Timestamp, Timestamp},
+        {Standard::DataLogging, DataLogging},
+        standardThreshold(PullUpThreshold, ui->wThresholdTempPullUp, tr("Temperature PullUp threshold")),
+        standardThreshold(PullDownThreshold, ui->wThresholdTempPullDown,
+                          tr("Temperature PullDown threshold")),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        {Standard::RadioTechnology, RadioTechnology},
+        {Standard::VibrationBounceTime, VibrationBounceTime},
+        {Standard::VibrationDeadTime, VibrationDeadTime},
+        {Standard::Led, Led},
+        {Standard::Gps, Gps},
+        {Standard::RepeatFrame, RepeatFrame},
+        // Named for files and refusals; the page does not write it.
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        {Standard::DataLoggingExtend, DataLoggingExtend},
+    };
     return s;
 }
 
 void OrqTherv::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(PullUpThreshold, tr("Temperature PullUp threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(PullDownThreshold, tr("Temperature PullDown threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(DataLoggingExtend, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
-    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
-    bind(gpsBinding(Gps));
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-
     bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
@@ -165,61 +157,6 @@ void OrqTherv::readProbes()
         ui->txt_lastTempPullDown->hide();
         ui->label_lastTempPullDown->hide();
     }
-}
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqTherv::decodeValue(const OrqParam &param)
-{
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case PullDownThreshold:
-        TempHumThreshold::decode(PullDownThreshold, param, ui->wThresholdTempPullDown);
-        break;
-    case PullUpThreshold:
-        TempHumThreshold::decode(PullUpThreshold, param, ui->wThresholdTempPullUp);
-        break;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (currentTechnology == XEV_TYPE_LORAWAN)
-            decodeRepeatFrame(param);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqTherv::getValues()
-{
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(TempHumThreshold::encode(PullUpThreshold, ui->wThresholdTempPullUp));
-    addParam(TempHumThreshold::encode(PullDownThreshold, ui->wThresholdTempPullDown));
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    addParam(radioTechnologyParam());
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(bound(Gps));
-    if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -19,8 +19,6 @@ public:
     OrqTherv(Comm *comm, QWidget *parent = nullptr);
     ~OrqTherv() override;
 
-    void getValues() override;
-
     // Probes the device reported: bit 0 pull-up, bit 1 pull-down; 0 until it answered.
     quint8 probes() const { return probeMask; }
     bool probesKnown() const { return m_probesKnown; }
@@ -29,7 +27,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
 
 private:

@@ -5,7 +5,6 @@
 #include "link/LogCategories.h"
 #include "pages/climate/BrightnessThreshold.h"
 #include "pages/climate/TempHumLive.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -94,33 +93,27 @@ OrqPage::Setup OrqZENTAB::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
+    s.standard = {
+        {Standard::KeepAlive, KeepAlive},
+        {Standard::RadioConfiguration, RadioConfiguration},
+        {Standard::Timestamp, Timestamp},
+        {Standard::DataLogging, DataLogging},
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        {Standard::RadioTechnology, RadioTechnology},
+        {Standard::VibrationBounceTime, VibrationBounceTime},
+        {Standard::VibrationDeadTime, VibrationDeadTime},
+        {Standard::Led, Led},
+        {Standard::RepeatFrame, RepeatFrame},
+    };
     return s;
 }
 
 void OrqZENTAB::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
-                true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
     defineParam(BrightnessThresholdId, tr("Brightness threshold"),
                 tr("Bad threshold configuration"), true);
     defineParam(BrightnessOffset, tr("Brightness Offset"),
@@ -158,57 +151,15 @@ void OrqZENTAB::hideControls()
 
 void OrqZENTAB::decodeValue(const OrqParam &param)
 {
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case TemperatureThreshold:
-        TempHumThreshold::decode(TemperatureThreshold, param, ui->wThresholdTemp);
-        break;
-    case HumidityThreshold:
-        TempHumThreshold::decode(HumidityThreshold, param, ui->wThresholdHum);
-        break;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (currentTechnology == XEV_TYPE_LORAWAN)
-            decodeRepeatFrame(param);
-        break;
-    case BrightnessThresholdId:
+    // A brightness record the binding could not take whole.
+    if (param.param() == BrightnessThresholdId)
         BrightnessThreshold::decode(BrightnessThresholdId, param, ui->wThresholdLux);
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqZENTAB::getValues()
+void OrqZENTAB::writeOwnParams()
 {
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
-    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    addParam(radioTechnologyParam());
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
     addParam(bound(BrightnessThresholdId));
     addParam(bound(BrightnessOffset));
     addParam(bound(BrightnessCoefficient));

@@ -18,9 +18,9 @@ public:
     OrqZENTAB(Comm *comm, QWidget *parent = nullptr);
     ~OrqZENTAB() override;
 
-    void getValues() override;
 
 protected:
+    void writeOwnParams() override;
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;

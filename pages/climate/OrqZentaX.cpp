@@ -4,7 +4,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -86,46 +85,37 @@ OrqPage::Setup OrqZentaX::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
+
+    const int rev = orqRev();
+    s.standard = {
+        {Standard::KeepAlive, KeepAlive},
+        {Standard::RadioConfiguration, RadioConfiguration},
+        {Standard::Timestamp, Timestamp},
+        {Standard::DataLogging, DataLogging},
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+    };
+    if (hasRadioTechnology())
+        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
+    if (hasVibration(rev))
+        s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+                   << Standard{Standard::VibrationDeadTime, VibrationDeadTime};
+    if (hasLed(rev))
+        s.standard << Standard{Standard::Led, Led};
+    if (hasLteGeneration(rev))
+        s.standard << Standard{Standard::DataLoggingExtend, DataLoggingExtend}
+                   << Standard{Standard::Gps, Gps};
+    if (hasRepeat(nebType(), rev))
+        s.standard << Standard{Standard::RepeatFrame, RepeatFrame};
     return s;
 }
 
 void OrqZentaX::registerParams()
 {
     const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
-                true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    if (hasVibration(rev)) {
-        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                    tr("Bad bounce time for vibration sensor"), false);
-        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                    tr("Bad dead time for vibration sensor"), false);
-    }
-    if (hasLed(rev))
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    if (hasLteGeneration(rev)) {
-        defineParam(DataLoggingExtend, tr("Data logging extend"),
-                    tr("Bad data logging extend configuration"), true);
-        defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
-        bind(gpsBinding(Gps));
-    }
-    if (hasRepeat(nebType(), rev))
-        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                    tr("Bad repeat unacquitted frame configuration"), true);
-
     bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     if (hasVibration(rev))
@@ -139,68 +129,6 @@ void OrqZentaX::hideControls()
         ui->vibration_groupBox->hide();
     if (hasLteGeneration(orqRev()) && extendedLogging)
         ui->widgetDataLoggingCfg->setEveryDayVisible(true);
-}
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqZentaX::decodeValue(const OrqParam &param)
-{
-    const int rev = orqRev();
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case TemperatureThreshold:
-        TempHumThreshold::decode(TemperatureThreshold, param, ui->wThresholdTemp);
-        break;
-    case HumidityThreshold:
-        TempHumThreshold::decode(HumidityThreshold, param, ui->wThresholdHum);
-        break;
-    case Led:
-        if (hasLed(rev) && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
-            decodeRepeatFrame(param);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqZentaX::getValues()
-{
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
-    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasVibration(rev)) {
-        addParam(bound(VibrationBounceTime));
-        addParam(bound(VibrationDeadTime));
-    }
-    if (hasLed(rev))
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    if (hasLteGeneration(rev))
-        addParam(bound(Gps));
-    if (hasRepeat(nebType(), rev) && currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -18,7 +18,6 @@ public:
     OrqZentaX(Comm *comm, QWidget *parent = nullptr);
     ~OrqZentaX() override;
 
-    void getValues() override;
 
     // Firmware revisions that change the page.
     static bool hasVibration(int orqRev) { return orqRev >= 0x101; }
@@ -30,7 +29,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "pages/common/OrqPage.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QPointer>
@@ -8,6 +9,8 @@
 #include <QSpinBox>
 
 #include "link/LogCategories.h"
+#include "pages/climate/ScaledThreshold.h"
+#include "pages/climate/TempHumThreshold.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -145,6 +148,7 @@ void OrqPage::init()
             ParamTechnology, 1,
             [radio](const QByteArray &b) { radio->setRadioTechnology(quint8(b.at(0))); },
             [radio]() { return QByteArray(1, char(radio->radioTechnology())); }, radio);
+    registerStandardParams();
     registerParams();
 
     // The data-logging panel starts with the limits of the device's radio.
@@ -296,7 +300,8 @@ void OrqPage::setValues(QList<OrqParam> &params)
             if (binding != m_bindings.end())
                 qCDebug(lcClimate) << "parameter" << id << "of" << p.size() << "bytes at index"
                                    << p.index() << "not bound";
-            decodeValue(p);
+            if (!decodeStandard(p))
+                decodeValue(p);
         }
     }
 
@@ -587,4 +592,160 @@ void OrqPage::execCalendarDialog(QDialog *dialog)
     connect(dialog, SIGNAL(finished(int)), this, SLOT(outCalendarDialog_closed(int)));
     const BusyGuard busy(this);
     dialog->exec();
+}
+
+// ---- Standard parameters ---------------------------------------------------------------
+
+namespace {
+
+struct StandardText
+{
+    const char *name;
+    const char *error;
+    bool isBuf;
+};
+
+// By kind; the texts are looked up in the page's own translation context.
+const StandardText standardTexts[] = {
+    {"Keep alive", "Can't set keep alive period", false},
+    {"Radio Configuration", "Bad Radio Configuration", true},
+    {"Timestamp", "Can't enable or disable Timestamp", false},
+    {"Data logging", "Bad data logging configuration", true},
+    {"Data logging extend", "Bad data logging extend configuration", true},
+    {"", "Bad threshold configuration", true},
+    {"Temperature Offset", "Bad Temperature offset configuration", false},
+    {"Temperature coefficient", "Bad calibration coefficient values", false},
+    {"Threshold check period", "Bad period for threshold check", false},
+    {"Radio technology", "Bad technology for radio", false},
+    {"Vibration Bounce Time", "Bad bounce time for vibration sensor", false},
+    {"Vibration Dead Time", "Bad dead time for vibration sensor", false},
+    {"LED activation", "Bad Led activation configuration", false},
+    {"GPS Activated", "Bad GPS Activated", false},
+    {"Repeat Unacquitted Frame", "Bad repeat unacquitted frame configuration", true},
+    {nullptr, nullptr, false},
+};
+static_assert(sizeof(standardTexts) / sizeof(standardTexts[0]) == OrqPage::Standard::Own + 1,
+              "one text a kind");
+
+ScaledThreshold thresholdOf(const OrqPage::Standard &s)
+{
+    ScaledThreshold t;
+    t.id = s.id;
+    t.panel = s.panel;
+    t.scale = s.scale;
+    t.isSigned = s.isSigned;
+    return t;
+}
+
+} // namespace
+
+void OrqPage::registerStandardParams()
+{
+    const char *context = metaObject()->className();
+    for (const Standard &s : qAsConst(m_setup.standard)) {
+        if (s.kind == Standard::Own)
+            continue;
+        const StandardText &t = standardTexts[s.kind];
+        defineParam(s.id,
+                    s.name.isEmpty() ? QCoreApplication::translate(context, t.name) : s.name,
+                    QCoreApplication::translate(context, t.error), t.isBuf);
+        if (s.kind == Standard::Gps)
+            bind(gpsBinding(s.id));
+    }
+}
+
+bool OrqPage::decodeStandard(const OrqParam &param)
+{
+    for (const Standard &s : qAsConst(m_setup.standard)) {
+        if (s.kind == Standard::Own || s.id != param.param())
+            continue;
+        switch (s.kind) {
+        case Standard::KeepAlive:
+            setKeepAliveCode(param);
+            return true;
+        case Standard::RadioConfiguration:
+            decodeRadioConfig(param);
+            return true;
+        case Standard::Timestamp:
+            if (isPlain(param, 1))
+                m_setup.general->setTimestampValue(param.toU8());
+            return true;
+        case Standard::Led:
+            if (isPlain(param, 1))
+                m_setup.general->setLedValue(param.toU8());
+            return true;
+        case Standard::Threshold:
+            if (param.index() == 0 || s.chunks == Standard::WholeOnly)
+                thresholdOf(s).decode(param);
+            else if (s.chunks == Standard::LaidChunks)
+                TempHumThreshold::decodeChunk(s.id, param, s.panel);
+            else
+                thresholdOf(s).decodeChunk(param);
+            return true;
+        case Standard::RepeatFrame:
+            if (currentTechnology == XEV_TYPE_LORAWAN)
+                decodeRepeatFrame(param);
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void OrqPage::getValues()
+{
+    writeStandardParams();
+}
+
+void OrqPage::writeStandardParams()
+{
+    bool ownWritten = false;
+    for (const Standard &s : qAsConst(m_setup.standard)) {
+        if (!s.written)
+            continue;
+        switch (s.kind) {
+        case Standard::Own:
+            writeOwnParams();
+            ownWritten = true;
+            break;
+        case Standard::KeepAlive:
+            addParam(keepAliveCode());
+            break;
+        case Standard::RadioConfiguration:
+            addParam(OrqParam(s.id, m_setup.radio->radioConfigBytes(), quint8(0)));
+            break;
+        case Standard::Timestamp:
+            addParam(OrqParam(s.id, quint8(m_setup.general->timestampValue())));
+            break;
+        case Standard::DataLogging:
+            addParam(dataLoggingParam());
+            break;
+        case Standard::DataLoggingExtend:
+            break;
+        case Standard::Threshold:
+            addParam(thresholdOf(s).encode());
+            break;
+        case Standard::RadioTechnology:
+            addParam(radioTechnologyParam());
+            break;
+        case Standard::Led:
+            addParam(OrqParam(s.id, quint8(m_setup.general->ledValue())));
+            break;
+        case Standard::RepeatFrame:
+            if (currentTechnology == XEV_TYPE_LORAWAN)
+                addParam(repeatFrameParam(s.id));
+            break;
+        case Standard::TemperatureOffset:
+        case Standard::TemperatureCoefficient:
+        case Standard::ThresholdCheckPeriod:
+        case Standard::VibrationBounceTime:
+        case Standard::VibrationDeadTime:
+        case Standard::Gps:
+            addParam(bound(s.id));
+            break;
+        }
+    }
+    if (!ownWritten)
+        writeOwnParams();
 }

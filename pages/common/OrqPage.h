@@ -25,11 +25,17 @@ class WdgTimeStamp;
 // their set-up, the handling of the radio technology and of the data-logging limits
 // it implies, the keep-alive codec and the live-value reads.
 //
-// A page derives from it, builds its form in setupForm(), registers its parameters in
-// registerParams() and binds there those that one control shows (bind()), decodes the
-// others in decodeValue(), writes its parameters in getValues() (bound ones through
-// bound()) and reads its live values in readLiveValues(); its constructors create the
-// form and call init().
+// A page derives from it and builds its form in setupForm(). There it declares, in
+// Setup::standard, the standard parameters of the sensor pages it has (keep alive,
+// radio configuration, timestamp, data logging, its threshold panels, calibration,
+// radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
+// them: the common code registers them with their names and error texts, shows them
+// on their panels and writes them back (writeStandardParams()). registerParams()
+// registers only the page's own parameters and binds those one control shows
+// (bind(), and the calibration and vibration bindings of the standard ones),
+// decodeValue() decodes the others, getValues() writes them around the standard ones
+// (bound ones through bound()) and readLiveValues() reads the live values; the page's
+// constructors create the form and call init().
 class OrqPage : public OrqObject
 {
     Q_OBJECT
@@ -47,9 +53,73 @@ public:
         bool sharesFastPeriod = true;
     };
 
+    // A standard parameter of the sensor pages: its kind gives its name, error text
+    // and panel; a threshold names its panel and its own name.
+    struct Standard
+    {
+        enum Kind {
+            KeepAlive,
+            RadioConfiguration,
+            Timestamp,
+            DataLogging,
+            // Registered only: the data-logging record carries it.
+            DataLoggingExtend,
+            Threshold,
+            TemperatureOffset,
+            TemperatureCoefficient,
+            ThresholdCheckPeriod,
+            RadioTechnology,
+            VibrationBounceTime,
+            VibrationDeadTime,
+            Led,
+            Gps,
+            // Written and shown under LoRaWAN only.
+            RepeatFrame,
+            // Where writeOwnParams() writes the page's own parameters; no id.
+            Own,
+        };
+        // How a threshold takes a chunk at another index than 0 (a whole record
+        // from index 0 is taken alike): ignored, laid over the record and refused
+        // past its end, or laid over it and cut at its end.
+        enum Chunks { WholeOnly, LaidChunks, CutChunks };
+        Kind kind;
+        quint8 id;
+        // A threshold's 8-byte record on its panel, its limits x scale.
+        WdgThresholdCfg *panel = nullptr;
+        double scale = 100;
+        bool isSigned = true;
+        Chunks chunks = WholeOnly;
+        // Empty: the kind's name, in the page's own translation context.
+        QString name;
+        // Whether getValues() writes it (a parameter only registered does not).
+        bool written = true;
+    };
+    static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
+                              Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
+                              bool isSigned = true)
+    {
+        Standard s{Standard::Threshold, id};
+        s.panel = panel;
+        s.name = name;
+        s.chunks = chunks;
+        s.scale = scale;
+        s.isSigned = isSigned;
+        return s;
+    }
+    // Named for files and refusals, not written.
+    static Standard registeredOnly(Standard::Kind kind, quint8 id)
+    {
+        Standard s{kind, id};
+        s.written = false;
+        return s;
+    }
+
     // What a page tells the common set-up about its form and its device.
     struct Setup
     {
+        // The standard parameters, in the order the page writes them.
+        QList<Standard> standard;
+
         WdgGeneralCfg *general = nullptr;
         WdgRadioCfg *radio = nullptr;
         WdgDataLoggingCfg *logging = nullptr;
@@ -136,6 +206,8 @@ public:
     // order through its binding or decodeValue(), then the data-logging panel; last,
     // bound controls whose range a later parameter cut show their bytes again.
     void setValues(QList<OrqParam> &params) override;
+    // The standard parameters and the page's own, in the declared order.
+    void getValues() override;
     // Live values unless the radio panel holds the link.
     void updateValues() override;
 
@@ -177,7 +249,7 @@ protected:
     virtual void registerParams() = 0;
     virtual void hideControls() {}
     // One parameter of a configuration, technology and data-logging records aside.
-    virtual void decodeValue(const OrqParam &param) = 0;
+    virtual void decodeValue(const OrqParam &param) { Q_UNUSED(param) }
     virtual void readLiveValues() {}
     // Whether frames carry a timestamp; the general panel's choice unless the page
     // has its own.
@@ -206,6 +278,10 @@ protected:
     // The GPS switch of the radio panel: 1 on, 0 off.
     ParamBinding gpsBinding(quint8 id) const;
 
+    // The declared standard parameters, in their order.
+    void writeStandardParams();
+    // The page's own parameters, where Standard::Own stands (or after the standard ones).
+    virtual void writeOwnParams() {}
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;
     // The repeat record as the general panel shows it, or as read while it could not.
@@ -237,6 +313,9 @@ protected:
 
 private:
     void connectPanels();
+    void registerStandardParams();
+    // Whether a declared standard parameter took `param`.
+    bool decodeStandard(const OrqParam &param);
     void applyLoggingLimits();
     void setEveryDayVisible(bool visible);
     void decodeTechnology(const OrqParam &param, bool fromDevice);

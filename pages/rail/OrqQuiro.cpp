@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include "pages/climate/TempHumLive.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -145,32 +144,32 @@ OrqPage::Setup OrqQuiro::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
+    s.standard = {
+        {Standard::KeepAlive, KeepAlive},
+        {Standard::RadioConfiguration, RadioConfiguration},
+        {Standard::Timestamp, Timestamp},
+        {Standard::DataLogging, DataLogging},
+        // The record of the cellular technology: a device carries it in chunks like the
+        // normal one, and files keep it under its own name.
+        {Standard::DataLoggingExtend, DataLoggingExtend},
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold"),
+                          Standard::LaidChunks),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold"),
+                          Standard::LaidChunks),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        {Standard::Led, Led},
+        {Standard::Own, 0},
+        {Standard::RepeatFrame, RepeatFrame},
+    };
+    if (hasRadioTechnology())
+        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
     return s;
 }
 
 void OrqQuiro::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    // The record of the cellular technology: a device carries it in chunks like the
-    // normal one, and files keep it under its own name.
-    defineParam(DataLoggingExtend, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
-                true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
     for (int n = 1; n <= CalendarPrograms::Count; ++n)
         defineParam(quint8(FirstCalendar + n - 1), tr("Calendar program %1").arg(n),
                     tr("Bad calendar program %1").arg(n), true);
@@ -178,8 +177,6 @@ void OrqQuiro::registerParams()
                 false);
     defineParam(CalendarDefaultMode, tr("Pilot Wire Calendar Default Mode"),
                 tr("Bad pilot wire calendar configuration"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
 
     bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
@@ -193,36 +190,7 @@ void OrqQuiro::registerParams()
 
 void OrqQuiro::decodeValue(const OrqParam &param)
 {
-    const quint8 id = param.param();
-    switch (id) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case TemperatureThreshold:
-        TempHumThreshold::decodeChunk(id, param, ui->wThresholdTemp);
-        break;
-    case HumidityThreshold:
-        TempHumThreshold::decodeChunk(id, param, ui->wThresholdHum);
-        break;
-    case RepeatFrame:
-        if (currentTechnology == XEV_TYPE_LORAWAN)
-            decodeRepeatFrame(param);
-        break;
-    default:
-        decodeCalendarProgram(param);
-        break;
-    }
+    decodeCalendarProgram(param);
 }
 
 OrqParam OrqQuiro::encodeCalendarProgram(int number) const
@@ -237,25 +205,12 @@ int OrqQuiro::decodeCalendarProgram(const OrqParam &param)
 
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqQuiro::getValues()
+void OrqQuiro::writeOwnParams()
 {
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
-    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     addParam(bound(PilotWireModeParam));
     addParam(bound(CalendarDefaultMode));
     for (int n = 1; n <= CalendarPrograms::Count; ++n)
         addParam(encodeCalendarProgram(n));
-    if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
 }
 
 // ---- Rules -----------------------------------------------------------------------------

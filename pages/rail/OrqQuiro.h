@@ -36,7 +36,6 @@ public:
     OrqQuiro(Comm *comm, QWidget *parent = nullptr);
     ~OrqQuiro() override;
 
-    void getValues() override;
 
     // Program n (1..7) as parameter 29 + n.
     OrqParam encodeCalendarProgram(int number) const;
@@ -53,6 +52,7 @@ public slots:
     void outCalendarDialog_closed(int result);
 
 protected:
+    void writeOwnParams() override;
     Setup setupForm() override;
     void registerParams() override;
     void decodeValue(const OrqParam &param) override;

@@ -7,7 +7,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/TempHumLive.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -164,31 +163,29 @@ OrqPage::Setup OrqVIZO::setupForm()
     s.minRevFullRate = MinRevFullRate;
     s.lteBranch = true;
     s.pollIntervalMs = PollIntervalMs;
+    s.standard = {
+        {Standard::KeepAlive, KeepAlive},
+        {Standard::RadioConfiguration, RadioConfiguration},
+        {Standard::Timestamp, Timestamp},
+        {Standard::DataLogging, DataLogging},
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold"),
+                          Standard::LaidChunks),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold"),
+                          Standard::LaidChunks),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+    };
+    if (hasRadioTechnology())
+        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
+    s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+               << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+               << Standard{Standard::Own, 0} << Standard{Standard::RepeatFrame, RepeatFrame};
     return s;
 }
 
 void OrqVIZO::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
-                true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
     for (int n = 1; n <= CalendarPrograms::Count; ++n)
         defineParam(quint8(FirstCalendar + n - 1), tr("Calendar program %1").arg(n),
                     tr("Bad calendar program %1").arg(n), true);
@@ -200,8 +197,6 @@ void OrqVIZO::registerParams()
     defineParam(PresenceModeParam, tr("Presence detection mode"),
                 tr("Invalid presence detection mode"), false);
     defineParam(ProductType, tr("Type of VIZO"), tr("Inexistent VIZO type"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
 
     bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
@@ -218,26 +213,6 @@ void OrqVIZO::decodeValue(const OrqParam &param)
 {
     const quint8 id = param.param();
     switch (id) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case TemperatureThreshold:
-        TempHumThreshold::decodeChunk(id, param, ui->wThresholdTemp);
-        break;
-    case HumidityThreshold:
-        TempHumThreshold::decodeChunk(id, param, ui->wThresholdHum);
-        break;
-    case RepeatFrame:
-        if (currentTechnology == XEV_TYPE_LORAWAN)
-            decodeRepeatFrame(param);
-        break;
     case ProductType:
         if (isPlain(param, 1))
             ui->textProductType->setText(productName(param.toU8()));
@@ -262,27 +237,13 @@ int OrqVIZO::decodeCalendarProgram(const OrqParam &param)
 
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqVIZO::getValues()
+void OrqVIZO::writeOwnParams()
 {
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(TempHumThreshold::encode(TemperatureThreshold, ui->wThresholdTemp));
-    addParam(TempHumThreshold::encode(HumidityThreshold, ui->wThresholdHum));
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
     addParam(bound(AlarmDeadTime));
     addParam(bound(PeriodsWithoutPresence));
     addParam(bound(PresenceModeParam));
     for (int n = 1; n <= CalendarPrograms::Count; ++n)
         addParam(encodeCalendarProgram(n));
-    if (currentTechnology == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Rules -----------------------------------------------------------------------------

@@ -35,7 +35,6 @@ public:
     OrqVIZO(Comm *comm, QWidget *parent = nullptr);
     ~OrqVIZO() override;
 
-    void getValues() override;
 
     // Program n (1..7) as parameter 29 + n.
     OrqParam encodeCalendarProgram(int number) const;
@@ -52,6 +51,7 @@ public slots:
     void outCalendarDialog_closed(int result);
 
 protected:
+    void writeOwnParams() override;
     Setup setupForm() override;
     void registerParams() override;
     void decodeValue(const OrqParam &param) override;

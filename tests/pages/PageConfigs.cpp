@@ -1,0 +1,187 @@
+#include "PageConfigs.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSpinBox>
+
+#include <algorithm>
+
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+
+namespace PageConfigs {
+
+QString tagOf(const Row &r)
+{
+    return QStringLiteral("%1:%2.%3-0x%4-neb%5")
+        .arg(r.index)
+        .arg(r.orqType)
+        .arg(r.orqSubType)
+        .arg(r.orqRev, 0, 16)
+        .arg(r.nebType);
+}
+
+Row rowAt(int i)
+{
+    const OrqList *list = OrqList::instance();
+    return {i, list->orqTypeAt(i), list->orqSubTypeAt(i), quint32(list->minRevAt(i)),
+            list->nebTypeAt(i)};
+}
+
+std::unique_ptr<OrqObject> offlinePage(const Row &r)
+{
+    return std::unique_ptr<OrqObject>(
+        createOfflinePage(nullptr, r.orqType, r.orqSubType, r.orqRev, r.nebType));
+}
+
+QList<OrqParam> written(OrqObject *page)
+{
+    page->clearParams();
+    page->getValues();
+    return page->params();
+}
+
+Config whole(const QList<OrqParam> &params)
+{
+    Config c;
+    for (const OrqParam &p : params) {
+        if (!p.isBuf() || !c.contains(p.param())) {
+            c[p.param()] = p.isBuf() ? OrqParam(p.param(), OrqObject::mergeBuffered(
+                                                              OrqParam(p.param(), QByteArray(), 0), p),
+                                                quint8(0))
+                                     : p;
+            continue;
+        }
+        const OrqParam &held = c[p.param()];
+        c[p.param()] = OrqParam(p.param(), OrqObject::mergeBuffered(held, p), quint8(0));
+    }
+    return c;
+}
+
+// A file's "params" as whole values.
+Config fileConfig(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Config();
+    const QJsonObject params =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("params")).toObject();
+    QList<OrqParam> list;
+    for (const QJsonValue &v : params) {
+        const QJsonObject e = v.toObject();
+        const quint8 id = quint8(e.value(QStringLiteral("param")).toInt());
+        const QByteArray data = QByteArray::fromHex(e.value(QStringLiteral("data")).toString().toLatin1());
+        list << (e.value(QStringLiteral("isBuf")).toBool()
+                     ? OrqParam(id, data, quint8(e.value(QStringLiteral("index")).toInt()))
+                     : OrqParam(id, data));
+    }
+    return whole(list);
+}
+
+// The row's default file, or what a fresh page writes when the row names none.
+Config defaults(int row, OrqObject *page)
+{
+    const Config file = fileConfig(OrqList::instance()->defaultConfigAt(row));
+    return file.isEmpty() ? whole(written(page)) : file;
+}
+
+// Integers just inside and just beyond the page's spin boxes, read as plain counts
+// and as tenths, hundredths and thousandths.
+QList<qint64> formLimits(const QObject *page)
+{
+    QList<qint64> values;
+    for (const QSpinBox *s : page->findChildren<QSpinBox *>()) {
+        for (qint64 v : {qint64(s->minimum()), qint64(s->maximum())})
+            values << v << v - 1 << v + 1;
+    }
+    for (const QDoubleSpinBox *s : page->findChildren<QDoubleSpinBox *>()) {
+        for (double scale : {10.0, 100.0, 1000.0}) {
+            for (double v : {s->minimum(), s->maximum()}) {
+                const qint64 n = qRound64(v * scale);
+                values << n << n - 1 << n + 1;
+            }
+        }
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+QByteArray littleEndian(qint64 v, int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+namespace {
+
+bool railFamily(quint32 orqType)
+{
+    static const QList<quint32> types = {9, 11, 12, 13, 14, 15, 17};
+    return types.contains(orqType);
+}
+
+// The counter (its event-mode code) or the mirror mode (22) a DIN-rail input byte
+// takes, 0 for none.
+int railShared(quint8 byte)
+{
+    const int mode = byte & 0x1F;
+    if (mode >= 3 && mode <= 18)
+        return mode;
+    if (mode >= 22 && (byte & 0x16) == 0x16)
+        return 22;
+    return 0;
+}
+
+} // namespace
+
+// Every parameter of `base` holding another value the page could read: any code of a
+// byte, a boundary of a 16 or 32-bit field or of the form, a record with one byte
+// changed (or a few). Two DIN-rail inputs never share a counter or the mirror mode: a device
+// holding that makes the page ask which input keeps it, and the answer is an edit.
+Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed)
+{
+    QRandomGenerator rnd(seed);
+    Config c;
+    QSet<int> shared;
+    for (const OrqParam &p : base) {
+        const quint8 id = p.param();
+        QByteArray v = p.data();
+        const int n = v.size();
+        if (!p.isBuf() && n == 1) {
+            const bool input = railFamily(orqType) && id >= 10 && id <= 25;
+            do {
+                v = QByteArray(1, char(rnd.bounded(256)));
+            } while (input && railShared(quint8(v.at(0))) != 0
+                     && shared.contains(railShared(quint8(v.at(0)))));
+            if (input)
+                shared.insert(railShared(quint8(v.at(0))));
+        } else if (!p.isBuf() && (n == 2 || n == 4)) {
+            const qint64 top = n == 2 ? 0xFFFF : 0xFFFFFFFFLL;
+            QList<qint64> values = {0, 1, 0x7F, 0x80, 0xFF, 0x100, top / 2, top / 2 + 1, top - 1, top};
+            values << limits;
+            v = littleEndian(values.at(int(rnd.bounded(quint32(values.size())))), n);
+        } else if (n > 0) {
+            // Every other list changes a few bytes, so that records differ from each
+            // other in more than one field (two thresholds with fast periods of their
+            // own).
+            static const quint8 picks[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
+            const int changes = seed % 2 == 0 ? 1 : 1 + int(rnd.bounded(quint32(n)));
+            for (int c = 0; c < changes; ++c) {
+                const int i = int(rnd.bounded(quint32(n)));
+                const int k = int(rnd.bounded(6u));
+                v[i] = char(k < 5 ? picks[k] : rnd.bounded(256));
+            }
+        }
+        c[id] = p.isBuf() ? OrqParam(id, v, quint8(0)) : OrqParam(id, v);
+    }
+    return c;
+}
+
+} // namespace PageConfigs

@@ -1,0 +1,42 @@
+#pragma once
+
+// Configurations the cross-page suites read into every catalogue row's page: the
+// row's defaults, and seeded lists in which every parameter holds another value.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+#include "device/OrqObject.h"
+
+class QObject;
+
+namespace PageConfigs {
+
+struct Row
+{
+    int index;
+    quint32 orqType;
+    quint32 orqSubType;
+    quint32 orqRev;
+    quint32 nebType;
+};
+
+QString tagOf(const Row &r);
+Row rowAt(int i);
+std::unique_ptr<OrqObject> offlinePage(const Row &r);
+QList<OrqParam> written(OrqObject *page);
+
+// One parameter a whole: chunks of a buffered value laid over each other.
+using Config = QMap<quint8, OrqParam>;
+
+Config whole(const QList<OrqParam> &params);
+Config fileConfig(const QString &path);
+Config defaults(int row, OrqObject *page);
+QList<qint64> formLimits(const QObject *page);
+QByteArray littleEndian(qint64 v, int size);
+Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);
+
+} // namespace PageConfigs
