@@ -12,14 +12,7 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     Gps = 19,
-    DataLogging = 20,
     DataLoggingExtend = 21,
     PullUpThreshold = 22,
     PullDownThreshold = 23,
@@ -91,26 +84,22 @@ OrqPage::Setup OrqTherv::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = {
-        {Standard::KeepAlive, KeepAlive},
-        {Standard::RadioConfiguration, RadioConfiguration},
-        {Standard::Timestamp, Timestamp},
-        {Standard::DataLogging, DataLogging},
+    s.standard = standardHead({
         standardThreshold(PullUpThreshold, ui->wThresholdTempPullUp, tr("Temperature PullUp threshold")),
         standardThreshold(PullDownThreshold, ui->wThresholdTempPullDown,
                           tr("Temperature PullDown threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        {Standard::RadioTechnology, RadioTechnology},
+        Standard::RadioTechnology,
         {Standard::VibrationBounceTime, VibrationBounceTime},
         {Standard::VibrationDeadTime, VibrationDeadTime},
-        {Standard::Led, Led},
+        Standard::Led,
         {Standard::Gps, Gps},
-        {Standard::RepeatFrame, RepeatFrame},
+        Standard::RepeatFrame,
         // Named for files and refusals; the page does not write it.
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
         {Standard::DataLoggingExtend, DataLoggingExtend},
-    };
+    });
     return s;
 }
 

@@ -13,13 +13,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    DataLogging = 20,
     DataLoggingExtend = 21,
     TemperatureThreshold = 22,
     HumidityThreshold = 23,
@@ -93,22 +86,18 @@ OrqPage::Setup OrqZENTAB::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = {
-        {Standard::KeepAlive, KeepAlive},
-        {Standard::RadioConfiguration, RadioConfiguration},
-        {Standard::Timestamp, Timestamp},
-        {Standard::DataLogging, DataLogging},
+    s.standard = standardHead({
         standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
         standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-        {Standard::RadioTechnology, RadioTechnology},
+        Standard::RadioTechnology,
         {Standard::VibrationBounceTime, VibrationBounceTime},
         {Standard::VibrationDeadTime, VibrationDeadTime},
-        {Standard::Led, Led},
-        {Standard::RepeatFrame, RepeatFrame},
-    };
+        Standard::Led,
+        Standard::RepeatFrame,
+    });
     return s;
 }
 

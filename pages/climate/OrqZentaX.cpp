@@ -12,14 +12,7 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     Gps = 19,
-    DataLogging = 20,
     DataLoggingExtend = 21,
     TemperatureThreshold = 22,
     HumidityThreshold = 23,
@@ -87,29 +80,25 @@ OrqPage::Setup OrqZentaX::setupForm()
     s.pollIntervalMs = PollIntervalMs;
 
     const int rev = orqRev();
-    s.standard = {
-        {Standard::KeepAlive, KeepAlive},
-        {Standard::RadioConfiguration, RadioConfiguration},
-        {Standard::Timestamp, Timestamp},
-        {Standard::DataLogging, DataLogging},
+    s.standard = standardHead({
         standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
         standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-    };
+    });
     if (hasRadioTechnology())
-        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
+        s.standard << Standard(Standard::RadioTechnology);
     if (hasVibration(rev))
         s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
                    << Standard{Standard::VibrationDeadTime, VibrationDeadTime};
     if (hasLed(rev))
-        s.standard << Standard{Standard::Led, Led};
+        s.standard << Standard(Standard::Led);
     if (hasLteGeneration(rev))
         s.standard << Standard{Standard::DataLoggingExtend, DataLoggingExtend}
                    << Standard{Standard::Gps, Gps};
     if (hasRepeat(nebType(), rev))
-        s.standard << Standard{Standard::RepeatFrame, RepeatFrame};
+        s.standard << Standard(Standard::RepeatFrame);
     return s;
 }
 

@@ -29,8 +29,10 @@ class WdgTimeStamp;
 // Setup::standard, the standard parameters of the sensor pages it has (keep alive,
 // radio configuration, timestamp, data logging, its threshold panels, calibration,
 // radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
-// them: the common code registers them with their names and error texts, shows them
-// on their panels and writes them back (writeStandardParams()). registerParams()
+// them, most often as standardHead({...the rest}); a kind with one id on every page
+// (Standard::fixedId) needs no id. The common code registers them with their names
+// and error texts, shows them on their panels and writes them back
+// (writeStandardParams()). registerParams()
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
@@ -82,6 +84,25 @@ public:
         // from index 0 is taken alike): ignored, laid over the record and refused
         // past its end, or laid over it and cut at its end.
         enum Chunks { WholeOnly, LaidChunks, CutChunks };
+
+        // The id every sensor page gives a kind; 0 where the pages differ.
+        static constexpr quint8 fixedId(Kind kind)
+        {
+            switch (kind) {
+            case KeepAlive: return 3;
+            case RadioConfiguration: return 4;
+            case RadioTechnology: return 5;
+            case Timestamp: return 11;
+            case RepeatFrame: return 13;
+            case Led: return 14;
+            case DataLogging: return 20;
+            default: return 0;
+            }
+        }
+        Standard(Kind kind, quint8 id) : kind(kind), id(id) {}
+        // A kind at its fixed id.
+        Standard(Kind kind) : Standard(kind, fixedId(kind)) {}
+
         Kind kind;
         quint8 id;
         // A threshold's 8-byte record on its panel, its limits x scale.
@@ -112,6 +133,14 @@ public:
         Standard s{kind, id};
         s.written = false;
         return s;
+    }
+    // What every sensor page writes first (keep alive, radio configuration, timestamp
+    // and data logging, at their fixed ids), followed by the page's `rest`.
+    static QList<Standard> standardHead(const QList<Standard> &rest = {})
+    {
+        return QList<Standard>{Standard::KeepAlive, Standard::RadioConfiguration,
+                               Standard::Timestamp, Standard::DataLogging}
+               + rest;
     }
 
     // What a page tells the common set-up about its form and its device.

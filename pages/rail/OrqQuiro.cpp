@@ -14,13 +14,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    DataLogging = 20,
     DataLoggingExtend = 21,
     TemperatureThreshold = 22,
     HumidityThreshold = 23,
@@ -144,11 +137,7 @@ OrqPage::Setup OrqQuiro::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = {
-        {Standard::KeepAlive, KeepAlive},
-        {Standard::RadioConfiguration, RadioConfiguration},
-        {Standard::Timestamp, Timestamp},
-        {Standard::DataLogging, DataLogging},
+    s.standard = standardHead({
         // The record of the cellular technology: a device carries it in chunks like the
         // normal one, and files keep it under its own name.
         {Standard::DataLoggingExtend, DataLoggingExtend},
@@ -159,12 +148,12 @@ OrqPage::Setup OrqQuiro::setupForm()
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-        {Standard::Led, Led},
-        {Standard::Own, 0},
-        {Standard::RepeatFrame, RepeatFrame},
-    };
+        Standard::Led,
+        Standard::Own,
+        Standard::RepeatFrame,
+    });
     if (hasRadioTechnology())
-        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
+        s.standard << Standard(Standard::RadioTechnology);
     return s;
 }
 

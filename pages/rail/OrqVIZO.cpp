@@ -15,12 +15,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    DataLogging = 20,
     TemperatureThreshold = 22,
     HumidityThreshold = 23,
     TemperatureOffset = 24,
@@ -163,11 +157,7 @@ OrqPage::Setup OrqVIZO::setupForm()
     s.minRevFullRate = MinRevFullRate;
     s.lteBranch = true;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = {
-        {Standard::KeepAlive, KeepAlive},
-        {Standard::RadioConfiguration, RadioConfiguration},
-        {Standard::Timestamp, Timestamp},
-        {Standard::DataLogging, DataLogging},
+    s.standard = standardHead({
         standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold"),
                           Standard::LaidChunks),
         standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold"),
@@ -175,12 +165,12 @@ OrqPage::Setup OrqVIZO::setupForm()
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-    };
+    });
     if (hasRadioTechnology())
-        s.standard << Standard{Standard::RadioTechnology, RadioTechnology};
+        s.standard << Standard(Standard::RadioTechnology);
     s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
                << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
-               << Standard{Standard::Own, 0} << Standard{Standard::RepeatFrame, RepeatFrame};
+               << Standard(Standard::Own) << Standard(Standard::RepeatFrame);
     return s;
 }
 
