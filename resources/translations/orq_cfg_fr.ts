@@ -8621,6 +8621,18 @@ Température et humidité</translation>
         <translation>Seuil haut</translation>
     </message>
     <message>
+        <source>Temperature threshold</source>
+        <translation>Seuils de température</translation>
+    </message>
+    <message>
+        <source>Sensor 1 threshold</source>
+        <translation>Seuils sonde 1</translation>
+    </message>
+    <message>
+        <source>Sensor 2 threshold</source>
+        <translation>Seuils sonde 2</translation>
+    </message>
+    <message>
         <source>Offset</source>
         <translation>Décalage</translation>
     </message>

@@ -40,6 +40,8 @@ private slots:
 
     void wholeTexts_data();
     void wholeTexts();
+    void frenchTitles_data();
+    void frenchTitles();
 
 private:
     void bringUp(quint16 productId, int reports, bool french);
@@ -454,6 +456,31 @@ void TestOldTextFit::wholeTexts()
         }
     }
     QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+}
+
+// Group titles of the English pages that French shows in French.
+void TestOldTextFit::frenchTitles_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("PYRA_r20 threshold") << 0x0314 << 3 << "groupBox_Seuils_temperature_PYRA_r20"
+                                        << QStringLiteral("Seuils de température");
+    QTest::newRow("PYRA2D_r10 sensor 1") << 0x0324 << 5 << "groupBox_seuilsTemperature_S1_PYRA2D_r10"
+                                         << QStringLiteral("Seuils sonde 1");
+    QTest::newRow("PYRA2D_r10 sensor 2") << 0x0324 << 5 << "groupBox_seuilsTemperature_S2_PYRA2D_r10"
+                                         << QStringLiteral("Seuils sonde 2");
+}
+
+void TestOldTextFit::frenchTitles()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QString, group);
+    QFETCH(QString, title);
+    bringUp(quint16(productId), reports, true);
+    QCOMPARE(formWidget<QGroupBox>(window, group.toLatin1().constData())->title(), title);
 }
 
 QTEST_MAIN(TestOldTextFit)
