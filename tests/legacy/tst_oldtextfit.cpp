@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -64,8 +65,8 @@ struct Model
 };
 
 // The digital-input, serial, bridge and repeater pages, and the measurement
-// pages whose forms have the room of today's font. The other measurement pages
-// still carry the geometry of a smaller font and are not held to this yet.
+// pages whose forms have the room of today's font. ZENTA_r20, TENZO and
+// TENZO_r20 still carry the geometry of a smaller font and are not held to this yet.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
@@ -78,6 +79,8 @@ const Model Models[] = {
     {0x0314, 3, "page_ORQ_PYRA_r20"},
     {0x0324, 5, "page_ORQ_PYRA2D_r10"},
     {0x02A9, 3, "page_ORQ_ZENTA_r10"},
+    {0x02AE, 4, "page_ORQ_PYRA_868"},
+    {0x027C, 4, "page_ORQ_ZENTA_868"},
 };
 
 QString nameOf(const QWidget *w)
@@ -453,6 +456,17 @@ void TestOldTextFit::wholeTexts()
         for (int i = 0; i < inner->count(); ++i) {
             bringIntoView(inner->widget(i), shown);
             look(nameOf(inner->widget(i)));
+        }
+    }
+    // A tool box shows one item at a time: each is looked at.
+    for (QToolBox *box : shown->findChildren<QToolBox *>()) {
+        for (int i = 0; i < box->count(); ++i) {
+            {
+                const QSignalBlocker quiet(box);
+                box->setCurrentIndex(i);
+            }
+            settle();
+            look(nameOf(box->widget(i)));
         }
     }
     QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
