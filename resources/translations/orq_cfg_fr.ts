@@ -8678,7 +8678,7 @@ Température et humidité</translation>
     </message>
     <message>
         <source>Delta in comfort zone</source>
-        <translation>Delta dans la zone de confort</translation>
+        <translation>Delta zone de confort</translation>
     </message>
     <message>
         <source>Every 4 days</source>
@@ -8690,7 +8690,7 @@ Température et humidité</translation>
     </message>
     <message>
         <source>Sampling and statement period</source>
-        <translation>Période de relève et d&apos;échantillonage</translation>
+        <translation>Période de mesure et de relève</translation>
     </message>
     <message>
         <source>Outside comfort zone :</source>

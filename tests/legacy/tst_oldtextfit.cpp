@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -45,7 +47,7 @@ private slots:
     void frenchTitles();
 
 private:
-    void bringUp(quint16 productId, int reports, bool french);
+    void bringUp(quint16 productId, int reports, bool french, const QByteArray &identity = QByteArray());
 
     QTranslator *french = nullptr;
     MainWindowOld *window = nullptr;
@@ -62,11 +64,23 @@ struct Model
     const char *page;
     // A widget whose text cannot fit yet (empty: none).
     const char *notYet = "";
+    // What the device's identity block says (empty: the emulator's own), and
+    // what that state is called in the row name.
+    QByteArray identity = QByteArray();
+    const char *state = "";
 };
 
+// A ZENTA_r20 that says it has a LoRaWAN radio: its page shows the pairing group.
+QByteArray loRaWanIdentity()
+{
+    QByteArray identity(41, '\0');
+    identity[3] = 1;
+    return identity;
+}
+
 // The digital-input, serial, bridge and repeater pages, and the measurement
-// pages whose forms have the room of today's font. ZENTA_r20, TENZO and
-// TENZO_r20 still carry the geometry of a smaller font and are not held to this yet.
+// pages whose forms have the room of today's font. TENZO and TENZO_r20 still
+// carry the geometry of a smaller font and are not held to this yet.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
@@ -81,6 +95,8 @@ const Model Models[] = {
     {0x02A9, 3, "page_ORQ_ZENTA_r10"},
     {0x02AE, 4, "page_ORQ_PYRA_868"},
     {0x027C, 4, "page_ORQ_ZENTA_868"},
+    {0x02AA, 5, "page_ORQ_ZENTA_r20"},
+    {0x02AA, 5, "page_ORQ_ZENTA_r20", "", loRaWanIdentity(), " LoRaWAN"},
 };
 
 QString nameOf(const QWidget *w)
@@ -291,11 +307,21 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
     QStringList cuts;
     QList<QRect> covered; // shown texts and pictures, top coordinates
     for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->objectName() == notYet)
+        // Widgets without a name are held too.
+        if (!w->isVisible() || (!notYet.isEmpty() && w->objectName() == notYet))
             continue;
         if (auto *bar = qobject_cast<QTabBar *>(w)) {
             cuts << tabCuts(bar);
             continue;
+        }
+        // A scroll bar of an area says its content does not fit.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            for (const QScrollBar *scroll : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+                if (scroll->isVisible())
+                    cuts << QStringLiteral("%1: %2 content behind a scroll bar")
+                                .arg(nameOf(area->parentWidget()),
+                                     QLatin1String(scroll->orientation() == Qt::Horizontal ? "wide" : "tall"));
+            }
         }
         if (w->layout()) {
             const QSize needed = w->layout()->totalMinimumSize();
@@ -390,7 +416,7 @@ void TestOldTextFit::cleanup()
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
-void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench)
+void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench, const QByteArray &identity)
 {
     // The catalogue stays in place while the page runs: its logic translates too.
     if (inFrench) {
@@ -403,7 +429,7 @@ void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench)
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QByteArray configuration(1 + 8 * reports, '\0');
     configuration[1] = 2;
-    device = plugOldDevice(window, productId, reports, configuration);
+    device = plugOldDevice(window, productId, reports, configuration, identity);
     QVERIFY(window->isConnected());
     settle();
 }
@@ -415,11 +441,12 @@ void TestOldTextFit::wholeTexts_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("inFrench");
     QTest::addColumn<QString>("notYet");
+    QTest::addColumn<QByteArray>("identity");
     for (bool inFrench : {false, true}) {
         for (const Model &m : Models) {
-            QTest::addRow("%s %s", m.page, inFrench ? "fr" : "en")
+            QTest::addRow("%s%s %s", m.page, m.state, inFrench ? "fr" : "en")
                 << int(m.productId) << m.reports << QString::fromLatin1(m.page) << inFrench
-                << QString::fromLatin1(m.notYet);
+                << QString::fromLatin1(m.notYet) << m.identity;
         }
     }
 }
@@ -431,7 +458,8 @@ void TestOldTextFit::wholeTexts()
     QFETCH(QString, page);
     QFETCH(bool, inFrench);
     QFETCH(QString, notYet);
-    bringUp(quint16(productId), reports, inFrench);
+    QFETCH(QByteArray, identity);
+    bringUp(quint16(productId), reports, inFrench, identity);
     auto *stack = formWidget<QStackedWidget>(window, "stackedWidget");
     QWidget *shown = formWidget(window, page.toLatin1().constData());
     QCOMPARE(stack->currentWidget(), shown);
@@ -441,7 +469,8 @@ void TestOldTextFit::wholeTexts()
     const QWidget *logo = formWidget(window, "label_Logo");
 
     QStringList cuts;
-    const QString picture = QStringLiteral("old_%1_%2").arg(page, QLatin1String(inFrench ? "fr" : "en"));
+    const QString picture =
+        QStringLiteral("old_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     auto look = [&](const QString &state) {
         const QStringList found = cutsOf(shown, window, logo, notYet);
         for (const QString &cut : found) {
