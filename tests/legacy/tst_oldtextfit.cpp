@@ -79,8 +79,8 @@ QByteArray loRaWanIdentity()
 }
 
 // The digital-input, serial, bridge and repeater pages, and the measurement
-// pages whose forms have the room of today's font. TENZO and TENZO_r20 still
-// carry the geometry of a smaller font and are not held to this yet.
+// pages whose forms have the room of today's font. TENZO_r20 still carries the
+// geometry of a smaller font and is not held to this yet.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
@@ -97,6 +97,7 @@ const Model Models[] = {
     {0x027C, 4, "page_ORQ_ZENTA_868"},
     {0x02AA, 5, "page_ORQ_ZENTA_r20"},
     {0x02AA, 5, "page_ORQ_ZENTA_r20", "", loRaWanIdentity(), " LoRaWAN"},
+    {0x0222, 5, "page_ORQ_TENZO"},
 };
 
 QString nameOf(const QWidget *w)
@@ -312,6 +313,10 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
             continue;
         if (auto *bar = qobject_cast<QTabBar *>(w)) {
             cuts << tabCuts(bar);
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i))
+                    covered << bar->tabRect(i).translated(bar->mapTo(top, QPoint()));
+            }
             continue;
         }
         // A scroll bar of an area says its content does not fit.
