@@ -78,9 +78,7 @@ QByteArray loRaWanIdentity()
     return identity;
 }
 
-// The digital-input, serial, bridge and repeater pages, and the measurement
-// pages whose forms have the room of today's font. TENZO_r20 still carries the
-// geometry of a smaller font and is not held to this yet.
+// Every page of the old window.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
@@ -98,6 +96,7 @@ const Model Models[] = {
     {0x02AA, 5, "page_ORQ_ZENTA_r20"},
     {0x02AA, 5, "page_ORQ_ZENTA_r20", "", loRaWanIdentity(), " LoRaWAN"},
     {0x0222, 5, "page_ORQ_TENZO"},
+    {0x0293, 5, "page_ORQ_TENZO_r20"},
 };
 
 QString nameOf(const QWidget *w)
