@@ -8621,6 +8621,18 @@ Température et humidité</translation>
         <translation>Seuil haut</translation>
     </message>
     <message>
+        <source>Temperature threshold</source>
+        <translation>Seuils de température</translation>
+    </message>
+    <message>
+        <source>Sensor 1 threshold</source>
+        <translation>Seuils sonde 1</translation>
+    </message>
+    <message>
+        <source>Sensor 2 threshold</source>
+        <translation>Seuils sonde 2</translation>
+    </message>
+    <message>
         <source>Offset</source>
         <translation>Décalage</translation>
     </message>
@@ -8666,7 +8678,7 @@ Température et humidité</translation>
     </message>
     <message>
         <source>Delta in comfort zone</source>
-        <translation>Delta dans la zone de confort</translation>
+        <translation>Delta zone de confort</translation>
     </message>
     <message>
         <source>Every 4 days</source>
@@ -8678,7 +8690,7 @@ Température et humidité</translation>
     </message>
     <message>
         <source>Sampling and statement period</source>
-        <translation>Période de relève et d&apos;échantillonage</translation>
+        <translation>Période de mesure et de relève</translation>
     </message>
     <message>
         <source>Outside comfort zone :</source>

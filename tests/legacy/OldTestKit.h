@@ -60,13 +60,16 @@ inline QDateTime oldTestClock()
     return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58));
 }
 
-// A device holding `configuration`, plugged in and looked for by the window,
-// whose writes then carry oldTestClock(). The caller owns the device.
+// A device holding `configuration` (and `identity` when given), plugged in and
+// looked for by the window, whose writes then carry oldTestClock(). The caller
+// owns the device.
 inline OldGenHidDevice *plugOldDevice(MainWindowOld *window, quint16 productId, int reports,
-                                      const QByteArray &configuration)
+                                      const QByteArray &configuration, const QByteArray &identity = QByteArray())
 {
     auto *device = new OldGenHidDevice(productId, reports);
     device->setConfiguration(configuration);
+    if (!identity.isEmpty())
+        device->setIdentity(identity);
     window->pageCycle()->setClock(oldTestClock);
     window->Connexion();
     return device;

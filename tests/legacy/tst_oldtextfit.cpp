@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,12 +8,14 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -40,9 +43,11 @@ private slots:
 
     void wholeTexts_data();
     void wholeTexts();
+    void frenchTitles_data();
+    void frenchTitles();
 
 private:
-    void bringUp(quint16 productId, int reports, bool french);
+    void bringUp(quint16 productId, int reports, bool french, const QByteArray &identity = QByteArray());
 
     QTranslator *french = nullptr;
     MainWindowOld *window = nullptr;
@@ -59,11 +64,21 @@ struct Model
     const char *page;
     // A widget whose text cannot fit yet (empty: none).
     const char *notYet = "";
+    // What the device's identity block says (empty: the emulator's own), and
+    // what that state is called in the row name.
+    QByteArray identity = QByteArray();
+    const char *state = "";
 };
 
-// The digital-input, serial, bridge and repeater pages, and the measurement
-// pages whose forms have the room of today's font. The other measurement pages
-// still carry the geometry of a smaller font and are not held to this yet.
+// A ZENTA_r20 that says it has a LoRaWAN radio: its page shows the pairing group.
+QByteArray loRaWanIdentity()
+{
+    QByteArray identity(41, '\0');
+    identity[3] = 1;
+    return identity;
+}
+
+// Every page of the old window.
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
@@ -76,6 +91,12 @@ const Model Models[] = {
     {0x0314, 3, "page_ORQ_PYRA_r20"},
     {0x0324, 5, "page_ORQ_PYRA2D_r10"},
     {0x02A9, 3, "page_ORQ_ZENTA_r10"},
+    {0x02AE, 4, "page_ORQ_PYRA_868"},
+    {0x027C, 4, "page_ORQ_ZENTA_868"},
+    {0x02AA, 5, "page_ORQ_ZENTA_r20"},
+    {0x02AA, 5, "page_ORQ_ZENTA_r20", "", loRaWanIdentity(), " LoRaWAN"},
+    {0x0222, 5, "page_ORQ_TENZO"},
+    {0x0293, 5, "page_ORQ_TENZO_r20"},
 };
 
 QString nameOf(const QWidget *w)
@@ -286,11 +307,25 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
     QStringList cuts;
     QList<QRect> covered; // shown texts and pictures, top coordinates
     for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->objectName() == notYet)
+        // Widgets without a name are held too.
+        if (!w->isVisible() || (!notYet.isEmpty() && w->objectName() == notYet))
             continue;
         if (auto *bar = qobject_cast<QTabBar *>(w)) {
             cuts << tabCuts(bar);
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i))
+                    covered << bar->tabRect(i).translated(bar->mapTo(top, QPoint()));
+            }
             continue;
+        }
+        // A scroll bar of an area says its content does not fit.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            for (const QScrollBar *scroll : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+                if (scroll->isVisible())
+                    cuts << QStringLiteral("%1: %2 content behind a scroll bar")
+                                .arg(nameOf(area->parentWidget()),
+                                     QLatin1String(scroll->orientation() == Qt::Horizontal ? "wide" : "tall"));
+            }
         }
         if (w->layout()) {
             const QSize needed = w->layout()->totalMinimumSize();
@@ -385,7 +420,7 @@ void TestOldTextFit::cleanup()
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
-void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench)
+void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench, const QByteArray &identity)
 {
     // The catalogue stays in place while the page runs: its logic translates too.
     if (inFrench) {
@@ -398,7 +433,7 @@ void TestOldTextFit::bringUp(quint16 productId, int reports, bool inFrench)
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QByteArray configuration(1 + 8 * reports, '\0');
     configuration[1] = 2;
-    device = plugOldDevice(window, productId, reports, configuration);
+    device = plugOldDevice(window, productId, reports, configuration, identity);
     QVERIFY(window->isConnected());
     settle();
 }
@@ -410,11 +445,12 @@ void TestOldTextFit::wholeTexts_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("inFrench");
     QTest::addColumn<QString>("notYet");
+    QTest::addColumn<QByteArray>("identity");
     for (bool inFrench : {false, true}) {
         for (const Model &m : Models) {
-            QTest::addRow("%s %s", m.page, inFrench ? "fr" : "en")
+            QTest::addRow("%s%s %s", m.page, m.state, inFrench ? "fr" : "en")
                 << int(m.productId) << m.reports << QString::fromLatin1(m.page) << inFrench
-                << QString::fromLatin1(m.notYet);
+                << QString::fromLatin1(m.notYet) << m.identity;
         }
     }
 }
@@ -426,7 +462,8 @@ void TestOldTextFit::wholeTexts()
     QFETCH(QString, page);
     QFETCH(bool, inFrench);
     QFETCH(QString, notYet);
-    bringUp(quint16(productId), reports, inFrench);
+    QFETCH(QByteArray, identity);
+    bringUp(quint16(productId), reports, inFrench, identity);
     auto *stack = formWidget<QStackedWidget>(window, "stackedWidget");
     QWidget *shown = formWidget(window, page.toLatin1().constData());
     QCOMPARE(stack->currentWidget(), shown);
@@ -436,7 +473,8 @@ void TestOldTextFit::wholeTexts()
     const QWidget *logo = formWidget(window, "label_Logo");
 
     QStringList cuts;
-    const QString picture = QStringLiteral("old_%1_%2").arg(page, QLatin1String(inFrench ? "fr" : "en"));
+    const QString picture =
+        QStringLiteral("old_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     auto look = [&](const QString &state) {
         const QStringList found = cutsOf(shown, window, logo, notYet);
         for (const QString &cut : found) {
@@ -453,7 +491,43 @@ void TestOldTextFit::wholeTexts()
             look(nameOf(inner->widget(i)));
         }
     }
+    // A tool box shows one item at a time: each is looked at.
+    for (QToolBox *box : shown->findChildren<QToolBox *>()) {
+        for (int i = 0; i < box->count(); ++i) {
+            {
+                const QSignalBlocker quiet(box);
+                box->setCurrentIndex(i);
+            }
+            settle();
+            look(nameOf(box->widget(i)));
+        }
+    }
     QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+}
+
+// Group titles of the English pages that French shows in French.
+void TestOldTextFit::frenchTitles_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("PYRA_r20 threshold") << 0x0314 << 3 << "groupBox_Seuils_temperature_PYRA_r20"
+                                        << QStringLiteral("Seuils de température");
+    QTest::newRow("PYRA2D_r10 sensor 1") << 0x0324 << 5 << "groupBox_seuilsTemperature_S1_PYRA2D_r10"
+                                         << QStringLiteral("Seuils sonde 1");
+    QTest::newRow("PYRA2D_r10 sensor 2") << 0x0324 << 5 << "groupBox_seuilsTemperature_S2_PYRA2D_r10"
+                                         << QStringLiteral("Seuils sonde 2");
+}
+
+void TestOldTextFit::frenchTitles()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QString, group);
+    QFETCH(QString, title);
+    bringUp(quint16(productId), reports, true);
+    QCOMPARE(formWidget<QGroupBox>(window, group.toLatin1().constData())->title(), title);
 }
 
 QTEST_MAIN(TestOldTextFit)

@@ -538,7 +538,7 @@ void TestOldZenta::formsInFrench_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::newRow("ZENTA_r10 title") << "label_ZENTA_r10_Title" << QStringLiteral("Velto Orbiq\nTempérature et humidité");
-    QTest::newRow("ZENTA_r20 delta") << "label_Seuil_haut_ZENTA_r20_2" << QStringLiteral("Delta dans la zone de confort");
+    QTest::newRow("ZENTA_r20 delta") << "label_Seuil_haut_ZENTA_r20_2" << QStringLiteral("Delta zone de confort");
     QTest::newRow("TENZO offset") << "label_Offset_TENZO" << QStringLiteral("Décalage");
     QTest::newRow("TENZO French text kept") << "label_Val_Min_TENZO" << QStringLiteral("Valeur minimum");
     QTest::newRow("TENZO_r20 title") << "label_TENZO_r20_Title" << QStringLiteral("Velto Orbiq\nNumérique et analogique");
