@@ -3550,7 +3550,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Fast TX period</source>
-        <translation>Période d&apos;émission rapide</translation>
+        <translation>Période TX rapide</translation>
     </message>
     <message>
         <source> min</source>
@@ -9279,7 +9279,7 @@ Entrées/sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Input bounce time</source>
-        <translation>Temps de rebond de l&apos;entrée</translation>
+        <translation>Anti-rebond de l&apos;entrée</translation>
     </message>
     <message>
         <source> ms</source>
