@@ -339,6 +339,8 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
         {"fr", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
         {"en", "pressure", 26, 0x110, 14},
         {"fr", "pressure", 26, 0x110, 14},
+        {"en", "cold room", 21, 0x210, 14},
+        {"fr", "cold room", 21, 0x210, 14},
         {"en", "water leak", 24, 0x110, 4},
         {"fr", "water leak", 24, 0x110, 4},
         {"en", "digital probe", 3, 0x700, 5},
