@@ -343,6 +343,8 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
         {"fr", "cold room", 21, 0x210, 14},
         {"en", "DIN-rail 16 inputs", 9, 0x156, 5},
         {"fr", "DIN-rail 16 inputs", 9, 0x156, 5},
+        {"en", "irrigation", 41, 0x100, 14},
+        {"fr", "irrigation", 41, 0x100, 14},
         {"en", "water leak", 24, 0x110, 4},
         {"fr", "water leak", 24, 0x110, 4},
         {"en", "digital probe", 3, 0x700, 5},
