@@ -321,44 +321,42 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
-    // Pages that once showed a bar inside the page's own, or scrolled sideways.
+    // Pages that scroll only as a whole, with every catalogue row of theirs; each once
+    // showed a bar inside the page's own or scrolled sideways.
     const struct {
-        const char *language;
         const char *name;
         quint32 orqType;
-        qint32 rev;
-        quint32 neb;
     } pages[] = {
-        {"en", "presence", 39, 0x100, 14},
-        {"fr", "presence", 39, 0x100, 14},
-        {"en", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
-        {"en", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
-        {"en", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
-        {"fr", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
-        {"fr", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
-        {"fr", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
-        {"en", "pressure", 26, 0x110, 14},
-        {"fr", "pressure", 26, 0x110, 14},
-        {"en", "cold room", 21, 0x210, 14},
-        {"fr", "cold room", 21, 0x210, 14},
-        {"en", "DIN-rail 16 inputs", 9, 0x156, 5},
-        {"fr", "DIN-rail 16 inputs", 9, 0x156, 5},
-        {"en", "irrigation", 41, 0x100, 14},
-        {"fr", "irrigation", 41, 0x100, 14},
-        {"en", "water leak", 24, 0x110, 4},
-        {"fr", "water leak", 24, 0x110, 4},
-        {"en", "digital probe", 3, 0x700, 5},
-        {"fr", "digital probe", 3, 0x700, 5},
+        {"digital probe", 3},
+        {"DIN-rail 16 inputs", 9},
+        {"DIN-rail 8 inputs", 11},
+        {"DIN-rail 16 inputs GPS", 12},
+        {"DIN-rail 8 inputs GPS", 13},
+        {"DIN-rail 4 inputs 4 outputs", 14},
+        {"DIN-rail 8 inputs 8 outputs", 15},
+        {"DIN-rail 2 inputs 1 output", 17},
+        {"cold room", 21},
+        {"water leak", 24},
+        {"pressure", 26},
+        {"presence", 39},
+        {"irrigation", 41},
     };
     const OrqList *list = OrqList::instance();
-    for (const auto &p : pages) {
-        int row = -1;
-        for (int i = 0; i < list->count() && row < 0; ++i) {
-            if (list->orqTypeAt(i) == p.orqType && list->minRevAt(i) == p.rev
-                && list->nebTypeAt(i) == p.neb)
-                row = i;
+    for (const char *language : {"en", "fr"}) {
+        for (const auto &p : pages) {
+            int rows = 0;
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->orqTypeAt(i) != p.orqType)
+                    continue;
+                QTest::addRow("%s %s 0x%x/%u", language, p.name, unsigned(list->minRevAt(i)),
+                              list->nebTypeAt(i))
+                    << QString::fromLatin1(language) << i;
+                ++rows;
+            }
+            // A page the catalogue lost would pass unseen.
+            if (rows == 0)
+                QTest::addRow("%s %s", language, p.name) << QString::fromLatin1(language) << -1;
         }
-        QTest::addRow("%s %s", p.language, p.name) << QString::fromLatin1(p.language) << row;
     }
 }
 
