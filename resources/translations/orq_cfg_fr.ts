@@ -4221,7 +4221,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Event mode</source>
-        <translation>Mode d&apos;événement</translation>
+        <translation>Mode événement</translation>
     </message>
     <message>
         <source>Pull</source>
@@ -4273,7 +4273,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Input bounce time</source>
-        <translation>Temps de rebond de l&apos;entrée</translation>
+        <translation>Anti-rebond de l&apos;entrée</translation>
     </message>
     <message>
         <source> ms</source>

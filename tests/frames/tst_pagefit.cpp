@@ -321,41 +321,17 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
-    // Pages that scroll only as a whole, with every catalogue row of theirs; each once
-    // showed a bar inside the page's own or scrolled sideways.
-    const struct {
-        const char *name;
-        quint32 orqType;
-    } pages[] = {
-        {"digital probe", 3},
-        {"DIN-rail 16 inputs", 9},
-        {"DIN-rail 8 inputs", 11},
-        {"DIN-rail 16 inputs GPS", 12},
-        {"DIN-rail 8 inputs GPS", 13},
-        {"DIN-rail 4 inputs 4 outputs", 14},
-        {"DIN-rail 8 inputs 8 outputs", 15},
-        {"DIN-rail 2 inputs 1 output", 17},
-        {"cold room", 21},
-        {"water leak", 24},
-        {"pressure", 26},
-        {"presence", 39},
-        {"irrigation", 41},
-    };
+    // Pages still wider than the window, left out until their own layout is mended:
+    // the first Modbus gateway, the multi-counter and the temperature monitoring pages.
+    const QList<quint32> notYet = {6, 32, 37, 96};
     const OrqList *list = OrqList::instance();
     for (const char *language : {"en", "fr"}) {
-        for (const auto &p : pages) {
-            int rows = 0;
-            for (int i = 0; i < list->count(); ++i) {
-                if (list->orqTypeAt(i) != p.orqType)
-                    continue;
-                QTest::addRow("%s %s 0x%x/%u", language, p.name, unsigned(list->minRevAt(i)),
-                              list->nebTypeAt(i))
-                    << QString::fromLatin1(language) << i;
-                ++rows;
-            }
-            // A page the catalogue lost would pass unseen.
-            if (rows == 0)
-                QTest::addRow("%s %s", language, p.name) << QString::fromLatin1(language) << -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (notYet.contains(list->orqTypeAt(i)))
+                continue;
+            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
+                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+                << QString::fromLatin1(language) << i;
         }
     }
 }
