@@ -322,8 +322,8 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
     // Pages still wider than the window, left out until their own layout is mended:
-    // the first Modbus gateway, the multi-counter and the temperature monitoring pages.
-    const QList<quint32> notYet = {6, 32, 37, 96};
+    // the first Modbus gateway and the multi-counter page.
+    const QList<quint32> notYet = {6, 32, 96};
     const OrqList *list = OrqList::instance();
     for (const char *language : {"en", "fr"}) {
         for (int i = 0; i < list->count(); ++i) {
