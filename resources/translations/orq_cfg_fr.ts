@@ -3550,7 +3550,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Fast TX period</source>
-        <translation>Période d&apos;émission rapide</translation>
+        <translation>Émission rapide</translation>
     </message>
     <message>
         <source> min</source>
@@ -3777,11 +3777,11 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Mode Compat Lora/LoraWan Repeater</source>
-        <translation>Mode compat répéteur Lora/LoraWan</translation>
+        <translation>Répéteur compat Lora/LoraWan</translation>
     </message>
     <message>
         <source>Mode Compat FSK/Sigfox Repeater</source>
-        <translation>Mode compat répéteur FSK/Sigfox</translation>
+        <translation>Répéteur compat FSK/Sigfox</translation>
     </message>
     <message>
         <source>Class A</source>
@@ -4221,7 +4221,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Event mode</source>
-        <translation>Mode d&apos;événement</translation>
+        <translation>Mode événement</translation>
     </message>
     <message>
         <source>Pull</source>
@@ -4273,7 +4273,7 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     </message>
     <message>
         <source>Input bounce time</source>
-        <translation>Temps de rebond de l&apos;entrée</translation>
+        <translation>Anti-rebond de l&apos;entrée</translation>
     </message>
     <message>
         <source> ms</source>
@@ -9239,7 +9239,7 @@ Entrées/sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Event mode</source>
-        <translation>Mode d&apos;événement</translation>
+        <translation>Mode événement</translation>
     </message>
     <message>
         <source>Pull</source>
@@ -9291,7 +9291,7 @@ Entrées/sorties numériques LoRa</translation>
     </message>
     <message>
         <source>Input bounce time</source>
-        <translation>Temps de rebond de l&apos;entrée</translation>
+        <translation>Anti-rebond de l&apos;entrée</translation>
     </message>
     <message>
         <source> ms</source>

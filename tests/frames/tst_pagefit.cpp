@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QToolBox>
 
 #include "support/Artifacts.h"
 #include "app/AppStartup.h"
@@ -161,8 +162,22 @@ QStringList needlessBars(QWidget *page, QWidget *top)
 
 using Check = std::function<QStringList()>;
 
-// Runs the check on the shown tabs, then on each tab of each tab widget shown, tab
-// widgets inside tabs included.
+// A tab widget or a toolbox: a stack of pages of which one shows at a time.
+struct Stack
+{
+    QTabWidget *tabs = nullptr;
+    QToolBox *box = nullptr;
+
+    int count() const { return tabs ? tabs->count() : box->count(); }
+    int current() const { return tabs ? tabs->currentIndex() : box->currentIndex(); }
+    void show(int i) const { tabs ? tabs->setCurrentIndex(i) : box->setCurrentIndex(i); }
+    bool enabled(int i) const { return tabs ? tabs->isTabEnabled(i) : box->isItemEnabled(i); }
+    QWidget *page(int i) const { return tabs ? tabs->widget(i) : box->widget(i); }
+    QString text(int i) const { return tabs ? tabs->tabText(i) : box->itemText(i); }
+};
+
+// Runs the check on the shown pages, then on each page of each tab widget and toolbox
+// shown, those inside pages included.
 void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &where,
                const Check &check)
 {
@@ -172,29 +187,32 @@ void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &
         if (!faults->contains(fault))
             faults->append(fault);
     }
-    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
-        if (!tabs->isVisibleTo(top))
+    QList<Stack> stacks;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            stacks.append({tabs, nullptr});
+        else if (auto *box = qobject_cast<QToolBox *>(w))
+            stacks.append({nullptr, box});
+    }
+    for (const Stack &stack : stacks) {
+        QWidget *self = stack.tabs ? static_cast<QWidget *>(stack.tabs) : stack.box;
+        if (!self->isVisibleTo(top))
             continue;
-        // Only the tab widgets directly under root's shown part; nested ones come
-        // with their tab.
-        QWidget *up = tabs->parentWidget();
+        // Only the stacks directly under root's shown part; nested ones come with
+        // their page.
         bool nested = false;
-        while (up && up != root) {
-            if (qobject_cast<QTabWidget *>(up))
-                nested = true;
-            up = up->parentWidget();
-        }
+        for (QWidget *up = self->parentWidget(); up && up != root; up = up->parentWidget())
+            nested = nested || qobject_cast<QTabWidget *>(up) || qobject_cast<QToolBox *>(up);
         if (nested)
             continue;
-        const int was = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabEnabled(i))
+        const int was = stack.current();
+        for (int i = 0; i < stack.count(); ++i) {
+            if (!stack.enabled(i))
                 continue;
-            tabs->setCurrentIndex(i);
-            visitTabs(tabs->widget(i), top, faults, where + QLatin1Char('/') + tabs->tabText(i),
-                      check);
+            stack.show(i);
+            visitTabs(stack.page(i), top, faults, where + QLatin1Char('/') + stack.text(i), check);
         }
-        tabs->setCurrentIndex(was);
+        stack.show(was);
     }
 }
 
@@ -303,32 +321,18 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
-    // Pages that once showed a bar inside the page's own, or scrolled sideways.
-    const struct {
-        const char *language;
-        const char *name;
-        quint32 orqType;
-        qint32 rev;
-        quint32 neb;
-    } pages[] = {
-        {"en", "presence", 39, 0x100, 14},
-        {"fr", "presence", 39, 0x100, 14},
-        {"en", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
-        {"en", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
-        {"en", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
-        {"fr", "DIN-rail 8 inputs 8 outputs", 15, 0x156, 5},
-        {"fr", "DIN-rail 4 inputs 4 outputs", 14, 0x156, 5},
-        {"fr", "DIN-rail 2 inputs 1 output", 17, 0x156, 5},
-    };
+    // Pages still wider than the window, left out until their own layout is mended:
+    // the first Modbus gateway and the multi-counter page.
+    const QList<quint32> notYet = {6, 32, 96};
     const OrqList *list = OrqList::instance();
-    for (const auto &p : pages) {
-        int row = -1;
-        for (int i = 0; i < list->count() && row < 0; ++i) {
-            if (list->orqTypeAt(i) == p.orqType && list->minRevAt(i) == p.rev
-                && list->nebTypeAt(i) == p.neb)
-                row = i;
+    for (const char *language : {"en", "fr"}) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (notYet.contains(list->orqTypeAt(i)))
+                continue;
+            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
+                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+                << QString::fromLatin1(language) << i;
         }
-        QTest::addRow("%s %s", p.language, p.name) << QString::fromLatin1(p.language) << row;
     }
 }
 

@@ -818,7 +818,7 @@ void TestRadioCfg::frenchTextsKeepTheCodes()
     QCoreApplication::removeTranslator(&french);
 
     QCOMPARE(itemTexts(b.modes()), (QStringList{"LoRaWAN", "Mode local (LoRa P2P)",
-                                                "Mode compat répéteur Lora/LoraWan"}));
+                                                "Répéteur compat Lora/LoraWan"}));
     QCOMPARE(itemTexts(b.second()), (QStringList{"Classe A", "Classe C"}));
     for (const QByteArray &record : {hex("20"), hex("10"), hex("021300")}) {
         b.panel->setRadioConfigBytes(record);
