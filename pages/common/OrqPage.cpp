@@ -10,7 +10,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -675,12 +674,7 @@ bool OrqPage::decodeStandard(const OrqParam &param)
                 m_setup.general->setLedValue(param.toU8());
             return true;
         case Standard::Threshold:
-            if (param.index() == 0 || s.chunks == Standard::WholeOnly)
-                thresholdOf(s).decode(param);
-            else if (s.chunks == Standard::LaidChunks)
-                TempHumThreshold::decodeChunk(s.id, param, s.panel);
-            else
-                thresholdOf(s).decodeChunk(param);
+            thresholdOf(s).decode(param);
             return true;
         case Standard::RepeatFrame:
             if (currentTechnology == XEV_TYPE_LORAWAN)

@@ -80,11 +80,6 @@ public:
             // Where writeOwnParams() writes the page's own parameters; no id.
             Own,
         };
-        // How a threshold takes a chunk at another index than 0 (a whole record
-        // from index 0 is taken alike): ignored, laid over the record and refused
-        // past its end, or laid over it and cut at its end.
-        enum Chunks { WholeOnly, LaidChunks, CutChunks };
-
         // The id every sensor page gives a kind; 0 where the pages differ.
         static constexpr quint8 fixedId(Kind kind)
         {
@@ -109,20 +104,17 @@ public:
         WdgThresholdCfg *panel = nullptr;
         double scale = 100;
         bool isSigned = true;
-        Chunks chunks = WholeOnly;
         // Empty: the kind's name, in the page's own translation context.
         QString name;
         // Whether getValues() writes it (a parameter only registered does not).
         bool written = true;
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
-                              Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
-                              bool isSigned = true)
+                                      double scale = 100, bool isSigned = true)
     {
         Standard s{Standard::Threshold, id};
         s.panel = panel;
         s.name = name;
-        s.chunks = chunks;
         s.scale = scale;
         s.isSigned = isSigned;
         return s;

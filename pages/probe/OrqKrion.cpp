@@ -3,7 +3,7 @@
 #include "ui_OrqKrion.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/TempHumThreshold.h"
+#include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -237,16 +237,16 @@ void OrqKrion::decodeValue(const OrqParam &param)
             ui->widgetGeneralCfg->setTimestampValue(param.toU8());
         break;
     case Temperature1Threshold:
-        TempHumThreshold::decode(Temperature1Threshold, param, ui->wThresholdTemp1);
+        ScaledThreshold{Temperature1Threshold, ui->wThresholdTemp1, Scale, true}.decode(param);
         break;
     case Temperature2Threshold:
-        TempHumThreshold::decode(Temperature2Threshold, param, ui->wThresholdTemp2);
+        ScaledThreshold{Temperature2Threshold, ui->wThresholdTemp2, Scale, true}.decode(param);
         break;
     case Humidity1Threshold:
-        TempHumThreshold::decode(Humidity1Threshold, param, ui->wThresholdHum1);
+        ScaledThreshold{Humidity1Threshold, ui->wThresholdHum1, Scale, true}.decode(param);
         break;
     case Humidity2Threshold:
-        TempHumThreshold::decode(Humidity2Threshold, param, ui->wThresholdHum2);
+        ScaledThreshold{Humidity2Threshold, ui->wThresholdHum2, Scale, true}.decode(param);
         break;
     case Led:
         if (isSecondGeneration(rev) && isPlain(param, 1))
@@ -272,10 +272,10 @@ void OrqKrion::getValues()
     addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
     addParam(dataLoggingParam());
     addParam(bound(SensorsEnabled));
-    addParam(TempHumThreshold::encode(Temperature1Threshold, ui->wThresholdTemp1));
-    addParam(TempHumThreshold::encode(Temperature2Threshold, ui->wThresholdTemp2));
-    addParam(TempHumThreshold::encode(Humidity1Threshold, ui->wThresholdHum1));
-    addParam(TempHumThreshold::encode(Humidity2Threshold, ui->wThresholdHum2));
+    addParam(ScaledThreshold{Temperature1Threshold, ui->wThresholdTemp1, Scale, true}.encode());
+    addParam(ScaledThreshold{Temperature2Threshold, ui->wThresholdTemp2, Scale, true}.encode());
+    addParam(ScaledThreshold{Humidity1Threshold, ui->wThresholdHum1, Scale, true}.encode());
+    addParam(ScaledThreshold{Humidity2Threshold, ui->wThresholdHum2, Scale, true}.encode());
     addParam(bound(Inertia));
     addParam(bound(Offset));
     addParam(bound(Coefficient));

@@ -1,5 +1,7 @@
 #include "pages/probe/ProbeRecords.h"
 
+#include "pages/climate/ScaledThreshold.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -161,19 +163,7 @@ ParamBinding heldByte(quint8 id, quint8 fallback)
 
 ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale)
 {
-    return ParamBinding(
-               id, -1,
-               [panel, size, scale](const QByteArray &b) {
-                   // Missing bytes read as 0; what the form has no field for is not shown.
-                   QByteArray bytes = b.left(size);
-                   bytes.append(QByteArray(ThresholdRecord::Size - bytes.size(), '\0'));
-                   ThresholdRecord record;
-                   if (ThresholdRecord::fromBytes(bytes, &record, true))
-                       panel->setRecord(record, scale);
-               },
-               [panel, size, scale]() { return panel->record(scale).toBytes(true).left(size); },
-               panel)
-        .asRecord();
+    return ScaledThreshold{id, panel, scale, true}.binding(size);
 }
 
 QByteArray counterSetData(quint32 value)
