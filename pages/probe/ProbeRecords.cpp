@@ -1,7 +1,5 @@
 #include "pages/probe/ProbeRecords.h"
 
-#include "pages/climate/ScaledThreshold.h"
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -10,7 +8,6 @@
 #include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
-#include "widgets/WdgThresholdCfg.h"
 
 namespace ProbeRecords {
 
@@ -159,11 +156,6 @@ ParamBinding heldByte(quint8 id, quint8 fallback)
     return ParamBinding(
         id, 1, [](const QByteArray &) {}, [fallback]() { return QByteArray(1, char(fallback)); },
         nullptr);
-}
-
-ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale)
-{
-    return ScaledThreshold{id, panel, scale, true}.binding(size);
 }
 
 QByteArray counterSetData(quint32 value)
