@@ -42,24 +42,36 @@ const char *const Held = "b80be80364000205";
 
 // The cases every decoder takes, over a panel holding Held: the parameter's bytes and
 // index, and the record written afterwards.
-void recordCases()
+struct Case
+{
+    const char *name;
+    QByteArray bytes;
+    int index;
+    QByteArray expected;
+};
+
+QList<Case> recordCases()
+{
+    return {
+        {"exact", hex("d007f4013200030a"), 0, hex("d007f4013200030a")},
+        {"short: no fast period", hex("d007f401320003"), 0, hex("d007f40132000300")},
+        {"short: no duration", hex("d007f4013200"), 0, hex("d007f40132000000")},
+        {"over-long", hex("d007f4013200030aff01"), 0, hex("d007f4013200030a")},
+        {"empty", QByteArray(), 0, hex(Held)},
+        {"chunk at 2", hex("d007"), 2, hex("b80bd00764000205")},
+        {"chunk at 6", hex("0304"), 6, hex("b80be80364000304")},
+        {"chunk past the end", hex("0607ff"), 6, hex("b80be80364000607")},
+        {"chunk at 7", hex("06ffff"), 7, hex("b80be80364000206")},
+        {"chunk at 8", hex("01"), 8, hex(Held)},
+        {"empty chunk", QByteArray(), 3, hex(Held)},
+    };
+}
+
+void recordColumns()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("index");
     QTest::addColumn<QByteArray>("expected");
-
-    QTest::newRow("exact") << hex("d007f4013200030a") << 0 << hex("d007f4013200030a");
-    QTest::newRow("short: no fast period") << hex("d007f401320003") << 0
-                                           << hex("d007f40132000300");
-    QTest::newRow("short: no duration") << hex("d007f4013200") << 0 << hex("d007f40132000000");
-    QTest::newRow("over-long") << hex("d007f4013200030aff01") << 0 << hex("d007f4013200030a");
-    QTest::newRow("empty") << QByteArray() << 0 << hex(Held);
-    QTest::newRow("chunk at 2") << hex("d007") << 2 << hex("b80bd00764000205");
-    QTest::newRow("chunk at 6") << hex("0304") << 6 << hex("b80be80364000304");
-    QTest::newRow("chunk past the end") << hex("0607ff") << 6 << hex("b80be80364000607");
-    QTest::newRow("chunk at 7") << hex("06ffff") << 7 << hex("b80be80364000206");
-    QTest::newRow("chunk at 8") << hex("01") << 8 << hex(Held);
-    QTest::newRow("empty chunk") << QByteArray() << 3 << hex(Held);
 }
 
 OrqParam buffered(quint8 id, const QByteArray &bytes, int index)
@@ -106,7 +118,9 @@ void TestThresholdRecord::readPadsAndCuts()
 
 void TestThresholdRecord::decoder_data()
 {
-    recordCases();
+    recordColumns();
+    for (const Case &c : recordCases())
+        QTest::newRow(c.name) << c.bytes << c.index << c.expected;
 }
 
 void TestThresholdRecord::decoder()
@@ -136,9 +150,7 @@ void TestThresholdRecord::everyPage_data()
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("neb");
     QTest::addColumn<int>("id");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QByteArray>("expected");
+    recordColumns();
 
     struct PageCase
     {
@@ -163,25 +175,8 @@ void TestThresholdRecord::everyPage_data()
         {"39 presence", 39, 0x100, 14, 22},
         {"40 pilot wire", 40, 0x100, 14, 22},
     };
-    // The decoder's cases, on each page.
-    struct Case
-    {
-        const char *name;
-        QByteArray bytes;
-        int index;
-        QByteArray expected;
-    };
-    const Case cases[] = {
-        {"exact", hex("d007f4013200030a"), 0, hex("d007f4013200030a")},
-        {"short", hex("d007f401320003"), 0, hex("d007f40132000300")},
-        {"over-long", hex("d007f4013200030aff01"), 0, hex("d007f4013200030a")},
-        {"empty", QByteArray(), 0, hex(Held)},
-        {"chunk at 6", hex("0304"), 6, hex("b80be80364000304")},
-        {"chunk past the end", hex("0607ff"), 6, hex("b80be80364000607")},
-        {"chunk at 8", hex("01"), 8, hex(Held)},
-    };
     for (const PageCase &p : pages) {
-        for (const Case &c : cases)
+        for (const Case &c : recordCases())
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(p.name, c.name)))
                 << p.orqType << p.rev << p.neb << p.id << c.bytes << c.index << c.expected;
     }
