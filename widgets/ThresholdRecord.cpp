@@ -49,6 +49,15 @@ bool ThresholdRecord::fromBytes(const QByteArray &bytes, ThresholdRecord *out, b
     return true;
 }
 
+ThresholdRecord ThresholdRecord::read(const QByteArray &bytes, bool isSigned)
+{
+    QByteArray b = bytes.left(Size);
+    b.append(QByteArray(Size - b.size(), '\0'));
+    ThresholdRecord r;
+    r.decodeCommon(b, isSigned);
+    return r;
+}
+
 qint32 ThresholdRecord::toScaled(double value, double scale)
 {
     // Doubles carry 2.3 as 2.2999..., so a plain cast would lose one unit.

@@ -22,6 +22,9 @@ public:
     QByteArray toBytes(bool isSigned = true) const;
     // False, and nothing changed, unless the value has exactly Size bytes.
     static bool fromBytes(const QByteArray &bytes, ThresholdRecord *out, bool isSigned = true);
+    // The record that `bytes` hold: bytes missing from a short record read as 0, bytes
+    // past the record are not read.
+    static ThresholdRecord read(const QByteArray &bytes, bool isSigned = true);
 
     // Displayed value to field, rounded to the nearest integer: 2.3 at x100 is 230.
     static qint32 toScaled(double value, double scale);

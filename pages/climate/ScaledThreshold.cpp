@@ -10,34 +10,31 @@ OrqParam ScaledThreshold::encode() const
     return OrqParam(id, panel->record(scale).toBytes(isSigned), quint8(0));
 }
 
+void ScaledThreshold::show(const QByteArray &bytes) const
+{
+    // Limits the panel refuses stay as shown; its fast transmission part still applies.
+    panel->setRecord(ThresholdRecord::read(bytes, isSigned), scale);
+}
+
 int ScaledThreshold::decode(const OrqParam &param) const
 {
-    if (param.param() != id)
-        return -1;
-    ThresholdRecord record;
-    // A short or misplaced record would switch the threshold off: keep what is shown.
-    if (param.index() != 0 || !ThresholdRecord::fromBytes(param.data(), &record, isSigned)) {
+    if (param.param() != id || param.size() == 0 || param.index() >= ThresholdRecord::Size) {
         qCWarning(lcClimate) << "threshold" << id << "of" << param.size() << "bytes at index"
                              << param.index() << "ignored";
         return -1;
     }
-    // Limits the panel refuses stay as shown; its fast transmission part still applies.
-    panel->setRecord(record, scale);
+    if (param.index() == 0)
+        show(param.data());
+    else
+        show(OrqObject::mergeBuffered(encode(), param));
     return 0;
 }
 
-int ScaledThreshold::decodeChunk(const OrqParam &param) const
+ParamBinding ScaledThreshold::binding(int size) const
 {
-    if (param.param() != id || param.size() == 0 || param.index() >= ThresholdRecord::Size) {
-        qCWarning(lcClimate) << "threshold" << id << "chunk of" << param.size()
-                             << "bytes at index" << param.index() << "ignored";
-        return -1;
-    }
-    const OrqParam held(id, panel->record(scale).toBytes(isSigned));
-    QByteArray bytes = OrqObject::mergeBuffered(held, param);
-    bytes.truncate(ThresholdRecord::Size);
-    ThresholdRecord record;
-    ThresholdRecord::fromBytes(bytes, &record, isSigned);
-    panel->setRecord(record, scale);
-    return 0;
+    const ScaledThreshold t = *this;
+    return ParamBinding(
+               id, -1, [t, size](const QByteArray &b) { t.show(b.left(size)); },
+               [t, size]() { return t.encode().data().left(size); }, panel)
+        .asRecord();
 }

@@ -10,7 +10,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -623,6 +622,7 @@ const StandardText standardTexts[] = {
     {"GPS Activated", "Bad GPS Activated", false},
     {"Repeat Unacquitted Frame", "Bad repeat unacquitted frame configuration", true},
     {nullptr, nullptr, false},
+    {nullptr, nullptr, false},
 };
 static_assert(sizeof(standardTexts) / sizeof(standardTexts[0]) == OrqPage::Standard::Own + 1,
               "one text a kind");
@@ -643,21 +643,24 @@ void OrqPage::registerStandardParams()
 {
     const char *context = metaObject()->className();
     for (const Standard &s : qAsConst(m_setup.standard)) {
-        if (s.kind == Standard::Own)
+        if (s.kind == Standard::Own || s.kind == Standard::Bound)
             continue;
         const StandardText &t = standardTexts[s.kind];
         defineParam(s.id,
                     s.name.isEmpty() ? QCoreApplication::translate(context, t.name) : s.name,
-                    QCoreApplication::translate(context, t.error), t.isBuf);
+                    s.error.isEmpty() ? QCoreApplication::translate(context, t.error) : s.error,
+                    t.isBuf);
         if (s.kind == Standard::Gps)
             bind(gpsBinding(s.id));
+        if (s.kind == Standard::Threshold && s.keptSize > 0)
+            bind(thresholdOf(s).binding(s.keptSize));
     }
 }
 
 bool OrqPage::decodeStandard(const OrqParam &param)
 {
     for (const Standard &s : qAsConst(m_setup.standard)) {
-        if (s.kind == Standard::Own || s.id != param.param())
+        if (s.kind == Standard::Own || s.kind == Standard::Bound || s.id != param.param())
             continue;
         switch (s.kind) {
         case Standard::KeepAlive:
@@ -675,15 +678,13 @@ bool OrqPage::decodeStandard(const OrqParam &param)
                 m_setup.general->setLedValue(param.toU8());
             return true;
         case Standard::Threshold:
-            if (param.index() == 0 || s.chunks == Standard::WholeOnly)
-                thresholdOf(s).decode(param);
-            else if (s.chunks == Standard::LaidChunks)
-                TempHumThreshold::decodeChunk(s.id, param, s.panel);
-            else
-                thresholdOf(s).decodeChunk(param);
+            // What the binding of a kept record did not take is the page's.
+            if (s.keptSize > 0)
+                return false;
+            thresholdOf(s).decode(param);
             return true;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (s.gate != Standard::LoRaWanOnly || currentTechnology == XEV_TYPE_LORAWAN)
                 decodeRepeatFrame(param);
             return true;
         default:
@@ -724,7 +725,7 @@ void OrqPage::writeStandardParams()
         case Standard::DataLoggingExtend:
             break;
         case Standard::Threshold:
-            addParam(thresholdOf(s).encode());
+            addParam(s.keptSize > 0 ? bound(s.id) : thresholdOf(s).encode());
             break;
         case Standard::RadioTechnology:
             addParam(radioTechnologyParam());
@@ -733,7 +734,7 @@ void OrqPage::writeStandardParams()
             addParam(OrqParam(s.id, quint8(m_setup.general->ledValue())));
             break;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (s.gate == Standard::AnyTechnology || currentTechnology == XEV_TYPE_LORAWAN)
                 addParam(repeatFrameParam(s.id));
             break;
         case Standard::TemperatureOffset:
@@ -742,6 +743,7 @@ void OrqPage::writeStandardParams()
         case Standard::VibrationBounceTime:
         case Standard::VibrationDeadTime:
         case Standard::Gps:
+        case Standard::Bound:
             addParam(bound(s.id));
             break;
         }

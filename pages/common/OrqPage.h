@@ -30,7 +30,8 @@ class WdgTimeStamp;
 // radio configuration, timestamp, data logging, its threshold panels, calibration,
 // radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
 // them, most often as standardHead({...the rest}); a kind with one id on every page
-// (Standard::fixedId) needs no id. The common code registers them with their names
+// (Standard::fixedId) needs no id, and Standard::Bound places one of the page's own
+// bound parameters among them. The common code registers them with their names
 // and error texts, shows them on their panels and writes them back
 // (writeStandardParams()). registerParams()
 // registers only the page's own parameters and binds those one control shows
@@ -75,16 +76,17 @@ public:
             VibrationDeadTime,
             Led,
             Gps,
-            // Written and shown under LoRaWAN only.
+            // Written and shown under LoRaWAN only, unless its gate says otherwise.
             RepeatFrame,
+            // A parameter of the page's own, which the page registers and binds: written
+            // here through its binding.
+            Bound,
             // Where writeOwnParams() writes the page's own parameters; no id.
             Own,
         };
-        // How a threshold takes a chunk at another index than 0 (a whole record
-        // from index 0 is taken alike): ignored, laid over the record and refused
-        // past its end, or laid over it and cut at its end.
-        enum Chunks { WholeOnly, LaidChunks, CutChunks };
-
+        // When a repeat record is shown and written: under LoRaWAN only, shown whatever
+        // the technology but written under LoRaWAN only, or whatever the technology.
+        enum TechnologyGate { LoRaWanOnly, WrittenUnderLoRaWan, AnyTechnology };
         // The id every sensor page gives a kind; 0 where the pages differ.
         static constexpr quint8 fixedId(Kind kind)
         {
@@ -109,22 +111,40 @@ public:
         WdgThresholdCfg *panel = nullptr;
         double scale = 100;
         bool isSigned = true;
-        Chunks chunks = WholeOnly;
-        // Empty: the kind's name, in the page's own translation context.
+        // A threshold written back as read until its panel is edited, in a record of
+        // this many bytes (7: without the fast period); 0: written as the panel shows it.
+        int keptSize = 0;
+        TechnologyGate gate = LoRaWanOnly;
+        // Empty: the kind's name and error text, in the page's own translation context.
         QString name;
+        QString error;
         // Whether getValues() writes it (a parameter only registered does not).
         bool written = true;
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
-                              Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
-                              bool isSigned = true)
+                                      double scale = 100, bool isSigned = true,
+                                      const QString &error = QString())
     {
         Standard s{Standard::Threshold, id};
         s.panel = panel;
         s.name = name;
-        s.chunks = chunks;
         s.scale = scale;
         s.isSigned = isSigned;
+        s.error = error;
+        return s;
+    }
+    // A threshold (x100, signed) written back as read until its panel is edited.
+    static Standard keptThreshold(quint8 id, WdgThresholdCfg *panel, int size,
+                                  const QString &name, const QString &error)
+    {
+        Standard s = standardThreshold(id, panel, name, 100, true, error);
+        s.keptSize = size;
+        return s;
+    }
+    static Standard repeatFrame(Standard::TechnologyGate gate)
+    {
+        Standard s{Standard::RepeatFrame};
+        s.gate = gate;
         return s;
     }
     // Named for files and refusals, not written.

@@ -3,7 +3,6 @@
 #include "ui_OrqBaryx.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/ScaledThreshold.h"
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -61,7 +60,13 @@ OrqPage::Setup OrqBaryx::setupForm()
         {ui->wThreshold_temperature2, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold_pressure, 0, -1000.0, 1000.0, 1.0, QStringLiteral(" Pa")},
     };
-    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames);
+    const bool late = hasLateParams(orqRev());
+    setProbePanels(s, late, MinRevLargeFrames);
+    s.standard = probeStandard(
+        late, ui->wThreshold_temperature1, ui->wThreshold_temperature2, ThresholdSize,
+        // Pascals, unscaled.
+        {standardThreshold(PressureThreshold, ui->wThreshold_pressure, tr("Pressure Threshold"), 1.0,
+                           true, tr("Pressure Bad threshold configuration"))});
     return s;
 }
 
@@ -69,8 +74,6 @@ void OrqBaryx::registerParams()
 {
     const bool late = hasLateParams(orqRev());
     defineProbeParams(late);
-    defineParam(PressureThreshold, tr("Pressure Threshold"),
-                tr("Pressure Bad threshold configuration"), true);
 
     using namespace ProbeRecords;
     bind(enableByte(NumberOfSensor, {{0x01, ui->temperature1Enabled},
@@ -87,10 +90,7 @@ void OrqBaryx::registerParams()
     bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
     bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
     bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
-    bind(threshold(Sensor1Threshold, ui->wThreshold_temperature1, ThresholdSize));
-    bind(threshold(Sensor2Threshold, ui->wThreshold_temperature2, ThresholdSize));
     if (late) {
-        bind(gpsBinding(GpsActivated));
         bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                       ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
         bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
@@ -100,71 +100,6 @@ void OrqBaryx::registerParams()
 void OrqBaryx::hideControls()
 {
     resetInputView();
-}
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqBaryx::decodeValue(const OrqParam &param)
-{
-    const bool late = hasLateParams(orqRev());
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case PressureThreshold:
-        // Pascals, unscaled.
-        ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.decode(param);
-        break;
-    case RepeatFrame:
-        if (late)
-            decodeRepeatFrame(param);
-        break;
-    case Led:
-        if (late && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        // A value of another size than its field's, or one this page leaves alone.
-        qCDebug(lcProbe) << "parameter" << param.param() << "of" << param.size() << "bytes ignored";
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqBaryx::getValues()
-{
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(bound(NumberOfSensor));
-    addParam(bound(Sensor1Threshold));
-    addParam(bound(Sensor2Threshold));
-    addParam(ScaledThreshold{PressureThreshold, ui->wThreshold_pressure, 1.0, true}.encode());
-    addParam(bound(RtdType));
-    addParam(bound(SensorsOffset));
-    addParam(bound(SensorsCoefficient));
-    addParam(bound(Input1));
-    addParam(bound(InputBounceTime));
-    addParam(bound(ThresholdCheckPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasLateParams(orqRev())) {
-        addParam(repeatFrameParam(RepeatFrame));
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-        addParam(bound(GpsActivated));
-        addParam(bound(VibrationBounceTime));
-        addParam(bound(VibrationDeadTime));
-        addParam(bound(DeadTime));
-    }
 }
 
 // ---- Slots -----------------------------------------------------------------------------

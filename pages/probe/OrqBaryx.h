@@ -20,8 +20,6 @@ public:
     OrqBaryx(Comm *comm, QWidget *parent = nullptr);
     ~OrqBaryx() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasLateParams(int orqRev) { return orqRev >= 0x100; }
 
@@ -34,7 +32,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
 
 private:

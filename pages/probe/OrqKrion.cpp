@@ -3,7 +3,6 @@
 #include "ui_OrqKrion.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/TempHumThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -11,14 +10,7 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     DataLoggingExtended = 18,
-    DataLogging = 20,
     Temperature1Threshold = 21,
     Temperature2Threshold = 22,
     Humidity1Threshold = 23,
@@ -122,52 +114,50 @@ OrqPage::Setup OrqKrion::setupForm()
     s.loRaWanKeepsExtended = true;
     s.everyDayAlwaysShown = orqRev() >= MinRevLte;
     s.pollIntervalMs = PollIntervalMs;
+
+    const int rev = orqRev();
+    s.standard = standardHead({
+        {Standard::Bound, SensorsEnabled},
+        standardThreshold(Temperature1Threshold, ui->wThresholdTemp1,
+                          tr("Sensor 1 tempreature threshold")),
+        standardThreshold(Temperature2Threshold, ui->wThresholdTemp2,
+                          tr("Sensor 2 tempreature threshold")),
+        standardThreshold(Humidity1Threshold, ui->wThresholdHum1, tr("Sensor 1 humidity threshold")),
+        standardThreshold(Humidity2Threshold, ui->wThresholdHum2, tr("Sensor 2 humidity threshold")),
+        {Standard::Bound, Inertia},
+        {Standard::Bound, Offset},
+        {Standard::Bound, Coefficient},
+        // Named for files and refusals; the page writes its fixed value.
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        Standard::Own,
+    });
+    if (hasRadioTechnology())
+        s.standard << Standard(Standard::RadioTechnology);
+    if (hasVibration(rev))
+        s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+                   << Standard{Standard::VibrationDeadTime, VibrationDeadTime};
+    if (isSecondGeneration(rev))
+        s.standard << Standard(Standard::Led);
+    // Shown as read whatever the technology; a LoRaWAN setting, written under LoRaWAN.
+    if (hasRepeat())
+        s.standard << repeatFrame(Standard::WrittenUnderLoRaWan);
+    // The extended record of LTE-M: named, so that files keep it and refusals say so.
+    if (hasRadioTechnology())
+        s.standard << registeredOnly(Standard::DataLoggingExtend, DataLoggingExtended);
     return s;
 }
 
 void OrqKrion::registerParams()
 {
-    const int rev = orqRev();
     // The calibration became plain values with 2.0.0.
-    const bool buffered = !isSecondGeneration(rev);
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    // The extended record of LTE-M: named, so that files keep it and refusals say so.
-    if (hasRadioTechnology())
-        defineParam(DataLoggingExtended, tr("Data logging extend"),
-                    tr("Bad data logging extend configuration"), true);
+    const bool buffered = !isSecondGeneration(orqRev());
     defineParam(SensorsEnabled, tr("Number of sensor"), tr("Bad number of sensor configuration"),
                 false);
     defineParam(Offset, tr("Sensors Offset"), tr("Bad Sensors offset configuration"), buffered);
     defineParam(Coefficient, tr("Sensors calibration coefficient"),
                 tr("Bad calibration coefficient values"), buffered);
-    defineParam(Temperature1Threshold, tr("Sensor 1 tempreature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(Temperature2Threshold, tr("Sensor 2 tempreature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(Humidity1Threshold, tr("Sensor 1 humidity threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(Humidity2Threshold, tr("Sensor 2 humidity threshold"),
-                tr("Bad threshold configuration"), true);
     defineParam(Inertia, tr("Virtual Sensor Inertia"), tr("Can't set Virtual sensor inertia"),
                 false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    if (hasVibration(rev)) {
-        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                    tr("Bad bounce time for vibration sensor"), false);
-        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                    tr("Bad dead time for vibration sensor"), false);
-    }
-    if (isSecondGeneration(rev))
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    if (hasRepeat())
-        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                    tr("Bad repeat unacquitted frame configuration"), true);
 
     QCheckBox *digital = ui->sensor1Enabled;
     QCheckBox *virtualSensor = ui->sensor2Enabled;
@@ -199,7 +189,7 @@ void OrqKrion::registerParams()
         },
         [inertia]() { return ParamBinding::fieldBytes(inertia->value(), 1); }, inertia));
 
-    if (hasVibration(rev))
+    if (hasVibration(orqRev()))
         bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                       ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 
@@ -220,77 +210,12 @@ void OrqKrion::hideControls()
     on_spinBoxInertie_valueChanged(ui->spinBoxInertie->value());
 }
 
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqKrion::decodeValue(const OrqParam &param)
-{
-    const int rev = orqRev();
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Temperature1Threshold:
-        TempHumThreshold::decode(Temperature1Threshold, param, ui->wThresholdTemp1);
-        break;
-    case Temperature2Threshold:
-        TempHumThreshold::decode(Temperature2Threshold, param, ui->wThresholdTemp2);
-        break;
-    case Humidity1Threshold:
-        TempHumThreshold::decode(Humidity1Threshold, param, ui->wThresholdHum1);
-        break;
-    case Humidity2Threshold:
-        TempHumThreshold::decode(Humidity2Threshold, param, ui->wThresholdHum2);
-        break;
-    case Led:
-        if (isSecondGeneration(rev) && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (hasRepeat())
-            decodeRepeatFrame(param);
-        break;
-    default:
-        // The threshold check period is fixed.
-        break;
-    }
-}
-
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqKrion::getValues()
+void OrqKrion::writeOwnParams()
 {
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(bound(SensorsEnabled));
-    addParam(TempHumThreshold::encode(Temperature1Threshold, ui->wThresholdTemp1));
-    addParam(TempHumThreshold::encode(Temperature2Threshold, ui->wThresholdTemp2));
-    addParam(TempHumThreshold::encode(Humidity1Threshold, ui->wThresholdHum1));
-    addParam(TempHumThreshold::encode(Humidity2Threshold, ui->wThresholdHum2));
-    addParam(bound(Inertia));
-    addParam(bound(Offset));
-    addParam(bound(Coefficient));
+    // The threshold check period is fixed.
     addParam(OrqParam(ThresholdCheckPeriod, FixedCheckPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasVibration(rev)) {
-        addParam(bound(VibrationBounceTime));
-        addParam(bound(VibrationDeadTime));
-    }
-    if (isSecondGeneration(rev))
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    // The repeat of unacknowledged frames is a LoRaWAN setting.
-    if (hasRepeat() && currentRadioTechnology() == XEV_TYPE_LORAWAN)
-        addParam(repeatFrameParam(RepeatFrame));
 }
 
 // ---- Slots -------------------------------------------------------------------------------

@@ -24,8 +24,6 @@ public:
     OrqKrion(Comm *comm, QWidget *parent = nullptr);
     ~OrqKrion() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasVibration(int orqRev) { return orqRev >= 0x107; }
     // From 2.0.0 on the calibration travels as plain values, the LED appears and the
@@ -56,7 +54,7 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
+    void writeOwnParams() override;
     void readLiveValues() override;
 
 private:

@@ -3,7 +3,6 @@
 #include "ui_OrqMano.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -12,13 +11,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    DataLogging = 20,
     PercentThreshold = 21,
     TemperatureThreshold = 22,
     TemperatureOffset = 24,
@@ -95,38 +87,33 @@ OrqPage::Setup OrqMano::setupForm()
     s.lteBranch = false;
     s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
+
+    const int rev = orqRev();
+    s.standard = standardHead({
+        standardThreshold(PercentThreshold, ui->wThresholdPourcentage, tr("Percent Threshold"),
+                          percentScale(rev), true, tr("Invalid percent threshold")),
+        // Whatever the technology.
+        repeatFrame(Standard::AnyTechnology),
+        {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
+    });
+    if (hasRadioTechnology())
+        s.standard << Standard(Standard::RadioTechnology);
+    if (hasTemperatureThreshold(rev))
+        s.standard << standardThreshold(TemperatureThreshold, ui->wThresholdTemp,
+                                        tr("Temperature Threshold"), TemperatureScale, true,
+                                        tr("Invalid temperature threshold"));
+    if (hasCalibration(rev))
+        s.standard << Standard{Standard::TemperatureOffset, TemperatureOffset}
+                   << Standard{Standard::TemperatureCoefficient, TemperatureCoefficient}
+                   << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+                   << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+                   << Standard(Standard::Led);
     return s;
 }
 
 void OrqMano::registerParams()
 {
     const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(PercentThreshold, tr("Percent Threshold"), tr("Invalid percent threshold"), true);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    if (hasTemperatureThreshold(rev))
-        defineParam(TemperatureThreshold, tr("Temperature Threshold"),
-                    tr("Invalid temperature threshold"), true);
-    if (hasCalibration(rev)) {
-        defineParam(TemperatureOffset, tr("Temperature Offset"),
-                    tr("Bad Temperature offset configuration"), false);
-        defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                    tr("Bad calibration coefficient values"), false);
-        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                    tr("Bad bounce time for vibration sensor"), false);
-        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                    tr("Bad dead time for vibration sensor"), false);
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    }
-
     bind(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period,
                                 CheckPeriodUnit));
     if (hasCalibration(rev)) {
@@ -144,70 +131,6 @@ void OrqMano::hideControls()
     if (!hasCalibration(orqRev())) {
         ui->vibration_groupBox->hide();
         ui->temperatureCalibration_groupBox->hide();
-    }
-}
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqMano::decodeValue(const OrqParam &param)
-{
-    const int rev = orqRev();
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case PercentThreshold:
-        ScaledThreshold{PercentThreshold, ui->wThresholdPourcentage, percentScale(rev), true}
-            .decode(param);
-        break;
-    case RepeatFrame:
-        decodeRepeatFrame(param);
-        break;
-    case TemperatureThreshold:
-        if (hasTemperatureThreshold(rev))
-            ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, TemperatureScale, true}
-                .decode(param);
-        break;
-    case Led:
-        if (hasCalibration(rev) && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqMano::getValues()
-{
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(ScaledThreshold{PercentThreshold, ui->wThresholdPourcentage, percentScale(rev), true}
-                 .encode());
-    addParam(repeatFrameParam(RepeatFrame));
-    addParam(bound(ThresholdCheckPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasTemperatureThreshold(rev))
-        addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, TemperatureScale, true}
-                     .encode());
-    if (hasCalibration(rev)) {
-        addParam(bound(TemperatureOffset));
-        addParam(bound(TemperatureCoefficient));
-        addParam(bound(VibrationBounceTime));
-        addParam(bound(VibrationDeadTime));
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     }
 }
 

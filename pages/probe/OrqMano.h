@@ -19,8 +19,6 @@ public:
     OrqMano(Comm *comm, QWidget *parent = nullptr);
     ~OrqMano() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasTemperatureThreshold(int orqRev) { return orqRev >= 0x101; }
     static bool hasCalibration(int orqRev) { return orqRev >= 0x200; }
@@ -31,7 +29,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
 
 private:

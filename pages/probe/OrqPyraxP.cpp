@@ -70,7 +70,9 @@ OrqPage::Setup OrqPyraxP::setupForm()
         {ui->wThreshold1, 1, -100.0, 100.0, 0.1, degrees},
         {ui->wThreshold2, 1, -100.0, 100.0, 0.1, degrees},
     };
-    setProbePanels(s, hasLateParams(orqRev()), MinRevLargeFrames);
+    const bool late = hasLateParams(orqRev());
+    setProbePanels(s, late, MinRevLargeFrames);
+    s.standard = probeStandard(late, ui->wThreshold1, ui->wThreshold2, thresholdSize());
     return s;
 }
 
@@ -93,10 +95,7 @@ void OrqPyraxP::registerParams()
     bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
     bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
     bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
-    bind(threshold(Sensor1Threshold, ui->wThreshold1, thresholdSize()));
-    bind(threshold(Sensor2Threshold, ui->wThreshold2, thresholdSize()));
     if (late) {
-        bind(gpsBinding(GpsActivated));
         bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                       ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
         bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
@@ -110,66 +109,6 @@ void OrqPyraxP::hideControls()
         ui->wThreshold2->hideFastSampling();
     }
     resetInputView();
-}
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqPyraxP::decodeValue(const OrqParam &param)
-{
-    const bool late = hasLateParams(orqRev());
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (late)
-            decodeRepeatFrame(param);
-        break;
-    case Led:
-        if (late && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        // A value of another size than its field's, or one this page leaves alone.
-        qCDebug(lcProbe) << "parameter" << param.param() << "of" << param.size() << "bytes ignored";
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqPyraxP::getValues()
-{
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(bound(NumberOfSensor));
-    addParam(bound(Sensor1Threshold));
-    addParam(bound(Sensor2Threshold));
-    addParam(bound(RtdType));
-    addParam(bound(SensorsOffset));
-    addParam(bound(SensorsCoefficient));
-    addParam(bound(Input1));
-    addParam(bound(InputBounceTime));
-    addParam(bound(ThresholdCheckPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasLateParams(orqRev())) {
-        addParam(repeatFrameParam(RepeatFrame));
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-        addParam(bound(GpsActivated));
-        addParam(bound(VibrationBounceTime));
-        addParam(bound(VibrationDeadTime));
-        addParam(bound(DeadTime));
-    }
 }
 
 // ---- Slots -----------------------------------------------------------------------------

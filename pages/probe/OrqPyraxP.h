@@ -20,8 +20,6 @@ public:
     OrqPyraxP(Comm *comm, QWidget *parent = nullptr);
     ~OrqPyraxP() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasFastTransmission(int orqRev) { return orqRev >= 0x101; }
     static bool hasLateParams(int orqRev) { return orqRev >= 0x110; }
@@ -36,7 +34,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
 
 private:

@@ -26,16 +26,41 @@ void ProbeInputPage::setInputForm(const InputForm &form)
             [this](int index) { _inputEventModeChanged(m_input.eventMode->itemText(index)); });
 }
 
+QList<OrqPage::Standard> ProbeInputPage::probeStandard(bool late, WdgThresholdCfg *sensor1,
+                                                        WdgThresholdCfg *sensor2,
+                                                        int thresholdSize,
+                                                        const QList<Standard> &more) const
+{
+    QList<Standard> s = standardHead({
+        {Standard::Bound, NumberOfSensor},
+        keptThreshold(Sensor1Threshold, sensor1, thresholdSize, tr("Sensor1 (Way 0) Threshold"),
+                      tr("Sensor1 (Way 0) Bad threshold configuration")),
+        keptThreshold(Sensor2Threshold, sensor2, thresholdSize, tr("Sensor2 (Way 1) Threshold"),
+                      tr("Sensor2 (Way 1) Bad threshold configuration")),
+    });
+    s << more;
+    s << Standard{Standard::Bound, RtdType} << Standard{Standard::Bound, SensorsOffset}
+      << Standard{Standard::Bound, SensorsCoefficient} << Standard{Standard::Bound, Input1}
+      << Standard{Standard::Bound, InputBounceTime}
+      << Standard{Standard::ThresholdCheckPeriod, ThresholdCheckPeriod};
+    if (hasRadioTechnology())
+        s << Standard(Standard::RadioTechnology);
+    if (late)
+        // These pages do not follow the technology for the repeat record.
+        s << repeatFrame(Standard::AnyTechnology) << Standard(Standard::Led)
+          << Standard{Standard::Gps, GpsActivated}
+          << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+          << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+          << Standard{Standard::Bound, DeadTime};
+    // The extended record is written whenever the radio is LTE-M, which a multi-radio
+    // module of any revision can be.
+    if (late || hasRadioTechnology())
+        s << registeredOnly(Standard::DataLoggingExtend, DataLoggingExtended);
+    return s;
+}
+
 void ProbeInputPage::defineProbeParams(bool late)
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(Sensor1Threshold, tr("Sensor1 (Way 0) Threshold"),
-                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
-    defineParam(Sensor2Threshold, tr("Sensor2 (Way 1) Threshold"),
-                tr("Sensor2 (Way 1) Bad threshold configuration"), true);
     defineParam(NumberOfSensor, tr("Number of sensor"), tr("Bad number of sensor configuration"),
                 false);
     defineParam(RtdType, tr("Sensors RTD type"), tr("Bad RTD type configuration"), false);
@@ -45,29 +70,17 @@ void ProbeInputPage::defineProbeParams(bool late)
     defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
     if (late) {
-        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                    tr("Bad repeat unacquitted frame configuration"), true);
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-        defineParam(GpsActivated, tr("GPS Activated"), tr("Bad GPS Activated"), false);
-        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                    tr("Bad bounce time for vibration sensor"), false);
-        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                    tr("Bad dead time for vibration sensor"), false);
         defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
         // Known to the device; the pages leave it as it is.
         defineParam(PowerOnTime, tr("Power on time before measure"),
                     tr("Invalid power on time value"), false);
     }
-    // The extended record is written whenever the radio is LTE-M, which a multi-radio
-    // module of any revision can be.
-    if (late || hasRadioTechnology())
-        defineParam(DataLoggingExtended, tr("Data logging extend"),
-                    tr("Bad data logging extend configuration"), true);
+}
+
+void ProbeInputPage::decodeValue(const OrqParam &param)
+{
+    qCDebug(lcProbe) << "parameter" << param.param() << "of" << param.size() << "bytes ignored";
 }
 
 void ProbeInputPage::resetInputView()

@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class WdgThresholdCfg;
 
 // What the resistance-probe sensors share beside their records: the digital input,
 // whose event mode decides the logged channels and the live values, and its counter,
@@ -27,17 +28,10 @@ public slots:
     void on_pushButton_resetCounter_clicked();
 
 protected:
-    // Parameters of the probe pages.
+    // Parameters of the probe pages besides the standard ones at their fixed ids.
     enum ProbeParam : quint8 {
-        KeepAlive = 3,
-        RadioConfiguration = 4,
-        RadioTechnology = 5,
-        Timestamp = 11,
-        RepeatFrame = 13,
-        Led = 14,
         GpsActivated = 18,
         DataLoggingExtended = 19,
-        DataLogging = 20,
         Sensor1Threshold = 21,
         Sensor2Threshold = 22,
         NumberOfSensor = 23,
@@ -67,9 +61,17 @@ protected:
     // The radio, general and data-logging set-up the probe sensors share; `lateParams`:
     // the revision has the repeat, LED and GPS parameters.
     static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev);
-    // Registers the parameters the probe pages share, all but the pressure threshold;
-    // `lateParams` as for setProbePanels.
+    // The standard parameters of the probe sensors and where their own ones are written,
+    // the sensors' thresholds in records of `thresholdSize` bytes; `more`: the page's
+    // further thresholds, written after those. `lateParams` as for setProbePanels.
+    QList<Standard> probeStandard(bool lateParams, WdgThresholdCfg *sensor1,
+                                  WdgThresholdCfg *sensor2, int thresholdSize,
+                                  const QList<Standard> &more = {}) const;
+    // Registers the probe sensors' own parameters; `lateParams` as for setProbePanels.
     void defineProbeParams(bool lateParams);
+    // What the bindings did not take: a value of another size than its field's, or
+    // one the page leaves alone.
+    void decodeValue(const OrqParam &param) override;
     // The form's starting state, once the common set-up is done.
     void resetInputView();
     // Input level and counter, as the event mode asks; false when the page was closed

@@ -8,7 +8,6 @@
 #include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
-#include "widgets/WdgThresholdCfg.h"
 
 namespace ProbeRecords {
 
@@ -157,23 +156,6 @@ ParamBinding heldByte(quint8 id, quint8 fallback)
     return ParamBinding(
         id, 1, [](const QByteArray &) {}, [fallback]() { return QByteArray(1, char(fallback)); },
         nullptr);
-}
-
-ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale)
-{
-    return ParamBinding(
-               id, -1,
-               [panel, size, scale](const QByteArray &b) {
-                   // Missing bytes read as 0; what the form has no field for is not shown.
-                   QByteArray bytes = b.left(size);
-                   bytes.append(QByteArray(ThresholdRecord::Size - bytes.size(), '\0'));
-                   ThresholdRecord record;
-                   if (ThresholdRecord::fromBytes(bytes, &record, true))
-                       panel->setRecord(record, scale);
-               },
-               [panel, size, scale]() { return panel->record(scale).toBytes(true).left(size); },
-               panel)
-        .asRecord();
 }
 
 QByteArray counterSetData(quint32 value)

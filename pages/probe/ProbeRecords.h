@@ -14,7 +14,6 @@ class QDoubleSpinBox;
 class QSpinBox;
 class QWidget;
 class WdgDataLoggingCfg;
-class WdgThresholdCfg;
 
 // The records of the resistance-probe sensors (probe sensor, pressure sensor, two-probe
 // counter), which travel under the same parameter numbers on each of them, bound to the
@@ -56,12 +55,6 @@ ParamBinding bounceTime(quint8 id, QSpinBox *spin);
 
 // A byte no control shows: `fallback` until one is read, then what was read.
 ParamBinding heldByte(quint8 id, quint8 fallback);
-
-// A temperature threshold record: high, low, hysteresis in °C x 100, duration, and the
-// fast transmission period unless the record is the 7-byte form of older firmware
-// (`size`). A record of the other form, or of any other size, shows padded with zeros
-// or cut to the page's form and goes back as read until the panel is edited.
-ParamBinding threshold(quint8 id, WdgThresholdCfg *panel, int size, double scale = 100.0);
 
 // Data of the counter-set command (system parameter 1): 0x11, counter 1, the value.
 QByteArray counterSetData(quint32 value);

@@ -141,10 +141,8 @@ OrqPage::Setup OrqQuiro::setupForm()
         // The record of the cellular technology: a device carries it in chunks like the
         // normal one, and files keep it under its own name.
         {Standard::DataLoggingExtend, DataLoggingExtend},
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold"),
-                          Standard::LaidChunks),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold"),
-                          Standard::LaidChunks),
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),

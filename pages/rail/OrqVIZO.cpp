@@ -158,10 +158,8 @@ OrqPage::Setup OrqVIZO::setupForm()
     s.lteBranch = true;
     s.pollIntervalMs = PollIntervalMs;
     s.standard = standardHead({
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold"),
-                          Standard::LaidChunks),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold"),
-                          Standard::LaidChunks),
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),

@@ -4311,36 +4311,6 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>Pressure Bad threshold configuration</source>
         <translation>Mauvaise configuration du seuil de pression</translation>
     </message>
-</context>
-<context>
-    <name>ParamBinding</name>
-    <message>
-        <source>The device holds %1 here, which this control cannot show as it is; it is written back unchanged until you change it.</source>
-        <translation>L&apos;appareil contient ici %1, que ce contrôle ne peut pas afficher tel quel ; cette valeur est réécrite inchangée tant que vous ne la modifiez pas.</translation>
-    </message>
-</context>
-<context>
-    <name>ProbeInputPage</name>
-    <message>
-        <source>Up</source>
-        <translation>Haut</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Bas</translation>
-    </message>
-    <message>
-        <source>ERROR</source>
-        <translation>ERREUR</translation>
-    </message>
-    <message>
-        <source>Counter</source>
-        <translation>Compteur</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a counter value: enter a whole number from 0 to 4294967295.</source>
-        <translation>« %1 » n&apos;est pas une valeur de compteur : entrez un nombre entier de 0 à 4294967295.</translation>
-    </message>
     <message>
         <source>Keep alive</source>
         <translation>Keep alive</translation>
@@ -4372,6 +4342,100 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     <message>
         <source>Bad data logging configuration</source>
         <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
+    </message>
+</context>
+<context>
+    <name>ParamBinding</name>
+    <message>
+        <source>The device holds %1 here, which this control cannot show as it is; it is written back unchanged until you change it.</source>
+        <translation>L&apos;appareil contient ici %1, que ce contrôle ne peut pas afficher tel quel ; cette valeur est réécrite inchangée tant que vous ne la modifiez pas.</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeInputPage</name>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a counter value: enter a whole number from 0 to 4294967295.</source>
+        <translation>« %1 » n&apos;est pas une valeur de compteur : entrez un nombre entier de 0 à 4294967295.</translation>
     </message>
     <message>
         <source>Sensor1 (Way 0) Threshold</source>
@@ -4438,62 +4502,6 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>La valeur du temps de rebond est mauvaise</translation>
     </message>
     <message>
-        <source>Threshold check period</source>
-        <translation>Période de contrôle des seuils</translation>
-    </message>
-    <message>
-        <source>Bad period for threshold check</source>
-        <translation>Mauvaise période de contrôle des seuils</translation>
-    </message>
-    <message>
-        <source>Radio technology</source>
-        <translation>Technologie radio</translation>
-    </message>
-    <message>
-        <source>Bad technology for radio</source>
-        <translation>Mauvaise technologie radio</translation>
-    </message>
-    <message>
-        <source>Repeat Unacquitted Frame</source>
-        <translation>Répétition des trames non acquittées</translation>
-    </message>
-    <message>
-        <source>Bad repeat unacquitted frame configuration</source>
-        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
-    </message>
-    <message>
-        <source>LED activation</source>
-        <translation>Activation de la LED</translation>
-    </message>
-    <message>
-        <source>Bad Led activation configuration</source>
-        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
-    </message>
-    <message>
-        <source>GPS Activated</source>
-        <translation>GPS activé</translation>
-    </message>
-    <message>
-        <source>Bad GPS Activated</source>
-        <translation>Mauvaise activation du GPS</translation>
-    </message>
-    <message>
-        <source>Vibration Bounce Time</source>
-        <translation>Temps de rebond des vibrations</translation>
-    </message>
-    <message>
-        <source>Bad bounce time for vibration sensor</source>
-        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
-    </message>
-    <message>
-        <source>Vibration Dead Time</source>
-        <translation>Temps mort des vibrations</translation>
-    </message>
-    <message>
-        <source>Bad dead time for vibration sensor</source>
-        <translation>Mauvais temps mort du capteur de vibrations</translation>
-    </message>
-    <message>
         <source>Dead Time</source>
         <translation>Temps mort</translation>
     </message>
@@ -4508,14 +4516,6 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     <message>
         <source>Invalid power on time value</source>
         <translation>Temps de mise sous tension invalide</translation>
-    </message>
-    <message>
-        <source>Data logging extend</source>
-        <translation>Enregistrement étendu</translation>
-    </message>
-    <message>
-        <source>Bad data logging extend configuration</source>
-        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
     </message>
 </context>
 <context>
@@ -9332,6 +9332,102 @@ Entrées/sorties numériques LoRa</translation>
     <message>
         <source>Pressure Bad threshold configuration</source>
         <translation>Mauvaise configuration du seuil de pression</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Keep alive</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive period</source>
+        <translation>Impossible de régler la période de keep alive</translation>
+    </message>
+    <message>
+        <source>Radio Configuration</source>
+        <translation>Configuration radio</translation>
+    </message>
+    <message>
+        <source>Bad Radio Configuration</source>
+        <translation>Mauvaise configuration radio</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Horodatage</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable or disable Timestamp</source>
+        <translation>Impossible d&apos;activer ou de désactiver l&apos;horodatage</translation>
+    </message>
+    <message>
+        <source>Data logging</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Bad data logging configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Threshold check period</source>
+        <translation>Période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Bad period for threshold check</source>
+        <translation>Mauvaise période de contrôle des seuils</translation>
+    </message>
+    <message>
+        <source>Radio technology</source>
+        <translation>Technologie radio</translation>
+    </message>
+    <message>
+        <source>Bad technology for radio</source>
+        <translation>Mauvaise technologie radio</translation>
+    </message>
+    <message>
+        <source>Repeat Unacquitted Frame</source>
+        <translation>Répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>Bad repeat unacquitted frame configuration</source>
+        <translation>Mauvaise configuration de la répétition des trames non acquittées</translation>
+    </message>
+    <message>
+        <source>LED activation</source>
+        <translation>Activation de la LED</translation>
+    </message>
+    <message>
+        <source>Bad Led activation configuration</source>
+        <translation>Mauvaise configuration de l&apos;activation de la LED</translation>
+    </message>
+    <message>
+        <source>GPS Activated</source>
+        <translation>GPS activé</translation>
+    </message>
+    <message>
+        <source>Bad GPS Activated</source>
+        <translation>Mauvaise activation du GPS</translation>
+    </message>
+    <message>
+        <source>Vibration Bounce Time</source>
+        <translation>Temps de rebond des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad bounce time for vibration sensor</source>
+        <translation>Mauvais temps de rebond du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Vibration Dead Time</source>
+        <translation>Temps mort des vibrations</translation>
+    </message>
+    <message>
+        <source>Bad dead time for vibration sensor</source>
+        <translation>Mauvais temps mort du capteur de vibrations</translation>
+    </message>
+    <message>
+        <source>Data logging extend</source>
+        <translation>Enregistrement étendu</translation>
+    </message>
+    <message>
+        <source>Bad data logging extend configuration</source>
+        <translation>Mauvaise configuration de l&apos;enregistrement étendu</translation>
     </message>
 </context>
 <context>

@@ -392,7 +392,6 @@ void TestZentaAir::malformedValuesIgnored_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("short threshold") << 30 << hex("409cd0076400");
     QTest::newRow("long threshold") << 22 << hex("b80be80364000200ff");
     QTest::newRow("short offset") << 24 << hex("ce");
     QTest::newRow("long altitude") << 29 << hex("d20400");

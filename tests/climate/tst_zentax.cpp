@@ -315,7 +315,6 @@ void TestZentaX::malformedValuesIgnored_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("short threshold") << 22 << hex("b80be8036400");
     QTest::newRow("long threshold") << 22 << hex("b80be80364000205ff");
     QTest::newRow("short offset") << 24 << hex("ce");
     QTest::newRow("long coefficient") << 25 << hex("e90300");

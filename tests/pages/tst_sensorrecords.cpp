@@ -32,6 +32,7 @@ private slots:
     void repeatRecordIsTwoBytes();
     void technologyReadDecidesTheRepeat_data();
     void technologyReadDecidesTheRepeat();
+    void coldRoomKeepsTheRepeatRead();
     void sigfoxOfferedByRevision_data();
     void sigfoxOfferedByRevision();
 
@@ -252,6 +253,10 @@ void TestSensorRecords::technologyReadDecidesTheRepeat_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 LTE-M").arg(type))) << type << rev << 14 << 2 << false;
     }
     QTest::newRow("21 Sigfox") << 21 << 0x210 << 14 << 0 << false;
+    // The gauge and the probe pages write it whatever the technology.
+    QTest::newRow("29 Sigfox") << 29 << 0x200 << 14 << 0 << true;
+    QTest::newRow("18 Sigfox") << 18 << 0x110 << 14 << 0 << true;
+    QTest::newRow("26 Sigfox") << 26 << 0x110 << 14 << 0 << true;
 }
 
 void TestSensorRecords::technologyReadDecidesTheRepeat()
@@ -269,6 +274,18 @@ void TestSensorRecords::technologyReadDecidesTheRepeat()
     // Read back with the radio record the apply wrote, the page writes the same.
     load(page.get(), written(page.get()));
     QCOMPARE(writtenIds(page.get()).contains(13), repeat);
+}
+
+// The cold room shows the repeat record read in another technology: back in LoRaWAN,
+// it writes what it read.
+void TestSensorRecords::coldRoomKeepsTheRepeatRead()
+{
+    auto page = offlinePage(21, 0x210, 14);
+    QVERIFY(page);
+    load(page.get(), {OrqParam(5, quint8(0)), OrqParam(13, hex("030a"), quint8(0))});
+    QVERIFY(!writtenIds(page.get()).contains(13));
+    load(page.get(), {OrqParam(5, quint8(1))});
+    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("030a"));
 }
 
 // ---- Radio modes --------------------------------------------------------------------

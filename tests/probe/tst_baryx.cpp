@@ -217,9 +217,9 @@ void TestBaryx::pressureThreshold()
     load(first.get(), {OrqParam(30, hex("dc05e803640002" "00"), 0)});
     QCOMPARE(child<WdgThresholdCfg>(first.get(), "wThreshold_pressure")->high(), 1500.0);
     QCOMPARE(writtenData(first.get(), 30).toHex(), QByteArray("dc05e80364000200"));
-    // A short one is malformed and changes nothing.
+    // A short one reads its missing bytes as 0: no duration, the threshold is off.
     load(first.get(), {OrqParam(30, hex("f4010cfe3200"), 0)});
-    QCOMPARE(writtenData(first.get(), 30).toHex(), QByteArray("dc05e80364000200"));
+    QCOMPARE(writtenData(first.get(), 30).toHex(), QByteArray("f4010cfe32000000"));
 }
 
 void TestBaryx::unshownValuesWrittenBack_data()

@@ -340,7 +340,6 @@ void TestMano::malformedValuesIgnored_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("short threshold") << 21 << hex("2003c8003200");
     QTest::newRow("long threshold") << 22 << hex("b80be80364000205ff");
     QTest::newRow("short offset") << 24 << hex("06");
     QTest::newRow("long coefficient") << 25 << hex("e90300");

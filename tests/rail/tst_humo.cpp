@@ -355,15 +355,16 @@ void TestHumo::thresholdChunks_data()
     QTest::addColumn<OrqParam>("chunk");
     QTest::addColumn<QByteArray>("bytes");
 
-    // A chunk is laid over the record at its index; bytes the record lacks are never read.
+    // A record from index 0 reads the bytes it lacks as 0; a chunk at another index is
+    // laid over the record; bytes past the record are never read.
     const QByteArray held = hex("dc05f40132000300");
     QTest::newRow("whole") << 21 << OrqParam(21, hex("e803640014000200"), 0)
                            << hex("e803640014000200");
     QTest::newRow("whole, plain") << 21 << OrqParam(21, hex("e803640014000200"))
                                   << hex("e803640014000200");
-    QTest::newRow("high only") << 21 << OrqParam(21, hex("b80b"), 0) << hex("b80bf40132000300");
+    QTest::newRow("high only") << 21 << OrqParam(21, hex("b80b"), 0) << hex("b80b000000000000");
     QTest::newRow("six bytes") << 21 << OrqParam(21, hex("d007e8033200"), 0)
-                               << hex("d007e80332000300");
+                               << hex("d007e80332000000");
     QTest::newRow("duration and fast") << 21 << OrqParam(21, hex("0505"), 6)
                                        << hex("dc05f40132000505");
     QTest::newRow("low at 2") << 21 << OrqParam(21, hex("2c01"), 2) << hex("dc052c0132000300");
@@ -372,7 +373,7 @@ void TestHumo::thresholdChunks_data()
     QTest::newRow("beyond the record") << 21 << OrqParam(21, hex("01"), 8) << held;
     QTest::newRow("empty") << 21 << OrqParam(21, QByteArray(), 0) << held;
     QTest::newRow("floor fast") << 30 << OrqParam(30, hex("07"), 7) << hex("b80bf40132000207");
-    QTest::newRow("delta high") << 32 << OrqParam(32, hex("2003"), 0) << hex("20030cfe14000100");
+    QTest::newRow("delta high") << 32 << OrqParam(32, hex("2003"), 0) << hex("2003000000000000");
 }
 
 void TestHumo::thresholdChunks()
