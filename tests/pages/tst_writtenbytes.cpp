@@ -1,8 +1,4 @@
 #include <QtTest>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -103,29 +99,11 @@ void TestWrittenBytes::everyRow()
     }
     QVERIFY(!lines.isEmpty());
 
-    if (qEnvironmentVariableIntValue("ORQ_WRITE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(goldenPath()).absolutePath());
-        QSaveFile out(goldenPath());
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
-        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-        QVERIFY(out.commit());
+    bool recorded = false;
+    const QString differences = goldenDifferences(goldenPath(), lines, &recorded);
+    if (recorded)
         QSKIP("written bytes recorded afresh");
-    }
-
-    QFile in(goldenPath());
-    QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(goldenPath()));
-    const QStringList golden =
-        QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList differences;
-    for (int i = 0; i < qMax(lines.size(), golden.size()); ++i) {
-        const QString now = lines.value(i, QStringLiteral("<none>"));
-        const QString was = golden.value(i, QStringLiteral("<none>"));
-        if (now != was)
-            differences << QStringLiteral("was: %1\nnow: %2").arg(was, now);
-    }
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 6).join(QLatin1Char('\n'))
-                                               + QStringLiteral("\n(%1 lines differ)")
-                                                     .arg(differences.size())));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
     QCOMPARE(boxes->count(), 0);
 }
 
