@@ -4,7 +4,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/BrightnessThreshold.h"
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -27,8 +26,6 @@ enum Param : quint8 {
 };
 
 enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
     LiveBrightness = 24,
 };
 
@@ -158,14 +155,9 @@ void OrqZENTAB::writeOwnParams()
 
 void OrqZENTAB::readLiveValues()
 {
+    if (!readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum))
+        return;
     QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
-
     const Live result = readLive(LiveBrightness, 4, &data);
     if (result == Live::Gone)
         return;

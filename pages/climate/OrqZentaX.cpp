@@ -3,7 +3,6 @@
 #include "ui_OrqZentaX.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -21,11 +20,6 @@ enum Param : quint8 {
     ThresholdCheckPeriod = 27,
     VibrationBounceTime = 28,
     VibrationDeadTime = 29,
-};
-
-enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
 };
 
 const int PollIntervalMs = 10000;
@@ -124,11 +118,5 @@ void OrqZentaX::hideControls()
 
 void OrqZentaX::readLiveValues()
 {
-    QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
+    readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -10,6 +11,7 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
+#include "pages/climate/TempHumLive.h"
 #include "pages/climate/TempHumThreshold.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -416,6 +418,20 @@ OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
     return Live::Ok;
 }
 
+bool OrqPage::readTemperatureHumidity(QLabel *temperature, QLabel *humidity)
+{
+    const quint8 LiveTemperature = 20;
+    const quint8 LiveHumidity = 21;
+    QByteArray data;
+    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
+        return false;
+    temperature->setText(TempHumLive::temperature(data));
+    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
+        return false;
+    humidity->setText(TempHumLive::humidity(data));
+    return true;
+}
+
 // ---- Slots ---------------------------------------------------------------------------
 
 OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, int technology,
@@ -648,7 +664,8 @@ void OrqPage::registerStandardParams()
         const StandardText &t = standardTexts[s.kind];
         defineParam(s.id,
                     s.name.isEmpty() ? QCoreApplication::translate(context, t.name) : s.name,
-                    QCoreApplication::translate(context, t.error), t.isBuf);
+                    s.error.isEmpty() ? QCoreApplication::translate(context, t.error) : s.error,
+                    t.isBuf);
         if (s.kind == Standard::Gps)
             bind(gpsBinding(s.id));
     }
@@ -675,7 +692,9 @@ bool OrqPage::decodeStandard(const OrqParam &param)
                 m_setup.general->setLedValue(param.toU8());
             return true;
         case Standard::Threshold:
-            if (param.index() == 0 || s.chunks == Standard::WholeOnly)
+            if (s.chunks == Standard::CutRecords)
+                thresholdOf(s).decodeChunk(param);
+            else if (param.index() == 0 || s.chunks == Standard::WholeOnly)
                 thresholdOf(s).decode(param);
             else if (s.chunks == Standard::LaidChunks)
                 TempHumThreshold::decodeChunk(s.id, param, s.panel);
@@ -704,6 +723,12 @@ void OrqPage::writeStandardParams()
     for (const Standard &s : qAsConst(m_setup.standard)) {
         if (!s.written)
             continue;
+        // A parameter of the page's own placed here, or a standard one it binds to
+        // its own control, is written through its binding.
+        if (s.kind == Standard::Own ? s.id != 0 : binding(s.id) != nullptr) {
+            addParam(bound(s.id));
+            continue;
+        }
         switch (s.kind) {
         case Standard::Own:
             writeOwnParams();

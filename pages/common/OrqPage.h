@@ -15,6 +15,7 @@
 class QDialog;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QSpinBox;
 class WdgDataLoggingCfg;
 class WdgGeneralCfg;
@@ -30,9 +31,11 @@ class WdgTimeStamp;
 // radio configuration, timestamp, data logging, its threshold panels, calibration,
 // radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
 // them, most often as standardHead({...the rest}); a kind with one id on every page
-// (Standard::fixedId) needs no id. The common code registers them with their names
-// and error texts, shows them on their panels and writes them back
-// (writeStandardParams()). registerParams()
+// (Standard::fixedId) needs no id, and a bound parameter of the page's own written
+// among them stands as {Standard::Own, id}. The common code registers them with
+// their names and error texts, shows them on their panels and writes them back
+// (writeStandardParams()); one the page binds to a control of its own is shown and
+// written through that binding. registerParams()
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
@@ -77,13 +80,15 @@ public:
             Gps,
             // Written and shown under LoRaWAN only.
             RepeatFrame,
-            // Where writeOwnParams() writes the page's own parameters; no id.
+            // Where writeOwnParams() writes the page's own parameters; with an id,
+            // that bound parameter of the page alone (registered by the page).
             Own,
         };
         // How a threshold takes a chunk at another index than 0 (a whole record
         // from index 0 is taken alike): ignored, laid over the record and refused
-        // past its end, or laid over it and cut at its end.
-        enum Chunks { WholeOnly, LaidChunks, CutChunks };
+        // past its end, or laid over it and cut at its end; CutRecords lays every
+        // record, from index 0 too, over the record shown and cuts it at its end.
+        enum Chunks { WholeOnly, LaidChunks, CutChunks, CutRecords };
 
         // The id every sensor page gives a kind; 0 where the pages differ.
         static constexpr quint8 fixedId(Kind kind)
@@ -112,8 +117,17 @@ public:
         Chunks chunks = WholeOnly;
         // Empty: the kind's name, in the page's own translation context.
         QString name;
+        // Empty: the kind's error text, in the page's own translation context.
+        QString error;
         // Whether getValues() writes it (a parameter only registered does not).
         bool written = true;
+
+        Standard withError(const QString &text) const
+        {
+            Standard s(*this);
+            s.error = text;
+            return s;
+        }
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
                               Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
@@ -320,6 +334,9 @@ protected:
     // Sends a live command and takes its answer when it is final and exactly `length`
     // bytes long. Gone: the page was closed while waiting.
     Live readLive(quint8 command, int length, QByteArray *data);
+    // The live temperature (command 20) and humidity (21) of a climate sensor shown in
+    // their labels; false when the page was closed meanwhile.
+    bool readTemperatureHumidity(QLabel *temperature, QLabel *humidity);
 
     const Setup &setup() const { return m_setup; }
     // Whether the values setValues() is taking were just read from the device (not from

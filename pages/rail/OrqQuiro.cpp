@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -23,11 +22,6 @@ enum Param : quint8 {
     FirstCalendar = 30,
     PilotWireModeParam = 37,
     CalendarDefaultMode = 38,
-};
-
-enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
 };
 
 const int PollIntervalMs = 10000;
@@ -239,11 +233,5 @@ void OrqQuiro::outCalendarDialog_closed(int result)
 
 void OrqQuiro::readLiveValues()
 {
-    QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
+    readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum);
 }
