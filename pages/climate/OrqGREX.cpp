@@ -67,10 +67,7 @@ OrqPage::Setup OrqGREX::setupForm()
     connect(ui->comboBox_Timestamp, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { m_heldTimestamp = -1; });
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdCurrent, 2, 0.0, 100.0, 0.01, QStringLiteral(" A"), QString()},

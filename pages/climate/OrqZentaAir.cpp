@@ -90,11 +90,7 @@ OrqPage::Setup OrqZentaAir::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     const QString noUnit;
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},

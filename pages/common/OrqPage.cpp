@@ -199,6 +199,16 @@ void OrqPage::init()
     }
 }
 
+OrqPage::Setup OrqPage::formPanels() const
+{
+    Setup s;
+    s.general = findChild<WdgGeneralCfg *>(QStringLiteral("widgetGeneralCfg"));
+    s.radio = findChild<WdgRadioCfg *>(QStringLiteral("widgetRadioCfg"));
+    s.logging = findChild<WdgDataLoggingCfg *>(QStringLiteral("widgetDataLoggingCfg"));
+    s.clock = findChild<WdgTimeStamp *>(QStringLiteral("widgetTimeStamp"));
+    return s;
+}
+
 void OrqPage::connectPanels()
 {
     if (m_setup.clock)

@@ -289,6 +289,9 @@ protected:
     void init();
 
     virtual Setup setupForm() = 0;
+    // A set-up holding the shared panels of the page's form, found by their fixed
+    // object names (a panel the form lacks stays null); for setupForm(), after setupUi.
+    Setup formPanels() const;
     virtual void registerParams() = 0;
     virtual void hideControls() {}
     // One parameter of a configuration, technology and data-logging records aside.

@@ -73,11 +73,7 @@ OrqPage::Setup OrqHUMO::setupForm()
     if (probes)
         ui->spinBox_check_period->setRange(60, 2520);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     // Each panel keeps its own fast transmission period. The titles are not translated.
     s.thresholds = {{ui->wThresholdVoltage, 0, 0.0, 5000.0, 1.0, QStringLiteral(" mV"),
                      QStringLiteral("Water Leak Threshold "), false}};

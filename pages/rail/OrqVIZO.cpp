@@ -131,11 +131,7 @@ OrqPage::Setup OrqVIZO::setupForm()
     on_presenceModeChanged(ui->comboBoxVizoMode->currentText());
     ui->widgetDataLoggingCfg->setCheckable(true);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
