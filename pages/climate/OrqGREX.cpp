@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "link/LogCategories.h"
-#include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -14,11 +13,7 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
     Timestamp = 11,
-    DataLogging = 20,
     TemperatureThreshold = 22,
     CurrentThreshold = 23,
     TemperatureOffset = 24,
@@ -72,10 +67,7 @@ OrqPage::Setup OrqGREX::setupForm()
     connect(ui->comboBox_Timestamp, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { m_heldTimestamp = -1; });
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdCurrent, 2, 0.0, 100.0, 0.01, QStringLiteral(" A"), QString()},
@@ -96,26 +88,37 @@ OrqPage::Setup OrqGREX::setupForm()
     s.lteBranch = false;
     s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
+
+    // No general panel: the keep-alive period is only named, the timestamp is the
+    // page's own combo (bound in registerParams()).
+    Standard radio(Standard::RadioConfiguration);
+    // The file key of the radio record is spelt this way.
+    radio.name = tr("Radio Conifuration");
+    s.standard = {
+        registeredOnly(Standard::KeepAlive, Standard::fixedId(Standard::KeepAlive)),
+        radio,
+        Standard::Timestamp,
+        Standard::DataLogging,
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(CurrentThreshold, ui->wThresholdCurrent, tr("Current threshold")),
+        standardThreshold(VBatThreshold, ui->wThresholdVBat, tr("VBat threshold"),
+                          1000),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        {Standard::Bound, CurrentCoefficient},
+        {Standard::Bound, CurrentOffset},
+        {Standard::Bound, SpireResistance},
+        {Standard::Bound, ThermocoupleState},
+        {Standard::Bound, SendingInterface},
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+    };
+    if (hasRadioTechnology())
+        s.standard << Standard(Standard::RadioTechnology);
     return s;
 }
 
 void OrqGREX::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    // The file key of the radio record is spelt this way.
-    defineParam(RadioConfiguration, tr("Radio Conifuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(CurrentThreshold, tr("Current threshold"), tr("Bad threshold configuration"), true);
-    defineParam(VBatThreshold, tr("VBat threshold"), tr("Bad threshold configuration"), true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
     defineParam(ThermocoupleState, tr("Thermocouple state"), tr("Bad thermocouple state"), false);
     defineParam(BlePeriod, tr("Ble period"), tr("Bad Ble period"), false);
     defineParam(CurrentCoefficient, tr("Current coefficient"), tr("Bad Current coefficient"), false);
@@ -123,8 +126,18 @@ void OrqGREX::registerParams()
     defineParam(SpireResistance, tr("Couple Spire/Resistance"), tr("Bad Couple Spire/Resistance"),
                 false);
     defineParam(SendingInterface, tr("Sending Interface"), tr("Bad Sending Interface"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
+
+    // A code the combo has no item for is kept (timestampValue()) and goes back as read.
+    QComboBox *timestamp = ui->comboBox_Timestamp;
+    bind(ParamBinding(
+        Timestamp, 1,
+        [this, timestamp](const QByteArray &b) {
+            const quint8 v = quint8(b.at(0));
+            m_heldTimestamp = v <= 1 ? -1 : v;
+            if (v <= 1)
+                timestamp->setCurrentIndex(v);
+        },
+        [this]() { return QByteArray(1, char(timestampValue())); }, timestamp));
 
     bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
@@ -169,62 +182,6 @@ quint8 OrqGREX::timestampValue() const
     return ui->comboBox_Timestamp->currentIndex() == 1 ? 1 : 0;
 }
 
-
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqGREX::decodeValue(const OrqParam &param)
-{
-    const ScaledThreshold thresholds[] = {
-        {TemperatureThreshold, ui->wThresholdTemp, 100, true},
-        {CurrentThreshold, ui->wThresholdCurrent, 100, true},
-        {VBatThreshold, ui->wThresholdVBat, 1000, true},
-    };
-    for (const ScaledThreshold &t : thresholds) {
-        if (t.id == param.param()) {
-            t.decode(param);
-            return;
-        }
-    }
-
-    switch (param.param()) {
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1)) {
-            const quint8 v = param.toU8();
-            // Another value leaves the combo as it was and goes back as read.
-            m_heldTimestamp = v <= 1 ? -1 : v;
-            if (v <= 1)
-                ui->comboBox_Timestamp->setCurrentIndex(v);
-        }
-        break;
-    default:
-        // Keep alive, threshold check period and Bluetooth LE period have no control.
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqGREX::getValues()
-{
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, timestampValue()));
-    addParam(dataLoggingParam());
-    addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
-    addParam(ScaledThreshold{CurrentThreshold, ui->wThresholdCurrent, 100, true}.encode());
-    addParam(ScaledThreshold{VBatThreshold, ui->wThresholdVBat, 1000, true}.encode());
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    addParam(bound(CurrentCoefficient));
-    addParam(bound(CurrentOffset));
-    addParam(bound(SpireResistance));
-    addParam(bound(ThermocoupleState));
-    addParam(bound(SendingInterface));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-}
 
 // ---- Slots and live values -------------------------------------------------------------
 

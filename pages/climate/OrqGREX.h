@@ -19,8 +19,6 @@ public:
     OrqGREX(Comm *comm, QWidget *parent = nullptr);
     ~OrqGREX() override;
 
-    void getValues() override;
-
 public slots:
     void on_checkBox_temp_stateChanged(int arg1);
 
@@ -28,7 +26,6 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
     bool timestampOn() const override;
 

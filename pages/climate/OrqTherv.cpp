@@ -60,11 +60,7 @@ OrqPage::Setup OrqTherv::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTempPullUp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
          tr("Temperature pull up Threshold (in °C) ")},

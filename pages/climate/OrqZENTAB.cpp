@@ -4,7 +4,6 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/BrightnessThreshold.h"
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -27,8 +26,6 @@ enum Param : quint8 {
 };
 
 enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
     LiveBrightness = 24,
 };
 
@@ -63,11 +60,7 @@ OrqPage::Setup OrqZENTAB::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
@@ -158,14 +151,9 @@ void OrqZENTAB::writeOwnParams()
 
 void OrqZENTAB::readLiveValues()
 {
+    if (!readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum))
+        return;
     QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
-
     const Live result = readLive(LiveBrightness, 4, &data);
     if (result == Live::Gone)
         return;

@@ -11,7 +11,6 @@
 #include <QSpinBox>
 
 #include "link/LogCategories.h"
-#include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -21,13 +20,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    DataLogging = 20,
     EnabledSensors = 21,
     TemperatureThreshold = 22,
     HumidityThreshold = 23,
@@ -98,11 +90,7 @@ OrqPage::Setup OrqZentaAir::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     const QString noUnit;
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
@@ -126,6 +114,35 @@ OrqPage::Setup OrqZentaAir::setupForm()
     s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
 
+    const int rev = orqRev();
+    s.standard = standardHead({
+        {Standard::Bound, EnabledSensors},
+        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
+        {Standard::TemperatureOffset, TemperatureOffset},
+        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        standardThreshold(VocThreshold, ui->wThresholdVoc, tr("VOC Index Threshold"),
+                          1, false),
+        {Standard::Bound, Co2Altitude},
+        {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
+        {Standard::Bound, AqLedIndicator},
+        standardThreshold(Co2Threshold, ui->wThresholdCo2, tr("CO2 Threshold"),
+                          1, false)
+            .withError(tr("Bad CO2 threshold configuration")),
+    });
+    if (hasLedZonesAndNightMode(rev))
+        s.standard << Standard(Standard::Bound, LedZones) << Standard(Standard::Bound, NightMode);
+    // Named for files and refusals; the page has no control for them.
+    if (hasVibration(rev))
+        s.standard << registeredOnly(Standard::VibrationBounceTime, VibrationBounceTime)
+                   << registeredOnly(Standard::VibrationDeadTime, VibrationDeadTime);
+    if (hasSelfCalibration(rev))
+        s.standard << Standard(Standard::Bound, AscPeriod);
+    if (hasRadioTechnology())
+        s.standard << Standard(Standard::RadioTechnology);
+    if (hasLedAndRepeat(rev))
+        s.standard << Standard(Standard::Led) << Standard(Standard::RepeatFrame);
+
     // The statement period range follows the samples and the CO2 self-calibration.
     connect(ui->widgetDataLoggingCfg, &WdgDataLoggingCfg::numberOfSampleChanged, this,
             &OrqZentaAir::on_numberOfSampleChanged);
@@ -137,46 +154,17 @@ OrqPage::Setup OrqZentaAir::setupForm()
 void OrqZentaAir::registerParams()
 {
     const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
     defineParam(EnabledSensors, tr("Enabled Sensors"), tr("Bad configuration"), false);
-    defineParam(TemperatureThreshold, tr("Temperature threshold"),
-                tr("Bad threshold configuration"), true);
-    defineParam(HumidityThreshold, tr("Humidity threshold"), tr("Bad threshold configuration"),
-                true);
-    defineParam(TemperatureOffset, tr("Temperature Offset"),
-                tr("Bad Temperature offset configuration"), false);
-    defineParam(TemperatureCoefficient, tr("Temperature coefficient"),
-                tr("Bad calibration coefficient values"), false);
-    defineParam(VocThreshold, tr("VOC Index Threshold"), tr("Bad threshold configuration"), true);
     defineParam(Co2Altitude, tr("Altitude Compensation for CO2"),
                 tr("Bad configuration of the altitude compensation"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
     defineParam(AqLedIndicator, tr("Air quality LED indicator"),
                 tr("Bad configuration of AQ LED indicator"), false);
-    defineParam(Co2Threshold, tr("CO2 Threshold"), tr("Bad CO2 threshold configuration"), true);
     if (hasLedZonesAndNightMode(rev)) {
         defineParam(LedZones, tr("Air quality LED zones"), tr("Bad configuration"), false);
         defineParam(NightMode, tr("Night Mode"), tr("Bad night mode configuration"), true);
     }
-    if (hasVibration(rev)) {
-        defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                    tr("Bad bounce time for vibration sensor"), false);
-        defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                    tr("Bad dead time for vibration sensor"), false);
-    }
     if (hasSelfCalibration(rev))
         defineParam(AscPeriod, tr("ASC Period"), tr("Bad ASC Period"), false);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    if (hasLedAndRepeat(rev)) {
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                    tr("Bad repeat unacquitted frame configuration"), true);
-    }
 
     // One box a sensor; bits without a box are kept as read.
     const QList<QPair<QCheckBox *, quint8>> sensors = {{ui->sensorThEnabled, SensorTempHum},
@@ -349,79 +337,9 @@ void OrqZentaAir::setValues(QList<OrqParam> &params)
 
 void OrqZentaAir::decodeValue(const OrqParam &param)
 {
-    const int rev = orqRev();
-    const ScaledThreshold thresholds[] = {
-        {TemperatureThreshold, ui->wThresholdTemp, 100, true},
-        {HumidityThreshold, ui->wThresholdHum, 100, true},
-        {VocThreshold, ui->wThresholdVoc, 1, false},
-        {Co2Threshold, ui->wThresholdCo2, 1, false},
-    };
-    for (const ScaledThreshold &t : thresholds) {
-        if (t.id == param.param()) {
-            t.decode(param);
-            return;
-        }
-    }
-
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case NightMode:
-        if (hasLedZonesAndNightMode(rev))
-            decodeNightMode(param);
-        break;
-    case Led:
-        if (hasLedAndRepeat(rev) && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        if (hasLedAndRepeat(rev))
-            decodeRepeatFrame(param);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- Widgets to parameters -------------------------------------------------------------
-
-void OrqZentaAir::getValues()
-{
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(bound(EnabledSensors));
-    addParam(ScaledThreshold{TemperatureThreshold, ui->wThresholdTemp, 100, true}.encode());
-    addParam(ScaledThreshold{HumidityThreshold, ui->wThresholdHum, 100, true}.encode());
-    addParam(bound(TemperatureOffset));
-    addParam(bound(TemperatureCoefficient));
-    addParam(ScaledThreshold{VocThreshold, ui->wThresholdVoc, 1, false}.encode());
-    addParam(bound(Co2Altitude));
-    addParam(bound(ThresholdCheckPeriod));
-    addParam(bound(AqLedIndicator));
-    addParam(ScaledThreshold{Co2Threshold, ui->wThresholdCo2, 1, false}.encode());
-    if (hasLedZonesAndNightMode(rev)) {
-        addParam(bound(LedZones));
-        addParam(bound(NightMode));
-    }
-    if (hasSelfCalibration(rev))
-        addParam(bound(AscPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (hasLedAndRepeat(rev)) {
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-        addParam(repeatFrameParam(RepeatFrame));
-    }
+    // A night-mode record its binding could not take.
+    if (param.param() == NightMode && hasLedZonesAndNightMode(orqRev()))
+        decodeNightMode(param);
 }
 
 // ---- Slots -----------------------------------------------------------------------------

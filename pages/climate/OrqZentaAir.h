@@ -23,7 +23,6 @@ public:
     ~OrqZentaAir() override;
 
     void setValues(QList<OrqParam> &params) override;
-    void getValues() override;
 
     // Firmware revisions that change the page.
     static bool hasLedZonesAndNightMode(int orqRev) { return orqRev >= 0x100; }

@@ -3,7 +3,6 @@
 #include "ui_OrqZentaX.h"
 
 #include "link/LogCategories.h"
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -21,11 +20,6 @@ enum Param : quint8 {
     ThresholdCheckPeriod = 27,
     VibrationBounceTime = 28,
     VibrationDeadTime = 29,
-};
-
-enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
 };
 
 const int PollIntervalMs = 10000;
@@ -57,11 +51,7 @@ OrqPage::Setup OrqZentaX::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
@@ -124,11 +114,5 @@ void OrqZentaX::hideControls()
 
 void OrqZentaX::readLiveValues()
 {
-    QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
+    readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -10,6 +11,7 @@
 
 #include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
+#include "pages/climate/TempHumLive.h"
 #include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -194,6 +196,16 @@ void OrqPage::init()
         const BusyGuard busy(this);
         updateValues();
     }
+}
+
+OrqPage::Setup OrqPage::formPanels() const
+{
+    Setup s;
+    s.general = findChild<WdgGeneralCfg *>(QStringLiteral("widgetGeneralCfg"));
+    s.radio = findChild<WdgRadioCfg *>(QStringLiteral("widgetRadioCfg"));
+    s.logging = findChild<WdgDataLoggingCfg *>(QStringLiteral("widgetDataLoggingCfg"));
+    s.clock = findChild<WdgTimeStamp *>(QStringLiteral("widgetTimeStamp"));
+    return s;
 }
 
 void OrqPage::connectPanels()
@@ -413,6 +425,20 @@ OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
         return Live::Failed;
     *data = answer.data;
     return Live::Ok;
+}
+
+bool OrqPage::readTemperatureHumidity(QLabel *temperature, QLabel *humidity)
+{
+    const quint8 LiveTemperature = 20;
+    const quint8 LiveHumidity = 21;
+    QByteArray data;
+    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
+        return false;
+    temperature->setText(TempHumLive::temperature(data));
+    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
+        return false;
+    humidity->setText(TempHumLive::humidity(data));
+    return true;
 }
 
 // ---- Slots ---------------------------------------------------------------------------
@@ -705,6 +731,12 @@ void OrqPage::writeStandardParams()
     for (const Standard &s : qAsConst(m_setup.standard)) {
         if (!s.written)
             continue;
+        // A standard parameter the page binds to its own control is written through
+        // its binding.
+        if (s.kind != Standard::Own && binding(s.id) != nullptr) {
+            addParam(bound(s.id));
+            continue;
+        }
         switch (s.kind) {
         case Standard::Own:
             writeOwnParams();

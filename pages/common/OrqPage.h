@@ -15,6 +15,7 @@
 class QDialog;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QSpinBox;
 class WdgDataLoggingCfg;
 class WdgGeneralCfg;
@@ -33,7 +34,8 @@ class WdgTimeStamp;
 // (Standard::fixedId) needs no id, and Standard::Bound places one of the page's own
 // bound parameters among them. The common code registers them with their names
 // and error texts, shows them on their panels and writes them back
-// (writeStandardParams()). registerParams()
+// (writeStandardParams()); one the page binds to a control of its own is shown and
+// written through that binding. registerParams()
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
@@ -120,6 +122,13 @@ public:
         QString error;
         // Whether getValues() writes it (a parameter only registered does not).
         bool written = true;
+
+        Standard withError(const QString &text) const
+        {
+            Standard s(*this);
+            s.error = text;
+            return s;
+        }
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
                                       double scale = 100, bool isSigned = true,
@@ -295,6 +304,9 @@ protected:
     void init();
 
     virtual Setup setupForm() = 0;
+    // A set-up holding the shared panels of the page's form, found by their fixed
+    // object names (a panel the form lacks stays null); for setupForm(), after setupUi.
+    Setup formPanels() const;
     virtual void registerParams() = 0;
     virtual void hideControls() {}
     // One parameter of a configuration, technology and data-logging records aside.
@@ -340,6 +352,9 @@ protected:
     // Sends a live command and takes its answer when it is final and exactly `length`
     // bytes long. Gone: the page was closed while waiting.
     Live readLive(quint8 command, int length, QByteArray *data);
+    // The live temperature (command 20) and humidity (21) of a climate sensor shown in
+    // their labels; false when the page was closed meanwhile.
+    bool readTemperatureHumidity(QLabel *temperature, QLabel *humidity);
 
     const Setup &setup() const { return m_setup; }
     // Whether the values setValues() is taking were just read from the device (not from

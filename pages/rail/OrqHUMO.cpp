@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "link/LogCategories.h"
-#include "pages/climate/ScaledThreshold.h"
 #include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -14,12 +13,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
-    DataLogging = 20,
     LeakThreshold = 21,
     LeakMode = 22,
     CableLength = 23,
@@ -80,11 +73,7 @@ OrqPage::Setup OrqHUMO::setupForm()
     if (probes)
         ui->spinBox_check_period->setRange(60, 2520);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     // Each panel keeps its own fast transmission period. The titles are not translated.
     s.thresholds = {{ui->wThresholdVoltage, 0, 0.0, 5000.0, 1.0, QStringLiteral(" mV"),
                      QStringLiteral("Water Leak Threshold "), false}};
@@ -121,21 +110,47 @@ OrqPage::Setup OrqHUMO::setupForm()
     s.lteBranch = false;
     s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
+
+    // Every threshold record is laid over the one shown, whatever its index.
+    const auto threshold = [](quint8 id, WdgThresholdCfg *panel, const QString &name,
+                              double scale) {
+        return standardThreshold(id, panel, name, scale);
+    };
+    s.standard = standardHead({
+        {Standard::Bound, LeakMode},
+        threshold(LeakThreshold, ui->wThresholdVoltage, tr("Water Leak Threshold"), TensionScale)
+            .withError(tr("Invalid threshold")),
+        {Standard::Bound, CableLength},
+        {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
+        {Standard::Bound, AlarmDuration},
+        {Standard::Bound, SensorSideResistance},
+        {Standard::Bound, SignalSideResistance},
+        {Standard::Bound, InternalResistance},
+        {Standard::Bound, LinkCableResistance},
+    });
+    if (hasRepeatFrame(orqRev()))
+        s.standard << Standard(Standard::RepeatFrame);
+    if (hasDeadTime(orqRev()))
+        s.standard << Standard(Standard::Bound, LeakDeadTime);
+    if (probes)
+        s.standard << threshold(FloorThreshold, ui->wThresholdTempFloor,
+                                tr("Floor temperature threshold"), TemperatureScale)
+                          .withError(tr("Bad floor temperature threshold"))
+                   << threshold(AirThreshold, ui->wThresholdTempAir, tr("Floor air threshold"),
+                                TemperatureScale)
+                          .withError(tr("Bad air temperature threshold"))
+                   << threshold(DeltaThreshold, ui->wThresholdDeltaTemp,
+                                tr("Delta temperature threshold"), TemperatureScale)
+                          .withError(tr("Bad delta temperature threshold"))
+                   << Standard(Standard::Led) << Standard(Standard::Bound, SwitchProbes);
     return s;
 }
 
 void OrqHUMO::registerParams()
 {
     const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(LeakThreshold, tr("Water Leak Threshold"), tr("Invalid threshold"), true);
     defineParam(LeakMode, tr("Water Leak Mode"), tr("Invalid HUMO1 Mode"), false);
     defineParam(CableLength, tr("Cable lenght in cm"), tr("Incorrect cable lenght"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
     defineParam(AlarmDuration, tr("Alarm duration"), tr("Can't setup the alarm duration"), false);
     defineParam(SensorSideResistance, tr("Lineic resistance, sensors side"), tr("Incorrect Kd"),
                 false);
@@ -143,23 +158,12 @@ void OrqHUMO::registerParams()
                 false);
     defineParam(InternalResistance, tr("Internal resistance"), tr("Incorrect Ri"), false);
     defineParam(LinkCableResistance, tr("Link cable resistance "), tr("Incorrect Rl"), false);
-    if (hasRepeatFrame(rev))
-        defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                    tr("Bad repeat unacquitted frame configuration"), true);
     if (hasDeadTime(rev))
         defineParam(LeakDeadTime, tr("Leakage Dead Time timer"), tr("Bad Dead timer configuration"),
                     false);
-    if (hasProbes(rev)) {
-        defineParam(FloorThreshold, tr("Floor temperature threshold"),
-                    tr("Bad floor temperature threshold"), true);
-        defineParam(AirThreshold, tr("Floor air threshold"), tr("Bad air temperature threshold"),
-                    true);
-        defineParam(DeltaThreshold, tr("Delta temperature threshold"),
-                    tr("Bad delta temperature threshold"), true);
-        defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
+    if (hasProbes(rev))
         defineParam(SwitchProbes, tr("Switch temperature probes"),
                     tr("Bad Switch probes configuration"), false);
-    }
 
     // A mode without item, a period, duration or resistance beyond its box is shown as
     // far as it can be and written back as read until it is changed.
@@ -216,84 +220,9 @@ void OrqHUMO::hideControls()
 
 void OrqHUMO::decodeValue(const OrqParam &param)
 {
-    const int rev = orqRev();
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case LeakThreshold:
-        ScaledThreshold{LeakThreshold, ui->wThresholdVoltage, TensionScale, true}.decodeChunk(param);
-        break;
-    case RepeatFrame:
-        if (hasRepeatFrame(rev))
-            decodeRepeatFrame(param);
-        break;
-    case FloorThreshold:
-        if (hasProbes(rev))
-            ScaledThreshold{FloorThreshold, ui->wThresholdTempFloor, TemperatureScale, true}
-                .decodeChunk(param);
-        break;
-    case AirThreshold:
-        if (hasProbes(rev))
-            ScaledThreshold{AirThreshold, ui->wThresholdTempAir, TemperatureScale, true}
-                .decodeChunk(param);
-        break;
-    case DeltaThreshold:
-        if (hasProbes(rev))
-            ScaledThreshold{DeltaThreshold, ui->wThresholdDeltaTemp, TemperatureScale, true}
-                .decodeChunk(param);
-        break;
-    case Led:
-        if (hasProbes(rev) && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        // Bound values of another size, and parameters of later revisions.
-        qCDebug(lcRail) << "water leak: parameter" << param.param() << "of" << param.size()
-                        << "bytes ignored";
-        break;
-    }
-}
-
-// ---- Widgets to parameters ---------------------------------------------------------------
-
-void OrqHUMO::getValues()
-{
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(bound(LeakMode));
-    addParam(ScaledThreshold{LeakThreshold, ui->wThresholdVoltage, TensionScale, true}.encode());
-    addParam(bound(CableLength));
-    addParam(bound(ThresholdCheckPeriod));
-    addParam(bound(AlarmDuration));
-    addParam(bound(SensorSideResistance));
-    addParam(bound(SignalSideResistance));
-    addParam(bound(InternalResistance));
-    addParam(bound(LinkCableResistance));
-    if (hasRepeatFrame(rev))
-        addParam(repeatFrameParam(RepeatFrame));
-    if (hasDeadTime(rev))
-        addParam(bound(LeakDeadTime));
-    if (hasProbes(rev)) {
-        addParam(ScaledThreshold{FloorThreshold, ui->wThresholdTempFloor, TemperatureScale, true}
-                     .encode());
-        addParam(ScaledThreshold{AirThreshold, ui->wThresholdTempAir, TemperatureScale, true}
-                     .encode());
-        addParam(ScaledThreshold{DeltaThreshold, ui->wThresholdDeltaTemp, TemperatureScale, true}
-                     .encode());
-        addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-        addParam(bound(SwitchProbes));
-    }
+    // Bound values of another size, and parameters of later revisions.
+    qCDebug(lcRail) << "water leak: parameter" << param.param() << "of" << param.size()
+                    << "bytes ignored";
 }
 
 // ---- Live values -------------------------------------------------------------------------

@@ -20,8 +20,6 @@ public:
     OrqHUMO(Comm *comm, QWidget *parent = nullptr);
     ~OrqHUMO() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page (1.0.4, 1.0.8 and 1.1.0); a revision not
     // read (-1) lies below them all.
     static bool hasRepeatFrame(int orqRev) { return orqRev >= 260; }

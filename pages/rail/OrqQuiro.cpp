@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -23,11 +22,6 @@ enum Param : quint8 {
     FirstCalendar = 30,
     PilotWireModeParam = 37,
     CalendarDefaultMode = 38,
-};
-
-enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
 };
 
 const int PollIntervalMs = 10000;
@@ -115,11 +109,7 @@ OrqPage::Setup OrqQuiro::setupForm()
             SLOT(on_pilotWireModeChanged(QString)));
     on_pilotWireModeChanged(ui->comboBox_PilotWireMode->currentText());
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
@@ -237,11 +227,5 @@ void OrqQuiro::outCalendarDialog_closed(int result)
 
 void OrqQuiro::readLiveValues()
 {
-    QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
+    readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum);
 }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include "link/LogCategories.h"
-#include "pages/climate/TempHumLive.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -30,8 +29,6 @@ enum Param : quint8 {
 };
 
 enum Command : quint8 {
-    LiveTemperature = 20,
-    LiveHumidity = 21,
     LiveCounter = 22,
 };
 
@@ -134,11 +131,7 @@ OrqPage::Setup OrqVIZO::setupForm()
     on_presenceModeChanged(ui->comboBoxVizoMode->currentText());
     ui->widgetDataLoggingCfg->setCheckable(true);
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
         {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
@@ -266,13 +259,9 @@ void OrqVIZO::outCalendarDialog_closed(int result)
 
 void OrqVIZO::readLiveValues()
 {
+    if (!readTemperatureHumidity(ui->label_lastTemp, ui->label_lastHum))
+        return;
     QByteArray data;
-    if (readLive(LiveTemperature, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastTemp->setText(TempHumLive::temperature(data));
-    if (readLive(LiveHumidity, 2, &data) == Live::Gone)
-        return;
-    ui->label_lastHum->setText(TempHumLive::humidity(data));
     if (readLive(LiveCounter, 4, &data) == Live::Gone)
         return;
     ui->label_lastCounter->setText(data.size() == 4 ? QString::number(OrqParam(0, data).toU32())

@@ -1,10 +1,13 @@
 #include "PageConfigs.h"
 
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSet>
 #include <QSpinBox>
 
@@ -182,6 +185,37 @@ Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limit
         c[id] = p.isBuf() ? OrqParam(id, v, quint8(0)) : OrqParam(id, v);
     }
     return c;
+}
+
+QString goldenDifferences(const QString &path, const QStringList &lines, bool *recorded)
+{
+    *recorded = false;
+    if (qEnvironmentVariableIntValue("ORQ_WRITE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Text)
+            || out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !out.commit())
+            return QStringLiteral("cannot write %1").arg(path);
+        *recorded = true;
+        return QString();
+    }
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("cannot read %1").arg(path);
+    const QStringList golden =
+        QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList differences;
+    for (int i = 0; i < qMax(lines.size(), golden.size()); ++i) {
+        const QString now = lines.value(i, QStringLiteral("<none>"));
+        const QString was = golden.value(i, QStringLiteral("<none>"));
+        if (now != was)
+            differences << QStringLiteral("was: %1\nnow: %2").arg(was, now);
+    }
+    if (differences.isEmpty())
+        return QString();
+    return differences.mid(0, 6).join(QLatin1Char('\n'))
+           + QStringLiteral("\n(%1 lines differ)").arg(differences.size());
 }
 
 } // namespace PageConfigs

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,5 +39,10 @@ Config defaults(int row, OrqObject *page);
 QList<qint64> formLimits(const QObject *page);
 QByteArray littleEndian(qint64 v, int size);
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);
+
+// Lines against the golden file at `path`: empty when they agree, else the first
+// differences. With ORQ_WRITE_GOLDEN=1 the file is written from the lines instead and
+// *recorded set.
+QString goldenDifferences(const QString &path, const QStringList &lines, bool *recorded);
 
 } // namespace PageConfigs

@@ -1,8 +1,5 @@
 #include <QtTest>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QTranslator>
 
 #include <memory>
 
@@ -18,6 +15,9 @@ using namespace PageConfigs;
 // which every parameter differs, read one over the other. They are kept in
 // data/written_bytes.txt so that a change meant to leave the pages' behaviour alone
 // shows that it did; ORQ_WRITE_GOLDEN=1 writes the file afresh from the pages.
+// The parameters every row registers (id, name, that is the key of a saved file,
+// error text and buffered flag), in English and in French, are kept alike in
+// data/registered_params.txt.
 class TestWrittenBytes : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void everyRow();
+    void everyRowRegisters();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -33,9 +34,9 @@ private:
 
 namespace {
 
-QString goldenPath()
+QString goldenPath(const char *name = "written_bytes.txt")
 {
-    return QStringLiteral(ORQ_TEST_AREA_DIR "/data/written_bytes.txt");
+    return QStringLiteral(ORQ_TEST_AREA_DIR "/data/") + QLatin1String(name);
 }
 
 // The parameters' bytes are the time of the computer on the DIN-rail I/O family: they
@@ -62,6 +63,30 @@ QString line(const Row &r, const QString &what, OrqObject *page)
 QList<OrqParam> asList(const Config &c)
 {
     return c.values();
+}
+
+// One line a parameter; a row that registers what the row before it did, in the same
+// language, is one line saying so.
+QStringList rowLines(const Row &r, const QString &language, QStringList *previous)
+{
+    auto page = offlinePage(r);
+    if (!page)
+        return {};
+    QStringList params;
+    const QList<quint8> ids = page->paramNames().keys();
+    for (quint8 id : ids)
+        params << QStringLiteral("%1: \"%2\" \"%3\"%4")
+                      .arg(id)
+                      .arg(page->paramName(id), page->paramErrorText(id),
+                           page->isParamBuffered(id) ? QStringLiteral(" buffered") : QString());
+    const QString tag = tagOf(r) + QLatin1Char(' ') + language;
+    if (params == *previous)
+        return {tag + QStringLiteral(" as above")};
+    *previous = params;
+    QStringList out;
+    for (const QString &p : qAsConst(params))
+        out << tag + QLatin1Char(' ') + p;
+    return out;
 }
 
 } // namespace
@@ -103,29 +128,38 @@ void TestWrittenBytes::everyRow()
     }
     QVERIFY(!lines.isEmpty());
 
-    if (qEnvironmentVariableIntValue("ORQ_WRITE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(goldenPath()).absolutePath());
-        QSaveFile out(goldenPath());
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Text));
-        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-        QVERIFY(out.commit());
+    bool recorded = false;
+    const QString differences = goldenDifferences(goldenPath(), lines, &recorded);
+    if (recorded)
         QSKIP("written bytes recorded afresh");
-    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QCOMPARE(boxes->count(), 0);
+}
 
-    QFile in(goldenPath());
-    QVERIFY2(in.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(goldenPath()));
-    const QStringList golden =
-        QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList differences;
-    for (int i = 0; i < qMax(lines.size(), golden.size()); ++i) {
-        const QString now = lines.value(i, QStringLiteral("<none>"));
-        const QString was = golden.value(i, QStringLiteral("<none>"));
-        if (now != was)
-            differences << QStringLiteral("was: %1\nnow: %2").arg(was, now);
+void TestWrittenBytes::everyRowRegisters()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+
+    QStringList lines;
+    QStringList english;
+    QStringList inFrench;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        lines << rowLines(r, QStringLiteral("en"), &english);
+        QCoreApplication::installTranslator(&french);
+        lines << rowLines(r, QStringLiteral("fr"), &inFrench);
+        QCoreApplication::removeTranslator(&french);
     }
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 6).join(QLatin1Char('\n'))
-                                               + QStringLiteral("\n(%1 lines differ)")
-                                                     .arg(differences.size())));
+    QVERIFY(!lines.isEmpty());
+
+    bool recorded = false;
+    const QString differences =
+        goldenDifferences(goldenPath("registered_params.txt"), lines, &recorded);
+    if (recorded)
+        QSKIP("registered parameters recorded afresh");
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
     QCOMPARE(boxes->count(), 0);
 }
 
