@@ -582,6 +582,18 @@ void OrqPage::setEveryDayVisible(bool visible)
     m_setup.logging->setEveryDayVisible(visible || m_setup.everyDayAlwaysShown);
 }
 
+void OrqPage::followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+    if (!m_setup.logging || loggedBytes <= 0)
+        return;
+    if (on)
+        m_setup.logging->wayAdd(quint32(loggedBytes));
+    else
+        m_setup.logging->wayRemove(loggedBytes);
+}
+
 void OrqPage::on_preventOrqCommunications(bool prevent)
 {
     preventCommunications = prevent;
@@ -648,7 +660,8 @@ void OrqPage::registerStandardParams()
         const StandardText &t = standardTexts[s.kind];
         defineParam(s.id,
                     s.name.isEmpty() ? QCoreApplication::translate(context, t.name) : s.name,
-                    QCoreApplication::translate(context, t.error), t.isBuf);
+                    s.error.isEmpty() ? QCoreApplication::translate(context, t.error) : s.error,
+                    t.isBuf);
         if (s.kind == Standard::Gps)
             bind(gpsBinding(s.id));
     }
@@ -667,11 +680,12 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             decodeRadioConfig(param);
             return true;
         case Standard::Timestamp:
-            if (isPlain(param, 1))
+            // A page without the general panel shows it on a control of its own or not at all.
+            if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setTimestampValue(param.toU8());
             return true;
         case Standard::Led:
-            if (isPlain(param, 1))
+            if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setLedValue(param.toU8());
             return true;
         case Standard::Threshold:
@@ -683,7 +697,7 @@ bool OrqPage::decodeStandard(const OrqParam &param)
                 thresholdOf(s).decodeChunk(param);
             return true;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (!s.loRaWanOnly || currentTechnology == XEV_TYPE_LORAWAN)
                 decodeRepeatFrame(param);
             return true;
         default:
@@ -706,17 +720,22 @@ void OrqPage::writeStandardParams()
             continue;
         switch (s.kind) {
         case Standard::Own:
+            if (s.id != 0) {
+                addParam(bound(s.id));
+                break;
+            }
             writeOwnParams();
             ownWritten = true;
             break;
         case Standard::KeepAlive:
-            addParam(keepAliveCode());
+            addParam(binding(s.id) ? bound(s.id) : keepAliveCode());
             break;
         case Standard::RadioConfiguration:
             addParam(OrqParam(s.id, m_setup.radio->radioConfigBytes(), quint8(0)));
             break;
         case Standard::Timestamp:
-            addParam(OrqParam(s.id, quint8(m_setup.general->timestampValue())));
+            addParam(binding(s.id) ? bound(s.id)
+                                   : OrqParam(s.id, quint8(m_setup.general->timestampValue())));
             break;
         case Standard::DataLogging:
             addParam(dataLoggingParam());
@@ -733,7 +752,7 @@ void OrqPage::writeStandardParams()
             addParam(OrqParam(s.id, quint8(m_setup.general->ledValue())));
             break;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (!s.loRaWanOnly || currentTechnology == XEV_TYPE_LORAWAN)
                 addParam(repeatFrameParam(s.id));
             break;
         case Standard::TemperatureOffset:

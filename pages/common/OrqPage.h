@@ -32,7 +32,8 @@ class WdgTimeStamp;
 // them, most often as standardHead({...the rest}); a kind with one id on every page
 // (Standard::fixedId) needs no id. The common code registers them with their names
 // and error texts, shows them on their panels and writes them back
-// (writeStandardParams()). registerParams()
+// (writeStandardParams()); a kind the page binds to a control of its own (bind())
+// goes through that binding instead of the panel. registerParams()
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
@@ -77,7 +78,8 @@ public:
             Gps,
             // Written and shown under LoRaWAN only.
             RepeatFrame,
-            // Where writeOwnParams() writes the page's own parameters; no id.
+            // Where writeOwnParams() writes the page's own parameters; no id. With an id
+            // (ownParam()): the page's bound parameter `id`, written there.
             Own,
         };
         // How a threshold takes a chunk at another index than 0 (a whole record
@@ -112,8 +114,12 @@ public:
         Chunks chunks = WholeOnly;
         // Empty: the kind's name, in the page's own translation context.
         QString name;
+        // Empty: the kind's error text, likewise.
+        QString error;
         // Whether getValues() writes it (a parameter only registered does not).
         bool written = true;
+        // RepeatFrame: false writes and shows it whatever the technology.
+        bool loRaWanOnly = true;
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
                               Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
@@ -134,6 +140,8 @@ public:
         s.written = false;
         return s;
     }
+    // The page's own bound parameter `id` (registered by the page), written at this place.
+    static Standard ownParam(quint8 id) { return Standard{Standard::Own, id}; }
     // What every sensor page writes first (keep alive, radio configuration, timestamp
     // and data logging, at their fixed ids), followed by the page's `rest`.
     static QList<Standard> standardHead(const QList<Standard> &rest = {})
@@ -275,7 +283,8 @@ protected:
     void init();
 
     virtual Setup setupForm() = 0;
-    virtual void registerParams() = 0;
+    // The page's own parameters; a page with standard ones alone has none.
+    virtual void registerParams() {}
     virtual void hideControls() {}
     // One parameter of a configuration, technology and data-logging records aside.
     virtual void decodeValue(const OrqParam &param) { Q_UNUSED(param) }
@@ -306,6 +315,9 @@ protected:
                                     QDoubleSpinBox *coef);
     // The GPS switch of the radio panel: 1 on, 0 off.
     ParamBinding gpsBinding(quint8 id) const;
+
+    // A sensor's widgets follow its check box; a logged sensor adds or removes its channel.
+    void followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes);
 
     // The declared standard parameters, in their order.
     void writeStandardParams();

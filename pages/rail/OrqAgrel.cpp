@@ -22,14 +22,8 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
     RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     DataLoggingExtended = 19,
-    DataLogging = 20,
     CountersThreshold = 21,
     FirstInput = 22,
     InputBounceTime = 26,
@@ -287,6 +281,27 @@ OrqPage::Setup OrqAgrel::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtended;
     s.pollIntervalMs = PollIntervalMs;
+    // The repeat record is written whatever the technology.
+    Standard repeat(Standard::RepeatFrame);
+    repeat.loRaWanOnly = false;
+    s.standard = standardHead({
+        // The record of the cellular technology: a device carries it in chunks like the
+        // normal one, and files keep it under its own name.
+        registeredOnly(Standard::DataLoggingExtend, DataLoggingExtended),
+        ownParam(FirstInput),
+        ownParam(FirstPulseFactor),
+        ownParam(CountersThreshold),
+        ownParam(InputBounceTime),
+        {Standard::ThresholdCheckPeriod, ThresholdPeriod},
+        ownParam(ThresholdDeadTime),
+        repeat,
+        Standard::RadioTechnology,
+        Standard::Led,
+        Standard::Own,
+        // Written with the sensor activation, among the page's own.
+        registeredOnly(Standard::VibrationBounceTime, VibrationBounceTime),
+        registeredOnly(Standard::VibrationDeadTime, VibrationDeadTime),
+    });
     return s;
 }
 
@@ -299,18 +314,6 @@ void OrqAgrel::bindNumberField(quint8 id, QLineEdit *edit)
 
 void OrqAgrel::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    // The record of the cellular technology: a device carries it in chunks like the
-    // normal one, and files keep it under its own name.
-    defineParam(DataLoggingExtended, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
     defineParam(CountersThreshold, tr("Counters threshold"),
                 tr("Bad counters threshold configuration"), true);
     defineParam(FirstInput, tr("Input 1"), tr("The setting of input 1 is bad"), false);
@@ -319,15 +322,9 @@ void OrqAgrel::registerParams()
     defineParam(FirstInput + 3, tr("Input 4"), tr("The setting of input 4 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    defineParam(ThresholdPeriod, tr("Threshold check period"), tr("Bad period for threshold check"),
-                false);
     defineParam(ThresholdDeadTime, tr("Threshold dead time"), tr("Bad threshold dead time"), false);
     defineParam(CloseAssociatedOutput, tr("Close associated output parameter"),
                 tr("Bad close associated output"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
     defineParam(FirstCalendar, tr("Outputs Calendar 1"), tr("Setting for the Outputs Calendar n°1"),
                 true);
     defineParam(FirstCalendar + 1, tr("Outputs Calendar 2"),
@@ -432,16 +429,6 @@ void OrqAgrel::hideControls()
 }
 
 // ---- Codecs ------------------------------------------------------------------------------
-
-OrqParam OrqAgrel::encodeKeepAlive() const
-{
-    return keepAliveCode();
-}
-
-int OrqAgrel::decodeKeepAlive(const OrqParam &param)
-{
-    return setKeepAliveCode(param);
-}
 
 quint16 OrqAgrel::inputWord(int n) const
 {
@@ -595,28 +582,10 @@ void OrqAgrel::decodeValue(const OrqParam &param)
 {
     const quint8 id = param.param();
     switch (id) {
-    case KeepAlive:
-        if (decodeKeepAlive(param) < 0)
-            qCDebug(lcRail) << "keep-alive code not shown:" << param.data().toHex();
-        return;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        return;
     case RadioTechnology:
         // A radio module that does not switch technology: shown, not remembered.
         if (isPlain(param, 1))
             ui->widgetRadioCfg->setRadioTechnology(param.toU8());
-        return;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        return;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        return;
-    case RepeatFrame:
-        decodeRepeatFrame(param);
         return;
     case VibrationBounceTime:
     case SensorActivation:
@@ -673,21 +642,8 @@ OrqParam OrqAgrel::sensorActivationParam() const
     return OrqParam(SensorActivation, quint8(others | (on ? VibrationBit : 0)));
 }
 
-void OrqAgrel::getValues()
+void OrqAgrel::writeOwnParams()
 {
-    addParam(encodeKeepAlive());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(encodeInput(0));
-    addParam(bound(FirstPulseFactor));
-    addParam(encodeCountersThreshold());
-    addParam(bound(InputBounceTime));
-    addParam(bound(ThresholdPeriod));
-    addParam(bound(ThresholdDeadTime));
-    addParam(repeatFrameParam(RepeatFrame));
-    addParam(radioTechnologyParam());
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     for (int k = 1; k <= CalendarPrograms::Count; ++k)
         addParam(m_programs.encode(k, true));
     addParam(bound(FirstMaxVolume));
