@@ -33,8 +33,6 @@ const int PollIntervalMs = 5000;
 const quint8 FixedCheckPeriod = 12;
 const int LargeFrameRev = 0x106;
 const quint8 CounterNumber = 1;
-// Bounce times below this are not shown; the byte goes back as read.
-const int MinShownBounce = 10;
 
 // Bits of the probe enable byte.
 const quint8 Probe1Bit = 0x01;
@@ -248,14 +246,7 @@ void OrqBativ::registerParams()
         },
         mode));
 
-    QSpinBox *bounce = ui->spinBox_Bounce;
-    bind(ParamBinding(
-        InputBounceTime, 1,
-        [bounce](const QByteArray &b) {
-            if (quint8(b.at(0)) >= MinShownBounce)
-                bounce->setValue(quint8(b.at(0)));
-        },
-        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+    bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
 
     // The probes start disabled; their checks enable them and add their logged ways.
     ui->sensor1Enabled->setChecked(false);

@@ -48,8 +48,6 @@ const int MinRevRepeat = 0x106;
 // No revision of this device has the LED row.
 const int MinRevLed = 0xFFFF;
 const int Count = 4;
-// A bounce time read below this is not shown.
-const int MinShownBounce = 10;
 // The threshold check period travels in tenths of a minute.
 const int PeriodUnitsPerMinute = 6;
 const quint8 VibrationBit = 0x04;
@@ -370,15 +368,7 @@ void OrqAgrel::registerParams()
              ui->wdgThreshold1)
              .asRecord());
 
-    QSpinBox *bounce = ui->spinBox_Bounce;
-    bind(ParamBinding(
-        InputBounceTime, 1,
-        [bounce](const QByteArray &b) {
-            // The device's shortest bounce time is 10 ms: a smaller value is not shown.
-            if (quint8(b.at(0)) >= MinShownBounce)
-                bounce->setValue(quint8(b.at(0)));
-        },
-        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+    bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
 
     QSpinBox *period = ui->spinBox_thrPeriod;
     bind(ParamBinding(
