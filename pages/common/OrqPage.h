@@ -316,6 +316,18 @@ protected:
     // The GPS switch of the radio panel: 1 on, 0 off.
     ParamBinding gpsBinding(quint8 id) const;
 
+    // The page's children named `pattern` with 1 to `count` in it, in order.
+    template<typename T>
+    QList<T *> numberedChildren(const QString &pattern, int count) const
+    {
+        QList<T *> list;
+        for (int i = 1; i <= count; ++i) {
+            T *w = findChild<T *>(pattern.arg(i));
+            Q_ASSERT(w);
+            list << w;
+        }
+        return list;
+    }
     // A sensor's widgets follow its check box; a logged sensor adds or removes its channel.
     void followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes);
 

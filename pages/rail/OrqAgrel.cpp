@@ -146,17 +146,6 @@ void selectText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-template<typename T>
-QList<T *> numbered(QWidget *form, const char *pattern)
-{
-    QList<T *> list;
-    for (int i = 1; i <= Count; ++i) {
-        T *w = form->findChild<T *>(QString::fromLatin1(pattern).arg(i));
-        Q_ASSERT(w);
-        list << w;
-    }
-    return list;
-}
 } // namespace
 
 OrqAgrel::OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -186,20 +175,20 @@ OrqPage::Setup OrqAgrel::setupForm()
 {
     ui->setupUi(this);
 
-    modeCombos = numbered<QComboBox>(this, "input%1_EvtMode");
-    pullCombos = numbered<QComboBox>(this, "input%1_Pull");
-    triggerCombos = numbered<QComboBox>(this, "input%1_TriggMode");
-    outputCombos = numbered<QComboBox>(this, "input%1_associatedOut");
-    pulseFactorEdits = numbered<QLineEdit>(this, "lineEdit_pulsefactor_input%1");
-    levelLabels = numbered<QLabel>(this, "input%1_State");
-    inputLabels = numbered<QLabel>(this, "label_Input%1");
-    counterValueLabels = numbered<QLabel>(this, "counter%1_State");
-    counterSourceLabels = numbered<QLabel>(this, "counter%1_Trigg");
-    thresholdPanels = numbered<WdgThresholdCfg>(this, "wdgThreshold%1");
-    thresholdLabels = numbered<QLabel>(this, "label_cnt%1Threshold");
-    closeOutputBoxes = numbered<QCheckBox>(this, "checkBox_closeAssociatedOutput%1");
-    maxVolumeEdits = numbered<QLineEdit>(this, "lineEdit_output%1_agrel_vol");
-    outputStateLabels = numbered<QLabel>(this, "label_output%1_state");
+    modeCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_EvtMode"), Count);
+    pullCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_Pull"), Count);
+    triggerCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_TriggMode"), Count);
+    outputCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_associatedOut"), Count);
+    pulseFactorEdits = numberedChildren<QLineEdit>(QStringLiteral("lineEdit_pulsefactor_input%1"), Count);
+    levelLabels = numberedChildren<QLabel>(QStringLiteral("input%1_State"), Count);
+    inputLabels = numberedChildren<QLabel>(QStringLiteral("label_Input%1"), Count);
+    counterValueLabels = numberedChildren<QLabel>(QStringLiteral("counter%1_State"), Count);
+    counterSourceLabels = numberedChildren<QLabel>(QStringLiteral("counter%1_Trigg"), Count);
+    thresholdPanels = numberedChildren<WdgThresholdCfg>(QStringLiteral("wdgThreshold%1"), Count);
+    thresholdLabels = numberedChildren<QLabel>(QStringLiteral("label_cnt%1Threshold"), Count);
+    closeOutputBoxes = numberedChildren<QCheckBox>(QStringLiteral("checkBox_closeAssociatedOutput%1"), Count);
+    maxVolumeEdits = numberedChildren<QLineEdit>(QStringLiteral("lineEdit_output%1_agrel_vol"), Count);
+    outputStateLabels = numberedChildren<QLabel>(QStringLiteral("label_output%1_state"), Count);
 
     for (QLineEdit *edit : qAsConst(maxVolumeEdits))
         edit->setValidator(new QIntValidator(0, MaxVolume, edit));
