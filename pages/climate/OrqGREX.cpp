@@ -105,11 +105,11 @@ OrqPage::Setup OrqGREX::setupForm()
                           1000),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        {Standard::Bound, CurrentCoefficient},
-        {Standard::Bound, CurrentOffset},
-        {Standard::Bound, SpireResistance},
-        {Standard::Bound, ThermocoupleState},
-        {Standard::Bound, SendingInterface},
+        ownParam(CurrentCoefficient),
+        ownParam(CurrentOffset),
+        ownParam(SpireResistance),
+        ownParam(ThermocoupleState),
+        ownParam(SendingInterface),
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
     };
     if (hasRadioTechnology())

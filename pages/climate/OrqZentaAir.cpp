@@ -116,28 +116,28 @@ OrqPage::Setup OrqZentaAir::setupForm()
 
     const int rev = orqRev();
     s.standard = standardHead({
-        {Standard::Bound, EnabledSensors},
+        ownParam(EnabledSensors),
         standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
         standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
         {Standard::TemperatureOffset, TemperatureOffset},
         {Standard::TemperatureCoefficient, TemperatureCoefficient},
         standardThreshold(VocThreshold, ui->wThresholdVoc, tr("VOC Index Threshold"),
                           1, false),
-        {Standard::Bound, Co2Altitude},
+        ownParam(Co2Altitude),
         {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
-        {Standard::Bound, AqLedIndicator},
+        ownParam(AqLedIndicator),
         standardThreshold(Co2Threshold, ui->wThresholdCo2, tr("CO2 Threshold"),
                           1, false)
             .withError(tr("Bad CO2 threshold configuration")),
     });
     if (hasLedZonesAndNightMode(rev))
-        s.standard << Standard(Standard::Bound, LedZones) << Standard(Standard::Bound, NightMode);
+        s.standard << ownParam(LedZones) << ownParam(NightMode);
     // Named for files and refusals; the page has no control for them.
     if (hasVibration(rev))
         s.standard << registeredOnly(Standard::VibrationBounceTime, VibrationBounceTime)
                    << registeredOnly(Standard::VibrationDeadTime, VibrationDeadTime);
     if (hasSelfCalibration(rev))
-        s.standard << Standard(Standard::Bound, AscPeriod);
+        s.standard << ownParam(AscPeriod);
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
     if (hasLedAndRepeat(rev))

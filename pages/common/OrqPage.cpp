@@ -607,6 +607,18 @@ void OrqPage::setEveryDayVisible(bool visible)
     m_setup.logging->setEveryDayVisible(visible || m_setup.everyDayAlwaysShown);
 }
 
+void OrqPage::followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+    if (!m_setup.logging || loggedBytes <= 0)
+        return;
+    if (on)
+        m_setup.logging->wayAdd(quint32(loggedBytes));
+    else
+        m_setup.logging->wayRemove(loggedBytes);
+}
+
 void OrqPage::on_preventOrqCommunications(bool prevent)
 {
     preventCommunications = prevent;
@@ -696,11 +708,12 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             decodeRadioConfig(param);
             return true;
         case Standard::Timestamp:
-            if (isPlain(param, 1))
+            // A page without the general panel shows it on a control of its own or not at all.
+            if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setTimestampValue(param.toU8());
             return true;
         case Standard::Led:
-            if (isPlain(param, 1))
+            if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setLedValue(param.toU8());
             return true;
         case Standard::Threshold:
@@ -743,13 +756,14 @@ void OrqPage::writeStandardParams()
             ownWritten = true;
             break;
         case Standard::KeepAlive:
-            addParam(keepAliveCode());
+            addParam(binding(s.id) ? bound(s.id) : keepAliveCode());
             break;
         case Standard::RadioConfiguration:
             addParam(OrqParam(s.id, m_setup.radio->radioConfigBytes(), quint8(0)));
             break;
         case Standard::Timestamp:
-            addParam(OrqParam(s.id, quint8(m_setup.general->timestampValue())));
+            addParam(binding(s.id) ? bound(s.id)
+                                   : OrqParam(s.id, quint8(m_setup.general->timestampValue())));
             break;
         case Standard::DataLogging:
             addParam(dataLoggingParam());

@@ -163,6 +163,8 @@ public:
         s.written = false;
         return s;
     }
+    // The page's own bound parameter `id` (registered by the page), written at this place.
+    static Standard ownParam(quint8 id) { return Standard{Standard::Bound, id}; }
     // What every sensor page writes first (keep alive, radio configuration, timestamp
     // and data logging, at their fixed ids), followed by the page's `rest`.
     static QList<Standard> standardHead(const QList<Standard> &rest = {})
@@ -307,7 +309,8 @@ protected:
     // A set-up holding the shared panels of the page's form, found by their fixed
     // object names (a panel the form lacks stays null); for setupForm(), after setupUi.
     Setup formPanels() const;
-    virtual void registerParams() = 0;
+    // The page's own parameters; a page with standard ones alone has none.
+    virtual void registerParams() {}
     virtual void hideControls() {}
     // One parameter of a configuration, technology and data-logging records aside.
     virtual void decodeValue(const OrqParam &param) { Q_UNUSED(param) }
@@ -338,6 +341,21 @@ protected:
                                     QDoubleSpinBox *coef);
     // The GPS switch of the radio panel: 1 on, 0 off.
     ParamBinding gpsBinding(quint8 id) const;
+
+    // The page's children named `pattern` with 1 to `count` in it, in order.
+    template<typename T>
+    QList<T *> numberedChildren(const QString &pattern, int count) const
+    {
+        QList<T *> list;
+        for (int i = 1; i <= count; ++i) {
+            T *w = findChild<T *>(pattern.arg(i));
+            Q_ASSERT(w);
+            list << w;
+        }
+        return list;
+    }
+    // A sensor's widgets follow its check box; a logged sensor adds or removes its channel.
+    void followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes);
 
     // The declared standard parameters, in their order.
     void writeStandardParams();

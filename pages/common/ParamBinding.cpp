@@ -66,6 +66,17 @@ ParamBinding ParamBinding::spin(quint8 id, int size, QSpinBox *spin, bool isSign
         [spin, size]() { return fieldBytes(spin->value(), size); }, spin);
 }
 
+ParamBinding ParamBinding::bounceTime(quint8 id, QSpinBox *spin)
+{
+    return ParamBinding(
+        id, 1,
+        [spin](const QByteArray &b) {
+            if (quint8(b.at(0)) >= 10)
+                spin->setValue(quint8(b.at(0)));
+        },
+        [spin]() { return fieldBytes(spin->value(), 1); }, spin);
+}
+
 ParamBinding ParamBinding::multiple(quint8 id, int size, QSpinBox *spin, int factor)
 {
     return ParamBinding(

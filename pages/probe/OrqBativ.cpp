@@ -3,6 +3,7 @@
 #include "ui_OrqBativ.h"
 
 #include "link/LogCategories.h"
+#include "pages/probe/ProbeRecords.h"
 #include "widgets/BativThresholdRecord.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -11,11 +12,6 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    Timestamp = 11,
-    Led = 14,
-    DataLogging = 20,
     Probe1Threshold = 21,
     Probe2Threshold = 22,
     ProbesEnabled = 23,
@@ -34,12 +30,9 @@ enum Command : quint8 {
 };
 
 const int PollIntervalMs = 5000;
-const qint16 InvalidReading = qint16(-32768);
 const quint8 FixedCheckPeriod = 12;
 const int LargeFrameRev = 0x106;
 const quint8 CounterNumber = 1;
-// Bounce times below this are not shown; the byte goes back as read.
-const int MinShownBounce = 10;
 
 // Bits of the probe enable byte.
 const quint8 Probe1Bit = 0x01;
@@ -132,6 +125,15 @@ OrqPage::Setup OrqBativ::setupForm()
     s.minRevFullRate = 0x100;
     s.lteBranch = false;
     s.pollIntervalMs = PollIntervalMs;
+    // Keep alive and timestamp have combos of the page's own. The LED is not shown, the
+    // check period fixed.
+    s.standard = standardHead({
+        Standard::Own,
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        registeredOnly(Standard::Led, Standard::fixedId(Standard::Led)),
+    });
+    if (hasRadioTechnology())
+        s.standard << Standard(Standard::RadioTechnology);
 
     for (WdgThresholdBativCfg *panel : {ui->wThreshold1, ui->wThreshold2}) {
         panel->setDecimals(1);
@@ -142,6 +144,7 @@ OrqPage::Setup OrqBativ::setupForm()
         connect(panel, &WdgThresholdBativCfg::fastSamplingValueChanged, this,
                 QOverload<int, int, int>::of(&OrqBativ::on_fastSamplingPeriodChange));
     }
+    m_previousEventMode = ui->comboBox_eventMode->itemText(ModeDisable);
     connect(ui->comboBox_eventMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { _inputEventModeChanged(ui->comboBox_eventMode->currentText()); });
     return s;
@@ -149,10 +152,6 @@ OrqPage::Setup OrqBativ::setupForm()
 
 void OrqBativ::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
     defineParam(Probe1Threshold, tr("Sensor1 (Way 0) Threshold"),
                 tr("Sensor1 (Way 0) Bad threshold configuration"), true);
     defineParam(Probe2Threshold, tr("Sensor2 (Way 1) Threshold"),
@@ -166,14 +165,9 @@ void OrqBativ::registerParams()
     defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    if (hasRadioTechnology())
-        defineParam(5, tr("Radio technology"), tr("Bad technology for radio"), false);
 
-    bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
-    bind(ParamBinding::combo(Timestamp, ui->comboBox_Timestamp));
+    bind(ParamBinding::keepAlive(Standard::fixedId(Standard::KeepAlive), ui->comboBox_KeepAlive));
+    bind(ParamBinding::combo(Standard::fixedId(Standard::Timestamp), ui->comboBox_Timestamp));
 
     // A record the panel cannot show as it is (a fast period with the threshold off)
     // goes back as read until the panel is edited.
@@ -252,14 +246,7 @@ void OrqBativ::registerParams()
         },
         mode));
 
-    QSpinBox *bounce = ui->spinBox_Bounce;
-    bind(ParamBinding(
-        InputBounceTime, 1,
-        [bounce](const QByteArray &b) {
-            if (quint8(b.at(0)) >= MinShownBounce)
-                bounce->setValue(quint8(b.at(0)));
-        },
-        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+    bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
 
     // The probes start disabled; their checks enable them and add their logged ways.
     ui->sensor1Enabled->setChecked(false);
@@ -282,9 +269,6 @@ bool OrqBativ::timestampOn() const
 void OrqBativ::decodeValue(const OrqParam &param)
 {
     switch (param.param()) {
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
     case Probe1Threshold:
     case Probe2Threshold:
         // A short or misplaced record would switch the threshold off: keep what is shown.
@@ -299,12 +283,8 @@ void OrqBativ::decodeValue(const OrqParam &param)
 
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqBativ::getValues()
+void OrqBativ::writeOwnParams()
 {
-    addParam(bound(KeepAlive));
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(bound(Timestamp));
-    addParam(dataLoggingParam());
     addParam(bound(ProbesEnabled));
     addParam(bound(Probe1Threshold));
     addParam(bound(Probe2Threshold));
@@ -314,8 +294,6 @@ void OrqBativ::getValues()
     addParam(bound(Input1));
     addParam(bound(InputBounceTime));
     addParam(OrqParam(ThresholdCheckPeriod, FixedCheckPeriod));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
 }
 
 // ---- Slots -------------------------------------------------------------------------------
@@ -331,12 +309,7 @@ void OrqBativ::enableProbe(int probe, bool on)
                                       ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset,
                                       ui->label_sensor2Coef, ui->doubleSpinBox_sensor2Coef,
                                       ui->label_lastTemp2};
-    for (QWidget *w : widgets)
-        w->setEnabled(on);
-    if (on)
-        ui->widgetDataLoggingCfg->wayAdd(2);
-    else
-        ui->widgetDataLoggingCfg->wayRemove(2);
+    followSensor(on, widgets, 2);
 }
 
 void OrqBativ::on_sensor1Enabled_stateChanged()
@@ -356,18 +329,8 @@ int OrqBativ::eventMode() const
 
 void OrqBativ::_inputEventModeChanged(const QString &text)
 {
-    const int mode = ui->comboBox_eventMode->findText(text);
-    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
-    if (m_previousEventMode == ModeEdge)
-        logging->wayRemove(1);
-    else if (m_previousEventMode == ModeCounter)
-        logging->wayRemove(4);
-    if (mode == ModeEdge)
-        logging->wayAdd(1);
-    else if (mode == ModeCounter)
-        logging->wayAdd(4);
-    ui->groupBox_counterView->setVisible(mode == ModeCounter);
-    m_previousEventMode = mode;
+    ProbeRecords::followEventMode(text, ui->comboBox_eventMode, ui->widgetDataLoggingCfg,
+                                  ui->groupBox_counterView, &m_previousEventMode);
 }
 
 void OrqBativ::on_pushButton_resetCounter_clicked()
@@ -402,9 +365,8 @@ void OrqBativ::readLiveValues()
         return;
     if (result == Live::Ok) {
         const auto show = [](QLabel *label, qint16 raw) {
-            label->setText(raw == InvalidReading ? tr("ERROR")
-                                                 : QString::number(raw / 100.0, 'f', 1)
-                                                       + QString::fromUtf8(" °C"));
+            label->setText(raw == ProbeRecords::FaultCode ? tr("ERROR")
+                                                          : ProbeRecords::temperatureText(raw));
         };
         show(ui->label_lastTemp1, qint16(ParamBinding::fieldValue(data.left(2), true)));
         show(ui->label_lastTemp2, qint16(ParamBinding::fieldValue(data.mid(2, 2), true)));

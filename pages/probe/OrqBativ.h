@@ -19,8 +19,6 @@ public:
     OrqBativ(Comm *comm, QWidget *parent = nullptr);
     ~OrqBativ() override;
 
-    void getValues() override;
-
     // Event modes of the input, as the first bits of its configuration byte.
     enum EventMode { ModeDisable = 0, ModeEdge = 1, ModeCounter = 2 };
 
@@ -37,6 +35,7 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void writeOwnParams() override;
     void readLiveValues() override;
     bool timestampOn() const override;
 
@@ -45,7 +44,7 @@ private:
     int eventMode() const;
 
     Ui::OrqBativ *ui;
-    int m_previousEventMode = ModeDisable;
+    QString m_previousEventMode;
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "ui_OrqNivo.h"
 
-#include "pages/climate/ScaledThreshold.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -10,11 +9,7 @@
 #include <climits>
 
 namespace {
-enum Param {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    Timestamp = 11,
-    DataLogging = 20,
+enum Param : quint8 {
     LevelThreshold = 21,
     LevelOffset = 22,
     ThresholdCheckPeriod = 23,
@@ -94,21 +89,29 @@ OrqPage::Setup OrqNivo::setupForm()
     s.minRevFullRate = 0x100;
     s.lteBranch = false;
     s.pollIntervalMs = PollIntervalMs;
+    // Keep alive and timestamp have combos of the page's own; the check period is fixed.
+    Standard timestamp(Standard::Timestamp);
+    timestamp.error = tr("Can't eanble or disable Timestamp");
+    Standard threshold = standardThreshold(LevelThreshold, ui->widget_Threshold,
+                                           tr("Sensor1 (Way 0) Threshold"), Standard::WholeOnly,
+                                           LevelScale, false);
+    threshold.error = tr("Sensor1 (Way 0) Bad threshold configuration");
+    s.standard = {
+        Standard::KeepAlive,
+        Standard::RadioConfiguration,
+        timestamp,
+        Standard::DataLogging,
+        threshold,
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        Standard::Own,
+    };
     return s;
 }
 
 void OrqNivo::registerParams()
 {
     const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't eanble or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(LevelThreshold, tr("Sensor1 (Way 0) Threshold"),
-                tr("Sensor1 (Way 0) Bad threshold configuration"), true);
     defineParam(LevelOffset, tr("Sensor1 offset"), tr("Can't set keep sensor1 offset"), false);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
     if (hasDetection(rev)) {
         for (int i = 0; i < DetectionZones; ++i)
             defineParam(quint8(DetectionThreshold1 + i),
@@ -119,8 +122,8 @@ void OrqNivo::registerParams()
         defineParam(MaxDistance, tr("Sensor max distance"), tr("Can't set sensor max distance"),
                     false);
 
-    bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
-    bind(ParamBinding::combo(Timestamp, ui->comboBox_Timestamp));
+    bind(ParamBinding::keepAlive(Standard::fixedId(Standard::KeepAlive), ui->comboBox_KeepAlive));
+    bind(ParamBinding::combo(Standard::fixedId(Standard::Timestamp), ui->comboBox_Timestamp));
     bind(ParamBinding::spin(LevelOffset, 1, ui->spinBox_LevelOffset, true));
     if (hasMaxDistance(rev))
         bind(ParamBinding::spin(MaxDistance, 2, ui->spinBox_maxDistance));
@@ -182,33 +185,12 @@ bool OrqNivo::timestampOn() const
     return ui->comboBox_Timestamp->currentIndex() == 1;
 }
 
-// ---- Parameters to widgets -------------------------------------------------------------
-
-void OrqNivo::decodeValue(const OrqParam &param)
-{
-    switch (param.param()) {
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case LevelThreshold:
-        ScaledThreshold{LevelThreshold, ui->widget_Threshold, LevelScale, false}.decode(param);
-        break;
-    default:
-        // The threshold check period is fixed: what a file or device holds is not shown.
-        break;
-    }
-}
-
 // ---- Widgets to parameters -------------------------------------------------------------
 
-void OrqNivo::getValues()
+void OrqNivo::writeOwnParams()
 {
+    // The threshold check period is fixed: what a file or device holds is not shown.
     const int rev = orqRev();
-    addParam(bound(KeepAlive));
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(bound(Timestamp));
-    addParam(dataLoggingParam());
-    addParam(ScaledThreshold{LevelThreshold, ui->widget_Threshold, LevelScale, false}.encode());
     addParam(bound(LevelOffset));
     addParam(OrqParam(ThresholdCheckPeriod, FixedCheckPeriod));
     if (hasDetection(rev)) {

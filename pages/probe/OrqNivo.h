@@ -23,8 +23,6 @@ public:
     OrqNivo(Comm *comm, QWidget *parent = nullptr);
     ~OrqNivo() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasDetection(int orqRev);
     static bool hasMaxDistance(int orqRev);
@@ -41,7 +39,7 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void hideControls() override;
-    void decodeValue(const OrqParam &param) override;
+    void writeOwnParams() override;
     void readLiveValues() override;
     bool timestampOn() const override;
 

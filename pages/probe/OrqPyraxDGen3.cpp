@@ -33,9 +33,12 @@ OrqPyraxDGen3::~OrqPyraxDGen3()
 OrqPage::Setup OrqPyraxDGen3::setupForm()
 {
     ui->setupUi(this);
-    // Probes start off: their widgets disabled, no logged channel.
-    followSensor(false, ui->label_sensor1Offset, ui->doubleSpinBox_sensor1Offset);
-    followSensor(false, ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset);
+    // Probes start off, without a logged channel.
+    for (QWidget *w : {static_cast<QWidget *>(ui->label_sensor1Offset),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor1Offset),
+                       static_cast<QWidget *>(ui->label_sensor2Offset),
+                       static_cast<QWidget *>(ui->doubleSpinBox_sensor2Offset)})
+        w->setEnabled(false);
 
     Setup s;
     s.logging = ui->widgetDataLoggingCfg;
@@ -52,26 +55,14 @@ bool OrqPyraxDGen3::timestampOn() const
     return ui->comboBox_Timestamp->currentText() == tr("Enable");
 }
 
-void OrqPyraxDGen3::followSensor(bool on, QWidget *label, QWidget *control)
-{
-    label->setEnabled(on);
-    control->setEnabled(on);
-    if (!setup().logging)
-        return;
-    if (on)
-        setup().logging->wayAdd(ProbeWay);
-    else
-        setup().logging->wayRemove(int(ProbeWay));
-}
-
 void OrqPyraxDGen3::on_sensor1Enabled_stateChanged()
 {
-    followSensor(ui->sensor1Enabled->isChecked(), ui->label_sensor1Offset,
-                 ui->doubleSpinBox_sensor1Offset);
+    followSensor(ui->sensor1Enabled->isChecked(),
+                 {ui->label_sensor1Offset, ui->doubleSpinBox_sensor1Offset}, ProbeWay);
 }
 
 void OrqPyraxDGen3::on_sensor2Enabled_stateChanged()
 {
-    followSensor(ui->sensor2Enabled->isChecked(), ui->label_sensor2Offset,
-                 ui->doubleSpinBox_sensor2Offset);
+    followSensor(ui->sensor2Enabled->isChecked(),
+                 {ui->label_sensor2Offset, ui->doubleSpinBox_sensor2Offset}, ProbeWay);
 }

@@ -25,13 +25,9 @@ public slots:
 
 protected:
     Setup setupForm() override;
-    void registerParams() override {}
-    void decodeValue(const OrqParam &) override {}
     bool timestampOn() const override;
 
 private:
-    void followSensor(bool on, QWidget *label, QWidget *control);
-
     Ui::OrqPyraxDGen3 *ui;
 };
 

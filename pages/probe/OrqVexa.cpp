@@ -71,22 +71,12 @@ bool OrqVexa::timestampOn() const
 
 void OrqVexa::on_sensorTemp_stateChanged(int)
 {
-    const bool on = ui->sensorTemp->isChecked();
-    ui->widget_temperature->setEnabled(on);
-    if (on)
-        ui->widgetDataLoggingCfg->wayAdd(TemperatureBytes);
-    else
-        ui->widgetDataLoggingCfg->wayRemove(TemperatureBytes);
+    followSensor(ui->sensorTemp->isChecked(), {ui->widget_temperature}, TemperatureBytes);
 }
 
 void OrqVexa::on_sensorVEXA_stateChanged(int)
 {
-    const bool on = ui->sensorVEXA->isChecked();
-    ui->widget_strain->setEnabled(on);
-    if (on)
-        ui->widgetDataLoggingCfg->wayAdd(StrainBytes);
-    else
-        ui->widgetDataLoggingCfg->wayRemove(StrainBytes);
+    followSensor(ui->sensorVEXA->isChecked(), {ui->widget_strain}, StrainBytes);
 }
 
 // ---- Coefficient editor ------------------------------------------------------------------

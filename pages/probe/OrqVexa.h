@@ -21,8 +21,6 @@ public:
     OrqVexa(Comm *comm, QWidget *parent = nullptr);
     ~OrqVexa() override;
 
-    void getValues() override {}
-
     // The coefficient of a 16-bit word: bits 0-14 an unsigned value with 13 fraction
     // bits, bit 15 a scale of 8.
     static double coefficient(quint16 word);
@@ -51,8 +49,6 @@ public slots:
 
 protected:
     Setup setupForm() override;
-    void registerParams() override {}
-    void decodeValue(const OrqParam &) override {}
     bool timestampOn() const override;
 
 private:

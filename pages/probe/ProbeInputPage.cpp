@@ -135,18 +135,6 @@ bool ProbeInputPage::readInputValues()
     return true;
 }
 
-void ProbeInputPage::followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes)
-{
-    for (QWidget *w : widgets)
-        w->setEnabled(on);
-    if (!setup().logging || loggedBytes <= 0)
-        return;
-    if (on)
-        setup().logging->wayAdd(quint32(loggedBytes));
-    else
-        setup().logging->wayRemove(loggedBytes);
-}
-
 QString ProbeInputPage::temperatureText(qint16 raw)
 {
     return raw == ProbeRecords::FaultCode ? tr("ERROR") : ProbeRecords::temperatureText(raw);

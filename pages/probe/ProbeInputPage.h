@@ -77,8 +77,6 @@ protected:
     // Input level and counter, as the event mode asks; false when the page was closed
     // while waiting.
     bool readInputValues();
-    // A sensor's widgets follow its check box; a logged sensor adds or removes its channel.
-    void followSensor(bool on, const QList<QWidget *> &widgets, int loggedBytes);
     // A live temperature in 0.01 °C: one decimal and the unit, "ERROR" for a fault.
     static QString temperatureText(qint16 raw);
 

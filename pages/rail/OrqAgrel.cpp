@@ -22,14 +22,8 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
     RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     DataLoggingExtended = 19,
-    DataLogging = 20,
     CountersThreshold = 21,
     FirstInput = 22,
     InputBounceTime = 26,
@@ -54,8 +48,6 @@ const int MinRevRepeat = 0x106;
 // No revision of this device has the LED row.
 const int MinRevLed = 0xFFFF;
 const int Count = 4;
-// A bounce time read below this is not shown.
-const int MinShownBounce = 10;
 // The threshold check period travels in tenths of a minute.
 const int PeriodUnitsPerMinute = 6;
 const quint8 VibrationBit = 0x04;
@@ -154,17 +146,6 @@ void selectText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-template<typename T>
-QList<T *> numbered(QWidget *form, const char *pattern)
-{
-    QList<T *> list;
-    for (int i = 1; i <= Count; ++i) {
-        T *w = form->findChild<T *>(QString::fromLatin1(pattern).arg(i));
-        Q_ASSERT(w);
-        list << w;
-    }
-    return list;
-}
 } // namespace
 
 OrqAgrel::OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
@@ -194,20 +175,20 @@ OrqPage::Setup OrqAgrel::setupForm()
 {
     ui->setupUi(this);
 
-    modeCombos = numbered<QComboBox>(this, "input%1_EvtMode");
-    pullCombos = numbered<QComboBox>(this, "input%1_Pull");
-    triggerCombos = numbered<QComboBox>(this, "input%1_TriggMode");
-    outputCombos = numbered<QComboBox>(this, "input%1_associatedOut");
-    pulseFactorEdits = numbered<QLineEdit>(this, "lineEdit_pulsefactor_input%1");
-    levelLabels = numbered<QLabel>(this, "input%1_State");
-    inputLabels = numbered<QLabel>(this, "label_Input%1");
-    counterValueLabels = numbered<QLabel>(this, "counter%1_State");
-    counterSourceLabels = numbered<QLabel>(this, "counter%1_Trigg");
-    thresholdPanels = numbered<WdgThresholdCfg>(this, "wdgThreshold%1");
-    thresholdLabels = numbered<QLabel>(this, "label_cnt%1Threshold");
-    closeOutputBoxes = numbered<QCheckBox>(this, "checkBox_closeAssociatedOutput%1");
-    maxVolumeEdits = numbered<QLineEdit>(this, "lineEdit_output%1_agrel_vol");
-    outputStateLabels = numbered<QLabel>(this, "label_output%1_state");
+    modeCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_EvtMode"), Count);
+    pullCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_Pull"), Count);
+    triggerCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_TriggMode"), Count);
+    outputCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_associatedOut"), Count);
+    pulseFactorEdits = numberedChildren<QLineEdit>(QStringLiteral("lineEdit_pulsefactor_input%1"), Count);
+    levelLabels = numberedChildren<QLabel>(QStringLiteral("input%1_State"), Count);
+    inputLabels = numberedChildren<QLabel>(QStringLiteral("label_Input%1"), Count);
+    counterValueLabels = numberedChildren<QLabel>(QStringLiteral("counter%1_State"), Count);
+    counterSourceLabels = numberedChildren<QLabel>(QStringLiteral("counter%1_Trigg"), Count);
+    thresholdPanels = numberedChildren<WdgThresholdCfg>(QStringLiteral("wdgThreshold%1"), Count);
+    thresholdLabels = numberedChildren<QLabel>(QStringLiteral("label_cnt%1Threshold"), Count);
+    closeOutputBoxes = numberedChildren<QCheckBox>(QStringLiteral("checkBox_closeAssociatedOutput%1"), Count);
+    maxVolumeEdits = numberedChildren<QLineEdit>(QStringLiteral("lineEdit_output%1_agrel_vol"), Count);
+    outputStateLabels = numberedChildren<QLabel>(QStringLiteral("label_output%1_state"), Count);
 
     for (QLineEdit *edit : qAsConst(maxVolumeEdits))
         edit->setValidator(new QIntValidator(0, MaxVolume, edit));
@@ -287,6 +268,25 @@ OrqPage::Setup OrqAgrel::setupForm()
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtended;
     s.pollIntervalMs = PollIntervalMs;
+    s.standard = standardHead({
+        // The record of the cellular technology: a device carries it in chunks like the
+        // normal one, and files keep it under its own name.
+        registeredOnly(Standard::DataLoggingExtend, DataLoggingExtended),
+        ownParam(FirstInput),
+        ownParam(FirstPulseFactor),
+        ownParam(CountersThreshold),
+        ownParam(InputBounceTime),
+        {Standard::ThresholdCheckPeriod, ThresholdPeriod},
+        ownParam(ThresholdDeadTime),
+        // The repeat record is written whatever the technology.
+        repeatFrame(Standard::AnyTechnology),
+        Standard::RadioTechnology,
+        Standard::Led,
+        Standard::Own,
+        // Written with the sensor activation, among the page's own.
+        registeredOnly(Standard::VibrationBounceTime, VibrationBounceTime),
+        registeredOnly(Standard::VibrationDeadTime, VibrationDeadTime),
+    });
     return s;
 }
 
@@ -299,18 +299,6 @@ void OrqAgrel::bindNumberField(quint8 id, QLineEdit *edit)
 
 void OrqAgrel::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    // The record of the cellular technology: a device carries it in chunks like the
-    // normal one, and files keep it under its own name.
-    defineParam(DataLoggingExtended, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
     defineParam(CountersThreshold, tr("Counters threshold"),
                 tr("Bad counters threshold configuration"), true);
     defineParam(FirstInput, tr("Input 1"), tr("The setting of input 1 is bad"), false);
@@ -319,15 +307,9 @@ void OrqAgrel::registerParams()
     defineParam(FirstInput + 3, tr("Input 4"), tr("The setting of input 4 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    defineParam(ThresholdPeriod, tr("Threshold check period"), tr("Bad period for threshold check"),
-                false);
     defineParam(ThresholdDeadTime, tr("Threshold dead time"), tr("Bad threshold dead time"), false);
     defineParam(CloseAssociatedOutput, tr("Close associated output parameter"),
                 tr("Bad close associated output"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
     defineParam(FirstCalendar, tr("Outputs Calendar 1"), tr("Setting for the Outputs Calendar n°1"),
                 true);
     defineParam(FirstCalendar + 1, tr("Outputs Calendar 2"),
@@ -373,15 +355,7 @@ void OrqAgrel::registerParams()
              ui->wdgThreshold1)
              .asRecord());
 
-    QSpinBox *bounce = ui->spinBox_Bounce;
-    bind(ParamBinding(
-        InputBounceTime, 1,
-        [bounce](const QByteArray &b) {
-            // The device's shortest bounce time is 10 ms: a smaller value is not shown.
-            if (quint8(b.at(0)) >= MinShownBounce)
-                bounce->setValue(quint8(b.at(0)));
-        },
-        [bounce]() { return ParamBinding::fieldBytes(bounce->value(), 1); }, bounce));
+    bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
 
     QSpinBox *period = ui->spinBox_thrPeriod;
     bind(ParamBinding(
@@ -432,16 +406,6 @@ void OrqAgrel::hideControls()
 }
 
 // ---- Codecs ------------------------------------------------------------------------------
-
-OrqParam OrqAgrel::encodeKeepAlive() const
-{
-    return keepAliveCode();
-}
-
-int OrqAgrel::decodeKeepAlive(const OrqParam &param)
-{
-    return setKeepAliveCode(param);
-}
 
 quint16 OrqAgrel::inputWord(int n) const
 {
@@ -595,28 +559,10 @@ void OrqAgrel::decodeValue(const OrqParam &param)
 {
     const quint8 id = param.param();
     switch (id) {
-    case KeepAlive:
-        if (decodeKeepAlive(param) < 0)
-            qCDebug(lcRail) << "keep-alive code not shown:" << param.data().toHex();
-        return;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        return;
     case RadioTechnology:
         // A radio module that does not switch technology: shown, not remembered.
         if (isPlain(param, 1))
             ui->widgetRadioCfg->setRadioTechnology(param.toU8());
-        return;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        return;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        return;
-    case RepeatFrame:
-        decodeRepeatFrame(param);
         return;
     case VibrationBounceTime:
     case SensorActivation:
@@ -673,21 +619,8 @@ OrqParam OrqAgrel::sensorActivationParam() const
     return OrqParam(SensorActivation, quint8(others | (on ? VibrationBit : 0)));
 }
 
-void OrqAgrel::getValues()
+void OrqAgrel::writeOwnParams()
 {
-    addParam(encodeKeepAlive());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(encodeInput(0));
-    addParam(bound(FirstPulseFactor));
-    addParam(encodeCountersThreshold());
-    addParam(bound(InputBounceTime));
-    addParam(bound(ThresholdPeriod));
-    addParam(bound(ThresholdDeadTime));
-    addParam(repeatFrameParam(RepeatFrame));
-    addParam(radioTechnologyParam());
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
     for (int k = 1; k <= CalendarPrograms::Count; ++k)
         addParam(m_programs.encode(k, true));
     addParam(bound(FirstMaxVolume));

@@ -56,12 +56,7 @@ public:
     ~OrqAgrel() override;
 
     void setValues(QList<OrqParam> &params) override;
-    void getValues() override;
 
-    // Keep-alive period (parameter 3) through the general panel; -1 for another
-    // parameter or a malformed one.
-    OrqParam encodeKeepAlive() const;
-    int decodeKeepAlive(const OrqParam &param);
     // Input n + 1 (n 0 to 3) as its combos show it; parameter 0 with one zero byte above.
     OrqParam encodeInput(int n) const;
     // Shows an input word on its combos; -1 for another parameter or a malformed one.
@@ -95,6 +90,7 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void writeOwnParams() override;
     void readLiveValues() override;
 
     // Entry i belongs to input, counter or output i + 1.

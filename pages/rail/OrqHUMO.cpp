@@ -117,21 +117,21 @@ OrqPage::Setup OrqHUMO::setupForm()
         return standardThreshold(id, panel, name, scale);
     };
     s.standard = standardHead({
-        {Standard::Bound, LeakMode},
+        ownParam(LeakMode),
         threshold(LeakThreshold, ui->wThresholdVoltage, tr("Water Leak Threshold"), TensionScale)
             .withError(tr("Invalid threshold")),
-        {Standard::Bound, CableLength},
+        ownParam(CableLength),
         {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
-        {Standard::Bound, AlarmDuration},
-        {Standard::Bound, SensorSideResistance},
-        {Standard::Bound, SignalSideResistance},
-        {Standard::Bound, InternalResistance},
-        {Standard::Bound, LinkCableResistance},
+        ownParam(AlarmDuration),
+        ownParam(SensorSideResistance),
+        ownParam(SignalSideResistance),
+        ownParam(InternalResistance),
+        ownParam(LinkCableResistance),
     });
     if (hasRepeatFrame(orqRev()))
         s.standard << Standard(Standard::RepeatFrame);
     if (hasDeadTime(orqRev()))
-        s.standard << Standard(Standard::Bound, LeakDeadTime);
+        s.standard << ownParam(LeakDeadTime);
     if (probes)
         s.standard << threshold(FloorThreshold, ui->wThresholdTempFloor,
                                 tr("Floor temperature threshold"), TemperatureScale)
@@ -142,7 +142,7 @@ OrqPage::Setup OrqHUMO::setupForm()
                    << threshold(DeltaThreshold, ui->wThresholdDeltaTemp,
                                 tr("Delta temperature threshold"), TemperatureScale)
                           .withError(tr("Bad delta temperature threshold"))
-                   << Standard(Standard::Led) << Standard(Standard::Bound, SwitchProbes);
+                   << Standard(Standard::Led) << ownParam(SwitchProbes);
     return s;
 }
 

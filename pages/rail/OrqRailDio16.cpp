@@ -133,18 +133,6 @@ QString modeText(quint8 mode)
     }
 }
 
-template<typename T>
-QList<T *> numbered(QWidget *form, const QString &pattern, int count)
-{
-    QList<T *> list;
-    for (int i = 1; i <= count; ++i) {
-        T *w = form->findChild<T *>(pattern.arg(i));
-        Q_ASSERT(w);
-        list << w;
-    }
-    return list;
-}
-
 quint32 u32(const QByteArray &b, int at)
 {
     return quint32(quint8(b.at(at))) | quint32(quint8(b.at(at + 1))) << 8
@@ -227,15 +215,15 @@ OrqPage::Setup OrqRailDio16::setupForm()
         m_outputCount = v->outputs;
     }
 
-    eventCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_EventIn_%1"), MaxInputs);
-    pullCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_pullIn_%1"), MaxInputs);
-    triggerCombos = numbered<QComboBox>(this, QStringLiteral("comboBox_triggerIn_%1"), MaxInputs);
-    levelLabels = numbered<QLabel>(this, QStringLiteral("label_level_in_%1"), MaxInputs);
-    inputLabels = numbered<QLabel>(this, QStringLiteral("label_in%1"), MaxInputs);
-    counterValueLabels = numbered<QLabel>(this, QStringLiteral("label_counterValue_%1"), MaxCounters);
+    eventCombos = numberedChildren<QComboBox>(QStringLiteral("comboBox_EventIn_%1"), MaxInputs);
+    pullCombos = numberedChildren<QComboBox>(QStringLiteral("comboBox_pullIn_%1"), MaxInputs);
+    triggerCombos = numberedChildren<QComboBox>(QStringLiteral("comboBox_triggerIn_%1"), MaxInputs);
+    levelLabels = numberedChildren<QLabel>(QStringLiteral("label_level_in_%1"), MaxInputs);
+    inputLabels = numberedChildren<QLabel>(QStringLiteral("label_in%1"), MaxInputs);
+    counterValueLabels = numberedChildren<QLabel>(QStringLiteral("label_counterValue_%1"), MaxCounters);
     counterSourceLabels =
-        numbered<QLabel>(this, QStringLiteral("label_CounterTrigged_%1"), MaxCounters);
-    outputBoxes = numbered<QCheckBox>(this, QStringLiteral("checkBox_out%1"), MaxOutputs);
+        numberedChildren<QLabel>(QStringLiteral("label_CounterTrigged_%1"), MaxCounters);
+    outputBoxes = numberedChildren<QCheckBox>(QStringLiteral("checkBox_out%1"), MaxOutputs);
 
     for (int i = 0; i < MaxInputs; ++i) {
         QComboBox *combo = eventCombos.at(i);

@@ -41,6 +41,8 @@ private slots:
     void probeRecords();
     void unshownValuesWrittenBack_data();
     void unshownValuesWrittenBack();
+    void standardValuesWithoutPanel_data();
+    void standardValuesWithoutPanel();
     void eventModes();
     void frenchTexts();
 
@@ -298,6 +300,37 @@ void TestBativ::unshownValuesWrittenBack()
     auto p = page();
     load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
+}
+
+// The page has no general panel: an LED setting, which it does not show, and a keep
+// alive or timestamp of the wrong size change nothing.
+void TestBativ::standardValuesWithoutPanel_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("keep alive of 2 bytes") << 3 << hex("0f00");
+    QTest::newRow("timestamp of 2 bytes") << 11 << hex("0100");
+    QTest::newRow("LED") << 14 << hex("01");
+    QTest::newRow("LED of 2 bytes") << 14 << hex("0101");
+    QTest::newRow("timestamp chunk") << 11 << hex("01");
+}
+
+void TestBativ::standardValuesWithoutPanel()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+
+    auto p = page();
+    const QList<OrqParam> before = written(p.get());
+    const OrqParam param = QByteArray(QTest::currentDataTag()).endsWith("chunk")
+                               ? OrqParam(quint8(id), bytes, quint8(1))
+                               : OrqParam(quint8(id), bytes);
+    load(p.get(), {param});
+    const QList<OrqParam> after = written(p.get());
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i)
+        QCOMPARE(after.at(i).data().toHex(), before.at(i).data().toHex());
 }
 
 void TestBativ::eventModes()

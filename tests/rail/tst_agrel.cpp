@@ -247,6 +247,8 @@ void TestAgrel::dataLoggingRecord()
     QVERIFY(!ids.contains(id == 19 ? 20 : 19));
     QCOMPARE(writtenParam(page.get(), quint8(id)).size(), size);
     QCOMPARE(writtenParam(page.get(), 5).data(), QByteArray(1, char(technology)));
+    // The repeat record goes whatever the technology.
+    QVERIFY(ids.contains(13));
     // An offline page has no device to prepare.
     QCOMPARE(boxes->count(), 0);
 }
