@@ -39,7 +39,6 @@ private slots:
     void unshownValuesWrittenBack_data();
     void unshownValuesWrittenBack();
     void brightnessPanelApart();
-    void repeatOnlyWithLoRaWan();
     void frenchTexts();
 
     void plugReadEditApply();
@@ -321,16 +320,6 @@ void TestZENTAB::brightnessPanelApart()
     fast("wThresholdTemp")->setValue(15);
     QCOMPARE(fast("wThresholdHum")->value(), 15);
     QCOMPARE(fast("wThresholdLux")->value(), 7);
-}
-
-void TestZENTAB::repeatOnlyWithLoRaWan()
-{
-    auto page = offline();
-    load(page.get(), {OrqParam(13, hex("030a"), 0)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("030a"));
-    selectMode(page.get(), QStringLiteral("Sigfox"));
-    QVERIFY(!writtenIds(page.get()).contains(13));
-    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("00"));
 }
 
 void TestZENTAB::frenchTexts()

@@ -39,7 +39,6 @@ private slots:
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void chunksJoined();
-    void repeatOnlyWithLoRaWan();
     void loggingLimits_data();
     void loggingLimits();
     void timestampComboChangesLimits();
@@ -257,25 +256,6 @@ void TestZentaX::chunksJoined()
     QCOMPARE(panel->hysteresis(), 1.0);
     QCOMPARE(panel->duration(), 2);
     QCOMPARE(panel->fastSampling(), 5);
-}
-
-void TestZentaX::repeatOnlyWithLoRaWan()
-{
-    auto page = offline(0x220, 14);
-    load(page.get(), {OrqParam(13, hex("030a"), 0)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("030a"));
-    // A chunk at index 1 replaces the period only.
-    load(page.get(), {OrqParam(13, hex("1e"), 1)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("031e"));
-
-    selectMode(page.get(), QStringLiteral("Sigfox"));
-    QCOMPARE(page->currentRadioTechnology(), 0);
-    QVERIFY(!writtenIds(page.get()).contains(13));
-    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("00"));
-    // Read while Sigfox is chosen, the repeat record is not taken.
-    load(page.get(), {OrqParam(13, hex("0505"), 0)});
-    selectMode(page.get(), QStringLiteral("LoRaWAN"));
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("031e"));
 }
 
 // ---- Data-logging limits ------------------------------------------------------------

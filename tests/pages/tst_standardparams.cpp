@@ -18,6 +18,7 @@
 #include "pages/probe/OrqMano.h"
 #include "pages/probe/OrqNivo.h"
 #include "pages/probe/OrqPyraxD.h"
+#include "pages/common/OrqPage.h"
 #include "pages/probe/OrqPyraxP.h"
 #include "pages/rail/OrqHUMO.h"
 #include "support/ModalHelper.h"
@@ -40,6 +41,8 @@ private slots:
 
     void keptAsRead_data();
     void keptAsRead();
+    void repeatOnlyWithLoRaWan_data();
+    void repeatOnlyWithLoRaWan();
     void spinBoxWritten_data();
     void spinBoxWritten();
     void spinBoxShown_data();
@@ -273,6 +276,41 @@ void TestStandardParams::keptAsRead()
     QVERIFY(p->isParamDefined(quint8(id)));
     load(p.get(), {asRegistered(p.get(), quint8(id), bytes)});
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
+}
+
+// ---- Repeat of unacknowledged alarms ---------------------------------------------------
+
+void TestStandardParams::repeatOnlyWithLoRaWan_data()
+{
+    pageColumns();
+    pageRow("ZENTAX", 0x220, 14);
+    pageRow("ZENTAB", 0x100, 14);
+    pageRow("THERV", 0x100, 14);
+}
+
+void TestStandardParams::repeatOnlyWithLoRaWan()
+{
+    QFETCH(QString, page);
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+
+    auto p = pageOf(page, rev, neb);
+    load(p.get(), {OrqParam(13, hex("030a"), 0)});
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("030a"));
+    // A chunk at index 1 replaces the period only.
+    load(p.get(), {OrqParam(13, hex("1e"), 1)});
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("031e"));
+
+    selectMode(p.get(), QStringLiteral("Sigfox"));
+    auto *sensor = qobject_cast<OrqPage *>(p.get());
+    QVERIFY(sensor);
+    QCOMPARE(sensor->currentRadioTechnology(), 0);
+    QVERIFY(!writtenIds(p.get()).contains(13));
+    QCOMPARE(writtenData(p.get(), 5).toHex(), QByteArray("00"));
+    // Read while Sigfox is chosen, the repeat record is not taken.
+    load(p.get(), {OrqParam(13, hex("0505"), 0)});
+    selectMode(p.get(), QStringLiteral("LoRaWAN"));
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("031e"));
 }
 
 // ---- Offset, coefficient and vibration spin boxes ------------------------------------
