@@ -57,7 +57,6 @@ namespace {
 using PageKit::child;
 using PageKit::hex;
 using PageKit::load;
-using PageKit::selectMode;
 using PageKit::written;
 using PageKit::writtenData;
 using PageKit::writtenIds;
