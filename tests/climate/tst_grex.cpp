@@ -111,12 +111,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqGREX> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqGREX>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqGREX>(dev);
 }
 
 } // namespace

@@ -94,12 +94,7 @@ void fillDevice(EmulatedDevice *dev, const QByteArray &mask = hex("03"))
 
 std::unique_ptr<OrqTherv> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqTherv>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqTherv>(dev);
 }
 
 } // namespace

@@ -117,12 +117,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqZenta> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZenta>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZenta>(dev);
 }
 
 } // namespace

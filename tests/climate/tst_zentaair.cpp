@@ -155,12 +155,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 
 std::unique_ptr<OrqZentaAir> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZentaAir>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZentaAir>(dev);
 }
 
 int hourMaximum(QObject *page)

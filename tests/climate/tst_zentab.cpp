@@ -99,12 +99,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqZENTAB> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZENTAB>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZENTAB>(dev);
 }
 
 } // namespace

@@ -111,12 +111,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 // Live page on the emulated device, identified and read as the main window does.
 std::unique_ptr<OrqMano> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqMano>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqMano>(dev);
 }
 
 } // namespace
