@@ -167,12 +167,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 
 std::unique_ptr<OrqNudra4> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqNudra4>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqNudra4>(dev);
 }
 
 QList<QByteArray> counterSets(EmulatedDevice *dev)
