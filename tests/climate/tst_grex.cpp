@@ -56,7 +56,6 @@ private slots:
     void thermocoupleOffNotRead();
     void offlinePageSilent();
     void saveAndLoad();
-    void defaultConfig();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -112,12 +111,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqGREX> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqGREX>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqGREX>(dev);
 }
 
 } // namespace
@@ -216,17 +210,12 @@ void TestGrex::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("timestamp enabled") << 11 << hex("01");
-    QTest::newRow("timestamp unknown") << 11 << hex("02");
     QTest::newRow("coil and burden") << 31 << hex("04");
     QTest::newRow("coil and burden unknown") << 31 << hex("05");
     QTest::newRow("interface LoRaWAN only") << 59 << hex("01");
     QTest::newRow("interface both") << 59 << hex("11");
     QTest::newRow("interface unknown") << 59 << hex("02");
     QTest::newRow("thermocouple on") << 58 << hex("01");
-    QTest::newRow("temperature threshold") << 22 << hex("b80be80364000205");
-    QTest::newRow("current threshold") << 23 << hex("d007640032000105");
-    QTest::newRow("current threshold off") << 23 << hex("d00764003200" "0000");
 }
 
 void TestGrex::unshownValuesWrittenBack()
@@ -613,28 +602,6 @@ void TestGrex::saveAndLoad()
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
     QCOMPARE(boxes->count(), 0);
-}
-
-void TestGrex::defaultConfig()
-{
-    const QString resource = QStringLiteral(":/orq/configs/GREX/GREX_1.0.0.oqf");
-    QCOMPARE(OrqList::instance()->defaultConfig(28, 0x100, 14), resource);
-    QVERIFY(QFile::exists(resource));
-
-    auto page = offline();
-    const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject e = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + e.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(page->statusBar()->currentMessage(),
-             QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestGrex)

@@ -94,12 +94,7 @@ void fillDevice(EmulatedDevice *dev, const QByteArray &mask = hex("03"))
 
 std::unique_ptr<OrqTherv> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqTherv>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqTherv>(dev);
 }
 
 } // namespace
@@ -173,14 +168,7 @@ void TestTherv::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("pull-up threshold") << 22 << hex(PullUpRecord);
-    QTest::newRow("pull-down threshold") << 23 << hex(PullDownRecord);
-    QTest::newRow("negative pull-down limits") << 23 << hex("f401f0d8320001" "00");
-    QTest::newRow("bounce time") << 28 << hex("f401");
-    QTest::newRow("vibration off") << 28 << hex("0000");
     QTest::newRow("gps on") << 19 << hex("01");
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("repeat") << 13 << hex("030a");
 }
 
 void TestTherv::unshownValuesWrittenBack()

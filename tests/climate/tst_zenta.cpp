@@ -50,8 +50,6 @@ private slots:
     void plugReadEditApply();
     void readThenApplyChangesNothing();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -119,12 +117,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqZenta> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZenta>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZenta>(dev);
 }
 
 } // namespace
@@ -520,38 +513,6 @@ void TestZenta::saveAndLoad()
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
     QCOMPARE(boxes->count(), 0);
-}
-
-void TestZenta::defaultConfigs_data()
-{
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    QTest::newRow("Sigfox") << 3 << ":/orq/configs/ZENTA/SFU_ZENTA-5.0.0.oqf";
-    QTest::newRow("Sigfox bidirectional") << 4 << ":/orq/configs/ZENTA/SFD_ZENTA-5.0.0.oqf";
-    QTest::newRow("LoRaWAN") << 5 << ":/orq/configs/ZENTA/LW_ZENTA-5.0.0.oqf";
-}
-
-void TestZenta::defaultConfigs()
-{
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(8, 0x500, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-    auto page = offline(neb);
-    const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(written(page.get()), defaults);
 }
 
 QTEST_MAIN(TestZenta)

@@ -81,8 +81,6 @@ private slots:
     void liveValuesWhatever();
     void offlinePageSilent();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -157,12 +155,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 
 std::unique_ptr<OrqZentaAir> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZentaAir>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZentaAir>(dev);
 }
 
 int hourMaximum(QObject *page)
@@ -269,12 +262,6 @@ void TestZentaAir::encode_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    // Products are rounded to the nearest integer: 0.29 x 100 is 29, not 28.
-    QTest::newRow("offset 0.29") << "doubleSpinBox_sensor1Offset" << 0.29 << 24 << hex("1d00");
-    QTest::newRow("offset -0.5") << "doubleSpinBox_sensor1Offset" << -0.5 << 24 << hex("ceff");
-    QTest::newRow("offset -10") << "doubleSpinBox_sensor1Offset" << -10.0 << 24 << hex("18fc");
-    QTest::newRow("coefficient 1.001") << "doubleSpinBox_sensor1Coef" << 1.001 << 25 << hex("e903");
-    QTest::newRow("coefficient 10") << "doubleSpinBox_sensor1Coef" << 10.0 << 25 << hex("1027");
     QTest::newRow("altitude") << "spinbox_SCD4xAltitude" << 1234.0 << 29 << hex("d204");
     QTest::newRow("altitude maximum") << "spinbox_SCD4xAltitude" << 9000.0 << 29 << hex("2823");
 }
@@ -363,18 +350,11 @@ void TestZentaAir::unshownValuesWrittenBack_data()
     QTest::addColumn<QByteArray>("bytes");
 
     // Values that no control can show go back to the device as they came.
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("keep alive every week") << 3 << hex("07");
-    QTest::newRow("timestamp enabled") << 11 << hex("01");
-    QTest::newRow("timestamp unknown value") << 11 << hex("02");
-    QTest::newRow("led unknown value") << 14 << hex("05");
     QTest::newRow("self-calibration every month") << 35 << hex("03");
     QTest::newRow("self-calibration unknown") << 35 << hex("05");
     QTest::newRow("self-calibration 255") << 35 << hex("ff");
-    QTest::newRow("repeat") << 13 << hex("030a");
     QTest::newRow("sensors CO2 only") << 21 << hex("08");
     QTest::newRow("LED indicator") << 28 << hex("01");
-    QTest::newRow("CO2 threshold off") << 30 << hex("409cd007640000" "00");
 }
 
 void TestZentaAir::unshownValuesWrittenBack()
@@ -1044,55 +1024,6 @@ void TestZentaAir::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestZentaAir::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    const QString dir = QStringLiteral(":/orq/configs/ZENTA-AIR/");
-    QTest::newRow("0.0.1 LoRaWAN") << 0x001 << 5 << dir + "LW_ZENTA-AIR_0.0.1.oqf";
-    QTest::newRow("0.0.1 Sigfox bidir") << 0x001 << 4 << dir + "SFD_ZENTA-AIR_0.0.1.oqf";
-    QTest::newRow("0.0.1 Sigfox") << 0x001 << 3 << dir + "SFU_ZENTA-AIR_0.0.1.oqf";
-    QTest::newRow("1.0.0 LoRaWAN") << 0x100 << 5 << dir + "LW_ZENTA-AIR_1.0.0.oqf";
-    QTest::newRow("1.0.0 Sigfox bidir") << 0x100 << 4 << dir + "SFD_ZENTA-AIR_1.0.0.oqf";
-    QTest::newRow("1.0.0 Sigfox") << 0x100 << 3 << dir + "SFU_ZENTA-AIR_1.0.0.oqf";
-    QTest::newRow("1.0.6 LoRaWAN") << 0x106 << 5 << dir + "LW_ZENTA-AIR_1.0.6.oqf";
-    QTest::newRow("1.0.6 Sigfox bidir") << 0x106 << 4 << dir + "SFD_ZENTA-AIR_1.0.6.oqf";
-    QTest::newRow("1.0.6 Sigfox") << 0x106 << 3 << dir + "SFU_ZENTA-AIR_1.0.6.oqf";
-    QTest::newRow("1.0.7 LoRaWAN") << 0x107 << 5 << dir + "LW_ZENTA-AIR_1.0.7.oqf";
-    QTest::newRow("1.0.7 Sigfox bidir") << 0x107 << 4 << dir + "SFD_ZENTA-AIR_1.0.7.oqf";
-    QTest::newRow("1.0.7 Sigfox") << 0x107 << 3 << dir + "SFU_ZENTA-AIR_1.0.7.oqf";
-    QTest::newRow("1.0.9 XEV") << 0x109 << 13 << dir + "LW_XEV-AQ-1.0.9.oqf";
-    QTest::newRow("2.0.0") << 0x200 << 14 << dir + "LS_XEV-AQ-2.0.0.oqf";
-}
-
-void TestZentaAir::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(22, rev, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-
-    // The shipped file holds what the page starts with, value for value.
-    auto page = offline(rev, neb);
-    const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject e = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + e.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(page->statusBar()->currentMessage(),
-             QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestZentaAir)

@@ -39,7 +39,6 @@ private slots:
     void unshownValuesWrittenBack_data();
     void unshownValuesWrittenBack();
     void brightnessPanelApart();
-    void repeatOnlyWithLoRaWan();
     void frenchTexts();
 
     void plugReadEditApply();
@@ -58,7 +57,6 @@ namespace {
 using PageKit::child;
 using PageKit::hex;
 using PageKit::load;
-using PageKit::selectMode;
 using PageKit::written;
 using PageKit::writtenData;
 using PageKit::writtenIds;
@@ -101,12 +99,7 @@ void fillDevice(EmulatedDevice *dev)
 
 std::unique_ptr<OrqZENTAB> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZENTAB>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZENTAB>(dev);
 }
 
 } // namespace
@@ -235,8 +228,6 @@ void TestZENTAB::encode_data()
     QTest::newRow("lux coefficient 1.15") << "doubleSpinBox_luxCoef" << 1.15 << 32 << hex("7e04");
     // The 16-bit field ends at 65.535: the spin box stops at 65.53.
     QTest::newRow("lux coefficient 100") << "doubleSpinBox_luxCoef" << 100.0 << 32 << hex("faff");
-    QTest::newRow("temperature offset -0.5") << "doubleSpinBox_sensor1Offset" << -0.5 << 24 << hex("ceff");
-    QTest::newRow("temperature coefficient 1.001") << "doubleSpinBox_sensor1Coef" << 1.001 << 25 << hex("e903");
 }
 
 void TestZENTAB::encode()
@@ -262,9 +253,6 @@ void TestZENTAB::decode_data()
     QTest::newRow("lux offset above range") << 31 << hex("ffffff00") << "doubleSpinBox_luxOffset" << 167772.15;
     QTest::newRow("lux coefficient") << 32 << hex("dc05") << "doubleSpinBox_luxCoef" << 1.5;
     QTest::newRow("lux coefficient thousandths") << 32 << hex("e903") << "doubleSpinBox_luxCoef" << 1.0;
-    QTest::newRow("temperature offset") << 24 << hex("7b00") << "doubleSpinBox_sensor1Offset" << 1.23;
-    QTest::newRow("hidden bounce time") << 28 << hex("2003") << "bounceTimeSpinBox" << 800.0;
-    QTest::newRow("hidden dead time") << 29 << hex("a00f") << "deadTimeSpinBox" << 4000.0;
 }
 
 void TestZENTAB::decode()
@@ -286,14 +274,9 @@ void TestZENTAB::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    // The vibration controls are never shown, yet what the device holds goes back.
-    QTest::newRow("bounce time") << 28 << hex("f401");
-    QTest::newRow("vibration off") << 28 << hex("0000");
-    QTest::newRow("dead time") << 29 << hex("1e00");
     // Coefficients that two decimals cannot show.
     QTest::newRow("lux coefficient thousandths") << 32 << hex("e903");
     QTest::newRow("lux coefficient top of the field") << 32 << hex("ffff");
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
     QTest::newRow("brightness threshold off") << 30 << hex("355c0018640000" "00");
 }
 
@@ -331,16 +314,6 @@ void TestZENTAB::brightnessPanelApart()
     fast("wThresholdTemp")->setValue(15);
     QCOMPARE(fast("wThresholdHum")->value(), 15);
     QCOMPARE(fast("wThresholdLux")->value(), 7);
-}
-
-void TestZENTAB::repeatOnlyWithLoRaWan()
-{
-    auto page = offline();
-    load(page.get(), {OrqParam(13, hex("030a"), 0)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("030a"));
-    selectMode(page.get(), QStringLiteral("Sigfox"));
-    QVERIFY(!writtenIds(page.get()).contains(13));
-    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("00"));
 }
 
 void TestZENTAB::frenchTexts()

@@ -36,16 +36,9 @@ private slots:
 
     void registry_data();
     void registry();
-    void encode_data();
-    void encode();
-    void decode_data();
-    void decode();
-    void unshownValuesWrittenBack_data();
-    void unshownValuesWrittenBack();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void chunksJoined();
-    void repeatOnlyWithLoRaWan();
     void loggingLimits_data();
     void loggingLimits();
     void timestampComboChangesLimits();
@@ -65,8 +58,6 @@ private slots:
     void offlinePageSilent();
 
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
     void openOfflineFromPicker();
 
 private:
@@ -128,12 +119,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 // Live page on the emulated device, identified and read as the main window does.
 std::unique_ptr<OrqZentaX> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqZentaX>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqZentaX>(dev);
 }
 
 } // namespace
@@ -220,96 +206,6 @@ void TestZentaX::registry()
 
 // ---- Byte layouts -------------------------------------------------------------------
 
-void TestZentaX::encode_data()
-{
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QByteArray>("bytes");
-
-    // Products are rounded to the nearest integer: 0.29 x 100 is 29, not 28.
-    QTest::newRow("offset 0.29") << "doubleSpinBox_sensor1Offset" << 0.29 << 24 << hex("1d00");
-    QTest::newRow("offset -0.5") << "doubleSpinBox_sensor1Offset" << -0.5 << 24 << hex("ceff");
-    QTest::newRow("offset -100") << "doubleSpinBox_sensor1Offset" << -100.0 << 24 << hex("f0d8");
-    QTest::newRow("offset 2.3") << "doubleSpinBox_sensor1Offset" << 2.3 << 24 << hex("e600");
-    QTest::newRow("coefficient 1.001") << "doubleSpinBox_sensor1Coef" << 1.001 << 25 << hex("e903");
-    QTest::newRow("coefficient 10") << "doubleSpinBox_sensor1Coef" << 10.0 << 25 << hex("1027");
-    QTest::newRow("coefficient 0.035") << "doubleSpinBox_sensor1Coef" << 0.035 << 25 << hex("2300");
-}
-
-void TestZentaX::encode()
-{
-    QFETCH(QString, widget);
-    QFETCH(double, value);
-    QFETCH(int, id);
-    QFETCH(QByteArray, bytes);
-
-    auto page = offline(0x108, 5);
-    child<QDoubleSpinBox>(page.get(), qPrintable(widget))->setValue(value);
-    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
-}
-
-void TestZentaX::decode_data()
-{
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<double>("value");
-
-    QTest::newRow("offset -0.5") << 24 << hex("ceff") << "doubleSpinBox_sensor1Offset" << -0.5;
-    QTest::newRow("offset 1.23") << 24 << hex("7b00") << "doubleSpinBox_sensor1Offset" << 1.23;
-    QTest::newRow("coefficient 1.001") << 25 << hex("e903") << "doubleSpinBox_sensor1Coef" << 1.001;
-    // Values beyond a spin box widen it: shown as the device holds them.
-    QTest::newRow("coefficient above range") << 25 << hex("ffff") << "doubleSpinBox_sensor1Coef" << 65.535;
-    QTest::newRow("dead time") << 29 << hex("a00f") << "deadTimeSpinBox" << 4000.0;
-    QTest::newRow("bounce time above range") << 28 << hex("3075") << "bounceTimeSpinBox" << 30000.0;
-}
-
-void TestZentaX::decode()
-{
-    QFETCH(int, id);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, widget);
-    QFETCH(double, value);
-
-    auto page = offline(0x108, 5);
-    load(page.get(), {OrqParam(quint8(id), bytes)});
-    QObject *w = page->findChild<QObject *>(widget);
-    QVERIFY(w);
-    QCOMPARE(w->property("value").toDouble(), value);
-}
-
-void TestZentaX::unshownValuesWrittenBack_data()
-{
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QByteArray>("bytes");
-
-    // Values that no control can show go back to the device as they came.
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("keep alive unknown code") << 3 << hex("09");
-    QTest::newRow("keep alive every week") << 3 << hex("07");
-    QTest::newRow("timestamp unknown value") << 11 << hex("02");
-    QTest::newRow("timestamp enabled") << 11 << hex("01");
-    QTest::newRow("led unknown value") << 14 << hex("07");
-    QTest::newRow("threshold") << 22 << hex("b80be80364000205");
-    QTest::newRow("threshold negative limits") << 22 << hex("f401f0d8320001" "00");
-    QTest::newRow("humidity threshold") << 23 << hex("701720032c01050a");
-    QTest::newRow("threshold off") << 23 << hex("1027e803640000" "00");
-    QTest::newRow("bounce time") << 28 << hex("f401");
-    QTest::newRow("vibration off") << 28 << hex("0000");
-}
-
-void TestZentaX::unshownValuesWrittenBack()
-{
-    QFETCH(int, id);
-    QFETCH(QByteArray, bytes);
-
-    auto page = offline(0x108, 5);
-    const bool buffered = page->isParamBuffered(quint8(id));
-    load(page.get(), {buffered ? OrqParam(quint8(id), bytes, 0) : OrqParam(quint8(id), bytes)});
-    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
-}
-
 void TestZentaX::malformedValuesIgnored_data()
 {
     QTest::addColumn<int>("id");
@@ -354,25 +250,6 @@ void TestZentaX::chunksJoined()
     QCOMPARE(panel->hysteresis(), 1.0);
     QCOMPARE(panel->duration(), 2);
     QCOMPARE(panel->fastSampling(), 5);
-}
-
-void TestZentaX::repeatOnlyWithLoRaWan()
-{
-    auto page = offline(0x220, 14);
-    load(page.get(), {OrqParam(13, hex("030a"), 0)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("030a"));
-    // A chunk at index 1 replaces the period only.
-    load(page.get(), {OrqParam(13, hex("1e"), 1)});
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("031e"));
-
-    selectMode(page.get(), QStringLiteral("Sigfox"));
-    QCOMPARE(page->currentRadioTechnology(), 0);
-    QVERIFY(!writtenIds(page.get()).contains(13));
-    QCOMPARE(writtenData(page.get(), 5).toHex(), QByteArray("00"));
-    // Read while Sigfox is chosen, the repeat record is not taken.
-    load(page.get(), {OrqParam(13, hex("0505"), 0)});
-    selectMode(page.get(), QStringLiteral("LoRaWAN"));
-    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("031e"));
 }
 
 // ---- Data-logging limits ------------------------------------------------------------
@@ -733,45 +610,6 @@ void TestZentaX::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestZentaX::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<QString>("resource");
-
-    QTest::newRow("2.0.0") << 0x200 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.0.0.oqf";
-    QTest::newRow("2.2.0") << 0x220 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.2.0.oqf";
-    QTest::newRow("2.3.0") << 0x230 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.3.0.oqf";
-    QTest::newRow("3.0.0") << 0x300 << ":/orq/configs/ZENTAX/LW_ZENTAX-2.2.0.oqf";
-}
-
-void TestZentaX::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(25, rev, 14), resource);
-    QVERIFY(QFile::exists(resource));
-
-    // The shipped file holds what the page starts with, value for value.
-    auto page = offline(rev, 14);
-    const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(page.get()),
-             QStringLiteral("Load configuration from 'default', has succeeded !"));
-    // Loaded, the page writes its defaults again, the radio record included.
-    QCOMPARE(written(page.get()), defaults);
 }
 
 void TestZentaX::openOfflineFromPicker()

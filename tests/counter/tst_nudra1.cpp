@@ -135,12 +135,7 @@ void fillDevice(EmulatedDevice *dev, int rev)
 
 std::unique_ptr<OrqNudra1> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqNudra1>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqNudra1>(dev);
 }
 
 QList<QByteArray> counterSets(EmulatedDevice *dev)

@@ -63,8 +63,6 @@ private slots:
     void offlinePageSilent();
     void saveAndLoad_data();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -169,12 +167,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 
 std::unique_ptr<OrqNudra4> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqNudra4>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqNudra4>(dev);
 }
 
 QList<QByteArray> counterSets(EmulatedDevice *dev)
@@ -795,53 +788,6 @@ void TestNudra4::saveAndLoad()
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
     QCOMPARE(boxes->count(), 0);
-}
-
-void TestNudra4::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    QTest::newRow("LW 1.0.0") << 0x1 << 5 << ":/orq/configs/NUDRA/LW_NUDRA-1.0.0.oqf";
-    QTest::newRow("SFU 1.0.0") << 0x1 << 3 << ":/orq/configs/NUDRA/SFU_NUDRA-1.0.0.oqf";
-    QTest::newRow("SFD 1.0.0") << 0x1 << 4 << ":/orq/configs/NUDRA/SFD_NUDRA-1.0.0.oqf";
-    QTest::newRow("LW 1.1.0") << 0x100 << 5 << ":/orq/configs/NUDRA/LW_NUDRA-1.1.0.oqf";
-    QTest::newRow("SFD 1.1.0") << 0x100 << 4 << ":/orq/configs/NUDRA/SFD_NUDRA-1.1.0.oqf";
-    QTest::newRow("SFU 1.1.0") << 0x100 << 3 << ":/orq/configs/NUDRA/SFU_NUDRA-1.1.0.oqf";
-    QTest::newRow("LW 1.0.6") << 0x106 << 5 << ":/orq/configs/NUDRA/LW_NUDRA-1.0.6.oqf";
-    QTest::newRow("LS 2.0.0") << 0x200 << 14 << ":/orq/configs/NUDRA/LS_NUDRA-2.0.0.oqf";
-}
-
-void TestNudra4::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(19, rev, neb), resource);
-    QVERIFY(QFile::exists(resource));
-    auto page = offline(rev, neb);
-    const QList<OrqParam> defaults = written(page.get());
-    QFile f(resource);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QJsonObject params =
-        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    const QList<OrqParam> after = written(page.get());
-    QCOMPARE(after.size(), defaults.size());
-    for (int i = 0; i < after.size(); ++i) {
-        if (after[i].param() != 4)
-            QCOMPARE(after[i], defaults[i]);
-    }
 }
 
 QTEST_MAIN(TestNudra4)

@@ -196,12 +196,7 @@ void fillDevice(EmulatedDevice *dev, int subType, int rev, int orqType = 32)
 // Live page on the emulated device, identified and read as the main window does.
 std::unique_ptr<OrqOmnix> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqOmnix>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqOmnix>(dev);
 }
 
 OrqParam param(OrqObject *page, quint8 id, const QByteArray &bytes)

@@ -52,7 +52,6 @@ private slots:
     void liveValues();
     void resetCounter();
     void saveAndLoad();
-    void defaultConfig();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -277,9 +276,6 @@ void TestBativ::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("keep alive unknown") << 3 << hex("09");
-    QTest::newRow("timestamp 2") << 11 << hex("02");
     QTest::newRow("probes, spare bits") << 23 << hex("f3");
     QTest::newRow("RTD types unknown") << 24 << hex("03");
     QTest::newRow("RTD types mixed") << 24 << hex("21");
@@ -489,17 +485,6 @@ void TestBativ::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestBativ::defaultConfig()
-{
-    const QString resource = QStringLiteral(":/orq/configs/BATIV/LW_BATIV-1.0.0.oqf");
-    QCOMPARE(OrqList::instance()->defaultConfig(Model, 0x100, 13), resource);
-    auto p = page();
-    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestBativ)

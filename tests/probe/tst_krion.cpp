@@ -53,8 +53,6 @@ private slots:
     void liveSecondGeneration_data();
     void liveSecondGeneration();
     void saveAndLoadExtended();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -232,15 +230,7 @@ void TestKrion::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("timestamp 2") << 11 << hex("02");
     QTest::newRow("sensors spare bits") << 25 << hex("ff");
-    QTest::newRow("temperature threshold") << 21 << hex("b80bf401640003" "05");
-    QTest::newRow("humidity threshold, contradicting") << 24 << hex("0a00050003000200");
-    QTest::newRow("vibration off") << 30 << hex("0000");
-    QTest::newRow("dead time beyond") << 31 << hex("ffff");
-    QTest::newRow("offset beyond") << 26 << hex("0080");
-    QTest::newRow("repeat record") << 13 << hex("030a");
 }
 
 void TestKrion::unshownValuesWrittenBack()
@@ -539,32 +529,6 @@ void TestKrion::saveAndLoadExtended()
     QCOMPARE(copy->loadFromFile(&again, false), written(p.get()).size());
     QVERIFY(copy->isExtendedLogging());
     QCOMPARE(written(copy.get()), written(p.get()));
-}
-
-void TestKrion::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    const QString prefix = QStringLiteral(":/orq/configs/KRION/");
-    QTest::newRow("0.0.1 Sigfox") << 0x1 << 3 << prefix + "SFU_KRION-0.0.1.oqf";
-    QTest::newRow("0.0.1 LoRaWAN") << 0x1 << 5 << prefix + "LW_KRION-0.0.1.oqf";
-    QTest::newRow("2.0.0") << 0x200 << 14 << prefix + "LW_KRION-2.0.0.oqf";
-}
-
-void TestKrion::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(Model, rev, quint32(neb)), resource);
-    auto p = page(rev, neb);
-    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestKrion)

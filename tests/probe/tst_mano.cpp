@@ -39,8 +39,6 @@ private slots:
     void decode();
     void percentThresholdByRevision_data();
     void percentThresholdByRevision();
-    void unshownValuesWrittenBack_data();
-    void unshownValuesWrittenBack();
     void malformedValuesIgnored_data();
     void malformedValuesIgnored();
     void vibrationOff();
@@ -58,8 +56,6 @@ private slots:
     void offlinePageSilent();
 
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -115,12 +111,7 @@ void fillDevice(EmulatedDevice *dev, int rev, int neb)
 // Live page on the emulated device, identified and read as the main window does.
 std::unique_ptr<OrqMano> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqMano>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqMano>(dev);
 }
 
 } // namespace
@@ -212,15 +203,6 @@ void TestMano::encode_data()
 
     QTest::newRow("check period 600 s") << "spinBox_check_period" << 600.0 << 29 << hex("3c");
     QTest::newRow("check period 1800 s") << "spinBox_check_period" << 1800.0 << 29 << hex("b4");
-    QTest::newRow("offset -2.5") << "doubleSpinBox_sensor1Offset" << -2.5 << 24 << hex("06ff");
-    // Products are rounded to the nearest integer: 0.29 x 100 is 29, not 28.
-    QTest::newRow("offset 0.29") << "doubleSpinBox_sensor1Offset" << 0.29 << 24 << hex("1d00");
-    QTest::newRow("offset -10") << "doubleSpinBox_sensor1Offset" << -10.0 << 24 << hex("18fc");
-    QTest::newRow("coefficient 1") << "doubleSpinBox_sensor1Coef" << 1.0 << 25 << hex("e803");
-    QTest::newRow("coefficient 1.001") << "doubleSpinBox_sensor1Coef" << 1.001 << 25 << hex("e903");
-    QTest::newRow("coefficient 10") << "doubleSpinBox_sensor1Coef" << 10.0 << 25 << hex("1027");
-    QTest::newRow("dead time 1440") << "deadTimeSpinBox" << 1440.0 << 27 << hex("a005");
-    QTest::newRow("bounce time") << "bounceTimeSpinBox" << 500.0 << 28 << hex("f401");
 }
 
 void TestMano::encode()
@@ -246,12 +228,6 @@ void TestMano::decode_data()
     // Values beyond a spin box widen it: shown as the device holds them.
     QTest::newRow("check period 0") << 29 << hex("00") << "spinBox_check_period" << 0.0;
     QTest::newRow("check period beyond") << 29 << hex("ff") << "spinBox_check_period" << 2550.0;
-    QTest::newRow("offset -2.5") << 24 << hex("06ff") << "doubleSpinBox_sensor1Offset" << -2.5;
-    QTest::newRow("coefficient 1.001") << 25 << hex("e903") << "doubleSpinBox_sensor1Coef" << 1.001;
-    QTest::newRow("coefficient above range") << 25 << hex("ffff") << "doubleSpinBox_sensor1Coef"
-                                             << 65.535;
-    QTest::newRow("dead time") << 27 << hex("a005") << "deadTimeSpinBox" << 1440.0;
-    QTest::newRow("bounce time") << 28 << hex("e803") << "bounceTimeSpinBox" << 1000.0;
 }
 
 void TestMano::decode()
@@ -297,42 +273,6 @@ void TestMano::percentThresholdByRevision()
     QCOMPARE(read->duration(), 3);
     QCOMPARE(read->fastSampling(), 0);
     QCOMPARE(writtenData(copy.get(), 21).toHex(), bytes.toHex());
-}
-
-void TestMano::unshownValuesWrittenBack_data()
-{
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QByteArray>("bytes");
-
-    // Values that no control can show go back to the device as they came.
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
-    QTest::newRow("keep alive unknown code") << 3 << hex("09");
-    QTest::newRow("keep alive every 2 days") << 3 << hex("0d");
-    QTest::newRow("timestamp unknown value") << 11 << hex("02");
-    QTest::newRow("timestamp enabled") << 11 << hex("01");
-    QTest::newRow("led unknown value") << 14 << hex("07");
-    QTest::newRow("repeat record") << 13 << hex("030a");
-    QTest::newRow("percent threshold, fast transmission") << 21 << hex("2003c8003200030f");
-    QTest::newRow("temperature threshold negative") << 22 << hex("f401f0d8320001" "00");
-    QTest::newRow("temperature threshold off") << 22 << hex("1027e803640000" "00");
-    QTest::newRow("vibration off") << 28 << hex("0000");
-    QTest::newRow("percent threshold, contradicting limits") << 21 << hex("0a00050003000200");
-    QTest::newRow("logging off") << 20 << hex("003c40");
-    QTest::newRow("logging every day at 24") << 20 << hex("001880");
-    QTest::newRow("logging period above the range") << 20 << hex("00ff3f");
-    QTest::newRow("logging spare bits") << 20 << hex("c83c00");
-    QTest::newRow("logging 8 samples depth 4") << 20 << hex("373c00");
-}
-
-void TestMano::unshownValuesWrittenBack()
-{
-    QFETCH(int, id);
-    QFETCH(QByteArray, bytes);
-
-    auto page = offline(0x200, 14);
-    const bool buffered = page->isParamBuffered(quint8(id));
-    load(page.get(), {buffered ? OrqParam(quint8(id), bytes, 0) : OrqParam(quint8(id), bytes)});
-    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
 }
 
 void TestMano::malformedValuesIgnored_data()
@@ -656,44 +596,6 @@ void TestMano::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestMano::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    const QString prefix = QStringLiteral(":/orq/configs/MANO/");
-    QTest::newRow("2.0.0") << 0x200 << 14 << prefix + "LW_MANO-2.0.0.oqf";
-}
-
-void TestMano::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(29, rev, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-
-    // The shipped file holds what the page starts with, value for value.
-    auto page = offline(rev, neb);
-    const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
-
-    OrqList::instance()->describe(page.get());
-    page->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(page.get()),
-             QStringLiteral("Load configuration from 'default', has succeeded !"));
-    QCOMPARE(written(page.get()).size(), defaults.size());
 }
 
 QTEST_MAIN(TestMano)

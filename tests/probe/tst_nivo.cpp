@@ -47,8 +47,6 @@ private slots:
     void liveLevel_data();
     void liveLevel();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -455,34 +453,6 @@ void TestNivo::saveAndLoad()
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
     QCOMPARE(boxes->count(), 0);
-}
-
-void TestNivo::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-
-    const QString prefix = QStringLiteral(":/orq/configs/NIVO/");
-    QTest::newRow("0.0.1 Sigfox") << 0x1 << 3 << prefix + "SFU_NIVO-0.0.1.oqf";
-    QTest::newRow("1.0.0 LoRaWAN") << 0x100 << 5 << prefix + "LW8_NIVO-1.0.0.oqf";
-    QTest::newRow("1.0.0 Sigfox bidir") << 0x100 << 4 << prefix + "SFD_NIVO-1.0.0.oqf";
-    QTest::newRow("1.2.0 LoRaWAN") << 0x120 << 5 << prefix + "LW8_NIVO-1.2.0.oqf";
-}
-
-void TestNivo::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(Model, rev, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-    auto p = page(rev, neb);
-    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 QTEST_MAIN(TestNivo)

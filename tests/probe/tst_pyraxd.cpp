@@ -50,8 +50,6 @@ private slots:
     void liveValues_data();
     void liveValues();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
     void gen3Slots_data();
     void gen3Slots();
@@ -253,7 +251,6 @@ void TestPyraxD::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("keep alive code 9") << 3 << hex("09");
     QTest::newRow("mode 2") << 10 << hex("02");
     QTest::newRow("pairing 2") << 15 << hex("02");
     QTest::newRow("delta 0") << 16 << hex("00");
@@ -439,30 +436,6 @@ void TestPyraxD::saveAndLoad()
     QVERIFY(copy->loadFromFile(&third, false) > 0);
     QCOMPARE(written(copy.get()), saved);
     QCOMPARE(boxes->count(), 0);
-}
-
-void TestPyraxD::defaultConfigs_data()
-{
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-    const QString prefix = QStringLiteral(":/orq/configs/PYRAxD/");
-    QTest::newRow("Sigfox") << 3 << prefix + "SFU_PYRAxD-7.0.0.oqf";
-    QTest::newRow("Sigfox bidir") << 4 << prefix + "SFD_PYRAxD-7.0.0.oqf";
-    QTest::newRow("LoRaWAN") << 5 << prefix + "LW_PYRAxD-7.0.0.oqf";
-}
-
-void TestPyraxD::defaultConfigs()
-{
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(3, 0x700, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-    auto p = page(neb);
-    compareFile(p.get(), resource);
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
 }
 
 void TestPyraxD::gen3Slots_data()

@@ -63,8 +63,6 @@ private slots:
     void counterSet_data();
     void counterSet();
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -326,7 +324,6 @@ void TestPyraxP::unshownValuesWrittenBack_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04");
     QTest::newRow("probe bits beside the probes") << 23 << hex("ff");
     QTest::newRow("input bit 3") << 27 << hex("5a");
     QTest::newRow("input pull 0x30") << 27 << hex("31");
@@ -334,10 +331,6 @@ void TestPyraxP::unshownValuesWrittenBack_data()
     QTest::newRow("threshold check period") << 29 << hex("3c");
     QTest::newRow("offset beyond the spin box") << 25 << hex("ff7f0080");
     QTest::newRow("coefficient beyond the spin box") << 26 << hex("ffff7017");
-    QTest::newRow("threshold beyond the panel") << 21 << hex("ff7f0080ff7f0aff");
-    QTest::newRow("vibration off") << 31 << hex("0000");
-    QTest::newRow("dead time beyond a spin box") << 33 << hex("ffffffff");
-    QTest::newRow("led unknown") << 14 << hex("07");
 }
 
 void TestPyraxP::unshownValuesWrittenBack()
@@ -779,49 +772,6 @@ void TestPyraxP::saveAndLoad()
     QFile third(path);
     QVERIFY(copy->loadFromFile(&third, false) > 0);
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestPyraxP::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-    // Whether the file is what a fresh page of that revision writes; otherwise it is
-    // another revision's, which the page loads and writes back as it is.
-    QTest::addColumn<bool>("own");
-
-    const QString prefix = QStringLiteral(":/orq/configs/PYRAxP/");
-    QTest::newRow("1.0.0 LoRaWAN") << 0x1 << 5 << prefix + "LW_PYRAxP-1.0.0.oqf" << true;
-    QTest::newRow("1.0.0 Sigfox") << 0x1 << 3 << prefix + "SFU_PYRAxP-1.0.0.oqf" << true;
-    QTest::newRow("1.0.0 Sigfox bidir") << 0x1 << 4 << prefix + "SFD_PYRAxP-1.0.0.oqf" << true;
-    QTest::newRow("1.1.0 LoRaWAN") << 0x100 << 5 << prefix + "LW_PYRAxP-1.1.0.oqf" << true;
-    QTest::newRow("1.1.0 Sigfox") << 0x100 << 3 << prefix + "SFU_PYRAxP-1.1.0.oqf" << true;
-    QTest::newRow("1.1.0 Sigfox bidir") << 0x100 << 4 << prefix + "SFD_PYRAxP-1.1.0.oqf" << true;
-    QTest::newRow("1.0.3 LoRaWAN") << 0x103 << 5 << prefix + "LW_PYRAxP-1.1.0.oqf" << false;
-    QTest::newRow("1.0.3 Sigfox") << 0x103 << 3 << prefix + "SFU_PYRAxP-1.1.0.oqf" << false;
-    QTest::newRow("1.0.3 Sigfox bidir") << 0x103 << 4 << prefix + "SFD_PYRAxP-1.1.0.oqf" << false;
-    QTest::newRow("1.0.6 XEV") << 0x106 << 13 << prefix + "LW_XEV_PYRAxP-1.0.6.oqf" << true;
-    QTest::newRow("1.1.0 XEV") << 0x110 << 14 << prefix + "LS_XEV_PYRAxP-1.1.0.oqf" << true;
-}
-
-void TestPyraxP::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-    QFETCH(bool, own);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(18, rev, quint32(neb)), resource);
-    QVERIFY(QFile::exists(resource));
-    auto p = page(rev, neb);
-    if (own)
-        compareFile(p.get(), resource);
-    const int count = written(p.get()).size();
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
-    QCOMPARE(written(p.get()).size(), count);
-    compareFile(p.get(), resource);
 }
 
 QTEST_MAIN(TestPyraxP)

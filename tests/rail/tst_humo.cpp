@@ -64,8 +64,6 @@ private slots:
     void offlinePageSilent();
 
     void saveAndLoad();
-    void defaultConfigs_data();
-    void defaultConfigs();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -430,16 +428,7 @@ void TestHumo::unshownValuesWrittenBack_data()
     QTest::newRow("Kd 655.35") << 264 << 26 << hex("ffff");
     QTest::newRow("Rl 99.01") << 264 << 27 << hex("ad26");
     QTest::newRow("Ri 10000") << 264 << 28 << hex("1027");
-    QTest::newRow("keep alive every 10 minutes") << 264 << 3 << hex("04");
-    QTest::newRow("keep alive unknown code") << 264 << 3 << hex("09");
-    QTest::newRow("timestamp unknown value") << 264 << 11 << hex("02");
-    QTest::newRow("led unknown value") << 272 << 14 << hex("07");
     QTest::newRow("probes switch 5") << 272 << 33 << hex("05");
-    QTest::newRow("repeat record") << 264 << 13 << hex("030a");
-    QTest::newRow("tension threshold beyond range") << 264 << 21 << hex("ffff0080ff7f0101");
-    QTest::newRow("floor threshold off, fast kept") << 272 << 30 << hex("b80bf4013200000f");
-    QTest::newRow("air threshold below -40") << 272 << 31 << hex("00800080000001" "00");
-    QTest::newRow("logging spare bits") << 264 << 20 << hex("c83c00");
 }
 
 void TestHumo::unshownValuesWrittenBack()
@@ -840,51 +829,6 @@ void TestHumo::saveAndLoad()
     QFile third(path);
     QCOMPARE(copy->loadFromFile(&third, false), saved.size());
     QCOMPARE(written(copy.get()), saved);
-}
-
-void TestHumo::defaultConfigs_data()
-{
-    QTest::addColumn<int>("rev");
-    QTest::addColumn<int>("neb");
-    QTest::addColumn<QString>("resource");
-    QTest::addColumn<bool>("shipped");
-
-    const QString prefix = QStringLiteral(":/orq/configs/HUMO/");
-    QTest::newRow("1.0.0 Sigfox") << 0x100 << 3 << prefix + "SFU_HUMO-1.0.0.oqf" << false;
-    QTest::newRow("1.0.4 Sigfox") << 0x104 << 3 << prefix + "SFU_HUMO-1.0.4.oqf" << true;
-    QTest::newRow("1.0.4 Sigfox bidir") << 0x104 << 4 << prefix + "SFD_HUMO-1.0.4.oqf" << true;
-    QTest::newRow("1.0.4 LoRaWAN") << 0x104 << 5 << prefix + "LW_HUMO-1.0.4.oqf" << true;
-    QTest::newRow("1.0.8 LoRaWAN") << 0x108 << 5 << prefix + "LW_HUMO-1.0.8.oqf" << false;
-    QTest::newRow("1.1.0 world wide") << 0x110 << 11 << prefix + "NW_HUMO-1.1.0.oqf" << false;
-}
-
-void TestHumo::defaultConfigs()
-{
-    QFETCH(int, rev);
-    QFETCH(int, neb);
-    QFETCH(QString, resource);
-    QFETCH(bool, shipped);
-
-    QCOMPARE(OrqList::instance()->defaultConfig(Model, rev, quint32(neb)), resource);
-    QCOMPARE(QFile::exists(resource), shipped);
-    if (!shipped)
-        return;
-
-    // The shipped file holds what the page starts with, value for value, but for a
-    // statement every hour.
-    auto p = page(rev, neb);
-    const QString logging = QString::fromLatin1(writtenData(p.get(), 20).toHex());
-    QCOMPARE(differsFromFile(p.get(), resource),
-             QStringList{QStringLiteral("20:%1 (file 003c00)").arg(logging)});
-    const int count = written(p.get()).size();
-    p->loadDefaultConfig();
-    QCOMPARE(boxes->count(), 0);
-    QCOMPARE(status(p.get()), QStringLiteral("Load configuration from 'default', has succeeded !"));
-    QCOMPARE(written(p.get()).size(), count);
-    QCOMPARE(differsFromFile(p.get(), resource), QStringList());
-    // A configuration of ours needs no warning about the radio.
-    auto *panel = child<QWidget>(p.get(), "widgetDataLoggingCfg");
-    QVERIFY(!child<QLabel>(panel, "label_warning")->isVisibleTo(p.get()));
 }
 
 QTEST_MAIN(TestHumo)

@@ -178,12 +178,7 @@ void fillDevice(EmulatedDevice *dev, int type, int rev, int neb)
 
 std::unique_ptr<OrqRailDio16> plug(EmulatedDevice *dev)
 {
-    auto *comm = new EmulatorComm(dev);
-    if (!comm->open())
-        qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqRailDio16>(comm);
-    page->reload();
-    return page;
+    return PageKit::plug<OrqRailDio16>(dev);
 }
 
 QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub)
