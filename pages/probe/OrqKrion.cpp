@@ -117,16 +117,16 @@ OrqPage::Setup OrqKrion::setupForm()
 
     const int rev = orqRev();
     s.standard = standardHead({
-        {Standard::Bound, SensorsEnabled},
+        ownParam(SensorsEnabled),
         standardThreshold(Temperature1Threshold, ui->wThresholdTemp1,
                           tr("Sensor 1 tempreature threshold")),
         standardThreshold(Temperature2Threshold, ui->wThresholdTemp2,
                           tr("Sensor 2 tempreature threshold")),
         standardThreshold(Humidity1Threshold, ui->wThresholdHum1, tr("Sensor 1 humidity threshold")),
         standardThreshold(Humidity2Threshold, ui->wThresholdHum2, tr("Sensor 2 humidity threshold")),
-        {Standard::Bound, Inertia},
-        {Standard::Bound, Offset},
-        {Standard::Bound, Coefficient},
+        ownParam(Inertia),
+        ownParam(Offset),
+        ownParam(Coefficient),
         // Named for files and refusals; the page writes its fixed value.
         registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
         Standard::Own,

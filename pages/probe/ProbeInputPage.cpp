@@ -32,16 +32,16 @@ QList<OrqPage::Standard> ProbeInputPage::probeStandard(bool late, WdgThresholdCf
                                                         const QList<Standard> &more) const
 {
     QList<Standard> s = standardHead({
-        {Standard::Bound, NumberOfSensor},
+        ownParam(NumberOfSensor),
         keptThreshold(Sensor1Threshold, sensor1, thresholdSize, tr("Sensor1 (Way 0) Threshold"),
                       tr("Sensor1 (Way 0) Bad threshold configuration")),
         keptThreshold(Sensor2Threshold, sensor2, thresholdSize, tr("Sensor2 (Way 1) Threshold"),
                       tr("Sensor2 (Way 1) Bad threshold configuration")),
     });
     s << more;
-    s << Standard{Standard::Bound, RtdType} << Standard{Standard::Bound, SensorsOffset}
-      << Standard{Standard::Bound, SensorsCoefficient} << Standard{Standard::Bound, Input1}
-      << Standard{Standard::Bound, InputBounceTime}
+    s << ownParam(RtdType) << ownParam(SensorsOffset)
+      << ownParam(SensorsCoefficient) << ownParam(Input1)
+      << ownParam(InputBounceTime)
       << Standard{Standard::ThresholdCheckPeriod, ThresholdCheckPeriod};
     if (hasRadioTechnology())
         s << Standard(Standard::RadioTechnology);
@@ -51,7 +51,7 @@ QList<OrqPage::Standard> ProbeInputPage::probeStandard(bool late, WdgThresholdCf
           << Standard{Standard::Gps, GpsActivated}
           << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
           << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
-          << Standard{Standard::Bound, DeadTime};
+          << ownParam(DeadTime);
     // The extended record is written whenever the radio is LTE-M, which a multi-radio
     // module of any revision can be.
     if (late || hasRadioTechnology())
