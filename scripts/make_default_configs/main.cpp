@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSpinBox>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "pages/rail/OrqRailDio16.h"
+#include "widgets/WdgDataLoggingCfg.h"
 
 namespace {
 
@@ -246,6 +249,19 @@ const Setting settings[] = {
     {41, 20, "003c00", true},
 };
 
+// Where the page's own statement period makes its data-logging panel warn about the
+// radio's data rate, the file holds a statement every hour, set as a user sets it.
+void statementEveryHourIfWarned(OrqObject *page)
+{
+    for (WdgDataLoggingCfg *panel : page->findChildren<WdgDataLoggingCfg *>()) {
+        const QLabel *warning = panel->findChild<QLabel *>(QStringLiteral("label_warning"));
+        if (!warning || warning->isHidden())
+            continue;
+        panel->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodH"))->setValue(1);
+        panel->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodM"))->setValue(0);
+    }
+}
+
 void setModelDefaults(OrqObject *page, quint32 orqType)
 {
     QList<OrqParam> params;
@@ -291,6 +307,7 @@ int main(int argc, char **argv)
         if (auto *rail = qobject_cast<OrqRailDio16 *>(page.get()))
             setRailDefaults(rail);
         setModelDefaults(page.get(), row.orqType);
+        statementEveryHourIfWarned(page.get());
         const QString path = out.filePath(resource.mid(prefix.size()));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -516,6 +517,9 @@ void TestReadApply::defaultFilesWriteBack()
     QVERIFY2(boxes->count() == 0, qPrintable(boxes->texts().join(QLatin1String(" | "))));
     QCOMPARE(PageKit::status(page.get()),
              QStringLiteral("Load configuration from 'default', has succeeded !"));
+    // A configuration of ours needs no warning about the radio.
+    for (const QLabel *warning : page->findChildren<QLabel *>(QStringLiteral("label_warning")))
+        QVERIFY2(!warning->isVisibleTo(page.get()), qPrintable(warning->text()));
 
     // Every value of the file is written as it stands, and nothing else.
     Differences d;

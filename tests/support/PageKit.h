@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QStatusBar>
@@ -183,20 +184,33 @@ inline QString status(OrqObject *page)
     return page->statusBar() ? page->statusBar()->currentMessage() : QString();
 }
 
+// Whether the page's data-logging panel warns about the radio's data rate.
+inline bool warnsAboutRadio(OrqObject *page)
+{
+    for (const QLabel *warning : page->findChildren<QLabel *>(QStringLiteral("label_warning"))) {
+        if (warning->parentWidget()->inherits("WdgDataLoggingCfg") && !warning->isHidden())
+            return true;
+    }
+    return false;
+}
+
 // "id:data" of every parameter the file holds that the page writes differently, and
-// of those the page writes that the file lacks.
+// of those the page writes that the file lacks. Where the page's own statement period
+// makes it warn about the radio, our files hold a statement every hour instead.
 inline QStringList differsFromFile(OrqObject *page, const QString &path)
 {
     const QJsonObject params = fileParams(path);
     QStringList out;
     const QList<OrqParam> mine = written(page);
+    const bool hourly = warnsAboutRadio(page);
     if (params.size() != mine.size())
         out << QStringLiteral("%1 entries in the file, %2 written").arg(params.size()).arg(mine.size());
     for (const OrqParam &p : mine) {
         const QJsonObject e = params.value(page->paramName(p.param())).toObject();
         const QString data = e.value(QStringLiteral("data")).toString();
-        if (e.value(QStringLiteral("param")).toInt() != p.param()
-            || data != QString::fromLatin1(p.data().toHex()))
+        const QString expected = hourly && p.param() == 20 ? QStringLiteral("003c00")
+                                                           : QString::fromLatin1(p.data().toHex());
+        if (e.value(QStringLiteral("param")).toInt() != p.param() || data != expected)
             out << QStringLiteral("%1:%2 (file %3)")
                        .arg(p.param())
                        .arg(QString::fromLatin1(p.data().toHex()), data);
