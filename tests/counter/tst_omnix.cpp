@@ -111,6 +111,8 @@ namespace {
 
 using PageKit::countCommands;
 using PageKit::fileParams;
+using PageKit::differsFromFile;
+using PageKit::warnsAboutRadio;
 using PageKit::hex;
 using PageKit::load;
 using PageKit::written;
@@ -1508,19 +1510,15 @@ void TestOmnix::defaultConfigs()
     QFETCH(QString, resource);
 
     QVERIFY(QFile::exists(resource));
-    // The shipped file holds what the page starts with, value for value.
+    // The shipped file holds what the page starts with, value for value (but for a
+    // statement every hour where the page's own period warns about the radio).
     auto page = offline(subType, rev);
     const QList<OrqParam> defaults = written(page.get());
-    const QJsonObject params = fileParams(resource);
-    QCOMPARE(params.size(), defaults.size());
-    for (const OrqParam &p : defaults) {
-        const QJsonObject entry = params.value(page->paramName(p.param())).toObject();
-        QCOMPARE(QString::number(p.param()) + ":" + entry.value(QStringLiteral("data")).toString(),
-                 QString::number(p.param()) + ":" + QString::fromLatin1(p.data().toHex()));
-    }
+    QCOMPARE(differsFromFile(page.get(), resource), QStringList());
     QFile file(resource);
     QCOMPARE(page->loadFromFile(&file, true), defaults.size());
     QCOMPARE(boxes->count(), 0);
+    QVERIFY(!warnsAboutRadio(page.get()));
 }
 
 void TestOmnix::defaultConfigLoads()

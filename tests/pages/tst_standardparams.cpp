@@ -461,8 +461,6 @@ void TestStandardParams::defaultFiles_data()
     // Parameters the page writes otherwise once the file is loaded: read again from
     // the device whatever the file holds.
     QTest::addColumn<QList<int>>("reread");
-    // Whether the data-logging panel is checked for no warning about the radio.
-    QTest::addColumn<bool>("quiet");
 
     struct Row
     {
@@ -474,7 +472,6 @@ void TestStandardParams::defaultFiles_data()
         bool own;
         QStringList fresh;
         QList<int> reread;
-        bool quiet = false;
     };
     const QStringList same;
     const Row rows[] = {
@@ -532,16 +529,17 @@ void TestStandardParams::defaultFiles_data()
         {"PYRAxP", 0x110, 14, "PYRAxP/LS_XEV_PYRAxP-1.1.0.oqf", true, true, same, {}},
         // The shipped files state every hour, the page every day.
         {"HUMO", 0x100, 3, "HUMO/SFU_HUMO-1.0.0.oqf", false, true, same, {}},
-        {"HUMO", 0x104, 3, "HUMO/SFU_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}, true},
-        {"HUMO", 0x104, 4, "HUMO/SFD_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}, true},
-        {"HUMO", 0x104, 5, "HUMO/LW_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}, true},
+        {"HUMO", 0x104, 3, "HUMO/SFU_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}},
+        {"HUMO", 0x104, 4, "HUMO/SFD_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}},
+        // Where the page's own period warns about the radio, every hour is ours too.
+        {"HUMO", 0x104, 5, "HUMO/LW_HUMO-1.0.4.oqf", true, true, same, {}},
         {"HUMO", 0x108, 5, "HUMO/LW_HUMO-1.0.8.oqf", false, true, same, {}},
         {"HUMO", 0x110, 11, "HUMO/NW_HUMO-1.1.0.oqf", false, true, same, {}},
         {"BATIV", 0x100, 13, "BATIV/LW_BATIV-1.0.0.oqf", true, true, same, {}},
     };
     for (const Row &r : rows) {
         pageRow(r.page, r.rev, r.neb) << QStringLiteral(":/orq/configs/") + QLatin1String(r.file)
-                                      << r.shipped << r.own << r.fresh << r.reread << r.quiet;
+                                      << r.shipped << r.own << r.fresh << r.reread;
     }
 }
 
@@ -557,7 +555,6 @@ void TestStandardParams::defaultFiles()
     QFETCH(bool, own);
     QFETCH(QStringList, fresh);
     QFETCH(QList<int>, reread);
-    QFETCH(bool, quiet);
 
     QCOMPARE(OrqList::instance()->defaultConfig(kind(page).orqType, rev, quint32(neb)), resource);
     QCOMPARE(QFile::exists(resource), shipped);
@@ -566,6 +563,8 @@ void TestStandardParams::defaultFiles()
 
     auto p = pageOf(page, rev, neb);
     const QList<OrqParam> defaults = written(p.get());
+    // Our files hold a statement every hour where the page's own period warns.
+    const bool hourly = warnsAboutRadio(p.get());
     if (own)
         QCOMPARE(fileDifferences(p.get(), resource), fresh);
 
@@ -578,15 +577,12 @@ void TestStandardParams::defaultFiles()
     if (own && fresh.isEmpty()) {
         // In the page's own order, the radio record too.
         for (int i = 0; i < loaded.size(); ++i) {
-            if (!reread.contains(loaded.at(i).param()))
+            if (!reread.contains(loaded.at(i).param()) && !(hourly && loaded.at(i).param() == 20))
                 QCOMPARE(loaded.at(i), defaults.at(i));
         }
     }
     // A configuration of ours needs no warning about the radio.
-    if (quiet) {
-        auto *logging = child<QWidget>(p.get(), "widgetDataLoggingCfg");
-        QVERIFY(!child<QLabel>(logging, "label_warning")->isVisibleTo(p.get()));
-    }
+    QVERIFY(!warnsAboutRadio(p.get()));
 }
 
 QTEST_MAIN(TestStandardParams)
