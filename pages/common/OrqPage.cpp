@@ -657,7 +657,7 @@ void OrqPage::registerStandardParams()
 bool OrqPage::decodeStandard(const OrqParam &param)
 {
     for (const Standard &s : qAsConst(m_setup.standard)) {
-        if (s.kind == Standard::Own || s.id != param.param())
+        if (s.kind == Standard::Own || !s.written || s.id != param.param())
             continue;
         switch (s.kind) {
         case Standard::KeepAlive:
@@ -683,7 +683,7 @@ bool OrqPage::decodeStandard(const OrqParam &param)
                 thresholdOf(s).decodeChunk(param);
             return true;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (s.everyTechnology || currentTechnology == XEV_TYPE_LORAWAN)
                 decodeRepeatFrame(param);
             return true;
         default:
@@ -706,6 +706,10 @@ void OrqPage::writeStandardParams()
             continue;
         switch (s.kind) {
         case Standard::Own:
+            if (s.id != 0) {
+                writeOwnParam(s.id);
+                break;
+            }
             writeOwnParams();
             ownWritten = true;
             break;
@@ -733,7 +737,7 @@ void OrqPage::writeStandardParams()
             addParam(OrqParam(s.id, quint8(m_setup.general->ledValue())));
             break;
         case Standard::RepeatFrame:
-            if (currentTechnology == XEV_TYPE_LORAWAN)
+            if (s.everyTechnology || currentTechnology == XEV_TYPE_LORAWAN)
                 addParam(repeatFrameParam(s.id));
             break;
         case Standard::TemperatureOffset:

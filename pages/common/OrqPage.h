@@ -30,9 +30,10 @@ class WdgTimeStamp;
 // radio configuration, timestamp, data logging, its threshold panels, calibration,
 // radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
 // them, most often as standardHead({...the rest}); a kind with one id on every page
-// (Standard::fixedId) needs no id. The common code registers them with their names
-// and error texts, shows them on their panels and writes them back
-// (writeStandardParams()). registerParams()
+// (Standard::fixedId) needs no id; Standard::Own places the page's own parameters
+// among them (writeOwnParams(), or writeOwnParam(id) for an Own with an id). The
+// common code registers them with their names and error texts, shows them on their
+// panels and writes them back (writeStandardParams()). registerParams()
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
@@ -77,7 +78,8 @@ public:
             Gps,
             // Written and shown under LoRaWAN only.
             RepeatFrame,
-            // Where writeOwnParams() writes the page's own parameters; no id.
+            // Where writeOwnParams() writes the page's own parameters; with an id, where
+            // writeOwnParam(id) writes that one.
             Own,
         };
         // How a threshold takes a chunk at another index than 0 (a whole record
@@ -112,8 +114,11 @@ public:
         Chunks chunks = WholeOnly;
         // Empty: the kind's name, in the page's own translation context.
         QString name;
-        // Whether getValues() writes it (a parameter only registered does not).
+        // Whether getValues() writes it and setValues() shows it (a parameter only
+        // registered does neither).
         bool written = true;
+        // RepeatFrame: shown and written under every technology, not LoRaWAN only.
+        bool everyTechnology = false;
     };
     static Standard standardThreshold(quint8 id, WdgThresholdCfg *panel, const QString &name,
                               Standard::Chunks chunks = Standard::WholeOnly, double scale = 100,
@@ -127,11 +132,18 @@ public:
         s.isSigned = isSigned;
         return s;
     }
-    // Named for files and refusals, not written.
+    // Named for files and refusals, neither shown nor written.
     static Standard registeredOnly(Standard::Kind kind, quint8 id)
     {
         Standard s{kind, id};
         s.written = false;
+        return s;
+    }
+    // The repeat record at its fixed id, whatever the technology.
+    static Standard repeatFrameAlways()
+    {
+        Standard s{Standard::RepeatFrame};
+        s.everyTechnology = true;
         return s;
     }
     // What every sensor page writes first (keep alive, radio configuration, timestamp
@@ -206,6 +218,17 @@ public:
         // Live values: poll interval, 0 for a page without live values.
         int pollIntervalMs = 0;
     };
+    // A set-up with the four panels a sensor page's form names alike.
+    template<class Form>
+    static Setup formPanels(const Form *ui)
+    {
+        Setup s;
+        s.general = ui->widgetGeneralCfg;
+        s.radio = ui->widgetRadioCfg;
+        s.logging = ui->widgetDataLoggingCfg;
+        s.clock = ui->widgetTimeStamp;
+        return s;
+    }
 
     enum class Live { Ok, Failed, Gone };
 
@@ -311,6 +334,8 @@ protected:
     void writeStandardParams();
     // The page's own parameters, where Standard::Own stands (or after the standard ones).
     virtual void writeOwnParams() {}
+    // One own parameter, where Standard::Own stands with its id; by default as bound.
+    virtual void writeOwnParam(quint8 id) { addParam(bound(id)); }
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;
     // The repeat record as the general panel shows it, or as read while it could not.
