@@ -698,7 +698,8 @@ void OrqPage::registerStandardParams()
 bool OrqPage::decodeStandard(const OrqParam &param)
 {
     for (const Standard &s : qAsConst(m_setup.standard)) {
-        if (s.kind == Standard::Own || s.kind == Standard::Bound || s.id != param.param())
+        if (s.kind == Standard::Own || s.kind == Standard::Bound || !s.written
+            || s.id != param.param())
             continue;
         switch (s.kind) {
         case Standard::KeepAlive:
@@ -746,7 +747,7 @@ void OrqPage::writeStandardParams()
             continue;
         // A standard parameter the page binds to its own control is written through
         // its binding.
-        if (s.kind != Standard::Own && binding(s.id) != nullptr) {
+        if (s.kind != Standard::Own && s.kind != Standard::Bound && binding(s.id) != nullptr) {
             addParam(bound(s.id));
             continue;
         }
@@ -756,14 +757,13 @@ void OrqPage::writeStandardParams()
             ownWritten = true;
             break;
         case Standard::KeepAlive:
-            addParam(binding(s.id) ? bound(s.id) : keepAliveCode());
+            addParam(keepAliveCode());
             break;
         case Standard::RadioConfiguration:
             addParam(OrqParam(s.id, m_setup.radio->radioConfigBytes(), quint8(0)));
             break;
         case Standard::Timestamp:
-            addParam(binding(s.id) ? bound(s.id)
-                                   : OrqParam(s.id, quint8(m_setup.general->timestampValue())));
+            addParam(OrqParam(s.id, quint8(m_setup.general->timestampValue())));
             break;
         case Standard::DataLogging:
             addParam(dataLoggingParam());
@@ -789,8 +789,10 @@ void OrqPage::writeStandardParams()
         case Standard::VibrationBounceTime:
         case Standard::VibrationDeadTime:
         case Standard::Gps:
-        case Standard::Bound:
             addParam(bound(s.id));
+            break;
+        case Standard::Bound:
+            writeOwnParam(s.id);
             break;
         }
     }

@@ -81,7 +81,7 @@ public:
             // Written and shown under LoRaWAN only, unless its gate says otherwise.
             RepeatFrame,
             // A parameter of the page's own, which the page registers and binds: written
-            // here through its binding.
+            // here by writeOwnParam(id), through its binding unless the page says otherwise.
             Bound,
             // Where writeOwnParams() writes the page's own parameters; no id.
             Own,
@@ -120,7 +120,8 @@ public:
         // Empty: the kind's name and error text, in the page's own translation context.
         QString name;
         QString error;
-        // Whether getValues() writes it (a parameter only registered does not).
+        // Whether getValues() writes it and setValues() shows it (a parameter only
+        // registered does neither).
         bool written = true;
 
         Standard withError(const QString &text) const
@@ -156,7 +157,7 @@ public:
         s.gate = gate;
         return s;
     }
-    // Named for files and refusals, not written.
+    // Named for files and refusals, neither shown nor written.
     static Standard registeredOnly(Standard::Kind kind, quint8 id)
     {
         Standard s{kind, id};
@@ -237,7 +238,6 @@ public:
         // Live values: poll interval, 0 for a page without live values.
         int pollIntervalMs = 0;
     };
-
     enum class Live { Ok, Failed, Gone };
 
     // What the data-logging panel is told for a radio: payload bytes a frame, frames an
@@ -361,6 +361,8 @@ protected:
     void writeStandardParams();
     // The page's own parameters, where Standard::Own stands (or after the standard ones).
     virtual void writeOwnParams() {}
+    // One own parameter, where Standard::Bound stands with its id; by default as bound.
+    virtual void writeOwnParam(quint8 id) { addParam(bound(id)); }
     // Parameters the pages write the same way.
     OrqParam dataLoggingParam() const;
     // The repeat record as the general panel shows it, or as read while it could not.

@@ -12,14 +12,7 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     Gps = 19,
-    DataLogging = 20,
     DataLoggingExtend = 21,
     ThresholdCheckPeriod = 27,
     VibrationBounceTime = 28,
@@ -38,11 +31,6 @@ enum Command : quint8 {
 };
 
 const char *const Context = "OrqNudra1";
-const int PollIntervalMs = 10000;
-// LoRaWAN frames of 51 bytes from 1.0.7 on.
-const int LargeFrameRev = 0x107;
-const int MinRevRepeat = 0x120;
-const int MinRevLed = 0x110;
 const quint8 SubCommandCounterSet = 0x11;
 // Only this firmware wants the counter number in its counter set request.
 const int CounterNumberRev = 0x120;
@@ -82,60 +70,48 @@ OrqPage::Setup OrqNudra1::setupForm()
     connect(ui->input_EvtMode, SIGNAL(currentIndexChanged(const QString &)), this,
             SLOT(_inputEventModeChanged(const QString &)));
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = hasLteGeneration(orqRev());
     s.loRaSigfoxSwitch = false;
     s.connectLtemSignal = true;
-    s.minRevRepeat = MinRevRepeat;
-    s.minRevLed = MinRevLed;
+    s.minRevRepeat = 0x120;
+    s.minRevLed = 0x110;
     // The counter: four bytes a sample.
     s.loggedWays = {4};
-    s.largeFrameRev = LargeFrameRev;
+    // LoRaWAN frames of 51 bytes from 1.0.7 on.
+    s.largeFrameRev = 0x107;
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
-    s.pollIntervalMs = PollIntervalMs;
+    s.pollIntervalMs = 10000;
+    // The repeat record travels whatever the technology.
+    s.standard = standardHead({
+        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        Standard::RadioTechnology,
+        {Standard::VibrationBounceTime, VibrationBounceTime},
+        {Standard::VibrationDeadTime, VibrationDeadTime},
+        Standard::Led,
+        repeatFrame(Standard::AnyTechnology),
+        ownParam(Input),
+        ownParam(InputBounceTime),
+    });
+    if (hasLteGeneration(orqRev()))
+        s.standard << Standard{Standard::DataLoggingExtend, DataLoggingExtend}
+                   << Standard{Standard::Gps, Gps};
+    if (hasCounterCommand(orqRev())) {
+        for (quint8 id : LaterLoggingIds)
+            s.standard << registeredOnly(Standard::DataLoggingExtend, id);
+    }
     return s;
 }
 
 void OrqNudra1::registerParams()
 {
-    const int rev = orqRev();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
-    defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
     defineParam(Input, tr("Input"), tr("The setting of inputis bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    if (hasLteGeneration(rev)) {
-        defineParam(DataLoggingExtend, tr("Data logging extend"),
-                    tr("Bad data logging extend configuration"), true);
-        defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
-        bind(gpsBinding(Gps));
-    }
-    if (hasCounterCommand(rev)) {
-        for (quint8 id : LaterLoggingIds)
-            defineParam(id, tr("Data logging extend"), tr("Bad data logging extend configuration"),
-                        true);
-    }
-
     bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                   ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
     // The bounce time is one byte: the spin box takes all of it.
@@ -184,51 +160,18 @@ void OrqNudra1::_inputEventModeChanged(const QString &)
 
 void OrqNudra1::decodeValue(const OrqParam &param)
 {
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        decodeRepeatFrame(param);
-        break;
-    case Input:
-        if (isPlain(param, 1))
-            m_input->decode(param.toU8());
-        else
-            qCWarning(lcCounter) << "input parameter of" << param.size() << "bytes ignored";
-        break;
-    default:
-        // The threshold check period and the later logging ids are not shown.
-        break;
-    }
+    // The threshold check period and the later logging ids are not shown.
+    if (param.param() != Input)
+        return;
+    if (isPlain(param, 1))
+        m_input->decode(param.toU8());
+    else
+        qCWarning(lcCounter) << "input parameter of" << param.size() << "bytes ignored";
 }
 
-void OrqNudra1::getValues()
+void OrqNudra1::writeOwnParam(quint8 id)
 {
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    addParam(radioTechnologyParam());
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(repeatFrameParam(RepeatFrame));
-    addParam(m_input->encode());
-    addParam(bound(InputBounceTime));
-    if (hasLteGeneration(orqRev()))
-        addParam(bound(Gps));
+    addParam(id == Input ? m_input->encode() : bound(id));
 }
 
 // ---- Live value and counter --------------------------------------------------------------

@@ -22,8 +22,6 @@ public:
     OrqNudra1(Comm *comm, QWidget *parent = nullptr);
     ~OrqNudra1() override;
 
-    void getValues() override;
-
     // Firmware revisions that change the page.
     static bool hasLteGeneration(int orqRev) { return orqRev >= 0x110; }
     static bool hasCounterCommand(int orqRev) { return orqRev >= 0x120; }
@@ -37,6 +35,7 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void writeOwnParam(quint8 id) override;
     void readLiveValues() override;
 
     // Mode text at the last change: names the logged channel the next change removes.

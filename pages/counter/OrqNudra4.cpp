@@ -346,15 +346,8 @@ bool OrqNudra4::InputByte::parseCounterValue(const QString &text, quint32 *value
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     Gps = 18,
     DataLoggingExtend = 19,
-    DataLogging = 20,
     CountersThreshold = 21,
     Input1 = 22,
     Input2 = 23,
@@ -373,11 +366,6 @@ enum Command : quint8 {
 };
 
 const char *const Context = "OrqNudra4";
-const int PollIntervalMs = 2000;
-// LoRaWAN frames of 51 bytes from 1.0.9 on.
-const int LargeFrameRev = 0x109;
-const int MinRevRepeat = 0x106;
-const int MinRevLed = 0x200;
 const quint8 ThresholdCheckPeriodValue = 12;
 const int ThresholdRecordSize = 20;
 const int ThresholdSlotSize = 5;
@@ -408,12 +396,13 @@ quint32 getU16(const QByteArray &b, int at)
 
 OrqNudra4::OrqNudra4(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                      QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra4)
+    : CounterPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra4)
 {
     init();
 }
 
-OrqNudra4::OrqNudra4(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqNudra4)
+OrqNudra4::OrqNudra4(Comm *comm, QWidget *parent)
+    : CounterPage(comm, parent), ui(new Ui::OrqNudra4)
 {
     init();
 }
@@ -434,14 +423,7 @@ OrqPage::Setup OrqNudra4::setupForm()
 {
     ui->setupUi(this);
 
-    modeCombos = {ui->input1_EvtMode, ui->input2_EvtMode, ui->input3_EvtMode, ui->input4_EvtMode};
-    pullCombos = {ui->input1_Pull, ui->input2_Pull, ui->input3_Pull, ui->input4_Pull};
-    triggerCombos = {ui->input1_TriggMode, ui->input2_TriggMode, ui->input3_TriggMode,
-                     ui->input4_TriggMode};
-    levelLabels = {ui->input1_State, ui->input2_State, ui->input3_State, ui->input4_State};
-    inputLabels = {ui->label_Input1, ui->label_Input2, ui->label_Input3, ui->label_Input4};
-    counterValueLabels = {ui->counter1_State, ui->counter2_State, ui->counter3_State,
-                          ui->counter4_State};
+    takeInputRows(ui, 4);
     counterInputLabels = {ui->counter1_Trigg, ui->counter2_Trigg, ui->counter3_Trigg,
                           ui->counter4_Trigg};
     thresholdPanels = {ui->wdgThreshold1, ui->wdgThreshold2, ui->wdgThreshold3, ui->wdgThreshold4};
@@ -472,42 +454,53 @@ OrqPage::Setup OrqNudra4::setupForm()
     }
     updateThresholdWidgets();
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = isNew();
     s.loRaSigfoxSwitch = isNew();
     s.connectLtemSignal = true;
-    s.minRevRepeat = MinRevRepeat;
-    s.minRevLed = MinRevLed;
-    s.largeFrameRev = LargeFrameRev;
+    s.minRevRepeat = 0x106;
+    s.minRevLed = 0x200;
+    // LoRaWAN frames of 51 bytes from 1.0.9 on.
+    s.largeFrameRev = 0x109;
     s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
-    s.pollIntervalMs = PollIntervalMs;
+    s.pollIntervalMs = 2000;
+
+    // The repeat record travels whatever the technology, from 1.0.6 on.
+    QList<Standard> rest = {ownParam(Input1), ownParam(Input2),
+                            ownParam(Input3), ownParam(Input4)};
+    if (!isNew())
+        rest << ownParam(CountersThreshold);
+    rest << ownParam(InputBounceTime);
+    if (!isNew())
+        rest << registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod)
+             << ownParam(ThresholdCheckPeriod);
+    rest << (hasRepeat(orqRev()) ? repeatFrame(Standard::AnyTechnology)
+                                 : registeredOnly(Standard::RepeatFrame,
+                                                  Standard::fixedId(Standard::RepeatFrame)));
+    if (hasRadioTechnology())
+        rest << Standard(Standard::RadioTechnology);
+    if (isNew())
+        rest << Standard(Standard::Led) << Standard{Standard::Gps, Gps}
+             << ownParam(DeadTime)
+             << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+             << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+             << Standard{Standard::DataLoggingExtend, DataLoggingExtend};
+    s.standard = standardHead(rest);
     return s;
 }
 
 void OrqNudra4::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
     defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
     defineParam(Input2, tr("Input 2"), tr("The setting of input 2 is bad"), false);
     defineParam(Input3, tr("Input 3"), tr("The setting of input 3 is bad"), false);
     defineParam(Input4, tr("Input 4"), tr("The setting of input 4 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
     bind(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
     if (!isNew()) {
         defineParam(CountersThreshold, tr("Counters threshold"),
@@ -520,20 +513,9 @@ void OrqNudra4::registerParams()
                  },
                  [this]() { return encodeCountersThreshold().data(); }, ui->wdgThreshold1)
                  .asRecord());
-        defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                    tr("Bad period for threshold check"), false);
         return;
     }
-    defineParam(DataLoggingExtend, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
-    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
-    bind(gpsBinding(Gps));
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     defineParam(DeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
     bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
     bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                   ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
@@ -580,20 +562,14 @@ void OrqNudra4::hideControls()
         ui->DeadTime_label->hide();
         ui->DeadTime_spinBox->hide();
         ui->vibration_groupBox->hide();
-        const auto removeItem = [](QComboBox *combo, const QString &text) {
-            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index >= 0)
-                combo->removeItem(index);
-        };
         for (QComboBox *combo : qAsConst(modeCombos))
-            removeItem(combo, tr("Wirecut"));
+            removeItems(combo, {tr("Wirecut")});
         for (QComboBox *combo : qAsConst(pullCombos))
-            removeItem(combo, tr("Hi-Z"));
+            removeItems(combo, {tr("Hi-Z")});
         // Counter 1 belongs to input 1, counters 2 to 4 to inputs 2 to 4.
-        for (const char *item : {"Counter 2", "Counter 3", "Counter 4"})
-            removeItem(modeCombos[0], tr(item));
+        removeItems(modeCombos[0], {tr("Counter 2"), tr("Counter 3"), tr("Counter 4")});
         for (int i = 1; i < 4; ++i)
-            removeItem(modeCombos[i], tr("Counter 1"));
+            removeItems(modeCombos[i], {tr("Counter 1")});
         return;
     }
 
@@ -668,14 +644,6 @@ void OrqNudra4::updateLoggingWays()
             edgeWay = true;
         }
     }
-}
-
-void OrqNudra4::_inputPullChanged(const QString &)
-{
-    bool hiZ = false;
-    for (QComboBox *combo : qAsConst(pullCombos))
-        hiZ = hiZ || combo->currentText() == tr("Hi-Z");
-    ui->warning_hi_z->setVisible(hiZ);
 }
 
 void OrqNudra4::_thrModeChanged(const QString &)
@@ -798,83 +766,26 @@ void OrqNudra4::setValues(QList<OrqParam> &params)
 
 void OrqNudra4::decodeValue(const OrqParam &param)
 {
-    const int rev = orqRev();
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Input1:
-    case Input2:
-    case Input3:
-    case Input4:
+    // The threshold check period is written as a fixed value, never read.
+    if (param.param() >= Input1 && param.param() <= Input4)
         decodeInput(param);
-        break;
-    case RepeatFrame:
-        if (hasRepeat(rev))
-            decodeRepeatFrame(param);
-        break;
-    case Led:
-        if (isNew() && isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        // The threshold check period is written as a fixed value, never read.
-        break;
-    }
 }
 
-void OrqNudra4::getValues()
+void OrqNudra4::writeOwnParam(quint8 id)
 {
-    const int rev = orqRev();
-    addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(dataLoggingParam());
-    for (int i = 0; i < 4; ++i)
-        addParam(encodeInput(i));
-    if (!isNew())
-        addParam(bound(CountersThreshold));
-    addParam(bound(InputBounceTime));
-    if (hasThresholdCheckPeriod(rev))
+    if (id >= Input1 && id <= Input4)
+        addParam(encodeInput(id - Input1));
+    else if (id != ThresholdCheckPeriod)
+        addParam(bound(id));
+    else if (hasThresholdCheckPeriod(orqRev()))
         addParam(OrqParam(ThresholdCheckPeriod, ThresholdCheckPeriodValue));
-    if (hasRepeat(rev))
-        addParam(repeatFrameParam(RepeatFrame));
-    if (hasRadioTechnology())
-        addParam(radioTechnologyParam());
-    if (!isNew())
-        return;
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
-    addParam(bound(Gps));
-    addParam(bound(DeadTime));
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
 }
 
 // ---- Live values and counters ----------------------------------------------------------
 
 void OrqNudra4::readLiveValues()
 {
-    QByteArray data;
-    Live result = readLive(LiveLevels, 1, &data);
-    if (result == Live::Gone)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        QString text = notAvailable();
-        if (result == Live::Ok && modeCombos[i]->currentText() == tr("Edge"))
-            text = (quint8(data[0]) >> i) & 1 ? tr("Up") : tr("Down");
-        levelLabels[i]->setText(text);
-    }
-
-    result = readLive(LiveCounters, 16, &data);
-    if (result == Live::Ok)
-        InputByte::showCounters(data, modeCombos, counterValueLabels, Context, notAvailable());
+    readInputsLive(LiveLevels, LiveCounters, 4, levelLabels, counterValueLabels);
 }
 
 void OrqNudra4::on_pushButton_resetCounter_clicked()

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QString>
 
-#include "pages/common/OrqPage.h"
+#include "pages/counter/CounterPage.h"
 
 #include <QPointer>
 
@@ -24,7 +24,7 @@ class OrqNudra4;
 // inputs counting into a counter, reporting edges or watching a wire, counter
 // thresholds, the vibration sensor of the newer devices, and the live input levels and
 // counter values, which the user can also preset.
-class OrqNudra4 : public OrqPage
+class OrqNudra4 : public CounterPage
 {
     Q_OBJECT
 public:
@@ -140,7 +140,6 @@ public:
     // Inputs are read before the rest of a configuration, so that the counters they
     // take or give up do not switch off thresholds the same configuration sets.
     void setValues(QList<OrqParam> &params) override;
-    void getValues() override;
 
     // Input index 0 for input 1; an index of 4 or more gives parameter 0 with byte 0.
     OrqParam encodeInput(int index) const;
@@ -160,7 +159,6 @@ public:
 
 public slots:
     void _inputEventModeChanged(const QString &text);
-    void _inputPullChanged(const QString &text);
     void _thrModeChanged(const QString &text);
     void on_pushButton_resetCounter_clicked();
 
@@ -169,15 +167,10 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void writeOwnParam(quint8 id) override;
     void readLiveValues() override;
 
-    // Entry i belongs to input i+1 or counter i+1.
-    QList<QComboBox *> modeCombos;
-    QList<QComboBox *> pullCombos;
-    QList<QComboBox *> triggerCombos;
-    QList<QLabel *> levelLabels;
-    QList<QLabel *> inputLabels;
-    QList<QLabel *> counterValueLabels;
+    // Entry i belongs to counter i+1.
     QList<QLabel *> counterInputLabels;
     // The threshold page is dropped on new devices: its widgets are then gone.
     QList<QPointer<WdgThresholdCfg>> thresholdPanels;

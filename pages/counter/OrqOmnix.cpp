@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPair>
 #include <QPointer>
 
 #include <algorithm>
@@ -21,15 +20,8 @@
 
 namespace {
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RadioTechnology = 5,
-    Timestamp = 11,
-    RepeatFrame = 13,
-    Led = 14,
     Gps = 18,
     DataLoggingExtend = 19,
-    DataLogging = 20,
     Analog1Threshold = 21,
     Temperature0Threshold = 22,
     PowerOnTime = 23,
@@ -54,10 +46,48 @@ enum Param : quint8 {
 };
 const quint8 TemperatureOffset = AnalogCalibration;
 const quint8 TemperatureCoefficient = TemperatureCalibration;
-// Tokens of the write orders: the inputs handled by the page, and the radio
-// technology written only for a switchable radio module.
+// Where the write orders place the inputs, which writeOwnParams() writes.
 const quint8 Inputs = 0;
-const quint8 TechnologyIfSwitchable = 0xFE;
+
+using S = OrqPage::Standard;
+// The parameters the products write, in their order, with a column a product: sub-type 0
+// of the first and of the second generation, then sub-types 1 to 5. 'x': written, 's':
+// written where the radio module switches technology. Own: the page's own parameters.
+struct Written
+{
+    S::Kind kind;
+    quint8 id; // 0: the kind's fixed id
+    const char *products;
+};
+const Written writtenOrder[] = {
+    {S::KeepAlive, 0, "xxxxxxx"},
+    {S::RadioConfiguration, 0, "xxxxxxx"},
+    {S::Timestamp, 0, "xxxxxxx"},
+    {S::DataLogging, 0, "xxxxxxx"},
+    {S::Own, Analog1Threshold, "xx.xxx."},
+    {S::Own, Analog2Threshold, "....x.."},
+    {S::RepeatFrame, 0, "xxxxxxx"},
+    {S::ThresholdCheckPeriod, ThresholdCheckPeriod, "xx.xxxx"},
+    {S::Own, Temperature0Threshold, "xx.xxx."},
+    {S::Own, Inputs, "xxxxxxx"},
+    {S::Own, InputBounceTime, "xxxxxxx"},
+    {S::VibrationBounceTime, VibrationBounceTime, "xxxxxxx"},
+    {S::VibrationDeadTime, VibrationDeadTime, "xxxxxxx"},
+    {S::Led, 0, "xxxxxxx"},
+    {S::RadioTechnology, 0, "ssxxxxx"},
+    {S::Own, TemperatureOffset, "x......"},
+    {S::Own, TemperatureCoefficient, "x......"},
+    {S::Gps, Gps, ".xxxxxx"},
+    {S::Own, InputDeadTime, ".xxxxxx"},
+    {S::Own, Analog2Threshold, ".x....."},
+    {S::Own, Temperature1Threshold, ".x....."},
+    {S::Own, Humidity0Threshold, ".x.xxx."},
+    {S::Own, Humidity1Threshold, ".x....."},
+    {S::Own, SensorsActivation, ".x.xxxx"},
+    {S::Own, TemperatureCalibration, ".x.xxx."},
+    {S::Own, AnalogCalibration, ".x.xxx."},
+    {S::Own, PowerOnTime, ".x.xxx."},
+};
 
 const quint8 InputIds[] = {Input1, Input2, Input3, Input4};
 const char *const Context = "OrqOmnix";
@@ -87,12 +117,13 @@ const quint8 ExternalSht30 = 0x04;
 
 OrqOmnix::OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                    QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqOmnix)
+    : CounterPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqOmnix)
 {
     setupPage(int(orqSubType));
 }
 
-OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqOmnix)
+OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent)
+    : CounterPage(comm, parent), ui(new Ui::OrqOmnix)
 {
     setupPage(orqSubType());
 }
@@ -135,25 +166,11 @@ OrqPage::Setup OrqOmnix::setupForm()
     ui->setupUi(this);
 
     inputCount = isSecondGeneration() ? 4 : 2;
-    modeCombos = {ui->input1_EvtMode, ui->input2_EvtMode, ui->input3_EvtMode, ui->input4_EvtMode};
-    pullCombos = {ui->input1_Pull, ui->input2_Pull, ui->input3_Pull, ui->input4_Pull};
-    triggerCombos = {ui->input1_TriggMode, ui->input2_TriggMode, ui->input3_TriggMode,
-                     ui->input4_TriggMode};
-    stateLabels = {ui->input1_State, ui->input2_State, ui->input3_State, ui->input4_State};
-    inputLabels = {ui->label_Input1, ui->label_Input2, ui->label_Input3, ui->label_Input4};
-    counterLabels = {ui->counter1_State, ui->counter2_State, ui->counter3_State,
-                     ui->counter4_State};
-    counterEdits = {ui->counter1_SetValue, ui->counter2_SetValue, ui->counter3_SetValue,
-                    ui->counter4_SetValue};
     // The first generation has no inputs 3 and 4.
-    if (!isSecondGeneration()) {
-        for (auto *list : {&modeCombos, &pullCombos, &triggerCombos})
-            list->erase(list->begin() + 2, list->end());
-        stateLabels.erase(stateLabels.begin() + 2, stateLabels.end());
-        inputLabels.erase(inputLabels.begin() + 2, inputLabels.end());
-        counterLabels.erase(counterLabels.begin() + 2, counterLabels.end());
-        counterEdits.erase(counterEdits.begin() + 2, counterEdits.end());
-    }
+    takeInputRows(ui, inputCount);
+    counterEdits = QList<QLineEdit *>{ui->counter1_SetValue, ui->counter2_SetValue,
+                                      ui->counter3_SetValue, ui->counter4_SetValue}
+                       .mid(0, inputCount);
 
     ui->spinBox_Bounce->setSuffix(tr(" ms"));
     ui->spinBox_Bounce->setMaximum(255);
@@ -176,11 +193,7 @@ OrqPage::Setup OrqOmnix::setupForm()
     connect(ui->SensorSelection_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { heldSensors.on = false; });
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     // Titles stay untranslated; the fast period is shared in this order.
     const QString degrees = QString::fromUtf8(" °C");
     s.thresholds = {
@@ -210,37 +223,27 @@ OrqPage::Setup OrqOmnix::setupForm()
     s.extendedLoggingId = DataLoggingExtend;
     // The poll starts after the sensor presence read, without a first read of its own.
     s.pollIntervalMs = 0;
+    s.standard = order(writtenVariant());
+    // Named whether the product writes them or not.
+    if (!writtenIds().contains(ThresholdCheckPeriod))
+        s.standard << registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod);
+    if (isSecondGeneration())
+        s.standard << Standard{Standard::DataLoggingExtend, DataLoggingExtend};
     return s;
 }
 
 void OrqOmnix::registerParams()
 {
-    clearParamDefinitions();
     bindControls();
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(DataLogging, tr("Data logging"), tr("Bad data logging configuration"), true);
     defineParam(Analog1Threshold, tr("Analog 1 Threshold"), tr("Invalid analog 1 threshold"), true);
-    defineParam(RepeatFrame, tr("Repeat Unacquitted Frame"),
-                tr("Bad repeat unacquitted frame configuration"), true);
-    defineParam(ThresholdCheckPeriod, tr("Threshold check period"),
-                tr("Bad period for threshold check"), false);
     defineParam(Input1, tr("Input 1"), tr("The setting of input 1 is bad"), false);
     defineParam(Input2, tr("Input 2"), tr("The setting of input 2 is bad"), false);
     defineParam(InputBounceTime, tr("Input bounce time"), tr("The Value of Bounce time is bad"),
                 false);
     defineParam(CountersThreshold, tr("Counters threshold"),
                 tr("Bad counters threshold configuration"), true);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
     defineParam(Temperature0Threshold, tr("Temperature 0 Threshold"),
                 tr("Invalid temperature 0 threshold"), true);
-    if (hasRadioTechnology())
-        defineParam(RadioTechnology, tr("Radio technology"), tr("Bad technology for radio"), false);
     if (!isSecondGeneration()) {
         defineParam(TemperatureOffset, tr("Temperature 0 offset"),
                     tr("Bad temperature offset value"), false);
@@ -248,9 +251,6 @@ void OrqOmnix::registerParams()
                     tr("Bad temperature coefficient value"), false);
         return;
     }
-    defineParam(DataLoggingExtend, tr("Data logging extend"),
-                tr("Bad data logging extend configuration"), true);
-    defineParam(Gps, tr("GPS Activated"), tr("Bad GPS Activated"), false);
     defineParam(InputDeadTime, tr("Dead Time"), tr("Bad Dead time configuration"), false);
     defineParam(AnalogCalibration, tr("Analog calibration"), tr("Bad analog calibration values"),
                 true);
@@ -382,7 +382,6 @@ void OrqOmnix::bindControls()
     };
     // A dead time is 32 bits, a bounce time 8: the spin boxes take all of them.
     ui->DeadTime_spinBox->setMaximum(INT_MAX);
-    bindRead(gpsBinding(Gps));
     bindRead(ParamBinding::spin(PowerOnTime, 2, ui->spinBox_powerOnTime));
     bindRead(ParamBinding::spin(InputBounceTime, 1, ui->spinBox_Bounce));
     bindRead(ParamBinding::multiple(ThresholdCheckPeriod, 1, ui->spinBox_check_period, 10));
@@ -447,15 +446,6 @@ void OrqOmnix::setAnalogCalibrationRowsVisible(int analog, bool visible)
                                        ui->txt_coef_analog1, ui->doubleSpinBox_analog1Coef};
     for (QWidget *w : rows)
         w->setVisible(visible);
-}
-
-void OrqOmnix::removeItems(QComboBox *combo, const QStringList &texts)
-{
-    for (const QString &text : texts) {
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            combo->removeItem(index);
-    }
 }
 
 void OrqOmnix::refill(QComboBox *combo, const QStringList &texts)
@@ -557,8 +547,8 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
     for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
         pullCombos[i]->show();
         triggerCombos[i]->show();
-        stateLabels[i]->show();
-        counterLabels[i]->show();
+        levelLabels[i]->show();
+        counterValueLabels[i]->show();
         counterEdits[i]->show();
     }
     if (isSecondGeneration()) {
@@ -588,18 +578,18 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
         const QString t = modeCombos[i]->currentText();
         modeTexts << t;
         if (t.contains(tr("Counter"))) {
-            counterLabels[i]->setEnabled(true);
+            counterValueLabels[i]->setEnabled(true);
             counterEdits[i]->setEnabled(true);
         }
         if (t.contains(tr("Edge"))) {
-            counterLabels[i]->setEnabled(false);
+            counterValueLabels[i]->setEnabled(false);
             counterEdits[i]->setEnabled(false);
         }
         if (isSecondGeneration() && t.contains(tr("Analog"))) {
             pullCombos[i]->hide();
             triggerCombos[i]->hide();
-            stateLabels[i]->hide();
-            counterLabels[i]->hide();
+            levelLabels[i]->hide();
+            counterValueLabels[i]->hide();
             counterEdits[i]->hide();
             WdgThresholdCfg *panel = nullptr;
             QString which;
@@ -645,88 +635,51 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
         if (t.contains(tr("Disable")) || t.contains(tr("Wirecut"))) {
             pullCombos[i]->hide();
             triggerCombos[i]->hide();
-            stateLabels[i]->hide();
-            counterLabels[i]->hide();
+            levelLabels[i]->hide();
+            counterValueLabels[i]->hide();
             counterEdits[i]->hide();
         }
     }
     updateDataLoggingWays();
 }
 
-void OrqOmnix::_inputPullChanged(const QString &text)
-{
-    Q_UNUSED(text)
-    bool hiZ = false;
-    for (const QComboBox *pull : qAsConst(pullCombos))
-        hiZ = hiZ || pull->currentText() == tr("Hi-Z");
-    ui->warning_hi_z->setVisible(hiZ);
-}
-
 void OrqOmnix::on_SensorSelection_ComboBox_currentIndexChanged(int index)
 {
     Q_UNUSED(index)
-    const QList<QWidget *> internalRows = {ui->txt_offset_temp0, ui->doubleSpinBox_temp0Offset,
-                                           ui->txt_coef_temp0, ui->doubleSpinBox_temp0Coef};
-    const QList<QWidget *> externalRows = {ui->txt_offset_temp1, ui->doubleSpinBox_temp1Offset,
-                                           ui->txt_coef_temp1, ui->doubleSpinBox_temp1Coef};
-    const QList<QWidget *> internalReadings = {ui->label_Temperature0, ui->label_Temperature0_value,
-                                               ui->label_Humidity0, ui->label_Humidity0_value};
-    const QList<QWidget *> externalReadings = {ui->label_Temperature1, ui->label_Temperature1_value,
-                                               ui->label_Humidity1, ui->label_Humidity1_value};
-    ui->temperatureCalibration_groupBox->hide();
-    for (const QList<QWidget *> &group : {internalRows, externalRows, internalReadings, externalReadings})
-        for (QWidget *w : group)
-            w->hide();
-
     for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
                                    ui->wThresholdHum1})
         panel->setExtended(extendedThresholds);
 
-    const bool second = isSecondGeneration();
     const QString text = ui->SensorSelection_ComboBox->currentText();
-    if (text == tr("Internal and External SHT30")) {
-        ui->wThresholdTemp0->show();
-        for (WdgThresholdCfg *panel : {ui->wThresholdHum0, ui->wThresholdTemp1, ui->wThresholdHum1})
-            panel->setVisible(second);
-        for (QWidget *w : internalRows)
-            w->show();
-        for (QWidget *w : externalRows)
-            w->setVisible(second);
-        ui->label_Temperature0->show();
-        ui->label_Temperature0_value->show();
-        ui->label_Humidity0->setVisible(second);
-        ui->label_Humidity0_value->setVisible(second);
-        ui->label_Temperature1->show();
-        ui->label_Temperature1_value->show();
-        ui->label_Humidity1->setVisible(second);
-        ui->label_Humidity1_value->setVisible(second);
-        ui->temperatureCalibration_groupBox->show();
-        sensorSelection |= InternalSht30 | ExternalSht30;
-    } else if (text == tr("Internal SHT30")) {
-        ui->wThresholdTemp0->show();
-        ui->wThresholdHum0->show();
-        ui->wThresholdTemp1->hide();
-        ui->wThresholdHum1->hide();
-        for (QWidget *w : internalRows + internalReadings)
-            w->show();
-        ui->temperatureCalibration_groupBox->show();
-        sensorSelection = quint8((sensorSelection | InternalSht30) & ~ExternalSht30);
-    } else if (text == tr("External SHT30")) {
-        ui->wThresholdTemp0->hide();
-        ui->wThresholdHum0->hide();
-        ui->wThresholdTemp1->show();
-        ui->wThresholdHum1->show();
-        for (QWidget *w : externalRows + externalReadings)
-            w->show();
-        ui->temperatureCalibration_groupBox->show();
-        sensorSelection = quint8((sensorSelection | ExternalSht30) & ~InternalSht30);
-    } else {
-        for (WdgThresholdCfg *panel : {ui->wThresholdTemp0, ui->wThresholdHum0, ui->wThresholdTemp1,
-                                       ui->wThresholdHum1})
-            panel->hide();
-        ui->temperatureCalibration_groupBox->hide();
-        sensorSelection = quint8(sensorSelection & ~(InternalSht30 | ExternalSht30));
+    const bool both = text == tr("Internal and External SHT30");
+    const bool internal = both || text == tr("Internal SHT30");
+    const bool external = both || text == tr("External SHT30");
+    // The first generation's two fixed sensors: no humidity, nor the external sensor's
+    // threshold and calibration.
+    const bool full = !both || isSecondGeneration();
+    const struct
+    {
+        QList<QWidget *> widgets;
+        bool visible;
+    } parts[] = {
+        {{ui->wThresholdTemp0, ui->txt_offset_temp0, ui->doubleSpinBox_temp0Offset,
+          ui->txt_coef_temp0, ui->doubleSpinBox_temp0Coef, ui->label_Temperature0,
+          ui->label_Temperature0_value},
+         internal},
+        {{ui->wThresholdHum0, ui->label_Humidity0, ui->label_Humidity0_value}, internal && full},
+        {{ui->label_Temperature1, ui->label_Temperature1_value}, external},
+        {{ui->wThresholdTemp1, ui->wThresholdHum1, ui->txt_offset_temp1,
+          ui->doubleSpinBox_temp1Offset, ui->txt_coef_temp1, ui->doubleSpinBox_temp1Coef,
+          ui->label_Humidity1, ui->label_Humidity1_value},
+         external && full},
+        {{ui->temperatureCalibration_groupBox}, internal || external},
+    };
+    for (const auto &part : parts) {
+        for (QWidget *w : part.widgets)
+            w->setVisible(part.visible);
     }
+    sensorSelection = quint8((sensorSelection & ~(InternalSht30 | ExternalSht30))
+                             | (internal ? InternalSht30 : 0) | (external ? ExternalSht30 : 0));
     updateDataLoggingWays();
 }
 
@@ -776,9 +729,7 @@ void OrqOmnix::on_pushButton_resetCounter_clicked()
                 break;
             }
         }
-        clearParams();
-        addParam(1, OrqNudra4::InputByte::counterSetRequest(counter, value));
-        exchange(nullptr, 2000, true, false);
+        setCounter(counter, value);
         if (!self)
             return;
     }
@@ -788,198 +739,119 @@ void OrqOmnix::on_pushButton_resetCounter_clicked()
 
 void OrqOmnix::readLiveValues()
 {
-    QByteArray data;
-    Live result = readLive(LiveInputLevels, 1, &data);
-    if (result == Live::Gone)
+    if (readInputsLive(LiveInputLevels, LiveCounters, inputCount, levelLabels, counterValueLabels)
+        == Live::Gone)
         return;
-    if (result == Live::Ok) {
-        const quint8 levels = quint8(data.at(0));
-        for (int i = 0; i < qMin(inputCount, stateLabels.size()); ++i) {
-            const bool edge = modeCombos[i]->currentText() == tr("Edge");
-            stateLabels[i]->setText(!edge ? tr("N/A") : (levels & (1 << i)) ? tr("Up") : tr("Down"));
-        }
-    } else {
-        for (QLabel *label : qAsConst(stateLabels))
-            label->setText(tr("N/A"));
-    }
 
-    result = readLive(LiveCounters, 16, &data);
-    if (result == Live::Gone)
-        return;
-    if (result == Live::Ok)
-        OrqNudra4::InputByte::showCounters(data, modeCombos.mid(0, inputCount), counterLabels,
-                                           Context, tr("N/A"));
+    // A reading the sensor could not take, or that did not come, shows "N/A". False: the
+    // page was closed while waiting.
+    const auto read = [this](quint8 command, qint16 *value) {
+        QByteArray data;
+        const Live result = readLive(command, 2, &data);
+        *value = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
+        return result != Live::Gone;
+    };
+    const QString na = QStringLiteral("N/A");
+    qint16 v = 0;
 
-    struct Reading
+    const QString degrees = QString::fromUtf8(" °C");
+    const struct
     {
         quint8 command;
         QLabel *label;
-    };
-    const QString degrees = QString::fromUtf8(" °C");
-    const QList<Reading> climate = {{LiveTemperature0, ui->label_Temperature0_value},
-                                    {LiveHumidity0, ui->label_Humidity0_value},
-                                    {LiveTemperature1, ui->label_Temperature1_value},
-                                    {LiveHumidity1, ui->label_Humidity1_value}};
-    for (const Reading &r : climate) {
-        result = readLive(r.command, 2, &data);
-        if (result == Live::Gone)
+        QString unit;
+    } climate[] = {{LiveTemperature0, ui->label_Temperature0_value, degrees},
+                   {LiveHumidity0, ui->label_Humidity0_value, QStringLiteral(" %")},
+                   {LiveTemperature1, ui->label_Temperature1_value, degrees},
+                   {LiveHumidity1, ui->label_Humidity1_value, QStringLiteral(" %")}};
+    for (const auto &r : climate) {
+        if (!read(r.command, &v))
             return;
-        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-        const bool temperature = r.command == LiveTemperature0 || r.command == LiveTemperature1;
-        r.label->setText(v == InvalidReading ? QStringLiteral("N/A")
-                                             : QString::number(v / 100.0, 'f', 1)
-                                                   + (temperature ? degrees : QStringLiteral(" %")));
+        r.label->setText(v == InvalidReading ? na : QString::number(v / 100.0, 'f', 1) + r.unit);
     }
 
-    const QList<QPair<Reading, QComboBox *>> analog = {
-        {{LiveAnalog0, ui->label_Analog0_value}, ui->input1_EvtMode},
-        {{LiveAnalog1, ui->label_Analog1_value}, ui->input3_EvtMode}};
+    const struct
+    {
+        quint8 command;
+        QLabel *label;
+        QComboBox *mode;
+    } analog[] = {{LiveAnalog0, ui->label_Analog0_value, ui->input1_EvtMode},
+                  {LiveAnalog1, ui->label_Analog1_value, ui->input3_EvtMode}};
     for (const auto &a : analog) {
-        result = readLive(a.first.command, 2, &data);
-        if (result == Live::Gone)
+        if (!read(a.command, &v))
             return;
-        const qint16 v = result == Live::Ok ? OrqParam(0, data).toI16() : InvalidReading;
-        if (v == InvalidReading) {
-            a.first.label->setText(QStringLiteral("N/A"));
-            continue;
-        }
-        const QString mode = a.second->currentText();
-        if (mode.contains(tr("Analog 4-20 mA")))
-            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" mA"));
+        const QString mode = a.mode->currentText();
+        if (v == InvalidReading)
+            a.label->setText(na);
+        else if (mode.contains(tr("Analog 4-20 mA")))
+            a.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" mA"));
         else if (mode.contains(tr("Analog 0-10 V")))
-            a.first.label->setText(QString::number(v / 1000.0, 'f', 2) + QStringLiteral(" V"));
+            a.label->setText(QString::number(v / 1000.0, 'f', 2) + QStringLiteral(" V"));
         else
-            a.first.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" %"));
+            a.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" %"));
     }
 }
 
 // ---- Write and read orders -----------------------------------------------------------
 
-QList<quint8> OrqOmnix::variantIds(int variant) const
+QList<OrqPage::Standard> OrqOmnix::order(int variant) const
 {
-    switch (variant) {
-    case 1:
-        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame, Inputs,
-                InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps,
-                InputDeadTime};
-    case 2:
-    case 3: {
-        QList<quint8> ids = {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold};
-        if (variant == 3)
-            ids << Analog2Threshold;
-        return ids + QList<quint8>{RepeatFrame, ThresholdCheckPeriod, Temperature0Threshold, Inputs,
-                                   InputBounceTime, VibrationBounceTime, VibrationDeadTime, Led,
-                                   RadioTechnology, Gps, InputDeadTime, Humidity0Threshold,
-                                   SensorsActivation, TemperatureCalibration, AnalogCalibration,
-                                   PowerOnTime};
+    const int column = variant == 0 ? (isSecondGeneration() ? 1 : 0) : variant + 1;
+    QList<Standard> order;
+    for (const Written &w : writtenOrder) {
+        const char mark = w.products[column];
+        if (mark != 'x' && !(mark == 's' && hasRadioTechnology()))
+            continue;
+        // The repeat record travels whatever the technology.
+        order << (w.kind == Standard::RepeatFrame
+                      ? repeatFrame(Standard::AnyTechnology)
+                      : Standard(w.kind, w.id != 0 ? w.id : Standard::fixedId(w.kind)));
     }
-    case 4:
-        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, Analog1Threshold, RepeatFrame,
-                ThresholdCheckPeriod, Temperature0Threshold, Inputs, InputBounceTime,
-                VibrationBounceTime, VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime,
-                Humidity0Threshold, SensorsActivation, TemperatureCalibration, AnalogCalibration,
-                PowerOnTime};
-    case 5:
-        return {KeepAlive, RadioConfiguration, Timestamp, DataLogging, RepeatFrame,
-                ThresholdCheckPeriod, Inputs, InputBounceTime, VibrationBounceTime,
-                VibrationDeadTime, Led, RadioTechnology, Gps, InputDeadTime, SensorsActivation};
-    default: {
-        const QList<quint8> common = {KeepAlive, RadioConfiguration, Timestamp, DataLogging,
-                                      Analog1Threshold, RepeatFrame, ThresholdCheckPeriod,
-                                      Temperature0Threshold, Inputs, InputBounceTime,
-                                      VibrationBounceTime, VibrationDeadTime, Led,
-                                      TechnologyIfSwitchable};
-        if (!isSecondGeneration())
-            return common + QList<quint8>{TemperatureOffset, TemperatureCoefficient};
-        return common + QList<quint8>{Gps, InputDeadTime, Analog2Threshold, Temperature1Threshold,
-                                      Humidity0Threshold, Humidity1Threshold, SensorsActivation,
-                                      TemperatureCalibration, AnalogCalibration, PowerOnTime};
-    }
-    }
+    return order;
+}
+
+int OrqOmnix::writtenVariant() const
+{
+    const int sub = orqSubType();
+    return sub >= 1 && sub <= 5 ? sub : 0;
+}
+
+QList<quint8> OrqOmnix::idsOf(int variant) const
+{
+    QList<quint8> ids;
+    for (const Standard &s : order(variant))
+        ids << s.id;
+    return ids;
 }
 
 QList<quint8> OrqOmnix::writtenIds() const
 {
-    const int sub = orqSubType();
-    return variantIds(sub >= 1 && sub <= 5 ? sub : 0);
+    return idsOf(writtenVariant());
 }
 
 QList<quint8> OrqOmnix::readIds() const
 {
     // The PLEX4 reads what the PLEX1 writes.
-    const int sub = orqSubType();
-    return variantIds(sub == 1 ? 5 : (sub >= 2 && sub <= 5 ? sub : 0));
+    const int sub = writtenVariant();
+    return idsOf(sub == 1 ? 5 : sub);
 }
 
 // ---- Widgets to parameters -----------------------------------------------------------
 
-void OrqOmnix::getValues()
+void OrqOmnix::writeOwnParams()
 {
-    for (quint8 id : writtenIds())
-        encodeParam(id);
+    for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
+        addParam(encodeInput(i));
 }
 
-void OrqOmnix::encodeParam(quint8 id)
+void OrqOmnix::writeOwnParam(quint8 id)
 {
-    switch (id) {
-    case Inputs:
-        for (int i = 0; i < qMin(inputCount, inputBytes.size()); ++i)
-            addParam(encodeInput(i));
-        break;
-    case KeepAlive:
-        addParam(keepAliveCode());
-        break;
-    case RadioConfiguration:
-        addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-        break;
-    case TechnologyIfSwitchable:
-        if (hasRadioTechnology())
-            addParam(radioTechnologyParam());
-        break;
-    case RadioTechnology:
-        addParam(radioTechnologyParam());
-        break;
-    case Timestamp:
-        addParam(OrqParam(Timestamp, ui->widgetGeneralCfg->timestampValue()));
-        break;
-    case RepeatFrame:
-        addParam(repeatFrameParam(RepeatFrame));
-        break;
-    case Led:
-        addParam(OrqParam(Led, ui->widgetGeneralCfg->ledValue()));
-        break;
-    case Gps:
-        addParam(bound(Gps));
-        break;
-    case DataLogging:
-        addParam(dataLoggingParam());
-        break;
-    case Analog1Threshold:
-    case Temperature0Threshold:
-    case Analog2Threshold:
-    case Temperature1Threshold:
-    case Humidity0Threshold:
-    case Humidity1Threshold:
+    if (thresholdPanel(id))
         addParam(encodeThreshold(id));
-        break;
-    case AnalogCalibration:
-    case TemperatureCalibration:
-        addParam(bound(id));
-        break;
-    case PowerOnTime:
-    case InputBounceTime:
-    case ThresholdCheckPeriod:
-    case VibrationBounceTime:
-    case VibrationDeadTime:
-    case InputDeadTime:
-        addParam(bound(id));
-        break;
-    case SensorsActivation:
+    else if (id == SensorsActivation)
         addParam(encodeSensorsActivation());
-        break;
-    default:
-        break;
-    }
+    else
+        addParam(bound(id));
 }
 
 WdgThresholdCfg *OrqOmnix::thresholdPanel(quint8 id) const
@@ -1136,23 +1008,6 @@ void OrqOmnix::decodeValue(const OrqParam &param)
     // A value of another size than its layout is malformed: what is shown stays.
     bool malformed = false;
     switch (id) {
-    case KeepAlive:
-        malformed = setKeepAliveCode(param) < 0 && !isPlain(param, 1);
-        break;
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case Timestamp:
-        if (!(malformed = !isPlain(param, 1)))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Led:
-        if (!(malformed = !isPlain(param, 1)))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    case RepeatFrame:
-        decodeRepeatFrame(param);
-        break;
     case Analog1Threshold:
     case Temperature0Threshold:
     case Analog2Threshold:

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include "pages/common/OrqPage.h"
 #include "pages/counter/OrqNudra4.h"
 
 namespace Ui {
@@ -20,7 +19,7 @@ class QLineEdit;
 // temperature and humidity sensor, a vibration sensor and a switched sensor supply.
 // One page serves six products that differ by sub-type; the first firmware generation
 // (below 1.0.1) has two inputs and one fixed temperature sensor.
-class OrqOmnix : public OrqPage
+class OrqOmnix : public CounterPage
 {
     Q_OBJECT
 public:
@@ -39,7 +38,6 @@ public:
     quint8 sensorSelectionByte() const { return sensorSelection; }
     const QStringList &currentModeTexts() const { return modeTexts; }
 
-    void getValues() override;
     void setValues(QList<OrqParam> &params) override;
 
     // Codecs of the parameters that carry records or choices.
@@ -54,7 +52,6 @@ public:
 
 public slots:
     void _inputEventModeChanged(const QString &text);
-    void _inputPullChanged(const QString &text);
     void on_SensorSelection_ComboBox_currentIndexChanged(int index);
     void on_pushButton_resetCounter_clicked();
 
@@ -63,17 +60,21 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    void writeOwnParams() override;
+    void writeOwnParam(quint8 id) override;
     void readLiveValues() override;
 
 private:
     bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
     void setupPage(int subType);
     void bindControls();
-    // Parameters of one product, in the order they are written; decoders serve the same.
+    // Parameters of one product (0: sub-type 0, else the sub-type), in the order they are
+    // written; the inputs stand as an Own without id. Decoders serve the same.
+    QList<Standard> order(int variant) const;
+    int writtenVariant() const;
+    QList<quint8> idsOf(int variant) const;
     QList<quint8> writtenIds() const;
     QList<quint8> readIds() const;
-    QList<quint8> variantIds(int variant) const;
-    void encodeParam(quint8 id);
     WdgThresholdCfg *thresholdPanel(quint8 id) const;
     double thresholdScale(quint8 id) const;
     quint8 shownSensorsActivation() const;
@@ -91,7 +92,6 @@ private:
     QList<QWidget *> rowControls(int input) const;
     void hideRow(int input);
     void setAnalogCalibrationRowsVisible(int analog, bool visible);
-    void removeItems(QComboBox *combo, const QStringList &texts);
     void refill(QComboBox *combo, const QStringList &texts);
 
     Ui::OrqOmnix *ui;
@@ -99,12 +99,6 @@ private:
     // The analog thresholds as last read, in their input's unit.
     QMap<quint8, OrqParam> m_analogRead;
     int inputCount = 0;
-    QList<QComboBox *> modeCombos;
-    QList<QComboBox *> pullCombos;
-    QList<QComboBox *> triggerCombos;
-    QList<QLabel *> stateLabels;
-    QList<QLabel *> inputLabels;
-    QList<QLabel *> counterLabels;
     QList<QLineEdit *> counterEdits;
     QStringList modeTexts;
     quint8 sensorPresence = 0;

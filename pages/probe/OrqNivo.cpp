@@ -90,12 +90,11 @@ OrqPage::Setup OrqNivo::setupForm()
     s.lteBranch = false;
     s.pollIntervalMs = PollIntervalMs;
     // Keep alive and timestamp have combos of the page's own; the check period is fixed.
-    Standard timestamp(Standard::Timestamp);
-    timestamp.error = tr("Can't eanble or disable Timestamp");
-    Standard threshold = standardThreshold(LevelThreshold, ui->widget_Threshold,
-                                           tr("Sensor1 (Way 0) Threshold"), Standard::WholeOnly,
-                                           LevelScale, false);
-    threshold.error = tr("Sensor1 (Way 0) Bad threshold configuration");
+    const Standard timestamp =
+        Standard(Standard::Timestamp).withError(tr("Can't eanble or disable Timestamp"));
+    const Standard threshold =
+        standardThreshold(LevelThreshold, ui->widget_Threshold, tr("Sensor1 (Way 0) Threshold"),
+                          LevelScale, false, tr("Sensor1 (Way 0) Bad threshold configuration"));
     s.standard = {
         Standard::KeepAlive,
         Standard::RadioConfiguration,

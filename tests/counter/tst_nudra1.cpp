@@ -31,6 +31,7 @@ private slots:
 
     void registry_data();
     void registry();
+    void repeatUnderEveryTechnology();
     void form();
     void inputByte_data();
     void inputByte();
@@ -198,6 +199,16 @@ void TestNudra1::registry()
         QCOMPARE(page->paramName(22), QStringLiteral("Data logging extend"));
         QVERIFY(page->isParamBuffered(45));
     }
+}
+
+void TestNudra1::repeatUnderEveryTechnology()
+{
+    // The repeat record is shown and written back under Sigfox too.
+    auto page = offline(0x120);
+    load(page.get(), {OrqParam(5, quint8(XEV_TYPE_SIGFOX)), OrqParam(13, hex("0214"), quint8(0))});
+    QCOMPARE(page->currentRadioTechnology(), int(XEV_TYPE_SIGFOX));
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_repeatNb")->value(), 2);
+    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("0214"));
 }
 
 void TestNudra1::form()

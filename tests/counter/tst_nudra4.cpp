@@ -50,6 +50,8 @@ private slots:
     void settings_data();
     void settings();
     void hiZWarning();
+    void repeatByRevision_data();
+    void repeatByRevision();
     void lteSwitchesLoggingRecord();
     void frenchTexts();
 
@@ -528,6 +530,36 @@ void TestNudra4::settings()
     QVERIFY2(w, qPrintable(widget));
     QCOMPARE(w->property(qPrintable(property)), value);
     QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), writtenBack.toHex());
+}
+
+void TestNudra4::repeatByRevision_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("neb");
+    QTest::addColumn<int>("technology");
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<QByteArray>("writtenBack");
+
+    // Before 1.0.6 the repeat record is named only: neither shown nor written.
+    QTest::newRow("1.0.5") << 0x105 << 5 << int(XEV_TYPE_LORAWAN) << 3 << QByteArray("<none>");
+    QTest::newRow("1.0.6") << 0x106 << 5 << int(XEV_TYPE_LORAWAN) << 2 << hex("0214");
+    QTest::newRow("2.0.0 under Sigfox") << 0x200 << 14 << int(XEV_TYPE_SIGFOX) << 2 << hex("0214");
+}
+
+void TestNudra4::repeatByRevision()
+{
+    QFETCH(int, rev);
+    QFETCH(int, neb);
+    QFETCH(int, technology);
+    QFETCH(int, retries);
+    QFETCH(QByteArray, writtenBack);
+
+    auto page = offline(rev, neb);
+    QCOMPARE(page->paramName(13), QStringLiteral("Repeat Unacquitted Frame"));
+    load(page.get(), {OrqParam(5, quint8(technology)), OrqParam(13, hex("0214"), quint8(0))});
+    QCOMPARE(page->currentRadioTechnology(), technology);
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_repeatNb")->value(), retries);
+    QCOMPARE(writtenData(page.get(), 13), writtenBack);
 }
 
 void TestNudra4::hiZWarning()

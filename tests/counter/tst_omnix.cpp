@@ -45,6 +45,8 @@ private slots:
 
     void registry_data();
     void registry();
+    void repeatUnderEveryTechnology_data();
+    void repeatUnderEveryTechnology();
     void inputsBySubtype_data();
     void inputsBySubtype();
     void firstGenerationForm();
@@ -430,6 +432,29 @@ void TestOmnix::registry()
         QVERIFY(page->isParamBuffered(quint8(id)));
     QCOMPARE(page->isParamBuffered(24), rev >= OrqOmnix::SecondGeneration);
     QVERIFY(!page->isParamBuffered(26) && !page->isParamBuffered(5));
+}
+
+void TestOmnix::repeatUnderEveryTechnology_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<int>("rev");
+
+    QTest::newRow("OMNIX 1.0.1") << 0 << 0x101;
+    QTest::newRow("sub-type 1") << 1 << 0x110;
+    QTest::newRow("sub-type 5") << 5 << 0x200;
+}
+
+void TestOmnix::repeatUnderEveryTechnology()
+{
+    QFETCH(int, subType);
+    QFETCH(int, rev);
+
+    // The repeat record is shown and written back under Sigfox too.
+    auto page = offline(subType, rev);
+    load(page.get(), {OrqParam(5, quint8(XEV_TYPE_SIGFOX)), OrqParam(13, hex("0214"), quint8(0))});
+    QCOMPARE(page->currentRadioTechnology(), int(XEV_TYPE_SIGFOX));
+    QCOMPARE(child<QSpinBox>(page.get(), "spinBox_repeatNb")->value(), 2);
+    QCOMPARE(writtenData(page.get(), 13).toHex(), QByteArray("0214"));
 }
 
 void TestOmnix::inputsBySubtype_data()
