@@ -52,7 +52,7 @@ const quint8 Inputs = 0;
 using S = OrqPage::Standard;
 // The parameters the products write, in their order, with a column a product: sub-type 0
 // of the first and of the second generation, then sub-types 1 to 5. 'x': written, 's':
-// written where the radio module switches technology. Own: the page's own parameters.
+// written where the radio module switches technology. Own: the page's inputs; Bound: one of its own parameters.
 struct Written
 {
     S::Kind kind;
@@ -64,29 +64,29 @@ const Written writtenOrder[] = {
     {S::RadioConfiguration, 0, "xxxxxxx"},
     {S::Timestamp, 0, "xxxxxxx"},
     {S::DataLogging, 0, "xxxxxxx"},
-    {S::Own, Analog1Threshold, "xx.xxx."},
-    {S::Own, Analog2Threshold, "....x.."},
+    {S::Bound, Analog1Threshold, "xx.xxx."},
+    {S::Bound, Analog2Threshold, "....x.."},
     {S::RepeatFrame, 0, "xxxxxxx"},
     {S::ThresholdCheckPeriod, ThresholdCheckPeriod, "xx.xxxx"},
-    {S::Own, Temperature0Threshold, "xx.xxx."},
+    {S::Bound, Temperature0Threshold, "xx.xxx."},
     {S::Own, Inputs, "xxxxxxx"},
-    {S::Own, InputBounceTime, "xxxxxxx"},
+    {S::Bound, InputBounceTime, "xxxxxxx"},
     {S::VibrationBounceTime, VibrationBounceTime, "xxxxxxx"},
     {S::VibrationDeadTime, VibrationDeadTime, "xxxxxxx"},
     {S::Led, 0, "xxxxxxx"},
     {S::RadioTechnology, 0, "ssxxxxx"},
-    {S::Own, TemperatureOffset, "x......"},
-    {S::Own, TemperatureCoefficient, "x......"},
+    {S::Bound, TemperatureOffset, "x......"},
+    {S::Bound, TemperatureCoefficient, "x......"},
     {S::Gps, Gps, ".xxxxxx"},
-    {S::Own, InputDeadTime, ".xxxxxx"},
-    {S::Own, Analog2Threshold, ".x....."},
-    {S::Own, Temperature1Threshold, ".x....."},
-    {S::Own, Humidity0Threshold, ".x.xxx."},
-    {S::Own, Humidity1Threshold, ".x....."},
-    {S::Own, SensorsActivation, ".x.xxxx"},
-    {S::Own, TemperatureCalibration, ".x.xxx."},
-    {S::Own, AnalogCalibration, ".x.xxx."},
-    {S::Own, PowerOnTime, ".x.xxx."},
+    {S::Bound, InputDeadTime, ".xxxxxx"},
+    {S::Bound, Analog2Threshold, ".x....."},
+    {S::Bound, Temperature1Threshold, ".x....."},
+    {S::Bound, Humidity0Threshold, ".x.xxx."},
+    {S::Bound, Humidity1Threshold, ".x....."},
+    {S::Bound, SensorsActivation, ".x.xxxx"},
+    {S::Bound, TemperatureCalibration, ".x.xxx."},
+    {S::Bound, AnalogCalibration, ".x.xxx."},
+    {S::Bound, PowerOnTime, ".x.xxx."},
 };
 
 const quint8 InputIds[] = {Input1, Input2, Input3, Input4};
