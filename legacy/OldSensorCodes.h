@@ -14,6 +14,15 @@ class QObject;
 // value.
 namespace OldSensorCodes {
 
+// Where the old temperature sensors keep their flags, thresholds and offset in their
+// configuration image.
+enum ImageByte : int {
+    Flags = 10,
+    LowThreshold = 11,
+    HighThreshold = 13,
+    Offset = 23,
+};
+
 double temperature(quint16 code);
 double humidity(quint16 code);
 // The code of a temperature, truncated toward zero; -1 when it falls outside 16 bits.

@@ -16,18 +16,13 @@
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
 
-using OldSensorCodes::putWord;
-using OldSensorCodes::word;
+using namespace OldSensorCodes;
 
 namespace {
 
 enum : int {
-    Flags = 10,
-    LowThreshold = 11,
-    HighThreshold = 13,
     FirstSendMinute = 15,
     StatementMinutes = 21,
-    Offset = 23,
 };
 
 constexpr quint8 PeriodicBit = 0x08;

@@ -20,17 +20,12 @@
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
 
-using OldSensorCodes::putWord;
-using OldSensorCodes::word;
+using namespace OldSensorCodes;
 
 namespace {
 
 enum : int {
-    Flags = 10,
-    LowThreshold = 11,
-    HighThreshold = 13,
     StatementLow = 21, // outside the comfort zone; its first number follows
-    Offset = 23,
     Delta = 24,
     SamplingLow = 25,  // the first number follows
     // Identity answer.
