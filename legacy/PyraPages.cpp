@@ -948,8 +948,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
         image[26] = quint8(code);
         image[25] = quint8(channel / 256);
         image[24] = quint8(channel & 255);
-        if (code >= 9)
-            image[10] |= 0x20;
+        image[10] |= Wdradio::compatibilityBit(code);
         return QString();
     };
     m_cycle->enable(page, enable);
