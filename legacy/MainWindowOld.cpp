@@ -55,6 +55,7 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     connect(m_timeoutTimer, &QTimer::timeout, this, &MainWindowOld::InCaseOfTimeout);
     m_hid = new Hid(this, &m_device, &m_busy);
     m_cycle = new OldPageCycle(this);
+    connectPyraPages();
     m_tenzo = new OldTenzoPage(this, OldTenzoPage::Generation::Tenzo);
     m_tenzoR20 = new OldTenzoPage(this, OldTenzoPage::Generation::TenzoR20);
     m_zentaR10 = new OldZentaR10Page(this);

@@ -97,35 +97,13 @@ public slots:
     void EnablePageORQ_SEROLW_r00(bool enable);
 
 private slots:
-    void on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index);
-    void on_checkBox_envoi_T1_PYRA_clicked(bool checked);
-    void on_checkBox_envoi_T2_PYRA_clicked(bool checked);
-    void on_checkBox_envoi_T3_PYRA_clicked(bool checked);
-    void on_doubleSpinBox_Seuil_bas_PYRA_valueChanged(double arg1);
-    void on_doubleSpinBox_Seuil_haut_PYRA_valueChanged(double arg1);
     void on_horizontalSlider_Type_releve_PYRA_valueChanged(int value);
     void on_comboBox_heures_releve_PYRA_currentIndexChanged(int index);
-    void on_pushButton_Configurer_PYRA_clicked();
 
-    void on_comboBox_Periode_mesure_PYRA_r20_currentIndexChanged(int index);
-    void on_checkBox_envoi_T1_PYRA_r20_clicked(bool checked);
-    void on_checkBox_envoi_T2_PYRA_r20_clicked(bool checked);
-    void on_checkBox_envoi_T3_PYRA_r20_clicked(bool checked);
-    void on_doubleSpinBox_Seuil_bas_PYRA_r20_valueChanged(double arg1);
-    void on_doubleSpinBox_Seuil_haut_PYRA_r20_valueChanged(double arg1);
     void on_comboBox_heures_releve_PYRA_r20_currentIndexChanged(int index);
-    void on_pushButton_Configurer_PYRA_r20_clicked();
 
-    void on_comboBox_Periode_mesure_PYRA2D_r10_currentIndexChanged(int index);
-    void on_checkBox_envoi_T1_PYRA2D_r10_clicked(bool checked);
-    void on_checkBox_envoi_T2_PYRA2D_r10_clicked(bool checked);
-    void on_checkBox_envoi_T3_PYRA2D_r10_clicked(bool checked);
     void on_comboBox_heures_releve_PYRA2D_r10_currentIndexChanged(int index);
     void on_comboBox_minutes_releve_PYRA2D_r10_currentIndexChanged(int index);
-    void on_doubleSpinBox_Seuil_bas_S1_PYRA2D_r10_valueChanged(double arg1);
-    void on_doubleSpinBox_Seuil_bas_S2_PYRA2D_r10_valueChanged(double arg1);
-    void on_doubleSpinBox_Seuil_haut_S1_PYRA2D_r10_valueChanged(double arg1);
-    void on_doubleSpinBox_Seuil_haut_S2_PYRA2D_r10_valueChanged(double arg1);
     void on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index);
     void on_pushButton_Configurer_PYRA2D_r10_clicked();
 
@@ -159,6 +137,8 @@ private:
     void initPagePYRA_868();
     void TemperatureMeasurementPYRA2D_r10();
     PyraPagesState *pyra();
+    // What the temperature pages' controls follow on their own.
+    void connectPyraPages();
 
     bool devicePresent() const;
     static hid_device_ *openListed(quint32 productId);

@@ -42,9 +42,6 @@ enum Tab : int { SlaveTab = 0, MasterTab = 1, MirrorTab = 2 };
 constexpr int Reports = 3;
 constexpr int Complete = OldHidFrame::OutputReportSize * Reports;
 constexpr quint8 SlaveInputs = 0xDD;
-constexpr quint8 CompatibilityBit = 0x20;
-// Codes 9 and up are the 868 MHz panel's compatibility rates.
-constexpr int FirstCompatibilityCode = 9;
 constexpr int RestoreProgressMs = 30;
 
 // Factory radio of the master and mirror panels: 9600 bit/s (index 4 on LoRa), channel 160.
@@ -279,16 +276,14 @@ QString OldDigitalIoPage::encode(quint8 *image)
         OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
         image[ModemAddress] = m_slaveModem.value();
         image[Timeout] = m_slaveTimeout.value();
-        if (radio(m_slavePanel) >= FirstCompatibilityCode)
-            image[Mode] |= CompatibilityBit;
+        image[Mode] |= Wdradio::compatibilityBit(radio(m_slavePanel));
         break;
     case MasterTab: {
         image[Mode] = 1;
         period = m_period->value();
         image[Hours] = period.hours;
         image[Minutes] = period.minutes;
-        if (radio(m_masterPanel) >= FirstCompatibilityCode)
-            image[Mode] |= CompatibilityBit;
+        image[Mode] |= Wdradio::compatibilityBit(radio(m_masterPanel));
         image[RemoteAddress] = m_masterRemote.value();
         image[ModemAddress] = m_masterModem.value();
         image[Timeout] = m_masterTimeout.value();

@@ -355,8 +355,6 @@ enum : int {
 constexpr int SlaveTab = 0;
 constexpr int MasterTab = 1;
 constexpr quint8 SlaveInputs = 0xDD;
-constexpr quint8 CompatibilityBit = 0x20;
-constexpr int FirstCompatibilityCode = 9;
 
 struct FactoryRadio
 {
@@ -375,8 +373,7 @@ void putRadio(quint8 *image, const Wdradio *radio)
     image[RadioCode] = quint8(code);
     image[Channel + 1] = quint8(channel >> 8);
     image[Channel] = quint8(channel & 0xFF);
-    if (code >= FirstCompatibilityCode)
-        image[Options] |= CompatibilityBit;
+    image[Options] |= Wdradio::compatibilityBit(code);
 }
 
 } // namespace

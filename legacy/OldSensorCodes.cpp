@@ -1,5 +1,6 @@
 #include "legacy/OldSensorCodes.h"
 
+#include <QDoubleSpinBox>
 #include <QLCDNumber>
 
 #include <cmath>
@@ -29,6 +30,29 @@ void display(QLCDNumber *lcd, double value)
         ++digits;
     lcd->setDigitCount(digits);
     lcd->display(value);
+}
+
+int temperatureCode(const OldHeldValue &held)
+{
+    return held.kept() ? held.raw : temperatureCode(held.spin->value());
+}
+
+void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeldValue &low,
+                    OldHeldValue &high)
+{
+    // Both shown before either is held: the second one moves the first one's bounds.
+    high.spin->setValue(temperature(word(image, highByte)));
+    low.spin->setValue(temperature(word(image, lowByte)));
+    high.hold(word(image, highByte));
+    low.hold(word(image, lowByte));
+}
+
+void coupleThresholds(QDoubleSpinBox *low, QDoubleSpinBox *high, QObject *context)
+{
+    QObject::connect(low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), context,
+                     [high](double v) { high->setMinimum(v + 2.0); });
+    QObject::connect(high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), context,
+                     [low](double v) { low->setMaximum(v - 2.0); });
 }
 
 } // namespace OldSensorCodes

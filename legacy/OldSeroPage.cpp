@@ -20,9 +20,12 @@
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldEditWatch.h"
+#include "legacy/OldSerialChoices.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 #include "link/LogCategories.h"
+
+using namespace OldSerialChoices;
 
 namespace {
 
@@ -82,11 +85,6 @@ constexpr int MasterTab = 0;
 constexpr int SlaveTab = 1;
 constexpr int BridgeTab = 2;
 
-const QStringList BaudItems{"4800", "9600", "19200", "38400", "57600", "115200"};
-const QStringList DataBitItems{"7 bits", "8 bits"};
-const QStringList ParityItems{"Odd parity", "Even parity", "No parity"};
-const QStringList StopBitItems{"1 stop bit", "2 stop bits"};
-const QStringList FunctionItems{"Read Holding Registers (0x03)", "Read Inputs Registers (0x04)"};
 constexpr int EightBits = 1;
 constexpr int NoParity = 2;
 constexpr int OneStopBit = 0;

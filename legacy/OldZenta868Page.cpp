@@ -36,9 +36,6 @@ enum : int {
 
 constexpr int Reports = 4;
 constexpr quint8 Master = 1;
-constexpr quint8 CompatibilityBit = 0x20;
-// Codes 9 and up are the radio panel's compatibility rates.
-constexpr int FirstCompatibilityCode = 9;
 // Sensor codes per degree Celsius.
 constexpr int OffsetSteps = 373;
 constexpr int MasterTab = 1;
@@ -226,7 +223,6 @@ QString OldZenta868Page::encode(quint8 *image)
     const int code = radio->radioCode();
     image[RadioCode] = quint8(code);
     putWord(image, Channel, quint16(radio->channel()));
-    if (code >= FirstCompatibilityCode)
-        image[Mode] |= CompatibilityBit;
+    image[Mode] |= Wdradio::compatibilityBit(code);
     return QString();
 }

@@ -16,18 +16,13 @@
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
 
-using OldSensorCodes::putWord;
-using OldSensorCodes::word;
+using namespace OldSensorCodes;
 
 namespace {
 
 enum : int {
-    Flags = 10,
-    LowThreshold = 11,
-    HighThreshold = 13,
     FirstSendMinute = 15,
     StatementMinutes = 21,
-    Offset = 23,
 };
 
 constexpr quint8 PeriodicBit = 0x08;
@@ -62,12 +57,8 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : QObject(window), m_win
     m_heldHigh.spin = f->doubleSpinBox_Seuil_haut_ZENTA_r10;
     m_heldOffset.spin = f->doubleSpinBox_Offset_ZENTA_r10;
 
-    QDoubleSpinBox *low = f->doubleSpinBox_Seuil_bas_ZENTA_r10;
-    QDoubleSpinBox *high = f->doubleSpinBox_Seuil_haut_ZENTA_r10;
-    connect(low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [high](double v) { high->setMinimum(v + 2.0); });
-    connect(high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [low](double v) { low->setMaximum(v - 2.0); });
+    OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r10, f->doubleSpinBox_Seuil_haut_ZENTA_r10,
+                                     this);
     connect(f->pushButton_Configurer_ZENTA_r10, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
     m_page.page = f->page_ORQ_ZENTA_r10;
@@ -112,16 +103,13 @@ void OldZentaR10Page::decode(const quint8 *image)
     Ui::MainWindowOld *f = m_window->form();
     const quint8 flags = image[Flags];
     m_sendTimes->decode(image);
-    f->doubleSpinBox_Seuil_haut_ZENTA_r10->setValue(OldSensorCodes::temperature(word(image, HighThreshold)));
-    f->doubleSpinBox_Seuil_bas_ZENTA_r10->setValue(OldSensorCodes::temperature(word(image, LowThreshold)));
+    OldSensorCodes::showThresholds(image, LowThreshold, HighThreshold, m_heldLow, m_heldHigh);
     const bool everyDay = flags & 0x80;
     f->radioButton_Tous_les_5_jours_ZENTA_r10->setChecked(everyDay);
     f->radioButton_Tous_les_jours_ZENTA_r10->setChecked(!everyDay);
     f->toolBox_Type_releve_ZENTA_r10->setCurrentWidget((flags & PeriodicBit) ? f->page_periodique_ZENTA_r10
                                                                              : f->page_depassement_seuil_ZENTA_r10);
     f->doubleSpinBox_Offset_ZENTA_r10->setValue(qint8(image[Offset]) / double(OffsetSteps));
-    m_heldHigh.hold(word(image, HighThreshold));
-    m_heldLow.hold(word(image, LowThreshold));
     m_heldOffset.hold(qint8(image[Offset]));
 }
 
@@ -159,12 +147,8 @@ QString OldZentaR10Page::encode(quint8 *image)
         if (errors & listed & (1 << bit))
             lines += QString::fromUtf8(ErrorLines[bit]);
     }
-    int low = m_heldLow.raw;
-    int high = m_heldHigh.raw;
-    if (!m_heldLow.kept())
-        low = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_bas_ZENTA_r10->value());
-    if (!m_heldHigh.kept())
-        high = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_haut_ZENTA_r10->value());
+    const int low = OldSensorCodes::temperatureCode(m_heldLow);
+    const int high = OldSensorCodes::temperatureCode(m_heldHigh);
     if (low < 0 || high < 0) {
         lines += QStringLiteral("\tThreshold out of the sensor's range.\n");
         refused = true;

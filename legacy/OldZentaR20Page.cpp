@@ -20,17 +20,12 @@
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
 
-using OldSensorCodes::putWord;
-using OldSensorCodes::word;
+using namespace OldSensorCodes;
 
 namespace {
 
 enum : int {
-    Flags = 10,
-    LowThreshold = 11,
-    HighThreshold = 13,
     StatementLow = 21, // outside the comfort zone; its first number follows
-    Offset = 23,
     Delta = 24,
     SamplingLow = 25,  // the first number follows
     // Identity answer.
@@ -68,12 +63,8 @@ OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : QObject(window), m_win
     m_heldOffset.spin = f->doubleSpinBox_Offset_ZENTA_r20;
     m_heldDelta.spin = f->doubleSpinBox_delta_ZENTA_r20;
 
-    QDoubleSpinBox *low = f->doubleSpinBox_Seuil_bas_ZENTA_r20;
-    QDoubleSpinBox *high = f->doubleSpinBox_Seuil_haut_ZENTA_r20;
-    connect(low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [high](double v) { high->setMinimum(v + 2.0); });
-    connect(high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [low](double v) { low->setMaximum(v - 2.0); });
+    OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r20, f->doubleSpinBox_Seuil_haut_ZENTA_r20,
+                                     this);
     connect(f->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, &OldZentaR20Page::showMode);
     connect(f->pushButton_Configurer_ZENTA_r20, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
     for (QLabel *label : {f->label_17, f->label_ZENTA_r20_Title})
@@ -230,11 +221,8 @@ void OldZentaR20Page::decode(const quint8 *image)
     const bool fourDays = flags & EveryFourDaysBit;
     f->radioButton_Tous_les_5_jours_ZENTA_r20->setChecked(fourDays);
     f->radioButton_Tous_les_jours_ZENTA_r20->setChecked(!fourDays);
-    f->doubleSpinBox_Seuil_haut_ZENTA_r20->setValue(OldSensorCodes::temperature(word(image, HighThreshold)));
-    f->doubleSpinBox_Seuil_bas_ZENTA_r20->setValue(OldSensorCodes::temperature(word(image, LowThreshold)));
+    OldSensorCodes::showThresholds(image, LowThreshold, HighThreshold, m_heldLow, m_heldHigh);
     f->doubleSpinBox_Offset_ZENTA_r20->setValue(qint8(image[Offset]) / 10.0);
-    m_heldHigh.hold(word(image, HighThreshold));
-    m_heldLow.hold(word(image, LowThreshold));
     m_heldOffset.hold(qint8(image[Offset]));
     f->groupBox_LW_Pairing_ZENTA_r20_2->setVisible(m_radio == Radio::LoRaWan);
     if (m_radio == Radio::LoRaWan) {
@@ -287,12 +275,8 @@ QString OldZentaR20Page::encode(quint8 *image)
         image[Delta] = quint8(m_heldDelta.kept() ? m_heldDelta.raw
                                                  : qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255));
     }
-    int low = m_heldLow.raw;
-    int high = m_heldHigh.raw;
-    if (!m_heldLow.kept())
-        low = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_bas_ZENTA_r20->value());
-    if (!m_heldHigh.kept())
-        high = OldSensorCodes::temperatureCode(f->doubleSpinBox_Seuil_haut_ZENTA_r20->value());
+    const int low = OldSensorCodes::temperatureCode(m_heldLow);
+    const int high = OldSensorCodes::temperatureCode(m_heldHigh);
     if (low < 0 || high < 0)
         return QStringLiteral("INVALID CONFIGURATION.\r\n\r\nThreshold out of the sensor's range.");
 

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldSensorCodes.h"
 #include "legacy/SendTimeChoices.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
@@ -123,6 +124,16 @@ void followBox(const SendTimes &w, int n, bool checked)
     }
     hours->setEnabled(checked);
     minutes->setEnabled(checked);
+}
+
+// The send-time lists follow the period, and each time its box.
+void connectSendTimes(const SendTimes &w, QObject *context)
+{
+    QObject::connect(w.period, QOverload<int>::of(&QComboBox::currentIndexChanged), context,
+                     [combos = w.combos](int index) { SendTimeChoices::refill(combos, index); });
+    for (int n = 0; n < 3; ++n)
+        QObject::connect(w.boxes[size_t(n)], &QCheckBox::clicked, context,
+                         [w, n](bool checked) { followBox(w, n, checked); });
 }
 
 void loadSendTimes(const SendTimes &w, const quint8 *image)
@@ -523,36 +534,6 @@ void MainWindowOld::EnablePagePYRA(bool enable)
     on_horizontalSlider_Type_releve_PYRA_valueChanged(ui->horizontalSlider_Type_releve_PYRA->value());
 }
 
-void MainWindowOld::on_comboBox_Periode_mesure_PYRA_currentIndexChanged(int index)
-{
-    SendTimeChoices::refill(pyraWidgets(ui).times.combos, index);
-}
-
-void MainWindowOld::on_checkBox_envoi_T1_PYRA_clicked(bool checked)
-{
-    followBox(pyraWidgets(ui).times, 0, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T2_PYRA_clicked(bool checked)
-{
-    followBox(pyraWidgets(ui).times, 1, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T3_PYRA_clicked(bool checked)
-{
-    followBox(pyraWidgets(ui).times, 2, checked);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_bas_PYRA_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_haut_PYRA->setMinimum(arg1 + 2.0);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_haut_PYRA_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_bas_PYRA->setMaximum(arg1 - 2.0);
-}
-
 void MainWindowOld::on_horizontalSlider_Type_releve_PYRA_valueChanged(int value)
 {
     if (value == 0) {
@@ -571,11 +552,6 @@ void MainWindowOld::on_comboBox_heures_releve_PYRA_currentIndexChanged(int index
         ui->comboBox_minutes_releve_PYRA->setItemText(1, index == 1 ? Unset : QStringLiteral("00"));
 }
 
-void MainWindowOld::on_pushButton_Configurer_PYRA_clicked()
-{
-    m_cycle->write();
-}
-
 void MainWindowOld::initPagePYRA_r20()
 {
     setUpPyra(pyraR20Widgets(ui), pyra());
@@ -590,47 +566,12 @@ void MainWindowOld::EnablePagePYRA_r20(bool enable)
         ui->lcdNumber_Temperature_PYRA_r20->setEnabled(true);
 }
 
-void MainWindowOld::on_comboBox_Periode_mesure_PYRA_r20_currentIndexChanged(int index)
-{
-    SendTimeChoices::refill(pyraR20Widgets(ui).times.combos, index);
-}
-
-void MainWindowOld::on_checkBox_envoi_T1_PYRA_r20_clicked(bool checked)
-{
-    followBox(pyraR20Widgets(ui).times, 0, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T2_PYRA_r20_clicked(bool checked)
-{
-    followBox(pyraR20Widgets(ui).times, 1, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T3_PYRA_r20_clicked(bool checked)
-{
-    followBox(pyraR20Widgets(ui).times, 2, checked);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_bas_PYRA_r20_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_haut_PYRA_r20->setMinimum(arg1 + 2.0);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_haut_PYRA_r20_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_bas_PYRA_r20->setMaximum(arg1 - 2.0);
-}
-
 void MainWindowOld::on_comboBox_heures_releve_PYRA_r20_currentIndexChanged(int index)
 {
     QComboBox *minutes = ui->comboBox_minutes_releve_PYRA_r20;
     const QStringList texts{index == 1 ? Unset : QStringLiteral("00"), "10", "20", "30", "40", "50"};
     for (int i = 0; i < texts.size() && i + 1 < minutes->count(); ++i)
         minutes->setItemText(i + 1, texts.at(i));
-}
-
-void MainWindowOld::on_pushButton_Configurer_PYRA_r20_clicked()
-{
-    m_cycle->write();
 }
 
 // ----------------------------------------------------------------- PYRA2D_r10
@@ -724,7 +665,8 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
         PyraPagesState *s = pyra();
         s->options = image[29];
         f->comboBox_Periode_mesure_PYRA2D_r10->setCurrentIndex((image[10] & 3) + 1);
-        on_comboBox_Periode_mesure_PYRA2D_r10_currentIndexChanged(f->comboBox_Periode_mesure_PYRA2D_r10->currentIndex());
+        // Also when the index did not change: the send-time lists follow the period.
+        SendTimeChoices::refill(pyra2dSendTimes(f).combos, f->comboBox_Periode_mesure_PYRA2D_r10->currentIndex());
         s->high.load(signed16(image, 13));
         s->low.load(signed16(image, 11));
         s->high2.load(signed16(image, 17));
@@ -847,26 +789,6 @@ void MainWindowOld::TemperatureMeasurementPYRA2D_r10()
     m_cycle->measure();
 }
 
-void MainWindowOld::on_comboBox_Periode_mesure_PYRA2D_r10_currentIndexChanged(int index)
-{
-    SendTimeChoices::refill(pyra2dSendTimes(ui).combos, index);
-}
-
-void MainWindowOld::on_checkBox_envoi_T1_PYRA2D_r10_clicked(bool checked)
-{
-    followBox(pyra2dSendTimes(ui), 0, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T2_PYRA2D_r10_clicked(bool checked)
-{
-    followBox(pyra2dSendTimes(ui), 1, checked);
-}
-
-void MainWindowOld::on_checkBox_envoi_T3_PYRA2D_r10_clicked(bool checked)
-{
-    followBox(pyra2dSendTimes(ui), 2, checked);
-}
-
 // Whole hours with 00 minutes, or 0 hours with 10, 20 or 30 minutes. A combo set
 // to the index it has signals nothing, so each slot runs once per change.
 void MainWindowOld::on_comboBox_heures_releve_PYRA2D_r10_currentIndexChanged(int index)
@@ -891,26 +813,6 @@ void MainWindowOld::on_comboBox_minutes_releve_PYRA2D_r10_currentIndexChanged(in
         ui->comboBox_heures_releve_PYRA2D_r10->setCurrentIndex(1);
         ui->comboBox_minutes_releve_PYRA2D_r10->setCurrentIndex(index);
     }
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_bas_S1_PYRA2D_r10_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10->setMinimum(arg1 + 2.0);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_bas_S2_PYRA2D_r10_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10->setMinimum(arg1 + 2.0);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_haut_S1_PYRA2D_r10_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10->setMaximum(arg1 - 2.0);
-}
-
-void MainWindowOld::on_doubleSpinBox_Seuil_haut_S2_PYRA2D_r10_valueChanged(double arg1)
-{
-    ui->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10->setMaximum(arg1 - 2.0);
 }
 
 void MainWindowOld::on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index)
@@ -949,6 +851,20 @@ void MainWindowOld::on_pushButton_Configurer_PYRA2D_r10_clicked()
     m_cycle->write();
     // Whatever the write gave, refused included.
     TemperatureMeasurementPYRA2D_r10();
+}
+
+void MainWindowOld::connectPyraPages()
+{
+    for (const PyraWidgets &w : {pyraWidgets(ui), pyraR20Widgets(ui)}) {
+        connectSendTimes(w.times, this);
+        OldSensorCodes::coupleThresholds(w.low, w.high, this);
+        connect(w.writeButton, &QPushButton::clicked, m_cycle, &OldPageCycle::write);
+    }
+    connectSendTimes(pyra2dSendTimes(ui), this);
+    OldSensorCodes::coupleThresholds(ui->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10,
+                                     ui->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, this);
+    OldSensorCodes::coupleThresholds(ui->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10,
+                                     ui->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, this);
 }
 
 // ------------------------------------------------------------------- PYRA_868
@@ -1032,8 +948,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
         image[26] = quint8(code);
         image[25] = quint8(channel / 256);
         image[24] = quint8(channel & 255);
-        if (code >= 9)
-            image[10] |= 0x20;
+        image[10] |= Wdradio::compatibilityBit(code);
         return QString();
     };
     m_cycle->enable(page, enable);

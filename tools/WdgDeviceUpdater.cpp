@@ -280,22 +280,14 @@ quint32 WdgDeviceUpdater::descriptorKind(quint32 target) const
     return KindUnknown;
 }
 
-void WdgDeviceUpdater::connectJob(QObject *job, bool mainMicro)
+void WdgDeviceUpdater::connectJob(FirmwareJob *job, bool mainMicro)
 {
-    if (auto *x = qobject_cast<Update *>(job)) {
-        connect(x, &Update::printDialog, this, &WdgDeviceUpdater::log);
-        connect(x, &Update::updateProgressBar, ui->progressBar, &QProgressBar::setValue);
-        connect(x, &Update::updateDone, this,
-                mainMicro ? &WdgDeviceUpdater::_endUpdateOrq : &WdgDeviceUpdater::_endUpdateNebBle);
-        connect(x, &Update::updateAbort, this,
-                mainMicro ? &WdgDeviceUpdater::_abortUpdateOrq
-                          : &WdgDeviceUpdater::_abortUpdateNebBle);
-    } else if (auto *y = qobject_cast<YmodemUpdate *>(job)) {
-        connect(y, &YmodemUpdate::printDialog, this, &WdgDeviceUpdater::log);
-        connect(y, &YmodemUpdate::updateProgressBar, ui->progressBar, &QProgressBar::setValue);
-        connect(y, &YmodemUpdate::updateDone, this, &WdgDeviceUpdater::_endUpdateOrq);
-        connect(y, &YmodemUpdate::updateAbort, this, &WdgDeviceUpdater::_abortUpdateOrq);
-    }
+    connect(job, &FirmwareJob::printDialog, this, &WdgDeviceUpdater::log);
+    connect(job, &FirmwareJob::updateProgressBar, ui->progressBar, &QProgressBar::setValue);
+    connect(job, &FirmwareJob::updateDone, this,
+            mainMicro ? &WdgDeviceUpdater::_endUpdateOrq : &WdgDeviceUpdater::_endUpdateNebBle);
+    connect(job, &FirmwareJob::updateAbort, this,
+            mainMicro ? &WdgDeviceUpdater::_abortUpdateOrq : &WdgDeviceUpdater::_abortUpdateNebBle);
 }
 
 void WdgDeviceUpdater::runJob(QObject *job, bool force)

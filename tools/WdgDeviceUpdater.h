@@ -10,6 +10,7 @@
 #include "device/OrqObject.h"
 
 class Comm;
+class FirmwareJob;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,7 +84,7 @@ private:
     // Stop icon (running) or play icon on the start button of `target`; the other
     // rows' start buttons are disabled while it runs and enabled after.
     void showRunning(quint32 target, bool running);
-    void connectJob(QObject *job, bool mainMicro);
+    void connectJob(FirmwareJob *job, bool mainMicro);
     void runJob(QObject *job, bool force);
     void releaseJobs();
     // The reopen check of the start and end slots, which tell when it fails. False

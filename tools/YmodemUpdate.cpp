@@ -45,7 +45,7 @@ quint16 crc16(const QByteArray &data)
 }
 
 YmodemUpdate::YmodemUpdate(Comm *link, const QString &path)
-    : QObject(nullptr),
+    : FirmwareJob(nullptr),
       m_path(path),
       m_link(link),
       m_blockSize(link && link->linkType() == Comm::LinkUsb ? LargeBlock : SmallBlock)

@@ -2,33 +2,25 @@
 #define YMODEMUPDATE_H
 
 #include <QFile>
-#include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include "tools/FirmwareJob.h"
 
 class Comm;
 
 // Sends one ".sfb" firmware image to a bootloader of kind 2 by YMODEM with
-// CRC-16, over the device link. run() is synchronous and emits updateDone or
-// updateAbort as its very last act, so a receiver may delete the job there.
-class YmodemUpdate : public QObject
+// CRC-16, over the device link.
+class YmodemUpdate : public FirmwareJob
 {
     Q_OBJECT
 public:
     YmodemUpdate(Comm *link, const QString &path);
 
-    // Opens and checks the file, so that a device is only sent to its bootloader
-    // for a file that can be sent. A failure ends the job as run would:
-    // updateAbort is its last act.
-    bool prepare();
+    // Opens and checks the file.
+    bool prepare() override;
     // force: switch the link to 115200 baud even when it is not a wired link.
     void run(bool force);
-
-signals:
-    void printDialog(const QString &text);
-    void updateProgressBar(int value);
-    void updateDone();
-    void updateAbort();
 
 private:
     bool openImage();

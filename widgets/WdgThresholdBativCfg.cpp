@@ -7,19 +7,6 @@
 
 #include <cmath>
 
-class WdgThresholdBativCfg::Loading
-{
-public:
-    explicit Loading(WdgThresholdBativCfg *panel) : m_limits(*panel->m_limits)
-    {
-        m_limits.beginLoading();
-    }
-    ~Loading() { m_limits.endLoading(); }
-
-private:
-    ThresholdLimits &m_limits;
-};
-
 namespace {
 const int kMaxNibble = BativThresholdRecord::MaxNibble;
 const int kFastLimit = 30; // minutes
@@ -28,7 +15,7 @@ const int kFastFloor = 4;  // minutes
 } // namespace
 
 WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
-    : QWidget(parent), ui(new Ui::WdgThresholdBativCfg)
+    : ThresholdPanel(parent), ui(new Ui::WdgThresholdBativCfg)
 {
     ui->setupUi(this);
     m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
@@ -63,28 +50,6 @@ WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
 WdgThresholdBativCfg::~WdgThresholdBativCfg()
 {
     delete ui;
-}
-
-// ---- Configuration -------------------------------------------------------------
-
-void WdgThresholdBativCfg::setDecimals(int n)
-{
-    m_limits->setDecimals(n);
-}
-
-void WdgThresholdBativCfg::setRange(double min, double max)
-{
-    m_limits->setRange(min, max);
-}
-
-void WdgThresholdBativCfg::setStep(double s)
-{
-    m_limits->setStep(s);
-}
-
-void WdgThresholdBativCfg::setUnit(const QString &unit)
-{
-    m_limits->setUnit(unit);
 }
 
 // ---- Values in -----------------------------------------------------------------

@@ -1,12 +1,8 @@
 #ifndef WDGTHRESHOLDBATIVCFG_H
 #define WDGTHRESHOLDBATIVCFG_H
 
-#include <QWidget>
-
-#include <memory>
-
-#include "widgets/ThresholdLimits.h"
 #include "widgets/BativThresholdRecord.h"
+#include "widgets/ThresholdPanel.h"
 
 namespace Ui {
 class WdgThresholdBativCfg;
@@ -21,17 +17,12 @@ class WdgThresholdBativCfg;
 //
 // Values the controls cannot show exactly are kept as read and written back until
 // the user changes them, as in WdgThresholdCfg.
-class WdgThresholdBativCfg : public QWidget
+class WdgThresholdBativCfg : public ThresholdPanel
 {
     Q_OBJECT
 public:
     explicit WdgThresholdBativCfg(QWidget *parent = nullptr);
     ~WdgThresholdBativCfg() override;
-
-    void setDecimals(int n);
-    void setRange(double min, double max);
-    void setStep(double s);
-    void setUnit(const QString &unit);
 
     // 0 when taken; limits beyond the range widen it; contradicting limits give -1
     // and are kept for writing back.
@@ -67,8 +58,6 @@ private:
         int sampling = 0;
         int period = 0;
     };
-    class Loading;
-
     void on_fast_sampling_value_changed(int value);
     void on_avgSampling_value_changed(int value);
     void on_avgPeriod_value_changed(int value);
@@ -77,7 +66,6 @@ private:
     void editedTx();
 
     Ui::WdgThresholdBativCfg *ui;
-    std::unique_ptr<ThresholdLimits> m_limits;
     HeldTx m_heldTx;
     // A fast period read while the threshold is off: no control shows it.
     ThresholdLimits::Held m_fastWhileOff;

@@ -8,19 +8,7 @@
 
 #include <cmath>
 
-// Marks setter calls that copy device values in, so that the value changes they
-// cause are not taken for the user's edits.
-class WdgThresholdCfg::Loading
-{
-public:
-    explicit Loading(WdgThresholdCfg *panel) : m_limits(*panel->m_limits) { m_limits.beginLoading(); }
-    ~Loading() { m_limits.endLoading(); }
-
-private:
-    ThresholdLimits &m_limits;
-};
-
-WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgThresholdCfg)
+WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(new Ui::WdgThresholdCfg)
 {
     ui->setupUi(this);
     m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
@@ -76,26 +64,6 @@ WdgThresholdCfg::~WdgThresholdCfg()
 }
 
 // ---- Configuration -------------------------------------------------------------
-
-void WdgThresholdCfg::setDecimals(int n)
-{
-    m_limits->setDecimals(n);
-}
-
-void WdgThresholdCfg::setRange(double min, double max)
-{
-    m_limits->setRange(min, max);
-}
-
-void WdgThresholdCfg::setStep(double s)
-{
-    m_limits->setStep(s);
-}
-
-void WdgThresholdCfg::setUnit(const QString &unit)
-{
-    m_limits->setUnit(unit);
-}
 
 void WdgThresholdCfg::setTitle(const QString &title)
 {

@@ -1,11 +1,7 @@
 #ifndef WDGTHRESHOLDCFG_H
 #define WDGTHRESHOLDCFG_H
 
-#include <QWidget>
-
-#include <memory>
-
-#include "widgets/ThresholdLimits.h"
+#include "widgets/ThresholdPanel.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/ThresholdRecordExt.h"
 
@@ -24,18 +20,13 @@ class WdgThresholdCfg;
 // given back by the getters until that control changes, so a read followed by an
 // apply without edits writes back what was read. A mark under the group names
 // what is written but not shown.
-class WdgThresholdCfg : public QWidget
+class WdgThresholdCfg : public ThresholdPanel
 {
     Q_OBJECT
 public:
     explicit WdgThresholdCfg(QWidget *parent = nullptr);
     ~WdgThresholdCfg() override;
 
-    // Configuration, in this order: decimals, range, step, unit.
-    void setDecimals(int n);
-    void setRange(double min, double max);
-    void setStep(double s);
-    void setUnit(const QString &unit);
     void setTitle(const QString &title);
     void setExtended(bool on);
     void hideDuration();
@@ -96,8 +87,6 @@ public slots:
     void on_checkBox_Delta_clicked();
 
 private:
-    class Loading;
-
     void on_fast_sampling_value_changed(int value);
     void edited(ThresholdLimits::Held &held);
     void updateKeptMark();
@@ -107,7 +96,6 @@ private:
     void dropReadRecord();
 
     Ui::WdgThresholdCfg *ui;
-    std::unique_ptr<ThresholdLimits> m_limits;
     bool extended = false;
     ThresholdLimits::Held m_heldFast;
     ThresholdLimits::Held m_heldDeadTime;

@@ -59,36 +59,6 @@ void wdgOutCalendar::setOutputs(const OutCalendarEntry *entries, int count, bool
     }
 }
 
-void wdgOutCalendar::setProgramDays(int index, quint8 mask)
-{
-    if (validIndex(index))
-        m_programs[index].days = m_given[index].days = mask;
-}
-
-void wdgOutCalendar::setProgramStart(int index, quint16 minutes)
-{
-    if (validIndex(index))
-        m_programs[index].start = m_given[index].start = minutes;
-}
-
-void wdgOutCalendar::setProgramStop(int index, quint16 minutes)
-{
-    if (validIndex(index))
-        m_programs[index].stop = m_given[index].stop = minutes;
-}
-
-void wdgOutCalendar::setProgramState1(int index, quint8 state)
-{
-    if (validIndex(index))
-        m_programs[index].state1 = m_given[index].state1 = state;
-}
-
-void wdgOutCalendar::setProgramState2(int index, quint8 state)
-{
-    if (validIndex(index))
-        m_programs[index].state2 = m_given[index].state2 = state;
-}
-
 void wdgOutCalendar::showProgram()
 {
     const int number = ui->spinBox_prgmID->value();

@@ -56,11 +56,11 @@ public:
                     const QString &state1Title, const QString &state2Title);
 
     // Indexes 0..6; another index is ignored.
-    void setProgramDays(int index, quint8 mask);
-    void setProgramStart(int index, quint16 minutes);
-    void setProgramStop(int index, quint16 minutes);
-    void setProgramState1(int index, quint8 state);
-    void setProgramState2(int index, quint8 state);
+    void setProgramDays(int index, quint8 mask) { give(index, &OutCalendarProgram::days, mask); }
+    void setProgramStart(int index, quint16 minutes) { give(index, &OutCalendarProgram::start, minutes); }
+    void setProgramStop(int index, quint16 minutes) { give(index, &OutCalendarProgram::stop, minutes); }
+    void setProgramState1(int index, quint8 state) { give(index, &OutCalendarProgram::state1, state); }
+    void setProgramState2(int index, quint8 state) { give(index, &OutCalendarProgram::state2, state); }
 
     // Shows the program whose number the program spin box holds.
     void showProgram();
@@ -87,6 +87,13 @@ public slots:
     void on_listWidget_State2_itemClicked(QListWidgetItem *item);
 
 private:
+    // A field of a program as the page gives it: shown and the one a revert returns to.
+    template<typename T>
+    void give(int index, T OutCalendarProgram::*field, T value)
+    {
+        if (validIndex(index))
+            m_programs[index].*field = m_given[index].*field = value;
+    }
     void saveUiToProgram(int number);
     quint8 stateFromList(const QListWidget *list, quint8 shown) const;
     void showStateInList(QListWidget *list, quint8 state);

@@ -12,8 +12,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "legacy/OldSerialChoices.h"
 #include "link/LogCategories.h"
 #include "ui_WmOrqSeroLw.h"
+
+using namespace OldSerialChoices;
 
 namespace {
 
@@ -47,12 +50,6 @@ constexpr int BridgeTab = 2;
 constexpr int LocalLoRa = 1;
 constexpr int FirstSpreadingFactor = 7;
 constexpr int MinuteStep = 5;
-
-const QStringList SerialRates{"4800", "9600", "19200", "38400", "57600", "115200"};
-const QStringList DataBitItems{"7 bits", "8 bits"};
-const QStringList ParityItems{"Odd parity", "Even parity", "No parity"};
-const QStringList StopBitItems{"1 stop bit", "2 stop bits"};
-const QStringList FunctionItems{"Read Holding Registers (0x03)", "Read Inputs Registers (0x04)"};
 
 QStringList hourItems()
 {
@@ -164,7 +161,7 @@ void WmOrqSeroLw::detachDevice()
 void WmOrqSeroLw::applyDefaults()
 {
     ui->radioButton_RS232->setChecked(true);
-    fill(ui->comboBox_baudrate, SerialRates, SerialRates.indexOf("19200"));
+    fill(ui->comboBox_baudrate, BaudItems, BaudItems.indexOf("19200"));
     fill(ui->comboBox_databit, DataBitItems, 1);
     ui->comboBox_databit->hide();
     fill(ui->comboBox_parity, ParityItems, 2);

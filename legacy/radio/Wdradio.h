@@ -24,6 +24,8 @@ public:
     void setParameters(int radioCode, int channel, int modemAddress, int remoteAddress);
     // Entry index + 1 (normal and reduced lists), + 10 in compatibility mode.
     int radioCode() const;
+    // The devices' mode bit for a compatibility rate (codes 9 and up); 0 for the others.
+    static quint8 compatibilityBit(int radioCode) { return radioCode >= 9 ? 0x20 : 0; }
     int channel() const;
     int modemAddress() const;
     int remoteAddress() const;

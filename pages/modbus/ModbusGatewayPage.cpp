@@ -5,10 +5,11 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "link/LogCategories.h"
 #include "pages/modbus/ModbusFrameTreeView.h"
 #include "tools/WdgUartTerm.h"
 
-void ModbusGatewayPage::setGateway(const Gateway &gateway)
+OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
 {
     m_gateway = gateway;
     connect(gateway.tree, &ModbusFrameTreeView::testModbusFrame, this,
@@ -17,6 +18,55 @@ void ModbusGatewayPage::setGateway(const Gateway &gateway)
             &ModbusGatewayPage::onTreeView_Mm_nbFrameChanged);
     connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &ModbusGatewayPage::on_cfgApplyToDeviceEnd);
     connect(this, &OrqObject::cfgLoadFromDevice, this, &ModbusGatewayPage::on_cfgLoadFromDevice);
+
+    Setup s;
+    // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
+    s.classChoice = 32;
+    s.localModes = false;
+    s.compatRepeater = false;
+    s.lteOffered = false;
+    s.loRaSigfoxSwitch = false;
+    // The gateway takes a new technology without a restart from the page.
+    s.technologySlots = false;
+    s.restartOnTechnologyChange = false;
+    s.pollIntervalMs = 0;
+    return s;
+}
+
+void ModbusGatewayPage::defineGatewayParams(quint8 firstFrame, int frames)
+{
+    defineParam(KeepAliveId, tr("Keep alive"), tr("Can't set keep alive"), false);
+    defineParam(RsParamsId, tr("RS parameters"), tr("One or several serial parameters are bad"),
+                false);
+    defineParam(MasterTimeoutId, tr("Modbus master timeout"), QString(), false);
+    for (int k = 0; k < frames; ++k)
+        defineParam(quint8(firstFrame + k), tr("Modbus master frame %1").arg(k + 1),
+                    tr("Bad configuration of frame %1").arg(k + 1), true);
+}
+
+void ModbusGatewayPage::decodeValue(const OrqParam &param)
+{
+    if (param.param() == RadioConfigurationId) {
+        decodeRadioConfig(param);
+        return;
+    }
+    qCDebug(lcModbus) << "parameter" << param.param() << "of" << param.size() << "bytes not shown";
+}
+
+OrqParam ModbusGatewayPage::keepAliveCode() const
+{
+    return bound(KeepAliveId);
+}
+
+OrqParam ModbusGatewayPage::radioConfigurationParam() const
+{
+    return OrqParam(RadioConfigurationId, setup().radio->radioConfigBytes(), quint8(0));
+}
+
+QString ModbusGatewayPage::framesText(quint32 frames, quint32 maxFrames) const
+{
+    return tr(" Modbus Frames: ") + QString::number(frames) + QLatin1Char('/')
+           + QString::number(maxFrames) + QStringLiteral(", ");
 }
 
 bool ModbusGatewayPage::showFrames(const QList<OrqParam> &frames)
@@ -40,9 +90,9 @@ void ModbusGatewayPage::prepareUpdate()
 
 void ModbusGatewayPage::coupleStopBits(const QString &parity)
 {
-    QComboBox *stop = m_gateway.stopBits;
+    QComboBox *stop = m_gateway.serial.stopBits;
     stop->setEnabled(true);
-    const int dataBits = m_gateway.dataBits->currentIndex();
+    const int dataBits = m_gateway.serial.dataBits->currentIndex();
     const bool none = parity == QCoreApplication::translate(m_gateway.context, "None");
     if (none && dataBits == 0) {
         stop->setCurrentIndex(1);
@@ -67,7 +117,7 @@ void ModbusGatewayPage::on_comboBox_RsParity_currentTextChanged(const QString &a
 
 void ModbusGatewayPage::on_comboBox_RsDatabit_currentTextChanged(const QString &)
 {
-    coupleStopBits(m_gateway.parity->currentText());
+    coupleStopBits(m_gateway.serial.parity->currentText());
 }
 
 void ModbusGatewayPage::on_pushButton_MmDeleteFrameP1_clicked()

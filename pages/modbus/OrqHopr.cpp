@@ -45,6 +45,13 @@ OrqPage::Setup OrqHopr::setupForm()
     ui->widgetGeneralCfg->setKeepAliveCode(DefaultKeepAlive);
 
     Setup s;
+    // The radio configuration is neither shown nor written by this page.
+    s.standard = {{Standard::KeepAlive, KeepAlive},
+                  registeredOnly(Standard::RadioConfiguration, RadioConfiguration),
+                  {Standard::Timestamp, Timestamp},
+                  {Standard::VibrationBounceTime, VibrationBounceTime},
+                  {Standard::VibrationDeadTime, VibrationDeadTime},
+                  {Standard::Led, Led}};
     s.general = ui->widgetGeneralCfg;
     s.clock = ui->widgetTimeStamp;
     s.technologySlots = false;
@@ -56,44 +63,6 @@ OrqPage::Setup OrqHopr::setupForm()
 
 void OrqHopr::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive period"), false);
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
-    defineParam(Timestamp, tr("Timestamp"), tr("Can't enable or disable Timestamp"), false);
-    defineParam(VibrationBounceTime, tr("Vibration Bounce Time"),
-                tr("Bad bounce time for vibration sensor"), false);
-    defineParam(VibrationDeadTime, tr("Vibration Dead Time"),
-                tr("Bad dead time for vibration sensor"), false);
-    defineParam(Led, tr("LED activation"), tr("Bad Led activation configuration"), false);
-
     bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                   ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
-}
-
-void OrqHopr::decodeValue(const OrqParam &param)
-{
-    // The radio configuration is neither shown nor written by this page.
-    switch (param.param()) {
-    case KeepAlive:
-        setKeepAliveCode(param);
-        break;
-    case Timestamp:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setTimestampValue(param.toU8());
-        break;
-    case Led:
-        if (isPlain(param, 1))
-            ui->widgetGeneralCfg->setLedValue(param.toU8());
-        break;
-    default:
-        break;
-    }
-}
-
-void OrqHopr::getValues()
-{
-    addParam(keepAliveCode());
-    addParam(OrqParam(Timestamp, quint8(ui->widgetGeneralCfg->timestampValue())));
-    addParam(bound(VibrationBounceTime));
-    addParam(bound(VibrationDeadTime));
-    addParam(OrqParam(Led, quint8(ui->widgetGeneralCfg->ledValue())));
 }

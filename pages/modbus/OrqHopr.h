@@ -18,12 +18,9 @@ public:
     OrqHopr(Comm *comm, QWidget *parent = nullptr);
     ~OrqHopr() override;
 
-    void getValues() override;
-
 protected:
     Setup setupForm() override;
     void registerParams() override;
-    void decodeValue(const OrqParam &param) override;
 
 private:
     Ui::OrqHopr *ui;

@@ -14,13 +14,8 @@ namespace {
 
 enum Param : quint8 {
     Date = 2,
-    KeepAlive = 3,
-    RadioConfiguration = 4,
-    RsParams = 10,
     Pairing = 11,
-    MasterTimeout = 13,
     StatementPeriod = 14,
-    FirstFrame = 15,
     LastFrame = 63,
 };
 
@@ -34,10 +29,6 @@ const int RevLargeFrames = 828;      // 3.3.C
 const int SlotCount = WdgRailModTreeViewModbusFrame::SlotCount;
 const quint32 FramesBefore821 = 32;
 const quint8 OffsetBefore821 = 15;
-
-// The gateway's serial line: bytes to send, and the bytes it received.
-const quint8 CmdSerialSend = 10;
-const quint8 CmdSerialReceive = 11;
 
 const int MaxPeriodHours = 672;
 
@@ -116,20 +107,12 @@ quint16 OrqRailMod::statementPeriod() const
 OrqPage::Setup OrqRailMod::setupForm()
 {
     ui->setupUi(this);
-    setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs, ui->comboBox_RsParity,
-                ui->comboBox_RsDatabit, ui->comboBox_RsStopbit, Context});
-    Setup s;
+    Setup s = setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs,
+                          {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+                           ui->comboBox_RsParity, ui->comboBox_RsStopbit},
+                          Context});
     if (orqRev() >= RevRadioSettings)
         s.radio = ui->widgetRadioCfg;
-    // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
-    s.classChoice = 32;
-    s.localModes = false;
-    s.compatRepeater = false;
-    s.lteOffered = false;
-    s.loRaSigfoxSwitch = false;
-    s.technologySlots = false;
-    s.restartOnTechnologyChange = false;
-    s.pollIntervalMs = 0;
     return s;
 }
 
@@ -140,15 +123,9 @@ void OrqRailMod::registerParams()
     m_frameIdOffset = from821 ? 0 : OffsetBefore821;
 
     defineParam(Date, tr("Date"), tr("Can't set unix timestamp"), false);
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
-    defineParam(RsParams, tr("RS parameters"), tr("One or several serial parameters are bad"), false);
     defineParam(Pairing, tr("Network parameters"), QString(), false);
-    defineParam(MasterTimeout, tr("Modbus master timeout"), QString(), false);
     defineParam(StatementPeriod, tr("Modbus master statement period 1"), QString(), false);
-    for (int k = 0; k < SlotCount; ++k)
-        defineParam(quint8(FirstFrame + m_frameIdOffset + k),
-                    tr("Modbus master frame %1").arg(k + 1),
-                    tr("Bad configuration of frame %1").arg(k + 1), true);
+    defineGatewayParams(quint8(FirstFrameId + m_frameIdOffset), SlotCount);
 
     WdgRailModTreeViewModbusFrame *tree = ui->treeView_MmP1;
     const RadioLimit *limit = radioLimit(nebType(), orqRev());
@@ -180,23 +157,20 @@ void OrqRailMod::registerParams()
     }
 
     // The terminal polls the line from the start, at its own interval.
-    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, true);
+    ui->wdgUartTerm_DebugRs->setDevice(this, SerialSendCommand, SerialReceiveCommand, true);
 
     if (int(orqRev()) < RevRadioSettings) {
         ui->RadioCfgGroupBox->hide();
         ui->widgetRadioCfg->hide();
     } else {
-        defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"),
+        defineParam(RadioConfigurationId, tr("Radio Configuration"), tr("Bad Radio Configuration"),
                     true);
     }
 
-    m_rs = std::make_unique<RsParameters>(
-        RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
-                             ui->comboBox_RsParity, ui->comboBox_RsStopbit},
-        Context, int(orqRev()));
-    bind(ParamBinding::keepAlive(KeepAlive, ui->comboBox_KeepAlive));
+    m_rs = std::make_unique<RsParameters>(serialCombos(), Context, int(orqRev()));
+    bind(ParamBinding::keepAlive(KeepAliveId, ui->comboBox_KeepAlive));
     bind(ParamBinding::combo(Pairing, ui->comboBox_PairingMethod));
-    bind(ParamBinding::scaled(MasterTimeout, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
+    bind(ParamBinding::scaled(MasterTimeoutId, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
     QSpinBox *hours = ui->spinBox_MmSp1H;
     QSpinBox *minutes = ui->spinBox_MmSp1M;
     bind(ParamBinding(
@@ -218,15 +192,9 @@ void OrqRailMod::hideControls()
 
 // ---- Codecs ------------------------------------------------------------------------------
 
-OrqParam OrqRailMod::keepAliveCode() const
-{
-    // A code the combo has no item for goes back as it was read.
-    return bound(KeepAlive);
-}
-
 int OrqRailMod::setKeepAliveCode(const OrqParam &param)
 {
-    if (param.param() != KeepAlive || param.isBuf() || param.size() != 1)
+    if (param.param() != KeepAliveId || param.isBuf() || param.size() != 1)
         return -1;
     QList<OrqParam> one{param};
     OrqPage::setValues(one);
@@ -251,7 +219,7 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
     QList<OrqParam> frames;
     QList<OrqParam> others;
     for (const OrqParam &p : qAsConst(params))
-        (p.param() >= FirstFrame && p.param() <= LastFrame ? frames : others) << p;
+        (p.param() >= FirstFrameId && p.param() <= LastFrame ? frames : others) << p;
 
     // The frames first: the period is shown within the limits they set.
     if (!frames.isEmpty()) {
@@ -272,32 +240,23 @@ bool OrqRailMod::isOtherLayout(const QList<OrqParam> &frames) const
         if (!p.data().isEmpty())
             ids.insert(p.param());
     }
-    const int first = FirstFrame + m_frameIdOffset;
+    const int first = FirstFrameId + m_frameIdOffset;
     // Below 3.3.5 the frames start at 30: a frame before that comes from a later gateway.
     if (m_frameIdOffset != 0)
         return std::any_of(ids.cbegin(), ids.cend(), [first](int id) { return id < first; });
     // From 3.3.5 on, a whole table of 30 to 61 is an earlier gateway's.
     QSet<int> earlier;
     for (int k = 0; k < int(FramesBefore821); ++k)
-        earlier.insert(FirstFrame + OffsetBefore821 + k);
+        earlier.insert(FirstFrameId + OffsetBefore821 + k);
     return ids == earlier;
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)
 {
-    switch (param.param()) {
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case RsParams:
-        if (decodeRsParameters(param) != 0)
-            qCWarning(lcModbus) << "serial parameters of" << param.size() << "bytes ignored";
-        break;
-    default:
-        qCDebug(lcModbus) << "parameter" << param.param() << "of" << param.size()
-                          << "bytes not shown";
-        break;
-    }
+    if (param.param() != RsParamsId)
+        ModbusGatewayPage::decodeValue(param);
+    else if (decodeRsParameters(param) != 0)
+        qCWarning(lcModbus) << "serial parameters of" << param.size() << "bytes ignored";
 }
 
 void OrqRailMod::getValues()
@@ -308,9 +267,9 @@ void OrqRailMod::getValues()
     if (int(orqRev()) >= RevKeepAlive)
         addParam(keepAliveCode());
     if (int(orqRev()) >= RevRadioSettings)
-        addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
+        addParam(radioConfigurationParam());
     addParam(encodeRsParameters());
-    addParam(bound(MasterTimeout));
+    addParam(bound(MasterTimeoutId));
     addParam(bound(StatementPeriod));
     addParams(ui->treeView_MmP1->toParams(m_frameIdOffset, quint8(m_maxFrames)));
     if (writesPairing())
@@ -350,8 +309,7 @@ void OrqRailMod::updateStatistics()
     ui->label_Warning->setVisible(perHour == 60 && radioFrames != 0 && s / radioFrames < 10
                                   && (s / radioFrames < 4 || int(orqRev()) < RevLargeFrames));
 
-    QString text = tr(" Modbus Frames: ") + QString::number(frames) + QLatin1Char('/')
-                 + QString::number(m_maxFrames) + QStringLiteral(", ") + tr("Radio Frames: ")
+    QString text = framesText(frames, m_maxFrames) + tr("Radio Frames: ")
                  + QString::number(radioFrames);
     if (perHour != 0 && limit != 0)
         text += QLatin1Char('/') + QString::number(limit) + QStringLiteral(", ") + tr("Radio Load: ")

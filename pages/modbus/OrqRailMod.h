@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "pages/modbus/ModbusGatewayPage.h"
-#include "pages/modbus/RsParameters.h"
 
 namespace Ui {
 class OrqRailMod;
@@ -34,8 +33,7 @@ public:
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
 
-    // Parameter 3 from the page's keep-alive combo, and back (-1: not parameter 3).
-    OrqParam keepAliveCode() const;
+    // Parameter 3 to the page's keep-alive combo (-1: not parameter 3).
     int setKeepAliveCode(const OrqParam &param);
     // Parameter 10 from the serial combos, and back (-1: not parameter 10).
     OrqParam encodeRsParameters() const;

@@ -6,22 +6,13 @@
 
 #include <cmath>
 
-#include "link/LogCategories.h"
-
 namespace {
 
 enum Param : quint8 {
-    KeepAlive = 3,
-    RadioConfiguration = 4,
     RadioTechnology = 5,
-    RsParams = 10,
     ExtendedPayload = 11,
-    MasterTimeout = 13,
 };
 
-// The gateway's serial line: bytes to send, and the bytes it received.
-const quint8 CmdSerialSend = 10;
-const quint8 CmdSerialReceive = 11;
 const quint32 TerminalPollMs = 2000;
 
 const int PayloadNormal = 51;
@@ -98,7 +89,7 @@ OrqRailModV2::~OrqRailModV2()
 
 bool OrqRailModV2::isFrameId(quint8 id)
 {
-    return id >= 15 + FrameIdOffset && id < 15 + FrameIdOffset + MaxFrames;
+    return id >= FirstFrameId + FrameIdOffset && id < FirstFrameId + FrameIdOffset + MaxFrames;
 }
 
 // ---- Set-up ------------------------------------------------------------------------------
@@ -106,34 +97,20 @@ bool OrqRailModV2::isFrameId(quint8 id)
 OrqPage::Setup OrqRailModV2::setupForm()
 {
     ui->setupUi(this);
-    setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs, ui->comboBox_RsParity,
-                ui->comboBox_RsDatabit, ui->comboBox_RsStopbit, Context});
-    Setup s;
+    Setup s = setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs,
+                          {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
+                           ui->comboBox_RsParity, ui->comboBox_RsStopbit},
+                          Context});
     s.radio = ui->widgetRadioCfg;
-    // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
-    s.classChoice = 32;
-    s.localModes = false;
-    s.compatRepeater = false;
-    s.lteOffered = false;
-    s.loRaSigfoxSwitch = false;
     s.radioSeesOffline = false;
-    // The gateway takes a new technology without a restart from the page.
-    s.technologySlots = false;
-    s.restartOnTechnologyChange = false;
-    s.pollIntervalMs = 0;
     return s;
 }
 
 void OrqRailModV2::registerParams()
 {
-    defineParam(KeepAlive, tr("Keep alive"), tr("Can't set keep alive"), false);
-    defineParam(RsParams, tr("RS parameters"), tr("One or several serial parameters are bad"), false);
+    defineGatewayParams(FirstFrameId + FrameIdOffset, MaxFrames);
     defineParam(ExtendedPayload, tr("Extended payload size"), tr("Bad extended payload size"), false);
-    defineParam(MasterTimeout, tr("Modbus master timeout"), QString(), false);
-    for (int i = 0; i < MaxFrames; ++i)
-        defineParam(quint8(15 + FrameIdOffset + i), tr("Modbus master frame %1").arg(i + 1),
-                    tr("Bad configuration of frame %1").arg(i + 1), true);
-    defineParam(RadioConfiguration, tr("Radio parameters"), tr("Bad radio parameters"), false);
+    defineParam(RadioConfigurationId, tr("Radio parameters"), tr("Bad radio parameters"), false);
     defineParam(RadioTechnology, tr("Xev radio mode"), tr("Bad XEV radio mode"), false);
 
     m_loadBudget = BudgetLoRa;
@@ -145,15 +122,15 @@ void OrqRailModV2::registerParams()
     selectExact(ui->comboBox_RsType, trPage("RS485"));
     ui->comboBox_RsType->setEnabled(false);
 
-    ui->wdgUartTerm_DebugRs->setDevice(this, CmdSerialSend, CmdSerialReceive, false);
+    ui->wdgUartTerm_DebugRs->setDevice(this, SerialSendCommand, SerialReceiveCommand, false);
     ui->wdgUartTerm_DebugRs->setPollInterval(TerminalPollMs);
 
     // The second registration of parameter 4 is the one that holds.
-    defineParam(RadioConfiguration, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
+    defineParam(RadioConfigurationId, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
 
     QComboBox *keepAlive = ui->comboBox_KeepAlive;
     bind(ParamBinding(
-        KeepAlive, 1, [this](const QByteArray &b) { setKeepAliveCode(OrqParam(KeepAlive, b)); },
+        KeepAliveId, 1, [this](const QByteArray &b) { setKeepAliveCode(OrqParam(KeepAliveId, b)); },
         [keepAlive]() {
             for (const KeepAliveItem &item : keepAliveItems) {
                 if (keepAlive->currentText() == trPage(item.text))
@@ -163,12 +140,12 @@ void OrqRailModV2::registerParams()
         },
         keepAlive));
     bind(ParamBinding(
-        RsParams, RsParameters::Size,
-        [this](const QByteArray &b) { decodeRsParameters(OrqParam(RsParams, b)); },
+        RsParamsId, RsParameters::Size,
+        [this](const QByteArray &b) { decodeRsParameters(OrqParam(RsParamsId, b)); },
         [this]() { return encodeRsParameters().data(); },
         ui->groupBox_serialParameters));
     bind(ParamBinding::combo(ExtendedPayload, ui->comboBox_ExtendedSize));
-    bind(ParamBinding::scaled(MasterTimeout, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
+    bind(ParamBinding::scaled(MasterTimeoutId, 2, ui->doubleSpinBox_TimeoutMaster, 1000.0, false));
 }
 
 void OrqRailModV2::hideControls()
@@ -181,15 +158,9 @@ void OrqRailModV2::hideControls()
 
 // ---- Codecs ------------------------------------------------------------------------------
 
-OrqParam OrqRailModV2::keepAliveCode() const
-{
-    // A code the combo has no item for goes back as it was read.
-    return bound(KeepAlive);
-}
-
 int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
 {
-    if (param.param() != KeepAlive || param.isBuf() || param.size() != 1)
+    if (param.param() != KeepAliveId || param.isBuf() || param.size() != 1)
         return -1;
     const quint8 code = quint8(param.data().at(0));
     for (const KeepAliveItem &item : keepAliveItems) {
@@ -205,24 +176,18 @@ int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
     return -1;
 }
 
-RsParameters::Combos OrqRailModV2::rsCombos() const
-{
-    return {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
-            ui->comboBox_RsParity, ui->comboBox_RsStopbit};
-}
-
 OrqParam OrqRailModV2::encodeRsParameters() const
 {
     // The binding keeps the value read until an edit: from then on the combos say all.
-    return OrqParam(RsParams, RsParameters::encode(rsCombos(), Context));
+    return OrqParam(RsParamsId, RsParameters::encode(serialCombos(), Context));
 }
 
 int OrqRailModV2::decodeRsParameters(const OrqParam &param)
 {
-    if (param.param() != RsParams)
+    if (param.param() != RsParamsId)
         return -1;
     // Anything but two plain bytes reads as 0.
-    RsParameters::decode(param.toU16(), rsCombos(), Context, int(orqRev()));
+    RsParameters::decode(param.toU16(), serialCombos(), Context, int(orqRev()));
     return 0;
 }
 
@@ -247,29 +212,20 @@ void OrqRailModV2::setValues(QList<OrqParam> &params)
 
 void OrqRailModV2::decodeValue(const OrqParam &param)
 {
-    switch (param.param()) {
-    case RadioConfiguration:
-        decodeRadioConfig(param);
-        break;
-    case RadioTechnology:
-        // Radio modules without a technology switch still carry it.
-        if (isPlain(param, 1))
-            ui->widgetRadioCfg->setRadioTechnology(quint8(param.data().at(0)));
-        break;
-    default:
-        qCDebug(lcModbus) << "parameter" << param.param() << "of" << param.size()
-                          << "bytes not shown";
-        break;
-    }
+    if (param.param() != RadioTechnology)
+        ModbusGatewayPage::decodeValue(param);
+    // Radio modules without a technology switch still carry it.
+    else if (isPlain(param, 1))
+        ui->widgetRadioCfg->setRadioTechnology(quint8(param.data().at(0)));
 }
 
 void OrqRailModV2::getValues()
 {
     ui->wdgUartTerm_DebugRs->pausePolling();
     addParam(keepAliveCode());
-    addParam(OrqParam(RadioConfiguration, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
-    addParam(bound(RsParams));
-    addParam(bound(MasterTimeout));
+    addParam(radioConfigurationParam());
+    addParam(bound(RsParamsId));
+    addParam(bound(MasterTimeoutId));
     addParam(bound(ExtendedPayload));
     addParam(radioTechnologyParam());
     addParams(ui->treeView_MmP1->toParams(FrameIdOffset, MaxFrames));
@@ -285,8 +241,7 @@ void OrqRailModV2::updateStatistics()
     const int payload = tree->maxRadioPayload();
     const float load = tree->load();
     const int technology = ui->widgetRadioCfg->radioTechnology();
-    const QString head = tr(" Modbus Frames: ") + QString::number(frames) + QLatin1Char('/')
-                       + QString::number(MaxFrames) + QStringLiteral(", ") + tr("Radio Load: ");
+    const QString head = framesText(quint32(frames), MaxFrames) + tr("Radio Load: ");
 
     QString text;
     if ((technology == XEV_TYPE_SIGFOX || technology == XEV_TYPE_LORAWAN) && !std::isfinite(load)) {

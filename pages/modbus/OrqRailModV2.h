@@ -7,7 +7,6 @@
 
 #include "pages/modbus/ModbusGatewayPage.h"
 #include "pages/modbus/ModbusFrameV2.h"
-#include "pages/modbus/RsParameters.h"
 
 namespace Ui {
 class OrqRailModV2;
@@ -36,9 +35,8 @@ public:
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
 
-    // Parameter 3 from the page's own keep-alive combo, and back (-1: not parameter 3,
+    // Parameter 3 to the page's own keep-alive combo (-1: not parameter 3,
     // or a code without item, which leaves the combo as it was).
-    OrqParam keepAliveCode() const;
     int setKeepAliveCode(const OrqParam &param);
     // Parameter 10 from the serial combos, and back (-1: not parameter 10).
     OrqParam encodeRsParameters() const;
@@ -59,7 +57,6 @@ protected:
 
 private:
     static bool isFrameId(quint8 id);
-    RsParameters::Combos rsCombos() const;
     // Radio payload of the tree: 12 under Sigfox, else 51, or 115 when the extended
     // size is not "Desactivated".
     void followRadioPayload();

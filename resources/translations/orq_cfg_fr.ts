@@ -2003,40 +2003,12 @@
         <translation>Une fois par mois (30 jours)</translation>
     </message>
     <message>
-        <source>Keep alive</source>
-        <translation>Maintien de connexion</translation>
-    </message>
-    <message>
-        <source>Can&apos;t set keep alive</source>
-        <translation>Impossible de régler le maintien de connexion</translation>
-    </message>
-    <message>
-        <source>RS parameters</source>
-        <translation>Paramètres RS</translation>
-    </message>
-    <message>
-        <source>One or several serial parameters are bad</source>
-        <translation>Un ou plusieurs paramètres série sont incorrects</translation>
-    </message>
-    <message>
         <source>Extended payload size</source>
         <translation>Taille de charge utile étendue</translation>
     </message>
     <message>
         <source>Bad extended payload size</source>
         <translation>Taille de charge utile étendue incorrecte</translation>
-    </message>
-    <message>
-        <source>Modbus master timeout</source>
-        <translation>Délai du maître Modbus</translation>
-    </message>
-    <message>
-        <source>Modbus master frame %1</source>
-        <translation>Trame maître Modbus %1</translation>
-    </message>
-    <message>
-        <source>Bad configuration of frame %1</source>
-        <translation>Mauvaise configuration de la trame %1</translation>
     </message>
     <message>
         <source>Radio parameters</source>
@@ -2061,10 +2033,6 @@
     <message>
         <source>Bad Radio Configuration</source>
         <translation>Configuration radio incorrecte</translation>
-    </message>
-    <message>
-        <source> Modbus Frames: </source>
-        <translation> Trames Modbus : </translation>
     </message>
     <message>
         <source>Radio Load: </source>
@@ -9556,44 +9524,12 @@ Entrées/sorties numériques LoRa</translation>
         <translation>Tous les 30 jours</translation>
     </message>
     <message>
-        <source>Keep alive</source>
-        <translation>Maintien de connexion</translation>
-    </message>
-    <message>
-        <source>Can&apos;t set keep alive</source>
-        <translation>Impossible de régler le maintien de connexion</translation>
-    </message>
-    <message>
-        <source>RS parameters</source>
-        <translation>Paramètres RS</translation>
-    </message>
-    <message>
-        <source>One or several serial parameters are bad</source>
-        <translation>Un ou plusieurs paramètres série sont incorrects</translation>
-    </message>
-    <message>
-        <source>Modbus master timeout</source>
-        <translation>Délai du maître Modbus</translation>
-    </message>
-    <message>
-        <source>Modbus master frame %1</source>
-        <translation>Trame maître Modbus %1</translation>
-    </message>
-    <message>
-        <source>Bad configuration of frame %1</source>
-        <translation>Mauvaise configuration de la trame %1</translation>
-    </message>
-    <message>
         <source>Radio Configuration</source>
         <translation>Configuration radio</translation>
     </message>
     <message>
         <source>Bad Radio Configuration</source>
         <translation>Configuration radio incorrecte</translation>
-    </message>
-    <message>
-        <source> Modbus Frames: </source>
-        <translation> Trames Modbus : </translation>
     </message>
     <message>
         <source>Radio Load: </source>
@@ -9861,6 +9797,38 @@ Entrées/sorties numériques LoRa</translation>
     <message>
         <source>No device connected: the Modbus request was not sent.</source>
         <translation>Aucun appareil connecté : la requête Modbus n&apos;a pas été envoyée.</translation>
+    </message>
+    <message>
+        <source>Keep alive</source>
+        <translation>Maintien de connexion</translation>
+    </message>
+    <message>
+        <source>Can&apos;t set keep alive</source>
+        <translation>Impossible de régler le maintien de connexion</translation>
+    </message>
+    <message>
+        <source>RS parameters</source>
+        <translation>Paramètres RS</translation>
+    </message>
+    <message>
+        <source>One or several serial parameters are bad</source>
+        <translation>Un ou plusieurs paramètres série sont incorrects</translation>
+    </message>
+    <message>
+        <source>Modbus master timeout</source>
+        <translation>Délai du maître Modbus</translation>
+    </message>
+    <message>
+        <source>Modbus master frame %1</source>
+        <translation>Trame maître Modbus %1</translation>
+    </message>
+    <message>
+        <source>Bad configuration of frame %1</source>
+        <translation>Mauvaise configuration de la trame %1</translation>
+    </message>
+    <message>
+        <source> Modbus Frames: </source>
+        <translation> Trames Modbus : </translation>
     </message>
 </context>
 </TS>

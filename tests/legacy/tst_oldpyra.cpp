@@ -73,6 +73,11 @@ private slots:
     void pyra868Addresses();
     void pyra868MeasuresAfterWrite();
 
+    void thresholdsKeepTheirGap_data();
+    void thresholdsKeepTheirGap();
+    void sendTimeBoxesFollow_data();
+    void sendTimeBoxesFollow();
+
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
     QByteArray write();
@@ -876,6 +881,83 @@ void TestOldPyra::pyra868MeasuresAfterWrite()
     QVERIFY(!write().isEmpty());
     QCOMPARE(at(device->lastRequest(), 1), int(OldHidFrame::WriteConfiguration));
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PYRA_868")->text(), QStringLiteral("Echec"));
+}
+
+// The high threshold of every temperature page stays 2 °C above its low one, from
+// the start, whichever of them the user moves.
+void TestOldPyra::thresholdsKeepTheirGap_data()
+{
+    QTest::addColumn<QByteArray>("low");
+    QTest::addColumn<QByteArray>("high");
+    QTest::newRow("PYRA") << QByteArray("doubleSpinBox_Seuil_bas_PYRA") << QByteArray("doubleSpinBox_Seuil_haut_PYRA");
+    QTest::newRow("PYRA_r20") << QByteArray("doubleSpinBox_Seuil_bas_PYRA_r20")
+                              << QByteArray("doubleSpinBox_Seuil_haut_PYRA_r20");
+    QTest::newRow("PYRA2D_r10 S1") << QByteArray("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10")
+                                   << QByteArray("doubleSpinBox_Seuil_haut_S1_PYRA2D_r10");
+    QTest::newRow("PYRA2D_r10 S2") << QByteArray("doubleSpinBox_Seuil_bas_S2_PYRA2D_r10")
+                                   << QByteArray("doubleSpinBox_Seuil_haut_S2_PYRA2D_r10");
+    QTest::newRow("ZENTA_r10") << QByteArray("doubleSpinBox_Seuil_bas_ZENTA_r10")
+                               << QByteArray("doubleSpinBox_Seuil_haut_ZENTA_r10");
+    QTest::newRow("ZENTA_r20") << QByteArray("doubleSpinBox_Seuil_bas_ZENTA_r20")
+                               << QByteArray("doubleSpinBox_Seuil_haut_ZENTA_r20");
+}
+
+void TestOldPyra::thresholdsKeepTheirGap()
+{
+    QFETCH(QByteArray, low);
+    QFETCH(QByteArray, high);
+    QDoubleSpinBox *lowBox = dspin(low.constData());
+    QDoubleSpinBox *highBox = dspin(high.constData());
+    lowBox->setRange(-50.0, 150.0);
+    highBox->setRange(-50.0, 150.0);
+
+    // Two steps each: a value the box already holds signals nothing.
+    lowBox->setValue(9.0);
+    lowBox->setValue(10.0);
+    QCOMPARE(highBox->minimum(), 12.0);
+    highBox->setValue(29.0);
+    highBox->setValue(30.0);
+    QCOMPARE(lowBox->maximum(), 28.0);
+    QCOMPARE(lowBox->value(), 10.0);
+}
+
+// Each send time of the PYRA pages follows its box: unchecked, it goes back to no
+// time and cannot be edited.
+void TestOldPyra::sendTimeBoxesFollow_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("PYRA") << QByteArray("PYRA");
+    QTest::newRow("PYRA_r20") << QByteArray("PYRA_r20");
+    QTest::newRow("PYRA2D_r10") << QByteArray("PYRA2D_r10");
+}
+
+void TestOldPyra::sendTimeBoxesFollow()
+{
+    QFETCH(QByteArray, page);
+    for (int n = 1; n <= 3; ++n) {
+        const QByteArray suffix = QByteArray::number(n) + '_' + page;
+        auto *box = w<QCheckBox>(QByteArray("checkBox_envoi_T" + suffix).constData());
+        QComboBox *hours = combo(QByteArray("comboBox_heures_T" + suffix).constData());
+        QComboBox *minutes = combo(QByteArray("comboBox_minutes_T" + suffix).constData());
+        for (QComboBox *c : {hours, minutes}) {
+            if (c->count() < 2)
+                c->addItems({QStringLiteral("--"), QStringLiteral("05")});
+        }
+        box->setChecked(false);
+        box->click();
+        QVERIFY(box->isChecked());
+        QVERIFY(hours->isEnabled());
+        QVERIFY(minutes->isEnabled());
+        hours->setCurrentIndex(1);
+        minutes->setCurrentIndex(1);
+
+        box->click();
+        QVERIFY(!box->isChecked());
+        QVERIFY(!hours->isEnabled());
+        QVERIFY(!minutes->isEnabled());
+        QCOMPARE(hours->currentIndex(), 0);
+        QCOMPARE(minutes->currentIndex(), 0);
+    }
 }
 
 QTEST_MAIN(TestOldPyra)

@@ -17,16 +17,10 @@ void BltSessionInit(quint32 protocolType, const XcpSessionSettings *settings,
 {
     if (protocolType != 0 || !settings)
         return;
-    XcpSessionSettings s;
-    s.timeoutT1 = settings->timeoutT1;
-    s.timeoutT3 = settings->timeoutT3;
-    s.timeoutT4 = settings->timeoutT4;
-    s.timeoutT5 = settings->timeoutT5;
-    s.timeoutT6 = settings->timeoutT6;
-    s.timeoutT7 = settings->timeoutT7;
-    s.connectMode = settings->connectMode;
-    s.encrypted = settings->encrypted;
-    s.seedKeyFile = settings->seedKeyFile;
+    // The job's time-outs, mode and key; the transport is the one picked here.
+    XcpSessionSettings s = *settings;
+    s.transportTable = nullptr;
+    s.transportSettings = nullptr;
     s.transportKind = transportKind;
     if (transportKind == 0) {
         uartSettings = transportSettings ? *static_cast<UartSettings *>(transportSettings)

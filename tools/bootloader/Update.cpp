@@ -30,7 +30,7 @@ int percent(quint32 done, quint32 length)
 
 Update::Update(int transport, const QString &firmwarePath, void *transportSettings,
                bool encrypted)
-    : QObject(nullptr)
+    : FirmwareJob(nullptr)
     , firmwarePath(firmwarePath)
     , transport(transport)
     , transportSettings(transportSettings)

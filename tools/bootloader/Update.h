@@ -1,16 +1,15 @@
 #ifndef UPDATE_H
 #define UPDATE_H
 
-#include <QObject>
 #include <QString>
 
+#include "tools/FirmwareJob.h"
 #include "tools/bootloader/XcpSessionSettings.h"
 
 // Programs one S-record image into a "BootVelto" bootloader over an XCP session.
-// Built without parent for one start click; run() is synchronous and its last act
-// is updateDone() or updateAbort(), so the receiver may delete the job there.
-// Only one job may run at a time: the session and the image are process-wide.
-class Update : public QObject
+// Built without parent for one start click. Only one job may run at a time: the
+// session and the image are process-wide.
+class Update : public FirmwareJob
 {
     Q_OBJECT
 public:
@@ -26,20 +25,12 @@ public:
     // answer or reports itself busy.
     int startRetryLimitMs = 60000;
 
-    // Reads and checks the image (the first steps of run), so that a device is
-    // only sent to its bootloader for a file that can be programmed. A failure
-    // ends the job as run would: updateAbort is its last act.
-    bool prepare();
+    // Reads and checks the image (the first steps of run).
+    bool prepare() override;
 
 public slots:
     // The whole update; the image is read first unless prepare() already did.
     void run();
-
-signals:
-    void printDialog(const QString &text);
-    void updateProgressBar(int value);
-    void updateDone();
-    void updateAbort();
 
 private:
     int loadFirmware();

@@ -1,0 +1,23 @@
+#include "widgets/ThresholdPanel.h"
+
+ThresholdPanel::~ThresholdPanel() = default;
+
+void ThresholdPanel::setDecimals(int n)
+{
+    m_limits->setDecimals(n);
+}
+
+void ThresholdPanel::setRange(double min, double max)
+{
+    m_limits->setRange(min, max);
+}
+
+void ThresholdPanel::setStep(double s)
+{
+    m_limits->setStep(s);
+}
+
+void ThresholdPanel::setUnit(const QString &unit)
+{
+    m_limits->setUnit(unit);
+}

@@ -1,0 +1,46 @@
+#ifndef THRESHOLDPANEL_H
+#define THRESHOLDPANEL_H
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "widgets/ThresholdLimits.h"
+
+// What the threshold panels share around their limits: the scale a page sets once,
+// and the marking of the setter calls that copy device values in.
+class ThresholdPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    ~ThresholdPanel() override;
+
+    // Configuration, in this order: decimals, range, step, unit.
+    void setDecimals(int n);
+    void setRange(double min, double max);
+    void setStep(double s);
+    void setUnit(const QString &unit);
+
+protected:
+    // Held while device values are copied in, so that the value changes they cause
+    // are not taken for the user's edits.
+    class Loading
+    {
+    public:
+        explicit Loading(ThresholdPanel *panel) : m_limits(*panel->m_limits)
+        {
+            m_limits.beginLoading();
+        }
+        ~Loading() { m_limits.endLoading(); }
+
+    private:
+        ThresholdLimits &m_limits;
+    };
+
+    // On the panel's own controls; made by the panel's constructor.
+    std::unique_ptr<ThresholdLimits> m_limits;
+};
+
+#endif
