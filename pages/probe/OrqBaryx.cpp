@@ -15,8 +15,6 @@ enum Command : quint8 {
 };
 
 const int MinRevLargeFrames = 0x109;
-// The period of the threshold checks a new configuration gets.
-const quint8 DefaultCheckPeriod = 12;
 const double TemperatureScale = 100.0;
 const int ThresholdSize = 8;
 } // namespace
@@ -41,19 +39,11 @@ OrqBaryx::~OrqBaryx()
 
 OrqPage::Setup OrqBaryx::setupForm()
 {
-    ui->setupUi(this);
-    setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
-                  ui->text_CounterValue, ui->CounterValue});
+    Setup s = setupProbeForm(ui);
     // No sensor, hence no logged channel, until the configuration enables one.
     ui->temperature1Enabled->setChecked(false);
     ui->temperature2Enabled->setChecked(false);
     ui->pressureEnabled->setChecked(false);
-
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
     const QString degrees = QString::fromUtf8(" °C");
     s.thresholds = {
         {ui->wThreshold_temperature1, 1, -100.0, 100.0, 0.1, degrees},
@@ -87,14 +77,7 @@ void OrqBaryx::registerParams()
     bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_temperature1Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_temperature2Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_pressureCoef, nullptr, 1000.0, false}}));
-    bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
-    bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
-    bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
-    if (late) {
-        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
-        bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
-    }
+    bindProbeInput(late);
 }
 
 void OrqBaryx::hideControls()

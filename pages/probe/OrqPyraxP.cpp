@@ -16,8 +16,6 @@ enum Command : quint8 {
 
 const int MinRevLargeFrames = 0x106;
 const int MinRevShortLive = 0x106;
-// The period of the threshold checks a new configuration gets.
-const quint8 DefaultCheckPeriod = 12;
 const double TemperatureScale = 100.0;
 } // namespace
 
@@ -53,18 +51,10 @@ int OrqPyraxP::thresholdSize() const
 
 OrqPage::Setup OrqPyraxP::setupForm()
 {
-    ui->setupUi(this);
-    setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
-                  ui->text_CounterValue, ui->CounterValue});
+    Setup s = setupProbeForm(ui);
     // No probe, hence no logged channel, until the configuration enables one.
     ui->sensor1Enabled->setChecked(false);
     ui->sensor2Enabled->setChecked(false);
-
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
     const QString degrees = QString::fromUtf8(" °C");
     s.thresholds = {
         {ui->wThreshold1, 1, -100.0, 100.0, 0.1, degrees},
@@ -92,14 +82,7 @@ void OrqPyraxP::registerParams()
                                      {ui->doubleSpinBox_sensor2Offset, nullptr, TemperatureScale, true}}));
     bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_sensor1Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_sensor2Coef, nullptr, 1000.0, false}}));
-    bind(inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger));
-    bind(bounceTime(InputBounceTime, ui->spinBox_Bounce));
-    bind(heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
-    if (late) {
-        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
-        bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
-    }
+    bindProbeInput(late);
 }
 
 void OrqPyraxP::hideControls()

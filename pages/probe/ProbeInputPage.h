@@ -10,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class WdgThresholdCfg;
 
 // What the resistance-probe sensors share beside their records: the digital input,
@@ -48,16 +49,23 @@ protected:
         PowerOnTime = 34,
     };
 
-    struct InputForm
+    // Sets up the form, whose shared widgets bear the same names on every probe page,
+    // and the panels every sensor page has.
+    template <class Form>
+    Setup setupProbeForm(Form *ui)
     {
-        QComboBox *eventMode = nullptr;
-        QLabel *level = nullptr;
-        QGroupBox *counterView = nullptr;
-        QLineEdit *counterEdit = nullptr;
-        QLabel *counter = nullptr;
-    };
-    // Called once the form is set up.
-    void setInputForm(const InputForm &form);
+        ui->setupUi(this);
+        setInputForm({ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger,
+                      ui->spinBox_Bounce, ui->label_inLevel, ui->groupBox_counterView,
+                      ui->text_CounterValue, ui->CounterValue, ui->vibration_groupBox,
+                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox, ui->DeadTime_spinBox});
+        Setup s;
+        s.general = ui->widgetGeneralCfg;
+        s.radio = ui->widgetRadioCfg;
+        s.logging = ui->widgetDataLoggingCfg;
+        s.clock = ui->widgetTimeStamp;
+        return s;
+    }
     // The radio, general and data-logging set-up the probe sensors share; `lateParams`:
     // the revision has the repeat, LED and GPS parameters.
     static void setProbePanels(Setup &s, bool lateParams, int largeFrameRev);
@@ -69,6 +77,9 @@ protected:
                                   const QList<Standard> &more = {}) const;
     // Registers the probe sensors' own parameters; `lateParams` as for setProbePanels.
     void defineProbeParams(bool lateParams);
+    // Binds the input, the threshold check period and, with `lateParams`, the vibration
+    // and dead time; the page binds its sensors before.
+    void bindProbeInput(bool lateParams);
     // What the bindings did not take: a value of another size than its field's, or
     // one the page leaves alone.
     void decodeValue(const OrqParam &param) override;
@@ -81,6 +92,23 @@ protected:
     static QString temperatureText(qint16 raw);
 
 private:
+    struct InputForm
+    {
+        QComboBox *eventMode = nullptr;
+        QComboBox *pull = nullptr;
+        QComboBox *trigger = nullptr;
+        QSpinBox *bounce = nullptr;
+        QLabel *level = nullptr;
+        QGroupBox *counterView = nullptr;
+        QLineEdit *counterEdit = nullptr;
+        QLabel *counter = nullptr;
+        QGroupBox *vibration = nullptr;
+        QSpinBox *vibrationBounce = nullptr;
+        QSpinBox *vibrationDead = nullptr;
+        QSpinBox *deadTime = nullptr;
+    };
+    void setInputForm(const InputForm &form);
+
     InputForm m_input;
     QString previousEventMode;
 };
