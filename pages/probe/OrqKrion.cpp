@@ -43,6 +43,17 @@ const int MinInertia = 2;
 const int MaxInertia = 10;
 // Live answers before 2.0.0 carry the virtual sensor's reading after the digital one.
 const int FirstGenerationAnswer = 8;
+
+// A sensor logs its temperature and its humidity, two bytes each.
+void followLoggedWays(WdgDataLoggingCfg *logging, bool on)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (on)
+            logging->wayAdd(2);
+        else
+            logging->wayRemove(2);
+    }
+}
 } // namespace
 
 double OrqKrion::VirtualWindow::push(double reading, int n)
@@ -241,16 +252,9 @@ void OrqKrion::on_sensor1Enabled_stateChanged()
                            static_cast<QWidget *>(ui->label_lastHum2)})
             w->setEnabled(virtualOn);
     }
-    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
-    if (on) {
-        logging->wayAdd(2);
-        logging->wayAdd(2);
-    } else {
-        logging->wayRemove(2);
-        logging->wayRemove(2);
-        if (firstGeneration)
-            ui->sensor2Enabled->setChecked(false);
-    }
+    followLoggedWays(ui->widgetDataLoggingCfg, on);
+    if (!on && firstGeneration)
+        ui->sensor2Enabled->setChecked(false);
 }
 
 void OrqKrion::on_sensor2Enabled_stateChanged()
@@ -262,14 +266,7 @@ void OrqKrion::on_sensor2Enabled_stateChanged()
         ui->label_lastTemp2->setEnabled(on);
         ui->label_lastHum2->setEnabled(on);
     }
-    WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
-    if (on) {
-        logging->wayAdd(2);
-        logging->wayAdd(2);
-    } else {
-        logging->wayRemove(2);
-        logging->wayRemove(2);
-    }
+    followLoggedWays(ui->widgetDataLoggingCfg, on);
 }
 
 void OrqKrion::on_spinBoxInertie_valueChanged(int arg1)
