@@ -77,7 +77,7 @@ void OrqBaryx::registerParams()
     bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_temperature1Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_temperature2Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_pressureCoef, nullptr, 1000.0, false}}));
-    bindProbeInput(late);
+    bindProbeInput(ui, late);
 }
 
 void OrqBaryx::hideControls()

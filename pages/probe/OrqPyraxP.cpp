@@ -82,7 +82,7 @@ void OrqPyraxP::registerParams()
                                      {ui->doubleSpinBox_sensor2Offset, nullptr, TemperatureScale, true}}));
     bind(calibration(SensorsCoefficient, {{ui->doubleSpinBox_sensor1Coef, nullptr, 1000.0, false},
                                           {ui->doubleSpinBox_sensor2Coef, nullptr, 1000.0, false}}));
-    bindProbeInput(late);
+    bindProbeInput(ui, late);
 }
 
 void OrqPyraxP::hideControls()

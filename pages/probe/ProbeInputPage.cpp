@@ -16,8 +16,6 @@ enum Command : quint8 {
 };
 const quint8 SystemParam = 1;
 const quint32 CounterSetTimeoutMs = 2000;
-// The period of the threshold checks a new configuration gets.
-const quint8 DefaultCheckPeriod = 12;
 } // namespace
 
 void ProbeInputPage::setInputForm(const InputForm &form)
@@ -77,18 +75,6 @@ void ProbeInputPage::defineProbeParams(bool late)
         // Known to the device; the pages leave it as it is.
         defineParam(PowerOnTime, tr("Power on time before measure"),
                     tr("Invalid power on time value"), false);
-    }
-}
-
-void ProbeInputPage::bindProbeInput(bool late)
-{
-    bind(ProbeRecords::inputConfig(Input1, m_input.eventMode, m_input.pull, m_input.trigger));
-    bind(ProbeRecords::bounceTime(InputBounceTime, m_input.bounce));
-    bind(ProbeRecords::heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
-    if (late) {
-        bindVibration(VibrationBounceTime, VibrationDeadTime, m_input.vibration,
-                      m_input.vibrationBounce, m_input.vibrationDead);
-        bind(ParamBinding::spin(DeadTime, 4, m_input.deadTime));
     }
 }
 

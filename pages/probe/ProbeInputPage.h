@@ -5,12 +5,12 @@
 #include <QString>
 
 #include "pages/common/OrqPage.h"
+#include "pages/probe/ProbeRecords.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class WdgThresholdCfg;
 
 // What the resistance-probe sensors share beside their records: the digital input,
@@ -48,17 +48,27 @@ protected:
         DeadTime = 33,
         PowerOnTime = 34,
     };
+    // The period of the threshold checks a new configuration gets.
+    static constexpr quint8 DefaultCheckPeriod = 12;
 
+    struct InputForm
+    {
+        QComboBox *eventMode = nullptr;
+        QLabel *level = nullptr;
+        QGroupBox *counterView = nullptr;
+        QLineEdit *counterEdit = nullptr;
+        QLabel *counter = nullptr;
+    };
+    // Called once the form is set up.
+    void setInputForm(const InputForm &form);
     // Sets up the form, whose shared widgets bear the same names on every probe page,
     // and the panels every sensor page has.
     template <class Form>
     Setup setupProbeForm(Form *ui)
     {
         ui->setupUi(this);
-        setInputForm({ui->comboBox_eventMode, ui->comboBox_pull, ui->comboBox_trigger,
-                      ui->spinBox_Bounce, ui->label_inLevel, ui->groupBox_counterView,
-                      ui->text_CounterValue, ui->CounterValue, ui->vibration_groupBox,
-                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox, ui->DeadTime_spinBox});
+        setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
+                      ui->text_CounterValue, ui->CounterValue});
         Setup s;
         s.general = ui->widgetGeneralCfg;
         s.radio = ui->widgetRadioCfg;
@@ -78,8 +88,21 @@ protected:
     // Registers the probe sensors' own parameters; `lateParams` as for setProbePanels.
     void defineProbeParams(bool lateParams);
     // Binds the input, the threshold check period and, with `lateParams`, the vibration
-    // and dead time; the page binds its sensors before.
-    void bindProbeInput(bool lateParams);
+    // and dead time, from the widgets of the form's shared names; the page binds its
+    // sensors before.
+    template <class Form>
+    void bindProbeInput(Form *ui, bool lateParams)
+    {
+        bind(ProbeRecords::inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull,
+                                       ui->comboBox_trigger));
+        bind(ProbeRecords::bounceTime(InputBounceTime, ui->spinBox_Bounce));
+        bind(ProbeRecords::heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
+        if (lateParams) {
+            bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
+                          ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+            bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
+        }
+    }
     // What the bindings did not take: a value of another size than its field's, or
     // one the page leaves alone.
     void decodeValue(const OrqParam &param) override;
@@ -92,23 +115,6 @@ protected:
     static QString temperatureText(qint16 raw);
 
 private:
-    struct InputForm
-    {
-        QComboBox *eventMode = nullptr;
-        QComboBox *pull = nullptr;
-        QComboBox *trigger = nullptr;
-        QSpinBox *bounce = nullptr;
-        QLabel *level = nullptr;
-        QGroupBox *counterView = nullptr;
-        QLineEdit *counterEdit = nullptr;
-        QLabel *counter = nullptr;
-        QGroupBox *vibration = nullptr;
-        QSpinBox *vibrationBounce = nullptr;
-        QSpinBox *vibrationDead = nullptr;
-        QSpinBox *deadTime = nullptr;
-    };
-    void setInputForm(const InputForm &form);
-
     InputForm m_input;
     QString previousEventMode;
 };
