@@ -43,17 +43,6 @@ const int MinInertia = 2;
 const int MaxInertia = 10;
 // Live answers before 2.0.0 carry the virtual sensor's reading after the digital one.
 const int FirstGenerationAnswer = 8;
-
-// A sensor logs its temperature and its humidity, two bytes each.
-void followLoggedWays(WdgDataLoggingCfg *logging, bool on)
-{
-    for (int i = 0; i < 2; ++i) {
-        if (on)
-            logging->wayAdd(2);
-        else
-            logging->wayRemove(2);
-    }
-}
 } // namespace
 
 double OrqKrion::VirtualWindow::push(double reading, int n)
@@ -230,6 +219,19 @@ void OrqKrion::writeOwnParams()
 }
 
 // ---- Slots -------------------------------------------------------------------------------
+
+namespace {
+// A sensor logs its temperature and its humidity, two bytes each.
+void followLoggedWays(WdgDataLoggingCfg *logging, bool on)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (on)
+            logging->wayAdd(2);
+        else
+            logging->wayRemove(2);
+    }
+}
+} // namespace
 
 void OrqKrion::on_sensor1Enabled_stateChanged()
 {
