@@ -60,24 +60,18 @@ OrqPage::Setup OrqTherv::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s = formPanels();
+    Setup s = climateSetup();
     s.thresholds = {
         {ui->wThresholdTempPullUp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
          tr("Temperature pull up Threshold (in °C) ")},
         {ui->wThresholdTempPullDown, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
          tr("Temperature pull down Threshold (in °C) ")},
     };
-    s.classChoice = 16;
-    s.localModes = true;
-    s.compatRepeater = true;
     s.lteOffered = true;
     s.loRaSigfoxSwitch = false;
-    s.connectLtemSignal = true;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
-    s.loggedWays = {2, 2};
     s.largeFrameRev = LargeFrameRev;
-    s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
     s.standard = standardHead({

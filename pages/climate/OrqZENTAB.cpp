@@ -60,37 +60,26 @@ OrqPage::Setup OrqZENTAB::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s = formPanels();
-    s.thresholds = {
-        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
-        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
-        // The brightness panel keeps its own fast transmission period.
-        {ui->wThresholdLux, 1, 0.0, 83865.6, 0.01, QStringLiteral(" lux"), QString(), false},
-    };
-    s.classChoice = 16;
-    s.localModes = true;
-    s.compatRepeater = true;
+    Setup s = climateSetup();
+    s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);
+    // The brightness panel keeps its own fast transmission period.
+    s.thresholds.append(
+        {ui->wThresholdLux, 1, 0.0, 83865.6, 0.01, QStringLiteral(" lux"), QString(), false});
     s.lteOffered = false;
-    s.connectLtemSignal = true;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
     s.loggedWays = {2, 2, 2};
     s.largeFrameRev = LargeFrameRev;
-    s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = standardHead({
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-        Standard::RadioTechnology,
-        {Standard::VibrationBounceTime, VibrationBounceTime},
-        {Standard::VibrationDeadTime, VibrationDeadTime},
-        Standard::Led,
-        Standard::RepeatFrame,
-    });
+    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
+                                              HumidityThreshold, ui->wThresholdHum,
+                                              TemperatureOffset, TemperatureCoefficient,
+                                              ThresholdCheckPeriod));
+    s.standard << Standard(Standard::RadioTechnology)
+               << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
+               << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+               << Standard(Standard::Led) << Standard(Standard::RepeatFrame);
     return s;
 }
 

@@ -51,32 +51,21 @@ OrqPage::Setup OrqZentaX::setupForm()
 {
     ui->setupUi(this);
 
-    Setup s = formPanels();
-    s.thresholds = {
-        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
-        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
-    };
-    s.classChoice = 16;
-    s.localModes = true;
-    s.compatRepeater = true;
+    Setup s = climateSetup();
+    s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);
     s.lteOffered = hasLteGeneration(orqRev());
     s.connectLtemSignal = false;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
-    s.loggedWays = {2, 2};
     s.largeFrameRev = LargeFrameRev;
-    s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
 
     const int rev = orqRev();
-    s.standard = standardHead({
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-    });
+    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
+                                              HumidityThreshold, ui->wThresholdHum,
+                                              TemperatureOffset, TemperatureCoefficient,
+                                              ThresholdCheckPeriod));
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
     if (hasVibration(rev))

@@ -208,6 +208,45 @@ OrqPage::Setup OrqPage::formPanels() const
     return s;
 }
 
+OrqPage::Setup OrqPage::climateSetup() const
+{
+    Setup s = formPanels();
+    s.classChoice = 16;
+    s.localModes = true;
+    s.compatRepeater = true;
+    s.connectLtemSignal = true;
+    s.loggedWays = {2, 2};
+    s.lteBranch = true;
+    return s;
+}
+
+QList<OrqPage::ThresholdSetup> OrqPage::tempHumThresholds(WdgThresholdCfg *temperature,
+                                                          WdgThresholdCfg *humidity)
+{
+    return {
+        {temperature, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
+        {humidity, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
+    };
+}
+
+QList<OrqPage::Standard> OrqPage::tempHumStandard(quint8 temperatureId,
+                                                  WdgThresholdCfg *temperature,
+                                                  quint8 humidityId, WdgThresholdCfg *humidity,
+                                                  quint8 offsetId, quint8 coefficientId,
+                                                  quint8 checkPeriodId) const
+{
+    const char *context = metaObject()->className();
+    return {
+        standardThreshold(temperatureId, temperature,
+                          QCoreApplication::translate(context, "Temperature threshold")),
+        standardThreshold(humidityId, humidity,
+                          QCoreApplication::translate(context, "Humidity threshold")),
+        {Standard::TemperatureOffset, offsetId},
+        {Standard::TemperatureCoefficient, coefficientId},
+        registeredOnly(Standard::ThresholdCheckPeriod, checkPeriodId),
+    };
+}
+
 void OrqPage::connectPanels()
 {
     if (m_setup.clock)

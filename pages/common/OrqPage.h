@@ -175,6 +175,10 @@ public:
                + rest;
     }
 
+    // The temperature and humidity threshold panels of the climate sensors.
+    static QList<ThresholdSetup> tempHumThresholds(WdgThresholdCfg *temperature,
+                                                   WdgThresholdCfg *humidity);
+
     // What a page tells the common set-up about its form and its device.
     struct Setup
     {
@@ -309,6 +313,17 @@ protected:
     // A set-up holding the shared panels of the page's form, found by their fixed
     // object names (a panel the form lacks stays null); for setupForm(), after setupUi.
     Setup formPanels() const;
+    // formPanels() with what the radio and logging panels of the climate sensors share
+    // (class A, local modes, the compatible repeater, LTE-M followed, two 2-byte
+    // channels logged, the LTE branch); the page sets its thresholds and the rest.
+    Setup climateSetup() const;
+    // The temperature and humidity thresholds, the temperature calibration and the
+    // check period (named only) of the climate sensors, in their write order; the
+    // threshold names in the page's own translation context.
+    QList<Standard> tempHumStandard(quint8 temperatureId, WdgThresholdCfg *temperature,
+                                    quint8 humidityId, WdgThresholdCfg *humidity,
+                                    quint8 offsetId, quint8 coefficientId,
+                                    quint8 checkPeriodId) const;
     // The page's own parameters; a page with standard ones alone has none.
     virtual void registerParams() {}
     virtual void hideControls() {}

@@ -9,7 +9,6 @@
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
-#include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
 enum Param : quint8 {
@@ -84,14 +83,14 @@ ParamBinding modeBinding(quint8 id, QComboBox *combo, quint8 first, quint8 last,
 
 OrqQuiro::OrqQuiro(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                    QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqQuiro),
-      m_programs(FirstCalendar)
+    : OrqSchedulePage(FirstCalendar, orqType, orqSubType, orqRev, nebType, parent),
+      ui(new Ui::OrqQuiro)
 {
     init();
 }
 
 OrqQuiro::OrqQuiro(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqQuiro), m_programs(FirstCalendar)
+    : OrqSchedulePage(FirstCalendar, comm, parent), ui(new Ui::OrqQuiro)
 {
     init();
 }
@@ -109,37 +108,24 @@ OrqPage::Setup OrqQuiro::setupForm()
             SLOT(on_pilotWireModeChanged(QString)));
     on_pilotWireModeChanged(ui->comboBox_PilotWireMode->currentText());
 
-    Setup s = formPanels();
-    s.thresholds = {
-        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
-        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
-    };
+    Setup s = climateSetup();
+    s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);
     s.classChoice = ClassChoice;
-    s.localModes = true;
-    s.compatRepeater = true;
     s.lteOffered = offersLte(orqRev());
-    s.connectLtemSignal = true;
     s.minRevRepeat = 0;
     s.minRevLed = 0;
-    s.loggedWays = {2, 2};
     s.largeFrameRev = LargeFrameRev;
     s.minRevFullRate = MinRevFullRate;
-    s.lteBranch = true;
     s.extendedLoggingId = DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = standardHead({
-        // The record of the cellular technology: a device carries it in chunks like the
-        // normal one, and files keep it under its own name.
-        {Standard::DataLoggingExtend, DataLoggingExtend},
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-        Standard::Led,
-        Standard::Own,
-        Standard::RepeatFrame,
-    });
+    // The record of the cellular technology: a device carries it in chunks like the
+    // normal one, and files keep it under its own name.
+    s.standard = standardHead({Standard{Standard::DataLoggingExtend, DataLoggingExtend}})
+                 + tempHumStandard(TemperatureThreshold, ui->wThresholdTemp, HumidityThreshold,
+                                   ui->wThresholdHum, TemperatureOffset, TemperatureCoefficient,
+                                   ThresholdCheckPeriod);
+    s.standard << Standard(Standard::Led) << Standard(Standard::Own)
+               << Standard(Standard::RepeatFrame);
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
     return s;
@@ -147,9 +133,7 @@ OrqPage::Setup OrqQuiro::setupForm()
 
 void OrqQuiro::registerParams()
 {
-    for (int n = 1; n <= CalendarPrograms::Count; ++n)
-        defineParam(quint8(FirstCalendar + n - 1), tr("Calendar program %1").arg(n),
-                    tr("Bad calendar program %1").arg(n), true);
+    registerCalendarPrograms();
     defineParam(PilotWireModeParam, tr("Pilot Wire Mode"), tr("Bad pilot wire configuration"),
                 false);
     defineParam(CalendarDefaultMode, tr("Pilot Wire Calendar Default Mode"),
@@ -170,24 +154,13 @@ void OrqQuiro::decodeValue(const OrqParam &param)
     decodeCalendarProgram(param);
 }
 
-OrqParam OrqQuiro::encodeCalendarProgram(int number) const
-{
-    return m_programs.encode(number, true);
-}
-
-int OrqQuiro::decodeCalendarProgram(const OrqParam &param)
-{
-    return m_programs.decode(param) ? 0 : -1;
-}
-
 // ---- Widgets to parameters -------------------------------------------------------------
 
 void OrqQuiro::writeOwnParams()
 {
     addParam(bound(PilotWireModeParam));
     addParam(bound(CalendarDefaultMode));
-    for (int n = 1; n <= CalendarPrograms::Count; ++n)
-        addParam(encodeCalendarProgram(n));
+    writeCalendarPrograms();
 }
 
 // ---- Rules -----------------------------------------------------------------------------
@@ -210,17 +183,7 @@ void OrqQuiro::on_pushButton_cfgOutCalendar_clicked()
             modes.append({trQuiro(m.schedule), m.code});
     }
     // The state at stop is not the user's to choose: it passes through unchanged.
-    dlgOutCalendarCfg *dialog = m_programs.createDialog(
-        this, tr("Schedule pilot wire mode"), modes, false, tr("Mode inside program range"),
-        QString());
-    m_dialog = dialog;
-    execCalendarDialog(dialog);
-}
-
-void OrqQuiro::outCalendarDialog_closed(int result)
-{
-    auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
+    openCalendarDialog(tr("Schedule pilot wire mode"), modes, QString());
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -1,13 +1,9 @@
 #ifndef ORQQUIRO_H
 #define ORQQUIRO_H
 
-#include <QPointer>
 #include <QString>
 
-#include "pages/common/CalendarProgramRecord.h"
-#include "pages/common/OrqPage.h"
-
-class dlgOutCalendarCfg;
+#include "pages/common/OrqSchedulePage.h"
 
 namespace Ui {
 class OrqQuiro;
@@ -16,7 +12,7 @@ class OrqQuiro;
 // Page of the pilot-wire heating controller (model 40): one fixed heating mode or
 // seven weekly programs with a default mode, temperature and humidity thresholds and
 // calibration, and the live temperature and humidity.
-class OrqQuiro : public OrqPage
+class OrqQuiro : public OrqSchedulePage
 {
     Q_OBJECT
 public:
@@ -36,12 +32,7 @@ public:
     OrqQuiro(Comm *comm, QWidget *parent = nullptr);
     ~OrqQuiro() override;
 
-
-    // Program n (1..7) as parameter 29 + n.
-    OrqParam encodeCalendarProgram(int number) const;
-    // 0 when the parameter is one of the programs and was taken, -1 otherwise.
-    int decodeCalendarProgram(const OrqParam &param);
-    const CalendarPrograms &programs() const { return m_programs; }
+    // Programs 1..7 are parameters 30..36.
 
     // The cellular generation of the radio module.
     static bool offersLte(int orqRev) { return orqRev >= 0x230 && orqRev <= 0x2FF; }
@@ -49,7 +40,6 @@ public:
 public slots:
     void on_pilotWireModeChanged(const QString &text);
     void on_pushButton_cfgOutCalendar_clicked();
-    void outCalendarDialog_closed(int result);
 
 protected:
     void writeOwnParams() override;
@@ -60,8 +50,6 @@ protected:
 
 private:
     Ui::OrqQuiro *ui;
-    CalendarPrograms m_programs;
-    QPointer<dlgOutCalendarCfg> m_dialog;
 };
 
 #endif

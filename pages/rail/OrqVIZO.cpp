@@ -10,7 +10,6 @@
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
 #include "widgets/WdgThresholdCfg.h"
-#include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
 enum Param : quint8 {
@@ -96,14 +95,14 @@ ParamBinding modeBinding(quint8 id, QComboBox *combo)
 
 OrqVIZO::OrqVIZO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                  QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqVIZO),
-      m_programs(FirstCalendar)
+    : OrqSchedulePage(FirstCalendar, orqType, orqSubType, orqRev, nebType, parent),
+      ui(new Ui::OrqVIZO)
 {
     init();
 }
 
 OrqVIZO::OrqVIZO(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqVIZO), m_programs(FirstCalendar)
+    : OrqSchedulePage(FirstCalendar, comm, parent), ui(new Ui::OrqVIZO)
 {
     init();
 }
@@ -131,32 +130,21 @@ OrqPage::Setup OrqVIZO::setupForm()
     on_presenceModeChanged(ui->comboBoxVizoMode->currentText());
     ui->widgetDataLoggingCfg->setCheckable(true);
 
-    Setup s = formPanels();
-    s.thresholds = {
-        {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()},
-        {ui->wThresholdHum, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"), QString()},
-    };
+    Setup s = climateSetup();
+    s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);
     s.classChoice = ClassChoice;
-    s.localModes = true;
-    s.compatRepeater = true;
     s.lteOffered = false;
-    s.connectLtemSignal = true;
     // The device takes a new technology without a restart from the page.
     s.restartOnTechnologyChange = false;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
-    s.loggedWays = {2, 2};
     s.largeFrameRev = LargeFrameRev;
     s.minRevFullRate = MinRevFullRate;
-    s.lteBranch = true;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = standardHead({
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-    });
+    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
+                                              HumidityThreshold, ui->wThresholdHum,
+                                              TemperatureOffset, TemperatureCoefficient,
+                                              ThresholdCheckPeriod));
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
     s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
@@ -167,9 +155,7 @@ OrqPage::Setup OrqVIZO::setupForm()
 
 void OrqVIZO::registerParams()
 {
-    for (int n = 1; n <= CalendarPrograms::Count; ++n)
-        defineParam(quint8(FirstCalendar + n - 1), tr("Calendar program %1").arg(n),
-                    tr("Bad calendar program %1").arg(n), true);
+    registerCalendarPrograms();
     defineParam(AlarmDeadTime, tr("Dead time alarm"), tr("Bad dead time alarm"), false);
     defineParam(PeriodsWithoutPresence,
                 tr("Number of sampling periods without presence detection before reactivating "
@@ -206,16 +192,6 @@ void OrqVIZO::decodeValue(const OrqParam &param)
     }
 }
 
-OrqParam OrqVIZO::encodeCalendarProgram(int number) const
-{
-    return m_programs.encode(number, true);
-}
-
-int OrqVIZO::decodeCalendarProgram(const OrqParam &param)
-{
-    return m_programs.decode(param) ? 0 : -1;
-}
-
 // ---- Widgets to parameters -------------------------------------------------------------
 
 void OrqVIZO::writeOwnParams()
@@ -223,8 +199,7 @@ void OrqVIZO::writeOwnParams()
     addParam(bound(AlarmDeadTime));
     addParam(bound(PeriodsWithoutPresence));
     addParam(bound(PresenceModeParam));
-    for (int n = 1; n <= CalendarPrograms::Count; ++n)
-        addParam(encodeCalendarProgram(n));
+    writeCalendarPrograms();
 }
 
 // ---- Rules -----------------------------------------------------------------------------
@@ -242,17 +217,7 @@ void OrqVIZO::on_pushButton_cfgOutCalendar_clicked()
     QVector<OutCalendarEntry> modes;
     for (int code = 0; code < int(sizeof scheduleTexts / sizeof scheduleTexts[0]); ++code)
         modes.append({trVizo(scheduleTexts[code]), quint8(code)});
-    dlgOutCalendarCfg *dialog =
-        m_programs.createDialog(this, tr("Schedule presence mode"), modes, false,
-                                tr("Mode inside program range"), tr("Mode outside program range"));
-    m_dialog = dialog;
-    execCalendarDialog(dialog);
-}
-
-void OrqVIZO::outCalendarDialog_closed(int result)
-{
-    auto *dialog = qobject_cast<dlgOutCalendarCfg *>(sender());
-    m_programs.dialogClosed(dialog ? dialog : m_dialog.data(), result);
+    openCalendarDialog(tr("Schedule presence mode"), modes, tr("Mode outside program range"));
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -1,13 +1,9 @@
 #ifndef ORQVIZO_H
 #define ORQVIZO_H
 
-#include <QPointer>
 #include <QString>
 
-#include "pages/common/CalendarProgramRecord.h"
-#include "pages/common/OrqPage.h"
-
-class dlgOutCalendarCfg;
+#include "pages/common/OrqSchedulePage.h"
 
 namespace Ui {
 class OrqVIZO;
@@ -17,7 +13,7 @@ class OrqVIZO;
 // weekly programs, vibration sensor, temperature and humidity thresholds and
 // calibration, the product variant the device reports, and the live temperature,
 // humidity and presence counter.
-class OrqVIZO : public OrqPage
+class OrqVIZO : public OrqSchedulePage
 {
     Q_OBJECT
 public:
@@ -35,12 +31,7 @@ public:
     OrqVIZO(Comm *comm, QWidget *parent = nullptr);
     ~OrqVIZO() override;
 
-
-    // Program n (1..7) as parameter 29 + n.
-    OrqParam encodeCalendarProgram(int number) const;
-    // 0 when the parameter is one of the programs and was taken, -1 otherwise.
-    int decodeCalendarProgram(const OrqParam &param);
-    const CalendarPrograms &programs() const { return m_programs; }
+    // Programs 1..7 are parameters 30..36.
 
     // Name of a product variant (parameter 40), "Unknown product" for another code.
     static QString productName(quint8 code);
@@ -48,7 +39,6 @@ public:
 public slots:
     void on_presenceModeChanged(const QString &text);
     void on_pushButton_cfgOutCalendar_clicked();
-    void outCalendarDialog_closed(int result);
 
 protected:
     void writeOwnParams() override;
@@ -59,8 +49,6 @@ protected:
 
 private:
     Ui::OrqVIZO *ui;
-    CalendarPrograms m_programs;
-    QPointer<dlgOutCalendarCfg> m_dialog;
 };
 
 #endif

@@ -4881,10 +4881,6 @@ Redémarrer maintenant ?</translation>
         <translation>Mauvaise configuration du décalage de température</translation>
     </message>
     <message>
-        <source>Bad calendar program %1</source>
-        <translation>Mauvais programme calendrier %1</translation>
-    </message>
-    <message>
         <source>Bad calibration coefficient values</source>
         <translation>Mauvaises valeurs du coefficient d&apos;étalonnage</translation>
     </message>
@@ -4919,10 +4915,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Calendar</source>
         <translation>Calendrier</translation>
-    </message>
-    <message>
-        <source>Calendar program %1</source>
-        <translation>Programme calendrier %1</translation>
     </message>
     <message>
         <source>Can&apos;t enable or disable Timestamp</source>
@@ -4991,10 +4983,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Mode</source>
         <translation>Mode</translation>
-    </message>
-    <message>
-        <source>Mode inside program range</source>
-        <translation>Mode dans la plage du programme</translation>
     </message>
     <message>
         <source>Off</source>
@@ -5086,6 +5074,21 @@ Redémarrer maintenant ?</translation>
     </message>
 </context>
 <context>
+    <name>OrqSchedulePage</name>
+    <message>
+        <source>Bad calendar program %1</source>
+        <translation>Mauvais programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Calendar program %1</source>
+        <translation>Programme calendrier %1</translation>
+    </message>
+    <message>
+        <source>Mode inside program range</source>
+        <translation>Mode dans la plage du programme</translation>
+    </message>
+</context>
+<context>
     <name>OrqVIZO</name>
     <message>
         <source>Alarm</source>
@@ -5102,10 +5105,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Bad bounce time for vibration sensor</source>
         <translation>Mauvais temps de rebond du capteur de vibrations</translation>
-    </message>
-    <message>
-        <source>Bad calendar program %1</source>
-        <translation>Mauvais programme calendrier %1</translation>
     </message>
     <message>
         <source>Bad calibration coefficient values</source>
@@ -5146,10 +5145,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Calendar</source>
         <translation>Calendrier</translation>
-    </message>
-    <message>
-        <source>Calendar program %1</source>
-        <translation>Programme calendrier %1</translation>
     </message>
     <message>
         <source>Can&apos;t enable or disable Timestamp</source>
@@ -5230,10 +5225,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Mode</source>
         <translation>Mode</translation>
-    </message>
-    <message>
-        <source>Mode inside program range</source>
-        <translation>Mode dans la plage du programme</translation>
     </message>
     <message>
         <source>Mode outside program range</source>
