@@ -810,7 +810,8 @@ void OrqPage::writeStandardParams()
         case Standard::DataLoggingExtend:
             break;
         case Standard::Threshold:
-            addParam(s.keptSize > 0 ? bound(s.id) : thresholdOf(s).encode());
+            // A kept record has its binding and went out above.
+            addParam(thresholdOf(s).encode());
             break;
         case Standard::RadioTechnology:
             addParam(radioTechnologyParam());
