@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <type_traits>
+
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
@@ -52,17 +54,26 @@ OrqObject *described(OrqObject *page)
     return page;
 }
 
+template <class Page, class... Args>
+OrqObject *make(Args... args)
+{
+    if constexpr (std::is_base_of<OrqPage, Page>::value)
+        return described(OrqPage::create<Page>(args...).release());
+    else
+        return described(new Page(args...));
+}
+
 template <class Page>
 OrqObject *makeLive(Comm *link)
 {
-    return described(new Page(link, nullptr));
+    return make<Page>(link, static_cast<QWidget *>(nullptr));
 }
 
 template <class Page>
 OrqObject *makeOffline(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
                        QWidget *parent)
 {
-    return described(new Page(orqType, orqSubType, orqRev, nebType, parent));
+    return make<Page>(orqType, orqSubType, orqRev, nebType, parent);
 }
 
 struct PageClass

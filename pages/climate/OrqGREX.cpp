@@ -41,27 +41,9 @@ const quint8 InterfaceLoRaWanOnly = 0x01;
 const int PollIntervalMs = 10000;
 } // namespace
 
-OrqGREX::OrqGREX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqGREX)
-{
-    init();
-}
-
-OrqGREX::OrqGREX(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqGREX)
-{
-    init();
-}
-
-OrqGREX::~OrqGREX()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqGREX::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqGREX>();
 
     // A choice of the user replaces a device value the combo could not show.
     connect(ui->comboBox_Timestamp, QOverload<int>::of(&QComboBox::activated), this,

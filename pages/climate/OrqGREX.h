@@ -14,10 +14,7 @@ class OrqGREX : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqGREX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqGREX(Comm *comm, QWidget *parent = nullptr);
-    ~OrqGREX() override;
+    using OrqPage::OrqPage;
 
 public slots:
     void on_checkBox_temp_stateChanged(int arg1);
@@ -32,7 +29,7 @@ protected:
 private:
     quint8 timestampValue() const;
 
-    Ui::OrqGREX *ui;
+    Ui::OrqGREX *ui = nullptr;
     // A timestamp code the combo has no item for, written back as read until the user
     // picks an item; -1 when none is held.
     int m_heldTimestamp = -1;

@@ -38,27 +38,9 @@ const int MinRevRepeat = 0x220;
 const int MinRevLed = 0x108;
 } // namespace
 
-OrqTherv::OrqTherv(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqTherv)
-{
-    init();
-}
-
-OrqTherv::OrqTherv(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqTherv)
-{
-    init();
-}
-
-OrqTherv::~OrqTherv()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqTherv::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqTherv>();
 
     Setup s = climateSetup();
     s.thresholds = {

@@ -14,10 +14,7 @@ class OrqTherv : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqTherv(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqTherv(Comm *comm, QWidget *parent = nullptr);
-    ~OrqTherv() override;
+    using OrqPage::OrqPage;
 
     // Probes the device reported: bit 0 pull-up, bit 1 pull-down; 0 until it answered.
     quint8 probes() const { return probeMask; }
@@ -32,7 +29,7 @@ protected:
 private:
     void readProbes();
 
-    Ui::OrqTherv *ui;
+    Ui::OrqTherv *ui = nullptr;
     quint8 probeMask = 0;
     bool m_probesKnown = false;
 };

@@ -38,27 +38,9 @@ const int MinRevRepeat = 0x100;
 const int MinRevLed = 0x100;
 } // namespace
 
-OrqZENTAB::OrqZENTAB(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqZENTAB)
-{
-    init();
-}
-
-OrqZENTAB::OrqZENTAB(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqZENTAB)
-{
-    init();
-}
-
-OrqZENTAB::~OrqZENTAB()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqZENTAB::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqZENTAB>();
 
     Setup s = climateSetup();
     s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);

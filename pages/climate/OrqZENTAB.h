@@ -13,11 +13,7 @@ class OrqZENTAB : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqZENTAB(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqZENTAB(Comm *comm, QWidget *parent = nullptr);
-    ~OrqZENTAB() override;
-
+    using OrqPage::OrqPage;
 
 protected:
     void writeOwnParams() override;
@@ -28,7 +24,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqZENTAB *ui;
+    Ui::OrqZENTAB *ui = nullptr;
 };
 
 #endif

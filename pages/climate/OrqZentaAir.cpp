@@ -67,28 +67,9 @@ int fromBcd(quint8 b)
 }
 } // namespace
 
-OrqZentaAir::OrqZentaAir(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                         QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqZentaAir)
-{
-    init();
-}
-
-OrqZentaAir::OrqZentaAir(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqZentaAir)
-{
-    init();
-}
-
-OrqZentaAir::~OrqZentaAir()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqZentaAir::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqZentaAir>();
 
     Setup s = formPanels();
     const QString noUnit;

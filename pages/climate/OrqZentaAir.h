@@ -17,10 +17,7 @@ class OrqZentaAir : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqZentaAir(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                QWidget *parent = nullptr);
-    OrqZentaAir(Comm *comm, QWidget *parent = nullptr);
-    ~OrqZentaAir() override;
+    using OrqPage::OrqPage;
 
     void setValues(QList<OrqParam> &params) override;
 
@@ -59,7 +56,7 @@ private:
     int decodeNightMode(const OrqParam &param);
     OrqParam nightModeParam() const;
 
-    Ui::OrqZentaAir *ui;
+    Ui::OrqZentaAir *ui = nullptr;
     bool loadingValues = false;
 };
 

@@ -29,27 +29,9 @@ const int MinRevRepeat = 0x220;
 const int MinRevLed = 0x108;
 } // namespace
 
-OrqZentaX::OrqZentaX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqZentaX)
-{
-    init();
-}
-
-OrqZentaX::OrqZentaX(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqZentaX)
-{
-    init();
-}
-
-OrqZentaX::~OrqZentaX()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqZentaX::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqZentaX>();
 
     Setup s = climateSetup();
     s.thresholds = tempHumThresholds(ui->wThresholdTemp, ui->wThresholdHum);

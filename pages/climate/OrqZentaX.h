@@ -13,11 +13,7 @@ class OrqZentaX : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqZentaX(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqZentaX(Comm *comm, QWidget *parent = nullptr);
-    ~OrqZentaX() override;
-
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page.
     static bool hasVibration(int orqRev) { return orqRev >= 0x101; }
@@ -32,7 +28,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqZentaX *ui;
+    Ui::OrqZentaX *ui = nullptr;
 };
 
 #endif

@@ -196,6 +196,7 @@ void OrqPage::init()
         const BusyGuard busy(this);
         updateValues();
     }
+    afterSetUp();
 }
 
 OrqPage::Setup OrqPage::formPanels() const

@@ -39,8 +39,9 @@ class WdgTimeStamp;
 // registers only the page's own parameters and binds those one control shows
 // (bind(), and the calibration and vibration bindings of the standard ones),
 // decodeValue() decodes the others, getValues() writes them around the standard ones
-// (bound ones through bound()) and readLiveValues() reads the live values; the page's
-// constructors create the form and call init().
+// (bound ones through bound()) and readLiveValues() reads the live values. A page has
+// no constructor: create() makes it and runs the set-up; setupForm() builds the form
+// with setUpForm().
 class OrqPage : public OrqObject
 {
     Q_OBJECT
@@ -261,9 +262,15 @@ public:
     static LoggingLimits loggingLimits(const Setup &setup, int nebType, int technology,
                                        bool timestamp, int orqRev);
 
-    OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqPage(Comm *comm, QWidget *parent = nullptr);
+    // Makes a page of kind Page, live (a link) or offline (type, subtype, revision, radio
+    // module), and sets it up; a page has no constructor of its own.
+    template <class Page, class... Args>
+    static std::unique_ptr<Page> create(Args &&...args)
+    {
+        std::unique_ptr<Page> page(new Page(std::forward<Args>(args)...));
+        static_cast<OrqPage *>(page.get())->init();
+        return page;
+    }
     ~OrqPage() override;
 
     // Parameters to widgets: the radio technology first, then every parameter in list
@@ -303,11 +310,28 @@ public slots:
     void on_preventOrqCommunications(bool prevent);
 
 protected:
+    // Through create() only: the set-up needs the page whole.
+    OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
+            QWidget *parent = nullptr);
+    OrqPage(Comm *comm, QWidget *parent = nullptr);
+
+    // Builds the page's form on it, for setupForm(); the page keeps it as long as it lives.
+    template <class Form>
+    Form *setUpForm()
+    {
+        auto form = std::make_shared<Form>();
+        form->setupUi(this);
+        m_form = form;
+        return form.get();
+    }
+
     // Shows a schedule dialog modal, the page busy meanwhile; its end reaches the
     // page's outCalendarDialog_closed(int) slot.
     void execCalendarDialog(QDialog *dialog);
-    // Runs the set-up in its fixed order; called by the page's constructors.
+    // Runs the set-up in its fixed order; called by create().
     void init();
+    // What a page does once set up and, live, once its first values were read.
+    virtual void afterSetUp() {}
 
     virtual Setup setupForm() = 0;
     // A set-up holding the shared panels of the page's form, found by their fixed
@@ -422,6 +446,7 @@ private:
     void showLogging();
     static QList<OrqParam> joinChunks(const QList<OrqParam> &params);
 
+    std::shared_ptr<void> m_form;
     Setup m_setup;
     std::map<quint8, ParamBinding> m_bindings;
     // The radio technology, shown by the radio panel; kept apart as it is read first.

@@ -2,17 +2,6 @@
 
 #include "widgets/dlgOutCalendarCfg.h"
 
-OrqSchedulePage::OrqSchedulePage(quint8 firstProgram, quint32 orqType, quint32 orqSubType,
-                                 quint32 orqRev, quint32 nebType, QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), m_programs(firstProgram)
-{
-}
-
-OrqSchedulePage::OrqSchedulePage(quint8 firstProgram, Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), m_programs(firstProgram)
-{
-}
-
 OrqParam OrqSchedulePage::encodeCalendarProgram(int number) const
 {
     return m_programs.encode(number, true);

@@ -28,9 +28,10 @@ public slots:
     void outCalendarDialog_closed(int result);
 
 protected:
-    OrqSchedulePage(quint8 firstProgram, quint32 orqType, quint32 orqSubType, quint32 orqRev,
-                    quint32 nebType, QWidget *parent);
-    OrqSchedulePage(quint8 firstProgram, Comm *comm, QWidget *parent);
+    using OrqPage::OrqPage;
+
+    // The programs' first parameter; set in setupForm().
+    void setFirstProgram(quint8 id) { m_programs = CalendarPrograms(id); }
 
     void registerCalendarPrograms();
     void writeCalendarPrograms();
@@ -40,7 +41,7 @@ protected:
                             const QString &outsideTitle);
 
 private:
-    CalendarPrograms m_programs;
+    CalendarPrograms m_programs{0};
     QPointer<dlgOutCalendarCfg> m_dialog;
 };
 

@@ -41,28 +41,9 @@ const char *const InputReading = "last Input value";
 
 } // namespace
 
-OrqNudra1::OrqNudra1(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra1)
-{
-    init();
-}
-
-OrqNudra1::OrqNudra1(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqNudra1)
-{
-    init();
-}
-
-OrqNudra1::~OrqNudra1()
-{
-    stopPoll();
-    m_input.reset();
-    delete ui;
-}
-
 OrqPage::Setup OrqNudra1::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqNudra1>();
     m_input = std::make_unique<OrqNudra4::InputByte>(Input, ui->input_EvtMode, ui->input_Pull,
                                                      ui->input_TriggMode, Context,
                                                      OrqNudra4::InputByte::Rules::Nudra1);

@@ -17,10 +17,7 @@ class OrqNudra1 : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqNudra1(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqNudra1(Comm *comm, QWidget *parent = nullptr);
-    ~OrqNudra1() override;
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page.
     static bool hasLteGeneration(int orqRev) { return orqRev >= 0x110; }
@@ -42,7 +39,7 @@ protected:
     QString previousMode;
 
 private:
-    Ui::OrqNudra1 *ui;
+    Ui::OrqNudra1 *ui = nullptr;
     std::unique_ptr<OrqNudra4::InputByte> m_input;
 };
 

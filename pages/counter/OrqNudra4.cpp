@@ -394,26 +394,6 @@ quint32 getU16(const QByteArray &b, int at)
 }
 } // namespace
 
-OrqNudra4::OrqNudra4(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : CounterPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNudra4)
-{
-    init();
-}
-
-OrqNudra4::OrqNudra4(Comm *comm, QWidget *parent)
-    : CounterPage(comm, parent), ui(new Ui::OrqNudra4)
-{
-    init();
-}
-
-OrqNudra4::~OrqNudra4()
-{
-    stopPoll();
-    m_inputs.clear();
-    delete ui;
-}
-
 QString OrqNudra4::trCounter() const
 {
     return tr("Counter");
@@ -421,7 +401,7 @@ QString OrqNudra4::trCounter() const
 
 OrqPage::Setup OrqNudra4::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqNudra4>();
 
     takeInputRows(ui, 4);
     counterInputLabels = {ui->counter1_Trigg, ui->counter2_Trigg, ui->counter3_Trigg,

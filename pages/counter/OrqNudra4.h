@@ -28,6 +28,8 @@ class OrqNudra4 : public CounterPage
 {
     Q_OBJECT
 public:
+    using CounterPage::CounterPage;
+
     // Configuration byte of one physical input, shared by the counter and multi-I/O
     // pages: mode in bits 0-3, pull in bits 4-5 and the edge that counts or reports in
     // bits 6-7. An analog input (mode 6) carries its kind in bits 4-7 instead.
@@ -132,11 +134,6 @@ public:
         QList<QMetaObject::Connection> m_connections;
     };
 
-    OrqNudra4(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqNudra4(Comm *comm, QWidget *parent = nullptr);
-    ~OrqNudra4() override;
-
     // Inputs are read before the rest of a configuration, so that the counters they
     // take or give up do not switch off thresholds the same configuration sets.
     void setValues(QList<OrqParam> &params) override;
@@ -186,7 +183,7 @@ private:
     void updateLoggingWays();
     QString trCounter() const;
 
-    Ui::OrqNudra4 *ui;
+    Ui::OrqNudra4 *ui = nullptr;
     std::vector<std::unique_ptr<InputByte>> m_inputs;
 };
 

@@ -115,30 +115,14 @@ const quint8 VibrationSensor = 0x02;
 const quint8 ExternalSht30 = 0x04;
 } // namespace
 
-OrqOmnix::OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : CounterPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqOmnix)
-{
-    setupPage(int(orqSubType));
-}
-
-OrqOmnix::OrqOmnix(Comm *comm, QWidget *parent)
-    : CounterPage(comm, parent), ui(new Ui::OrqOmnix)
-{
-    setupPage(orqSubType());
-}
-
 OrqOmnix::~OrqOmnix()
 {
-    stopPoll();
     qDeleteAll(inputBytes);
-    delete ui;
 }
 
-void OrqOmnix::setupPage(int subType)
+void OrqOmnix::afterSetUp()
 {
-    init();
-    switch (subType) {
+    switch (orqSubType()) {
     case 1:
         setupSubtype1();
         break;
@@ -163,7 +147,7 @@ void OrqOmnix::setupPage(int subType)
 
 OrqPage::Setup OrqOmnix::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqOmnix>();
 
     inputCount = isSecondGeneration() ? 4 : 2;
     // The first generation has no inputs 3 and 4.

@@ -23,9 +23,8 @@ class OrqOmnix : public CounterPage
 {
     Q_OBJECT
 public:
-    OrqOmnix(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqOmnix(Comm *comm, QWidget *parent = nullptr);
+    using CounterPage::CounterPage;
+
     ~OrqOmnix() override;
 
     // Every firmware from 1.0.1 on has four inputs, calibration records and the
@@ -63,10 +62,11 @@ protected:
     void writeOwnParams() override;
     void writeOwnParam(quint8 id) override;
     void readLiveValues() override;
+    // The sub-type's own shaping of the form.
+    void afterSetUp() override;
 
 private:
     bool isSecondGeneration() const { return orqRev() >= SecondGeneration; }
-    void setupPage(int subType);
     void bindControls();
     // Parameters of one product (0: sub-type 0, else the sub-type), in the order they are
     // written; the inputs stand as an Own without id. Decoders serve the same.
@@ -94,7 +94,7 @@ private:
     void setAnalogCalibrationRowsVisible(int analog, bool visible);
     void refill(QComboBox *combo, const QStringList &texts);
 
-    Ui::OrqOmnix *ui;
+    Ui::OrqOmnix *ui = nullptr;
 
     // The analog thresholds as last read, in their input's unit.
     QMap<quint8, OrqParam> m_analogRead;

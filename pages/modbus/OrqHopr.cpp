@@ -20,27 +20,9 @@ const int MinRevLed = 0;
 const quint8 DefaultKeepAlive = 6;
 } // namespace
 
-OrqHopr::OrqHopr(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqHopr)
-{
-    init();
-}
-
-OrqHopr::OrqHopr(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqHopr)
-{
-    init();
-}
-
-OrqHopr::~OrqHopr()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqHopr::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqHopr>();
     // The relay reports once a day unless told otherwise.
     ui->widgetGeneralCfg->setKeepAliveCode(DefaultKeepAlive);
 

@@ -13,17 +13,14 @@ class OrqHopr : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqHopr(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqHopr(Comm *comm, QWidget *parent = nullptr);
-    ~OrqHopr() override;
+    using OrqPage::OrqPage;
 
 protected:
     Setup setupForm() override;
     void registerParams() override;
 
 private:
-    Ui::OrqHopr *ui;
+    Ui::OrqHopr *ui = nullptr;
 };
 
 #endif

@@ -38,30 +38,9 @@ const quint8 ReadHoldingRegisters = 3;
 const quint32 ClearDenyTimeoutMs = 10000;
 } // namespace
 
-OrqRailHub::OrqRailHub(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                       QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailHub)
-{
-    init();
-    connectHub();
-}
-
-OrqRailHub::OrqRailHub(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqRailHub)
-{
-    init();
-    connectHub();
-}
-
-OrqRailHub::~OrqRailHub()
-{
-    // The poll reads the form: it stops before the form goes.
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqRailHub::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqRailHub>();
     m_rs = std::make_unique<RsParameters>(
         RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
@@ -98,7 +77,7 @@ void OrqRailHub::registerParams()
     bind(ParamBinding::spin(SlaveAddress, 1, ui->spinBox_modbusAddr));
 }
 
-void OrqRailHub::connectHub()
+void OrqRailHub::afterSetUp()
 {
     connect(ui->wdg_List, SIGNAL(deviceCreated(QString, int, bool)), ui->wdg_ModTable,
             SLOT(onCreatedDevice(QString, int, bool)));

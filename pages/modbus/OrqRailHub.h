@@ -26,13 +26,10 @@ class OrqRailHub : public OrqPage
 {
     Q_OBJECT
 public:
+    using OrqPage::OrqPage;
+
     static constexpr int PollPeriodMs = 10000;
     static constexpr quint32 ExchangeTimeoutMs = 1000;
-
-    OrqRailHub(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-               QWidget *parent = nullptr);
-    OrqRailHub(Comm *comm, QWidget *parent = nullptr);
-    ~OrqRailHub() override;
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
@@ -57,11 +54,12 @@ protected:
     Setup setupForm() override;
     void registerParams() override;
     void decodeValue(const OrqParam &param) override;
+    // The list and table wired together once the first values are shown.
+    void afterSetUp() override;
 
 private:
     enum class Cycle { Done, Ended, Gone };
 
-    void connectHub();
     void restartPoll();
     // Allow-list slots of a configuration over the rows shown.
     void showAllowList(const QMap<int, quint32> &ids);
@@ -71,7 +69,7 @@ private:
     // What the user asked while a cycle was under way.
     void runPending();
 
-    Ui::OrqRailHub *ui;
+    Ui::OrqRailHub *ui = nullptr;
     std::unique_ptr<RsParameters> m_rs;
     int m_pollPeriod = PollPeriodMs;
     bool m_polling = false;

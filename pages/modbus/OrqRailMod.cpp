@@ -66,23 +66,9 @@ QString trPage(const char *text)
 
 } // namespace
 
-OrqRailMod::OrqRailMod(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                       QWidget *parent)
-    : ModbusGatewayPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailMod)
-{
-    init();
-}
-
-OrqRailMod::OrqRailMod(Comm *comm, QWidget *parent)
-    : ModbusGatewayPage(comm, parent), ui(new Ui::OrqRailMod)
-{
-    init();
-}
-
 OrqRailMod::~OrqRailMod()
 {
     stopGateway();
-    delete ui;
 }
 
 int OrqRailMod::radioPayload() const
@@ -106,7 +92,7 @@ quint16 OrqRailMod::statementPeriod() const
 
 OrqPage::Setup OrqRailMod::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqRailMod>();
     Setup s = setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs,
                           {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                            ui->comboBox_RsParity, ui->comboBox_RsStopbit},

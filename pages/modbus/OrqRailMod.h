@@ -23,11 +23,10 @@ class OrqRailMod : public ModbusGatewayPage
 {
     Q_OBJECT
 public:
+    using ModbusGatewayPage::ModbusGatewayPage;
+
     static constexpr const char *Context = "OrqRailMod";
 
-    OrqRailMod(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-               QWidget *parent = nullptr);
-    OrqRailMod(Comm *comm, QWidget *parent = nullptr);
     ~OrqRailMod() override;
 
     void setValues(QList<OrqParam> &params) override;
@@ -65,7 +64,7 @@ private:
     bool isOtherLayout(const QList<OrqParam> &frames) const;
     quint16 statementPeriod() const;
 
-    Ui::OrqRailMod *ui;
+    Ui::OrqRailMod *ui = nullptr;
     std::unique_ptr<RsParameters> m_rs;
     quint32 m_maxFrames = 0;
     quint32 m_maxRadioFramesPerHour = 0;

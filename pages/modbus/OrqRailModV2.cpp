@@ -67,24 +67,10 @@ qint64 truncatedLoad(float load, double factor)
 
 } // namespace
 
-OrqRailModV2::OrqRailModV2(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                           QWidget *parent)
-    : ModbusGatewayPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailModV2)
-{
-    init();
-}
-
-OrqRailModV2::OrqRailModV2(Comm *comm, QWidget *parent)
-    : ModbusGatewayPage(comm, parent), ui(new Ui::OrqRailModV2)
-{
-    init();
-}
-
 OrqRailModV2::~OrqRailModV2()
 {
     stopGateway();
     ui->widgetRadioCfg->disconnect(this);
-    delete ui;
 }
 
 bool OrqRailModV2::isFrameId(quint8 id)
@@ -96,7 +82,7 @@ bool OrqRailModV2::isFrameId(quint8 id)
 
 OrqPage::Setup OrqRailModV2::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqRailModV2>();
     Setup s = setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs,
                           {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                            ui->comboBox_RsParity, ui->comboBox_RsStopbit},

@@ -21,15 +21,14 @@ class OrqRailModV2 : public ModbusGatewayPage
 {
     Q_OBJECT
 public:
+    using ModbusGatewayPage::ModbusGatewayPage;
+
     using ModbusFrame = ModbusFrameV2;
 
     static constexpr int MaxFrames = 49;
     static constexpr int FrameIdOffset = 0;
     static constexpr const char *Context = "OrqRailModV2";
 
-    OrqRailModV2(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent = nullptr);
-    OrqRailModV2(Comm *comm, QWidget *parent = nullptr);
     ~OrqRailModV2() override;
 
     void setValues(QList<OrqParam> &params) override;
@@ -61,7 +60,7 @@ private:
     // size is not "Desactivated".
     void followRadioPayload();
 
-    Ui::OrqRailModV2 *ui;
+    Ui::OrqRailModV2 *ui = nullptr;
     int m_loadBudget = 0;
 };
 

@@ -19,24 +19,6 @@ const double TemperatureScale = 100.0;
 const int ThresholdSize = 8;
 } // namespace
 
-OrqBaryx::OrqBaryx(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : ProbeInputPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqBaryx)
-{
-    init();
-}
-
-OrqBaryx::OrqBaryx(Comm *comm, QWidget *parent) : ProbeInputPage(comm, parent), ui(new Ui::OrqBaryx)
-{
-    init();
-}
-
-OrqBaryx::~OrqBaryx()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqBaryx::setupForm()
 {
     Setup s = setupProbeForm(ui);

@@ -15,10 +15,7 @@ class OrqBaryx : public ProbeInputPage
 {
     Q_OBJECT
 public:
-    OrqBaryx(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqBaryx(Comm *comm, QWidget *parent = nullptr);
-    ~OrqBaryx() override;
+    using ProbeInputPage::ProbeInputPage;
 
     // Firmware revisions that change the page.
     static bool hasLateParams(int orqRev) { return orqRev >= 0x100; }
@@ -35,7 +32,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqBaryx *ui;
+    Ui::OrqBaryx *ui = nullptr;
 };
 
 #endif

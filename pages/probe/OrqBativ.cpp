@@ -87,27 +87,9 @@ ParamBinding probePair(quint8 id, QDoubleSpinBox *first, QDoubleSpinBox *second,
 }
 } // namespace
 
-OrqBativ::OrqBativ(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqBativ)
-{
-    init();
-}
-
-OrqBativ::OrqBativ(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqBativ)
-{
-    init();
-}
-
-OrqBativ::~OrqBativ()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqBativ::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqBativ>();
 
     Setup s;
     s.radio = ui->widgetRadioCfg;

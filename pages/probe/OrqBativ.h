@@ -14,10 +14,7 @@ class OrqBativ : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqBativ(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqBativ(Comm *comm, QWidget *parent = nullptr);
-    ~OrqBativ() override;
+    using OrqPage::OrqPage;
 
     // Event modes of the input, as the first bits of its configuration byte.
     enum EventMode { ModeDisable = 0, ModeEdge = 1, ModeCounter = 2 };
@@ -43,7 +40,7 @@ private:
     void enableProbe(int probe, bool on);
     int eventMode() const;
 
-    Ui::OrqBativ *ui;
+    Ui::OrqBativ *ui = nullptr;
     QString m_previousEventMode;
 };
 

@@ -62,27 +62,9 @@ double OrqKrion::VirtualWindow::push(double reading, int n)
     return sum / n;
 }
 
-OrqKrion::OrqKrion(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqKrion)
-{
-    init();
-}
-
-OrqKrion::OrqKrion(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqKrion)
-{
-    init();
-}
-
-OrqKrion::~OrqKrion()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqKrion::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqKrion>();
 
     const QString degrees = QString::fromUtf8(" °C");
     const QString percent = QStringLiteral(" %RH");

@@ -19,10 +19,7 @@ class OrqKrion : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqKrion(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqKrion(Comm *comm, QWidget *parent = nullptr);
-    ~OrqKrion() override;
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page.
     static bool hasVibration(int orqRev) { return orqRev >= 0x107; }
@@ -61,7 +58,7 @@ private:
     bool readQuantity(quint8 command, QLabel *digital, QLabel *virtualLabel,
                       VirtualWindow &window, bool isTemperature);
 
-    Ui::OrqKrion *ui;
+    Ui::OrqKrion *ui = nullptr;
     VirtualWindow m_temperatureWindow;
     VirtualWindow m_humidityWindow;
 };

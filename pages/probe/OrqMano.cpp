@@ -37,27 +37,9 @@ const double TemperatureScale = 100.0;
 const int CheckPeriodUnit = 10;
 } // namespace
 
-OrqMano::OrqMano(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqMano)
-{
-    init();
-}
-
-OrqMano::OrqMano(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqMano)
-{
-    init();
-}
-
-OrqMano::~OrqMano()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqMano::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqMano>();
 
     Setup s;
     s.general = ui->widgetGeneralCfg;

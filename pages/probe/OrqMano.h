@@ -14,10 +14,7 @@ class OrqMano : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqMano(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqMano(Comm *comm, QWidget *parent = nullptr);
-    ~OrqMano() override;
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page.
     static bool hasTemperatureThreshold(int orqRev) { return orqRev >= 0x101; }
@@ -32,7 +29,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqMano *ui;
+    Ui::OrqMano *ui = nullptr;
 };
 
 #endif

@@ -47,27 +47,9 @@ bool OrqNivo::levelInMillimetres(int orqRev)
     return orqRev >= 0x106;
 }
 
-OrqNivo::OrqNivo(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqNivo)
-{
-    init();
-}
-
-OrqNivo::OrqNivo(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqNivo)
-{
-    init();
-}
-
-OrqNivo::~OrqNivo()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqNivo::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqNivo>();
 
     Setup s;
     s.radio = ui->widgetRadioCfg;

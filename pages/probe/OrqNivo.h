@@ -18,10 +18,7 @@ class OrqNivo : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqNivo(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqNivo(Comm *comm, QWidget *parent = nullptr);
-    ~OrqNivo() override;
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page.
     static bool hasDetection(int orqRev);
@@ -46,7 +43,7 @@ protected:
 private:
     void updateFillingBar();
 
-    Ui::OrqNivo *ui;
+    Ui::OrqNivo *ui = nullptr;
     quint16 m_lastLevel = 0;
     QList<QSpinBox *> m_rangeSpins;
     QList<QSpinBox *> m_amplitudeSpins;

@@ -76,24 +76,6 @@ ParamBinding rawCodeBinding(quint8 id, QDoubleSpinBox *spin)
 }
 } // namespace
 
-OrqPyraxD::OrqPyraxD(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqPyraxD)
-{
-    init();
-}
-
-OrqPyraxD::OrqPyraxD(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqPyraxD)
-{
-    init();
-}
-
-OrqPyraxD::~OrqPyraxD()
-{
-    stopPoll();
-    delete ui;
-}
-
 qint16 OrqPyraxD::rawCode(double celsius)
 {
     return qint16(qBound(-32768, ThresholdRecord::toScaled(celsius, CodesPerDegree), 32767));
@@ -113,7 +95,7 @@ QString OrqPyraxD::temperatureText(qint16 code)
 
 OrqPage::Setup OrqPyraxD::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqPyraxD>();
     // The two sampling editors show one period; an editor that cannot hold a value the
     // other shows keeps its own rather than cutting the other's.
     mirror(ui->spinBox_COV_SamplingPeriodH, ui->spinBox_PER_SamplingPeriodH);

@@ -17,10 +17,7 @@ class OrqPyraxD : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqPyraxD(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqPyraxD(Comm *comm, QWidget *parent = nullptr);
-    ~OrqPyraxD() override;
+    using OrqPage::OrqPage;
 
     void getValues() override;
 
@@ -47,7 +44,7 @@ private:
     bool isComfort() const;
     void hideProbe2();
 
-    Ui::OrqPyraxD *ui;
+    Ui::OrqPyraxD *ui = nullptr;
     bool m_mirroring = false;
 };
 

@@ -11,28 +11,9 @@ namespace {
 const quint32 ProbeWay = 2;
 } // namespace
 
-OrqPyraxDGen3::OrqPyraxDGen3(quint32 orqType, quint32 orqSubType, quint32 orqRev,
-                             quint32 nebType, QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqPyraxDGen3)
-{
-    init();
-}
-
-OrqPyraxDGen3::OrqPyraxDGen3(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqPyraxDGen3)
-{
-    init();
-}
-
-OrqPyraxDGen3::~OrqPyraxDGen3()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqPyraxDGen3::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqPyraxDGen3>();
     // Probes start off, without a logged channel.
     for (QWidget *w : {static_cast<QWidget *>(ui->label_sensor1Offset),
                        static_cast<QWidget *>(ui->doubleSpinBox_sensor1Offset),

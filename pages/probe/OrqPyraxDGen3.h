@@ -14,10 +14,7 @@ class OrqPyraxDGen3 : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqPyraxDGen3(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                  QWidget *parent = nullptr);
-    OrqPyraxDGen3(Comm *comm, QWidget *parent = nullptr);
-    ~OrqPyraxDGen3() override;
+    using OrqPage::OrqPage;
 
 public slots:
     void on_sensor1Enabled_stateChanged();
@@ -28,7 +25,7 @@ protected:
     bool timestampOn() const override;
 
 private:
-    Ui::OrqPyraxDGen3 *ui;
+    Ui::OrqPyraxDGen3 *ui = nullptr;
 };
 
 #endif

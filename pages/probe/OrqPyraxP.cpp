@@ -19,24 +19,6 @@ const int MinRevShortLive = 0x106;
 const double TemperatureScale = 100.0;
 } // namespace
 
-OrqPyraxP::OrqPyraxP(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                     QWidget *parent)
-    : ProbeInputPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqPyraxP)
-{
-    init();
-}
-
-OrqPyraxP::OrqPyraxP(Comm *comm, QWidget *parent) : ProbeInputPage(comm, parent), ui(new Ui::OrqPyraxP)
-{
-    init();
-}
-
-OrqPyraxP::~OrqPyraxP()
-{
-    stopPoll();
-    delete ui;
-}
-
 int OrqPyraxP::liveTemperatureSize(int orqRev)
 {
     if (orqRev < MinRevShortLive)

@@ -15,10 +15,7 @@ class OrqPyraxP : public ProbeInputPage
 {
     Q_OBJECT
 public:
-    OrqPyraxP(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-              QWidget *parent = nullptr);
-    OrqPyraxP(Comm *comm, QWidget *parent = nullptr);
-    ~OrqPyraxP() override;
+    using ProbeInputPage::ProbeInputPage;
 
     // Firmware revisions that change the page.
     static bool hasFastTransmission(int orqRev) { return orqRev >= 0x101; }
@@ -39,7 +36,7 @@ protected:
 private:
     int thresholdSize() const;
 
-    Ui::OrqPyraxP *ui;
+    Ui::OrqPyraxP *ui = nullptr;
 };
 
 #endif

@@ -23,27 +23,9 @@ const int TemperatureBytes = 2;
 const int StrainBytes = 4;
 } // namespace
 
-OrqVexa::OrqVexa(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqVexa)
-{
-    init();
-}
-
-OrqVexa::OrqVexa(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqVexa)
-{
-    init();
-}
-
-OrqVexa::~OrqVexa()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqVexa::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqVexa>();
 
     Setup s;
     s.radio = ui->widgetRadioCfg;

@@ -16,10 +16,7 @@ class OrqVexa : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqVexa(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqVexa(Comm *comm, QWidget *parent = nullptr);
-    ~OrqVexa() override;
+    using OrqPage::OrqPage;
 
     // The coefficient of a 16-bit word: bits 0-14 an unsigned value with 13 fraction
     // bits, bit 15 a scale of 8.
@@ -55,7 +52,7 @@ private:
     void bitToggled(int bit, bool checked);
     QAbstractButton *bitButton(int bit) const;
 
-    Ui::OrqVexa *ui;
+    Ui::OrqVexa *ui = nullptr;
 };
 
 #endif

@@ -64,9 +64,9 @@ protected:
     // Sets up the form, whose shared widgets bear the same names on every probe page,
     // and the panels every sensor page has.
     template <class Form>
-    Setup setupProbeForm(Form *ui)
+    Setup setupProbeForm(Form *&ui)
     {
-        ui->setupUi(this);
+        ui = setUpForm<Form>();
         setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
                       ui->text_CounterValue, ui->CounterValue});
         Setup s;

@@ -148,32 +148,13 @@ void selectText(QComboBox *combo, const QString &text)
 
 } // namespace
 
-OrqAgrel::OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqAgrel),
-      m_programs(FirstCalendar), m_thresholdOthers(ThresholdRecordSize - ThresholdSlotSize, '\0')
-{
-    init();
-}
-
-OrqAgrel::OrqAgrel(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqAgrel), m_programs(FirstCalendar),
-      m_thresholdOthers(ThresholdRecordSize - ThresholdSlotSize, '\0')
-{
-    init();
-}
-
-OrqAgrel::~OrqAgrel()
-{
-    stopPoll();
-    delete ui;
-}
-
 // ---- Set-up ------------------------------------------------------------------------------
 
 OrqPage::Setup OrqAgrel::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqAgrel>();
+    m_programs = CalendarPrograms(FirstCalendar);
+    m_thresholdOthers = QByteArray(ThresholdRecordSize - ThresholdSlotSize, '\0');
 
     modeCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_EvtMode"), Count);
     pullCombos = numberedChildren<QComboBox>(QStringLiteral("input%1_Pull"), Count);

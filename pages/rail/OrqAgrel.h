@@ -29,6 +29,8 @@ class OrqAgrel : public OrqPage
 {
     Q_OBJECT
 public:
+    using OrqPage::OrqPage;
+
     // Parameter 22 + n - 1 of input n, little-endian:
     //   bits 0-2 function, 4-5 pull, 6-7 trigger, 8-10 associated output (0 none).
     enum InputField : quint16 {
@@ -49,11 +51,6 @@ public:
     static constexpr int ThresholdSlotSize = 5;
     // The largest flow rate the record holds.
     static constexpr int ThresholdMax = 655350;
-
-    OrqAgrel(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqAgrel(Comm *comm, QWidget *parent = nullptr);
-    ~OrqAgrel() override;
 
     void setValues(QList<OrqParam> &params) override;
 
@@ -122,8 +119,8 @@ private:
     OrqParam sensorActivationParam() const;
     void bindNumberField(quint8 id, QLineEdit *edit);
 
-    Ui::OrqAgrel *ui;
-    CalendarPrograms m_programs;
+    Ui::OrqAgrel *ui = nullptr;
+    CalendarPrograms m_programs{0};
     QPointer<dlgOutCalendarCfg> m_dialog;
     quint8 m_outputMask = 0;
     quint8 m_counterInUse = 0;

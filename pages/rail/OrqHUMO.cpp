@@ -46,29 +46,11 @@ const double ResistanceScale = 100.0;
 const int CheckPeriodUnit = 10;
 } // namespace
 
-OrqHUMO::OrqHUMO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqHUMO)
-{
-    init();
-}
-
-OrqHUMO::OrqHUMO(Comm *comm, QWidget *parent) : OrqPage(comm, parent), ui(new Ui::OrqHUMO)
-{
-    init();
-}
-
-OrqHUMO::~OrqHUMO()
-{
-    stopPoll();
-    delete ui;
-}
-
 // ---- Set-up ------------------------------------------------------------------------------
 
 OrqPage::Setup OrqHUMO::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqHUMO>();
     const bool probes = hasProbes(orqRev());
     if (probes)
         ui->spinBox_check_period->setRange(60, 2520);

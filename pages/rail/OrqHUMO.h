@@ -15,10 +15,7 @@ class OrqHUMO : public OrqPage
 {
     Q_OBJECT
 public:
-    OrqHUMO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqHUMO(Comm *comm, QWidget *parent = nullptr);
-    ~OrqHUMO() override;
+    using OrqPage::OrqPage;
 
     // Firmware revisions that change the page (1.0.4, 1.0.8 and 1.1.0); a revision not
     // read (-1) lies below them all.
@@ -34,7 +31,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqHUMO *ui;
+    Ui::OrqHUMO *ui = nullptr;
 };
 
 #endif

@@ -81,29 +81,10 @@ ParamBinding modeBinding(quint8 id, QComboBox *combo, quint8 first, quint8 last,
 }
 } // namespace
 
-OrqQuiro::OrqQuiro(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                   QWidget *parent)
-    : OrqSchedulePage(FirstCalendar, orqType, orqSubType, orqRev, nebType, parent),
-      ui(new Ui::OrqQuiro)
-{
-    init();
-}
-
-OrqQuiro::OrqQuiro(Comm *comm, QWidget *parent)
-    : OrqSchedulePage(FirstCalendar, comm, parent), ui(new Ui::OrqQuiro)
-{
-    init();
-}
-
-OrqQuiro::~OrqQuiro()
-{
-    stopPoll();
-    delete ui;
-}
-
 OrqPage::Setup OrqQuiro::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqQuiro>();
+    setFirstProgram(FirstCalendar);
     connect(ui->comboBox_PilotWireMode, SIGNAL(currentIndexChanged(QString)), this,
             SLOT(on_pilotWireModeChanged(QString)));
     on_pilotWireModeChanged(ui->comboBox_PilotWireMode->currentText());

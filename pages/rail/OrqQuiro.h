@@ -16,6 +16,8 @@ class OrqQuiro : public OrqSchedulePage
 {
     Q_OBJECT
 public:
+    using OrqSchedulePage::OrqSchedulePage;
+
     // Pilot-wire mode codes (parameters 37 and 38, state at start of a program).
     enum PilotWireMode : quint8 {
         ModeCalendar = 0,
@@ -26,11 +28,6 @@ public:
         ModeComfortMinus1 = 5,
         ModeComfortMinus2 = 6,
     };
-
-    OrqQuiro(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-             QWidget *parent = nullptr);
-    OrqQuiro(Comm *comm, QWidget *parent = nullptr);
-    ~OrqQuiro() override;
 
     // Programs 1..7 are parameters 30..36.
 
@@ -49,7 +46,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqQuiro *ui;
+    Ui::OrqQuiro *ui = nullptr;
 };
 
 #endif

@@ -149,26 +149,6 @@ const OrqRailDio16::Variant *OrqRailDio16::variant(int orqType)
     return nullptr;
 }
 
-OrqRailDio16::OrqRailDio16(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                           QWidget *parent)
-    : OrqPage(orqType, orqSubType, orqRev, nebType, parent), ui(new Ui::OrqRailDio16),
-      m_programs(FirstCalendar)
-{
-    init();
-}
-
-OrqRailDio16::OrqRailDio16(Comm *comm, QWidget *parent)
-    : OrqPage(comm, parent), ui(new Ui::OrqRailDio16), m_programs(FirstCalendar)
-{
-    init();
-}
-
-OrqRailDio16::~OrqRailDio16()
-{
-    stopPoll();
-    delete ui;
-}
-
 QStringList OrqRailDio16::eventModeItems(int n, int inputCount, int orqRev)
 {
     QStringList items{QString::fromLatin1(Disable)};
@@ -209,7 +189,8 @@ int OrqRailDio16::sigfoxMinPeriod(const QList<int> &used)
 
 OrqPage::Setup OrqRailDio16::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqRailDio16>();
+    m_programs = CalendarPrograms(FirstCalendar);
     if (const Variant *v = variant(orqType())) {
         m_inputCount = v->inputs;
         m_outputCount = v->outputs;

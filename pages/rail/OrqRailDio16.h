@@ -26,6 +26,8 @@ class OrqRailDio16 : public OrqPage
 {
     Q_OBJECT
 public:
+    using OrqPage::OrqPage;
+
     // One model of the family.
     struct Variant
     {
@@ -49,11 +51,6 @@ public:
         ModeEdgeIfIn16 = 21,
         ModeMirror = 22,
     };
-
-    OrqRailDio16(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent = nullptr);
-    OrqRailDio16(Comm *comm, QWidget *parent = nullptr);
-    ~OrqRailDio16() override;
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
@@ -141,12 +138,12 @@ private:
     int inputOf(const QObject *combo) const;
     void selectText(QComboBox *combo, const QString &text);
 
-    Ui::OrqRailDio16 *ui;
+    Ui::OrqRailDio16 *ui = nullptr;
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_minStatementPeriod = 10;
     int m_maxStatementPeriod = 15300;
-    CalendarPrograms m_programs;
+    CalendarPrograms m_programs{0};
     QPointer<dlgOutCalendarCfg> m_dialog;
     HeldInput m_held[16];
     // Set when an exclusivity question moved the input's event mode.

@@ -93,26 +93,6 @@ ParamBinding modeBinding(quint8 id, QComboBox *combo)
 }
 } // namespace
 
-OrqVIZO::OrqVIZO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-                 QWidget *parent)
-    : OrqSchedulePage(FirstCalendar, orqType, orqSubType, orqRev, nebType, parent),
-      ui(new Ui::OrqVIZO)
-{
-    init();
-}
-
-OrqVIZO::OrqVIZO(Comm *comm, QWidget *parent)
-    : OrqSchedulePage(FirstCalendar, comm, parent), ui(new Ui::OrqVIZO)
-{
-    init();
-}
-
-OrqVIZO::~OrqVIZO()
-{
-    stopPoll();
-    delete ui;
-}
-
 QString OrqVIZO::productName(quint8 code)
 {
     for (const Product &p : products) {
@@ -124,7 +104,8 @@ QString OrqVIZO::productName(quint8 code)
 
 OrqPage::Setup OrqVIZO::setupForm()
 {
-    ui->setupUi(this);
+    ui = setUpForm<Ui::OrqVIZO>();
+    setFirstProgram(FirstCalendar);
     connect(ui->comboBoxVizoMode, SIGNAL(currentIndexChanged(QString)), this,
             SLOT(on_presenceModeChanged(QString)));
     on_presenceModeChanged(ui->comboBoxVizoMode->currentText());

@@ -17,6 +17,8 @@ class OrqVIZO : public OrqSchedulePage
 {
     Q_OBJECT
 public:
+    using OrqSchedulePage::OrqSchedulePage;
+
     // Presence detection modes (parameter 39; 0 to 3 are also the programs' states).
     enum PresenceMode : quint8 {
         ModeDisabled = 0,
@@ -25,11 +27,6 @@ public:
         ModeMixed = 3,
         ModeCalendar = 4,
     };
-
-    OrqVIZO(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
-            QWidget *parent = nullptr);
-    OrqVIZO(Comm *comm, QWidget *parent = nullptr);
-    ~OrqVIZO() override;
 
     // Programs 1..7 are parameters 30..36.
 
@@ -48,7 +45,7 @@ protected:
     void readLiveValues() override;
 
 private:
-    Ui::OrqVIZO *ui;
+    Ui::OrqVIZO *ui = nullptr;
 };
 
 #endif

@@ -76,7 +76,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqGREX> offline(int rev = 0x100, int neb = 14)
 {
-    return std::make_unique<OrqGREX>(28, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqGREX>(28, 0, quint32(rev), quint32(neb));
 }
 
 OrqParam entry(OrqGREX *page, quint8 id, const QByteArray &bytes)

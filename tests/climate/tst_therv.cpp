@@ -62,7 +62,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqTherv> offline()
 {
-    return std::make_unique<OrqTherv>(34, 0, 0x100, 14);
+    return OrqPage::create<OrqTherv>(34, 0, 0x100, 14);
 }
 
 const char *const PullUpRecord = "b80be80364000200";   // 30, 10, 1 °C; 2 min

@@ -106,7 +106,7 @@ void setTimeZone(const char *tz)
 
 std::unique_ptr<OrqZentaAir> offline(int rev, int neb)
 {
-    return std::make_unique<OrqZentaAir>(22, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqZentaAir>(22, 0, quint32(rev), quint32(neb));
 }
 
 OrqParam entry(OrqZentaAir *page, quint8 id, const QByteArray &bytes)

@@ -63,7 +63,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqZENTAB> offline()
 {
-    return std::make_unique<OrqZENTAB>(35, 0, 0x100, 14);
+    return OrqPage::create<OrqZENTAB>(35, 0, 0x100, 14);
 }
 
 OrqParam param(OrqZENTAB *page, quint8 id, const QByteArray &bytes)

@@ -82,7 +82,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqZentaX> offline(int rev, int neb)
 {
-    return std::make_unique<OrqZentaX>(25, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqZentaX>(25, 0, quint32(rev), quint32(neb));
 }
 
 // A device of model 25 with a plausible configuration for its revision and radio.

@@ -69,7 +69,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqNudra1> offline(int rev)
 {
-    return std::make_unique<OrqNudra1>(31, 0, quint32(rev), 14);
+    return OrqPage::create<OrqNudra1>(31, 0, quint32(rev), 14);
 }
 
 template<typename T>

@@ -81,7 +81,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqNudra4> offline(int rev, int neb)
 {
-    return std::make_unique<OrqNudra4>(19, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqNudra4>(19, 0, quint32(rev), quint32(neb));
 }
 
 template<typename T>

@@ -123,7 +123,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqOmnix> offline(int subType, int rev)
 {
-    return std::make_unique<OrqOmnix>(32, quint32(subType), quint32(rev), 14);
+    return OrqPage::create<OrqOmnix>(32, quint32(subType), quint32(rev), 14);
 }
 
 template<typename T>

@@ -52,7 +52,7 @@ namespace {
 
 std::unique_ptr<OrqHopr> offline()
 {
-    return std::make_unique<OrqHopr>(38, 0, 0x100, 14);
+    return OrqPage::create<OrqHopr>(38, 0, 0x100, 14);
 }
 
 void fillDevice(EmulatedDevice *dev)

@@ -87,7 +87,7 @@ namespace {
 
 std::unique_ptr<OrqRailHub> offline()
 {
-    return std::make_unique<OrqRailHub>(30, 0, 1, 14);
+    return OrqPage::create<OrqRailHub>(30, 0, 1, 14);
 }
 
 WdgHubList *hubList(QObject *page) { return child<WdgHubList>(page, "wdg_List"); }
@@ -311,7 +311,8 @@ void TestRailHub::rsDecode()
     QFETCH(int, rev);
     QFETCH(QStringList, shown);
 
-    OrqRailHub page(30, 0, quint32(rev), 14);
+    const auto made = OrqPage::create<OrqRailHub>(30, 0, quint32(rev), 14);
+    OrqRailHub &page = *made;
     load(&page, {OrqParam(10, bytes)});
     QCOMPARE(comboTexts(&page), shown);
     // Untouched, it goes back as read.

@@ -162,7 +162,7 @@ ModalHelper::Action fillDialog(const QString &function, int quantity, int header
 
 std::unique_ptr<OrqRailMod> offline(int rev = 0x337, int neb = 5)
 {
-    return std::make_unique<OrqRailMod>(6, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqRailMod>(6, 0, quint32(rev), quint32(neb));
 }
 
 WdgRailModTreeViewModbusFrame *treeOf(QObject *page)
@@ -785,7 +785,7 @@ void TestRailMod::frenchTexts()
 void TestRailMod::frenchFitsMinimumSize()
 {
     FitCheck::FrenchFrame french;
-    auto *page = new OrqRailMod(6, 0, 828, 5);
+    auto *page = OrqPage::create<OrqRailMod>(6, 0, 828, 5).release();
     QVERIFY(french.show(page));
     load(page, frameParams(threeFrames));
     setPeriod(page, 10);
@@ -1019,7 +1019,8 @@ void TestRailMod::terminalPollsFromStart()
     QVERIFY(comm->open());
     // No read yet: the terminal polls the serial line from the page's start, at its
     // own interval.
-    OrqRailMod page(comm);
+    const auto made = OrqPage::create<OrqRailMod>(comm);
+    OrqRailMod &page = *made;
     auto *terminal = child<WdgUartTerm>(&page, "wdgUartTerm_DebugRs");
     QVERIFY(terminal->isPolling());
     QCOMPARE(terminal->pollInterval(), quint32(500));

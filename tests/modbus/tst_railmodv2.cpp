@@ -76,7 +76,7 @@ QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 std::unique_ptr<OrqRailModV2> offline(int rev = 0x400)
 {
-    return std::make_unique<OrqRailModV2>(33, 0, quint32(rev), 14);
+    return OrqPage::create<OrqRailModV2>(33, 0, quint32(rev), 14);
 }
 
 QList<OrqParam> written(OrqRailModV2 *page)
@@ -157,7 +157,7 @@ std::unique_ptr<OrqRailModV2> plug(EmulatedDevice *dev)
     auto *comm = new EmulatorComm(dev);
     if (!comm->open())
         qFatal("emulated link did not open");
-    auto page = std::make_unique<OrqRailModV2>(comm);
+    auto page = OrqPage::create<OrqRailModV2>(comm);
     page->reload();
     return page;
 }
@@ -549,7 +549,7 @@ void TestRailModV2::frenchTexts()
 void TestRailModV2::frenchFitsMinimumSize()
 {
     FitCheck::FrenchFrame french;
-    auto *page = new OrqRailModV2(33, 0, 0x400, 14);
+    auto *page = OrqPage::create<OrqRailModV2>(33, 0, 0x400, 14).release();
     QVERIFY(french.show(page));
     // 24 registers every 4 minutes: a load of 24 %.
     load(page, frames({frameRecord("03010000" "0118", "0000040000")}));

@@ -79,7 +79,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqMano> offline(int rev, int neb)
 {
-    return std::make_unique<OrqMano>(29, 0, quint32(rev), quint32(neb));
+    return OrqPage::create<OrqMano>(29, 0, quint32(rev), quint32(neb));
 }
 
 // A gauge of the given revision and radio with a plausible configuration.

@@ -457,7 +457,8 @@ void TestPyraxD::gen3Slots()
     QFETCH(bool, timestamp);
     QFETCH(int, way);
 
-    OrqPyraxDGen3 p(0, 0, 0x100, quint32(neb));
+    const auto made = OrqPage::create<OrqPyraxDGen3>(0, 0, 0x100, quint32(neb));
+    OrqPyraxDGen3 &p = *made;
     auto *logging = child<WdgDataLoggingCfg>(&p, "widgetDataLoggingCfg");
     const QList<quint32> none;
     QCOMPARE(logging->wayBytes(), none);

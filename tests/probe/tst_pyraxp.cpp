@@ -622,7 +622,7 @@ void TestPyraxP::ltemOverHidStaysInStep()
     HidEmulatorDevice hid(dev);
     auto *comm = new CommUsbHid;
     QVERIFY(comm->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct));
-    auto p = std::make_unique<OrqPyraxP>(comm);
+    auto p = OrqPage::create<OrqPyraxP>(comm);
     QVERIFY(p->reload() >= 0);
     QVERIFY(p->isExtendedLogging());
     QVERIFY(countCommands(dev, 0xF2) >= 1);

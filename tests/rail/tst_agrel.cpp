@@ -89,7 +89,7 @@ using PageKit::countCommands;
 
 std::unique_ptr<OrqAgrel> offline(int neb = 14)
 {
-    return std::make_unique<OrqAgrel>(41, 0, 0x100, quint32(neb));
+    return OrqPage::create<OrqAgrel>(41, 0, 0x100, quint32(neb));
 }
 
 QComboBox *combo(QObject *page, const char *name)

@@ -95,7 +95,7 @@ using PageKit::writtenIds;
 
 std::unique_ptr<OrqRailDio16> offline(int type, int rev, int neb = 5)
 {
-    auto page = std::make_unique<OrqRailDio16>(quint32(type), 0, quint32(rev), quint32(neb));
+    auto page = OrqPage::create<OrqRailDio16>(quint32(type), 0, quint32(rev), quint32(neb));
     OrqList::instance()->describe(page.get());
     return page;
 }

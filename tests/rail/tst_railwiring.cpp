@@ -229,7 +229,7 @@ void TestRailWiring::ltemAnswerNotTakenForLiveValue()
     });
     auto *comm = new EmulatorComm(dev);
     QVERIFY(comm->open());
-    auto page = std::make_unique<OrqZentaX>(comm);
+    auto page = OrqPage::create<OrqZentaX>(comm);
     page->reload();
     QVERIFY(page->isExtendedLogging());
     // Choosing the timestamp again sends the preparation again.

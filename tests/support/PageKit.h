@@ -19,10 +19,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <type_traits>
 
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "device/OrqParam.h"
+#include "pages/common/OrqPage.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "widgets/WdgRadioCfg.h"
@@ -34,11 +36,21 @@ inline QByteArray hex(const char *h)
     return QByteArray::fromHex(h);
 }
 
+// A page made as the factory makes it.
+template<typename Page, typename... Args>
+std::unique_ptr<Page> made(Args &&...args)
+{
+    if constexpr (std::is_base_of<OrqPage, Page>::value)
+        return OrqPage::create<Page>(std::forward<Args>(args)...);
+    else
+        return std::make_unique<Page>(std::forward<Args>(args)...);
+}
+
 // Pages get their catalogue row as the factory hands it over.
 template<typename Page>
 std::unique_ptr<Page> offline(quint32 orqType, int rev, int neb)
 {
-    auto page = std::make_unique<Page>(orqType, 0, quint32(rev), quint32(neb));
+    auto page = made<Page>(orqType, 0, quint32(rev), quint32(neb));
     OrqList::instance()->describe(page.get());
     return page;
 }
@@ -50,7 +62,7 @@ std::unique_ptr<Page> plug(DeviceEmulator *device)
     auto *comm = new EmulatorComm(device);
     if (!comm->open())
         qFatal("emulated link did not open");
-    auto page = std::make_unique<Page>(comm);
+    auto page = made<Page>(comm);
     OrqList::instance()->describe(page.get());
     page->reload();
     return page;
