@@ -56,19 +56,14 @@ OrqPage::Setup OrqGREX::setupForm()
         // The battery threshold keeps its own fast transmission period.
         {ui->wThresholdVBat, 1, 3.0, 4.8, 0.1, QStringLiteral(" V"), QString(), false},
     };
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.radioSeesOffline = false;
     s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
     s.loggedWays = {2, 2};
-    // LoRaWAN frames of 51 bytes at the full hourly rate on every revision.
-    s.largeFrameRev = 0;
+    // The full hourly rate on every revision.
     s.minRevFullRate = 0;
-    s.lteBranch = false;
-    s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
 
     // No general panel: the keep-alive period is only named, the timestamp is the

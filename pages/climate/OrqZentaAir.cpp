@@ -80,19 +80,14 @@ OrqPage::Setup OrqZentaAir::setupForm()
          ui->wThresholdVoc->unit(), QString()},
         {ui->wThresholdCo2, 0, 0.0, 40000.0, 1.0, QStringLiteral(" ppm"), QString()},
     };
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
-    s.connectLtemSignal = false;
     s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
     // The general panel shows all its rows on every revision.
     s.identifyGeneral = false;
     s.loggedWays = {2, 2, 2, 2};
     s.largeFrameRev = LargeFrameRev;
-    s.lteBranch = false;
-    s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
 
     const int rev = orqRev();

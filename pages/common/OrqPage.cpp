@@ -212,7 +212,6 @@ OrqPage::Setup OrqPage::formPanels() const
 OrqPage::Setup OrqPage::climateSetup() const
 {
     Setup s = formPanels();
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.connectLtemSignal = true;

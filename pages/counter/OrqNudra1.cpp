@@ -52,7 +52,6 @@ OrqPage::Setup OrqNudra1::setupForm()
             SLOT(_inputEventModeChanged(const QString &)));
 
     Setup s = formPanels();
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = hasLteGeneration(orqRev());

@@ -435,7 +435,6 @@ OrqPage::Setup OrqNudra4::setupForm()
     updateThresholdWidgets();
 
     Setup s = formPanels();
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = isNew();

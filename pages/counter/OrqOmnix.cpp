@@ -194,16 +194,8 @@ OrqPage::Setup OrqOmnix::setupForm()
         {ui->wThresholdHum1, 1, 0.0, 100.0, 0.1, QStringLiteral(" %RH"),
          QStringLiteral("External Humidity Threshold (in %) ")},
     };
-    s.classChoice = 16;
-    s.localModes = false;
-    s.compatRepeater = false;
     s.lteOffered = isSecondGeneration();
     s.connectLtemSignal = true;
-    s.minRevRepeat = 0;
-    s.minRevLed = 0;
-    // LoRaWAN frames of 51 bytes on every revision; no LTE-M branch in the limits.
-    s.largeFrameRev = 0;
-    s.lteBranch = false;
     s.extendedLoggingId = DataLoggingExtend;
     // The poll starts after the sensor presence read, without a first read of its own.
     s.pollIntervalMs = 0;

@@ -22,14 +22,10 @@ OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
     Setup s;
     // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
     s.classChoice = 32;
-    s.localModes = false;
-    s.compatRepeater = false;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     // The gateway takes a new technology without a restart from the page.
     s.technologySlots = false;
     s.restartOnTechnologyChange = false;
-    s.pollIntervalMs = 0;
     return s;
 }
 

@@ -39,7 +39,6 @@ OrqPage::Setup OrqHopr::setupForm()
     s.technologySlots = false;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
-    s.pollIntervalMs = 0;
     return s;
 }
 

@@ -46,12 +46,9 @@ OrqPage::Setup OrqRailHub::setupForm()
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
         staticMetaObject.className(), orqRev());
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
+    Setup s = formPanels();
     s.classChoice = 0;
     s.localModes = true;
-    s.compatRepeater = false;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     s.radioSeesOffline = false;
     // The hub restarts its poll after an apply, never the device.

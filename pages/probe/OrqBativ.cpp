@@ -91,21 +91,15 @@ OrqPage::Setup OrqBativ::setupForm()
 {
     ui = setUpForm<Ui::OrqBativ>();
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
-    s.classChoice = 16;
+    Setup s = formPanels();
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.radioSeesOffline = false;
     s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
     s.restartOnTechnologyChange = false;
     s.largeFrameRev = LargeFrameRev;
     s.minRevFullRate = 0x100;
-    s.lteBranch = false;
     s.pollIntervalMs = PollIntervalMs;
     // Keep alive and timestamp have combos of the page's own. The LED is not shown, the
     // check period fixed.

@@ -68,25 +68,18 @@ OrqPage::Setup OrqKrion::setupForm()
 
     const QString degrees = QString::fromUtf8(" °C");
     const QString percent = QStringLiteral(" %RH");
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdTemp1, 1, -100.0, 100.0, 0.1, degrees, QString()},
         {ui->wThresholdTemp2, 1, -100.0, 100.0, 0.1, degrees, QString()},
         {ui->wThresholdHum1, 1, 0.0, 100.0, 0.1, percent, QString()},
         {ui->wThresholdHum2, 1, 0.0, 100.0, 0.1, percent, QString()},
     };
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
     s.lteOffered = orqRev() >= MinRevLte;
     s.loRaSigfoxSwitch = false;
     s.connectLtemSignal = true;
-    s.technologySlots = true;
-    s.restartOnTechnologyChange = true;
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
     s.largeFrameRev = LargeFrameRev;

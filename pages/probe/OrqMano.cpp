@@ -41,21 +41,14 @@ OrqPage::Setup OrqMano::setupForm()
 {
     ui = setUpForm<Ui::OrqMano>();
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {
         {ui->wThresholdPourcentage, 0, 0.0, 100.0, 1.0, QStringLiteral(" %"),
          tr("gauge Threshold (in %) ")},
         {ui->wThresholdTemp, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"),
          tr("temperature Threshold (in °C) ")},
     };
-    s.classChoice = 16;
     s.localModes = orqRev() >= MinRevLocalModes;
-    s.compatRepeater = false;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     // The device takes a new technology without being restarted by the page.
     s.restartOnTechnologyChange = false;
@@ -63,11 +56,8 @@ OrqPage::Setup OrqMano::setupForm()
     s.minRevLed = MinRevLed;
     // Gauge value and temperature.
     s.loggedWays = {2, 2};
-    // Full LoRaWAN frames at the full rate on every revision; no LTE-M record.
-    s.largeFrameRev = 0;
+    // The full rate on every revision.
     s.minRevFullRate = 0;
-    s.lteBranch = false;
-    s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
 
     const int rev = orqRev();

@@ -51,16 +51,11 @@ OrqPage::Setup OrqNivo::setupForm()
 {
     ui = setUpForm<Ui::OrqNivo>();
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {{ui->widget_Threshold, 0, 20.0, 500.0, 1.0, QStringLiteral(" cm"),
                      tr("Level Threshold")}};
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
     s.restartOnTechnologyChange = false;
@@ -69,7 +64,6 @@ OrqPage::Setup OrqNivo::setupForm()
     s.loRaWanBySwitch = false;
     s.largeFrameRev = INT_MAX;
     s.minRevFullRate = 0x100;
-    s.lteBranch = false;
     s.pollIntervalMs = PollIntervalMs;
     // Keep alive and timestamp have combos of the page's own; the check period is fixed.
     const Standard timestamp =

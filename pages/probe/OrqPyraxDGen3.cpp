@@ -21,13 +21,10 @@ OrqPage::Setup OrqPyraxDGen3::setupForm()
                        static_cast<QWidget *>(ui->doubleSpinBox_sensor2Offset)})
         w->setEnabled(false);
 
-    Setup s;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     // LoRaWAN frames of 36 bytes at 15 an hour, on every revision.
     s.largeFrameRev = INT_MAX;
     s.minRevFullRate = INT_MAX;
-    s.lteBranch = false;
     return s;
 }
 

@@ -27,19 +27,14 @@ OrqPage::Setup OrqVexa::setupForm()
 {
     ui = setUpForm<Ui::OrqVexa>();
 
-    Setup s;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     s.thresholds = {{ui->wThreshold, 1, -40.0, 125.0, 0.1, QString::fromUtf8(" °C"), QString()}};
-    s.classChoice = 16;
     s.technologySlots = false;
     s.restartOnTechnologyChange = false;
     // LoRaWAN limits for LoRaWAN modules only; small frames.
     s.loRaWanBySwitch = false;
     s.largeFrameRev = INT_MAX;
     s.minRevFullRate = 0x100;
-    s.lteBranch = false;
     s.loggedWays = {TemperatureBytes, StrainBytes};
     return s;
 }

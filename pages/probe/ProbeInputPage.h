@@ -69,12 +69,7 @@ protected:
         ui = setUpForm<Form>();
         setInputForm({ui->comboBox_eventMode, ui->label_inLevel, ui->groupBox_counterView,
                       ui->text_CounterValue, ui->CounterValue});
-        Setup s;
-        s.general = ui->widgetGeneralCfg;
-        s.radio = ui->widgetRadioCfg;
-        s.logging = ui->widgetDataLoggingCfg;
-        s.clock = ui->widgetTimeStamp;
-        return s;
+        return formPanels();
     }
     // The radio, general and data-logging set-up the probe sensors share; `lateParams`:
     // the revision has the repeat, LED and GPS parameters.

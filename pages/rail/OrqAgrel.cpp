@@ -224,16 +224,10 @@ OrqPage::Setup OrqAgrel::setupForm()
     panel->hide();
     ui->label_cnt1Threshold->hide();
 
-    Setup s;
-    s.general = ui->widgetGeneralCfg;
-    s.radio = ui->widgetRadioCfg;
-    s.logging = ui->widgetDataLoggingCfg;
-    s.clock = ui->widgetTimeStamp;
+    Setup s = formPanels();
     // LoRaWAN class A, local and compatibility modes, no cellular item, no switching.
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     s.radioSeesOffline = false;
     s.connectLtemSignal = true;

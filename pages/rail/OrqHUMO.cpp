@@ -72,10 +72,8 @@ OrqPage::Setup OrqHUMO::setupForm()
     }
     // LoRaWAN class A only, local and compatibility modes, no LTE-M, no switching of
     // the radio technology; the panel knows the page's link.
-    s.classChoice = 16;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     s.radioSeesOffline = false;
     s.technologySlots = false;
@@ -86,11 +84,7 @@ OrqPage::Setup OrqHUMO::setupForm()
     // Small LoRaWAN frames at every revision, the full hourly rate from 1.0.0; a module
     // that switches technology gets the Sigfox limits only; no LTE-M record.
     s.largeFrameRev = INT_MAX;
-    s.minRevFullRate = 256;
-    s.sigfoxBySwitch = true;
     s.loRaWanBySwitch = false;
-    s.lteBranch = false;
-    s.extendedLoggingId = 0;
     s.pollIntervalMs = PollIntervalMs;
 
     // Every threshold record is laid over the one shown, whatever its index.

@@ -233,7 +233,6 @@ OrqPage::Setup OrqRailDio16::setupForm()
     s.classChoice = 32;
     s.localModes = true;
     s.compatRepeater = true;
-    s.lteOffered = false;
     s.loRaSigfoxSwitch = false;
     s.radioSeesOffline = false;
     s.technologySlots = false;
