@@ -14,12 +14,8 @@
 namespace {
 enum Param : quint8 {
     Timestamp = 11,
-    TemperatureThreshold = 22,
     CurrentThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
     VBatThreshold = 26,
-    ThresholdCheckPeriod = 27,
     BlePeriod = 28,
     CurrentCoefficient = 29,
     CurrentOffset = 30,
@@ -76,18 +72,19 @@ OrqPage::Setup OrqGREX::setupForm()
         radio,
         Standard::Timestamp,
         Standard::DataLogging,
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
+        standardThreshold(ClimateId::TemperatureThreshold, ui->wThresholdTemp,
+                          tr("Temperature threshold")),
         standardThreshold(CurrentThreshold, ui->wThresholdCurrent, tr("Current threshold")),
         standardThreshold(VBatThreshold, ui->wThresholdVBat, tr("VBat threshold"),
                           1000),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        {Standard::TemperatureOffset, ClimateId::TemperatureOffset},
+        {Standard::TemperatureCoefficient, ClimateId::TemperatureCoefficient},
         ownParam(CurrentCoefficient),
         ownParam(CurrentOffset),
         ownParam(SpireResistance),
         ownParam(ThermocoupleState),
         ownParam(SendingInterface),
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
+        registeredOnly(Standard::ThresholdCheckPeriod, ClimateId::ThresholdCheckPeriod),
     };
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
@@ -116,7 +113,7 @@ void OrqGREX::registerParams()
         },
         [this]() { return QByteArray(1, char(timestampValue())); }, timestamp));
 
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bind(ParamBinding::scaled(CurrentCoefficient, 2, ui->doubleSpinBox_currentCoef, 1000, false));
     bind(ParamBinding::scaled(CurrentOffset, 2, ui->doubleSpinBox_currentOffset, 1000, true));

@@ -13,14 +13,8 @@
 namespace {
 enum Param : quint8 {
     Gps = 19,
-    DataLoggingExtend = 21,
     PullUpThreshold = 22,
     PullDownThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
-    ThresholdCheckPeriod = 27,
-    VibrationBounceTime = 28,
-    VibrationDeadTime = 29,
 };
 
 enum Command : quint8 {
@@ -54,33 +48,33 @@ OrqPage::Setup OrqTherv::setupForm()
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
     s.largeFrameRev = LargeFrameRev;
-    s.extendedLoggingId = DataLoggingExtend;
+    s.extendedLoggingId = ClimateId::DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
     s.standard = standardHead({
         standardThreshold(PullUpThreshold, ui->wThresholdTempPullUp, tr("Temperature PullUp threshold")),
         standardThreshold(PullDownThreshold, ui->wThresholdTempPullDown,
                           tr("Temperature PullDown threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        {Standard::TemperatureOffset, ClimateId::TemperatureOffset},
+        {Standard::TemperatureCoefficient, ClimateId::TemperatureCoefficient},
         Standard::RadioTechnology,
-        {Standard::VibrationBounceTime, VibrationBounceTime},
-        {Standard::VibrationDeadTime, VibrationDeadTime},
+        {Standard::VibrationBounceTime, ClimateId::VibrationBounceTime},
+        {Standard::VibrationDeadTime, ClimateId::VibrationDeadTime},
         Standard::Led,
         {Standard::Gps, Gps},
         Standard::RepeatFrame,
         // Named for files and refusals; the page does not write it.
-        registeredOnly(Standard::ThresholdCheckPeriod, ThresholdCheckPeriod),
-        {Standard::DataLoggingExtend, DataLoggingExtend},
+        registeredOnly(Standard::ThresholdCheckPeriod, ClimateId::ThresholdCheckPeriod),
+        {Standard::DataLoggingExtend, ClimateId::DataLoggingExtend},
     });
     return s;
 }
 
 void OrqTherv::registerParams()
 {
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
-    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    bindVibration(ClimateId::VibrationBounceTime, ClimateId::VibrationDeadTime,
+                  ui->vibration_groupBox, ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 }
 
 void OrqTherv::hideControls()

@@ -12,14 +12,6 @@
 
 namespace {
 enum Param : quint8 {
-    DataLoggingExtend = 21,
-    TemperatureThreshold = 22,
-    HumidityThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
-    ThresholdCheckPeriod = 27,
-    VibrationBounceTime = 28,
-    VibrationDeadTime = 29,
     BrightnessThresholdId = 30,
     BrightnessOffset = 31,
     BrightnessCoefficient = 32,
@@ -52,15 +44,12 @@ OrqPage::Setup OrqZENTAB::setupForm()
     s.minRevLed = MinRevLed;
     s.loggedWays = {2, 2, 2};
     s.largeFrameRev = LargeFrameRev;
-    s.extendedLoggingId = DataLoggingExtend;
+    s.extendedLoggingId = ClimateId::DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
-                                              HumidityThreshold, ui->wThresholdHum,
-                                              TemperatureOffset, TemperatureCoefficient,
-                                              ThresholdCheckPeriod));
+    s.standard = standardHead(tempHumStandard(ui->wThresholdTemp, ui->wThresholdHum));
     s.standard << Standard(Standard::RadioTechnology)
-               << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
-               << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+               << Standard{Standard::VibrationBounceTime, ClimateId::VibrationBounceTime}
+               << Standard{Standard::VibrationDeadTime, ClimateId::VibrationDeadTime}
                << Standard(Standard::Led) << Standard(Standard::RepeatFrame);
     return s;
 }
@@ -74,10 +63,10 @@ void OrqZENTAB::registerParams()
     defineParam(BrightnessCoefficient, tr("Brightness coefficient"),
                 tr("Bad calibration coefficient values"), false);
 
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
-    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    bindVibration(ClimateId::VibrationBounceTime, ClimateId::VibrationDeadTime,
+                  ui->vibration_groupBox, ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
     // Several words pack one brightness (a zero mantissa under any exponent, a
     // mantissa that a smaller exponent could carry): untouched, the words go back as read.
     WdgThresholdCfg *lux = ui->wThresholdLux;

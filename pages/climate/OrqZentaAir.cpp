@@ -21,12 +21,7 @@
 namespace {
 enum Param : quint8 {
     EnabledSensors = 21,
-    TemperatureThreshold = 22,
-    HumidityThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
     VocThreshold = 26,
-    ThresholdCheckPeriod = 27,
     AqLedIndicator = 28,
     Co2Altitude = 29,
     Co2Threshold = 30,
@@ -93,14 +88,16 @@ OrqPage::Setup OrqZentaAir::setupForm()
     const int rev = orqRev();
     s.standard = standardHead({
         ownParam(EnabledSensors),
-        standardThreshold(TemperatureThreshold, ui->wThresholdTemp, tr("Temperature threshold")),
-        standardThreshold(HumidityThreshold, ui->wThresholdHum, tr("Humidity threshold")),
-        {Standard::TemperatureOffset, TemperatureOffset},
-        {Standard::TemperatureCoefficient, TemperatureCoefficient},
+        standardThreshold(ClimateId::TemperatureThreshold, ui->wThresholdTemp,
+                          tr("Temperature threshold")),
+        standardThreshold(ClimateId::HumidityThreshold, ui->wThresholdHum,
+                          tr("Humidity threshold")),
+        {Standard::TemperatureOffset, ClimateId::TemperatureOffset},
+        {Standard::TemperatureCoefficient, ClimateId::TemperatureCoefficient},
         standardThreshold(VocThreshold, ui->wThresholdVoc, tr("VOC Index Threshold"),
                           1, false),
         ownParam(Co2Altitude),
-        {Standard::ThresholdCheckPeriod, ThresholdCheckPeriod},
+        {Standard::ThresholdCheckPeriod, ClimateId::ThresholdCheckPeriod},
         ownParam(AqLedIndicator),
         standardThreshold(Co2Threshold, ui->wThresholdCo2, tr("CO2 Threshold"),
                           1, false)
@@ -160,7 +157,7 @@ void OrqZentaAir::registerParams()
             return QByteArray(1, char(bits));
         },
         ui->sensorThEnabled));
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bind(ParamBinding::spin(Co2Altitude, 2, ui->spinbox_SCD4xAltitude));
     bind(ParamBinding::check(AqLedIndicator, ui->AqLedIndicator));
@@ -184,7 +181,7 @@ void OrqZentaAir::registerParams()
     QSpinBox *minutes = ui->tholdCheck_minutes;
     QSpinBox *seconds = ui->tholdCheck_seconds;
     bind(ParamBinding(
-        ThresholdCheckPeriod, 1,
+        ClimateId::ThresholdCheckPeriod, 1,
         [minutes, seconds](const QByteArray &b) {
             const int total = quint8(b.at(0)) * CheckPeriodUnit;
             // What the device holds is shown, even beyond the statement period.

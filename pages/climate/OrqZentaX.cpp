@@ -12,14 +12,6 @@
 namespace {
 enum Param : quint8 {
     Gps = 19,
-    DataLoggingExtend = 21,
-    TemperatureThreshold = 22,
-    HumidityThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
-    ThresholdCheckPeriod = 27,
-    VibrationBounceTime = 28,
-    VibrationDeadTime = 29,
 };
 
 const int PollIntervalMs = 10000;
@@ -40,23 +32,20 @@ OrqPage::Setup OrqZentaX::setupForm()
     s.minRevRepeat = MinRevRepeat;
     s.minRevLed = MinRevLed;
     s.largeFrameRev = LargeFrameRev;
-    s.extendedLoggingId = DataLoggingExtend;
+    s.extendedLoggingId = ClimateId::DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
 
     const int rev = orqRev();
-    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
-                                              HumidityThreshold, ui->wThresholdHum,
-                                              TemperatureOffset, TemperatureCoefficient,
-                                              ThresholdCheckPeriod));
+    s.standard = standardHead(tempHumStandard(ui->wThresholdTemp, ui->wThresholdHum));
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
     if (hasVibration(rev))
-        s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
-                   << Standard{Standard::VibrationDeadTime, VibrationDeadTime};
+        s.standard << Standard{Standard::VibrationBounceTime, ClimateId::VibrationBounceTime}
+                   << Standard{Standard::VibrationDeadTime, ClimateId::VibrationDeadTime};
     if (hasLed(rev))
         s.standard << Standard(Standard::Led);
     if (hasLteGeneration(rev))
-        s.standard << Standard{Standard::DataLoggingExtend, DataLoggingExtend}
+        s.standard << Standard{Standard::DataLoggingExtend, ClimateId::DataLoggingExtend}
                    << Standard{Standard::Gps, Gps};
     if (hasRepeat(nebType(), rev))
         s.standard << Standard(Standard::RepeatFrame);
@@ -66,11 +55,11 @@ OrqPage::Setup OrqZentaX::setupForm()
 void OrqZentaX::registerParams()
 {
     const int rev = orqRev();
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     if (hasVibration(rev))
-        bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                      ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+        bindVibration(ClimateId::VibrationBounceTime, ClimateId::VibrationDeadTime,
+                      ui->vibration_groupBox, ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
 }
 
 void OrqZentaX::hideControls()

@@ -229,21 +229,18 @@ QList<OrqPage::ThresholdSetup> OrqPage::tempHumThresholds(WdgThresholdCfg *tempe
     };
 }
 
-QList<OrqPage::Standard> OrqPage::tempHumStandard(quint8 temperatureId,
-                                                  WdgThresholdCfg *temperature,
-                                                  quint8 humidityId, WdgThresholdCfg *humidity,
-                                                  quint8 offsetId, quint8 coefficientId,
-                                                  quint8 checkPeriodId) const
+QList<OrqPage::Standard> OrqPage::tempHumStandard(WdgThresholdCfg *temperature,
+                                                  WdgThresholdCfg *humidity) const
 {
     const char *context = metaObject()->className();
     return {
-        standardThreshold(temperatureId, temperature,
+        standardThreshold(ClimateId::TemperatureThreshold, temperature,
                           QCoreApplication::translate(context, "Temperature threshold")),
-        standardThreshold(humidityId, humidity,
+        standardThreshold(ClimateId::HumidityThreshold, humidity,
                           QCoreApplication::translate(context, "Humidity threshold")),
-        {Standard::TemperatureOffset, offsetId},
-        {Standard::TemperatureCoefficient, coefficientId},
-        registeredOnly(Standard::ThresholdCheckPeriod, checkPeriodId),
+        {Standard::TemperatureOffset, ClimateId::TemperatureOffset},
+        {Standard::TemperatureCoefficient, ClimateId::TemperatureCoefficient},
+        registeredOnly(Standard::ThresholdCheckPeriod, ClimateId::ThresholdCheckPeriod),
     };
 }
 

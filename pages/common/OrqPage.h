@@ -176,6 +176,21 @@ public:
                + rest;
     }
 
+    // The ids the climate sensors give their temperature and humidity settings.
+    struct ClimateId
+    {
+        enum : quint8 {
+            DataLoggingExtend = 21,
+            TemperatureThreshold = 22,
+            HumidityThreshold = 23,
+            TemperatureOffset = 24,
+            TemperatureCoefficient = 25,
+            ThresholdCheckPeriod = 27,
+            VibrationBounceTime = 28,
+            VibrationDeadTime = 29,
+        };
+    };
+
     // The temperature and humidity threshold panels of the climate sensors.
     static QList<ThresholdSetup> tempHumThresholds(WdgThresholdCfg *temperature,
                                                    WdgThresholdCfg *humidity);
@@ -344,10 +359,8 @@ protected:
     // The temperature and humidity thresholds, the temperature calibration and the
     // check period (named only) of the climate sensors, in their write order; the
     // threshold names in the page's own translation context.
-    QList<Standard> tempHumStandard(quint8 temperatureId, WdgThresholdCfg *temperature,
-                                    quint8 humidityId, WdgThresholdCfg *humidity,
-                                    quint8 offsetId, quint8 coefficientId,
-                                    quint8 checkPeriodId) const;
+    QList<Standard> tempHumStandard(WdgThresholdCfg *temperature,
+                                    WdgThresholdCfg *humidity) const;
     // The page's own parameters; a page with standard ones alone has none.
     virtual void registerParams() {}
     virtual void hideControls() {}

@@ -12,12 +12,6 @@
 
 namespace {
 enum Param : quint8 {
-    DataLoggingExtend = 21,
-    TemperatureThreshold = 22,
-    HumidityThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
-    ThresholdCheckPeriod = 27,
     FirstCalendar = 30,
     PilotWireModeParam = 37,
     CalendarDefaultMode = 38,
@@ -97,14 +91,12 @@ OrqPage::Setup OrqQuiro::setupForm()
     s.minRevLed = 0;
     s.largeFrameRev = LargeFrameRev;
     s.minRevFullRate = MinRevFullRate;
-    s.extendedLoggingId = DataLoggingExtend;
+    s.extendedLoggingId = ClimateId::DataLoggingExtend;
     s.pollIntervalMs = PollIntervalMs;
     // The record of the cellular technology: a device carries it in chunks like the
     // normal one, and files keep it under its own name.
-    s.standard = standardHead({Standard{Standard::DataLoggingExtend, DataLoggingExtend}})
-                 + tempHumStandard(TemperatureThreshold, ui->wThresholdTemp, HumidityThreshold,
-                                   ui->wThresholdHum, TemperatureOffset, TemperatureCoefficient,
-                                   ThresholdCheckPeriod);
+    s.standard = standardHead({Standard{Standard::DataLoggingExtend, ClimateId::DataLoggingExtend}})
+                 + tempHumStandard(ui->wThresholdTemp, ui->wThresholdHum);
     s.standard << Standard(Standard::Led) << Standard(Standard::Own)
                << Standard(Standard::RepeatFrame);
     if (hasRadioTechnology())
@@ -120,7 +112,7 @@ void OrqQuiro::registerParams()
     defineParam(CalendarDefaultMode, tr("Pilot Wire Calendar Default Mode"),
                 tr("Bad pilot wire calendar configuration"), false);
 
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bind(modeBinding(PilotWireModeParam, ui->comboBox_PilotWireMode, ModeCalendar,
                      ModeComfortMinus2, ModeComfort));

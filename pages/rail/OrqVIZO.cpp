@@ -13,13 +13,6 @@
 
 namespace {
 enum Param : quint8 {
-    TemperatureThreshold = 22,
-    HumidityThreshold = 23,
-    TemperatureOffset = 24,
-    TemperatureCoefficient = 25,
-    ThresholdCheckPeriod = 27,
-    VibrationBounceTime = 28,
-    VibrationDeadTime = 29,
     FirstCalendar = 30,
     AlarmDeadTime = 37,
     PeriodsWithoutPresence = 38,
@@ -122,14 +115,11 @@ OrqPage::Setup OrqVIZO::setupForm()
     s.largeFrameRev = LargeFrameRev;
     s.minRevFullRate = MinRevFullRate;
     s.pollIntervalMs = PollIntervalMs;
-    s.standard = standardHead(tempHumStandard(TemperatureThreshold, ui->wThresholdTemp,
-                                              HumidityThreshold, ui->wThresholdHum,
-                                              TemperatureOffset, TemperatureCoefficient,
-                                              ThresholdCheckPeriod));
+    s.standard = standardHead(tempHumStandard(ui->wThresholdTemp, ui->wThresholdHum));
     if (hasRadioTechnology())
         s.standard << Standard(Standard::RadioTechnology);
-    s.standard << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
-               << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
+    s.standard << Standard{Standard::VibrationBounceTime, ClimateId::VibrationBounceTime}
+               << Standard{Standard::VibrationDeadTime, ClimateId::VibrationDeadTime}
                << Standard(Standard::Own) << Standard(Standard::RepeatFrame);
     return s;
 }
@@ -146,10 +136,10 @@ void OrqVIZO::registerParams()
                 tr("Invalid presence detection mode"), false);
     defineParam(ProductType, tr("Type of VIZO"), tr("Inexistent VIZO type"), false);
 
-    bindTemperatureCalibration(TemperatureOffset, TemperatureCoefficient,
+    bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
-    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    bindVibration(ClimateId::VibrationBounceTime, ClimateId::VibrationDeadTime,
+                  ui->vibration_groupBox, ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
     bind(ParamBinding::spin(AlarmDeadTime, 2, ui->spinBox_vizoDeadTime));
     bind(ParamBinding::spin(PeriodsWithoutPresence, 1, ui->spinBox_vizoZeroNbr));
     bind(modeBinding(PresenceModeParam, ui->comboBoxVizoMode));
