@@ -26,22 +26,21 @@ class WdgTimeStamp;
 // their set-up, the handling of the radio technology and of the data-logging limits
 // it implies, the keep-alive codec and the live-value reads.
 //
-// A page derives from it and builds its form in setupForm(). There it declares, in
-// Setup::standard, the standard parameters of the sensor pages it has (keep alive,
-// radio configuration, timestamp, data logging, its threshold panels, calibration,
-// radio technology, vibration, LED, GPS, repeat frame ...) in the order it writes
-// them, most often as standardHead({...the rest}); a kind with one id on every page
-// (Standard::fixedId) needs no id, and Standard::Bound places one of the page's own
-// bound parameters among them. The common code registers them with their names
-// and error texts, shows them on their panels and writes them back
-// (writeStandardParams()); one the page binds to a control of its own is shown and
-// written through that binding. registerParams()
-// registers only the page's own parameters and binds those one control shows
-// (bind(), and the calibration and vibration bindings of the standard ones),
-// decodeValue() decodes the others, getValues() writes them around the standard ones
-// (bound ones through bound()) and readLiveValues() reads the live values. A page has
-// no constructor: create() makes it and runs the set-up; setupForm() builds the form
-// with setUpForm().
+// A page has no constructor: create() makes it and runs the set-up. The page builds
+// its form in setupForm() (setUpForm()) and there declares, in Setup::standard, the
+// standard parameters of the sensor pages it has (keep alive, radio configuration,
+// timestamp, data logging, its threshold panels, calibration, radio technology,
+// vibration, LED, GPS, repeat frame ...) in the order it writes them, most often as
+// standardHead({...the rest}); a kind with one id on every page (Standard::fixedId)
+// needs no id, the climate sensors share their ids (ClimateId), and Standard::Bound
+// places one of the page's own bound parameters among them. The common code
+// registers them with their names and error texts, shows them on their panels and
+// writes them back (writeStandardParams()); one the page binds to a control of its
+// own is shown and written through that binding. registerParams() registers only the
+// page's own parameters and binds those one control shows (bind(), and the
+// calibration and vibration bindings of the standard ones), decodeValue() decodes the
+// others, getValues() writes them around the standard ones (bound ones through
+// bound()) and readLiveValues() reads the live values.
 class OrqPage : public OrqObject
 {
     Q_OBJECT
