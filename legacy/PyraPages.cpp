@@ -472,12 +472,7 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
 OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycle *cycle)
 {
     OldPageCycle::Page page;
-    page.page = w.page;
-    page.reports = PyraReports;
-    page.frames = w.times.combos.frames;
-    page.progressBar = w.progressBar;
-    page.writeButton = w.writeButton;
-    page.resultLabel = w.resultLabel;
+    page.place(w.page, PyraReports, w.times.combos.frames, w.progressBar, w.writeButton, w.resultLabel);
     page.decode = [w, s](const quint8 *image) {
         w.times.period->setCurrentIndex((image[10] & 3) + 1);
         // Also when the index did not change: the send-time lists follow the period.
@@ -652,12 +647,9 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
 {
     Ui::MainWindowOld *f = ui;
     OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA2D_r10;
-    page.reports = Pyra2dReports;
-    page.frames = {f->frame_Configurer_PYRA2D_r10, f->frame_Parametres_PYRA2D_r10};
-    page.progressBar = f->progressBar_Configurer_PYRA2D_r10;
-    page.writeButton = f->pushButton_Configurer_PYRA2D_r10;
-    page.resultLabel = f->label_Resultat_configurer_PYRA2D_r10;
+    page.place(f->page_ORQ_PYRA2D_r10, Pyra2dReports, {f->frame_Configurer_PYRA2D_r10, f->frame_Parametres_PYRA2D_r10},
+               f->progressBar_Configurer_PYRA2D_r10, f->pushButton_Configurer_PYRA2D_r10,
+               f->label_Resultat_configurer_PYRA2D_r10);
     // Measured at the enabling and after every write, never on a timer.
     page.measurementIntervalMs = 0;
     page.setUp = [this] { initPagePYRA2D_r10(); };
@@ -892,13 +884,10 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
 {
     Ui::MainWindowOld *f = ui;
     OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA_868;
-    page.reports = Pyra868Reports;
-    page.frames = {f->frame_Configurer_PYRA_868, f->frame_Parametres_PYRA_868};
+    page.place(f->page_ORQ_PYRA_868, Pyra868Reports, {f->frame_Configurer_PYRA_868, f->frame_Parametres_PYRA_868},
+               f->progressBar_Configurer_PYRA_868, f->pushButton_Configurer_PYRA_868,
+               f->label_Resultat_configurer_PYRA_868);
     page.hidesLogo = false;
-    page.progressBar = f->progressBar_Configurer_PYRA_868;
-    page.writeButton = f->pushButton_Configurer_PYRA_868;
-    page.resultLabel = f->label_Resultat_configurer_PYRA_868;
     page.setUp = [this] { initPagePYRA_868(); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
@@ -943,12 +932,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
         put8(image, 23, s->offset.value());
         image[28] = quint8(s->modem.value());
         image[27] = quint8(s->remote.value());
-        const int code = s->radio->radioCode();
-        const int channel = s->radio->channel();
-        image[26] = quint8(code);
-        image[25] = quint8(channel / 256);
-        image[24] = quint8(channel & 255);
-        image[10] |= Wdradio::compatibilityBit(code);
+        image[10] |= Wdradio::compatibilityBit(s->radio->putRate(image, 26, 24));
         return QString();
     };
     m_cycle->enable(page, enable);
