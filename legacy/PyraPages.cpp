@@ -114,18 +114,6 @@ struct SendTimes
     int hourByte(int n) const { return firstMinuteByte + 2 * n + 1; }
 };
 
-void followBox(const SendTimes &w, int n, bool checked)
-{
-    QComboBox *hours = w.combos.hours[size_t(n)];
-    QComboBox *minutes = w.combos.minutes[size_t(n)];
-    if (!checked) {
-        hours->setCurrentIndex(0);
-        minutes->setCurrentIndex(0);
-    }
-    hours->setEnabled(checked);
-    minutes->setEnabled(checked);
-}
-
 // The send-time lists follow the period, and each time its box.
 void connectSendTimes(const SendTimes &w, QObject *context)
 {
@@ -133,7 +121,7 @@ void connectSendTimes(const SendTimes &w, QObject *context)
                      [combos = w.combos](int index) { SendTimeChoices::refill(combos, index); });
     for (int n = 0; n < 3; ++n)
         QObject::connect(w.boxes[size_t(n)], &QCheckBox::clicked, context,
-                         [w, n](bool checked) { followBox(w, n, checked); });
+                         [w, n](bool checked) { SendTimeChoices::followBox(w.combos, n, checked); });
 }
 
 void loadSendTimes(const SendTimes &w, const quint8 *image)
@@ -153,7 +141,7 @@ void loadSendTimes(const SendTimes &w, const quint8 *image)
             w.combos.minutes[size_t(n)]->setCurrentIndex(SendTimeChoices::minuteAt(period, index) == minute ? index
                                                                                                        : -1);
         }
-        followBox(w, n, on);
+        SendTimeChoices::followBox(w.combos, n, on);
     }
 }
 
@@ -452,7 +440,7 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
     OldPageCycle::fillCombo(w.times.period, PeriodItems, 5);
     for (int n = 0; n < 3; ++n) {
         w.times.boxes[size_t(n)]->setChecked(false);
-        followBox(w.times, n, false);
+        SendTimeChoices::followBox(w.times.combos, n, false);
     }
     OldPageCycle::fillCombo(w.statement.hours, twoDigitItems(0, 23), 10);
     OldPageCycle::fillCombo(w.statement.minutes, StatementMinuteItems, 7);
@@ -601,7 +589,7 @@ void MainWindowOld::initPagePYRA2D_r10()
         box->setChecked(false);
     const SendTimes w = pyra2dSendTimes(f);
     for (int n = 0; n < 3; ++n)
-        followBox(w, n, false);
+        SendTimeChoices::followBox(w.combos, n, false);
     {
         // Filled without the two slots that keep hours and minutes apart.
         const QSignalBlocker hours(f->comboBox_heures_releve_PYRA2D_r10);
