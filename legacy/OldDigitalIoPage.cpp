@@ -9,9 +9,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
-
-#include <cstring>
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSensorCodes.h"
@@ -39,9 +36,7 @@ enum : int {
 enum Tab : int { SlaveTab = 0, MasterTab = 1, MirrorTab = 2 };
 
 constexpr int Reports = 3;
-constexpr int Complete = OldHidFrame::OutputReportSize * Reports;
 constexpr quint8 SlaveInputs = 0xDD;
-constexpr int RestoreProgressMs = 30;
 
 // Factory radio of the master and mirror panels: 9600 bit/s (index 4 on LoRa), channel 160.
 constexpr int FactoryCode = 4;
@@ -277,69 +272,53 @@ QString OldDigitalIoPage::encode(quint8 *image)
 
 void OldDigitalIoPage::write()
 {
-    OldPageCycle *cycle = m_window->pageCycle();
-    if (m_restoring || cycle->isBusy())
-        return;
     // One exchange at a time: the restore waits for the write's answer.
-    QPointer<OldDigitalIoPage> alive(this);
-    m_defaultButton->setEnabled(false);
-    cycle->write();
-    if (!alive)
-        return;
-    m_defaultButton->setEnabled(true);
+    besideExchange(m_defaultButton, [this] { m_window->pageCycle()->write(); });
 }
 
 void OldDigitalIoPage::restore()
 {
-    OldPageCycle *cycle = m_window->pageCycle();
-    if (m_restoring || cycle->isBusy())
+    OldPageCycle::Command command;
+    command.command = OldHidFrame::RestoreDefaults;
+    command.button = m_defaultButton;
+    command.withClock = false;
+    command.done = [this](bool accepted) { restored(accepted); };
+    besideExchange(m_writeButton, [this, command] { m_window->pageCycle()->run(command); });
+}
+
+void OldDigitalIoPage::besideExchange(QPushButton *other, const std::function<void()> &exchange)
+{
+    if (m_window->pageCycle()->isBusy())
         return;
-    m_restoring = true;
     QPointer<OldDigitalIoPage> alive(this);
-    quint8 *transmit = m_window->transmitImage();
-    memset(transmit, 0, MainWindowOld::ImageSize);
-    transmit[1] = OldHidFrame::RestoreDefaults;
-    m_defaultButton->setEnabled(false);
-    m_writeButton->setEnabled(false);
-    m_result->setText(QStringLiteral("Configuration..."));
+    other->setEnabled(false);
+    exchange();
+    // The exchange processed events: the window may have gone meanwhile.
+    if (alive)
+        other->setEnabled(true);
+}
 
-    const int sent = m_window->writeHidFrame(transmit, Reports);
-    if (QTimer *progress = cycle->progressTimer())
-        progress->start(RestoreProgressMs);
-    int received = 0;
-    if (sent == Complete)
-        received = m_window->readHidFrame(m_window->receiveImage(), Reports, 1);
-    // The read processed events: the window may have gone meanwhile.
-    if (!alive)
+void OldDigitalIoPage::restored(bool accepted)
+{
+    if (!accepted) {
+        qCDebug(lcLegacy) << "restore not acknowledged";
         return;
-    if (QTimer *progress = cycle->progressTimer())
-        progress->stop();
-    m_page.progressBar->setValue(0);
-
-    const bool accepted = received == Complete && m_window->receiveImage()[1] == 0;
-    if (accepted) {
-        // What the device now holds; the slave radio, the tab, the inputs and the
-        // meter-reading period keep what they show.
-        dropHeld();
-        m_slaveModem.box->setValue(1);
-        m_slaveTimeout.box->setValue(0);
-        m_count1->setText(QStringLiteral("0"));
-        m_count2->setText(QStringLiteral("0"));
-        m_masterPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
-        m_masterRemote.box->setValue(1);
-        m_masterModem.box->setValue(1);
-        m_masterTimeout.box->setValue(0);
-        m_role->setCurrentIndex(0);
-        m_mirrorRemote.box->setValue(1);
-        m_mirrorModem.box->setValue(1);
-        m_mirrorTimeout.box->setValue(0);
-        m_mirrorPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
-        m_mirrorPanel->hideAddressFields(true, true);
-    } else {
-        qCDebug(lcLegacy) << "restore not acknowledged: sent" << sent << "received" << received;
     }
-    m_result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
-    m_defaultButton->setEnabled(true);
-    m_writeButton->setEnabled(true);
-    m_restoring = false;
+    // What the device now holds; the slave radio, the tab, the inputs and the
+    // meter-reading period keep what they show.
+    dropHeld();
+    m_slaveModem.box->setValue(1);
+    m_slaveTimeout.box->setValue(0);
+    m_count1->setText(QStringLiteral("0"));
+    m_count2->setText(QStringLiteral("0"));
+    m_masterPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
+    m_masterRemote.box->setValue(1);
+    m_masterModem.box->setValue(1);
+    m_masterTimeout.box->setValue(0);
+    m_role->setCurrentIndex(0);
+    m_mirrorRemote.box->setValue(1);
+    m_mirrorModem.box->setValue(1);
+    m_mirrorTimeout.box->setValue(0);
+    m_mirrorPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
+    m_mirrorPanel->hideAddressFields(true, true);
 }

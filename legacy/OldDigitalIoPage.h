@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "legacy/OldModelPage.h"
 #include "legacy/OldPulsaFamily.h"
@@ -41,6 +42,9 @@ private:
     QString encode(quint8 *image) override;
     void write();
     void restore();
+    void restored(bool accepted);
+    // Runs an exchange of the page with its other button disabled meanwhile.
+    void besideExchange(QPushButton *other, const std::function<void()> &exchange);
 
     void roleChanged(int index);
 
@@ -68,7 +72,6 @@ private:
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     QLabel *m_count1 = nullptr, *m_count2 = nullptr;
-    bool m_restoring = false;
 };
 
 #endif
