@@ -259,25 +259,24 @@ void MainWindowOld::EnablePageORQ_PULSIO_LoRa(bool enable)
 
 void MainWindowOld::EnablePageORQ_HOPR_r00(bool enable)
 {
-    if (!enable) {
-        // Its information timer must not reach for a device that left.
-        ui->widget_orq_hopr_r00->detachDevice();
-        return;
-    }
-    ui->label_Logo->show();
-    ui->stackedWidget->setCurrentWidget(ui->page_ORQ_HOPR_r00);
-    ui->widget_orq_hopr_r00->attachDevice(m_hid, m_statusBar);
+    enableEmbeddedPage(ui->widget_orq_hopr_r00, ui->page_ORQ_HOPR_r00, enable);
 }
 
 void MainWindowOld::EnablePageORQ_SEROLW_r00(bool enable)
 {
+    enableEmbeddedPage(ui->widget_orq_serolw_r00, ui->page_ORQ_SEROLW_r00, enable);
+}
+
+void MainWindowOld::enableEmbeddedPage(OldEmbeddedPage *widget, QWidget *stackPage, bool enable)
+{
     if (!enable) {
-        ui->widget_orq_serolw_r00->detachDevice();
+        // Its timers must not reach for a device that left.
+        widget->detachDevice();
         return;
     }
     ui->label_Logo->show();
-    ui->stackedWidget->setCurrentWidget(ui->page_ORQ_SEROLW_r00);
-    ui->widget_orq_serolw_r00->attachDevice(m_hid, m_statusBar);
+    ui->stackedWidget->setCurrentWidget(stackPage);
+    widget->attachDevice(m_hid, m_statusBar);
 }
 
 void MainWindowOld::delay(int millisecondsToWait)

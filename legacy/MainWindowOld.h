@@ -9,6 +9,7 @@
 
 class Hid;
 class OldDigitalIoPage;
+class OldEmbeddedPage;
 class OldPageCycle;
 class OldSeroPage;
 class OldPulsa4Page;
@@ -143,6 +144,7 @@ private:
     bool devicePresent() const;
     static hid_device_ *openListed(quint32 productId);
     void enableModel(quint32 productId, bool enable);
+    void enableEmbeddedPage(OldEmbeddedPage *widget, QWidget *stackPage, bool enable);
 
     Ui::MainWindowOld *ui = nullptr;
     // The main window may install the status bar as its own and delete it.

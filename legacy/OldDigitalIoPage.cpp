@@ -9,18 +9,14 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
-
-#include <cstring>
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
-#include "legacy/radio/Wdlora.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "legacy/radio/Wdradio.h"
 #include "link/LogCategories.h"
 
-using OldSensorCodes::putWord;
 using OldSensorCodes::word;
 
 namespace {
@@ -40,41 +36,13 @@ enum : int {
 enum Tab : int { SlaveTab = 0, MasterTab = 1, MirrorTab = 2 };
 
 constexpr int Reports = 3;
-constexpr int Complete = OldHidFrame::OutputReportSize * Reports;
 constexpr quint8 SlaveInputs = 0xDD;
-constexpr int RestoreProgressMs = 30;
 
 // Factory radio of the master and mirror panels: 9600 bit/s (index 4 on LoRa), channel 160.
 constexpr int FactoryCode = 4;
 constexpr int FactoryChannel = 160;
 
 } // namespace
-
-void OldDigitalIoPage::Panel::load(int code, int channel, int modem, int remote) const
-{
-    if (mhz)
-        mhz->setParameters(code, channel, modem, remote);
-    else
-        lora->setParameters(code, channel, modem, remote);
-}
-
-int OldDigitalIoPage::Panel::code() const
-{
-    return mhz ? mhz->radioCode() : lora->baudrateIndex();
-}
-
-int OldDigitalIoPage::Panel::channel() const
-{
-    return mhz ? mhz->channel() : lora->channel();
-}
-
-void OldDigitalIoPage::Panel::hideAddresses() const
-{
-    if (mhz)
-        mhz->hideAddressFields(true, true);
-    else
-        lora->hideAddressFields(true, true);
-}
 
 template<class T>
 T *OldDigitalIoPage::widget(const char *prefix) const
@@ -88,22 +56,16 @@ T *OldDigitalIoPage::widget(const char *prefix) const
 }
 
 OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
-    : QObject(window), m_window(window), m_radio(radio),
+    : OldModelPage(window, Live::None), m_radio(radio),
       m_suffix(radio == Radio::Mhz868 ? QStringLiteral("PULSX_PS_r20") : QStringLiteral("ORQ_PULSIO_LoRa"))
 {
     m_tabs = widget<QTabWidget>("tabWidget_");
     m_writeButton = widget<QPushButton>("pushButton_Configurer_");
     m_defaultButton = widget<QPushButton>("pushButton_DefaultConfiguration_");
     m_result = widget<QLabel>("label_Resultat_configurer_");
-    Panel *panels[] = {&m_slavePanel, &m_masterPanel, &m_mirrorPanel};
-    const char *panelNames[] = {"widget_radioParameter_Slave_", "widget_radioParameter_Master_",
-                                "widget_radioParameter_Mirror_"};
-    for (int i = 0; i < 3; ++i) {
-        if (radio == Radio::Mhz868)
-            panels[i]->mhz = widget<Wdradio>(panelNames[i]);
-        else
-            panels[i]->lora = widget<Wdlora>(panelNames[i]);
-    }
+    m_slavePanel = widget<OldRadioPanel>("widget_radioParameter_Slave_");
+    m_masterPanel = widget<OldRadioPanel>("widget_radioParameter_Master_");
+    m_mirrorPanel = widget<OldRadioPanel>("widget_radioParameter_Mirror_");
     m_slaveModem.box = widget<QSpinBox>("spinBox_adressModem_Slave_");
     m_slaveTimeout.box = widget<QSpinBox>("spinBox_TimeOut_Slave_");
     m_masterModem.box = widget<QSpinBox>("spinBox_adressModem_Master_");
@@ -136,28 +98,20 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
     connect(m_role, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &OldDigitalIoPage::roleChanged);
 
     Ui::MainWindowOld *f = window->form();
-    m_page.page = widget<QWidget>("page_");
-    m_page.reports = Reports;
-    m_page.frames = {m_tabs, radio == Radio::Mhz868 ? static_cast<QWidget *>(f->frame_Configurer_PULSX_PS_r20)
-                                                    : static_cast<QWidget *>(f->frame_Configurer_ORQ_PULSIO_LoRa)};
-    m_page.progressBar = widget<QProgressBar>("progressBar_Configurer_");
-    m_page.writeButton = m_writeButton;
-    m_page.resultLabel = m_result;
+    m_page.place(widget<QWidget>("page_"), Reports,
+                 {m_tabs, radio == Radio::Mhz868 ? static_cast<QWidget *>(f->frame_Configurer_PULSX_PS_r20)
+                                                 : static_cast<QWidget *>(f->frame_Configurer_ORQ_PULSIO_LoRa)},
+                 widget<QProgressBar>("progressBar_Configurer_"), m_writeButton, m_result);
     m_page.progressIntervalMs = radio == Radio::Mhz868 ? 30 : 50;
     m_page.measurementIntervalMs = 0;
     m_page.invalidTitle = QStringLiteral("Invalid configuration");
-    m_page.invalidResult = QStringLiteral("Invalide");
-    m_page.failedResult = QStringLiteral("Echec");
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
 }
 
 void OldDigitalIoPage::enable(bool on)
 {
     if (on)
         qCDebug(lcLegacy) << "/*** Lecture de la configuration ***/";
-    m_window->pageCycle()->enable(m_page, on);
+    OldModelPage::enable(on);
 }
 
 void OldDigitalIoPage::setUp()
@@ -173,13 +127,13 @@ void OldDigitalIoPage::setUp()
         box->setRange(0, 240);
     for (QSpinBox *box : {m_slaveTimeout.box, m_masterTimeout.box, m_mirrorTimeout.box})
         box->setRange(0, 10);
-    for (const Panel *panel : {&m_slavePanel, &m_masterPanel, &m_mirrorPanel})
-        panel->hideAddresses();
+    for (OldRadioPanel *panel : {m_slavePanel, m_masterPanel, m_mirrorPanel})
+        panel->hideAddressFields(true, true);
 
     OldPageCycle::fillCombo(m_role, {QStringLiteral("Slave mirror"), QStringLiteral("Master mirror")}, 2);
     m_mirrorRemote.box->setValue(0);
     roleChanged(0);
-    m_mirrorPanel.hideAddresses();
+    m_mirrorPanel->hideAddressFields(true, true);
 
     m_period->setUp();
 
@@ -211,14 +165,14 @@ void OldDigitalIoPage::decode(const quint8 *image)
         m_tabs->setCurrentIndex(SlaveTab);
         m_slaveModem.show(image[ModemAddress]);
         m_slaveTimeout.show(image[Timeout]);
-        m_slavePanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
+        m_slavePanel->setParameters(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         break;
     case 1:
         m_tabs->setCurrentIndex(MasterTab);
         m_masterRemote.show(image[RemoteAddress]);
         m_masterModem.show(image[ModemAddress]);
         m_masterTimeout.show(image[Timeout]);
-        m_masterPanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
+        m_masterPanel->setParameters(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         m_input1->decode(image[Inputs] & 0x0F);
         m_input2->decode(image[Inputs] >> 4);
         break;
@@ -227,7 +181,7 @@ void OldDigitalIoPage::decode(const quint8 *image)
         m_mirrorRemote.show(image[RemoteAddress]);
         m_mirrorModem.show(image[ModemAddress]);
         m_mirrorTimeout.show(image[Timeout]);
-        m_mirrorPanel.load(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
+        m_mirrorPanel->setParameters(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         const bool masterMirror = (image[Mode] & 3) == 3;
         m_role->setCurrentIndex(masterMirror ? 1 : 0);
         // The address the role does not use shows 0, hidden; the device's byte
@@ -237,7 +191,7 @@ void OldDigitalIoPage::decode(const quint8 *image)
         unused.keep(masterMirror ? image[ModemAddress] : image[RemoteAddress]);
         roleChanged(m_role->currentIndex());
         m_hiddenAddress = &unused;
-        m_mirrorPanel.hideAddresses();
+        m_mirrorPanel->hideAddressFields(true, true);
         break;
     }
     }
@@ -260,13 +214,6 @@ void OldDigitalIoPage::roleChanged(int index)
 
 QString OldDigitalIoPage::encode(quint8 *image)
 {
-    auto radio = [image](const Panel &panel) {
-        const int code = panel.code();
-        image[RadioCode] = quint8(code);
-        putWord(image, Channel, quint16(panel.channel()));
-        return code;
-    };
-
     OldPulsa::Period::Value period;
     bool rateRefused = false;
     switch (m_tabs->currentIndex()) {
@@ -276,14 +223,14 @@ QString OldDigitalIoPage::encode(quint8 *image)
         OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
         image[ModemAddress] = m_slaveModem.value();
         image[Timeout] = m_slaveTimeout.value();
-        image[Mode] |= Wdradio::compatibilityBit(radio(m_slavePanel));
+        image[Mode] |= Wdradio::compatibilityBit(m_slavePanel->putRate(image, RadioCode, Channel));
         break;
     case MasterTab: {
         image[Mode] = 1;
         period = m_period->value();
         image[Hours] = period.hours;
         image[Minutes] = period.minutes;
-        image[Mode] |= Wdradio::compatibilityBit(radio(m_masterPanel));
+        image[Mode] |= Wdradio::compatibilityBit(m_masterPanel->putRate(image, RadioCode, Channel));
         image[RemoteAddress] = m_masterRemote.value();
         image[ModemAddress] = m_masterModem.value();
         image[Timeout] = m_masterTimeout.value();
@@ -294,7 +241,7 @@ QString OldDigitalIoPage::encode(quint8 *image)
         image[Mode] = quint8(2 + qMax(0, m_role->currentIndex()));
         image[RemoteAddress] = m_mirrorRemote.value();
         image[ModemAddress] = m_mirrorModem.value();
-        const int code = radio(m_mirrorPanel);
+        const int code = m_mirrorPanel->putRate(image, RadioCode, Channel);
         // The mirror link runs only at the middle rates.
         if (m_radio == Radio::Mhz868)
             rateRefused = code < 2 || code > 5;
@@ -325,69 +272,53 @@ QString OldDigitalIoPage::encode(quint8 *image)
 
 void OldDigitalIoPage::write()
 {
-    OldPageCycle *cycle = m_window->pageCycle();
-    if (m_restoring || cycle->isBusy())
-        return;
     // One exchange at a time: the restore waits for the write's answer.
-    QPointer<OldDigitalIoPage> alive(this);
-    m_defaultButton->setEnabled(false);
-    cycle->write();
-    if (!alive)
-        return;
-    m_defaultButton->setEnabled(true);
+    besideExchange(m_defaultButton, [this] { m_window->pageCycle()->write(); });
 }
 
 void OldDigitalIoPage::restore()
 {
-    OldPageCycle *cycle = m_window->pageCycle();
-    if (m_restoring || cycle->isBusy())
+    OldPageCycle::Command command;
+    command.command = OldHidFrame::RestoreDefaults;
+    command.button = m_defaultButton;
+    command.withClock = false;
+    command.done = [this](bool accepted) { restored(accepted); };
+    besideExchange(m_writeButton, [this, command] { m_window->pageCycle()->run(command); });
+}
+
+void OldDigitalIoPage::besideExchange(QPushButton *other, const std::function<void()> &exchange)
+{
+    if (m_window->pageCycle()->isBusy())
         return;
-    m_restoring = true;
     QPointer<OldDigitalIoPage> alive(this);
-    quint8 *transmit = m_window->transmitImage();
-    memset(transmit, 0, MainWindowOld::ImageSize);
-    transmit[1] = OldHidFrame::RestoreDefaults;
-    m_defaultButton->setEnabled(false);
-    m_writeButton->setEnabled(false);
-    m_result->setText(QStringLiteral("Configuration..."));
+    other->setEnabled(false);
+    exchange();
+    // The exchange processed events: the window may have gone meanwhile.
+    if (alive)
+        other->setEnabled(true);
+}
 
-    const int sent = m_window->writeHidFrame(transmit, Reports);
-    if (QTimer *progress = cycle->progressTimer())
-        progress->start(RestoreProgressMs);
-    int received = 0;
-    if (sent == Complete)
-        received = m_window->readHidFrame(m_window->receiveImage(), Reports, 1);
-    // The read processed events: the window may have gone meanwhile.
-    if (!alive)
+void OldDigitalIoPage::restored(bool accepted)
+{
+    if (!accepted) {
+        qCDebug(lcLegacy) << "restore not acknowledged";
         return;
-    if (QTimer *progress = cycle->progressTimer())
-        progress->stop();
-    m_page.progressBar->setValue(0);
-
-    const bool accepted = received == Complete && m_window->receiveImage()[1] == 0;
-    if (accepted) {
-        // What the device now holds; the slave radio, the tab, the inputs and the
-        // meter-reading period keep what they show.
-        dropHeld();
-        m_slaveModem.box->setValue(1);
-        m_slaveTimeout.box->setValue(0);
-        m_count1->setText(QStringLiteral("0"));
-        m_count2->setText(QStringLiteral("0"));
-        m_masterPanel.load(FactoryCode, FactoryChannel, 1, 1);
-        m_masterRemote.box->setValue(1);
-        m_masterModem.box->setValue(1);
-        m_masterTimeout.box->setValue(0);
-        m_role->setCurrentIndex(0);
-        m_mirrorRemote.box->setValue(1);
-        m_mirrorModem.box->setValue(1);
-        m_mirrorTimeout.box->setValue(0);
-        m_mirrorPanel.load(FactoryCode, FactoryChannel, 1, 1);
-        m_mirrorPanel.hideAddresses();
-    } else {
-        qCDebug(lcLegacy) << "restore not acknowledged: sent" << sent << "received" << received;
     }
-    m_result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
-    m_defaultButton->setEnabled(true);
-    m_writeButton->setEnabled(true);
-    m_restoring = false;
+    // What the device now holds; the slave radio, the tab, the inputs and the
+    // meter-reading period keep what they show.
+    dropHeld();
+    m_slaveModem.box->setValue(1);
+    m_slaveTimeout.box->setValue(0);
+    m_count1->setText(QStringLiteral("0"));
+    m_count2->setText(QStringLiteral("0"));
+    m_masterPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
+    m_masterRemote.box->setValue(1);
+    m_masterModem.box->setValue(1);
+    m_masterTimeout.box->setValue(0);
+    m_role->setCurrentIndex(0);
+    m_mirrorRemote.box->setValue(1);
+    m_mirrorModem.box->setValue(1);
+    m_mirrorTimeout.box->setValue(0);
+    m_mirrorPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
+    m_mirrorPanel->hideAddressFields(true, true);
 }

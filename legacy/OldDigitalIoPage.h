@@ -3,8 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 #include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
@@ -15,15 +16,14 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
-class Wdlora;
-class Wdradio;
+class OldRadioPanel;
 
 // The page of the old digital input/output device, with an 868 MHz radio
 // (PULSX_PS_r20) or a LoRa radio (ORQ_PULSIO_LoRa). One image, three layouts
 // chosen by the mode byte: slave, master (two inputs and a meter-reading period)
 // and mirror (a pair of devices, one of them the master). The mode written is the
 // current tab. The page can also make the device restore its factory set-up.
-class OldDigitalIoPage : public QObject
+class OldDigitalIoPage : public OldModelPage
 {
     Q_OBJECT
 public:
@@ -31,43 +31,34 @@ public:
 
     OldDigitalIoPage(MainWindowOld *window, Radio radio);
 
-    void enable(bool on);
+    void enable(bool on) override;
 
 private:
-    // One tab's radio panel, whichever kind it is.
-    struct Panel
-    {
-        Wdradio *mhz = nullptr;
-        Wdlora *lora = nullptr;
-        void load(int code, int channel, int modem, int remote) const;
-        int code() const;
-        int channel() const;
-        void hideAddresses() const;
-    };
-
     template<class T>
     T *widget(const char *prefix) const;
 
-    void setUp();
-    void decode(const quint8 *image);
-    QString encode(quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     void write();
     void restore();
+    void restored(bool accepted);
+    // Runs an exchange of the page with its other button disabled meanwhile.
+    void besideExchange(QPushButton *other, const std::function<void()> &exchange);
 
     void roleChanged(int index);
 
     void dropHeld();
 
-    MainWindowOld *m_window;
     const Radio m_radio;
     const QString m_suffix;
-    OldPageCycle::Page m_page;
 
     QTabWidget *m_tabs = nullptr;
     QPushButton *m_writeButton = nullptr;
     QPushButton *m_defaultButton = nullptr;
     QLabel *m_result = nullptr;
-    Panel m_slavePanel, m_masterPanel, m_mirrorPanel;
+    // One a tab, whichever kind the radio is.
+    OldRadioPanel *m_slavePanel = nullptr, *m_masterPanel = nullptr, *m_mirrorPanel = nullptr;
     // Their device bytes go back as read until the user changes them.
     OldPulsa::HeldSpin m_slaveModem, m_slaveTimeout;
     OldPulsa::HeldSpin m_masterModem, m_masterRemote, m_masterTimeout;
@@ -81,7 +72,6 @@ private:
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     QLabel *m_count1 = nullptr, *m_count2 = nullptr;
-    bool m_restoring = false;
 };
 
 #endif

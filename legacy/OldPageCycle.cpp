@@ -20,6 +20,17 @@ OldPageCycle::OldPageCycle(MainWindowOld *window)
 {
 }
 
+void OldPageCycle::Page::place(QWidget *stackPage, int reportCount, const QList<QWidget *> &pageFrames,
+                               QProgressBar *bar, QAbstractButton *button, QLabel *result)
+{
+    page = stackPage;
+    reports = reportCount;
+    frames = pageFrames;
+    progressBar = bar;
+    writeButton = button;
+    resultLabel = result;
+}
+
 int OldPageCycle::complete() const
 {
     return OldHidFrame::OutputReportSize * m_page.reports;

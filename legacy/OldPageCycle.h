@@ -68,6 +68,11 @@ public:
         QString invalidTitle = QStringLiteral("Configuration invalide");
         QString invalidResult = QStringLiteral("Invalide");
         QString failedResult = QStringLiteral("Echec");
+
+        // Where the page sits on the form: its stack page, the reports of its
+        // exchanges, its frames, its progress bar, write button and result label.
+        void place(QWidget *stackPage, int reportCount, const QList<QWidget *> &pageFrames, QProgressBar *bar,
+                   QAbstractButton *button, QLabel *result);
     };
 
     // An acknowledged exchange started by a button of the page: the write, a

@@ -21,22 +21,6 @@ namespace {
 
 // The English pages' write refusal.
 const QString EnglishInvalidTitle = QStringLiteral("Invalid configuration");
-const QString FrenchInvalidTitle = QStringLiteral("Configuration invalide");
-
-// The parts of the form the page cycle works with; the other fields keep their defaults.
-void placePage(OldPageCycle::Page &page, QWidget *stackPage, int reports, const QList<QWidget *> &frames,
-               bool hidesLogo, QProgressBar *progressBar, QAbstractButton *writeButton, QLabel *resultLabel,
-               const QString &invalidTitle)
-{
-    page.page = stackPage;
-    page.reports = reports;
-    page.frames = frames;
-    page.hidesLogo = hidesLogo;
-    page.progressBar = progressBar;
-    page.writeButton = writeButton;
-    page.resultLabel = resultLabel;
-    page.invalidTitle = invalidTitle;
-}
 
 } // namespace
 
@@ -44,7 +28,7 @@ void placePage(OldPageCycle::Page &page, QWidget *stackPage, int reports, const 
 // PULSA and PULSA_r2x
 
 OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
-    : QObject(window), m_window(window), m_model(model)
+    : OldModelPage(window, Live::None), m_model(model)
 {
     Ui::MainWindowOld *f = window->form();
     const bool r2x = model == Model::PulsaR2x;
@@ -66,9 +50,10 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
         m_counter2 = f->label_index_compteur2_PULSA_r2x;
         // Its header draws its own logo where the window's would go: the set-up
         // hides the window's and the enabling leaves it hidden.
-        placePage(m_page, f->page_ORQ_PULSA_r2x, 3, {f->frame_Configurer_PULSA_r2x, f->frame_Parametres_PULSA_r2x},
-                  false, f->progressBar_Configurer_PULSA_r2x, f->pushButton_Configurer_PULSA_r2x,
-                  f->label_Resultat_configurer_PULSA_r2x, EnglishInvalidTitle);
+        m_page.place(f->page_ORQ_PULSA_r2x, 3, {f->frame_Configurer_PULSA_r2x, f->frame_Parametres_PULSA_r2x},
+                     f->progressBar_Configurer_PULSA_r2x, f->pushButton_Configurer_PULSA_r2x,
+                     f->label_Resultat_configurer_PULSA_r2x);
+        m_page.invalidTitle = EnglishInvalidTitle;
         m_page.progressIntervalMs = 15;
     } else {
         // The oldest page never shows its counter-index spin boxes.
@@ -82,22 +67,20 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
         m_keepAliveSet = f->radioButton_Tous_les_5_jours_PULSA;
         m_keepAliveClear = f->radioButton_Tous_les_jours_PULSA;
         m_resetButton = f->pushButton_RAZ_PULSA;
-        placePage(m_page, f->page_ORQ_PULSA, 2, {f->frame_Configurer_PULSA, f->frame_Parametres_PULSA}, false,
-                  f->progressBar_Configurer_PULSA, f->pushButton_Configurer_PULSA,
-                  f->label_Resultat_configurer_PULSA, FrenchInvalidTitle);
+        m_page.place(f->page_ORQ_PULSA, 2, {f->frame_Configurer_PULSA, f->frame_Parametres_PULSA},
+                     f->progressBar_Configurer_PULSA, f->pushButton_Configurer_PULSA,
+                     f->label_Resultat_configurer_PULSA);
     }
+    m_page.hidesLogo = false;
     m_input1 = new Input(one, this);
     m_input2 = new Input(two, this);
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.encode = [this, r2x](quint8 *image) { return encode(image, r2x); };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(m_resetButton, &QAbstractButton::clicked, this, &OldPulsaPage::reset);
 }
 
-void OldPulsaPage::enable(bool on)
+QString OldPulsaPage::encode(quint8 *image)
 {
-    m_window->pageCycle()->enable(m_page, on);
+    return encode(image, m_model == Model::PulsaR2x);
 }
 
 void OldPulsaPage::setUp()
@@ -152,7 +135,6 @@ void OldPulsaPage::reset()
     command.button = m_resetButton;
     // The reset always speaks French.
     command.encode = [this](quint8 *image) { return encode(image, false); };
-    command.invalidTitle = FrenchInvalidTitle;
     command.done = [this](bool accepted) {
         if (accepted && m_counter1) {
             m_counter1->setText(QStringLiteral("0"));
@@ -173,17 +155,15 @@ constexpr quint8 RadioBits = 0x38;
 
 } // namespace
 
-OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : QObject(window), m_window(window)
+OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : OldModelPage(window, Live::None)
 {
     Ui::MainWindowOld *f = window->form();
     m_period = new Period(f->comboBox_heures_releve_compteur_PULSA4_r2x, f->comboBox_minutes_releve_compteur_PULSA4_r2x,
                           Period::Rule::Linked, this);
-    placePage(m_page, f->page_ORQ_PULSA4_r2x, 3, {f->frame_Configurer_PULSA4_r2x, f->frame_Parametres_PULSA4_r2x},
-              true, f->progressBar_Configurer_PULSA4_r2x, f->pushButton_Configurer_PULSA4_r2x,
-              f->label_Resultat_configurer_PULSA4_r2x, EnglishInvalidTitle);
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image, false); };
+    m_page.place(f->page_ORQ_PULSA4_r2x, 3, {f->frame_Configurer_PULSA4_r2x, f->frame_Parametres_PULSA4_r2x},
+                 f->progressBar_Configurer_PULSA4_r2x, f->pushButton_Configurer_PULSA4_r2x,
+                 f->label_Resultat_configurer_PULSA4_r2x);
+    m_page.invalidTitle = EnglishInvalidTitle;
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
     connect(f->pushButton_RAZ_PULSA4_r2x, &QAbstractButton::clicked, this, [this, f] {
@@ -191,7 +171,6 @@ OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : QObject(window), m_window(
         command.command = OldHidFrame::ResetCounters;
         command.button = f->pushButton_RAZ_PULSA4_r2x;
         command.encode = [this](quint8 *image) { return encode(image, true); };
-        command.invalidTitle = FrenchInvalidTitle;
         command.done = [f](bool accepted) {
             if (accepted) {
                 f->label_index_compteur1_PULSA4_r2x->setText(QStringLiteral("0"));
@@ -222,9 +201,9 @@ OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : QObject(window), m_window(
     });
 }
 
-void OldPulsa4Page::enable(bool on)
+QString OldPulsa4Page::encode(quint8 *image)
 {
-    m_window->pageCycle()->enable(m_page, on);
+    return encode(image, false);
 }
 
 void OldPulsa4Page::setUp()
@@ -368,17 +347,12 @@ constexpr int FactoryMasterModem = 2;
 
 void putRadio(quint8 *image, const Wdradio *radio)
 {
-    const int code = radio->radioCode();
-    const int channel = radio->channel();
-    image[RadioCode] = quint8(code);
-    image[Channel + 1] = quint8(channel >> 8);
-    image[Channel] = quint8(channel & 0xFF);
-    image[Options] |= Wdradio::compatibilityBit(code);
+    image[Options] |= Wdradio::compatibilityBit(radio->putRate(image, RadioCode, Channel));
 }
 
 } // namespace
 
-OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_window(window)
+OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, Live::None)
 {
     Ui::MainWindowOld *f = window->form();
     m_input1 = new Input({f->groupBox_Entree1_Master_PULSA2_868_r_10, f->radioButton_Entree_numerique1_Master_PULSA2_868_r_10,
@@ -397,12 +371,10 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_win
     m_masterModem.box = f->spinBox_adressModem_Master_PULSA2_868_r_10;
     m_masterRemote.box = f->spinBox_adressRemote_Master_PULSA2_868_r_10;
 
-    placePage(m_page, f->page_PULSA2_868_r_10, 4, {f->tabWidget_PULSA2_868_r_10, f->frame_Configurer_PULSA2_868_r_10},
-              true, f->progressBar_Configurer_PULSA2_868_r_10, f->pushButton_Configurer_PULSA2_868_r_10,
-              f->label_Resultat_configurer_PULSA2_868_r_10, EnglishInvalidTitle);
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
+    m_page.place(f->page_PULSA2_868_r_10, 4, {f->tabWidget_PULSA2_868_r_10, f->frame_Configurer_PULSA2_868_r_10},
+                 f->progressBar_Configurer_PULSA2_868_r_10, f->pushButton_Configurer_PULSA2_868_r_10,
+                 f->label_Resultat_configurer_PULSA2_868_r_10);
+    m_page.invalidTitle = EnglishInvalidTitle;
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(f->pushButton_DefaultConfiguration_PULSA2_868_r_10, &QAbstractButton::clicked, this, [this, f] {
         OldPageCycle::Command command;
@@ -422,11 +394,6 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : QObject(window), m_win
         if (tabs->currentWidget()->isAncestorOf(control))
             m_unknownRole = -1;
     });
-}
-
-void OldPulsa868Page::enable(bool on)
-{
-    m_window->pageCycle()->enable(m_page, on);
 }
 
 void OldPulsa868Page::dropHeld()

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 #include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
@@ -14,7 +14,7 @@ class QLabel;
 // The two-input digital-input pages PULSA (French, no counters shown) and
 // PULSA_r2x (English, counters shown, hours up to 24): options, inputs and
 // meter-reading period, the write and the counter reset.
-class OldPulsaPage : public QObject
+class OldPulsaPage : public OldModelPage
 {
     Q_OBJECT
 public:
@@ -22,17 +22,14 @@ public:
 
     OldPulsaPage(MainWindowOld *window, Model model);
 
-    void enable(bool on);
-
 private:
-    void setUp();
-    void decode(const quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     QString encode(quint8 *image, bool english);
     void reset();
 
-    MainWindowOld *m_window;
     Model m_model;
-    OldPageCycle::Page m_page;
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     OldPulsa::Period *m_period = nullptr;
@@ -48,21 +45,18 @@ private:
 // The four-input page PULSA4_r2x: two counters and two digital inputs switched
 // on by their group boxes, the LoRaWAN join mode when the device has one, and a
 // period of 10 to 30 minutes or whole hours.
-class OldPulsa4Page : public QObject
+class OldPulsa4Page : public OldModelPage
 {
     Q_OBJECT
 public:
     explicit OldPulsa4Page(MainWindowOld *window);
 
-    void enable(bool on);
-
 private:
-    void setUp();
-    void decode(const quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     QString encode(quint8 *image, bool reset);
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     OldPulsa::Period *m_period = nullptr;
     int m_edge1 = 0;
     int m_edge2 = 0;
@@ -73,23 +67,19 @@ private:
 // The two-input page with an 868 MHz radio, PULSA2_868_r_10: a slave that only
 // relays its inputs, or a master with inputs, period, counters and addresses;
 // "Default" restores the factory configuration.
-class OldPulsa868Page : public QObject
+class OldPulsa868Page : public OldModelPage
 {
     Q_OBJECT
 public:
     explicit OldPulsa868Page(MainWindowOld *window);
 
-    void enable(bool on);
-
 private:
-    void setUp();
-    void decode(const quint8 *image);
-    QString encode(quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     void restored(bool accepted);
     void dropHeld();
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     OldPulsa::Period *m_period = nullptr;

@@ -44,7 +44,7 @@ OldSendTimes::OldSendTimes(const Widgets &widgets, const Layout &layout, QObject
     connect(m_w.period, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &OldSendTimes::refill);
     for (int row = 0; row < 3; ++row)
         connect(m_w.boxes[size_t(row)], &QCheckBox::clicked, this,
-                [this, row](bool checked) { boxClicked(row, checked); });
+                [this, row](bool checked) { SendTimeChoices::followBox(m_w.combos, row, checked); });
     connect(m_w.statementHours, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &OldSendTimes::statementHoursChanged);
     // A user's choice ends what was held for the combo.
@@ -61,8 +61,7 @@ void OldSendTimes::setUp()
     OldPageCycle::fillCombo(m_w.period, periodItems(), 5);
     for (int row = 0; row < 3; ++row) {
         m_w.boxes[size_t(row)]->setChecked(false);
-        m_w.combos.hours[size_t(row)]->setEnabled(false);
-        m_w.combos.minutes[size_t(row)]->setEnabled(false);
+        SendTimeChoices::followBox(m_w.combos, row, false);
     }
     OldPageCycle::fillCombo(m_w.statementHours, statementHourItems(), 10);
     OldPageCycle::fillCombo(m_w.statementMinutes, statementMinuteItems(), 7);
@@ -76,18 +75,6 @@ int OldSendTimes::period() const
 void OldSendTimes::refill(int period)
 {
     SendTimeChoices::refill(m_w.combos, period);
-}
-
-void OldSendTimes::boxClicked(int row, bool checked)
-{
-    QComboBox *hour = m_w.combos.hours[size_t(row)];
-    QComboBox *minute = m_w.combos.minutes[size_t(row)];
-    if (!checked) {
-        hour->setCurrentIndex(0);
-        minute->setCurrentIndex(0);
-    }
-    hour->setEnabled(checked);
-    minute->setEnabled(checked);
 }
 
 void OldSendTimes::statementHoursChanged(int index)
@@ -105,22 +92,17 @@ void OldSendTimes::decode(const quint8 *image)
     refill(period());
     const int p = period();
     for (int row = 0; row < 3; ++row) {
-        QCheckBox *box = m_w.boxes[size_t(row)];
-        QComboBox *hour = m_w.combos.hours[size_t(row)];
-        QComboBox *minute = m_w.combos.minutes[size_t(row)];
         const bool used = flags & (0x10 << row);
-        box->setChecked(used);
+        m_w.boxes[size_t(row)]->setChecked(used);
         if (used) {
             const int at = m_layout.firstSendMinute + 2 * row;
             // A time off the period's grid shows "--" and has to be chosen again.
-            hour->setCurrentIndex(qMax(0, SendTimeChoices::hourIndex(p, MainWindowOld::bcdToBin(image[at + 1]))));
-            minute->setCurrentIndex(qMax(0, SendTimeChoices::minuteIndex(p, MainWindowOld::bcdToBin(image[at]))));
-        } else {
-            hour->setCurrentIndex(0);
-            minute->setCurrentIndex(0);
+            m_w.combos.hours[size_t(row)]->setCurrentIndex(
+                qMax(0, SendTimeChoices::hourIndex(p, MainWindowOld::bcdToBin(image[at + 1]))));
+            m_w.combos.minutes[size_t(row)]->setCurrentIndex(
+                qMax(0, SendTimeChoices::minuteIndex(p, MainWindowOld::bcdToBin(image[at]))));
         }
-        hour->setEnabled(used);
-        minute->setEnabled(used);
+        SendTimeChoices::followBox(m_w.combos, row, used);
     }
     const quint8 hours = image[m_layout.statementMinutes + 1];
     const quint8 minutes = image[m_layout.statementMinutes];

@@ -64,7 +64,6 @@ public:
     void refill(int period);
 
 private:
-    void boxClicked(int row, bool checked);
     void statementHoursChanged(int index);
 
     Widgets m_w;

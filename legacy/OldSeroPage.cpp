@@ -151,20 +151,12 @@ std::array<FrameRow, Frames> frameRows(Ui::MainWindowOld *f)
 
 } // namespace
 
-OldSeroPage::OldSeroPage(MainWindowOld *window) : QObject(window), m_window(window)
+OldSeroPage::OldSeroPage(MainWindowOld *window) : OldModelPage(window, Live::None)
 {
     Ui::MainWindowOld *f = window->form();
-    m_page.page = f->page_ORQ_SERO_r00;
-    m_page.reports = Reports;
-    m_page.frames = {f->tabWidget_ORQ_SERO_r00};
-    m_page.hidesLogo = true;
-    m_page.progressBar = f->progressBar_Configurer_ORQ_SERO_r00;
-    m_page.writeButton = f->pushButton_Configurer_ORQ_SERO_r00;
-    m_page.resultLabel = f->label_Resultat_configurer_ORQ_SERO_r00;
+    m_page.place(f->page_ORQ_SERO_r00, Reports, {f->tabWidget_ORQ_SERO_r00}, f->progressBar_Configurer_ORQ_SERO_r00,
+                 f->pushButton_Configurer_ORQ_SERO_r00, f->label_Resultat_configurer_ORQ_SERO_r00);
     m_page.clock = false;
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
 
     connect(f->pushButton_Configurer_ORQ_SERO_r00, &QPushButton::clicked, this, &OldSeroPage::write);
     connect(f->pushButton_DefaultConfiguration_ORQ_SERO_r00, &QPushButton::clicked, this,
@@ -288,12 +280,12 @@ void OldSeroPage::enable(bool on)
             m_infoTimer->deleteLater();
         }
         m_infoTimer = nullptr;
-        m_window->pageCycle()->enable(m_page, false);
+        OldModelPage::enable(false);
         f->label_Logo->show();
         return;
     }
     qCDebug(lcLegacy) << "reading the SERO configuration";
-    m_window->pageCycle()->enable(m_page, true);
+    OldModelPage::enable(true);
 }
 
 void OldSeroPage::setUp()

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 
 class MainWindowOld;
 class OldEditWatch;
@@ -18,7 +18,7 @@ class OldEditWatch;
 // slave, bridge and Modbus master with six read frames. The device has no live
 // value; one firmware-information read after each enabling decides what the
 // user may change (master mode, energy saving, serial format, Modbus function).
-class OldSeroPage : public QObject
+class OldSeroPage : public OldModelPage
 {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
 
     explicit OldSeroPage(MainWindowOld *window);
 
-    void enable(bool on);
+    void enable(bool on) override;
     // One firmware-information read: the status bar and the version gates. Once
     // one has succeeded there is no other until the next enabling.
     void readInformation();
@@ -58,9 +58,9 @@ private:
     };
 
     void showInformation(const quint8 *image);
-    void setUp();
-    void decode(const quint8 *image);
-    QString encode(quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     void buildFields();
     void holdFields(int mode);
 
@@ -71,8 +71,6 @@ private:
     void bridgeFormat(bool dataAndStop, bool parity);
     void fixBridgeFormat();
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     QList<Field> m_fields[3];
     QPointer<QTimer> m_infoTimer;
     bool m_masterAllowed = false;

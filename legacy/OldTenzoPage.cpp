@@ -85,7 +85,7 @@ const char *const SendTimeLines[] = {
 } // namespace
 
 OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
-    : QObject(window), m_window(window), m_generation(generation)
+    : OldModelPage(window, Live::Measured), m_generation(generation)
 {
     Ui::MainWindowOld *f = window->form();
     OldSendTimes::Widgets w;
@@ -119,6 +119,10 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         connect(f->pushButton_Front_entree_numerique2_TENZO, &QPushButton::clicked, this,
                 [this] { setEdge(2, m_edges[1] == 3 ? 1 : m_edges[1] + 1); });
         connect(f->pushButton_Configurer_TENZO, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
+        m_page.place(f->page_ORQ_TENZO, 5,
+                     {f->frame_Configurer_TENZO, f->frame_Parametres_TENZO, f->frame_Etalonnage_TENZO},
+                     f->progressBar_Configurer_TENZO, f->pushButton_Configurer_TENZO,
+                     f->label_Resultat_configurer_TENZO);
     } else {
         m_y1 = f->doubleSpinBox_Y1_TENZO_r20;
         m_y2 = f->doubleSpinBox_Y2_TENZO_r20;
@@ -146,6 +150,9 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         connect(m_signal, QOverload<int>::of(&QComboBox::activated), this, &OldTenzoPage::signalTypeChanged);
         connect(f->pushButton_Configurer_TENZO_r20, &QPushButton::clicked, window->pageCycle(),
                 &OldPageCycle::write);
+        m_page.place(f->page_ORQ_TENZO_r20, 5, {f->frame_Configurer_TENZO_r20, f->frame_Parametres_TENZO_r20},
+                     f->progressBar_Configurer_TENZO_r20, f->pushButton_Configurer_TENZO_r20,
+                     f->label_Resultat_configurer_TENZO_r20);
     }
     m_sendTimes = new OldSendTimes(w, {Flags, FirstSendMinute, StatementMinutes}, this);
     m_heldY1.spin = m_y1;
@@ -173,7 +180,6 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         yChanged();
     });
     connect(m_unit, &QLineEdit::textChanged, this, &OldTenzoPage::showUnit);
-    m_page = describe();
 }
 
 bool OldTenzoPage::current() const
@@ -191,36 +197,6 @@ OldTenzoScale OldTenzoPage::scaleOf(double y1, double y2) const
 OldTenzoScale OldTenzoPage::scale() const
 {
     return scaleOf(m_y1->value(), m_y2->value());
-}
-
-OldPageCycle::Page OldTenzoPage::describe()
-{
-    Ui::MainWindowOld *f = m_window->form();
-    OldPageCycle::Page page;
-    page.reports = 5;
-    if (m_generation == Generation::Tenzo) {
-        page.page = f->page_ORQ_TENZO;
-        page.frames = {f->frame_Configurer_TENZO, f->frame_Parametres_TENZO, f->frame_Etalonnage_TENZO};
-        page.progressBar = f->progressBar_Configurer_TENZO;
-        page.writeButton = f->pushButton_Configurer_TENZO;
-        page.resultLabel = f->label_Resultat_configurer_TENZO;
-    } else {
-        page.page = f->page_ORQ_TENZO_r20;
-        page.frames = {f->frame_Configurer_TENZO_r20, f->frame_Parametres_TENZO_r20};
-        page.progressBar = f->progressBar_Configurer_TENZO_r20;
-        page.writeButton = f->pushButton_Configurer_TENZO_r20;
-        page.resultLabel = f->label_Resultat_configurer_TENZO_r20;
-    }
-    page.setUp = [this] { setUp(); };
-    page.decode = [this](const quint8 *image) { decode(image); };
-    page.showMeasurement = [this](const quint8 *image) { showMeasurement(image); };
-    page.encode = [this](quint8 *image) { return encode(image); };
-    return page;
-}
-
-void OldTenzoPage::enable(bool on)
-{
-    m_window->pageCycle()->enable(m_page, on);
 }
 
 void OldTenzoPage::setUp()

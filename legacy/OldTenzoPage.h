@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "legacy/OldHeldValue.h"
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 #include "legacy/OldTenzoScale.h"
 
 class MainWindowOld;
@@ -23,7 +23,7 @@ class QPushButton;
 // The pages of the old analog transmitters: TENZO (current or voltage by product,
 // two digital inputs) and TENZO_r20 (signal type chosen in the image). Both read
 // and write the same 40-byte image with a two-point calibration.
-class OldTenzoPage : public QObject
+class OldTenzoPage : public OldModelPage
 {
     Q_OBJECT
 public:
@@ -31,7 +31,6 @@ public:
 
     OldTenzoPage(MainWindowOld *window, Generation generation);
 
-    void enable(bool on);
     // The scale the page encodes with: the calibration boxes and the signal.
     OldTenzoScale scale() const;
     // Edge type of digital input 1 or 2 (0 none, 1 rising, 2 falling, 3 both).
@@ -40,13 +39,12 @@ public:
 private:
     OldTenzoScale scaleOf(double y1, double y2) const;
     bool current() const;
-    OldPageCycle::Page describe();
-    void setUp();
-    void decode(const quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
     // Thresholds and offset from the image read, with the scale of the signal now chosen.
     void decodeScaled(const quint8 *image);
-    void showMeasurement(const quint8 *image);
-    QString encode(quint8 *image);
+    void showMeasurement(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     void yChanged();
     void showUnit(const QString &unit);
     void showReportingType(int type);
@@ -54,9 +52,7 @@ private:
     void signalTypeChanged(int index);
     void setOffsetRange(const OldTenzoScale &scale);
 
-    MainWindowOld *m_window;
     const Generation m_generation;
-    OldPageCycle::Page m_page;
     OldSendTimes *m_sendTimes = nullptr;
 
     QDoubleSpinBox *m_y1, *m_y2, *m_low, *m_high, *m_offset;

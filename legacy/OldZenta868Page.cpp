@@ -17,7 +17,6 @@
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 
-using OldSensorCodes::putWord;
 using OldSensorCodes::word;
 
 namespace {
@@ -54,7 +53,7 @@ const QStringList MinuteItems{Unset, "00", "10", "20", "30", "40", "50"};
 
 } // namespace
 
-OldZenta868Page::OldZenta868Page(MainWindowOld *window) : QObject(window), m_window(window)
+OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, Live::Measured)
 {
     Ui::MainWindowOld *f = window->form();
     m_heldOffset.spin = f->doubleSpinBox_Offset_Master_ZENTA_868;
@@ -63,25 +62,15 @@ OldZenta868Page::OldZenta868Page(MainWindowOld *window) : QObject(window), m_win
     connect(f->tabWidget_ZENTA_868, &QTabWidget::currentChanged, this, [this] { m_unknownMode = false; });
     connect(f->pushButton_Configurer_ZENTA_868, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
-    m_page.page = f->page_ORQ_ZENTA_868;
-    m_page.reports = Reports;
-    m_page.frames = {f->frame_Configurer_ZENTA_868, f->frame_Parametres_ZENTA_868};
+    m_page.place(f->page_ORQ_ZENTA_868, Reports, {f->frame_Configurer_ZENTA_868, f->frame_Parametres_ZENTA_868},
+                 f->progressBar_Configurer_ZENTA_868, f->pushButton_Configurer_ZENTA_868,
+                 f->label_Resultat_configurer_ZENTA_868);
     m_page.hidesLogo = false;
-    m_page.progressBar = f->progressBar_Configurer_ZENTA_868;
-    m_page.writeButton = f->pushButton_Configurer_ZENTA_868;
-    m_page.resultLabel = f->label_Resultat_configurer_ZENTA_868;
-    m_page.invalidTitle = QStringLiteral("Configuration invalide");
-    m_page.invalidResult = QStringLiteral("Invalide");
-    m_page.failedResult = QStringLiteral("Echec");
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.showMeasurement = [this](const quint8 *image) { showMeasurement(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
 }
 
 void OldZenta868Page::enable(bool on)
 {
-    m_window->pageCycle()->enable(m_page, on);
+    OldModelPage::enable(on);
     if (on) {
         Ui::MainWindowOld *f = m_window->form();
         f->lcdNumber_Temperature_ZENTA_868->setEnabled(true);
@@ -220,9 +209,6 @@ QString OldZenta868Page::encode(quint8 *image)
     image[ModemAddress] = address(m_modem, f->spinBox_adressModem_Master_ZENTA_868);
     image[RemoteAddress] = address(m_remote, f->spinBox_adressRemote_Master_ZENTA_868);
     const Wdradio *radio = f->widget_radioParameter_Master_ZENTA_868;
-    const int code = radio->radioCode();
-    image[RadioCode] = quint8(code);
-    putWord(image, Channel, quint16(radio->channel()));
-    image[Mode] |= Wdradio::compatibilityBit(code);
+    image[Mode] |= Wdradio::compatibilityBit(radio->putRate(image, RadioCode, Channel));
     return QString();
 }

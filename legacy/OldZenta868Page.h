@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "legacy/OldHeldValue.h"
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 
 class MainWindowOld;
 class QComboBox;
@@ -15,13 +15,13 @@ class QSpinBox;
 // the mode as the current tab (a slave sends only the clock; a master also its
 // offset, statement period, radio channel and rate, modem and remote address)
 // and the live temperature and humidity.
-class OldZenta868Page : public QObject
+class OldZenta868Page : public OldModelPage
 {
     Q_OBJECT
 public:
     explicit OldZenta868Page(MainWindowOld *window);
 
-    void enable(bool on);
+    void enable(bool on) override;
 
 private:
     // A device byte behind a combo or spin box: written back as read while the
@@ -34,13 +34,11 @@ private:
         bool held = false;
     };
 
-    void setUp();
-    void decode(const quint8 *image);
-    void showMeasurement(const quint8 *image);
-    QString encode(quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    void showMeasurement(const quint8 *image) override;
+    QString encode(quint8 *image) override;
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     OldHeldValue m_heldOffset;
     HeldByte m_hours, m_minutes, m_modem, m_remote;
     // The device has a mode no tab shows and the user has chosen no tab since.

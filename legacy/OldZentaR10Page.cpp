@@ -39,7 +39,7 @@ const char *const ErrorLines[] = {
 
 } // namespace
 
-OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : QObject(window), m_window(window)
+OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, Live::Measured)
 {
     Ui::MainWindowOld *f = window->form();
     OldSendTimes::Widgets w;
@@ -61,21 +61,9 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : QObject(window), m_win
                                      this);
     connect(f->pushButton_Configurer_ZENTA_r10, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
-    m_page.page = f->page_ORQ_ZENTA_r10;
-    m_page.reports = 3;
-    m_page.frames = {f->frame_Configurer_ZENTA_r10, f->frame_Parametres_ZENTA_r10};
-    m_page.progressBar = f->progressBar_Configurer_ZENTA_r10;
-    m_page.writeButton = f->pushButton_Configurer_ZENTA_r10;
-    m_page.resultLabel = f->label_Resultat_configurer_ZENTA_r10;
-    m_page.setUp = [this] { setUp(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.showMeasurement = [this](const quint8 *image) { showMeasurement(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
-}
-
-void OldZentaR10Page::enable(bool on)
-{
-    m_window->pageCycle()->enable(m_page, on);
+    m_page.place(f->page_ORQ_ZENTA_r10, 3, {f->frame_Configurer_ZENTA_r10, f->frame_Parametres_ZENTA_r10},
+                 f->progressBar_Configurer_ZENTA_r10, f->pushButton_Configurer_ZENTA_r10,
+                 f->label_Resultat_configurer_ZENTA_r10);
 }
 
 void OldZentaR10Page::setUp()

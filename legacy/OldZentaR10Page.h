@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "legacy/OldHeldValue.h"
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 
 class MainWindowOld;
 class OldSendTimes;
@@ -14,22 +14,18 @@ class OldSendTimes;
 // sensor codes, an offset in sensor steps, send times or a statement period, and
 // the live temperature and humidity (a temperature-only device reads a negative
 // humidity).
-class OldZentaR10Page : public QObject
+class OldZentaR10Page : public OldModelPage
 {
     Q_OBJECT
 public:
     explicit OldZentaR10Page(MainWindowOld *window);
 
-    void enable(bool on);
-
 private:
-    void setUp();
-    void decode(const quint8 *image);
-    void showMeasurement(const quint8 *image);
-    QString encode(quint8 *image);
+    void setUp() override;
+    void decode(const quint8 *image) override;
+    void showMeasurement(const quint8 *image) override;
+    QString encode(quint8 *image) override;
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     OldSendTimes *m_sendTimes = nullptr;
     OldHeldValue m_heldLow, m_heldHigh, m_heldOffset;
 };

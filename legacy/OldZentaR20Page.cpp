@@ -55,7 +55,7 @@ QString field(const quint8 *image, int at, int bytes)
 
 } // namespace
 
-OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : QObject(window), m_window(window)
+OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : OldModelPage(window, Live::Measured)
 {
     Ui::MainWindowOld *f = window->form();
     m_heldLow.spin = f->doubleSpinBox_Seuil_bas_ZENTA_r20;
@@ -70,30 +70,18 @@ OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : QObject(window), m_win
     for (QLabel *label : {f->label_17, f->label_ZENTA_r20_Title})
         label->setTextFormat(Qt::PlainText);
 
-    m_page.page = f->page_ORQ_ZENTA_r20;
-    m_page.reports = 5;
-    m_page.frames = {f->frame_Configurer_ZENTA_r20, f->frame_Parametres_ZENTA_r20};
-    m_page.progressBar = f->progressBar_Configurer_ZENTA_r20;
-    m_page.writeButton = f->pushButton_Configurer_ZENTA_r20;
-    m_page.resultLabel = f->label_Resultat_configurer_ZENTA_r20;
+    m_page.place(f->page_ORQ_ZENTA_r20, 5, {f->frame_Configurer_ZENTA_r20, f->frame_Parametres_ZENTA_r20},
+                 f->progressBar_Configurer_ZENTA_r20, f->pushButton_Configurer_ZENTA_r20,
+                 f->label_Resultat_configurer_ZENTA_r20);
     m_page.invalidTitle = QStringLiteral("Invalid configuration");
     m_page.invalidResult = QStringLiteral("Invalid");
     m_page.failedResult = QStringLiteral("Failed");
-    m_page.setUp = [this] { setUp(); };
     m_page.beforeRead = [this] { readIdentity(); };
-    m_page.decode = [this](const quint8 *image) { decode(image); };
-    m_page.showMeasurement = [this](const quint8 *image) { showMeasurement(image); };
-    m_page.encode = [this](quint8 *image) { return encode(image); };
     // Only a write the device took is read back: after a failure the user's edits stay.
     m_page.written = [this](bool accepted) {
         if (accepted)
             m_window->pageCycle()->readConfiguration();
     };
-}
-
-void OldZentaR20Page::enable(bool on)
-{
-    m_window->pageCycle()->enable(m_page, on);
 }
 
 void OldZentaR20Page::setUp()

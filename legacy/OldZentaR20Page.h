@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "legacy/OldHeldValue.h"
-#include "legacy/OldPageCycle.h"
+#include "legacy/OldModelPage.h"
 
 class MainWindowOld;
 class QComboBox;
@@ -15,13 +15,11 @@ class QComboBox;
 // status bar (radio module, revision, identifier, last setup), a periodical or
 // energy-saver mode with period pairs, thresholds, offset and, on LoRaWAN
 // devices, the pairing method.
-class OldZentaR20Page : public QObject
+class OldZentaR20Page : public OldModelPage
 {
     Q_OBJECT
 public:
     explicit OldZentaR20Page(MainWindowOld *window);
-
-    void enable(bool on);
 
     // The identity part of the status text, from a complete identity answer.
     static QString identityText(const quint8 *identity);
@@ -31,17 +29,15 @@ public:
 private:
     enum class Radio { Unknown, None, Sigfox, LoRaWan };
 
-    void setUp();
+    void setUp() override;
     void readIdentity();
-    void decode(const quint8 *image);
-    void showMeasurement(const quint8 *image);
-    QString encode(quint8 *image);
+    void decode(const quint8 *image) override;
+    void showMeasurement(const quint8 *image) override;
+    QString encode(quint8 *image) override;
     void showMode();
     void showPeriod(QComboBox *combo, const quint8 *image, int lowByte);
     void writePeriod(const QComboBox *combo, quint8 *image, int lowByte) const;
 
-    MainWindowOld *m_window;
-    OldPageCycle::Page m_page;
     Radio m_radio = Radio::Unknown;
     QString m_identity;
     OldHeldValue m_heldLow, m_heldHigh, m_heldOffset, m_heldDelta;

@@ -114,18 +114,6 @@ struct SendTimes
     int hourByte(int n) const { return firstMinuteByte + 2 * n + 1; }
 };
 
-void followBox(const SendTimes &w, int n, bool checked)
-{
-    QComboBox *hours = w.combos.hours[size_t(n)];
-    QComboBox *minutes = w.combos.minutes[size_t(n)];
-    if (!checked) {
-        hours->setCurrentIndex(0);
-        minutes->setCurrentIndex(0);
-    }
-    hours->setEnabled(checked);
-    minutes->setEnabled(checked);
-}
-
 // The send-time lists follow the period, and each time its box.
 void connectSendTimes(const SendTimes &w, QObject *context)
 {
@@ -133,7 +121,7 @@ void connectSendTimes(const SendTimes &w, QObject *context)
                      [combos = w.combos](int index) { SendTimeChoices::refill(combos, index); });
     for (int n = 0; n < 3; ++n)
         QObject::connect(w.boxes[size_t(n)], &QCheckBox::clicked, context,
-                         [w, n](bool checked) { followBox(w, n, checked); });
+                         [w, n](bool checked) { SendTimeChoices::followBox(w.combos, n, checked); });
 }
 
 void loadSendTimes(const SendTimes &w, const quint8 *image)
@@ -153,7 +141,7 @@ void loadSendTimes(const SendTimes &w, const quint8 *image)
             w.combos.minutes[size_t(n)]->setCurrentIndex(SendTimeChoices::minuteAt(period, index) == minute ? index
                                                                                                        : -1);
         }
-        followBox(w, n, on);
+        SendTimeChoices::followBox(w.combos, n, on);
     }
 }
 
@@ -452,7 +440,7 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
     OldPageCycle::fillCombo(w.times.period, PeriodItems, 5);
     for (int n = 0; n < 3; ++n) {
         w.times.boxes[size_t(n)]->setChecked(false);
-        followBox(w.times, n, false);
+        SendTimeChoices::followBox(w.times.combos, n, false);
     }
     OldPageCycle::fillCombo(w.statement.hours, twoDigitItems(0, 23), 10);
     OldPageCycle::fillCombo(w.statement.minutes, StatementMinuteItems, 7);
@@ -472,12 +460,7 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
 OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycle *cycle)
 {
     OldPageCycle::Page page;
-    page.page = w.page;
-    page.reports = PyraReports;
-    page.frames = w.times.combos.frames;
-    page.progressBar = w.progressBar;
-    page.writeButton = w.writeButton;
-    page.resultLabel = w.resultLabel;
+    page.place(w.page, PyraReports, w.times.combos.frames, w.progressBar, w.writeButton, w.resultLabel);
     page.decode = [w, s](const quint8 *image) {
         w.times.period->setCurrentIndex((image[10] & 3) + 1);
         // Also when the index did not change: the send-time lists follow the period.
@@ -606,7 +589,7 @@ void MainWindowOld::initPagePYRA2D_r10()
         box->setChecked(false);
     const SendTimes w = pyra2dSendTimes(f);
     for (int n = 0; n < 3; ++n)
-        followBox(w, n, false);
+        SendTimeChoices::followBox(w.combos, n, false);
     {
         // Filled without the two slots that keep hours and minutes apart.
         const QSignalBlocker hours(f->comboBox_heures_releve_PYRA2D_r10);
@@ -652,12 +635,9 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
 {
     Ui::MainWindowOld *f = ui;
     OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA2D_r10;
-    page.reports = Pyra2dReports;
-    page.frames = {f->frame_Configurer_PYRA2D_r10, f->frame_Parametres_PYRA2D_r10};
-    page.progressBar = f->progressBar_Configurer_PYRA2D_r10;
-    page.writeButton = f->pushButton_Configurer_PYRA2D_r10;
-    page.resultLabel = f->label_Resultat_configurer_PYRA2D_r10;
+    page.place(f->page_ORQ_PYRA2D_r10, Pyra2dReports, {f->frame_Configurer_PYRA2D_r10, f->frame_Parametres_PYRA2D_r10},
+               f->progressBar_Configurer_PYRA2D_r10, f->pushButton_Configurer_PYRA2D_r10,
+               f->label_Resultat_configurer_PYRA2D_r10);
     // Measured at the enabling and after every write, never on a timer.
     page.measurementIntervalMs = 0;
     page.setUp = [this] { initPagePYRA2D_r10(); };
@@ -892,13 +872,10 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
 {
     Ui::MainWindowOld *f = ui;
     OldPageCycle::Page page;
-    page.page = f->page_ORQ_PYRA_868;
-    page.reports = Pyra868Reports;
-    page.frames = {f->frame_Configurer_PYRA_868, f->frame_Parametres_PYRA_868};
+    page.place(f->page_ORQ_PYRA_868, Pyra868Reports, {f->frame_Configurer_PYRA_868, f->frame_Parametres_PYRA_868},
+               f->progressBar_Configurer_PYRA_868, f->pushButton_Configurer_PYRA_868,
+               f->label_Resultat_configurer_PYRA_868);
     page.hidesLogo = false;
-    page.progressBar = f->progressBar_Configurer_PYRA_868;
-    page.writeButton = f->pushButton_Configurer_PYRA_868;
-    page.resultLabel = f->label_Resultat_configurer_PYRA_868;
     page.setUp = [this] { initPagePYRA_868(); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
@@ -943,12 +920,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
         put8(image, 23, s->offset.value());
         image[28] = quint8(s->modem.value());
         image[27] = quint8(s->remote.value());
-        const int code = s->radio->radioCode();
-        const int channel = s->radio->channel();
-        image[26] = quint8(code);
-        image[25] = quint8(channel / 256);
-        image[24] = quint8(channel & 255);
-        image[10] |= Wdradio::compatibilityBit(code);
+        image[10] |= Wdradio::compatibilityBit(s->radio->putRate(image, 26, 24));
         return QString();
     };
     m_cycle->enable(page, enable);

@@ -58,6 +58,18 @@ QStringList SendTimeChoices::minuteItems(int period)
     }
 }
 
+void SendTimeChoices::followBox(const Combos &combos, int row, bool checked)
+{
+    QComboBox *hour = combos.hours[size_t(row)];
+    QComboBox *minute = combos.minutes[size_t(row)];
+    if (!checked) {
+        hour->setCurrentIndex(0);
+        minute->setCurrentIndex(0);
+    }
+    hour->setEnabled(checked);
+    minute->setEnabled(checked);
+}
+
 void SendTimeChoices::refill(const Combos &combos, int period)
 {
     for (int i = 0; i < 3; ++i) {

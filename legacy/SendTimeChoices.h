@@ -40,6 +40,10 @@ public:
     // before are lost; the send-time check boxes are not touched.
     static void refill(const Combos &combos, int period);
 
+    // A send time follows its check box: its hour and minute can be chosen only
+    // while the box is checked, and go back to their first item when it is cleared.
+    static void followBox(const Combos &combos, int row, bool checked);
+
     // Hour and minute of a combo index, -1 for "--".
     static int hourAt(int period, int index);
     static int minuteAt(int period, int index);

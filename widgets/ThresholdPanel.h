@@ -23,6 +23,14 @@ public:
     void setStep(double s);
     void setUnit(const QString &unit);
 
+    // The limits as the panel shows them.
+    double high() const { return m_limits->high(); }
+    double low() const { return m_limits->low(); }
+    double hysteresis() const { return m_limits->hysteresis(); }
+    double step() const { return m_limits->step(); }
+    int decimals() const { return m_limits->decimals(); }
+    QString unit() const { return m_limits->unit(); }
+
 protected:
     // Held while device values are copied in, so that the value changes they cause
     // are not taken for the user's edits.

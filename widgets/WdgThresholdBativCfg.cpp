@@ -84,21 +84,6 @@ void WdgThresholdBativCfg::setFastTxEnabled(bool on)
 
 // ---- Values out ----------------------------------------------------------------
 
-double WdgThresholdBativCfg::high() const
-{
-    return m_limits->high();
-}
-
-double WdgThresholdBativCfg::low() const
-{
-    return m_limits->low();
-}
-
-double WdgThresholdBativCfg::hysteresis() const
-{
-    return m_limits->hysteresis();
-}
-
 int WdgThresholdBativCfg::duration() const
 {
     if (!isShownByPage(this) || !ui->groupBox_threshold->isChecked())

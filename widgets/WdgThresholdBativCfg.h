@@ -31,9 +31,6 @@ public:
     void setFastTx(int fast, int sampling, int period, bool setCheck, int checked);
     void setFastTxEnabled(bool on);
 
-    double high() const;
-    double low() const;
-    double hysteresis() const;
     int duration() const;
     int fastTxPeriod() const;
     int avgPeriod() const;

@@ -201,21 +201,6 @@ bool WdgThresholdCfg::isShown() const
     return isShownByPage(this);
 }
 
-double WdgThresholdCfg::high() const
-{
-    return m_limits->high();
-}
-
-double WdgThresholdCfg::low() const
-{
-    return m_limits->low();
-}
-
-double WdgThresholdCfg::hysteresis() const
-{
-    return m_limits->hysteresis();
-}
-
 int WdgThresholdCfg::duration() const
 {
     if (!isShown() || !ui->groupBox_threshold->isChecked())

@@ -50,9 +50,6 @@ public:
     void setFastSampling(int value, bool setCheck, Qt::CheckState state);
     void setFastSamplingCheckState(Qt::CheckState state);
 
-    double high() const;
-    double low() const;
-    double hysteresis() const;
     // 0 (threshold off) when the group is unchecked or the page hid the panel.
     int duration() const;
     // 0 when the fast period or the group is unchecked or the page hid the panel.
@@ -74,9 +71,6 @@ public:
     ThresholdRecordExt recordExt(double scale) const;
 
     bool isExtended() const { return extended; }
-    double step() const { return m_limits->step(); }
-    int decimals() const { return m_limits->decimals(); }
-    QString unit() const { return m_limits->unit(); }
 
 signals:
     void fastSamplingValueChanged(uint value);

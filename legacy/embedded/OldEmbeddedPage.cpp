@@ -28,6 +28,20 @@ void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
         m_kept.forget();
 }
 
+void OldEmbeddedPage::attachDevice(Hid *link, QStatusBar *bar)
+{
+    setLink(link, bar);
+    resultLabel()->clear();
+    readConfiguration();
+    attached();
+}
+
+void OldEmbeddedPage::detachDevice()
+{
+    setLink(nullptr, nullptr);
+    detached();
+}
+
 bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
 {
     if (!m_link)

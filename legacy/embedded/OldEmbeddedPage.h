@@ -34,8 +34,18 @@ public:
     // Reads the configuration into the page's controls.
     virtual void readConfiguration() = 0;
 
+    // Reads the configuration at once, from an empty result label.
+    void attachDevice(Hid *link, QStatusBar *bar);
+    // The device left: no exchange follows.
+    void detachDevice();
+
 protected:
     OldEmbeddedPage(int reports, QWidget *parent);
+
+    virtual QLabel *resultLabel() const = 0;
+    // The page's own steps once attached and read, and once detached.
+    virtual void attached() {}
+    virtual void detached() {}
 
     // No link: what was read is forgotten with the device.
     void setLink(Hid *link, QStatusBar *bar);

@@ -77,18 +77,19 @@ QSpinBox *WmOrqHopr::identifierByte(int device, int byte) const
     return findChild<QSpinBox *>(QStringLiteral("spinBox_id%1%2").arg(device).arg(byte));
 }
 
-void WmOrqHopr::attachDevice(Hid *link, QStatusBar *bar)
+QLabel *WmOrqHopr::resultLabel() const
 {
-    setLink(link, bar);
+    return ui->label_Resultat_configurer_ORQ_HOPR_r00;
+}
+
+void WmOrqHopr::attached()
+{
     m_informationFailures = 0;
-    ui->label_Resultat_configurer_ORQ_HOPR_r00->clear();
-    readConfiguration();
     m_informationTimer.start(InformationDelayMs);
 }
 
-void WmOrqHopr::detachDevice()
+void WmOrqHopr::detached()
 {
-    setLink(nullptr, nullptr);
     m_informationTimer.stop();
     m_informationDeferred = false;
 }

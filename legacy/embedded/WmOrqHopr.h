@@ -26,10 +26,6 @@ public:
     explicit WmOrqHopr(QWidget *parent = nullptr);
     ~WmOrqHopr() override;
 
-    // Reads the configuration at once and the information a little later.
-    void attachDevice(Hid *link, QStatusBar *bar);
-    // The device left: no exchange follows, the information timer stops.
-    void detachDevice();
     void readConfiguration() override;
 
     bool isInformationPending() const { return m_informationTimer.isActive(); }
@@ -46,6 +42,10 @@ private slots:
     void on_groupBox_sf8_clicked(bool checked);
 
 protected:
+    QLabel *resultLabel() const override;
+    // The information a little after the configuration; none once detached.
+    void attached() override;
+    void detached() override;
     void operationEnded() override;
 
 private:

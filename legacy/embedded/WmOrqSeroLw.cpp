@@ -146,16 +146,9 @@ WmOrqSeroLw::FrameRow WmOrqSeroLw::frame(int f) const
             findChild<QSpinBox *>(QStringLiteral("spinBox_Length%1_Master").arg(n))};
 }
 
-void WmOrqSeroLw::attachDevice(Hid *link, QStatusBar *bar)
+QLabel *WmOrqSeroLw::resultLabel() const
 {
-    setLink(link, bar);
-    ui->label_Resultat_configurer->clear();
-    readConfiguration();
-}
-
-void WmOrqSeroLw::detachDevice()
-{
-    setLink(nullptr, nullptr);
+    return ui->label_Resultat_configurer;
 }
 
 void WmOrqSeroLw::applyDefaults()

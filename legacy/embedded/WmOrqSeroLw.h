@@ -30,8 +30,6 @@ public:
     explicit WmOrqSeroLw(QWidget *parent = nullptr);
     ~WmOrqSeroLw() override;
 
-    void attachDevice(Hid *link, QStatusBar *bar);
-    void detachDevice();
     void readConfiguration() override;
 
     // The bridge mode's choice (not bound by name: no object is called comboBox).
@@ -50,6 +48,9 @@ private slots:
     void on_checkBox_Frame5_Master_toggled(bool checked);
     void on_checkBox_Frame6_Master_toggled(bool checked);
     void on_radioButton_RS232_toggled(bool checked);
+
+protected:
+    QLabel *resultLabel() const override;
 
 private:
     struct FrameRow

@@ -18,9 +18,10 @@ bool isFast(int index)
 
 } // namespace
 
-Wdlora::Wdlora(QWidget *parent) : QWidget(parent), ui(new Ui::Wdlora)
+Wdlora::Wdlora(QWidget *parent) : OldRadioPanel(parent), ui(new Ui::Wdlora)
 {
     ui->setupUi(this);
+    setAddressFields(ui->_labelModem, ui->_spinBoxModem, ui->_labelRemote, ui->_spinBoxRemote);
     formMinimum = ui->_spinBoxChannel->minimum();
     formMaximum = ui->_spinBoxChannel->maximum();
     ui->_comboBoxBaudrate->addItems(Rates);
@@ -82,24 +83,6 @@ int Wdlora::baudrateIndex() const
 int Wdlora::channel() const
 {
     return ui->_spinBoxChannel->value();
-}
-
-int Wdlora::modemAddress() const
-{
-    return ui->_spinBoxModem->value();
-}
-
-int Wdlora::remoteAddress() const
-{
-    return ui->_spinBoxRemote->value();
-}
-
-void Wdlora::hideAddressFields(bool hideModem, bool hideRemote)
-{
-    ui->_labelModem->setHidden(hideModem);
-    ui->_spinBoxModem->setHidden(hideModem);
-    ui->_labelRemote->setHidden(hideRemote);
-    ui->_spinBoxRemote->setHidden(hideRemote);
 }
 
 void Wdlora::on__comboBoxBaudrate_currentIndexChanged(int index)

@@ -1,7 +1,7 @@
 #ifndef WDLORA_H
 #define WDLORA_H
 
-#include <QWidget>
+#include "legacy/radio/OldRadioPanel.h"
 
 namespace Ui {
 class Wdlora;
@@ -11,7 +11,7 @@ class Wdlora;
 // remote address. It keeps the channel within the rate's range and, at the four
 // fastest rates, on their coarser grid above channel 20. It never talks to the
 // device: the page loads it from its image and takes the values back.
-class Wdlora : public QWidget
+class Wdlora : public OldRadioPanel
 {
     Q_OBJECT
 public:
@@ -21,13 +21,10 @@ public:
     // Loads the device's radio values; the channel is brought into the rate's
     // range. A rate index that no entry shows is kept as read and given back by
     // baudrateIndex() until the user picks a rate.
-    void setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress);
+    void setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress) override;
     int baudrateIndex() const;
-    int channel() const;
-    int modemAddress() const;
-    int remoteAddress() const;
-
-    void hideAddressFields(bool hideModem, bool hideRemote);
+    int rateCode() const override { return baudrateIndex(); }
+    int channel() const override;
 
     // Channel range of a rate index: 1..29 at the slow rates, 2..26 at the fast ones.
     static int minimumChannel(int baudrateIndex);

@@ -52,9 +52,10 @@ int middleBandPower(int p, int r)
 
 } // namespace
 
-Wdradio::Wdradio(QWidget *parent) : QWidget(parent), ui(new Ui::Wdradio)
+Wdradio::Wdradio(QWidget *parent) : OldRadioPanel(parent), ui(new Ui::Wdradio)
 {
     ui->setupUi(this);
+    setAddressFields(ui->_labelModem, ui->_spinBoxModem, ui->_labelRemote, ui->_spinBoxRemote);
     formMinimum = ui->_spinBoxChannel->minimum();
     formMaximum = ui->_spinBoxChannel->maximum();
     setRates(NormalRates);
@@ -153,24 +154,6 @@ int Wdradio::radioCode() const
 int Wdradio::channel() const
 {
     return heldChannel >= 0 ? heldChannel : ui->_spinBoxChannel->value();
-}
-
-int Wdradio::modemAddress() const
-{
-    return ui->_spinBoxModem->value();
-}
-
-int Wdradio::remoteAddress() const
-{
-    return ui->_spinBoxRemote->value();
-}
-
-void Wdradio::hideAddressFields(bool hideModem, bool hideRemote)
-{
-    ui->_labelModem->setHidden(hideModem);
-    ui->_spinBoxModem->setHidden(hideModem);
-    ui->_labelRemote->setHidden(hideRemote);
-    ui->_spinBoxRemote->setHidden(hideRemote);
 }
 
 void Wdradio::setReducedBaudrates(bool reduced)

@@ -1,7 +1,7 @@
 #ifndef WDRADIO_H
 #define WDRADIO_H
 
-#include <QWidget>
+#include "legacy/radio/OldRadioPanel.h"
 
 namespace Ui {
 class Wdradio;
@@ -11,7 +11,7 @@ class Wdradio;
 // address, and the maximum power the channel allows. It keeps the channel on the
 // channels the rate may use, and has a compatibility mode for NEB modems. It never
 // talks to the device: the page loads it from its image and takes the values back.
-class Wdradio : public QWidget
+class Wdradio : public OldRadioPanel
 {
     Q_OBJECT
 public:
@@ -21,16 +21,13 @@ public:
     // Loads the device's radio bytes. A rate code that no entry shows is kept as
     // read and given back by radioCode() until the user picks a rate; so is a
     // channel the channel field cannot hold.
-    void setParameters(int radioCode, int channel, int modemAddress, int remoteAddress);
+    void setParameters(int radioCode, int channel, int modemAddress, int remoteAddress) override;
     // Entry index + 1 (normal and reduced lists), + 10 in compatibility mode.
     int radioCode() const;
     // The devices' mode bit for a compatibility rate (codes 9 and up); 0 for the others.
     static quint8 compatibilityBit(int radioCode) { return radioCode >= 9 ? 0x20 : 0; }
-    int channel() const;
-    int modemAddress() const;
-    int remoteAddress() const;
-
-    void hideAddressFields(bool hideModem, bool hideRemote);
+    int rateCode() const override { return radioCode(); }
+    int channel() const override;
     // The four rates of the repeater, without the compatibility mode.
     void setReducedBaudrates(bool reduced);
     // Disabling also leaves the compatibility mode.

@@ -1,0 +1,40 @@
+#ifndef OLDRADIOPANEL_H
+#define OLDRADIOPANEL_H
+
+#include <QWidget>
+
+class QLabel;
+class QSpinBox;
+
+// What the old generation's radio panels share: the device's rate code and
+// channel in and out, and the modem and remote address fields a page may hide.
+class OldRadioPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    virtual void setParameters(int rateCode, int channel, int modemAddress, int remoteAddress) = 0;
+    // The rate as the device's byte holds it.
+    virtual int rateCode() const = 0;
+    virtual int channel() const = 0;
+    // Puts the rate code and the channel (low byte first) into a device image;
+    // returns the code.
+    int putRate(quint8 *image, int codeAt, int channelAt) const;
+    int modemAddress() const;
+    int remoteAddress() const;
+
+    void hideAddressFields(bool hideModem, bool hideRemote);
+
+protected:
+    explicit OldRadioPanel(QWidget *parent);
+
+    // The address fields of the panel's form, once it is built.
+    void setAddressFields(QLabel *modemLabel, QSpinBox *modem, QLabel *remoteLabel, QSpinBox *remote);
+
+private:
+    QLabel *m_modemLabel = nullptr;
+    QSpinBox *m_modem = nullptr;
+    QLabel *m_remoteLabel = nullptr;
+    QSpinBox *m_remote = nullptr;
+};
+
+#endif
