@@ -2,23 +2,10 @@
 
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
-#include "link/LocalWait.h"
 #include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
 namespace {
-const QBluetoothUuid &serviceUuid()
-{
-    static const QBluetoothUuid uuid(QString::fromLatin1(bleServiceUuid));
-    return uuid;
-}
-
-const QBluetoothUuid &characteristicUuid()
-{
-    static const QBluetoothUuid uuid(QString::fromLatin1(bleCharacteristicUuid));
-    return uuid;
-}
-
 constexpr int ReadSlices = 10;
 }
 
@@ -31,14 +18,29 @@ CommBle::CommBle(const QString &address, BleBackend *backend, int waitLimitMs)
     : Comm(LinkBle),
       m_address(address),
       m_device(m_address, QStringLiteral("bluenrg"), 0),
-      m_controller(backend ? backend : new QtBleBackend(m_device)),
+      m_session(backend ? backend : new QtBleBackend(m_device)),
       m_waitLimitMs(waitLimitMs)
 {
-    connect(m_controller, &BleBackend::errorOccurred, this, &CommBle::onError);
-    connect(m_controller, &BleBackend::stateChanged, this, &CommBle::onStateChanged);
-    connect(m_controller, &BleBackend::serviceDiscovered, this, &CommBle::onServiceDiscovered);
-    connect(m_controller, &BleBackend::discoveryFinished, this, &CommBle::onDiscoveryFinished);
-    connect(m_controller, &BleBackend::connectionUpdated, this, &CommBle::onConnectionUpdated);
+    connect(&m_session, &BleGattSession::controllerError, this,
+            [this](QLowEnergyController::Error error) {
+                qCDebug(lcLink, "Error %d during, please connect again", int(error));
+                emit ConnectionCompletedSignal();
+            });
+    connect(&m_session, &BleGattSession::connected, this, &CommBle::onConnected);
+    connect(&m_session, &BleGattSession::disconnected, this, &CommBle::onDisconnected);
+    connect(&m_session, &BleGattSession::serviceSeen, this, &CommBle::onServiceSeen);
+    connect(&m_session, &BleGattSession::discoveryFinished, this,
+            &CommBle::ServiceDiscoveringEndSignal);
+    connect(&m_session, &BleGattSession::connectionParametersUpdated, this,
+            [](const QLowEnergyConnectionParameters &parameters) {
+                qCDebug(lcLink,
+                        "New Connection param request receive. Update Connection Param %f",
+                        parameters.minimumInterval());
+            });
+    connect(&m_session, &BleGattSession::serviceStateChanged, this,
+            &CommBle::ServiceDetailsDiscovered);
+    connect(&m_session, &BleGattSession::characteristicChanged, this,
+            &CommBle::BleChangeCharacteristic);
     connect(this, &CommBle::BleErrorSignal, this, [this]() { ++m_bleErrors; });
 }
 
@@ -46,32 +48,25 @@ CommBle::~CommBle()
 {
     // Released without a nested event loop: the controller finishes the
     // disconnection on its own when it goes away.
-    disconnect(m_controller, nullptr, this, nullptr);
-    if (m_connected)
-        m_controller->disconnectFromDevice();
-    forgetServices();
-    delete m_controller;
+    m_session.release();
 }
 
 bool CommBle::isUsable() const
 {
-    return m_connected && m_service && m_rxCharacteristic != 0 && m_notificationsRequested;
+    return m_session.isConnected() && m_session.service() && m_session.characteristic() != 0
+           && m_session.notificationsRequested();
 }
 
 bool CommBle::carriesData() const
 {
-    const QLowEnergyController::ControllerState state = m_controller->state();
+    const QLowEnergyController::ControllerState state = m_session.controller()->state();
     return state == QLowEnergyController::ConnectedState
            || state == QLowEnergyController::DiscoveredState;
 }
 
 bool CommBle::waitUntil(const std::function<bool()> &done, int limitMs)
 {
-    LocalWait wait;
-    wait.wakeOn(this);
-    wait.wakeOn(m_controller);
-    wait.wakeOn(m_service);
-    return wait.until(done, limitMs);
+    return m_session.waitUntil(this, done, limitMs);
 }
 
 // ---- Connection sequence -------------------------------------------------------
@@ -82,10 +77,10 @@ bool CommBle::open()
         return true;
     if (!connectDevice())
         return false;
-    m_connectionParameters.setLatency(10);
+    m_session.connectionParameters().setLatency(10);
     qCDebug(lcLink, "Start Services and Characteristics discovering");
-    if (m_connected) {
-        forgetServices();
+    if (m_session.isConnected()) {
+        m_session.forgetServices();
         if (discoverServices()) {
             if (discoverCharacteristics())
                 return true;
@@ -102,27 +97,29 @@ bool CommBle::open()
 bool CommBle::connectDevice()
 {
     qCDebug(lcLink, "Trying to connect to device %s ...", qPrintable(m_address.toString()));
-    m_errors = 0;
-    m_controller->connectToDevice();
-    return waitConnected();
+    const quint32 errors = m_session.errors();
+    m_session.controller()->connectToDevice();
+    return waitConnected(errors);
 }
 
-bool CommBle::waitConnected()
+bool CommBle::waitConnected(quint32 errorsBefore)
 {
-    if (m_connected)
+    if (m_session.isConnected())
         return true;
+    BleBackend *controller = m_session.controller();
     // An error ends the wait as well; the controller may report it from inside
     // the connect call already.
-    waitUntil([this]() {
-        return m_controller->state() != QLowEnergyController::ConnectingState || m_errors != 0;
+    waitUntil([this, controller, errorsBefore]() {
+        return controller->state() != QLowEnergyController::ConnectingState
+               || m_session.errors() != errorsBefore;
     }, m_waitLimitMs);
-    if (m_controller->state() == QLowEnergyController::ConnectingState) {
+    if (controller->state() == QLowEnergyController::ConnectingState) {
         CancelConnection();
-        waitUntil([this]() {
-            return m_controller->state() != QLowEnergyController::ConnectingState;
+        waitUntil([controller]() {
+            return controller->state() != QLowEnergyController::ConnectingState;
         }, m_waitLimitMs);
     }
-    if (m_controller->state() == QLowEnergyController::ConnectedState) {
+    if (controller->state() == QLowEnergyController::ConnectedState) {
         qCDebug(lcLink, "Connection Completed");
         return true;
     }
@@ -132,15 +129,16 @@ bool CommBle::waitConnected()
 
 bool CommBle::discoverServices()
 {
-    if (!m_connected)
+    if (!m_session.isConnected())
         return false;
-    m_controller->discoverServices();
-    const bool ended = waitUntil([this]() {
-        return m_controller->state() != QLowEnergyController::DiscoveringState;
+    BleBackend *controller = m_session.controller();
+    controller->discoverServices();
+    const bool ended = waitUntil([controller]() {
+        return controller->state() != QLowEnergyController::DiscoveringState;
     }, m_waitLimitMs);
     if (!ended)
         qCDebug(lcLink, "Service Discovering Timeout");
-    if (m_controller->state() == QLowEnergyController::DiscoveredState) {
+    if (controller->state() == QLowEnergyController::DiscoveredState) {
         qCDebug(lcLink, "Service Discovering Completed");
         return true;
     }
@@ -150,62 +148,39 @@ bool CommBle::discoverServices()
 
 bool CommBle::discoverCharacteristics()
 {
-    if (!m_connected)
+    if (!m_session.isConnected())
         return false;
     bool ok = false;
-    if (m_foundServices.size() == 1) {
-        m_service = m_foundServices.first();
+    if (BleServiceBackend *service = m_session.pickService()) {
         qCDebug(lcLink, "Start Char discovering for service: %s",
-                qPrintable(m_service->serviceUuid().toString()));
-        connect(m_service, &BleServiceBackend::stateChanged, this,
-                &CommBle::ServiceDetailsDiscovered, Qt::UniqueConnection);
-        connect(m_service, &BleServiceBackend::characteristicChanged, this,
-                &CommBle::BleChangeCharacteristic, Qt::UniqueConnection);
-        connect(m_service, &BleServiceBackend::errorOccurred, this,
-                [this]() { ++m_serviceErrors; });
+                qPrintable(service->serviceUuid().toString()));
         ok = discoverServiceDetails();
     }
-    qCDebug(lcLink, "Service number : %d", int(m_foundServices.size()));
+    qCDebug(lcLink, "Service number : %d", int(m_session.foundServices().size()));
     return ok;
 }
 
 bool CommBle::discoverServiceDetails()
 {
-    if (!m_connected || !m_service)
+    if (!m_session.isConnected() || !m_session.service())
         return false;
-    m_charDiscoveryEnded = false;
-    m_txCharacteristic = m_rxCharacteristic = 0;
-    m_notificationsRequested = false;
-    const quint32 errors = m_serviceErrors;
-    m_service->discoverDetails();
+    const quint32 errors = m_session.serviceErrors();
+    m_session.discoverDetails();
     // Bounded, and ended by a dropped link, an invalid service or a service error.
     const bool ended = waitUntil([this, errors]() {
-        return m_charDiscoveryEnded || !m_connected || !m_service
-               || m_service->state() != QLowEnergyService::DiscoveringServices
-               || m_serviceErrors != errors;
+        return m_session.detailsEnded() || !m_session.isConnected() || !m_session.service()
+               || m_session.service()->state() != QLowEnergyService::DiscoveringServices
+               || m_session.serviceErrors() != errors;
     }, m_waitLimitMs);
     if (!ended)
         qCDebug(lcLink, "Char Discovering Timeout");
-    if (m_service && m_service->state() == QLowEnergyService::ServiceDiscovered
-        && m_rxCharacteristic != 0 && m_notificationsRequested) {
+    if (m_session.service() && m_session.service()->state() == QLowEnergyService::ServiceDiscovered
+        && m_session.characteristic() != 0 && m_session.notificationsRequested()) {
         qCDebug(lcLink, "Char Discovering Completed");
         return true;
     }
     qCDebug(lcLink, "Char Discovering Failed");
     return false;
-}
-
-void CommBle::forgetServices()
-{
-    m_service = nullptr;
-    m_txCharacteristic = m_rxCharacteristic = 0;
-    m_notificationsRequested = false;
-    const QList<BleServiceBackend *> services = m_foundServices;
-    m_foundServices.clear();
-    for (BleServiceBackend *service : services) {
-        disconnect(service, nullptr, this, nullptr);
-        delete service;
-    }
 }
 
 // ---- Service and controller events ---------------------------------------------
@@ -216,24 +191,18 @@ void CommBle::ServiceDetailsDiscovered(QLowEnergyService::ServiceState state)
     if (state != QLowEnergyService::ServiceDiscovered)
         return;
     qCDebug(lcLink, "All Char discovered");
-    if (!m_service || m_service->serviceUuid() != serviceUuid())
+    if (!m_session.takeCharacteristic())
         return;
-    const quint16 characteristic = m_service->characteristicHandle(characteristicUuid());
-    m_txCharacteristic = m_rxCharacteristic = characteristic;
-    if (characteristic == 0) {
+    if (m_session.characteristic() == 0)
         qCDebug(lcLink, "Characteristic %s not found", bleCharacteristicUuid);
-    } else if (m_service->writeClientConfiguration(characteristic, QByteArray::fromHex("0100"))) {
-        m_notificationsRequested = true;
-    } else {
+    else if (!m_session.notificationsRequested())
         qCDebug(lcLink, "Client characteristic configuration descriptor not found");
-    }
-    m_charDiscoveryEnded = true;
     emit CharDiscoveringEndSignal();
 }
 
 void CommBle::BleChangeCharacteristic(quint16 characteristic, const QByteArray &value)
 {
-    if (characteristic == 0 || characteristic != m_rxCharacteristic)
+    if (!m_session.isStream(characteristic))
         return;
     const int n = value.isEmpty() ? 0 : quint8(value.at(0));
     const int available = qMax(0, value.size() - 1);
@@ -248,70 +217,50 @@ void CommBle::BleChangeCharacteristic(quint16 characteristic, const QByteArray &
 
 void CommBle::CancelConnection()
 {
-    if (m_controller->state() == QLowEnergyController::ConnectingState)
-        m_controller->disconnectFromDevice();
+    BleBackend *controller = m_session.controller();
+    if (controller->state() == QLowEnergyController::ConnectingState)
+        controller->disconnectFromDevice();
 }
 
-void CommBle::onError(QLowEnergyController::Error error)
+void CommBle::onConnected()
 {
-    qCDebug(lcLink, "Error %d during, please connect again", int(error));
-    ++m_errors;
+    qCDebug(lcLink, "device %s connected", qPrintable(m_address.toString()));
     emit ConnectionCompletedSignal();
 }
 
-void CommBle::onStateChanged(QLowEnergyController::ControllerState state)
+void CommBle::onDisconnected()
 {
-    if (state == QLowEnergyController::UnconnectedState) {
-        qCDebug(lcLink, "device %s disconnected", qPrintable(m_address.toString()));
-        m_connected = false;
-        emit DisconnectSignal();
-    } else if (state == QLowEnergyController::ConnectedState) {
-        qCDebug(lcLink, "device %s connected", qPrintable(m_address.toString()));
-        m_connected = true;
-        emit ConnectionCompletedSignal();
-    }
+    qCDebug(lcLink, "device %s disconnected", qPrintable(m_address.toString()));
+    emit DisconnectSignal();
 }
 
-void CommBle::onServiceDiscovered(const QBluetoothUuid &uuid)
+void CommBle::onServiceSeen(const QBluetoothUuid &uuid, bool isDeviceService)
 {
-    if (uuid != serviceUuid()) {
+    if (!isDeviceService) {
         qCDebug(lcLink, "service : %s found (Not VELTO one)", qPrintable(uuid.toString()));
         return;
     }
     qCDebug(lcLink, "service : %s found (VELTO one)", qPrintable(uuid.toString()));
-    if (BleServiceBackend *service = m_controller->createServiceObject(uuid))
-        m_foundServices.append(service);
     emit ServiceDiscoveringEndSignal();
-}
-
-void CommBle::onDiscoveryFinished()
-{
-    emit ServiceDiscoveringEndSignal();
-}
-
-void CommBle::onConnectionUpdated(const QLowEnergyConnectionParameters &parameters)
-{
-    qCDebug(lcLink, "New Connection param request receive. Update Connection Param %f",
-            parameters.minimumInterval());
-    m_connectionParameters = parameters;
 }
 
 // ---- Link operations -------------------------------------------------------------
 
 bool CommBle::isOpen()
 {
-    return m_connected;
+    return m_session.isConnected();
 }
 
 int CommBle::close()
 {
-    if (m_connected) {
-        m_controller->disconnectFromDevice();
-        waitUntil([this]() {
-            return m_controller->state() != QLowEnergyController::ClosingState;
+    if (m_session.isConnected()) {
+        BleBackend *controller = m_session.controller();
+        controller->disconnectFromDevice();
+        waitUntil([controller]() {
+            return controller->state() != QLowEnergyController::ClosingState;
         }, m_waitLimitMs);
     }
-    forgetServices();
+    m_session.forgetServices();
     return 0;
 }
 
@@ -357,39 +306,39 @@ int CommBle::write(const quint8 *buffer, int length)
         qCDebug(lcLink, "Please do not write more than 250 bytes in BLE (have to debug this)");
         return -1;
     }
-    if (!m_service)
+    if (!m_session.service())
         return -1;
     // A dropped link or a missing characteristic cannot take the bytes.
-    if (!m_connected || m_txCharacteristic == 0)
+    if (!m_session.isConnected() || m_session.characteristic() == 0)
         return -1;
     QByteArray value;
     value.reserve(length + 1);
     value.append(char(length));
     if (length > 0)
         value.append(reinterpret_cast<const char *>(buffer), length);
-    m_service->writeWithoutResponse(m_txCharacteristic, value);
+    m_session.write(value);
     return length;
 }
 
 void CommBle::waitDisconnect(quint16 timeoutMs)
 {
-    if (!m_connected)
+    if (!m_session.isConnected())
         return;
     const quint32 errors = m_bleErrors;
     const bool ended = waitUntil([this, errors]() {
-        return !m_connected || m_bleErrors != errors;
+        return !m_session.isConnected() || m_bleErrors != errors;
     }, timeoutMs);
     if (!ended)
         qCDebug(lcLink, "Disconnect Signal receive timeout");
-    if (m_controller->state() != QLowEnergyController::ClosingState)
+    if (m_session.controller()->state() != QLowEnergyController::ClosingState)
         qCDebug(lcLink, "Disconnect Signal received");
     close();
 }
 
 void CommBle::setConnectionInterval(double minimumMs, double maximumMs)
 {
-    m_connectionParameters.setIntervalRange(minimumMs, maximumMs);
-    m_controller->requestConnectionUpdate(m_connectionParameters);
+    m_session.connectionParameters().setIntervalRange(minimumMs, maximumMs);
+    m_session.requestConnectionUpdate();
 }
 
 QString CommBle::bleAddress() const

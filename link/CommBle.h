@@ -4,20 +4,13 @@
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QByteArray>
-#include <QList>
-#include <QLowEnergyConnectionParameters>
-#include <QLowEnergyController>
 #include <QLowEnergyService>
 #include <functional>
 
+#include "link/BleGattSession.h"
 #include "link/Comm.h"
 
 class BleBackend;
-class BleServiceBackend;
-
-// GATT service and characteristic of the device's byte stream (both directions).
-constexpr char bleServiceUuid[] = "{363d74d3-2442-4edc-9a0f-003eb4f4a9e6}";
-constexpr char bleCharacteristicUuid[] = "{363d74d4-2442-4edc-9a0f-003eb4f4a9e6}";
 
 // Link to a device over Bluetooth LE. The tool is the GATT central: it writes
 // [n][n bytes] without response and the device answers by notifications of the
@@ -59,39 +52,24 @@ public slots:
 
 private:
     bool connectDevice();
-    bool waitConnected();
+    bool waitConnected(quint32 errorsBefore);
     bool discoverServices();
     bool discoverCharacteristics();
     bool discoverServiceDetails();
-    void forgetServices();
     bool isUsable() const;
     bool carriesData() const;
-    // Runs a local event loop until `done` holds (true) or `limitMs` passed
-    // (false). `done` is checked first, so a wake-up raised before is never lost.
     bool waitUntil(const std::function<bool()> &done, int limitMs);
 
-    void onError(QLowEnergyController::Error error);
-    void onStateChanged(QLowEnergyController::ControllerState state);
-    void onServiceDiscovered(const QBluetoothUuid &uuid);
-    void onDiscoveryFinished();
-    void onConnectionUpdated(const QLowEnergyConnectionParameters &parameters);
+    void onConnected();
+    void onDisconnected();
+    void onServiceSeen(const QBluetoothUuid &uuid, bool isDeviceService);
 
     QBluetoothAddress m_address;
     QBluetoothDeviceInfo m_device;
-    BleBackend *m_controller;
-    QLowEnergyConnectionParameters m_connectionParameters;
-    BleServiceBackend *m_service = nullptr;
-    quint16 m_txCharacteristic = 0;
-    quint16 m_rxCharacteristic = 0;
-    bool m_notificationsRequested = false;
-    bool m_charDiscoveryEnded = false;
-    QList<BleServiceBackend *> m_foundServices;
+    BleGattSession m_session;
     QByteArray m_rxBuffer;
-    bool m_connected = false;
     const int m_waitLimitMs;
     // Event counters: a wait compares them with the value it started from.
-    quint32 m_errors = 0;
-    quint32 m_serviceErrors = 0;
     quint32 m_notifications = 0;
     quint32 m_bleErrors = 0;
 };

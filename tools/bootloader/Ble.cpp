@@ -4,8 +4,6 @@
 
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
-#include "link/CommBle.h"
-#include "link/LocalWait.h"
 #include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
@@ -35,54 +33,51 @@ void Ble::setBackendFactory(const BackendFactory &factory, int waitUnitMs)
 }
 
 Ble::Ble(const QString &addressText)
-    : address(addressText), waitUnitMs(defaultWaitUnitMs)
+    : address(addressText),
+      deviceInfo(address, QStringLiteral("bluenrg"), 0),
+      session(createBackend(deviceInfo)),
+      waitUnitMs(defaultWaitUnitMs)
 {
-    setup();
-}
-
-Ble::~Ble()
-{
-    if (controller)
-        disconnect(controller, nullptr, this, nullptr);
-    forgetServices();
-    delete controller;
-}
-
-void Ble::setup()
-{
-    service = nullptr;
-    characteristic = 0;
-    services.clear();
-    lastErrorText.clear();
-    lastErrorCode = 0;
-    connected = false;
-    memset(rxBuffer, 0, sizeof rxBuffer);
-    rxLength = 0;
-
-    deviceInfo = QBluetoothDeviceInfo(address, QStringLiteral("bluenrg"), 0);
-    controller = backendFactory() ? backendFactory()(deviceInfo) : new QtBleBackend(deviceInfo);
-    connParams = QLowEnergyConnectionParameters();
     qCDebug(lcTools, "Ble_Connect");
-    connect(controller, &BleBackend::stateChanged, this, &Ble::onStateChanged);
-    connect(controller, &BleBackend::errorOccurred, this, &Ble::onError);
-    connect(controller, &BleBackend::serviceDiscovered, this, &Ble::onServiceDiscovered);
-    connect(controller, &BleBackend::discoveryFinished, this, &Ble::onDiscoveryFinished);
-    connect(controller, &BleBackend::connectionUpdated, this, &Ble::onConnectionUpdated);
+    connect(&session, &BleGattSession::connected, this, &Ble::onConnected);
+    connect(&session, &BleGattSession::disconnected, this, &Ble::onDisconnected);
+    connect(&session, &BleGattSession::controllerError, this, &Ble::onError);
+    connect(&session, &BleGattSession::serviceSeen, this,
+            [this](const QBluetoothUuid &, bool isDeviceService) {
+                if (isDeviceService)
+                    emit ServiceDiscoveringEndSignal();
+            });
+    connect(&session, &BleGattSession::discoveryFinished, this,
+            &Ble::ServiceDiscoveringEndSignal);
+    connect(&session, &BleGattSession::connectionParametersUpdated, this,
+            [](const QLowEnergyConnectionParameters &parameters) {
+                qCDebug(lcTools,
+                        "New Connection param request receive. Update Connection Param %f",
+                        parameters.minimumInterval());
+            });
+    connect(&session, &BleGattSession::serviceStateChanged, this,
+            &Ble::serviceDetailsDiscovered);
+    connect(&session, &BleGattSession::characteristicChanged, this,
+            &Ble::BleChangeCharacteristic);
+}
+
+Ble::~Ble() = default;
+
+BleBackend *Ble::createBackend(const QBluetoothDeviceInfo &device)
+{
+    return backendFactory() ? backendFactory()(device) : new QtBleBackend(device);
 }
 
 bool Ble::waitFor(int ms, const std::function<bool()> &done)
 {
-    LocalWait wait;
-    wait.wakeOn(this);
-    wait.wakeOn(controller);
-    return wait.until(done, ms);
+    return session.waitUntil(this, done, ms);
 }
 
 // ---- Connection ------------------------------------------------------------------
 
 bool Ble::connectDevice()
 {
-    if (connected)
+    if (isConnected())
         return true;
     bool ok = false;
     for (int i = 0; i < ConnectAttempts && !ok; ++i)
@@ -92,11 +87,11 @@ bool Ble::connectDevice()
         return false;
     }
     qCDebug(lcTools, "Start Services and Characteristics discovering");
-    if (!controller || !connected) {
+    if (!session.controller() || !isConnected()) {
         qCDebug(lcTools, "ScanServices failed");
         return false;
     }
-    forgetServices();
+    session.forgetServices();
     if (discoverServices() != 1) {
         qCDebug(lcTools, "ScanServices failed");
         disconnectDevice();
@@ -105,20 +100,18 @@ bool Ble::connectDevice()
     if (scanCharacteristics() == 1)
         return true;
     qCDebug(lcTools, "ScanChar failed");
-    if (connected) {
-        connected = false;
-        controller->disconnectFromDevice();
-    }
+    disconnectDevice();
     return false;
 }
 
 bool Ble::tryConnect()
 {
+    BleBackend *controller = session.controller();
     if (!controller)
         return false;
     // A connection being closed must end before a new one can start.
     if (controller->state() == QLowEnergyController::ClosingState) {
-        waitFor(waitUnitMs, [this]() {
+        waitFor(waitUnitMs, [controller]() {
             return controller->state() != QLowEnergyController::ClosingState;
         });
     }
@@ -132,10 +125,11 @@ bool Ble::tryConnect()
 
 bool Ble::waitConnected()
 {
-    if (connected)
+    if (isConnected())
         return true;
+    BleBackend *controller = session.controller();
     for (int i = 0;; ++i) {
-        if (connected && controller->state() == QLowEnergyController::ConnectedState) {
+        if (isConnected() && controller->state() == QLowEnergyController::ConnectedState) {
             qCDebug(lcTools, "Connection Completed.");
             return true;
         }
@@ -148,8 +142,8 @@ bool Ble::waitConnected()
             return false;
         if (i == ConnectWaits)
             break;
-        waitFor(waitUnitMs, [this]() {
-            return connected || lastErrorCode != 0
+        waitFor(waitUnitMs, [this, controller]() {
+            return isConnected() || lastErrorCode != 0
                    || controller->state() == QLowEnergyController::UnconnectedState;
         });
     }
@@ -161,12 +155,14 @@ bool Ble::waitConnected()
 
 int Ble::discoverServices()
 {
-    if (!controller || !connected)
+    BleBackend *controller = session.controller();
+    if (!controller || !isConnected())
         return 0;
     controller->discoverServices();
     for (int i = 0; i < ServiceWaits; ++i) {
-        if (waitFor(waitUnitMs, [this]() {
-                return controller->state() == QLowEnergyController::DiscoveredState || !connected;
+        if (waitFor(waitUnitMs, [this, controller]() {
+                return controller->state() == QLowEnergyController::DiscoveredState
+                       || !isConnected();
             }))
             break;
     }
@@ -179,47 +175,32 @@ int Ble::discoverServices()
 
 int Ble::scanCharacteristics()
 {
-    if (!controller || !connected || services.size() != 1)
+    if (!session.controller() || !isConnected())
         return 0;
-    service = services.first();
+    BleServiceBackend *service = session.pickService();
+    if (!service)
+        return 0;
     qCDebug(lcTools, "Start Char discovering for service: %s",
             qPrintable(service->serviceUuid().toString()));
-    connect(service, &BleServiceBackend::stateChanged, this, &Ble::serviceDetailsDiscovered,
-            Qt::UniqueConnection);
-    connect(service, &BleServiceBackend::characteristicChanged, this,
-            &Ble::BleChangeCharacteristic, Qt::UniqueConnection);
     return discoverServiceDetails();
 }
 
 int Ble::discoverServiceDetails()
 {
-    if (!controller || !connected || !service)
+    if (!session.controller() || !isConnected() || !session.service())
         return 0;
-    charDiscoveryEnded = false;
-    service->discoverDetails();
+    session.discoverDetails();
     for (int i = 0; i < DetailWaits; ++i) {
-        waitFor(waitUnitMs, [this]() { return charDiscoveryEnded || !connected; });
-        if (charDiscoveryEnded) {
+        waitFor(waitUnitMs, [this]() { return session.detailsEnded() || !isConnected(); });
+        if (session.detailsEnded()) {
             qCDebug(lcTools, "Char Discovering End");
             return 1;
         }
-        if (!connected)
+        if (!isConnected())
             break;
     }
     qCDebug(lcTools, "Char Discovering Timeout");
     return 0;
-}
-
-void Ble::forgetServices()
-{
-    service = nullptr;
-    characteristic = 0;
-    const QList<BleServiceBackend *> kept = services;
-    services.clear();
-    for (BleServiceBackend *s : kept) {
-        disconnect(s, nullptr, this, nullptr);
-        delete s;
-    }
 }
 
 void Ble::serviceDetailsDiscovered(QLowEnergyService::ServiceState state)
@@ -227,19 +208,14 @@ void Ble::serviceDetailsDiscovered(QLowEnergyService::ServiceState state)
     if (state != QLowEnergyService::ServiceDiscovered)
         return;
     qCDebug(lcTools, "All Char discovered");
-    if (!service || service->serviceUuid().toString() != xcpBleServiceUuid)
+    if (!session.takeCharacteristic())
         return;
-    characteristic = service->characteristicHandle(QBluetoothUuid(xcpBleCharacteristicUuid));
-    // Notifications on: the client characteristic configuration descriptor gets 01 00.
-    if (characteristic != 0)
-        service->writeClientConfiguration(characteristic, QByteArray::fromHex("0100"));
-    charDiscoveryEnded = true;
     emit CharDiscoveringEndSignal();
 }
 
 void Ble::BleChangeCharacteristic(quint16 handle, const QByteArray &value)
 {
-    if (handle == 0 || handle != characteristic)
+    if (!session.isStream(handle))
         return;
     memset(rxBuffer, 0, sizeof rxBuffer);
     rxLength = qMin(int(sizeof rxBuffer), int(value.size()));
@@ -253,23 +229,24 @@ void Ble::BleChangeCharacteristic(quint16 handle, const QByteArray &value)
 
 bool Ble::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs)
 {
-    if (!connected) {
+    if (!isConnected()) {
         qCDebug(lcTools, "Connection lost");
         return false;
     }
     // n + 1 has to fit its byte.
-    if (!command || !answer || !service || characteristic == 0 || command->len > 254)
+    if (!command || !answer || !session.service() || session.characteristic() == 0
+        || command->len > 254)
         return false;
     QByteArray value;
     value.append(char(command->len + 1));
     value.append(char(command->len));
     value.append(reinterpret_cast<const char *>(command->data), command->len);
     const quint32 seen = notifications;
-    service->writeWithoutResponse(characteristic, value);
+    session.write(value);
 
-    waitFor(timeoutMs, [this, seen]() { return notifications != seen || !connected; });
+    waitFor(timeoutMs, [this, seen]() { return notifications != seen || !isConnected(); });
     if (notifications == seen) {
-        qCDebug(lcTools, connected ? "Recepion Timeout" : "Connection lost");
+        qCDebug(lcTools, isConnected() ? "Recepion Timeout" : "Connection lost");
         return false;
     }
     // The two length bytes have to agree with each other and with what arrived.
@@ -288,12 +265,12 @@ bool Ble::sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
 {
     if (length >= MaxRawLength || (!bytes && length > 0))
         return false;
-    if (!service || characteristic == 0)
+    if (!session.service() || session.characteristic() == 0)
         return false;
     QByteArray value;
     value.append(char(length));
     value.append(reinterpret_cast<const char *>(bytes), int(length));
-    service->writeWithoutResponse(characteristic, value);
+    session.write(value);
     if (waitMs > 0)
         waitFor(int(waitMs), []() { return false; });
     return true;
@@ -301,25 +278,26 @@ bool Ble::sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
 
 void Ble::disconnectDevice()
 {
-    if (connected && controller) {
-        connected = false;
-        controller->disconnectFromDevice();
+    if (isConnected() && session.controller()) {
+        session.markDisconnected();
+        session.controller()->disconnectFromDevice();
     }
 }
 
 void Ble::setConnParams(double interval, int latency, int supervisionTimeout)
 {
-    if (!controller)
+    if (!session.controller())
         return;
-    connParams.setSupervisionTimeout(supervisionTimeout);
-    connParams.setIntervalRange(interval, interval);
-    connParams.setLatency(latency);
-    controller->requestConnectionUpdate(connParams);
+    QLowEnergyConnectionParameters &parameters = session.connectionParameters();
+    parameters.setSupervisionTimeout(supervisionTimeout);
+    parameters.setIntervalRange(interval, interval);
+    parameters.setLatency(latency);
+    session.requestConnectionUpdate();
 }
 
 void Ble::waitDisconnect(quint16 timeoutMs)
 {
-    bool ended = !connected;
+    bool ended = !isConnected();
     if (!ended) {
         bool signalled = false;
         QMetaObject::Connection a = connect(this, &Ble::disconnectionSignal, this,
@@ -335,19 +313,12 @@ void Ble::waitDisconnect(quint16 timeoutMs)
 
 // ---- Controller events -----------------------------------------------------------
 
-void Ble::onStateChanged(QLowEnergyController::ControllerState state)
+void Ble::onConnected(bool wasConnected)
 {
-    if (state == QLowEnergyController::ConnectedState && !connected)
-        onConnected();
-    else if (state == QLowEnergyController::UnconnectedState)
-        onDisconnected();
-}
-
-void Ble::onConnected()
-{
+    if (wasConnected)
+        return;
     emit printStatus(QStringLiteral("Connection to device : %1 OK, Scanning Services ...")
                          .arg(address.toString()));
-    connected = true;
     emit ConnectionCompletedSignal();
 }
 
@@ -356,7 +327,6 @@ void Ble::onDisconnected()
     const QString text = QStringLiteral("device : %1 disconnected").arg(address.toString());
     emit printStatus(text);
     qCDebug(lcTools, "%s", qPrintable(text));
-    connected = false;
     emit disconnectionSignal();
 }
 
@@ -369,27 +339,5 @@ void Ble::onError(QLowEnergyController::Error error)
     emit BleError();
     lastErrorText = text;
     lastErrorCode = int(error);
-    ++errors;
     emit ConnectionCompletedSignal();
-}
-
-void Ble::onServiceDiscovered(const QBluetoothUuid &uuid)
-{
-    if (uuid.toString() == xcpBleServiceUuid) {
-        if (BleServiceBackend *s = controller->createServiceObject(uuid))
-            services.append(s);
-        emit ServiceDiscoveringEndSignal();
-    }
-}
-
-void Ble::onDiscoveryFinished()
-{
-    emit ServiceDiscoveringEndSignal();
-}
-
-void Ble::onConnectionUpdated(const QLowEnergyConnectionParameters &parameters)
-{
-    qCDebug(lcTools, "New Connection param request receive. Update Connection Param %f",
-            parameters.minimumInterval());
-    connParams = parameters;
 }

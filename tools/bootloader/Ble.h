@@ -4,17 +4,15 @@
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QByteArray>
-#include <QList>
-#include <QLowEnergyConnectionParameters>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 #include <QObject>
 #include <functional>
 
+#include "link/BleGattSession.h"
 #include "tools/bootloader/XcpTransport.h"
 
 class BleBackend;
-class BleServiceBackend;
 
 // GATT service and characteristic of the device's bootloader channel.
 extern const QString xcpBleServiceUuid;
@@ -43,7 +41,7 @@ public:
     void setConnParams(double interval, int latency, int supervisionTimeout);
     void waitDisconnect(quint16 timeoutMs);
 
-    bool isConnected() const { return connected; }
+    bool isConnected() const { return session.isConnected(); }
     QString lastError() const { return lastErrorText; }
 
 signals:
@@ -63,41 +61,29 @@ public slots:
     void BleChangeCharacteristic(quint16 characteristic, const QByteArray &value);
 
 private:
-    void setup();
+    static BleBackend *createBackend(const QBluetoothDeviceInfo &device);
     bool tryConnect();
     bool waitConnected();
     int discoverServices();
     int scanCharacteristics();
     int discoverServiceDetails();
-    void forgetServices();
     // Runs a local event loop until `done` holds or `ms` passed; true when `done`
     // ended it. `done` is checked first, so an event raised before is not lost.
     bool waitFor(int ms, const std::function<bool()> &done);
 
-    void onConnected();
+    void onConnected(bool wasConnected);
     void onDisconnected();
     void onError(QLowEnergyController::Error error);
-    void onStateChanged(QLowEnergyController::ControllerState state);
-    void onServiceDiscovered(const QBluetoothUuid &uuid);
-    void onDiscoveryFinished();
-    void onConnectionUpdated(const QLowEnergyConnectionParameters &parameters);
 
-    BleBackend *controller = nullptr;
     QBluetoothAddress address;
-    BleServiceBackend *service = nullptr;
-    quint16 characteristic = 0;
-    QList<BleServiceBackend *> services;
     QBluetoothDeviceInfo deviceInfo;
-    QLowEnergyConnectionParameters connParams;
+    BleGattSession session;
     QString lastErrorText;
     int lastErrorCode = 0;
-    bool connected = false;
-    quint8 rxBuffer[256];
+    quint8 rxBuffer[256] = {};
     int rxLength = 0;
-    // Event counters: a wait compares them with the value it started from.
+    // Event counter: a wait compares it with the value it started from.
     quint32 notifications = 0;
-    quint32 errors = 0;
-    bool charDiscoveryEnded = false;
     const int waitUnitMs;
 };
 
