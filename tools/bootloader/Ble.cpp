@@ -7,10 +7,6 @@
 #include "link/LogCategories.h"
 #include "link/QtBleBackend.h"
 
-// The bootloader answers on the same service and characteristic as the device.
-const QString xcpBleServiceUuid = QString::fromLatin1(bleServiceUuid);
-const QString xcpBleCharacteristicUuid = QString::fromLatin1(bleCharacteristicUuid);
-
 namespace {
 constexpr int ConnectAttempts = 3;
 constexpr int ConnectWaits = 30;

@@ -14,10 +14,6 @@
 
 class BleBackend;
 
-// GATT service and characteristic of the device's bootloader channel.
-extern const QString xcpBleServiceUuid;
-extern const QString xcpBleCharacteristicUuid;
-
 // The Bluetooth LE connection of an XCP session: its own central connection to the
 // device, packets [n + 1][n][XCP bytes] written without response and answered by
 // notifications of the same characteristic. Every wait runs a local event loop.
