@@ -83,7 +83,7 @@ bool Ble::connectDevice()
         return false;
     }
     qCDebug(lcTools, "Start Services and Characteristics discovering");
-    if (!session.controller() || !isConnected()) {
+    if (!isConnected()) {
         qCDebug(lcTools, "ScanServices failed");
         return false;
     }
@@ -103,8 +103,6 @@ bool Ble::connectDevice()
 bool Ble::tryConnect()
 {
     BleBackend *controller = session.controller();
-    if (!controller)
-        return false;
     // A connection being closed must end before a new one can start.
     if (controller->state() == QLowEnergyController::ClosingState) {
         waitFor(waitUnitMs, [controller]() {
@@ -151,9 +149,9 @@ bool Ble::waitConnected()
 
 int Ble::discoverServices()
 {
-    BleBackend *controller = session.controller();
-    if (!controller || !isConnected())
+    if (!isConnected())
         return 0;
+    BleBackend *controller = session.controller();
     controller->discoverServices();
     for (int i = 0; i < ServiceWaits; ++i) {
         if (waitFor(waitUnitMs, [this, controller]() {
@@ -171,7 +169,7 @@ int Ble::discoverServices()
 
 int Ble::scanCharacteristics()
 {
-    if (!session.controller() || !isConnected())
+    if (!isConnected())
         return 0;
     BleServiceBackend *service = session.pickService();
     if (!service)
@@ -183,7 +181,7 @@ int Ble::scanCharacteristics()
 
 int Ble::discoverServiceDetails()
 {
-    if (!session.controller() || !isConnected() || !session.service())
+    if (!isConnected() || !session.service())
         return 0;
     session.discoverDetails();
     for (int i = 0; i < DetailWaits; ++i) {
@@ -274,7 +272,7 @@ bool Ble::sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
 
 void Ble::disconnectDevice()
 {
-    if (isConnected() && session.controller()) {
+    if (isConnected()) {
         session.markDisconnected();
         session.controller()->disconnectFromDevice();
     }
@@ -282,8 +280,6 @@ void Ble::disconnectDevice()
 
 void Ble::setConnParams(double interval, int latency, int supervisionTimeout)
 {
-    if (!session.controller())
-        return;
     QLowEnergyConnectionParameters &parameters = session.connectionParameters();
     parameters.setSupervisionTimeout(supervisionTimeout);
     parameters.setIntervalRange(interval, interval);
