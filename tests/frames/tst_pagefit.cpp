@@ -38,6 +38,8 @@ private slots:
     void everyRowFits();
     void scrollsOnlyAsAWhole_data();
     void scrollsOnlyAsAWhole();
+    void multiCounterPanelsFit_data();
+    void multiCounterPanelsFit();
     void cleanup();
 
 private:
@@ -321,14 +323,9 @@ void TestPageFit::scrollsOnlyAsAWhole_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
-    // Pages still wider than the window, left out until their own layout is mended:
-    // the first Modbus gateway and the multi-counter page.
-    const QList<quint32> notYet = {6, 32, 96};
     const OrqList *list = OrqList::instance();
     for (const char *language : {"en", "fr"}) {
         for (int i = 0; i < list->count(); ++i) {
-            if (notYet.contains(list->orqTypeAt(i)))
-                continue;
             QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
                           unsigned(list->minRevAt(i)), list->nebTypeAt(i))
                 << QString::fromLatin1(language) << i;
@@ -349,6 +346,59 @@ void TestPageFit::scrollsOnlyAsAWhole()
 
     QStringList faults;
     visitTabs(page, w, &faults, QString(), [&page, w] { return needlessBars(page, w); });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::multiCounterPanelsFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (const char *language : {"en", "fr"}) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->orqTypeAt(i) != 32 && list->orqTypeAt(i) != 96)
+                continue;
+            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
+                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+                << QString::fromLatin1(language) << i;
+        }
+    }
+}
+
+// The multi-counter opens with most of its threshold and calibration panels hidden:
+// its analog inputs and each sensor choice show them, and the page still fits.
+void TestPageFit::multiCounterPanelsFit()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
+
+    const QString analog = QCoreApplication::translate("OrqOmnix", "Analog 4-20 mA");
+    for (int input = 1; input <= 4; ++input) {
+        auto *mode = page->findChild<QComboBox *>(QStringLiteral("input%1_EvtMode").arg(input));
+        if (mode && mode->isEnabled() && mode->findText(analog) >= 0)
+            mode->setCurrentIndex(mode->findText(analog));
+    }
+    auto *sensors = page->findChild<QComboBox *>(QStringLiteral("SensorSelection_ComboBox"));
+    QVERIFY(sensors);
+    QStringList faults;
+    for (int i = 0; i < sensors->count(); ++i) {
+        sensors->setCurrentIndex(i);
+        settle();
+        if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
+            Artifacts::grab(w, QStringLiteral("panels_%1_%2")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                   .arg(i)
+                                   .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")),
+                                            QStringLiteral("_")));
+        const QString where = sensors->currentText();
+        visitTabs(page, w, &faults, where, [w] { return cutControls(w); });
+        visitTabs(page, w, &faults, where, [&page, w] { return needlessBars(page, w); });
+        QCOMPARE(w->size(), Smallest);
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
