@@ -124,6 +124,23 @@ QStringList cutControls(QWidget *top)
     return cut;
 }
 
+// One row a language and catalogue row whose model number the filter takes.
+void addRows(const std::function<bool(quint32)> &takes)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (const char *language : {"en", "fr"}) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (!takes(list->orqTypeAt(i)))
+                continue;
+            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
+                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+                << QString::fromLatin1(language) << i;
+        }
+    }
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -263,16 +280,7 @@ MainWindow *TestPageFit::window(const QString &language)
 
 void TestPageFit::everyRowFits_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
-    for (const char *language : {"en", "fr"}) {
-        for (int i = 0; i < list->count(); ++i) {
-            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
-                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
-                << QString::fromLatin1(language) << i;
-        }
-    }
+    addRows([](quint32) { return true; });
 }
 
 OrqObject *TestPageFit::open(const QString &language, int row)
@@ -321,16 +329,7 @@ void TestPageFit::everyRowFits()
 
 void TestPageFit::scrollsOnlyAsAWhole_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
-    for (const char *language : {"en", "fr"}) {
-        for (int i = 0; i < list->count(); ++i) {
-            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
-                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
-                << QString::fromLatin1(language) << i;
-        }
-    }
+    addRows([](quint32) { return true; });
 }
 
 void TestPageFit::scrollsOnlyAsAWhole()
@@ -351,18 +350,7 @@ void TestPageFit::scrollsOnlyAsAWhole()
 
 void TestPageFit::multiCounterPanelsFit_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
-    for (const char *language : {"en", "fr"}) {
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->orqTypeAt(i) != 32 && list->orqTypeAt(i) != 96)
-                continue;
-            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
-                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
-                << QString::fromLatin1(language) << i;
-        }
-    }
+    addRows([](quint32 orqType) { return orqType == 32 || orqType == 96; });
 }
 
 // The multi-counter opens with most of its threshold and calibration panels hidden:
