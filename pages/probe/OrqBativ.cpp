@@ -318,8 +318,8 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 void OrqBativ::on_statementPeriodChanged()
 {
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    ui->wThreshold1->setFastTxMax(minutes);
-    ui->wThreshold2->setFastTxMax(minutes);
+    ui->wThreshold1->setFastTxMax(minutes, isShowingValues());
+    ui->wThreshold2->setFastTxMax(minutes, isShowingValues());
 }
 
 void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)
