@@ -156,7 +156,8 @@ void OrqZentaAir::registerParams()
                 bits |= s.first->isChecked() ? s.second : 0;
             return QByteArray(1, char(bits));
         },
-        ui->sensorThEnabled));
+        ui->sensorThEnabled)
+             .ownsBits(QByteArray(1, char(SensorTempHum | SensorVoc | SensorCo2))));
     bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bind(ParamBinding::spin(Co2Altitude, 2, ui->spinbox_SCD4xAltitude));
