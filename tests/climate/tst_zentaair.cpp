@@ -249,8 +249,11 @@ void TestZentaAir::registry()
         QVERIFY(page->isParamBuffered(32));
         QCOMPARE(page->paramName(32), QStringLiteral("Night Mode"));
     }
-    // The general panel shows all its rows whatever the revision.
-    QVERIFY(!child<QWidget>(page.get(), "comboBox_Led")->isHidden());
+    // The general panel shows the LED row and the alarm-acknowledgement group where the
+    // page writes them.
+    QCOMPARE(!child<QWidget>(page.get(), "comboBox_Led")->isHidden(), page->isParamDefined(14));
+    if (!page->isParamDefined(13))
+        QVERIFY(child<QWidget>(page.get(), "groupBox_ack")->isHidden());
 }
 
 // ---- Byte layouts -------------------------------------------------------------------
