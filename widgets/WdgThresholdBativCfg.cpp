@@ -5,6 +5,8 @@
 #include "widgets/PanelVisibility.h"
 #include "widgets/ThresholdRecord.h"
 
+#include <QSignalBlocker>
+
 #include <cmath>
 
 namespace {
@@ -62,9 +64,31 @@ int WdgThresholdBativCfg::setThreshold(double high, double low, double hysteresi
     return result;
 }
 
-void WdgThresholdBativCfg::setFastTxMax(int m)
+void WdgThresholdBativCfg::setFastTxMax(int m, bool keepRead)
 {
-    ui->spinBox_FastSampling->setMaximum(m);
+    auto *fast = ui->spinBox_FastSampling;
+    const int wanted = m_heldTx.on ? m_heldTx.fast : fast->value();
+    // What the program moves here is no edit: neither the periods kept as read nor the
+    // other probe's panel follow it.
+    Loading loading(this);
+    const QSignalBlocker quiet(this);
+    fast->setMaximum(m);
+    if (keepRead) {
+        // The maximum comes with the values being read: a fast period above it stays.
+        if (!m_heldTx.on && fast->value() != wanted)
+            m_heldTx = {true, wanted, ui->spinBox_AvgSampling->value(),
+                        ui->spinBox_AvgPeriod->value()};
+        return;
+    }
+    // A shorter statement period brings the fast period down to it, and only a fast
+    // period above it.
+    if (wanted > m) {
+        fast->setValue(m);
+        if (m_heldTx.on)
+            m_heldTx.fast = m;
+    }
+    if (m_fastWhileOff.on && m_fastWhileOff.value > m)
+        m_fastWhileOff.value = m;
 }
 
 void WdgThresholdBativCfg::setFastTx(int fast, int sampling, int period, bool setCheck,

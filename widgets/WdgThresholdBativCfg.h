@@ -27,7 +27,9 @@ public:
     // 0 when taken; limits beyond the range widen it; contradicting limits give -1
     // and are kept for writing back.
     int setThreshold(double high, double low, double hysteresis, int duration);
-    void setFastTxMax(int m);
+    // `keepRead`: the maximum comes with the values being read, and a fast period read
+    // above it stays as read; otherwise the period is brought down to it.
+    void setFastTxMax(int m, bool keepRead = false);
     void setFastTx(int fast, int sampling, int period, bool setCheck, int checked);
     void setFastTxEnabled(bool on);
 

@@ -4,6 +4,7 @@
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <cmath>
@@ -112,20 +113,29 @@ void WdgThresholdCfg::hideFastSampling()
 void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
 {
     auto *fast = ui->spinBox_FastSampling;
-    if (keepRead && m_fastFromRecord) {
-        const double wanted = m_heldFast.orShown(fast->value());
-        {
-            Loading loading(this);
-            fast->setMaximum(m);
-        }
+    const double wanted = m_heldFast.orShown(fast->value());
+    const bool keep = keepRead && m_fastFromRecord;
+    // What the program moves here is no edit: neither the panel's kept value nor the
+    // shared period the page hands on to its other panels follows it.
+    Loading loading(this);
+    const QSignalBlocker quiet(this);
+    fast->setMaximum(m);
+    if (keep) {
         m_heldFast.hold(wanted, fast->value());
     } else {
-        fast->setMaximum(m);
+        // A shorter statement period brings the fast period down to it, and only a
+        // fast period above it.
+        if (wanted > m) {
+            fast->setValue(m);
+            m_heldFast.on = false;
+            m_fastFromRecord = false;
+        }
+        if (m_fastWhileOff.on && m_fastWhileOff.value > m)
+            m_fastWhileOff.value = m;
     }
     // A period kept because the old maximum was too low is shown once it fits.
     const double kept = m_heldFast.value;
     if (m_heldFast.on && kept >= fast->minimum() && kept <= fast->maximum()) {
-        Loading loading(this);
         fast->setValue(int(kept));
         m_heldFast.hold(kept, fast->value());
     }

@@ -163,6 +163,15 @@ void OrqZenta::init()
     connect(ui->comboBox_keep_alive, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             release(&m_keepAlive));
     connect(ui->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, release(&m_mode));
+    // The periodical page shows one period for both: once the user sets it or picks a
+    // mode, the statement period is the one shown.
+    auto follow = [this]() {
+        if (!m_decoding)
+            m_statementFollowsSampling = true;
+    };
+    connect(ui->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, follow);
+    connect(ui->comboBox_periodic_minutes_sampling,
+            QOverload<int>::of(&QComboBox::currentIndexChanged), this, follow);
     connect(ui->radioButton_OTAA, &QRadioButton::toggled, this, release(&m_pairing));
     connect(ui->doubleSpinBox_delta_ZENTA_r20, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
             this, release(&m_delta));
@@ -219,6 +228,7 @@ void OrqZenta::linkThreshold(QDoubleSpinBox *other, Held &held,
 void OrqZenta::setValues(QList<OrqParam> &params)
 {
     const Decoding decoding(&m_decoding);
+    m_statementFollowsSampling = false;
     for (const OrqParam &p : qAsConst(params))
         decode(p);
 }
@@ -358,8 +368,9 @@ OrqZentaPeriod OrqZenta::samplingPeriod() const
 
 OrqZentaPeriod OrqZenta::statementPeriod() const
 {
-    // The periodical page's one combo sets both periods.
-    if (!isEnergySaver())
+    // The statement period read stays until the user sets the periodical page's one
+    // period for both.
+    if (!isEnergySaver() && m_statementFollowsSampling)
         return samplingPeriod();
     if (m_statementHeld)
         return m_heldStatement;
@@ -375,7 +386,9 @@ void OrqZenta::getValues()
 {
     const OrqZentaPeriod sampling = samplingPeriod();
     const OrqZentaPeriod statement = statementPeriod();
-    if (sampling.totalMinutes() > statement.totalMinutes())
+    // The periodical page shows one period for both: a statement period kept as read
+    // there is nothing the user chose.
+    if (isEnergySaver() && sampling.totalMinutes() > statement.totalMinutes())
         showWarning(tr("Periods no conform"),
                     tr("The statement period is smaller than Sampling period !"));
 

@@ -88,6 +88,9 @@ private:
     bool m_statementHeld = false;
     OrqZentaPeriod m_heldSampling;
     OrqZentaPeriod m_heldStatement;
+    // The user set the periodical page's one period, or picked a mode: in the periodical
+    // mode the statement period follows the sampling period from then on.
+    bool m_statementFollowsSampling = false;
 };
 
 #endif

@@ -17,6 +17,7 @@
 #include "widgets/WdgThresholdCfg.h"
 #include "widgets/wdgAQLedTholdCfg.h"
 
+#include <limits>
 
 namespace {
 enum Param : quint8 {
@@ -79,13 +80,16 @@ OrqPage::Setup OrqZentaAir::setupForm()
     s.compatRepeater = true;
     s.loRaSigfoxSwitch = false;
     s.technologySlots = false;
-    // The general panel shows all its rows on every revision.
-    s.identifyGeneral = false;
+    // The general panel shows all its rows from the revision that writes the LED and
+    // repeat records; before it, it hides their controls.
+    const int rev = orqRev();
+    s.identifyGeneral = !hasLedAndRepeat(rev);
+    s.minRevRepeat = std::numeric_limits<int>::max();
+    s.minRevLed = std::numeric_limits<int>::max();
     s.loggedWays = {2, 2, 2, 2};
     s.largeFrameRev = LargeFrameRev;
     s.pollIntervalMs = PollIntervalMs;
 
-    const int rev = orqRev();
     s.standard = standardHead({
         ownParam(EnabledSensors),
         standardThreshold(ClimateId::TemperatureThreshold, ui->wThresholdTemp,
@@ -156,7 +160,8 @@ void OrqZentaAir::registerParams()
                 bits |= s.first->isChecked() ? s.second : 0;
             return QByteArray(1, char(bits));
         },
-        ui->sensorThEnabled));
+        ui->sensorThEnabled)
+             .ownsBits(QByteArray(1, char(SensorTempHum | SensorVoc | SensorCo2))));
     bindTemperatureCalibration(ClimateId::TemperatureOffset, ClimateId::TemperatureCoefficient,
                                ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor1Coef);
     bind(ParamBinding::spin(Co2Altitude, 2, ui->spinbox_SCD4xAltitude));

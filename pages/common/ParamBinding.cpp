@@ -162,6 +162,13 @@ ParamBinding ParamBinding::asRecord() const
     return record;
 }
 
+ParamBinding ParamBinding::ownsBits(const QByteArray &mask) const
+{
+    ParamBinding owning(*this);
+    owning.m_ownedBits = mask;
+    return owning;
+}
+
 OrqParam ParamBinding::param() const
 {
     return m_record ? OrqParam(m_id, bytes(), quint8(0)) : OrqParam(m_id, bytes());
@@ -207,7 +214,16 @@ QByteArray ParamBinding::bytes() const
     if (m_holds && now == m_shown)
         return m_held;
     // A control that shows nothing and never held a value writes zeros.
-    return now.isEmpty() ? QByteArray(qMax(m_size, 0), '\0') : now;
+    if (now.isEmpty())
+        return QByteArray(qMax(m_size, 0), '\0');
+    if (!m_holds || m_ownedBits.isEmpty() || now.size() != m_held.size())
+        return now;
+    QByteArray merged = now;
+    for (int i = 0; i < qMin(merged.size(), m_ownedBits.size()); ++i) {
+        const quint8 mask = quint8(m_ownedBits.at(i));
+        merged[i] = char((quint8(now.at(i)) & mask) | (quint8(m_held.at(i)) & ~mask));
+    }
+    return merged;
 }
 
 bool ParamBinding::isEdited() const

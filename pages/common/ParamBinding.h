@@ -37,6 +37,10 @@ public:
     ParamBinding(quint8 id, int size, Show show, Read read, QWidget *control);
     // The same binding for a buffered record, read and written whole from index 0.
     ParamBinding asRecord() const;
+    // The same binding whose controls own only the bits set in `mask` (one byte of mask
+    // a byte of the field, bytes past it wholly owned): the other bits stay as last
+    // shown, also once the controls changed.
+    ParamBinding ownsBits(const QByteArray &mask) const;
 
     // Codecs of the usual controls, for little-endian integer fields of `size` bytes.
     // A spin box widens its range to show a device value beyond it, so that what it
@@ -96,6 +100,7 @@ private:
     quint8 m_id;
     int m_size;
     bool m_record = false;
+    QByteArray m_ownedBits;
     Show m_show;
     Read m_read;
     QPointer<QWidget> m_control;

@@ -38,31 +38,6 @@ const quint8 CounterNumber = 1;
 const quint8 Probe1Bit = 0x01;
 const quint8 Probe2Bit = 0x10;
 
-// RTD type of one probe, by combo item: PT100, PT1000.
-const quint8 RtdCodes[] = {1, 2};
-// Input byte fields by combo item.
-const quint8 PullCodes[] = {0x10, 0x20};          // Up, Down
-const quint8 TriggerCodes[] = {0xC0, 0x40, 0x80}; // Rising/falling, Rising, Falling
-const quint8 ModeMask = 0x07;
-const quint8 PullMask = 0x30;
-const quint8 TriggerMask = 0xC0;
-
-template<size_t N>
-int itemOfCode(const quint8 (&codes)[N], quint8 code)
-{
-    for (size_t i = 0; i < N; ++i) {
-        if (codes[i] == code)
-            return int(i);
-    }
-    return -1;
-}
-
-template<size_t N>
-quint8 codeOfItem(const quint8 (&codes)[N], int item)
-{
-    return item >= 0 && item < int(N) ? codes[item] : 0;
-}
-
 // Two scaled 16-bit fields of a 4-byte record, one per probe.
 ParamBinding probePair(quint8 id, QDoubleSpinBox *first, QDoubleSpinBox *second, double scale,
                        bool isSigned)
@@ -173,54 +148,18 @@ void OrqBativ::registerParams()
             return QByteArray(1, char((probe1->isChecked() ? Probe1Bit : 0)
                                       | (probe2->isChecked() ? Probe2Bit : 0)));
         },
-        probe1));
+        probe1)
+             .ownsBits(QByteArray(1, char(Probe1Bit | Probe2Bit))));
 
-    QComboBox *rtd1 = ui->comboBox_rtdType1;
-    QComboBox *rtd2 = ui->comboBox_rtdType2;
-    bind(ParamBinding(
-        RtdTypes, 1,
-        [rtd1, rtd2](const QByteArray &b) {
-            // A type this page does not know leaves its combo as it is.
-            const int first = itemOfCode(RtdCodes, quint8(b.at(0)) & 0x0F);
-            const int second = itemOfCode(RtdCodes, quint8(b.at(0)) >> 4);
-            if (first >= 0)
-                rtd1->setCurrentIndex(first);
-            if (second >= 0)
-                rtd2->setCurrentIndex(second);
-        },
-        [rtd1, rtd2]() {
-            return QByteArray(1, char(codeOfItem(RtdCodes, rtd1->currentIndex())
-                                      | (codeOfItem(RtdCodes, rtd2->currentIndex()) << 4)));
-        },
-        rtd1));
+    bind(ProbeRecords::rtdType(RtdTypes, ui->comboBox_rtdType1, ui->comboBox_rtdType2));
 
     bind(probePair(ProbeOffsets, ui->doubleSpinBox_sensor1Offset, ui->doubleSpinBox_sensor2Offset,
                    100, true));
     bind(probePair(ProbeCoefficients, ui->doubleSpinBox_sensor1Coef,
                    ui->doubleSpinBox_sensor2Coef, 1000, false));
 
-    QComboBox *mode = ui->comboBox_eventMode;
-    QComboBox *pull = ui->comboBox_pull;
-    QComboBox *trigger = ui->comboBox_trigger;
-    bind(ParamBinding(
-        Input1, 1,
-        [mode, pull, trigger](const QByteArray &b) {
-            const quint8 v = quint8(b.at(0));
-            if ((v & ModeMask) < mode->count())
-                mode->setCurrentIndex(v & ModeMask);
-            const int p = itemOfCode(PullCodes, v & PullMask);
-            if (p >= 0)
-                pull->setCurrentIndex(p);
-            const int t = itemOfCode(TriggerCodes, v & TriggerMask);
-            if (t >= 0)
-                trigger->setCurrentIndex(t);
-        },
-        [mode, pull, trigger]() {
-            return QByteArray(1, char(qMax(mode->currentIndex(), 0)
-                                      | codeOfItem(PullCodes, pull->currentIndex())
-                                      | codeOfItem(TriggerCodes, trigger->currentIndex())));
-        },
-        mode));
+    bind(ProbeRecords::inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull,
+                                   ui->comboBox_trigger));
 
     bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
 
@@ -318,8 +257,8 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 void OrqBativ::on_statementPeriodChanged()
 {
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    ui->wThreshold1->setFastTxMax(minutes);
-    ui->wThreshold2->setFastTxMax(minutes);
+    ui->wThreshold1->setFastTxMax(minutes, isShowingValues());
+    ui->wThreshold2->setFastTxMax(minutes, isShowingValues());
 }
 
 void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)

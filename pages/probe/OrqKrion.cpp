@@ -146,7 +146,8 @@ void OrqKrion::registerParams()
             return QByteArray(1, char((digital->isChecked() ? DigitalBit : 0)
                                       | (virtualSensor->isChecked() ? VirtualBit : 0)));
         },
-        digital));
+        digital)
+             .ownsBits(QByteArray(1, char(DigitalBit | VirtualBit))));
 
     const ParamBinding offset =
         ParamBinding::scaled(Offset, 2, ui->doubleSpinBox_sensor1Offset, 100, true);

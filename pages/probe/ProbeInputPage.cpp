@@ -9,6 +9,8 @@
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"
 
+#include <limits>
+
 namespace {
 enum Command : quint8 {
     LiveCounter = 33,
@@ -150,8 +152,12 @@ void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev
     s.loRaSigfoxSwitchByRevision = true;
     // The device takes a new technology by itself.
     s.technologySlots = false;
-    // The general panel shows all its rows.
-    s.identifyGeneral = false;
+    // With the late parameters the general panel shows all its rows (the repeat record
+    // is written whatever the technology); before them the page writes neither the LED
+    // nor the repeat record, and the panel hides their controls.
+    s.identifyGeneral = !lateParams;
+    s.minRevRepeat = std::numeric_limits<int>::max();
+    s.minRevLed = std::numeric_limits<int>::max();
     s.largeFrameRev = largeFrameRev;
     s.minRevFullRate = 0x100;
     s.lteBranch = true;

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QVector>
+
+#include <memory>
 
 #include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
@@ -43,11 +46,54 @@ const Code EventModes[] = {{0, 0}, {1, 1}, {2, 2}, {-1, -1}};
 const Code Pulls[] = {{0x10, 0}, {0x20, 1}, {-1, -1}};
 const Code Edges[] = {{0xC0, 0}, {0x40, 1}, {0x80, 2}, {-1, -1}};
 
-void select(QComboBox *combo, const Code *table, int value)
+// One field of a byte shown by one combo through its code table.
+struct ComboField
 {
-    const int item = itemOf(table, value);
-    if (item >= 0 && item < combo->count())
-        combo->setCurrentIndex(item);
+    QComboBox *combo;
+    const Code *codes;
+    quint8 mask;
+    int shift;
+};
+
+// A byte of fields, each shown by its combo; a value without item shows none. A combo
+// writes its field once it shows another item than right after the byte was shown;
+// until then, and for bits no field has, the byte goes back as read.
+ParamBinding comboFields(quint8 id, const QList<ComboField> &fields)
+{
+    struct Held
+    {
+        bool on = false;
+        quint8 byte = 0;
+        QVector<int> items;
+    };
+    const auto held = std::make_shared<Held>();
+    return ParamBinding(
+        id, 1,
+        [fields, held](const QByteArray &b) {
+            const quint8 v = quint8(b.at(0));
+            for (const ComboField &f : fields) {
+                const int item = itemOf(f.codes, (v & f.mask) >> f.shift);
+                f.combo->setCurrentIndex(item < f.combo->count() ? item : -1);
+            }
+            // Taken once every field is shown: a combo's signal may move another.
+            held->on = true;
+            held->byte = v;
+            held->items.clear();
+            for (const ComboField &f : fields)
+                held->items << f.combo->currentIndex();
+        },
+        [fields, held]() {
+            quint8 v = held->on ? held->byte : 0;
+            for (int i = 0; i < fields.size(); ++i) {
+                const ComboField &f = fields.at(i);
+                const int item = f.combo->currentIndex();
+                if (held->on && item == held->items.value(i))
+                    continue;
+                v = quint8((v & ~f.mask) | ((valueOf(f.codes, item) << f.shift) & f.mask));
+            }
+            return QByteArray(1, char(v));
+        },
+        fields.isEmpty() ? nullptr : fields.first().combo);
 }
 
 const int MinBounceShown = 10;
@@ -56,6 +102,9 @@ const int MinBounceShown = 10;
 
 ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits)
 {
+    quint8 owned = 0;
+    for (const EnableBit &bit : bits)
+        owned |= bit.mask;
     return ParamBinding(
         id, 1,
         [bits](const QByteArray &b) {
@@ -68,24 +117,13 @@ ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits)
                 v |= bit.box->isChecked() ? bit.mask : 0;
             return QByteArray(1, char(v));
         },
-        bits.isEmpty() ? nullptr : bits.first().box);
+        bits.isEmpty() ? nullptr : bits.first().box)
+        .ownsBits(QByteArray(1, char(owned)));
 }
 
 ParamBinding rtdType(quint8 id, QComboBox *probe1, QComboBox *probe2)
 {
-    return ParamBinding(
-        id, 1,
-        [probe1, probe2](const QByteArray &b) {
-            const int v = quint8(b.at(0));
-            select(probe1, RtdTypes, v & 0x0F);
-            select(probe2, RtdTypes, v >> 4);
-        },
-        [probe1, probe2]() {
-            const int v = valueOf(RtdTypes, probe1->currentIndex())
-                          | valueOf(RtdTypes, probe2->currentIndex()) << 4;
-            return QByteArray(1, char(v));
-        },
-        probe1);
+    return comboFields(id, {{probe1, RtdTypes, 0x0F, 0}, {probe2, RtdTypes, 0xF0, 4}});
 }
 
 ParamBinding calibration(quint8 id, const QList<CalibrationField> &fields)
@@ -122,21 +160,7 @@ ParamBinding calibration(quint8 id, const QList<CalibrationField> &fields)
 
 ParamBinding inputConfig(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger)
 {
-    return ParamBinding(
-        id, 1,
-        [mode, pull, trigger](const QByteArray &b) {
-            const int v = quint8(b.at(0));
-            select(mode, EventModes, v & 0x07);
-            select(pull, Pulls, v & 0x30);
-            select(trigger, Edges, v & 0xC0);
-        },
-        [mode, pull, trigger]() {
-            const int v = valueOf(EventModes, mode->currentIndex())
-                          | valueOf(Pulls, pull->currentIndex())
-                          | valueOf(Edges, trigger->currentIndex());
-            return QByteArray(1, char(v));
-        },
-        mode);
+    return comboFields(id, {{mode, EventModes, 0x07, 0}, {pull, Pulls, 0x30, 0}, {trigger, Edges, 0xC0, 0}});
 }
 
 ParamBinding bounceTime(quint8 id, QSpinBox *spin)

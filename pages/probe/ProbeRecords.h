@@ -20,7 +20,7 @@ class WdgDataLoggingCfg;
 // page's controls. Every binding writes back what it read until its controls change.
 namespace ProbeRecords {
 
-// One sensor's bit of the probe-enable byte; other bits are written 0.
+// One sensor's bit of the probe-enable byte; bits without a box stay as read.
 struct EnableBit
 {
     quint8 mask;
@@ -29,7 +29,8 @@ struct EnableBit
 ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits);
 
 // Probe types, low nibble probe 1, high nibble probe 2: 1 PT100, 2 PT1000 (the combos'
-// items 0 and 1). A nibble of another value leaves its combo.
+// items 0 and 1). A nibble of another value shows no item and stays as read until its
+// combo is changed; a combo's change writes its own nibble only.
 ParamBinding rtdType(quint8 id, QComboBox *probe1, QComboBox *probe2);
 
 // One 16-bit field of the offset or coefficient record: the displayed value times
@@ -46,7 +47,8 @@ ParamBinding calibration(quint8 id, const QList<CalibrationField> &fields);
 
 // Input configuration: event mode in bits 0-2 (items Disable, Edge, Counter), pull in
 // bits 4-5 (0x10 Up, 0x20 Down), edge in bits 6-7 (0xC0 Rising/falling, 0x40 Rising,
-// 0x80 Falling), in the combos' item order. A field of another value leaves its combo.
+// 0x80 Falling), in the combos' item order. A field of another value shows no item; the
+// bits of a field stay as read until its combo is changed, and bit 3 always does.
 ParamBinding inputConfig(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger);
 enum EventMode { EventDisable = 0, EventEdge = 1, EventCounter = 2 };
 

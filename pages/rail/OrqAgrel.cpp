@@ -323,7 +323,7 @@ void OrqAgrel::registerParams()
         bind(ParamBinding(
             quint8(FirstInput + n), 2,
             [this, n](const QByteArray &b) { showInputWord(n, u16(b, 0)); },
-            [this, n]() { return le16(inputWord(n)); }, modeCombos[n]));
+            [this, n]() { return le16(writtenInputWord(n)); }, modeCombos[n]));
     bind(ParamBinding(
              CountersThreshold, ThresholdRecordSize,
              [this](const QByteArray &b) { showThreshold(b); }, [this]() { return thresholdBytes(); },
@@ -412,6 +412,22 @@ quint16 OrqAgrel::inputWord(int n) const
     return word;
 }
 
+quint16 OrqAgrel::writtenInputWord(int n) const
+{
+    const quint16 shown = inputWord(n);
+    if (n < 0 || n >= Count || !m_heldInputs[n].on)
+        return shown;
+    const HeldWord &held = m_heldInputs[n];
+    const quint16 masks[] = {FunctionMask, PullMask, TriggerMask, OutputMask};
+    const QComboBox *combos[] = {modeCombos[n], pullCombos[n], triggerCombos[n], outputCombos[n]};
+    quint16 word = held.word;
+    for (int f = 0; f < 4; ++f) {
+        if (combos[f]->currentIndex() != held.items[f])
+            word = quint16((word & ~masks[f]) | (shown & masks[f]));
+    }
+    return word;
+}
+
 OrqParam OrqAgrel::encodeInput(int n) const
 {
     if (n < 0 || n >= Count)
@@ -439,6 +455,9 @@ void OrqAgrel::showInputWord(int n, quint16 word)
     const int output = (word & OutputMask) >> 8;
     if (output <= 4)
         outputCombos[n]->setCurrentIndex(output);
+    m_heldInputs[n] = {true, word,
+                       {modeCombos[n]->currentIndex(), pullCombos[n]->currentIndex(),
+                        triggerCombos[n]->currentIndex(), outputCombos[n]->currentIndex()}};
 }
 
 int OrqAgrel::decodeInput(const OrqParam &param)

@@ -108,6 +108,9 @@ protected:
 
 private:
     quint16 inputWord(int n) const;
+    // The word written for input n: the word last shown, each field replaced by what its
+    // combo shows once that combo shows another item than right after it.
+    quint16 writtenInputWord(int n) const;
     void showInputWord(int n, quint16 word);
     QByteArray thresholdBytes() const;
     void showThreshold(const QByteArray &record);
@@ -128,6 +131,15 @@ private:
     QByteArray m_thresholdOthers;
     // Bits of the close-output mask beyond the four boxes, as read.
     quint8 m_closeOthers = 0;
+    // Each input's word as last shown, and the items of its mode, pull, trigger and
+    // output combos right after.
+    struct HeldWord
+    {
+        bool on = false;
+        quint16 word = 0;
+        int items[4] = {};
+    };
+    HeldWord m_heldInputs[4];
 
     // The vibration group shows two parameters (bounce time 0 = off, and the sensor
     // activation bit). Both go back as read until the group or the bounce time changes.

@@ -41,6 +41,7 @@ const quint32 LiveTimeoutMs = 2000;
 const int MaxInputs = 16;
 const int MaxCounters = 8;
 const int MaxOutputs = 8;
+const quint8 ModeMask = 0x1F;
 const quint8 PullDown = 0x20;
 const quint8 TriggerMask = 0xC0;
 
@@ -428,7 +429,7 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
     if (n < 1 || n > last)
         return -1;
     QPointer<OrqRailDio16> self(this);
-    const quint8 mode = value & 0x1F;
+    const quint8 mode = value & ModeMask;
     if (mode <= ModeEdgeIfIn16)
         selectText(eventCombos.at(n - 1), modeText(mode));
     else if ((value & 0x16) == 0x16)
@@ -479,11 +480,32 @@ int OrqRailDio16::setKeepAliveCode(quint8 code)
     return -1;
 }
 
+OrqRailDio16::HeldInput OrqRailDio16::heldInput(int n, quint8 byte) const
+{
+    HeldInput held;
+    held.on = true;
+    held.byte = byte;
+    held.items[HeldInput::Mode] = eventCombos.at(n - 1)->currentIndex();
+    held.items[HeldInput::Pull] = pullCombos.at(n - 1)->currentIndex();
+    held.items[HeldInput::Trigger] = triggerCombos.at(n - 1)->currentIndex();
+    return held;
+}
+
 OrqParam OrqRailDio16::inputParam(int n) const
 {
     const quint8 shown = encodeInputConfig(n);
     const HeldInput &held = m_held[n - 1];
-    return OrqParam(quint8(FirstInput + n - 1), held.on && held.shown == shown ? held.byte : shown);
+    if (!held.on)
+        return OrqParam(quint8(FirstInput + n - 1), shown);
+    const quint8 masks[HeldInput::FieldCount] = {ModeMask, PullDown, TriggerMask};
+    const QComboBox *combos[HeldInput::FieldCount] = {eventCombos.at(n - 1), pullCombos.at(n - 1),
+                                                      triggerCombos.at(n - 1)};
+    quint8 byte = held.byte;
+    for (int f = 0; f < HeldInput::FieldCount; ++f) {
+        if (combos[f]->currentIndex() != held.items[f])
+            byte = quint8((byte & ~masks[f]) | (shown & masks[f]));
+    }
+    return OrqParam(quint8(FirstInput + n - 1), byte);
 }
 
 // ---- Parameters --------------------------------------------------------------------------
@@ -519,11 +541,10 @@ void OrqRailDio16::decodeValue(const OrqParam &param)
         const quint8 byte = param.toU8();
         if (decodeInputConfig(byte, n) != 0 || !self)
             return;
-        // An answer to a question is the user's choice: it is written as shown.
+        m_held[n - 1] = heldInput(n, byte);
+        // An answer to a question is the user's choice of a mode: it is written as shown.
         if (m_movedByQuestion[n - 1])
-            m_held[n - 1] = HeldInput();
-        else
-            m_held[n - 1] = {true, byte, encodeInputConfig(n)};
+            m_held[n - 1].items[HeldInput::Mode] = HeldInput::Changed;
         return;
     }
     if (m_programs.owns(id)) {
@@ -651,7 +672,7 @@ void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
         QComboBox *moved = answer == QMessageBox::Yes ? other : sender;
         const int n = inputOf(moved);
         m_movedByQuestion[n - 1] = true;
-        m_held[n - 1] = HeldInput();
+        m_held[n - 1].items[HeldInput::Mode] = HeldInput::Changed;
         selectText(moved, trRail(Disable));
         if (!self || mirror)
             return;

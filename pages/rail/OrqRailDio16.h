@@ -116,14 +116,19 @@ protected:
     QList<QCheckBox *> outputBoxes;
 
 private:
-    // An input byte as read, written back while its combos show what they showed
-    // right after it (bits they cannot show stay as the device has them).
+    // An input byte as read. Each of its combos writes its own bits once it shows
+    // another item than right after the read; until then, and for what no item
+    // showed, the bits go back as the device has them.
     struct HeldInput
     {
+        enum Field { Mode, Pull, Trigger, FieldCount };
+        // An item no combo has: the field counts as changed.
+        static constexpr int Changed = -2;
         bool on = false;
         quint8 byte = 0;
-        quint8 shown = 0;
+        int items[FieldCount] = {};
     };
+    HeldInput heldInput(int n, quint8 byte) const;
 
     OrqParam inputParam(int n) const;
     void decodeCalendar(const OrqParam &param);

@@ -249,8 +249,11 @@ void TestZentaAir::registry()
         QVERIFY(page->isParamBuffered(32));
         QCOMPARE(page->paramName(32), QStringLiteral("Night Mode"));
     }
-    // The general panel shows all its rows whatever the revision.
-    QVERIFY(!child<QWidget>(page.get(), "comboBox_Led")->isHidden());
+    // The general panel shows the LED row and the alarm-acknowledgement group where the
+    // page writes them.
+    QCOMPARE(!child<QWidget>(page.get(), "comboBox_Led")->isHidden(), page->isParamDefined(14));
+    if (!page->isParamDefined(13))
+        QVERIFY(child<QWidget>(page.get(), "groupBox_ack")->isHidden());
 }
 
 // ---- Byte layouts -------------------------------------------------------------------
@@ -405,14 +408,14 @@ void TestZentaAir::sensorBits()
     auto page = offline(0x109, 5);
     QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0b"));
     // Bit 0x04 names no sensor: only the temperature and humidity box is checked, and
-    // the byte goes back as read until a box changes.
+    // the bit goes back as read, also once a box changes.
     load(page.get(), {OrqParam(21, hex("05"))});
     QVERIFY(child<QCheckBox>(page.get(), "sensorThEnabled")->isChecked());
     QVERIFY(!child<QCheckBox>(page.get(), "sensorAQEnabled")->isChecked());
     QVERIFY(!child<QCheckBox>(page.get(), "sensorCO2Enabled")->isChecked());
     QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("05"));
     child<QCheckBox>(page.get(), "sensorAQEnabled")->setChecked(true);
-    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("03"));
+    QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("07"));
     child<QCheckBox>(page.get(), "sensorAQEnabled")->setChecked(false);
     load(page.get(), {OrqParam(21, hex("0a"))});
     QCOMPARE(writtenData(page.get(), 21).toHex(), QByteArray("0a"));

@@ -26,6 +26,8 @@ private slots:
     void malformedChangesNothing();
     void reshowAfterRangeCut();
     void neverReadWritesControls();
+    void ownedBitsOnly_data();
+    void ownedBitsOnly();
 };
 
 namespace {
@@ -226,6 +228,45 @@ void TestParamBinding::neverReadWritesControls()
     QCOMPARE(b.bytes(), hex("02"));
     b.reshow();
     QCOMPARE(b.bytes(), hex("02"));
+}
+
+void TestParamBinding::ownedBitsOnly_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QByteArray>("written");
+
+    // One box a bit (0x01, 0x08); the other bits are the device's.
+    QTest::newRow("box off, others set") << hex("e3") << hex("e2");
+    QTest::newRow("box on, others clear") << hex("00") << hex("01");
+    QTest::newRow("box on, others set") << hex("fe") << hex("ff");
+}
+
+void TestParamBinding::ownedBitsOnly()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, written);
+
+    QWidget root;
+    auto *first = new QCheckBox(&root);
+    auto *second = new QCheckBox(&root);
+    ParamBinding b = ParamBinding(
+                         9, 1,
+                         [first, second](const QByteArray &v) {
+                             first->setChecked(quint8(v.at(0)) & 0x01);
+                             second->setChecked(quint8(v.at(0)) & 0x08);
+                         },
+                         [first, second]() {
+                             return QByteArray(1, char((first->isChecked() ? 0x01 : 0)
+                                                       | (second->isChecked() ? 0x08 : 0)));
+                         },
+                         first)
+                         .ownsBits(hex("09"));
+    QVERIFY(b.decode(OrqParam(9, read)));
+    QCOMPARE(b.bytes().toHex(), read.toHex());
+    first->toggle();
+    QCOMPARE(b.bytes().toHex(), written.toHex());
+    first->toggle();
+    QCOMPARE(b.bytes().toHex(), read.toHex());
 }
 
 QTEST_MAIN(TestParamBinding)

@@ -70,8 +70,6 @@ const Kept kept[] = {
     {8, 2, "the first-generation sensor's date is written as 0, the device sets its clock"},
     {3, 2, "the digital probe's date is written as 0, the device keeps its clock"},
     {6, 2, "the first-generation Modbus gateway's date is written as 0, the device keeps its clock"},
-    {8, 10, "periodical mode: one combo sets both periods, the statement follows the sampling"},
-    {8, 11, "periodical mode: one combo sets both periods, the statement follows the sampling"},
     {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
     {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
     {16, 23, "the level sensor gets the fixed threshold check period 12"},

@@ -229,8 +229,8 @@ void TestPyraxP::decode_data()
     const QStringList types = {"comboBox_rtdType1", "comboBox_rtdType2"};
     QTest::newRow("PT1000 both") << 24 << hex("22") << types << QStringList{"PT1000", "PT1000"};
     QTest::newRow("PT100 and PT1000") << 24 << hex("21") << types << QStringList{"PT100", "PT1000"};
-    // Unknown types leave the combos as they were.
-    QTest::newRow("unknown types") << 24 << hex("33") << types << QStringList{"PT100", "PT100"};
+    // Unknown types show no item (and go back as read).
+    QTest::newRow("unknown types") << 24 << hex("33") << types << QStringList{"", ""};
     const QStringList input = {"comboBox_eventMode", "comboBox_pull", "comboBox_trigger"};
     QTest::newRow("input 0x52") << 27 << hex("52") << input
                                 << QStringList{"Counter", "Up", "Rising"};
@@ -238,8 +238,8 @@ void TestPyraxP::decode_data()
                                 << QStringList{"Disable", "Up", "Falling"};
     QTest::newRow("input 0xe1") << 27 << hex("e1") << input
                                 << QStringList{"Edge", "Down", "Rising/falling"};
-    QTest::newRow("input mode 3") << 27 << hex("0b") << input
-                                  << QStringList{"Disable", "Up", "Rising/falling"};
+    // Fields without item show none.
+    QTest::newRow("input mode 3") << 27 << hex("0b") << input << QStringList{"", "", ""};
     QTest::newRow("probes 0x19") << 23 << hex("19") << QStringList{"sensor1Enabled", "sensor2Enabled"}
                                  << QStringList{"true", "true"};
     QTest::newRow("probe 2 only") << 23 << hex("10") << QStringList{"sensor1Enabled", "sensor2Enabled"}

@@ -39,6 +39,7 @@ private slots:
     void fastPeriodReadThenCut_data();
     void fastPeriodReadThenCut();
     void fastPeriodSharedBetweenPanels();
+    void shorterStatementPeriodCutsOnlyWhatIsAbove();
     void fastPeriodReadAboveTheStatementPeriod_data();
     void fastPeriodReadAboveTheStatementPeriod();
     void extendedOnly();
@@ -487,11 +488,12 @@ void TestThresholdCfg::fastPeriodKeptUntilItFits()
     panel.setFastSamplingMax(60);
     QCOMPARE(fast->value(), 15);
     QCOMPARE(panel.fastSampling(), 15);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toUInt(), 15u);
     // A statement period below it forces it down.
     panel.setFastSamplingMax(12);
     QCOMPARE(panel.fastSampling(), 12);
+    QCOMPARE(fast->value(), 12);
+    // Neither is the user's choice of a period for the page's other panels.
+    QCOMPARE(spy.count(), 0);
 }
 
 void TestThresholdCfg::fastPeriodReadThenCut_data()
@@ -540,6 +542,38 @@ void TestThresholdCfg::fastPeriodSharedBetweenPanels()
     QCOMPARE(child<QSpinBox>(*temperature, "spinBox_FastSampling")->value(), 30);
     QCOMPARE(temperature->record(100).fastPeriod, quint8(0)); // group off
     QCOMPARE(humidity->record(100).fastPeriod, quint8(30));
+}
+
+void TestThresholdCfg::shorterStatementPeriodCutsOnlyWhatIsAbove()
+{
+    // What a page does: its panels share the fast period the user sets, and the statement
+    // period is the maximum of each.
+    QWidget page;
+    auto *a = new WdgThresholdCfg(&page);
+    auto *b = new WdgThresholdCfg(&page);
+    const QList<WdgThresholdCfg *> panels{a, b};
+    for (WdgThresholdCfg *p : panels) {
+        configure(*p, {2, -40, 85, 0.01});
+        p->setFastSamplingMax(20, true);
+    }
+    // Read before the page listens, as a page ignores the signal while it shows values.
+    a->setRecord(rec(2500, 1000, 100, 1, 10), 100);
+    b->setRecord(rec(6000, 3000, 200, 1, 5), 100);
+    for (WdgThresholdCfg *p : panels) {
+        QObject::connect(p, &WdgThresholdCfg::fastSamplingValueChanged, &page, [panels](uint v) {
+            for (WdgThresholdCfg *q : panels)
+                q->setFastSampling(int(v), false, Qt::Unchecked);
+        });
+    }
+    for (WdgThresholdCfg *p : panels)
+        p->setFastSamplingMax(8);
+    QCOMPARE(a->record(100).fastPeriod, quint8(8));
+    QCOMPARE(b->record(100).fastPeriod, quint8(5));
+    // A longer one moves neither.
+    for (WdgThresholdCfg *p : panels)
+        p->setFastSamplingMax(30);
+    QCOMPARE(a->record(100).fastPeriod, quint8(8));
+    QCOMPARE(b->record(100).fastPeriod, quint8(5));
 }
 
 void TestThresholdCfg::fastPeriodReadAboveTheStatementPeriod_data()

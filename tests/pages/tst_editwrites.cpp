@@ -1,0 +1,461 @@
+#include <QtTest>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QToolBox>
+
+#include <memory>
+
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/PageKit.h"
+#include "support/SettingsSandbox.h"
+#include "widgets/DataLoggingRecord.h"
+#include "widgets/PanelVisibility.h"
+
+// A page has just read a device; the user makes one edit as a user does it. What the
+// page then writes carries the edit in the parameters of the edited controls, and
+// every other parameter is what was read, byte for byte (a shorter statement period
+// brings down to it each fast period above it, and only those).
+using namespace PageConfigs;
+
+class TestEditWrites : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void shorterStatementPeriod_data();
+    void shorterStatementPeriod();
+    void sensorBox_data();
+    void sensorBox();
+    void inputCombo_data();
+    void inputCombo();
+    void periodicalStatement_data();
+    void periodicalStatement();
+    void generalRowsShownAreWritten_data();
+    void generalRowsShownAreWritten();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+using Edits = QMap<int, QByteArray>;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// The last catalogue row of a model with that revision and radio module.
+int rowOf(quint32 orqType, quint32 rev, quint32 neb)
+{
+    const OrqList *list = OrqList::instance();
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) == orqType && quint32(list->minRevAt(i)) == rev
+            && list->nebTypeAt(i) == neb)
+            found = i;
+    }
+    return found;
+}
+
+// Each of `rows` (name, orqType, rev, neb, ...) with its catalogue row.
+template<typename Rows, typename Add>
+void forRows(const Rows &rows, Add add)
+{
+    for (const auto &r : rows) {
+        const int row = rowOf(r.orqType, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        add(r, row);
+    }
+}
+
+// A page of the row that has read the row's defaults with `values` laid over them.
+std::unique_ptr<OrqObject> readPage(int row, const Edits &values)
+{
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    if (!page)
+        return page;
+    Config config = defaults(row, page.get());
+    for (auto v = values.begin(); v != values.end(); ++v)
+        config[quint8(v.key())] = PageKit::asRegistered(page.get(), quint8(v.key()), v.value());
+    QList<OrqParam> list;
+    for (const OrqParam &p : qAsConst(config))
+        list << p;
+    page->setValues(list);
+    return page;
+}
+
+// "id: before -> now" of every parameter written otherwise than before the edit, those
+// in `edited` excepted, which must be written as given. The date some pages write is
+// their clock's, not the device's.
+QStringList differences(OrqObject *page, const Config &before, const Edits &edited)
+{
+    QStringList out;
+    const Config now = whole(written(page));
+    for (const OrqParam &p : now) {
+        if (p.param() == 2 && !edited.contains(2))
+            continue;
+        const QByteArray expected = edited.contains(p.param()) ? edited.value(p.param())
+                                    : before.contains(p.param()) ? before.value(p.param()).data()
+                                                                 : p.data();
+        if (p.data() != expected)
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(expected.toHex()), QString::fromLatin1(p.data().toHex()));
+    }
+    for (auto e = edited.begin(); e != edited.end(); ++e) {
+        if (!now.contains(quint8(e.key())))
+            out << QStringLiteral("%1 not written").arg(e.key());
+    }
+    return out;
+}
+
+// What the page writes of each of `values`, against them.
+QStringList notAsRead(OrqObject *page, const Edits &values)
+{
+    return differences(page, whole(written(page)), values);
+}
+
+// Picks an item as a user does: the item, then the combo's user signal.
+void pick(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(index >= 0, qPrintable(text));
+    QVERIFY(combo->isEnabled());
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(text);
+}
+
+// Types a value into a spin box as a user does.
+void type(QSpinBox *spin, int value)
+{
+    QVERIFY(spin->isEnabled());
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Enter);
+    QCOMPARE(spin->value(), value);
+}
+
+} // namespace
+
+void TestEditWrites::initTestCase()
+{
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestEditWrites::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestEditWrites::init()
+{
+    boxes->clear();
+}
+
+// ---- A shorter statement period ---------------------------------------------------------
+
+void TestEditWrites::shorterStatementPeriod_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("idA");
+    QTest::addColumn<int>("idB");
+    QTest::addColumn<QByteArray>("tail"); // what follows the 8 bytes of both records
+
+    // Threshold A holds a fast period of 10 min, B one of 5 min; the statement period
+    // goes from 20 min to 8 min.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int idA, idB;
+        const char *tail;
+    } rows[] = {
+        {"OrqZentaX", 25, 0x300, 14, 22, 23, ""},
+        {"OrqZENTAB", 35, 0x100, 14, 22, 23, ""},
+        {"OrqTherv", 34, 0x100, 14, 22, 23, ""},
+        {"OrqZentaAir", 22, 0x200, 14, 22, 23, ""},
+        {"OrqGREX", 28, 0x100, 14, 22, 23, ""},
+        {"OrqVIZO", 39, 0x100, 14, 22, 23, ""},
+        {"OrqQuiro", 40, 0x100, 14, 22, 23, ""},
+        {"OrqKrion", 21, 0x210, 14, 21, 22, ""},
+        {"OrqMano", 29, 0x200, 14, 21, 22, ""},
+        {"OrqPyraxP", 18, 0x110, 14, 21, 22, ""},
+        {"OrqBaryx", 26, 0x100, 14, 21, 22, ""},
+        // Averaging over 1 min: a fast period above 8 min is held, not shown.
+        {"OrqBativ held", 37, 0x100, 13, 21, 22, "11"},
+        {"OrqBativ shown", 37, 0x100, 13, 21, 22, "21"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << r.idA << r.idB << hex(r.tail);
+    });
+}
+
+void TestEditWrites::shorterStatementPeriod()
+{
+    QFETCH(int, row);
+    QFETCH(int, idA);
+    QFETCH(int, idB);
+    QFETCH(QByteArray, tail);
+
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    const QByteArray logging = defaults(row, page.get()).value(20).data();
+    DataLoggingRecord record = DataLoggingRecord::fromBytes(logging, false);
+    record.periodWord = 20;
+    const QByteArray a = hex("c409e8036400010a") + tail;
+    const QByteArray b = hex("7017b80bc8000105") + tail;
+    const Edits seeded{{20, record.toBytes(false)}, {idA, a}, {idB, b}};
+    page = readPage(row, seeded);
+    QCOMPARE(notAsRead(page.get(), seeded), QStringList());
+    const Config before = whole(written(page.get()));
+
+    auto *logPanel = PageKit::child<QWidget>(page.get(), "widgetDataLoggingCfg");
+    QCOMPARE(PageKit::child<QSpinBox>(logPanel, "spinBox_StatemenPeriodH")->value(), 0);
+    type(PageKit::child<QSpinBox>(logPanel, "spinBox_StatemenPeriodM"), 8);
+    record.periodWord = 8;
+    QByteArray cut = a;
+    cut[7] = char(8);
+    QCOMPARE(differences(page.get(), before, {{20, record.toBytes(false)}, {idA, cut}}),
+             QStringList());
+}
+
+// ---- A click on a sensor box ------------------------------------------------------------
+
+void TestEditWrites::sensorBox_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Bits without a box stay as read.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *read;
+        const char *box;
+        const char *written;
+    } rows[] = {
+        {"OrqZentaAir 2.0.0, CO2 on", 22, 0x200, 14, 21, "63", "sensorCO2Enabled", "6b"},
+        {"OrqZentaAir 2.0.0, temperature off", 22, 0x200, 14, 21, "e3", "sensorThEnabled", "e2"},
+        {"OrqZentaAir 2.0.0, VOC off", 22, 0x200, 14, 21, "f3", "sensorAQEnabled", "f1"},
+        {"OrqZentaAir 1.0.9, CO2 on", 22, 0x109, 5, 21, "63", "sensorCO2Enabled", "6b"},
+        {"OrqZentaAir 1.0.9, VOC off", 22, 0x109, 5, 21, "f3", "sensorAQEnabled", "f1"},
+        {"OrqKrion, virtual sensor on", 21, 0x210, 14, 25, "e3", "sensor2Enabled", "f3"},
+        {"OrqBativ, probe 1 off", 37, 0x100, 13, 23, "f3", "sensor1Enabled", "f2"},
+        {"OrqPyraxP, probe 2 off", 18, 0x110, 14, 23, "13", "sensor2Enabled", "03"},
+        {"OrqBaryx, pressure on", 26, 0x100, 14, 23, "e1", "pressureEnabled", "e9"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << r.id << hex(r.read) << QString::fromLatin1(r.box)
+                              << hex(r.written);
+    });
+}
+
+void TestEditWrites::sensorBox()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, expected);
+
+    auto page = readPage(row, {{id, read}});
+    QVERIFY(page);
+    QCOMPARE(notAsRead(page.get(), {{id, read}}), QStringList());
+    const Config before = whole(written(page.get()));
+    auto *check = PageKit::child<QCheckBox>(page.get(), qPrintable(box));
+    const bool was = check->isChecked();
+    QVERIFY(check->isEnabled());
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(check->isChecked(), !was);
+    QCOMPARE(differences(page.get(), before, {{id, expected}}), QStringList());
+}
+
+// ---- An input's combos ------------------------------------------------------------------
+
+void TestEditWrites::inputCombo_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("sensors"); // the probe-enable byte (23) read with it
+
+    // A combo writes its own field; what no combo showed stays as read. "Disable" picked
+    // on a mode without item is written.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *read;
+        const char *combo;
+        const char *item;
+        const char *written;
+        const char *sensors = "";
+    } rows[] = {
+        {"OrqRailDio16 1.4.0, mode 24, Disable", 9, 0x140, 3, 10, "18", "comboBox_EventIn_1", "Disable", "00"},
+        {"OrqRailDio16 1.5.6, mode 24, Disable", 9, 0x156, 5, 10, "18", "comboBox_EventIn_1", "Disable", "00"},
+        {"OrqRailDio16 1.5.6, mirror without item, Disable", 9, 0x156, 5, 10, "b6", "comboBox_EventIn_1",
+         "Disable", "a0"},
+        {"OrqRailDio16 1.5.6, mode 24, edge if In8", 9, 0x156, 5, 10, "18", "comboBox_EventIn_1",
+         "Edge if In8 is Up", "13"},
+        {"OrqRailDio16 1.5.6, no trigger, pull down", 9, 0x156, 5, 11, "02", "comboBox_pullIn_2", "Down", "22"},
+        {"OrqRailDio16 1.4.0, mode 24, falling", 9, 0x140, 3, 12, "18", "comboBox_triggerIn_3", "Falling", "98"},
+        {"OrqAgrel, counter 2, Disable", 41, 0x100, 14, 22, "0400", "input1_EvtMode", "Disable", "0000"},
+        {"OrqAgrel, counter 2, edge with alarm", 41, 0x100, 14, 22, "0400", "input1_EvtMode",
+         "Edge (with alarm)", "0200"},
+        {"OrqAgrel, no pull, out 1", 41, 0x100, 14, 22, "c300", "input1_associatedOut", "Out 1", "c301"},
+        {"OrqBativ, mode 5, Disable", 37, 0x100, 13, 27, "05", "comboBox_eventMode", "Disable", "00"},
+        {"OrqBativ, no trigger, counter", 37, 0x100, 13, 27, "11", "comboBox_eventMode", "Counter", "12"},
+        {"OrqBativ, probe 2 type unknown, probe 1 PT1000", 37, 0x100, 13, 24, "01", "comboBox_rtdType1",
+         "PT1000", "02", "11"},
+        {"OrqPyraxP, mode 5, Disable", 18, 0x110, 14, 27, "c5", "comboBox_eventMode", "Disable", "c0"},
+        {"OrqPyraxP, no pull, rising", 18, 0x110, 14, 27, "c1", "comboBox_trigger", "Rising", "41"},
+        {"OrqBaryx, mode 7, Disable", 26, 0x100, 14, 27, "17", "comboBox_eventMode", "Disable", "10"},
+        {"OrqBaryx, probe 1 type unknown, probe 2 PT100", 26, 0x100, 14, 24, "20", "comboBox_rtdType2",
+         "PT100", "10", "19"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << r.id << hex(r.read) << QString::fromLatin1(r.combo)
+                              << QString::fromLatin1(r.item) << hex(r.written) << hex(r.sensors);
+    });
+}
+
+void TestEditWrites::inputCombo()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, combo);
+    QFETCH(QString, item);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, sensors);
+
+    Edits seeded{{id, read}};
+    if (!sensors.isEmpty())
+        seeded[23] = sensors;
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    QCOMPARE(notAsRead(page.get(), seeded), QStringList());
+    const Config before = whole(written(page.get()));
+    pick(PageKit::child<QComboBox>(page.get(), qPrintable(combo)), item);
+    QCOMPARE(differences(page.get(), before, {{id, expected}}), QStringList());
+    QCOMPARE(boxes->count(), 0);
+}
+
+// ---- The first-generation temperature sensor's periodical mode --------------------------
+
+void TestEditWrites::periodicalStatement_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("expected"); // ids 7, 10, 11, 12, 13
+
+    // The device holds the periodical mode, a statement every hour and a sampling every
+    // 10 min: the statement period stays as read until the user sets the periodical
+    // page's one period, or picks a mode.
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) != 8)
+            continue;
+        const QString tag = tagOf(rowAt(i));
+        QTest::newRow(qPrintable(tag + QStringLiteral(" unedited"))) << i << QString() << hex("000100000a");
+        QTest::newRow(qPrintable(tag + QStringLiteral(" 30min"))) << i << QStringLiteral("30min")
+                                                                  << hex("00001e001e");
+        QTest::newRow(qPrintable(tag + QStringLiteral(" energy saver")))
+            << i << QStringLiteral("Energy saver") << hex("010100000a");
+    }
+}
+
+void TestEditWrites::periodicalStatement()
+{
+    QFETCH(int, row);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+
+    const Edits seeded{{7, hex("00")}, {10, hex("01")}, {11, hex("00")}, {12, hex("00")}, {13, hex("0a")}};
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    if (edit == QLatin1String("Energy saver")) {
+        auto *tools = PageKit::child<QToolBox>(page.get(), "toolBox_Type_releve_ZENTA_r20");
+        QAbstractButton *item = nullptr;
+        for (QAbstractButton *b : tools->findChildren<QAbstractButton *>()) {
+            if (b->text() == edit)
+                item = b;
+        }
+        QVERIFY(item);
+        QTest::mouseClick(item, Qt::LeftButton);
+        QCOMPARE(tools->currentWidget()->objectName(), QStringLiteral("page_comfort"));
+    } else if (!edit.isEmpty()) {
+        pick(PageKit::child<QComboBox>(page.get(), "comboBox_periodic_minutes_sampling"), edit);
+    }
+    Edits edited;
+    const int ids[] = {7, 10, 11, 12, 13};
+    for (int i = 0; i < 5; ++i)
+        edited[ids[i]] = expected.mid(i, 1);
+    QCOMPARE(differences(page.get(), before, edited), QStringList());
+    // A statement period above the sampling period warns of nothing.
+    QCOMPARE(boxes->count(), 0);
+}
+
+// ---- The general panel's LED row and alarm-acknowledgement group ------------------------
+
+void TestEditWrites::generalRowsShownAreWritten_data()
+{
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        auto page = offlinePage(r);
+        if (page && page->findChild<QWidget *>(QStringLiteral("widgetGeneralCfg")))
+            QTest::newRow(qPrintable(tagOf(r))) << i;
+    }
+}
+
+void TestEditWrites::generalRowsShownAreWritten()
+{
+    // A row the user can edit is one the page writes: the LED activation (14) and the
+    // repeat record (13).
+    QFETCH(int, row);
+    auto page = readPage(row, {});
+    QVERIFY(page);
+    auto *general = PageKit::child<QWidget>(page.get(), "widgetGeneralCfg");
+    const QList<int> ids = PageKit::writtenIds(page.get());
+    const auto editable = [general](const char *name) {
+        const QWidget *w = PageKit::child<QWidget>(general, name);
+        return isShownByPage(w) && w->isEnabledTo(general->window());
+    };
+    QStringList unwritten;
+    if (editable("comboBox_Led") && !ids.contains(14))
+        unwritten << QStringLiteral("LED row shown, 14 not written");
+    if (editable("groupBox_ack") && !ids.contains(13))
+        unwritten << QStringLiteral("alarm-acknowledgement group shown, 13 not written");
+    QCOMPARE(unwritten, QStringList());
+}
+
+QTEST_MAIN(TestEditWrites)
+#include "tst_editwrites.moc"
