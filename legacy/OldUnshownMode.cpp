@@ -1,0 +1,19 @@
+#include "legacy/OldUnshownMode.h"
+
+#include <QTabWidget>
+
+#include "legacy/OldEditWatch.h"
+
+OldUnshownMode::OldUnshownMode(QTabWidget *tabs, QObject *parent) : QObject(parent)
+{
+    QList<QWidget *> pages;
+    for (int i = 0; i < tabs->count(); ++i)
+        pages << tabs->widget(i);
+    m_edits = new OldEditWatch(pages, this);
+    connect(m_edits, &OldEditWatch::edited, this, [this, tabs](QWidget *control) {
+        if (tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(control))
+            drop();
+    });
+    connect(tabs, &QTabWidget::tabBarClicked, this, &OldUnshownMode::drop);
+    connect(tabs, &QTabWidget::currentChanged, this, &OldUnshownMode::drop);
+}
