@@ -659,8 +659,22 @@ void OldSeroPage::showInformation(const quint8 *image)
     if (ok && m_version >= RS232FormatVersion && f->radioButton_RS232_Bridge_ORQ_SERO_r00->isChecked()) {
         bridgeFormat(true, true);
     } else if (ok && m_version >= RS485ParityVersion && f->radioButton_RS485_Bridge_ORQ_SERO_r00->isChecked()) {
+        // Eight data bits rebuild the parity list; the parity chosen stays, and
+        // one the device holds still goes back as read.
+        QComboBox *parity = f->comboBox_parity_Bridge_ORQ_SERO_r00;
+        Field *parityField = nullptr;
+        for (Field &field : m_fields[Bridge]) {
+            if (field.at == BridgeParity)
+                parityField = &field;
+        }
+        const bool parityKept = parityField && parityField->held && parityField->shows() == parityField->shown;
+        const int parityIndex = parity->currentIndex();
         f->comboBox_databit_Bridge_ORQ_SERO_r00->setCurrentIndex(EightBits);
         f->comboBox_stopbit_Bridge_ORQ_SERO_r00->setCurrentIndex(OneStopBit);
+        // Odd and even sit at the same places in both lists.
+        parity->setCurrentIndex(parityIndex);
+        if (parityKept)
+            parityField->shown = parityField->shows();
         bridgeFormat(false, true);
     } else {
         fixBridgeFormat();
