@@ -14,6 +14,12 @@ OldUnshownMode::OldUnshownMode(QTabWidget *tabs, QObject *parent) : QObject(pare
         if (tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(control))
             drop();
     });
-    connect(tabs, &QTabWidget::tabBarClicked, this, &OldUnshownMode::drop);
-    connect(tabs, &QTabWidget::currentChanged, this, &OldUnshownMode::drop);
+    connect(tabs, &QTabWidget::tabBarClicked, this, &OldUnshownMode::chosen);
+    connect(tabs, &QTabWidget::currentChanged, this, &OldUnshownMode::chosen);
+}
+
+void OldUnshownMode::chosen(int tab)
+{
+    if (!m_refused || !m_refused(tab))
+        drop();
 }

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class OldEditWatch;
 class QTabWidget;
 
@@ -16,6 +18,9 @@ class OldUnshownMode : public QObject
 public:
     OldUnshownMode(QTabWidget *tabs, QObject *parent);
 
+    // A tab the page refuses to show: clicking it is no choice of a tab.
+    void setRefusal(std::function<bool(int tab)> refused) { m_refused = std::move(refused); }
+
     void hold() { m_held = true; }
     void drop() { m_held = false; }
     bool isHeld() const { return m_held; }
@@ -24,7 +29,10 @@ public:
     OldEditWatch *edits() const { return m_edits; }
 
 private:
+    void chosen(int tab);
+
     OldEditWatch *m_edits;
+    std::function<bool(int tab)> m_refused;
     bool m_held = false;
 };
 
