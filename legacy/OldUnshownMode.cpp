@@ -20,6 +20,7 @@ OldUnshownMode::OldUnshownMode(QTabWidget *tabs, QObject *parent) : QObject(pare
 
 void OldUnshownMode::chosen(int tab)
 {
-    if (!m_refused || !m_refused(tab))
+    // -1: a click beside the tabs, or no tab left.
+    if (tab >= 0 && (!m_refused || !m_refused(tab)))
         drop();
 }
