@@ -197,6 +197,13 @@ void OldDigitalIoPage::decode(const quint8 *image)
     }
 }
 
+quint8 OldDigitalIoPage::compatibilityBit(int rateCode) const
+{
+    // A LoRa rate index is no 868 MHz rate code, whatever its value: a LoRa
+    // device has no compatibility mode.
+    return m_radio == Radio::Mhz868 ? Wdradio::compatibilityBit(rateCode) : 0;
+}
+
 void OldDigitalIoPage::roleChanged(int index)
 {
     const bool slaveMirror = index == 0;
@@ -223,14 +230,14 @@ QString OldDigitalIoPage::encode(quint8 *image)
         OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
         image[ModemAddress] = m_slaveModem.value();
         image[Timeout] = m_slaveTimeout.value();
-        image[Mode] |= Wdradio::compatibilityBit(m_slavePanel->putRate(image, RadioCode, Channel));
+        image[Mode] |= compatibilityBit(m_slavePanel->putRate(image, RadioCode, Channel));
         break;
     case MasterTab: {
         image[Mode] = 1;
         period = m_period->value();
         image[Hours] = period.hours;
         image[Minutes] = period.minutes;
-        image[Mode] |= Wdradio::compatibilityBit(m_masterPanel->putRate(image, RadioCode, Channel));
+        image[Mode] |= compatibilityBit(m_masterPanel->putRate(image, RadioCode, Channel));
         image[RemoteAddress] = m_masterRemote.value();
         image[ModemAddress] = m_masterModem.value();
         image[Timeout] = m_masterTimeout.value();

@@ -47,6 +47,8 @@ private:
     void besideExchange(QPushButton *other, const std::function<void()> &exchange);
 
     void roleChanged(int index);
+    // The mode byte's compatibility bit for the rate written.
+    quint8 compatibilityBit(int rateCode) const;
 
     void dropHeld();
 

@@ -229,6 +229,10 @@ void OldPageCycle::run(const Command &command)
     if (m_page.progressBar)
         m_page.progressBar->setValue(0);
     const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
+    // A restore ends what was read: the device no longer holds it, so no byte of
+    // it may go back with a later write.
+    if (accepted && command.command == OldHidFrame::RestoreDefaults)
+        m_configuration.clear();
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;

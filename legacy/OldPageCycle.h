@@ -116,8 +116,8 @@ public:
     // A write (or its warning box) is under way: the measurement and the
     // detection wait.
     bool isBusy() const { return m_writing; }
-    // The last complete configuration read, empty after a failed one: the only
-    // device bytes a page may write back unchanged.
+    // The last complete configuration read, empty after a failed one or an
+    // accepted restore: the only device bytes a page may write back unchanged.
     const QByteArray &configuration() const { return m_configuration; }
     QTimer *progressTimer() const { return m_progressTimer; }
     QTimer *measurementTimer() const { return m_measurementTimer; }

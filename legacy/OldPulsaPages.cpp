@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 #include "legacy/MainWindowOld.h"
-#include "legacy/OldEditWatch.h"
+#include "legacy/OldUnshownMode.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 
@@ -384,16 +384,7 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
         command.done = [this](bool accepted) { restored(accepted); };
         m_window->pageCycle()->run(command);
     });
-    // Choosing a tab, even the one shown, ends the keeping of a role no tab shows;
-    // so does an edit on the tab shown: the write then sends that tab's role.
-    QTabWidget *tabs = f->tabWidget_PULSA2_868_r_10;
-    connect(tabs, &QTabWidget::tabBarClicked, this, [this] { m_unknownRole = -1; });
-    connect(tabs, &QTabWidget::currentChanged, this, [this] { m_unknownRole = -1; });
-    auto *edits = new OldEditWatch({tabs->widget(SlaveTab), tabs->widget(MasterTab)}, this);
-    connect(edits, &OldEditWatch::edited, this, [this, tabs](QWidget *control) {
-        if (tabs->currentWidget()->isAncestorOf(control))
-            m_unknownRole = -1;
-    });
+    m_unshownRole = new OldUnshownMode(f->tabWidget_PULSA2_868_r_10, this);
 }
 
 void OldPulsa868Page::dropHeld()
@@ -401,7 +392,7 @@ void OldPulsa868Page::dropHeld()
     for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
         held->held = false;
     m_period->drop();
-    m_unknownRole = -1;
+    m_unshownRole->drop();
 }
 
 void OldPulsa868Page::setUp()
@@ -454,8 +445,8 @@ void OldPulsa868Page::decode(const quint8 *image)
             m_input2->decodeEdge(image[Inputs] >> 4);
         }
         // No tab shows this role: the device's settings go back as read until
-        // the user picks a tab.
-        m_unknownRole = role;
+        // the user picks a tab or edits the one in view.
+        m_unshownRole->hold();
         break;
     }
 }
@@ -465,7 +456,7 @@ QString OldPulsa868Page::encode(quint8 *image)
     Ui::MainWindowOld *f = m_window->form();
     const QByteArray &read = m_window->pageCycle()->configuration();
     // Nothing edited since the read: the device's settings go back as they are.
-    if (m_unknownRole >= 0 && read.size() > LastConfigurationByte) {
+    if (m_unshownRole->isHeld() && read.size() > LastConfigurationByte) {
         for (int at = Options; at <= LastConfigurationByte; ++at)
             image[at] = quint8(read.at(at));
         return QString();

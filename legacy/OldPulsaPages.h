@@ -8,6 +8,7 @@
 #include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
+class OldUnshownMode;
 class QAbstractButton;
 class QLabel;
 
@@ -86,9 +87,8 @@ private:
     OldPulsa::HeldSpin m_slaveModem;
     OldPulsa::HeldSpin m_masterModem;
     OldPulsa::HeldSpin m_masterRemote;
-    // The device has a role no tab shows (2 or 3) and no tab was chosen, nor a
-    // control of the tab shown edited, since.
-    int m_unknownRole = -1;
+    // The device's role when no tab shows it (2 or 3).
+    OldUnshownMode *m_unshownRole = nullptr;
 };
 
 #endif

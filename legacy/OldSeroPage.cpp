@@ -21,6 +21,7 @@
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldEditWatch.h"
 #include "legacy/OldSerialChoices.h"
+#include "legacy/OldUnshownMode.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 #include "link/LogCategories.h"
@@ -162,18 +163,8 @@ OldSeroPage::OldSeroPage(MainWindowOld *window) : OldModelPage(window, Live::Non
     connect(f->pushButton_DefaultConfiguration_ORQ_SERO_r00, &QPushButton::clicked, this,
             &OldSeroPage::restoreDefaults);
     connect(f->tabWidget_ORQ_SERO_r00, &QTabWidget::currentChanged, this, &OldSeroPage::tabChanged);
-    // Choosing a tab, even the one shown, ends the keeping of a mode no tab shows,
-    // unless the choice is refused; so does an edit on the tab shown.
-    QTabWidget *tabs = f->tabWidget_ORQ_SERO_r00;
-    connect(tabs, &QTabWidget::tabBarClicked, this, [this](int index) {
-        if (index != MasterTab || m_masterAllowed)
-            m_unknownMode = false;
-    });
-    m_edits = new OldEditWatch({tabs->widget(MasterTab), tabs->widget(SlaveTab), tabs->widget(BridgeTab)}, this);
-    connect(m_edits, &OldEditWatch::edited, this, [this, tabs](QWidget *control) {
-        if (tabs->currentWidget()->isAncestorOf(control))
-            m_unknownMode = false;
-    });
+    m_unshownMode = new OldUnshownMode(f->tabWidget_ORQ_SERO_r00, this);
+    m_unshownMode->setRefusal([this](int tab) { return tab == MasterTab && !m_masterAllowed; });
     connect(f->radioButton_RS232_Bridge_ORQ_SERO_r00, &QRadioButton::toggled, this,
             &OldSeroPage::rs232BridgeToggled);
     connect(f->comboBox_databit_Bridge_ORQ_SERO_r00, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -292,7 +283,7 @@ void OldSeroPage::setUp()
 {
     Ui::MainWindowOld *f = m_window->form();
     m_masterAllowed = false;
-    m_unknownMode = false;
+    m_unshownMode->drop();
     for (QList<Field> &fields : m_fields) {
         for (Field &field : fields)
             field.held = false;
@@ -483,7 +474,7 @@ void OldSeroPage::decode(const quint8 *image)
         // A mode no tab shows: the page stays as set up, and the device's image
         // goes back as read unless the user picks a tab.
         qCDebug(lcLegacy) << "SERO operating mode" << mode << "has no tab";
-        m_unknownMode = true;
+        m_unshownMode->hold();
         return;
     }
     holdFields(mode);
@@ -502,7 +493,7 @@ QString OldSeroPage::encode(quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
     const QByteArray &kept = m_window->pageCycle()->configuration();
-    if (m_unknownMode && kept.size() > LastByte) {
+    if (m_unshownMode->isHeld() && kept.size() > LastByte) {
         for (int at = ModeByte; at <= LastByte; ++at)
             image[at] = quint8(kept.at(at));
         return QString();
@@ -621,7 +612,7 @@ void OldSeroPage::showInformation(const quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
     // What the device tells changes controls; that is no edit of the user's.
-    const QSignalBlocker quiet(m_edits);
+    const QSignalBlocker quiet(m_unshownMode->edits());
 
     const quint32 id = quint32(image[SigfoxId]) | quint32(image[SigfoxId + 1]) << 8
                        | quint32(image[SigfoxId + 2]) << 16 | quint32(image[SigfoxId + 3]) << 24;
@@ -659,8 +650,22 @@ void OldSeroPage::showInformation(const quint8 *image)
     if (ok && m_version >= RS232FormatVersion && f->radioButton_RS232_Bridge_ORQ_SERO_r00->isChecked()) {
         bridgeFormat(true, true);
     } else if (ok && m_version >= RS485ParityVersion && f->radioButton_RS485_Bridge_ORQ_SERO_r00->isChecked()) {
+        // Eight data bits rebuild the parity list; the parity chosen stays, and
+        // one the device holds still goes back as read.
+        QComboBox *parity = f->comboBox_parity_Bridge_ORQ_SERO_r00;
+        Field *parityField = nullptr;
+        for (Field &field : m_fields[Bridge]) {
+            if (field.at == BridgeParity)
+                parityField = &field;
+        }
+        const bool parityKept = parityField && parityField->held && parityField->shows() == parityField->shown;
+        const int parityIndex = parity->currentIndex();
         f->comboBox_databit_Bridge_ORQ_SERO_r00->setCurrentIndex(EightBits);
         f->comboBox_stopbit_Bridge_ORQ_SERO_r00->setCurrentIndex(OneStopBit);
+        // Odd and even sit at the same places in both lists.
+        parity->setCurrentIndex(parityIndex);
+        if (parityKept)
+            parityField->shown = parityField->shows();
         bridgeFormat(false, true);
     } else {
         fixBridgeFormat();
@@ -692,9 +697,10 @@ void OldSeroPage::tabChanged(int index)
     if (index == MasterTab && !m_masterAllowed) {
         // Going back runs this again with the tab accepted last; a refused
         // choice is no choice, and a mode no tab shows is still kept.
-        const bool unknownMode = m_unknownMode;
+        const bool held = m_unshownMode->isHeld();
         tabs->setCurrentIndex(m_lastTab);
-        m_unknownMode = unknownMode;
+        if (held)
+            m_unshownMode->hold();
         auto *box = new QMessageBox(m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setIcon(QMessageBox::NoIcon);
@@ -706,7 +712,6 @@ void OldSeroPage::tabChanged(int index)
         box->show();
         return;
     }
-    m_unknownMode = false;
     m_lastTab = tabs->currentIndex();
 }
 

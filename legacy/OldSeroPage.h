@@ -11,7 +11,7 @@
 #include "legacy/OldModelPage.h"
 
 class MainWindowOld;
-class OldEditWatch;
+class OldUnshownMode;
 
 // The page of the old serial bridge (RS232/RS485 and an 868 MHz radio). Its image
 // has no clock and starts with the operating mode, one tab per mode: Modbus
@@ -77,10 +77,8 @@ private:
     bool m_formatAllowed = false;
     int m_lastTab = 0;
     float m_version = 0;
-    // The device has a mode no tab shows and the user has chosen no tab, nor
-    // edited a control of the tab shown, since.
-    bool m_unknownMode = false;
-    OldEditWatch *m_edits = nullptr;
+    // The device's mode when no tab shows it.
+    OldUnshownMode *m_unshownMode = nullptr;
     // The information read awaits its answer; the clicks that came meanwhile.
     bool m_informing = false;
     bool m_pendingWrite = false;

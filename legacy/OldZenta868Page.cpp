@@ -14,6 +14,7 @@
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSensorCodes.h"
+#include "legacy/OldUnshownMode.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 
@@ -57,9 +58,7 @@ OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, L
 {
     Ui::MainWindowOld *f = window->form();
     m_heldOffset.spin = f->doubleSpinBox_Offset_Master_ZENTA_868;
-    // Choosing a tab, even the one shown, ends the keeping of a mode no tab shows.
-    connect(f->tabWidget_ZENTA_868, &QTabWidget::tabBarClicked, this, [this] { m_unknownMode = false; });
-    connect(f->tabWidget_ZENTA_868, &QTabWidget::currentChanged, this, [this] { m_unknownMode = false; });
+    m_unshown = new OldUnshownMode(f->tabWidget_ZENTA_868, this);
     connect(f->pushButton_Configurer_ZENTA_868, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
     m_page.place(f->page_ORQ_ZENTA_868, Reports, {f->frame_Configurer_ZENTA_868, f->frame_Parametres_ZENTA_868},
@@ -97,13 +96,13 @@ void OldZenta868Page::setUp()
     m_heldOffset.drop();
     for (HeldByte *held : {&m_hours, &m_minutes, &m_modem, &m_remote})
         held->held = false;
-    m_unknownMode = false;
+    m_unshown->drop();
 }
 
 void OldZenta868Page::decode(const quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
-    m_unknownMode = false;
+    m_unshown->drop();
     switch (image[Mode] & 3) {
     case 0:
         f->tabWidget_ZENTA_868->setCurrentWidget(f->tab_SlaveZENTA_868);
@@ -112,8 +111,8 @@ void OldZenta868Page::decode(const quint8 *image)
         break;
     default:
         // A mode no tab shows: the tab stays, and the device's image goes back
-        // as read unless the user picks a tab.
-        m_unknownMode = true;
+        // as read unless the user picks a tab or edits the one in view.
+        m_unshown->hold();
         return;
     }
     f->tabWidget_ZENTA_868->setCurrentWidget(f->tab_MasterZENTA_868);
@@ -159,7 +158,7 @@ QString OldZenta868Page::encode(quint8 *image)
     Ui::MainWindowOld *f = m_window->form();
     const int tab = f->tabWidget_ZENTA_868->currentIndex();
     const QByteArray &kept = m_window->pageCycle()->configuration();
-    if (m_unknownMode && kept.size() > ModemAddress) {
+    if (m_unshown->isHeld() && kept.size() > ModemAddress) {
         // The mode the device has and no tab shows: its settings go back untouched.
         for (int at = Mode; at <= LastByte && at < kept.size(); ++at)
             image[at] = quint8(kept.at(at));

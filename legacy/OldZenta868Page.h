@@ -8,6 +8,7 @@
 #include "legacy/OldModelPage.h"
 
 class MainWindowOld;
+class OldUnshownMode;
 class QComboBox;
 class QSpinBox;
 
@@ -41,8 +42,8 @@ private:
 
     OldHeldValue m_heldOffset;
     HeldByte m_hours, m_minutes, m_modem, m_remote;
-    // The device has a mode no tab shows and the user has chosen no tab since.
-    bool m_unknownMode = false;
+    // The device's mode when no tab shows it.
+    OldUnshownMode *m_unshown = nullptr;
 };
 
 #endif

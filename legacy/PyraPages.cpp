@@ -22,6 +22,7 @@
 
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSensorCodes.h"
+#include "legacy/OldUnshownMode.h"
 #include "legacy/SendTimeChoices.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
@@ -300,6 +301,8 @@ struct PyraPagesState : QObject
     // PYRA_868: the radio panel and the addresses of the master tab.
     Wdradio *radio = nullptr;
     HeldNumber modem, remote;
+    // PYRA_868: the device's mode when no tab shows it.
+    OldUnshownMode *unshownMode = nullptr;
 
     void forget()
     {
@@ -866,6 +869,9 @@ void MainWindowOld::initPagePYRA_868()
     s->radio = f->widget_radioParameter_Master_PYRA_868;
     s->modem = {f->spinBox_adressModem_Master_PYRA_868};
     s->remote = {f->spinBox_adressRemote_Master_PYRA_868};
+    if (!s->unshownMode)
+        s->unshownMode = new OldUnshownMode(f->tabWidget_PYRA_868, s);
+    s->unshownMode->drop();
 }
 
 void MainWindowOld::EnablePagePYRA_868(bool enable)
@@ -879,6 +885,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
     page.setUp = [this] { initPagePYRA_868(); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
+        s->unshownMode->drop();
         switch (image[10] & 3) {
         case 0:
             f->tabWidget_PYRA_868->setCurrentWidget(f->tab_SlavePYRA_868);
@@ -894,7 +901,10 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
             s->radio->hideAddressFields(true, true);
             break;
         default:
-            // Modes 2 and 3 are not known: nothing is read.
+            // Modes 2 and 3 are not known: nothing is read, the tab stays, and the
+            // device's image goes back as read unless the user picks a tab or
+            // edits the one in view.
+            s->unshownMode->hold();
             break;
         }
     };
@@ -905,6 +915,12 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
     };
     page.encode = [this, f](quint8 *image) {
         PyraPagesState *s = pyra();
+        const QByteArray &kept = m_cycle->configuration();
+        if (s->unshownMode->isHeld() && kept.size() > 32) {
+            for (int at = 10; at <= 32; ++at)
+                image[at] = quint8(kept.at(at));
+            return QString();
+        }
         const QWidget *tab = f->tabWidget_PYRA_868->currentWidget();
         if (tab == f->tab_SlavePYRA_868) {
             image[10] = 0;

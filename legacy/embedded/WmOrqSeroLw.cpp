@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "legacy/OldSerialChoices.h"
+#include "legacy/OldUnshownMode.h"
 #include "link/LogCategories.h"
 #include "ui_WmOrqSeroLw.h"
 
@@ -104,7 +105,10 @@ WmOrqSeroLw::WmOrqSeroLw(QWidget *parent) : OldEmbeddedPage(Reports, parent), ui
         kept.addField(at, 1, [button] { return button->isChecked(); });
     };
     const QTabWidget *tabs = ui->tabWidget;
-    kept.addField(WorkingMode, 1, [tabs] { return tabs->currentIndex(); });
+    m_unshownMode = new OldUnshownMode(ui->tabWidget, this);
+    // A mode no tab shows goes back until a tab is chosen or the one in view edited.
+    const OldUnshownMode *unshown = m_unshownMode;
+    kept.addField(WorkingMode, 1, [tabs, unshown] { return QVariantList{tabs->currentIndex(), unshown->isHeld()}; });
     check(ui->radioButton_RS485, SerialStandard);
     index(ui->comboBox_baudrate, SerialRate);
     index(ui->comboBox_databit, DataBits);
@@ -202,6 +206,7 @@ void WmOrqSeroLw::readConfiguration()
     if (!link())
         return;
     keptFields().forget();
+    m_unshownMode->drop();
     applyDefaults();
     qCDebug(lcLegacy) << "*** Lecture de la configuration SEROLW ***";
     quint8 answer[ImageSize];
@@ -213,6 +218,8 @@ void WmOrqSeroLw::readConfiguration()
         return;
     }
     applyConfiguration(answer);
+    if (answer[WorkingMode] >= ui->tabWidget->count())
+        m_unshownMode->hold();
     keptFields().keep(answer, ImageBytes);
 }
 

@@ -10,6 +10,7 @@
 namespace Ui {
 class WmOrqSeroLw;
 }
+class OldUnshownMode;
 class QCheckBox;
 class QComboBox;
 class QMessageBox;
@@ -70,6 +71,8 @@ private:
     Ui::WmOrqSeroLw *ui;
     // The warning of a refused write while it is open.
     QPointer<QMessageBox> m_refusal;
+    // The device's working mode when no tab shows it.
+    OldUnshownMode *m_unshownMode = nullptr;
 };
 
 #endif

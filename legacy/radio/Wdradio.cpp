@@ -158,6 +158,7 @@ int Wdradio::channel() const
 
 void Wdradio::setReducedBaudrates(bool reduced)
 {
+    reducedRates = reduced;
     setRates(reduced ? ReducedRates : NormalRates);
     ui->_checkBoxCompatibility->setHidden(reduced);
     ui->line->setHidden(reduced);
@@ -189,7 +190,9 @@ void Wdradio::on__checkBoxCompatibility_toggled(bool checked)
         channel->setRange(1, Channels - 1);
         channel->setValue(NormalChannel);
         ui->_labelMaxPower->setText(QStringLiteral("14|27dBm"));
-        setRates(NormalRates);
+        // Back to the page's own list: a reduced panel that a device's code put in
+        // compatibility mode never offers the rates it leaves out.
+        setRates(reducedRates ? ReducedRates : NormalRates);
     }
     ui->_spinBoxModem->setEnabled(!checked);
     ui->_spinBoxRemote->setEnabled(!checked);

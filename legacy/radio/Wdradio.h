@@ -58,6 +58,8 @@ private:
     // Device values the controls cannot show, -1 once the user edited the control.
     int heldCode = -1;
     int heldChannel = -1;
+    // The page chose the four rates of the repeater.
+    bool reducedRates = false;
     bool loading = false;
 };
 

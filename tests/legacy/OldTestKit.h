@@ -7,7 +7,10 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QImage>
+#include <QAbstractSpinBox>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include "legacy/MainWindowOld.h"
@@ -52,6 +55,28 @@ inline int edgeShown(const QAbstractButton *button)
             return code;
     }
     return -1;
+}
+
+// The user picks an entry of a list.
+inline void userChooses(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// The user types a value over the one shown and ends the edit with Enter.
+inline void userTypes(QAbstractSpinBox *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The user clicks a tab, also the one in view.
+inline void userClicksTab(QTabWidget *tabs, int index)
+{
+    emit tabs->tabBarClicked(index);
+    tabs->setCurrentIndex(index);
 }
 
 // The date and time the suites' writes carry: 2023-12-31 23:59:58, a Sunday.

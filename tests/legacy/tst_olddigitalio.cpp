@@ -45,6 +45,8 @@ private slots:
     void write();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void rateWithoutEntry_data();
+    void rateWithoutEntry();
     void refusal_data();
     void refusal();
     void mirrorRates_data();
@@ -53,6 +55,7 @@ private slots:
     void restore();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreEndsWhatWasRead();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -519,6 +522,31 @@ void TestOldDigitalIo::readThenWriteChangesNothing()
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 
+// A rate byte no entry of the panel shows goes back as read, and with it the
+// mode byte: its compatibility bit belongs to 868 MHz codes of 9 and more only,
+// which a device of that radio already holds; a LoRa rate index never sets it.
+void TestOldDigitalIo::rateWithoutEntry_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("code");
+    QTest::newRow("slave, 9") << 0 << 9;
+    QTest::newRow("slave, 12") << 0 << 12;
+    QTest::newRow("master, 9") << 1 << 9;
+    QTest::newRow("master, 12") << 1 << 12;
+}
+
+void TestOldDigitalIo::rateWithoutEntry()
+{
+    QFETCH(int, mode);
+    QFETCH(int, code);
+    const int modeByte = lora() ? mode : mode | 0x20;
+    const QByteArray configuration = image(modeByte, mode == 0 ? 0xDD : 0x9B, 30, 5, 12, code, mode == 0 ? 0 : 9, 17, 4);
+    attach(configuration);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(sent.mid(10, 10).toHex(' '), configuration.mid(10, 10).toHex(' '));
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+}
+
 void TestOldDigitalIo::refusal_data()
 {
     QTest::addColumn<int>("hourIndex");
@@ -708,6 +736,23 @@ void TestOldDigitalIo::restoreRefused()
     QCOMPARE(w<QProgressBar>("progressBar_Configurer_")->value(), 0);
     QVERIFY(w("pushButton_DefaultConfiguration_")->isEnabled());
     QVERIFY(w("pushButton_Configurer_")->isEnabled());
+}
+
+// A restore ends what was read: the bytes a slave write keeps for the fields no
+// slave control shows are no longer the device's.
+void TestOldDigitalIo::restoreEndsWhatWasRead()
+{
+    attach(image(0, 0xDD, 0x1E, 0x02, 12, 3, 12, 17, 4));
+    device->setDefaultConfiguration(image(0, 0xDD, 0, 0, 160, 4, 1, 1, 0));
+    QCOMPARE(w<QTabWidget>("tabWidget_")->currentIndex(), 0);
+    w<QPushButton>("pushButton_DefaultConfiguration_")->click();
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    QCOMPARE(w<QSpinBox>("spinBox_adressRemote_Master_")->value(), 1);
+    const QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 12), 0);
+    QCOMPARE(byteAt(sent, 13), 0);
+    QCOMPARE(byteAt(sent, 17), 0);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 
 void TestOldDigitalIo::progressDuringExchanges()

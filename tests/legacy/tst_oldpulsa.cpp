@@ -70,6 +70,7 @@ private slots:
     void unknownRoleEditSendsTheShownTab();
     void restore_data();
     void restore();
+    void restoreEndsWhatWasRead();
     void silentDevice_data();
     void silentDevice();
 
@@ -955,6 +956,25 @@ void TestOldPulsa::restore()
     w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(0);
     const QByteArray slaveSent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(slaveSent.mid(10, 10).toHex(' '), QByteArray("\x00\xDD\x00\x00\xA0\x00\x04\x00\x01\x00", 10).toHex(' '));
+}
+
+// A restore ends what was read: the bytes a slave write keeps for the fields no
+// slave control shows are no longer the device's.
+void TestOldPulsa::restoreEndsWhatWasRead()
+{
+    const QByteArray slave = image(0x372, {{11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A}, {15, 0x02}, {16, 4},
+                                           {17, 12}, {18, 17}});
+    attach(0x372, slave);
+    device->setDefaultConfiguration(image(0x372, {{11, 0xDD}, {14, 0xA0}, {16, 4}, {17, 1}, {18, 1}}));
+    QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->currentIndex(), 0);
+    QVERIFY(!click("pushButton_DefaultConfiguration_PULSA2_868_r_10", OldHidFrame::RestoreDefaults).isEmpty());
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
+    QCOMPARE(w<QSpinBox>("spinBox_adressRemote_Master_PULSA2_868_r_10")->value(), 1);
+    const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QCOMPARE(byteAt(sent, 12), 0);
+    QCOMPARE(byteAt(sent, 13), 0);
+    QCOMPARE(byteAt(sent, 17), 0);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 
 void TestOldPulsa::silentDevice_data()

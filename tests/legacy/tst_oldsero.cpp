@@ -57,6 +57,8 @@ private slots:
     void informationTimer();
     void informationWaitKeepsTheWindowLive();
     void rs232AfterRs485OpensTheFormat();
+    void rs485ParityKeptByTheFirmwareGate_data();
+    void rs485ParityKeptByTheFirmwareGate();
     void masterTabRefused();
     void energySavingAndCompatibility();
     void refusedWrite_data();
@@ -897,6 +899,43 @@ void TestOldSero::rs232AfterRs485OpensTheFormat()
     QVERIFY(!dataBits->isEnabled());
     QCOMPARE(dataBits->currentText(), QStringLiteral("8 bits"));
     QCOMPARE(parity->currentText(), QStringLiteral("No parity"));
+}
+
+// From firmware 2.4 on, RS485 takes 8 data bits only: the information read
+// forces them, and the parity the device holds stays chosen, also one read
+// with 7 data bits, and goes back as read.
+void TestOldSero::rs485ParityKeptByTheFirmwareGate_data()
+{
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("7 bits, odd") << 7 << 1 << "Odd parity";
+    QTest::newRow("7 bits, even") << 7 << 3 << "Even parity";
+    QTest::newRow("7 bits, a parity byte no entry shows") << 7 << 0x55 << "";
+    QTest::newRow("8 bits, even") << 0 << 3 << "Even parity";
+    QTest::newRow("8 bits, none") << 0 << 0 << "No parity";
+}
+
+void TestOldSero::rs485ParityKeptByTheFirmwareGate()
+{
+    QFETCH(int, dataBits);
+    QFETCH(int, parity);
+    QFETCH(QString, shown);
+    QByteArray configuration = bridgeImage();
+    configuration[4] = 1;
+    configuration[14] = char(dataBits);
+    configuration[15] = char(parity);
+    attach(configuration);
+    device->setMeasurement(informationImage(5, "2.4"));
+    page()->readInformation();
+    QComboBox *parityList = child<QComboBox>(window, "comboBox_parity_Bridge_ORQ_SERO_r00");
+    QCOMPARE(child<QComboBox>(window, "comboBox_databit_Bridge_ORQ_SERO_r00")->currentText(), QStringLiteral("8 bits"));
+    QCOMPARE(comboItems(parityList), (QStringList{"Odd parity", "Even parity", "No parity"}));
+    QCOMPARE(parityList->currentText(), shown);
+    QVERIFY(parityList->isEnabled());
+    const QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 15), parity);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 
 void TestOldSero::masterTabRefused()

@@ -48,6 +48,8 @@ private slots:
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
     void unsetListIsNotWritten();
+    void unshownModeUntilTheTabInViewIsEdited_data();
+    void unshownModeUntilTheTabInViewIsEdited();
     void refusalWarningOneAtATime();
     void informationWhateverItsAcknowledge();
     void requestsCarryOnlyTheirCommand();
@@ -417,6 +419,49 @@ void TestOldSeroLw::readThenWriteChangesNothing()
     QFETCH(QByteArray, configuration);
     attach(configuration);
     verifyReadThenWriteChangesNothing(underTest(), configuration);
+}
+
+// A working mode no tab shows goes back as read, whichever tab is in view, until
+// the user edits that tab or clicks a tab: then that tab's mode goes out with
+// the edit, and nothing else moves.
+void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("at");
+    QTest::newRow("Master: statement hour") << 0 << "comboBox_Heur_Master" << "7" << 9;
+    QTest::newRow("Slave: modem address") << 1 << "spinBox_addressModemSlave" << "42" << 8;
+    QTest::newRow("Bridge: local channel") << 2 << "spinBox_Channel" << "30" << 41;
+    QTest::newRow("Bridge: tab clicked") << 2 << "" << "" << 0;
+}
+
+void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(int, at);
+    auto *tabs = child<QTabWidget>("tabWidget");
+    tabs->setCurrentIndex(tab);
+    // Local LoRa: its parameters are open to the user.
+    const QByteArray configuration = with(masterImage(), {{2, 3}, {38, 1}});
+    attach(configuration);
+    QCOMPARE(tabs->currentIndex(), tab);
+    verifyReadThenWriteChangesNothing(underTest(), configuration);
+
+    QByteArray expected = with(configuration, {{2, tab}});
+    if (control.isEmpty()) {
+        userClicksTab(tabs, tab);
+    } else if (auto *combo = page->findChild<QComboBox *>(control)) {
+        userChooses(combo, value.toInt());
+        expected[at] = char(value.toInt());
+    } else {
+        userTypes(child<QSpinBox>(control.toLatin1().constData()), value);
+        expected[at] = char(value.toInt());
+    }
+    QCOMPARE(clickWrite().mid(2).toHex(' '), expected.mid(2).toHex(' '));
+    QCOMPARE(underTest().result(), QStringLiteral("OK"));
 }
 
 void TestOldSeroLw::unsetListIsNotWritten()

@@ -33,6 +33,8 @@ private slots:
     void slaveDecode();
     void logoShownOnEnable();
     void unknownModeKeepsTheTab();
+    void unshownModeUntilTheTabInViewIsEdited_data();
+    void unshownModeUntilTheTabInViewIsEdited();
     void write_data();
     void write();
     void slaveWriteSendsOnlyTheClock();
@@ -213,6 +215,95 @@ void TestOldZenta868::unknownModeKeepsTheTab()
     child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(1);
     child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
     QCOMPARE(sendWrite().mid(10).toHex(' '), QByteArray(23, '\0').toHex(' '));
+}
+
+// Both 868 MHz sensors share the image and the two tabs: a mode no tab shows goes
+// back as read, whichever tab an earlier device left in view, until the user
+// edits that tab or clicks a tab; then that tab's mode and the edit go out.
+void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("edit");
+    for (const auto &page : {std::make_pair(0x27C, QStringLiteral("ZENTA_868")),
+                             std::make_pair(0x2AE, QStringLiteral("PYRA_868"))}) {
+        for (int mode : {2, 3}) {
+            const QString name = page.second + QStringLiteral(", mode %1, ").arg(mode);
+            QTest::newRow(qPrintable(name + "Slave in view, tab clicked")) << page.first << page.second << mode << 0
+                                                                         << "tab";
+            QTest::newRow(qPrintable(name + "Master in view, statement and modem"))
+                << page.first << page.second << mode << 1 << "statement";
+            QTest::newRow(qPrintable(name + "Master in view, radio rate")) << page.first << page.second << mode << 1
+                                                                         << "rate";
+        }
+    }
+}
+
+void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited()
+{
+    QFETCH(int, productId);
+    QFETCH(QString, model);
+    QFETCH(int, mode);
+    QFETCH(int, tab);
+    QFETCH(QString, edit);
+    auto named = [this, &model](const char *prefix) {
+        return formWidget(window, (QLatin1String(prefix) + model).toLatin1().constData());
+    };
+    auto *tabs = static_cast<QTabWidget *>(named("tabWidget_"));
+    auto *button = static_cast<QPushButton *>(named("pushButton_Configurer_"));
+    auto *result = static_cast<QLabel *>(named("label_Resultat_configurer_"));
+    // Any refusal is answered and counted: only the rate row expects one.
+    ModalHelper modal;
+    // A write leaves its button disabled until the next measurement tick.
+    auto writeNow = [this, button] {
+        window->pageCycle()->measure();
+        return requestSentBy(device, button, OldHidFrame::WriteConfiguration);
+    };
+    QByteArray config(33, '\0');
+    config[10] = char(mode);
+    config.replace(21, 8, QByteArray::fromHex("1e05251202040c22"));
+    // As an earlier device left it; the read does not change it.
+    tabs->setCurrentIndex(tab);
+    device = plugOldDevice(window, quint16(productId), 4, config);
+    QCOMPARE(tabs->currentIndex(), tab);
+
+    QByteArray sent = writeNow();
+    QCOMPARE(sent.mid(10).toHex(' '), config.mid(10).toHex(' '));
+    QCOMPARE(result->text(), QStringLiteral("OK"));
+
+    if (edit == QLatin1String("tab")) {
+        userClicksTab(tabs, tab);
+        sent = writeNow();
+        // A slave sends only its clock.
+        QCOMPARE(sent.mid(10).toHex(' '), QByteArray(23, '\0').toHex(' '));
+    } else if (edit == QLatin1String("statement")) {
+        userChooses(static_cast<QComboBox *>(named("comboBox_heures_releve_Master_")), 3);
+        userChooses(static_cast<QComboBox *>(named("comboBox_minutes_releve_Master_")), 4);
+        userTypes(static_cast<QSpinBox *>(named("spinBox_adressModem_Master_")), QStringLiteral("77"));
+        sent = writeNow();
+        QCOMPARE(byteAt(sent, 10), 0x01);
+        QCOMPARE(byteAt(sent, 22), 2);
+        QCOMPARE(byteAt(sent, 21), 30);
+        QCOMPARE(byteAt(sent, 28), 77);
+    } else {
+        auto *radio = static_cast<Wdradio *>(named("widget_radioParameter_Master_"));
+        userChooses(formWidget<QComboBox>(radio, "_comboBoxBaudrate"), 3);
+        // A master write needs its statement period, which no read set here.
+        QVERIFY(writeNow().isEmpty());
+        QCOMPARE(modal.count(), 1);
+        QVERIFY(result->text() != QLatin1String("OK"));
+        modal.clear();
+        userChooses(static_cast<QComboBox *>(named("comboBox_heures_releve_Master_")), 1);
+        userChooses(static_cast<QComboBox *>(named("comboBox_minutes_releve_Master_")), 2);
+        sent = writeNow();
+        QCOMPARE(byteAt(sent, 10), 0x01);
+        QCOMPARE(byteAt(sent, 26), 4);
+        QCOMPARE(get16(sent, 24), 522);
+    }
+    QCOMPARE(modal.count(), 0);
+    QCOMPARE(result->text(), QStringLiteral("OK"));
 }
 
 void TestOldZenta868::write_data()

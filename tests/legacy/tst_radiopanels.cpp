@@ -97,6 +97,15 @@ QString powerText(Panel &panel)
     return formWidget<QLabel>(&panel, "_labelMaxPower")->text();
 }
 
+// The repeater's four rates; a LoRa panel has no such list.
+inline void reduce(Wdradio &panel)
+{
+    panel.setReducedBaudrates(true);
+}
+inline void reduce(Wdlora &)
+{
+}
+
 // A value typed into the channel field and the edit ended.
 void type(QSpinBox *box, int value)
 {
@@ -508,12 +517,15 @@ void TestRadioPanels::loraParameters()
 
 namespace {
 
-// The channel a panel shows after a load, the panel having had an earlier load
-// and the user's arrow step first (none: a panel just built).
+// What a panel shows after a load (its rates, the rate code and the channel), the
+// panel having had an earlier load and the user's arrow step first (none: a
+// panel just built). A reduced panel has the repeater's four rates.
 template<class Panel>
-int channelAfterLoad(const QList<int> &earlier, const QString &step, const QList<int> &load)
+QString shownAfterLoad(bool reduced, const QList<int> &earlier, const QString &step, const QList<int> &load)
 {
     Panel panel;
+    if (reduced)
+        reduce(panel);
     if (!earlier.isEmpty()) {
         panel.setParameters(earlier.at(0), earlier.at(1), 0, 255);
         QSpinBox *box = spin(panel, "_spinBoxChannel");
@@ -525,7 +537,9 @@ int channelAfterLoad(const QList<int> &earlier, const QString &step, const QList
         emit box->editingFinished();
     }
     panel.setParameters(load.at(0), load.at(1), 0, 255);
-    return spin(panel, "_spinBoxChannel")->value();
+    return comboItems(rates(panel)).join(QLatin1Char(' ')) + QStringLiteral(" | code %1 | channel %2")
+               .arg(panel.rateCode())
+               .arg(spin(panel, "_spinBoxChannel")->value());
 }
 
 } // namespace
@@ -535,32 +549,45 @@ int channelAfterLoad(const QList<int> &earlier, const QString &step, const QList
 void TestRadioPanels::loadShowsWhatAFreshPanelShows_data()
 {
     QTest::addColumn<bool>("lora");
+    QTest::addColumn<bool>("reduced");
     QTest::addColumn<QList<int>>("earlier"); // rate, channel
     QTest::addColumn<QString>("step");
     QTest::addColumn<QList<int>>("load");
     QTest::addColumn<int>("shown");
-    QTest::newRow("868: 500 after a step to 499") << false << QList<int>{5, 500} << "down" << QList<int>{5, 500} << 500;
-    QTest::newRow("868: channel 0 after compatibility") << false << QList<int>{11, 3} << "" << QList<int>{4, 0} << 0;
-    QTest::newRow("868: 523 next to the accepted 522") << false << QList<int>{8, 540} << "down"
+    QTest::newRow("868: 500 after a step to 499") << false << false << QList<int>{5, 500} << "down"
+                                                  << QList<int>{5, 500} << 500;
+    QTest::newRow("868: channel 0 after compatibility") << false << false << QList<int>{11, 3} << ""
+                                                        << QList<int>{4, 0} << 0;
+    QTest::newRow("868: 523 next to the accepted 522") << false << false << QList<int>{8, 540} << "down"
                                                        << QList<int>{8, 523} << 540;
-    QTest::newRow("LoRa: rate 0, channel 0 after a fast rate") << true << QList<int>{4, 10} << "" << QList<int>{0, 0}
-                                                               << 1;
-    QTest::newRow("LoRa: unknown rate after rate 3") << true << QList<int>{3, 5} << "" << QList<int>{145, 0} << 0;
-    QTest::newRow("LoRa: 17 after a step to 18") << true << QList<int>{4, 20} << "down" << QList<int>{4, 17} << 17;
+    // The repeater's panel has no entry for code 7: the channel is not judged.
+    QTest::newRow("868 reduced: code 7 at 523 after compatibility") << false << true << QList<int>{10, 14} << ""
+                                                                    << QList<int>{7, 523} << 523;
+    QTest::newRow("868 reduced: code 2 at 523 after compatibility") << false << true << QList<int>{11, 3} << ""
+                                                                    << QList<int>{2, 523} << 523;
+    QTest::newRow("LoRa: rate 0, channel 0 after a fast rate") << true << false << QList<int>{4, 10} << ""
+                                                               << QList<int>{0, 0} << 1;
+    QTest::newRow("LoRa: unknown rate after rate 3") << true << false << QList<int>{3, 5} << ""
+                                                     << QList<int>{145, 0} << 0;
+    QTest::newRow("LoRa: 17 after a step to 18") << true << false << QList<int>{4, 20} << "down"
+                                                 << QList<int>{4, 17} << 17;
 }
 
 void TestRadioPanels::loadShowsWhatAFreshPanelShows()
 {
     QFETCH(bool, lora);
+    QFETCH(bool, reduced);
     QFETCH(QList<int>, earlier);
     QFETCH(QString, step);
     QFETCH(QList<int>, load);
     QFETCH(int, shown);
-    auto after = [lora, &load](const QList<int> &before, const QString &arrow) {
-        return lora ? channelAfterLoad<Wdlora>(before, arrow, load) : channelAfterLoad<Wdradio>(before, arrow, load);
+    auto after = [lora, reduced, &load](const QList<int> &before, const QString &arrow) {
+        return lora ? shownAfterLoad<Wdlora>(reduced, before, arrow, load)
+                    : shownAfterLoad<Wdradio>(reduced, before, arrow, load);
     };
-    QCOMPARE(after({}, QString()), shown);
-    QCOMPARE(after(earlier, step), shown);
+    const QString fresh = after({}, QString());
+    QVERIFY2(fresh.endsWith(QStringLiteral(" | channel %1").arg(shown)), qPrintable(fresh));
+    QCOMPARE(after(earlier, step), fresh);
 }
 
 QTEST_MAIN(TestRadioPanels)
