@@ -119,12 +119,13 @@ bool switchesTechnology(const Row &r)
     return r.nebType == 13 || r.nebType == 14;
 }
 
-// Every catalogue row on a module that switches technology whose page writes it.
-void technologyRows(bool lastOfClass)
+// Every catalogue row on a module that switches technology whose page writes it, with
+// its page class; or the last row of each class.
+QList<QPair<int, QString>> technologyRows(bool lastOfClass)
 {
-    QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
+    QList<QPair<int, QString>> rows;
     QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
     for (int i = 0; i < list->count(); ++i) {
         const Row r = rowAt(i);
         if (!switchesTechnology(r))
@@ -133,14 +134,27 @@ void technologyRows(bool lastOfClass)
         if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
             continue;
         const QString cls = QString::fromLatin1(page->metaObject()->className());
-        if (lastOfClass)
-            last[cls] = i;
-        else
-            QTest::newRow(qPrintable(cls + QLatin1Char(' ') + tagOf(r))) << i;
+        last[cls] = i;
+        if (!lastOfClass)
+            rows.append({i, cls});
     }
-    for (auto it = last.constBegin(); it != last.constEnd(); ++it)
-        QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))))
-            << it.value();
+    if (lastOfClass) {
+        for (auto it = last.constBegin(); it != last.constEnd(); ++it)
+            rows.append({it.value(), it.key()});
+    }
+    return rows;
+}
+
+QString rowTag(const QPair<int, QString> &row)
+{
+    return row.second + QLatin1Char(' ') + tagOf(rowAt(row.first));
+}
+
+void addTechnologyRows()
+{
+    QTest::addColumn<int>("row");
+    for (const auto &row : technologyRows(false))
+        QTest::newRow(qPrintable(rowTag(row))) << row.first;
 }
 
 // A list read by a new page is written back as it stands: the page's technology and
@@ -174,7 +188,7 @@ void TestRadioTechnology::cleanupTestCase()
 
 void TestRadioTechnology::pickedModeIsWritten_data()
 {
-    technologyRows(false);
+    addTechnologyRows();
 }
 
 void TestRadioTechnology::pickedModeIsWritten()
@@ -233,7 +247,7 @@ void TestRadioTechnology::pickedModeIsWritten()
 
 void TestRadioTechnology::repeatRecordKeptUnderAnyTechnology_data()
 {
-    technologyRows(false);
+    addTechnologyRows();
 }
 
 void TestRadioTechnology::repeatRecordKeptUnderAnyTechnology()
@@ -273,18 +287,10 @@ void TestRadioTechnology::technologyWithoutRadioRecord_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        const Row r = rowAt(i);
-        if (!switchesTechnology(r))
-            continue;
-        auto page = offlinePage(r);
-        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
-            continue;
-        const QString tag = QString::fromLatin1(page->metaObject()->className()) + QLatin1Char(' ')
-                            + tagOf(r);
+    for (const auto &row : technologyRows(false)) {
         for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM})
-            QTest::newRow(qPrintable(tag + QStringLiteral(" technology %1").arg(held))) << i << held;
+            QTest::newRow(qPrintable(rowTag(row) + QStringLiteral(" technology %1").arg(held)))
+                << row.first << held;
     }
 }
 
@@ -317,22 +323,10 @@ void TestRadioTechnology::restartOnlyWhenTaken_data()
     // others leave it to the device.
     const QStringList restarting = {"OrqKrion", "OrqNudra1", "OrqNudra4", "OrqOmnix", "OrqQuiro",
                                     "OrqTherv", "OrqZENTAB", "OrqZentaX"};
-    const OrqList *list = OrqList::instance();
-    QMap<QString, int> last;
-    for (int i = 0; i < list->count(); ++i) {
-        const Row r = rowAt(i);
-        if (!switchesTechnology(r))
-            continue;
-        auto page = offlinePage(r);
-        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
-            continue;
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
-    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+    for (const auto &row : technologyRows(true)) {
         for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN})
-            QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))
-                                     + QStringLiteral(" from %1").arg(held)))
-                << it.value() << held << restarting.contains(it.key());
+            QTest::newRow(qPrintable(rowTag(row) + QStringLiteral(" from %1").arg(held)))
+                << row.first << held << restarting.contains(row.second);
     }
 }
 
