@@ -841,6 +841,7 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    m_lastApply.clear();
     QByteArray ids;
     const QByteArray answer = exchange(&ids, timeoutMs, true, false);
     if (!self)
@@ -864,6 +865,7 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
     // Parameters no frame could carry never reached the device.
     for (quint8 id : qAsConst(m_unsentIds))
         result.append({id, true});
+    m_lastApply = result;
 
     QString text;
     for (const auto &entry : qAsConst(result)) {
@@ -888,6 +890,19 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
         showStatus(tr("Apply configuration to %1, has failed !").arg(family));
     }
     return result;
+}
+
+bool OrqObject::lastApplyAccepted(quint8 id) const
+{
+    bool sent = false;
+    for (const auto &entry : m_lastApply) {
+        if (entry.first != id)
+            continue;
+        if (entry.second)
+            return false;
+        sent = true;
+    }
+    return sent;
 }
 
 int OrqObject::apply()

@@ -178,6 +178,8 @@ public:
     // Device operations.
     int loadFromDevice(quint32 timeoutMs);
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
+    // Whether the last applyConfig() sent parameter `id` and the device took it.
+    bool lastApplyAccepted(quint8 id) const;
     bool uartCommandsAvailable();
     int orqBootloader();
     int nebBleBootloader();
@@ -288,6 +290,8 @@ private:
         int answerBytes = 0;
     };
     QList<quint8> m_unsentIds;
+    // Ids of the last applyConfig(), each with whether the device refused it.
+    QList<QPair<quint8, bool>> m_lastApply;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;

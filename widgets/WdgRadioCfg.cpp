@@ -521,6 +521,7 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
     if (!m_setUp)
         return;
     m_modeEdited = m_modeEdited || !m_filling;
+    m_modePicked = m_modePicked || !m_filling;
     // The lists that a mode fills are part of this edit, not edits of their own.
     const QScopedValueRollback<bool> filling(m_filling, true);
     showModeRows(currentModeItem(), true);
@@ -622,6 +623,8 @@ void WdgRadioCfg::forgetReadRecord()
     m_modeEdited = false;
     m_secondEdited = false;
     m_channelEdited = false;
+    m_technologyHeld = false;
+    m_modePicked = false;
 }
 
 QByteArray WdgRadioCfg::radioConfigBytes() const
@@ -694,7 +697,8 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
     forgetReadRecord();
     m_hasRead = true;
     m_readRecord = record;
-    m_readTechnology = m_technology;
+    m_technologyHeld = true;
+    m_heldTechnology = m_technology;
 
     const quint8 b0 = record.isEmpty() ? 0 : quint8(record[0]);
     const int mode = b0 & 3;
@@ -798,9 +802,10 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
 quint8 WdgRadioCfg::radioTechnology() const
 {
     const int type = m_device ? m_device->nebType() : 0;
-    // The technology goes with the record it was read with, until the user picks a mode.
-    if ((type == 13 || type == 14) && m_hasRead && !m_modeEdited)
-        return m_readTechnology;
+    // The technology goes as it was given or read with the record, until the user picks
+    // a mode.
+    if ((type == 13 || type == 14) && m_technologyHeld && !m_modePicked)
+        return m_heldTechnology;
     const int item = currentModeItem();
     if (item < 0)
         return XEV_TYPE_LORAWAN;
@@ -812,6 +817,10 @@ quint8 WdgRadioCfg::radioTechnology() const
 void WdgRadioCfg::setRadioTechnology(quint8 technology)
 {
     m_technology = technology;
+    // A technology given ends the user's pick of the last one.
+    m_technologyHeld = true;
+    m_heldTechnology = technology;
+    m_modePicked = false;
     emit wdgRadioXevTypeChanged();
 }
 

@@ -128,7 +128,6 @@ private:
     // the whole record; an edit of the second list byte 0, of the channel bytes 1-2.
     bool m_hasRead = false;
     QByteArray m_readRecord;
-    quint8 m_readTechnology = XEV_TYPE_LORAWAN;
     bool m_modeEdited = false;
     bool m_secondEdited = false;
     bool m_channelEdited = false;
@@ -136,6 +135,11 @@ private:
     bool m_filling = false;
     // Channel of the last record read; written back when the plan has no item for it.
     quint16 m_readChannel = 0;
+    // The technology last given or read with a record: reported until the user picks a
+    // mode, also when no record came with it (the mode list then shows no sign of it).
+    bool m_technologyHeld = false;
+    quint8 m_heldTechnology = XEV_TYPE_LORAWAN;
+    bool m_modePicked = false;
 
     quint32 m_answerWaitMs = 2000;
     quint32 m_enterWaitMs = 15000;

@@ -304,6 +304,10 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
 void OrqPage::setValues(QList<OrqParam> &params)
 {
     const QScopedValueRollback<bool> showing(m_showingValues, true);
+    // The technology and the timestamp may come in any order: the limits they set are
+    // applied once, from the whole list.
+    const QScopedValueRollback<bool> deferring(m_limitsDeferred, true);
+    m_limitsDue = false;
     const bool fromDevice = m_readingDevice;
     m_readingDevice = false;
     m_valuesFromDevice = fromDevice;
@@ -352,6 +356,11 @@ void OrqPage::setValues(QList<OrqParam> &params)
         }
     }
 
+    // Whatever the list held, and in whatever order, the page goes by the technology it
+    // writes; the data-logging record is shown in the form that technology takes.
+    if (m_limitsDue)
+        applyLoggingLimits();
+    followTechnology();
     if (m_setup.logging)
         showLogging();
     for (auto &b : m_bindings) {
@@ -555,7 +564,35 @@ void OrqPage::on_comboBox_Timestamp_activated(const QString &)
 
 void OrqPage::on_xevTypeChanged()
 {
+    // A list being shown is followed once it is all in.
+    if (m_limitsDeferred) {
+        m_limitsDue = true;
+        return;
+    }
+    QPointer<OrqPage> self(this);
     applyLoggingLimits();
+    if (self)
+        followTechnology();
+}
+
+int OrqPage::writtenTechnology() const
+{
+    return quint8(radioTechnologyParam().data().at(0));
+}
+
+void OrqPage::followTechnology()
+{
+    // A mode without a technology of its own (a local mode) or a technology read without
+    // a radio record moves no panel signal, yet changes what goes with the technology.
+    if (!m_setup.radio || !hasRadioTechnology())
+        return;
+    const int technology = writtenTechnology();
+    if (m_setup.technologySlots && technology != currentTechnology && technology <= XEV_TYPE_OFF)
+        on_radioChange(WdgRadioXevType_t(technology));
+    const bool cellular = technology == XEV_TYPE_LTEM;
+    if (m_setup.extendedLoggingId != 0 && (m_setup.connectLtemSignal || m_setup.lteBranch)
+        && cellular != m_cellularFollowed)
+        _LTEMSelected(cellular);
 }
 
 void OrqPage::on_adjust_date_signal()
@@ -597,12 +634,17 @@ void OrqPage::on_radioChange(WdgRadioXevType_t techno)
 void OrqPage::on_cfgApplyToDeviceEnd()
 {
     // The device takes a new technology at its next start: restart it, once, when this
-    // apply changed the technology it holds.
+    // apply changed the technology it holds and the device took the new one.
     if (!m_setup.radio || !hasRadioTechnology() || !m_deviceTechnologyKnown)
         return;
-    const quint8 technology = quint8(radioTechnologyParam().data().at(0));
+    const quint8 technology = quint8(writtenTechnology());
     if (technology == deviceTechnology)
         return;
+    if (!lastApplyAccepted(ParamTechnology)) {
+        qCDebug(lcClimate) << "radio technology" << technology
+                           << "refused: the device keeps" << deviceTechnology;
+        return;
+    }
     QPointer<OrqPage> self(this);
     m_setup.radio->setRadioTechnology(technology);
     if (!self)
@@ -617,6 +659,7 @@ void OrqPage::on_cfgApplyToDeviceEnd()
 
 void OrqPage::_LTEMSelected(bool on)
 {
+    m_cellularFollowed = on;
     if (on && !isOffline()) {
         QPointer<OrqPage> self(this);
         {
@@ -760,8 +803,8 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             thresholdOf(s).decode(param);
             return true;
         case Standard::RepeatFrame:
-            if (s.gate != Standard::LoRaWanOnly || currentTechnology == XEV_TYPE_LORAWAN)
-                decodeRepeatFrame(param);
+            // Kept as read under any technology: a later switch to LoRaWAN writes it.
+            decodeRepeatFrame(param);
             return true;
         default:
             return false;

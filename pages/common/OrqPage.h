@@ -78,7 +78,8 @@ public:
             VibrationDeadTime,
             Led,
             Gps,
-            // Written and shown under LoRaWAN only, unless its gate says otherwise.
+            // Kept as read under any technology; written under LoRaWAN only, unless its
+            // gate says otherwise.
             RepeatFrame,
             // A parameter of the page's own, which the page registers and binds: written
             // here by writeOwnParam(id), through its binding unless the page says otherwise.
@@ -86,9 +87,8 @@ public:
             // Where writeOwnParams() writes the page's own parameters; no id.
             Own,
         };
-        // When a repeat record is shown and written: under LoRaWAN only, shown whatever
-        // the technology but written under LoRaWAN only, or whatever the technology.
-        enum TechnologyGate { LoRaWanOnly, WrittenUnderLoRaWan, AnyTechnology };
+        // When a repeat record is written: under LoRaWAN only, or whatever the technology.
+        enum TechnologyGate { WrittenUnderLoRaWan, AnyTechnology };
         // The id every sensor page gives a kind; 0 where the pages differ.
         static constexpr quint8 fixedId(Kind kind)
         {
@@ -116,7 +116,7 @@ public:
         // A threshold written back as read until its panel is edited, in a record of
         // this many bytes (7: without the fast period); 0: written as the panel shows it.
         int keptSize = 0;
-        TechnologyGate gate = LoRaWanOnly;
+        TechnologyGate gate = WrittenUnderLoRaWan;
         // Empty: the kind's name and error text, in the page's own translation context.
         QString name;
         QString error;
@@ -419,6 +419,8 @@ protected:
     // The repeat record as the general panel shows it, or as read while it could not.
     OrqParam repeatFrameParam(quint8 id) const;
     OrqParam radioTechnologyParam() const;
+    // The technology byte the page writes (parameter 5): the one it goes by.
+    int writtenTechnology() const;
 
     // Sends a live command and takes its answer when it is final and exactly `length`
     // bytes long. Gone: the page was closed while waiting.
@@ -452,6 +454,9 @@ private:
     // Whether a declared standard parameter took `param`.
     bool decodeStandard(const OrqParam &param);
     void applyLoggingLimits();
+    // The technology the page goes by (the repeat record, the alarm acknowledge, the
+    // extended data-logging record) is the one it writes.
+    void followTechnology();
     void setEveryDayVisible(bool visible);
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
@@ -465,6 +470,11 @@ private:
     std::unique_ptr<ParamBinding> m_technology;
     std::unique_ptr<ParamBinding> m_repeat;
     bool m_deviceTechnologyKnown = false;
+    // The last switch of the extended data-logging record for the cellular technology.
+    bool m_cellularFollowed = false;
+    // Set while setValues() takes a list: a technology change waits for its end.
+    bool m_limitsDeferred = false;
+    bool m_limitsDue = false;
     // Set between a read from the device and the setValues() that follows it.
     bool m_readingDevice = false;
     bool m_valuesFromDevice = false;

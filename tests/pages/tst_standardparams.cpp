@@ -307,10 +307,12 @@ void TestStandardParams::repeatOnlyWithLoRaWan()
     QCOMPARE(sensor->currentRadioTechnology(), 0);
     QVERIFY(!writtenIds(p.get()).contains(13));
     QCOMPARE(writtenData(p.get(), 5).toHex(), QByteArray("00"));
-    // Read while Sigfox is chosen, the repeat record is not taken.
+    // Read while Sigfox is chosen, the repeat record is kept, not written; it goes out
+    // once LoRaWAN is back.
     load(p.get(), {OrqParam(13, hex("0505"), 0)});
+    QVERIFY(!writtenIds(p.get()).contains(13));
     selectMode(p.get(), QStringLiteral("LoRaWAN"));
-    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("031e"));
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("0505"));
 }
 
 // ---- Offset, coefficient and vibration spin boxes ------------------------------------

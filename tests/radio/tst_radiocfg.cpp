@@ -805,8 +805,12 @@ void TestRadioCfg::gpsAndTechnology()
     QSignalSpy xev(b.panel, &WdgRadioCfg::wdgRadioXevTypeChanged);
     b.panel->setRadioTechnology(2);
     QCOMPARE(xev.count(), 1);
-    // The technology of the selection, not the stored one.
-    QCOMPARE(int(b.panel->radioTechnology()), 1);
+    // The technology given goes back as it is until the user picks a mode, also without
+    // a record to select its item.
+    QCOMPARE(int(b.panel->radioTechnology()), 2);
+    QTest::keyClick(b.modes(), Qt::Key_Down);
+    QCOMPARE(b.modes()->currentText(), QStringLiteral("Sigfox"));
+    QCOMPARE(int(b.panel->radioTechnology()), 0);
 }
 
 void TestRadioCfg::frenchTextsKeepTheCodes()

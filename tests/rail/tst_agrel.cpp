@@ -218,28 +218,31 @@ void TestAgrel::registry()
 void TestAgrel::dataLoggingRecord_data()
 {
     QTest::addColumn<int>("technology");
+    QTest::addColumn<bool>("selected"); // the cellular technology chosen on the page
     QTest::addColumn<bool>("ltem");
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("size");
 
-    QTest::newRow("LoRaWAN") << 1 << false << 20 << 3;
-    QTest::newRow("LTE-M selected") << 1 << true << 19 << 5;
+    QTest::newRow("LoRaWAN") << 1 << false << false << 20 << 3;
+    QTest::newRow("LTE-M selected") << 1 << true << true << 19 << 5;
     // The radio panel of this page offers no cellular item: the technology goes back
-    // as read and the record keeps its form.
-    QTest::newRow("cellular without item") << 2 << false << 20 << 3;
-    QTest::newRow("radio off") << 3 << false << 20 << 3;
+    // as read, and the record takes the cellular technology's form, as it does when the
+    // radio record comes with it.
+    QTest::newRow("cellular without item") << 2 << false << true << 19 << 5;
+    QTest::newRow("radio off") << 3 << false << false << 20 << 3;
 }
 
 void TestAgrel::dataLoggingRecord()
 {
     QFETCH(int, technology);
+    QFETCH(bool, selected);
     QFETCH(bool, ltem);
     QFETCH(int, id);
     QFETCH(int, size);
 
     auto page = offline();
     load(page.get(), {OrqParam(5, quint8(technology))});
-    if (ltem)
+    if (selected)
         page->_LTEMSelected(true);
     QCOMPARE(page->isLtemExtended(), ltem);
     const QList<int> ids = writtenIds(page.get());

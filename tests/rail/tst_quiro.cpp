@@ -408,10 +408,11 @@ void TestQuiro::repeatOnlyWithLoRaWan()
     choose(modes, QStringLiteral("Sigfox"));
     QCOMPARE(p->currentRadioTechnology(), 0);
     QVERIFY(!writtenIds(p.get()).contains(13));
-    // Not read either while the technology is not LoRaWAN.
+    // Read and kept while the technology is not LoRaWAN: it goes out once LoRaWAN is back.
     load(p.get(), {OrqParam(13, hex("0105"), 0)});
+    QVERIFY(!writtenIds(p.get()).contains(13));
     choose(modes, QStringLiteral("LoRaWAN"));
-    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("030a"));
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("0105"));
 }
 
 void TestQuiro::cellularWritesExtendedLogging()

@@ -390,9 +390,11 @@ void TestVizo::repeatOnlyWithLoRaWan()
     QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("020a"));
     choose(child<QComboBox>(p.get(), "comboBoxRadioMode"), QStringLiteral("Sigfox"));
     QVERIFY(!writtenIds(p.get()).contains(13));
+    // Read while Sigfox is chosen: kept, and written once LoRaWAN is back.
     load(p.get(), {OrqParam(13, hex("0105"), 0)});
+    QVERIFY(!writtenIds(p.get()).contains(13));
     choose(child<QComboBox>(p.get(), "comboBoxRadioMode"), QStringLiteral("LoRaWAN"));
-    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("020a"));
+    QCOMPARE(writtenData(p.get(), 13).toHex(), QByteArray("0105"));
 }
 
 // ---- Against the emulated device -------------------------------------------------------
