@@ -37,6 +37,10 @@ public:
     ParamBinding(quint8 id, int size, Show show, Read read, QWidget *control);
     // The same binding for a buffered record, read and written whole from index 0.
     ParamBinding asRecord() const;
+    // The same binding, taking a plain value of another size than the field's as well:
+    // shown with missing bytes as 0 (extra ones left out) and written back as read
+    // until the controls change.
+    ParamBinding keepingOtherSizes() const;
 
     // Codecs of the usual controls, for little-endian integer fields of `size` bytes.
     // A spin box widens its range to show a device value beyond it, so that what it
@@ -92,10 +96,13 @@ public:
 
 private:
     void mark();
+    // Bytes of another size than the field's cut or filled with zeros to it.
+    QByteArray fitted(const QByteArray &bytes) const;
 
     quint8 m_id;
     int m_size;
     bool m_record = false;
+    bool m_keepOtherSizes = false;
     Show m_show;
     Read m_read;
     QPointer<QWidget> m_control;
