@@ -12,6 +12,7 @@
 OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
 {
     m_gateway = gateway;
+    gateway.terminal->setSkipWhileDeviceBusy(true);
     connect(gateway.tree, &ModbusFrameTreeView::testModbusFrame, this,
             &ModbusGatewayPage::onTreeView_Mm_testMmFrame);
     connect(gateway.tree, &ModbusFrameTreeView::nbFramChanged, this,
@@ -159,10 +160,12 @@ void ModbusGatewayPage::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
 
 void ModbusGatewayPage::on_cfgApplyToDeviceEnd()
 {
-    m_gateway.terminal->resumePolling();
+    if (m_gateway.pauseBetweenExchanges)
+        m_gateway.terminal->resumePolling();
 }
 
 void ModbusGatewayPage::on_cfgLoadFromDevice()
 {
-    m_gateway.terminal->pausePolling();
+    if (m_gateway.pauseBetweenExchanges)
+        m_gateway.terminal->pausePolling();
 }

@@ -14,8 +14,8 @@ class WdgUartTerm;
 // What the pages of both Modbus gateway generations share around their frame table:
 // the stop bits that follow parity and data bits, the "Delete all" and "Add" buttons,
 // the tree's test request sent through the terminal with the page's Modbus time-out,
-// the statistics run again on every change of the frames, and the terminal's polling,
-// paused while the page exchanges its configuration with the device. Also the
+// the statistics run again on every change of the frames, and the terminal, which
+// never polls while the page is busy with the device. Also the
 // parameters both have (keep alive, serial line, Modbus time-out, radio configuration,
 // the frames) and their radio set-up: LoRaWAN class C only.
 class ModbusGatewayPage : public OrqPage
@@ -63,6 +63,9 @@ protected:
         RsParameters::Combos serial;
         // Translation context of the page's form.
         const char *context = nullptr;
+        // The terminal stops polling when a read starts or the configuration is taken,
+        // and polls again after the values are shown or applied.
+        bool pauseBetweenExchanges = false;
     };
     // Called by setupForm() right after the form is built; connects the tree and gives
     // the radio set-up both generations share.
