@@ -218,6 +218,21 @@ void fillDevice(EmulatedDevice *dev, int rev = 0x337, const QList<QByteArray> &r
 const QList<QByteArray> threeFrames = {hex("011110000702"), hex("830264000702"),
                                        hex("040300000901")};
 
+// Tree, limits, statistics line and warning of a page, as one text.
+QStringList pageState(OrqRailMod *page)
+{
+    WdgRailModTreeViewModbusFrame *tree = treeOf(page);
+    return rowsOf(*tree)
+        << QStringLiteral("%1 frames, %2 radio frames, %3 bytes, %4 min")
+               .arg(tree->maxFrames())
+               .arg(tree->maxRadioFrames())
+               .arg(tree->maxRadioPayload())
+               .arg(page->minPeriod())
+        << child<QLabel>(page, "label_MmP1RadioLoad")->text()
+        << (child<QLabel>(page, "label_Warning")->isHidden() ? QStringLiteral("no warning")
+                                                             : QStringLiteral("warning"));
+}
+
 } // namespace
 
 void TestRailMod::init()
@@ -986,16 +1001,7 @@ void TestRailMod::savedFileReopens()
     QFETCH(int, openRev);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // Tree, limits and statistics line of a page, as one text.
-    auto state = [](OrqRailMod *page) {
-        WdgRailModTreeViewModbusFrame *tree = treeOf(page);
-        return rowsOf(*tree)
-            << QStringLiteral("%1 radio frames, %2 bytes, %3 min")
-                   .arg(tree->maxRadioFrames())
-                   .arg(tree->maxRadioPayload())
-                   .arg(page->minPeriod())
-            << child<QLabel>(page, "label_MmP1RadioLoad")->text();
-    };
+    auto state = pageState;
     auto save = [&dir](OrqRailMod *page, const QString &name) {
         QFile file(dir.filePath(name));
         return page->saveToFile(&file);
@@ -1126,21 +1132,6 @@ QString writeTable(const QString &path, int first, int frames)
         return QString();
     file.write(QJsonDocument(root).toJson());
     return path;
-}
-
-// Tree, limits, statistics line and warning of a page, as one text.
-QStringList pageState(OrqRailMod *page)
-{
-    WdgRailModTreeViewModbusFrame *tree = treeOf(page);
-    return rowsOf(*tree)
-        << QStringLiteral("%1 frames, %2 radio frames, %3 bytes, %4 min")
-               .arg(tree->maxFrames())
-               .arg(tree->maxRadioFrames())
-               .arg(tree->maxRadioPayload())
-               .arg(page->minPeriod())
-        << child<QLabel>(page, "label_MmP1RadioLoad")->text()
-        << (child<QLabel>(page, "label_Warning")->isHidden() ? QStringLiteral("no warning")
-                                                             : QStringLiteral("warning"));
 }
 
 // The frame parameters a page writes: the page's own ids only, each one's record.
