@@ -18,7 +18,6 @@ OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
     connect(gateway.tree, &ModbusFrameTreeView::nbFramChanged, this,
             &ModbusGatewayPage::onTreeView_Mm_nbFrameChanged);
     connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &ModbusGatewayPage::on_cfgApplyToDeviceEnd);
-    connect(this, &OrqObject::cfgLoadFromDevice, this, &ModbusGatewayPage::on_cfgLoadFromDevice);
 
     Setup s;
     // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
@@ -160,12 +159,5 @@ void ModbusGatewayPage::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
 
 void ModbusGatewayPage::on_cfgApplyToDeviceEnd()
 {
-    if (m_gateway.pauseBetweenExchanges)
-        m_gateway.terminal->resumePolling();
-}
-
-void ModbusGatewayPage::on_cfgLoadFromDevice()
-{
-    if (m_gateway.pauseBetweenExchanges)
-        m_gateway.terminal->pausePolling();
+    m_gateway.terminal->resumePolling();
 }

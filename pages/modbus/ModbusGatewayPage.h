@@ -41,7 +41,6 @@ public slots:
     void onTreeView_Mm_nbFrameChanged(int nbFrame);
     void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
     void on_cfgApplyToDeviceEnd();
-    void on_cfgLoadFromDevice();
 
 protected:
     // Parameters both generations have at the same ids.
@@ -63,9 +62,6 @@ protected:
         RsParameters::Combos serial;
         // Translation context of the page's form.
         const char *context = nullptr;
-        // The terminal stops polling when a read starts or the configuration is taken,
-        // and polls again after the values are shown or applied.
-        bool pauseBetweenExchanges = false;
     };
     // Called by setupForm() right after the form is built; connects the tree and gives
     // the radio set-up both generations share.

@@ -86,7 +86,7 @@ OrqPage::Setup OrqRailModV2::setupForm()
     Setup s = setGateway({ui->treeView_MmP1, ui->wdgUartTerm_DebugRs,
                           {ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                            ui->comboBox_RsParity, ui->comboBox_RsStopbit},
-                          Context, true});
+                          Context});
     s.radio = ui->widgetRadioCfg;
     s.radioSeesOffline = false;
     return s;
@@ -207,7 +207,6 @@ void OrqRailModV2::decodeValue(const OrqParam &param)
 
 void OrqRailModV2::getValues()
 {
-    ui->wdgUartTerm_DebugRs->pausePolling();
     addParam(keepAliveCode());
     addParam(radioConfigurationParam());
     addParam(bound(RsParamsId));
