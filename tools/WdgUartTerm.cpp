@@ -225,8 +225,10 @@ void WdgUartTerm::appendField(const QByteArray &bytes, const QColor &colour)
 
 void WdgUartTerm::_onReceive()
 {
-    // The timer repeats: a tick that comes while an exchange waits is skipped.
-    if (m_exchanging || !ui || !m_device || m_rxCmd == 0)
+    // The timer repeats: a tick that comes while an exchange waits, or while the page
+    // is busy with the device, is skipped.
+    if (m_exchanging || !ui || !m_device || m_rxCmd == 0
+        || (m_skipWhileBusy && m_device->isBusy()))
         return;
 
     QPointer<WdgUartTerm> self(this);

@@ -36,6 +36,9 @@ public:
     void sendModbus(const QByteArray &request);
     void resumePolling();
     void pausePolling();
+    // A terminal embedded in a page skips its poll while the page is busy with another
+    // exchange; the terminal dialog is such an exchange itself and keeps polling.
+    void setSkipWhileDeviceBusy(bool skip) { m_skipWhileBusy = skip; }
 
     QSize sizeHint() const override;
 
@@ -73,6 +76,7 @@ private:
     quint16 m_pendingQuantity = 0;
     QByteArray m_answer;
     bool m_paused = false;
+    bool m_skipWhileBusy = false;
     // One exchange on the link at a time: a poll tick that comes while a send or
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;

@@ -169,6 +169,13 @@ ParamBinding ParamBinding::ownsBits(const QByteArray &mask) const
     return owning;
 }
 
+ParamBinding ParamBinding::keepingOtherSizes() const
+{
+    ParamBinding kept(*this);
+    kept.m_keepOtherSizes = true;
+    return kept;
+}
+
 OrqParam ParamBinding::param() const
 {
     return m_record ? OrqParam(m_id, bytes(), quint8(0)) : OrqParam(m_id, bytes());
@@ -177,10 +184,12 @@ OrqParam ParamBinding::param() const
 bool ParamBinding::decode(const OrqParam &param)
 {
     // A record of any size still has bytes to show.
-    if (param.param() != m_id || param.isBuf() != m_record || param.index() != 0
-        || (m_size >= 0 ? param.size() != m_size : param.size() == 0))
+    if (param.param() != m_id || param.isBuf() != m_record || param.index() != 0)
         return false;
-    m_show(param.data());
+    const bool otherSize = m_size >= 0 ? param.size() != m_size : param.size() == 0;
+    if (otherSize && !(m_keepOtherSizes && !m_record && m_size > 0))
+        return false;
+    m_show(otherSize ? fitted(param.data()) : param.data());
     // Taken after showing: the change signals of the controls run first.
     m_held = param.data();
     m_shown = m_read();
@@ -203,9 +212,16 @@ void ParamBinding::reshow()
 {
     if (!m_holds || m_read() == m_shown)
         return;
-    m_show(m_held);
+    m_show(fitted(m_held));
     m_shown = m_read();
     mark();
+}
+
+QByteArray ParamBinding::fitted(const QByteArray &bytes) const
+{
+    if (m_size < 0 || bytes.size() == m_size)
+        return bytes;
+    return bytes.left(m_size) + QByteArray(m_size - qMin(bytes.size(), m_size), '\0');
 }
 
 QByteArray ParamBinding::bytes() const

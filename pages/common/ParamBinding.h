@@ -41,6 +41,10 @@ public:
     // a byte of the field, bytes past it wholly owned): the other bits stay as last
     // shown, also once the controls changed.
     ParamBinding ownsBits(const QByteArray &mask) const;
+    // The same binding, taking a plain value of another size than the field's as well:
+    // shown with missing bytes as 0 (extra ones left out) and written back as read
+    // until the controls change.
+    ParamBinding keepingOtherSizes() const;
 
     // Codecs of the usual controls, for little-endian integer fields of `size` bytes.
     // A spin box widens its range to show a device value beyond it, so that what it
@@ -96,11 +100,14 @@ public:
 
 private:
     void mark();
+    // Bytes of another size than the field's cut or filled with zeros to it.
+    QByteArray fitted(const QByteArray &bytes) const;
 
     quint8 m_id;
     int m_size;
     bool m_record = false;
     QByteArray m_ownedBits;
+    bool m_keepOtherSizes = false;
     Show m_show;
     Read m_read;
     QPointer<QWidget> m_control;

@@ -251,6 +251,26 @@ void ModbusFrameTreeView::clearFrames()
     rowsChanged();
 }
 
+int ModbusFrameTreeView::keepFirstFrames(int count)
+{
+    int kept = 0;
+    int removed = 0;
+    for (int r = 0; r < m_model.rowCount();) {
+        QStandardItem *radio = m_model.item(r, ColHeader);
+        const int keep = qBound(0, count - kept, radio->rowCount());
+        removed += radio->rowCount() - keep;
+        radio->removeRows(keep, radio->rowCount() - keep);
+        kept += keep;
+        if (radio->rowCount() == 0)
+            m_model.removeRow(r);
+        else
+            ++r;
+    }
+    if (removed > 0)
+        rowsChanged();
+    return removed;
+}
+
 void ModbusFrameTreeView::writeFromRows()
 {
     m_asRead = false;

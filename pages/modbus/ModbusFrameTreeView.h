@@ -59,6 +59,9 @@ public:
     void writeFromRows();
 
     void clearFrames();
+    // Removes the Modbus frames past the first `count`, in the tree's order, and the
+    // radio frames left without any; the number removed.
+    int keepFirstFrames(int count);
     void addRadioFrame();
     void updateByteUsed();
 

@@ -12,12 +12,12 @@
 OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
 {
     m_gateway = gateway;
+    gateway.terminal->setSkipWhileDeviceBusy(true);
     connect(gateway.tree, &ModbusFrameTreeView::testModbusFrame, this,
             &ModbusGatewayPage::onTreeView_Mm_testMmFrame);
     connect(gateway.tree, &ModbusFrameTreeView::nbFramChanged, this,
             &ModbusGatewayPage::onTreeView_Mm_nbFrameChanged);
     connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &ModbusGatewayPage::on_cfgApplyToDeviceEnd);
-    connect(this, &OrqObject::cfgLoadFromDevice, this, &ModbusGatewayPage::on_cfgLoadFromDevice);
 
     Setup s;
     // LoRaWAN class C only; no local, repeater or LTE-M mode, no technology switch offer.
@@ -160,9 +160,4 @@ void ModbusGatewayPage::on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1)
 void ModbusGatewayPage::on_cfgApplyToDeviceEnd()
 {
     m_gateway.terminal->resumePolling();
-}
-
-void ModbusGatewayPage::on_cfgLoadFromDevice()
-{
-    m_gateway.terminal->pausePolling();
 }

@@ -14,8 +14,8 @@ class WdgUartTerm;
 // What the pages of both Modbus gateway generations share around their frame table:
 // the stop bits that follow parity and data bits, the "Delete all" and "Add" buttons,
 // the tree's test request sent through the terminal with the page's Modbus time-out,
-// the statistics run again on every change of the frames, and the terminal's polling,
-// paused while the page exchanges its configuration with the device. Also the
+// the statistics run again on every change of the frames, and the terminal, which
+// never polls while the page is busy with the device. Also the
 // parameters both have (keep alive, serial line, Modbus time-out, radio configuration,
 // the frames) and their radio set-up: LoRaWAN class C only.
 class ModbusGatewayPage : public OrqPage
@@ -41,7 +41,6 @@ public slots:
     void onTreeView_Mm_nbFrameChanged(int nbFrame);
     void on_doubleSpinBox_TimeoutMaster_valueChanged(double arg1);
     void on_cfgApplyToDeviceEnd();
-    void on_cfgLoadFromDevice();
 
 protected:
     // Parameters both generations have at the same ids.

@@ -44,6 +44,24 @@ OrqPage::Setup OrqHopr::setupForm()
 
 void OrqHopr::registerParams()
 {
-    bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
-                  ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
+    // A value of another size than the relay's goes back as the relay gave it, never
+    // as the page's default.
+    WdgGeneralCfg *general = ui->widgetGeneralCfg;
+    auto code = [general](quint8 id, const char *combo, int (WdgGeneralCfg::*show)(quint8),
+                          quint8 (WdgGeneralCfg::*read)() const) {
+        return ParamBinding(
+                   id, 1, [general, show](const QByteArray &b) { (general->*show)(quint8(b.at(0))); },
+                   [general, read]() { return QByteArray(1, char((general->*read)())); },
+                   general->findChild<QWidget *>(QLatin1String(combo)))
+            .keepingOtherSizes();
+    };
+    bind(code(KeepAlive, "comboBox_KeepAlive", &WdgGeneralCfg::setKeepAliveCode,
+              &WdgGeneralCfg::keepAliveCode));
+    bind(code(Timestamp, "comboBox_Timestamp", &WdgGeneralCfg::setTimestampValue,
+              &WdgGeneralCfg::timestampValue));
+    bind(code(Led, "comboBox_Led", &WdgGeneralCfg::setLedValue, &WdgGeneralCfg::ledValue));
+    bind(ParamBinding::switchedTime(VibrationBounceTime, 2, ui->vibration_groupBox,
+                                    ui->bounceTimeSpinBox)
+             .keepingOtherSizes());
+    bind(ParamBinding::spin(VibrationDeadTime, 2, ui->deadTimeSpinBox).keepingOtherSizes());
 }

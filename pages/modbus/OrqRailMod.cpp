@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 #include "link/LogCategories.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
@@ -16,7 +17,6 @@ enum Param : quint8 {
     Date = 2,
     Pairing = 11,
     StatementPeriod = 14,
-    LastFrame = 63,
 };
 
 // Firmware revisions that change the page.
@@ -29,6 +29,8 @@ const int RevLargeFrames = 828;      // 3.3.C
 const int SlotCount = WdgRailModTreeViewModbusFrame::SlotCount;
 const quint32 FramesBefore821 = 32;
 const quint8 OffsetBefore821 = 15;
+// The last frame parameter of either layout.
+const int LastFrame = 15 + OffsetBefore821 + SlotCount - 1;
 
 const int MaxPeriodHours = 672;
 
@@ -201,40 +203,94 @@ int OrqRailMod::decodeRsParameters(const OrqParam &param)
 
 void OrqRailMod::setValues(QList<OrqParam> &params)
 {
-    QPointer<OrqRailMod> self(this);
     QList<OrqParam> frames;
     QList<OrqParam> others;
     for (const OrqParam &p : qAsConst(params))
         (p.param() >= FirstFrameId && p.param() <= LastFrame ? frames : others) << p;
 
     // The frames first: the period is shown within the limits they set.
-    if (!frames.isEmpty()) {
-        if (!showFrames(frames))
-            return;
-        if (isOtherLayout(frames))
-            ui->treeView_MmP1->writeFromRows();
-    }
+    if (!frames.isEmpty() && !placeFrames(frames))
+        return;
     OrqPage::setValues(others);
-    if (self)
-        ui->wdgUartTerm_DebugRs->resumePolling();
 }
 
-bool OrqRailMod::isOtherLayout(const QList<OrqParam> &frames) const
+int OrqRailMod::layoutOf(const QList<OrqParam> &frames) const
 {
     QSet<int> ids;
     for (const OrqParam &p : frames) {
         if (!p.data().isEmpty())
             ids.insert(p.param());
     }
-    const int first = FirstFrameId + m_frameIdOffset;
+    const int own = FirstFrameId + m_frameIdOffset;
+    const int earlierFirst = FirstFrameId + OffsetBefore821;
+    auto any = [&ids](const std::function<bool(int)> &test) {
+        return std::any_of(ids.cbegin(), ids.cend(), test);
+    };
     // Below 3.3.5 the frames start at 30: a frame before that comes from a later gateway.
     if (m_frameIdOffset != 0)
-        return std::any_of(ids.cbegin(), ids.cend(), [first](int id) { return id < first; });
-    // From 3.3.5 on, a whole table of 30 to 61 is an earlier gateway's.
-    QSet<int> earlier;
+        return any([own](int id) { return id < own; }) ? FirstFrameId : own;
+    // From 3.3.5 on, a table with nothing below 30 is an earlier gateway's when it
+    // holds the whole of 30 to 61, or anything past 63 (written by an earlier version
+    // of this tool).
+    if (any([earlierFirst](int id) { return id < earlierFirst; }))
+        return own;
+    bool whole = true;
     for (int k = 0; k < int(FramesBefore821); ++k)
-        earlier.insert(FirstFrameId + OffsetBefore821 + k);
-    return ids == earlier;
+        whole = whole && ids.contains(earlierFirst + k);
+    return whole || any([](int id) { return id > FirstFrameId + SlotCount - 1; }) ? earlierFirst
+                                                                                : own;
+}
+
+bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
+{
+    QPointer<OrqRailMod> self(this);
+    WdgRailModTreeViewModbusFrame *tree = ui->treeView_MmP1;
+    const int own = FirstFrameId + m_frameIdOffset;
+    const int first = layoutOf(frames);
+    const int limit = int(m_maxFrames);
+
+    // A table of this page's layout goes back slot for slot: what lies past the frames
+    // the page writes is left out. Another layout is shown from position 0 and written
+    // from its rows.
+    QList<OrqParam> shown;
+    QList<int> leftOut;
+    for (const OrqParam &p : frames) {
+        const int position = int(p.param()) - first;
+        if (first == own && position >= limit && position < SlotCount) {
+            if (p.data().count('\0') != p.data().size() && !leftOut.contains(p.param()))
+                leftOut << p.param();
+            continue;
+        }
+        // The tree takes an earlier gateway's table at ids from 15.
+        shown << (first != own && first != FirstFrameId && position >= 0 && position < SlotCount
+                      ? OrqParam(quint8(FirstFrameId + position), p.data(), p.index())
+                      : p);
+    }
+    if (!showFrames(shown))
+        return false;
+
+    QString cut;
+    if (first != own) {
+        tree->writeFromRows();
+        const int read = tree->frameCount();
+        if (tree->keepFirstFrames(limit) > 0)
+            cut = tr("The table read holds %1 Modbus frames; this gateway takes %2. The "
+                     "frames past the first %2 are not shown and will not be written.")
+                      .arg(read)
+                      .arg(limit);
+    } else if (!leftOut.isEmpty()) {
+        QStringList ids;
+        for (int id : qAsConst(leftOut))
+            ids << QString::number(id);
+        cut = tr("This gateway takes %1 Modbus frames. The frame parameters read at %2 lie "
+                 "past them: they are not shown and will not be written.")
+                  .arg(limit)
+                  .arg(ids.join(QStringLiteral(", ")));
+    }
+    if (cut.isEmpty())
+        return true;
+    showWarning(tr("Modbus frames"), cut);
+    return !self.isNull();
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)
@@ -247,7 +303,6 @@ void OrqRailMod::decodeValue(const OrqParam &param)
 
 void OrqRailMod::getValues()
 {
-    ui->wdgUartTerm_DebugRs->pausePolling();
     // The gateway keeps its own clock.
     addParam(OrqParam(Date, QByteArray(4, '\0')));
     if (int(orqRev()) >= RevKeepAlive)
@@ -257,7 +312,9 @@ void OrqRailMod::getValues()
     addParam(encodeRsParameters());
     addParam(bound(MasterTimeoutId));
     addParam(bound(StatementPeriod));
-    addParams(ui->treeView_MmP1->toParams(m_frameIdOffset, quint8(m_maxFrames)));
+    // Never past the page's own frame parameters.
+    addParams(ui->treeView_MmP1->toParams(m_frameIdOffset, quint8(m_maxFrames))
+                  .mid(0, int(m_maxFrames)));
     if (writesPairing())
         addParam(bound(Pairing));
 }

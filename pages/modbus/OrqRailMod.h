@@ -59,9 +59,12 @@ protected:
 
 private:
     bool writesPairing() const;
-    // The frame parameters read belong to the frame layout of the other firmware
-    // generation (ids from 15 from 3.3.5 on, from 30 before).
-    bool isOtherLayout(const QList<OrqParam> &frames) const;
+    // The first id of the frame layout the frame parameters read were written in:
+    // 15 from 3.3.5 on, 30 before.
+    int layoutOf(const QList<OrqParam> &frames) const;
+    // Shows the frame parameters read, at most the frames the page can write, and
+    // says what it left out; false when the page went while a message was open.
+    bool placeFrames(const QList<OrqParam> &frames);
     quint16 statementPeriod() const;
 
     Ui::OrqRailMod *ui = nullptr;

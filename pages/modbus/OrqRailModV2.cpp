@@ -207,7 +207,6 @@ void OrqRailModV2::decodeValue(const OrqParam &param)
 
 void OrqRailModV2::getValues()
 {
-    ui->wdgUartTerm_DebugRs->pausePolling();
     addParam(keepAliveCode());
     addParam(radioConfigurationParam());
     addParam(bound(RsParamsId));

@@ -404,8 +404,9 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     dialog.setFrame(f.header, f.functionIndex, f.slave, f.address, f.quantity, f.condition,
                     f.thresholds, child == 0);
     // The radio frame as the dialog shows it, which may not be as it was read (a period
-    // beyond 48 h, watched device 0, a scheduled send).
-    const QString radioShown = QString::number(dialog.header()) + dialog.radioFrameText();
+    // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send).
+    const int headerShown = dialog.header();
+    const QString conditionShown = dialog.radioFrameText();
     int result = QDialog::Rejected;
     {
         const auto busy = busyPage();
@@ -422,10 +423,17 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
         return;
     }
 
-    // The radio frame changes only when the user changed it in the dialog.
-    const QString radioEdited = QString::number(dialog.header()) + dialog.radioFrameText();
-    if (radioEdited != radioShown)
-        radio->setText(radioEdited);
+    // The header and the send condition each change only when the user changed that
+    // one in the dialog: a new header leaves a condition the dialog cannot show as read.
+    const int newline = description.indexOf(QLatin1Char('\n'));
+    const QString headerText = dialog.header() != headerShown
+                                   ? QString::number(dialog.header())
+                                   : description.left(newline < 0 ? description.size() : newline);
+    const QString conditionText = dialog.radioFrameText() != conditionShown
+                                      ? dialog.radioFrameText()
+                                      : newline < 0 ? QString() : description.mid(newline);
+    if (headerText + conditionText != description)
+        radio->setText(headerText + conditionText);
     setFrameCells(radio, child, cellsOf(dialog));
     rowsChanged();
 }

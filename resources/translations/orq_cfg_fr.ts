@@ -6430,6 +6430,10 @@ Redémarrer maintenant ?</translation>
 <context>
     <name>Update</name>
     <message>
+        <source> The device did not confirm the end of programming.</source>
+        <translation> L&apos;appareil n&apos;a pas confirmé la fin de la programmation.</translation>
+    </message>
+    <message>
         <source>Start Update
 </source>
         <translation>Début de la mise à jour
@@ -9399,6 +9403,18 @@ Entrées/sorties numériques LoRa</translation>
 <context>
     <name>OrqRailMod</name>
     <message>
+        <source>Modbus frames</source>
+        <translation>Trames Modbus</translation>
+    </message>
+    <message>
+        <source>The table read holds %1 Modbus frames; this gateway takes %2. The frames past the first %2 are not shown and will not be written.</source>
+        <translation>La table lue contient %1 trames Modbus ; cette passerelle en prend %2. Les trames au-delà des %2 premières ne sont ni affichées ni écrites.</translation>
+    </message>
+    <message>
+        <source>This gateway takes %1 Modbus frames. The frame parameters read at %2 lie past them: they are not shown and will not be written.</source>
+        <translation>Cette passerelle prend %1 trames Modbus. Les paramètres de trame lus en %2 sont au-delà : ils ne sont ni affichés ni écrits.</translation>
+    </message>
+    <message>
         <source>Serial parameters</source>
         <translation>Paramètres série</translation>
     </message>
@@ -9820,6 +9836,13 @@ Entrées/sorties numériques LoRa</translation>
     <message>
         <source> Modbus Frames: </source>
         <translation> Trames Modbus : </translation>
+    </message>
+</context>
+<context>
+    <name>Ble</name>
+    <message>
+        <source>No usable Bluetooth adapter: Bluetooth is missing or switched off on this computer.</source>
+        <translation>Aucun adaptateur Bluetooth utilisable : le Bluetooth est absent ou éteint sur cet ordinateur.</translation>
     </message>
 </context>
 </TS>

@@ -34,6 +34,10 @@ private slots:
     void vibrationOff();
     void userEdits();
     void malformedValuesIgnored();
+    void codesOfOtherSizesKept_data();
+    void codesOfOtherSizesKept();
+    void timesOfOtherSizesKept_data();
+    void timesOfOtherSizesKept();
     void frenchTexts();
 
     void plugSetsClock();
@@ -217,9 +221,97 @@ void TestHopr::malformedValuesIgnored()
 {
     auto page = offline();
     const QList<OrqParam> before = written(page.get());
-    load(page.get(), {OrqParam(28, hex("05")), OrqParam(29, hex("050000")), OrqParam(3, QByteArray()),
-                      OrqParam(11, hex("0100")), OrqParam(14, hex("0101")), OrqParam(4, hex("ff"), 0)});
+    // The radio configuration is neither shown nor written; a buffered chunk of a plain
+    // parameter is no value of it.
+    load(page.get(), {OrqParam(4, hex("ff"), 0), OrqParam(11, hex("01"), 0), OrqParam(28, hex("2c01"), 0)});
     QCOMPARE(written(page.get()), before);
+}
+
+void TestHopr::codesOfOtherSizesKept_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("shown"); // missing bytes read as 0
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("edited");
+
+    QTest::newRow("empty keep alive") << 3 << QByteArray() << "comboBox_KeepAlive" << "Disable"
+                                      << "Once every week" << hex("07");
+    QTest::newRow("two-byte keep alive") << 3 << hex("0700") << "comboBox_KeepAlive"
+                                         << "Once every week" << "Disable" << hex("00");
+    QTest::newRow("two-byte timestamp") << 11 << hex("0100") << "comboBox_Timestamp" << "Enable"
+                                        << "Disable" << hex("00");
+    QTest::newRow("two-byte led") << 14 << hex("0101") << "comboBox_Led" << "Enable" << "Disable"
+                                  << hex("00");
+}
+
+void TestHopr::codesOfOtherSizesKept()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, combo);
+    QFETCH(QString, shown);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, edited);
+
+    auto page = offline();
+    const QList<OrqParam> before = written(page.get());
+    load(page.get(), {OrqParam(quint8(id), bytes)});
+    auto *box = page->findChild<QComboBox *>(combo);
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
+    for (const OrqParam &p : before) {
+        if (p.param() != id)
+            QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
+    }
+    box->setCurrentText(edit);
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), edited.toHex());
+}
+
+void TestHopr::timesOfOtherSizesKept_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<int>("shown");   // missing bytes read as 0
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("one-byte bounce time") << 28 << hex("05") << "bounceTimeSpinBox" << 5 << true;
+    QTest::newRow("three-byte bounce time") << 28 << hex("2c0100") << "bounceTimeSpinBox" << 300 << true;
+    QTest::newRow("one-byte bounce time 0") << 28 << hex("00") << "bounceTimeSpinBox" << 5000 << false;
+    QTest::newRow("empty bounce time") << 28 << QByteArray() << "bounceTimeSpinBox" << 5000 << false;
+    QTest::newRow("one-byte dead time") << 29 << hex("3c") << "deadTimeSpinBox" << 60 << true;
+    QTest::newRow("three-byte dead time") << 29 << hex("050000") << "deadTimeSpinBox" << 5 << true;
+}
+
+void TestHopr::timesOfOtherSizesKept()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, spin);
+    QFETCH(int, shown);
+    QFETCH(bool, checked);
+
+    // A time the page cannot take as it is goes back as read, never as the page's
+    // default; the other settings do not move.
+    auto page = offline();
+    const QList<OrqParam> before = written(page.get());
+    load(page.get(), {OrqParam(quint8(id), bytes)});
+    auto *box = page->findChild<QSpinBox *>(spin);
+    QVERIFY(box);
+    QCOMPARE(box->value(), shown);
+    QCOMPARE(child<QGroupBox>(page.get(), "vibration_groupBox")->isChecked(), checked);
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), bytes.toHex());
+    for (const OrqParam &p : before) {
+        if (p.param() != id)
+            QCOMPARE(writtenData(page.get(), p.param()).toHex(), p.data().toHex());
+    }
+    // Once edited, the spin box's two bytes are written.
+    child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(true);
+    box->setValue(1000);
+    QCOMPARE(writtenData(page.get(), quint8(id)).toHex(), QByteArray("e803"));
 }
 
 void TestHopr::frenchTexts()

@@ -682,32 +682,57 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead_data()
     QTest::addColumn<QList<QByteArray>>("records");
     QTest::addColumn<int>("edited");   // the Modbus frame whose quantity becomes 2
     QTest::addColumn<int>("hours");    // -1: the period is left as the dialog shows it
+    QTest::addColumn<int>("header");   // -1: the header is left as the dialog shows it
     QTest::addColumn<QList<QByteArray>>("expected");
 
     // Periodic every 100 h: beyond the dialog's 48 h.
     const QList<QByteArray> long100 = {record("03010000" "0101", "0064000000"),
                                        record("83020000" "0101", "0064000000")};
     QTest::newRow("100 h, second frame")
-        << long100 << 1 << -1
+        << long100 << 1 << -1 << -1
         << QList<QByteArray>{long100.at(0), record("83020000" "0102", "0064000000")};
     QTest::newRow("100 h, first frame")
-        << long100 << 0 << -1
+        << long100 << 0 << -1 << -1
         << QList<QByteArray>{record("03010000" "0102", "0064000000"), long100.at(1)};
     QTest::newRow("100 h, period edited")
-        << long100 << 0 << 2
+        << long100 << 0 << 2 << -1
         << QList<QByteArray>{record("03010000" "0102", "0002000000"),
                              record("83020000" "0101", "0002000000")};
     // Conditional on watched device 0, below the dialog's 1.
     const QList<QByteArray> device0 = {record("03010000" "0101", "0100070a00"),
                                        record("83020000" "0101", "0100070a00")};
     QTest::newRow("watched device 0")
-        << device0 << 1 << -1
+        << device0 << 1 << -1 << -1
         << QList<QByteArray>{device0.at(0), record("83020000" "0102", "0100070a00")};
     // Scheduled: the dialog offers no such send option.
     const QList<QByteArray> daily = {record("03010000" "0101", "0200050a0b"),
                                      record("83020000" "0101", "0200050a0b")};
     QTest::newRow("scheduled")
-        << daily << 1 << -1 << QList<QByteArray>{daily.at(0), record("83020000" "0102", "0200050a0b")};
+        << daily << 1 << -1 << -1 << QList<QByteArray>{daily.at(0), record("83020000" "0102", "0200050a0b")};
+
+    // Only the header of the radio frame edited: what the dialog cannot show stays.
+    QTest::newRow("100 h, header edited")
+        << long100 << 0 << -1 << 9
+        << QList<QByteArray>{record("03010000" "0902", "0064000000"),
+                             record("83020000" "0901", "0064000000")};
+    QTest::newRow("watched device 0, header edited")
+        << device0 << 0 << -1 << 9
+        << QList<QByteArray>{record("03010000" "0902", "0100070a00"),
+                             record("83020000" "0901", "0100070a00")};
+    QTest::newRow("scheduled, header edited")
+        << daily << 0 << -1 << 9
+        << QList<QByteArray>{record("03010000" "0902", "0200050a0b"),
+                             record("83020000" "0901", "0200050a0b")};
+    // Every hour at 05:10:20: the dialog shows minutes and seconds only.
+    const QList<QByteArray> hourly = {record("03010000" "0101", "0201140a05"),
+                                      record("83020000" "0101", "0201140a05")};
+    QTest::newRow("every hour, second frame")
+        << hourly << 1 << -1 << -1
+        << QList<QByteArray>{hourly.at(0), record("83020000" "0102", "0201140a05")};
+    QTest::newRow("every hour, header edited")
+        << hourly << 0 << -1 << 9
+        << QList<QByteArray>{record("03010000" "0902", "0201140a05"),
+                             record("83020000" "0901", "0201140a05")};
 }
 
 void TestModbusFrameV2::editKeepsRadioFrameAsRead()
@@ -715,21 +740,27 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead()
     QFETCH(QList<QByteArray>, records);
     QFETCH(int, edited);
     QFETCH(int, hours);
+    QFETCH(int, header);
     QFETCH(QList<QByteArray>, expected);
     Tree t;
     t.view.fromParams(params(records));
     const QString description = t.radioText(0);
-    boxes->answerWith([hours](QWidget *w) {
+    boxes->answerWith([hours, header](QWidget *w) {
         child<QSpinBox>(w, "spinBox_Lenght")->setValue(2);
         if (hours >= 0)
             child<QSpinBox>(w, "spinBox_H")->setValue(hours);
+        if (header >= 0)
+            child<QSpinBox>(w, "spinBox_Header")->setValue(header);
         static_cast<QDialog *>(w)->accept();
     });
     t.view.setCurrentIndex(t.frame(0, edited));
     t.view.onEditModbus();
     QCOMPARE(t.text(0, edited, 4), QStringLiteral("2"));
     if (hours < 0)
-        QCOMPARE(t.radioText(0), description);
+        QCOMPARE(t.radioText(0).section(QLatin1Char('\n'), 1),
+                 description.section(QLatin1Char('\n'), 1));
+    if (header >= 0)
+        QCOMPARE(t.radioText(0).section(QLatin1Char('\n'), 0, 0), QString::number(header));
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(QString::number(i) + ": " + t.data(i).toHex(),
                  QString::number(i) + ": " + expected.at(i).toHex());

@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -77,7 +79,12 @@ private slots:
     void savedFileReopens_data();
     void savedFileReopens();
     void terminalPollsFromStart();
+    void terminalKeepsPolling_data();
+    void terminalKeepsPolling();
     void offlineTestSaysSo();
+    void fileRoundTrips_data();
+    void fileRoundTrips();
+    void framesPastTheLayoutFromDevice();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -210,6 +217,21 @@ void fillDevice(EmulatedDevice *dev, int rev = 0x337, const QList<QByteArray> &r
 
 const QList<QByteArray> threeFrames = {hex("011110000702"), hex("830264000702"),
                                        hex("040300000901")};
+
+// Tree, limits, statistics line and warning of a page, as one text.
+QStringList pageState(OrqRailMod *page)
+{
+    WdgRailModTreeViewModbusFrame *tree = treeOf(page);
+    return rowsOf(*tree)
+        << QStringLiteral("%1 frames, %2 radio frames, %3 bytes, %4 min")
+               .arg(tree->maxFrames())
+               .arg(tree->maxRadioFrames())
+               .arg(tree->maxRadioPayload())
+               .arg(page->minPeriod())
+        << child<QLabel>(page, "label_MmP1RadioLoad")->text()
+        << (child<QLabel>(page, "label_Warning")->isHidden() ? QStringLiteral("no warning")
+                                                             : QStringLiteral("warning"));
+}
 
 } // namespace
 
@@ -877,7 +899,11 @@ void TestRailMod::readThenApplyChangesNothing()
     dev->setParam(14, hex("0500"));
     dev->setParam(62, hex("040100000101"), true);
     auto page = plug<OrqRailMod>(dev);
-    QCOMPARE(treeOf(page.get())->frameCount(), 4);
+    // The frame at 62 lies past the 32 the page writes: told, not shown, not written.
+    QCOMPARE(treeOf(page.get())->frameCount(), 3);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QStringLiteral("Modbus frames"));
+    boxes->clear();
     const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
     QCOMPARE(page->apply(), 0);
@@ -975,16 +1001,7 @@ void TestRailMod::savedFileReopens()
     QFETCH(int, openRev);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // Tree, limits and statistics line of a page, as one text.
-    auto state = [](OrqRailMod *page) {
-        WdgRailModTreeViewModbusFrame *tree = treeOf(page);
-        return rowsOf(*tree)
-            << QStringLiteral("%1 radio frames, %2 bytes, %3 min")
-                   .arg(tree->maxRadioFrames())
-                   .arg(tree->maxRadioPayload())
-                   .arg(page->minPeriod())
-            << child<QLabel>(page, "label_MmP1RadioLoad")->text();
-    };
+    auto state = pageState;
     auto save = [&dir](OrqRailMod *page, const QString &name) {
         QFile file(dir.filePath(name));
         return page->saveToFile(&file);
@@ -1028,6 +1045,42 @@ void TestRailMod::terminalPollsFromStart()
     QCOMPARE(boxes->count(), 0);
 }
 
+void TestRailMod::terminalKeepsPolling_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save to file") << "save";
+    QTest::newRow("apply that fails") << "apply";
+    QTest::newRow("restore of defaults that fails") << "restore";
+    QTest::newRow("read") << "read";
+}
+
+void TestRailMod::terminalKeepsPolling()
+{
+    QFETCH(QString, action);
+    fillDevice(dev, 828, threeFrames);
+    auto page = plug<OrqRailMod>(dev);
+    QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > 0, 5000);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (action == QLatin1String("save")) {
+        QFile file(dir.filePath(QStringLiteral("railmod.oqf")));
+        QCOMPARE(page->saveToFile(&file), 0);
+    } else if (action == QLatin1String("apply")) {
+        dev->refuseRequest(0, 3);
+        QCOMPARE(page->apply(), -1);
+        QVERIFY(boxes->count() > 0);
+    } else if (action == QLatin1String("restore")) {
+        dev->setSysHandler(0x03, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(5); });
+        page->restoreDefaults();
+        QVERIFY(boxes->count() > 0);
+    } else {
+        QCOMPARE(page->reload(), 0);
+    }
+    // The terminal runs whenever the page is live: after the exchange it polls again.
+    const int polls = countCommands(dev, 11);
+    QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > polls, 5000);
+}
+
 void TestRailMod::offlineTestSaysSo()
 {
     auto page = offline(828, 5);
@@ -1038,6 +1091,167 @@ void TestRailMod::offlineTestSaysSo()
     QVERIFY2(status(page.get()).contains(QLatin1String("No device connected")),
              qPrintable(status(page.get())));
     QCOMPARE(countCommands(dev, 10), 0);
+}
+
+namespace {
+
+// Frame k of a table: holding register k at device k + 1, two Modbus frames a radio
+// frame, header = the radio frame's number.
+QByteArray tableRecord(int k)
+{
+    return WdgRailModTreeViewModbusFrame::record(2, k % 2 == 1, k + 1, k, k / 2, 1);
+}
+
+// A configuration file of a first-generation gateway holding `frames` frames in the
+// layout that starts at `first` (15 from 3.3.5 on, 30 before). Tables of more frames
+// than the layout has go on past it, as earlier versions of this tool wrote them.
+QString writeTable(const QString &path, int first, int frames)
+{
+    const int padded = first == 15 ? 49 : 32;
+    QJsonObject params;
+    for (int k = 0; k < qMax(frames, padded); ++k) {
+        QJsonObject entry;
+        const QByteArray data = k < frames ? tableRecord(k) : QByteArray(6, '\0');
+        entry.insert(QStringLiteral("data"), QString::fromLatin1(data.toHex()));
+        entry.insert(QStringLiteral("index"), 0);
+        entry.insert(QStringLiteral("isBuf"), true);
+        entry.insert(QStringLiteral("param"), first + k);
+        params.insert(QStringLiteral("Modbus master frame %1").arg(k + 1), entry);
+    }
+    QJsonObject orq;
+    orq.insert(QStringLiteral("orqType"), 6);
+    orq.insert(QStringLiteral("orqSubType"), 0);
+    orq.insert(QStringLiteral("orqRev"), first == 15 ? 828 : 820);
+    orq.insert(QStringLiteral("nebType"), 5);
+    orq.insert(QStringLiteral("nebRev"), 0);
+    QJsonObject root;
+    root.insert(QStringLiteral("orq"), orq);
+    root.insert(QStringLiteral("params"), params);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QJsonDocument(root).toJson());
+    return path;
+}
+
+// The frame parameters a page writes: the page's own ids only, each one's record.
+QList<QByteArray> writtenFrames(OrqRailMod *page, int pageFirst, int limit)
+{
+    const QList<OrqParam> out = written(page);
+    QList<QByteArray> frames;
+    for (const OrqParam &p : out) {
+        if (p.param() < 15 || p.param() > 78)
+            continue;
+        if (p.param() < pageFirst || p.param() >= pageFirst + limit)
+            frames << "outside " + QByteArray::number(p.param());
+        else
+            frames << p.data().toHex();
+    }
+    return frames;
+}
+
+} // namespace
+
+void TestRailMod::fileRoundTrips_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("fileFirst");
+    QTest::addColumn<int>("frames");
+    for (int rev : {820, 828}) {
+        for (int first : {15, 30}) {
+            for (int frames : {0, 1, 32, 34, 49}) {
+                const QString name = QStringLiteral("%1 page, %2 layout, %3 frames")
+                                         .arg(rev == 820 ? QStringLiteral("3.3.4") : QStringLiteral("3.3.C"))
+                                         .arg(first)
+                                         .arg(frames);
+                QTest::newRow(qPrintable(name)) << rev << first << frames;
+            }
+        }
+    }
+}
+
+void TestRailMod::fileRoundTrips()
+{
+    QFETCH(int, rev);
+    QFETCH(int, fileFirst);
+    QFETCH(int, frames);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int pageFirst = rev >= 821 ? 15 : 30;
+    const int limit = rev >= 821 ? 49 : 32;
+    const int shown = qMin(frames, limit);
+
+    auto page = offline(rev, 5);
+    QFile file(writeTable(dir.filePath(QStringLiteral("table.oqf")), fileFirst, frames));
+    // The unknown parameters of a file of the other layout are told as well.
+    auto framesTold = [this]() {
+        QStringList told;
+        for (const auto &box : boxes->boxes()) {
+            if (box.title == QLatin1String("Modbus frames"))
+                told << box.text;
+        }
+        boxes->clear();
+        return told;
+    };
+    QVERIFY(page->loadFromFile(&file, false) > 0);
+    // What the page cannot write it says when it reads the table, before any write.
+    const QStringList told = framesTold();
+    QCOMPARE(told.size(), frames > limit ? 1 : 0);
+    if (frames > limit)
+        QVERIFY2(told.first().contains(QStringLiteral("takes %1").arg(limit)),
+                 qPrintable(told.first()));
+
+    // The page shows what it writes: the table's first frames, at its own ids.
+    QCOMPARE(treeOf(page.get())->frameCount(), shown);
+    QList<QByteArray> expected;
+    for (int k = 0; k < limit; ++k)
+        expected << (k < shown ? tableRecord(k) : QByteArray(6, '\0')).toHex();
+    QCOMPARE(writtenFrames(page.get(), pageFirst, limit), expected);
+    const QStringList before = pageState(page.get());
+
+    // Saved and reopened by a page of the same layout: the same frames, limits and
+    // warning, and nothing to say.
+    QFile saved(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&saved), 0);
+    QCOMPARE(framesTold(), QStringList());
+    auto again = offline(rev, 5);
+    QFile reopened(dir.filePath(QStringLiteral("saved.oqf")));
+    QVERIFY(again->loadFromFile(&reopened, false) > 0);
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(framesTold(), QStringList());
+    QCOMPARE(pageState(again.get()), before);
+    QCOMPARE(writtenFrames(again.get(), pageFirst, limit), expected);
+
+    // Opened by a page of the other layout: its first frames, told when it cannot
+    // write them all.
+    const int otherRev = rev >= 821 ? 820 : 828;
+    const int otherLimit = otherRev >= 821 ? 49 : 32;
+    auto other = offline(otherRev, 5);
+    QFile crossed(dir.filePath(QStringLiteral("saved.oqf")));
+    QVERIFY(other->loadFromFile(&crossed, false) > 0);
+    QCOMPARE(treeOf(other.get())->frameCount(), qMin(shown, otherLimit));
+    QCOMPARE(framesTold().size(), shown > otherLimit ? 1 : 0);
+    QCOMPARE(rowsOf(*treeOf(other.get())).mid(0, qMin(shown, otherLimit) / 2),
+             pageState(page.get()).mid(0, qMin(shown, otherLimit) / 2));
+}
+
+void TestRailMod::framesPastTheLayoutFromDevice()
+{
+    // A 3.3.4 gateway answering frames at 62 and 63, past the 32 the page writes.
+    fillDevice(dev, 820, threeFrames);
+    dev->setParam(62, hex("040100000101"), true);
+    dev->setParam(63, hex("840200000101"), true);
+    auto page = plug<OrqRailMod>(dev);
+    QVERIFY(boxes->waitForBoxes(1));
+    QCOMPARE(boxes->last().title, QStringLiteral("Modbus frames"));
+    QVERIFY2(boxes->last().text.contains(QLatin1String("62, 63")), qPrintable(boxes->last().text));
+    // Shown is what is written; the device keeps what the page does not write.
+    QCOMPARE(treeOf(page.get())->frameCount(), 3);
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    for (const OrqParam &p : dev->writes())
+        QVERIFY2(p.param() < 62, qPrintable(QString::number(p.param())));
+    QCOMPARE(dev->param(62).toHex(), QByteArray("040100000101"));
 }
 
 QTEST_MAIN(TestRailMod)

@@ -60,7 +60,8 @@ private slots:
     void savedFileReopens_data();
     void savedFileReopens();
     void testRequestReachesSlave();
-    void terminalPausedBetweenExchanges();
+    void terminalPollsOnceRead_data();
+    void terminalPollsOnceRead();
     void badFrameChunkFromDevice();
     void deleteAllAsks();
     void offlineTestSendsNothing();
@@ -730,24 +731,39 @@ void TestRailModV2::testRequestReachesSlave()
     QVERIFY(!terminal->toPlainText().contains(QLatin1String("Timeout")));
 }
 
-void TestRailModV2::terminalPausedBetweenExchanges()
+void TestRailModV2::terminalPollsOnceRead_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save to file") << "save";
+    QTest::newRow("apply that fails") << "apply";
+    QTest::newRow("restore of defaults that fails") << "restore";
+    QTest::newRow("read") << "read";
+}
+
+void TestRailModV2::terminalPollsOnceRead()
+{
+    QFETCH(QString, action);
     fillDevice(dev);
     auto page = plug(dev);
-    // Resumed by the read: the line is polled every 2 s.
+    // Started by the read: the line is polled every 2 s.
     QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > 0, 5000);
-    page->clearParams();
-    page->getValues();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (action == QLatin1String("save")) {
+        QFile file(dir.filePath(QStringLiteral("railmodv2.oqf")));
+        QCOMPARE(page->saveToFile(&file), 0);
+    } else if (action == QLatin1String("apply")) {
+        dev->refuseRequest(0, 3);
+        QCOMPARE(page->apply(), -1);
+    } else if (action == QLatin1String("restore")) {
+        dev->setSysHandler(0x03, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(5); });
+        page->restoreDefaults();
+    } else {
+        QCOMPARE(page->reload(), 0);
+    }
+    // Whatever the exchange gave, the terminal polls again afterwards.
     const int polls = countCommands(dev, 11);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2600)
-        QTest::qWait(100);
-    QCOMPARE(countCommands(dev, 11), polls);
-    page->clearParams();
-    QList<OrqParam> none;
-    page->setValues(none);
-    QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > polls, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > polls, 6000);
 }
 
 void TestRailModV2::badFrameChunkFromDevice()

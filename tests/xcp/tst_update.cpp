@@ -30,6 +30,9 @@ private slots:
     void cancelStopsTheRetries();
     void transferFailures_data();
     void transferFailures();
+    void endOfProgrammingNotConfirmed_data();
+    void endOfProgrammingNotConfirmed();
+    void noBluetoothAdapter();
     void noAddress_data();
     void noAddress();
 
@@ -402,6 +405,71 @@ void TestUpdate::transferFailures()
     QCOMPARE(rec.progress.last(), 0);
     QVERIFY(!bench.boot.programmingEnded);
     QVERIFY(!bench.fake);
+}
+
+void TestUpdate::endOfProgrammingNotConfirmed_data()
+{
+    QTest::addColumn<bool>("dropLink"); // or the end refused with an error
+
+    QTest::newRow("end refused") << false;
+    QTest::newRow("link dropped before the answer") << true;
+}
+
+void TestUpdate::endOfProgrammingNotConfirmed()
+{
+    QFETCH(bool, dropLink);
+
+    XcpBench bench;
+    bench.boot.script = [&bench, dropLink](const QByteArray &command, QByteArray *answer) {
+        // PROGRAM without data: the end of the programming sequence.
+        if (command != QByteArray::fromHex("d000"))
+            return false;
+        if (dropLink)
+            bench.fake->dropLink();
+        else
+            *answer = QByteArray::fromHex("fe10");
+        return true;
+    };
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(rec.done, 0);
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.events.last(), QString("abort"));
+    QCOMPARE(rec.steps().last(),
+             QString("Finishing programming session...[ERROR] The device did not confirm the end "
+                     "of programming."));
+    QVERIFY(!rec.logs.join("|").contains("Finishing programming session...[OK]"));
+    // The image itself went over whole.
+    QCOMPARE(bench.boot.memoryAt(0x100, 16), pattern(16, 1));
+    QVERIFY(!bench.boot.resetReceived);
+}
+
+void TestUpdate::noBluetoothAdapter()
+{
+    XcpBench bench;
+    bench.behaviour.connect = FakeBleBackend::Connect::NoAdapter;
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    Update job(1, path, &bench.address, true);
+    // Long enough for retries to show, short enough for a test that fails.
+    job.startRetryLimitMs = 3000;
+    Recorder rec(&job);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    // Said at once, and not tried again: no answer can come without an adapter.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.steps().mid(2),
+             (QStringList{"Connecting to target bootloader...",
+                          "[ERROR] No usable Bluetooth adapter: Bluetooth is missing or switched "
+                          "off on this computer."}));
+    QVERIFY(!rec.logs.join("|").contains("did not answer in time"));
+    QVERIFY(bench.boot.commands.isEmpty());
 }
 
 void TestUpdate::noAddress_data()

@@ -331,5 +331,8 @@ void Ble::onError(QLowEnergyController::Error error)
     emit BleError();
     lastErrorText = text;
     lastErrorCode = int(error);
+    if (adapterUnusable())
+        lastErrorText = tr("No usable Bluetooth adapter: Bluetooth is missing or switched off on "
+                           "this computer.");
     emit ConnectionCompletedSignal();
 }

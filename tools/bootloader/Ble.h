@@ -39,6 +39,11 @@ public:
 
     bool isConnected() const { return session.isConnected(); }
     QString lastError() const { return lastErrorText; }
+    // The last attempt found no usable Bluetooth adapter: no attempt can succeed.
+    bool adapterUnusable() const
+    {
+        return lastErrorCode == int(QLowEnergyController::InvalidBluetoothAdapterError);
+    }
 
 signals:
     void printStatus(const QString &text);

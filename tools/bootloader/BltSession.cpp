@@ -8,6 +8,7 @@
 
 namespace {
 const XcpLoaderProtocol *protocol = nullptr;
+const XcpTransport *transport = nullptr;
 // The UART transport keeps its own copy of the caller's settings.
 UartSettings uartSettings;
 }
@@ -31,6 +32,7 @@ void BltSessionInit(quint32 protocolType, const XcpSessionSettings *settings,
         s.transportTable = XcpTransportBle();
         s.transportSettings = transportSettings;
     }
+    transport = s.transportTable;
     protocol = XcpLoaderGetProtocol();
     protocol->init(&s);
 }
@@ -40,10 +42,9 @@ quint32 BltSessionStart()
     return protocol ? protocol->start() : 1;
 }
 
-void BltSessionStop()
+quint32 BltSessionStop()
 {
-    if (protocol)
-        protocol->stop();
+    return !protocol || protocol->stop() ? 0 : 1;
 }
 
 void BltSessionTerminate()
@@ -51,6 +52,13 @@ void BltSessionTerminate()
     if (protocol)
         protocol->terminate();
     protocol = nullptr;
+    transport = nullptr;
+}
+
+QString BltSessionTransportError()
+{
+    return protocol && transport && transport->unusableReason ? transport->unusableReason()
+                                                              : QString();
 }
 
 quint32 BltSessionClearMemory(quint32 address, quint32 length)

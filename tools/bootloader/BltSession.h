@@ -1,6 +1,7 @@
 #ifndef BLTSESSION_H
 #define BLTSESSION_H
 
+#include <QString>
 #include <QtGlobal>
 
 #include "tools/bootloader/XcpSessionSettings.h"
@@ -17,7 +18,11 @@ void BltSessionInit(quint32 protocol, const XcpSessionSettings *settings,
 // (BltSessionConnectRefused for the code 0, which would read as success).
 quint32 BltSessionStart();
 constexpr quint32 BltSessionConnectRefused = 0x100;
-void BltSessionStop();
+// The transport can reach no device at all (BltSessionTransportError tells why).
+constexpr quint32 BltSessionTransportUnusable = 0x101;
+QString BltSessionTransportError();
+// 1 when the bootloader did not confirm the end of programming.
+quint32 BltSessionStop();
 void BltSessionTerminate();
 quint32 BltSessionClearMemory(quint32 address, quint32 length);
 quint32 BltSessionWriteData(quint32 address, quint32 length, const quint8 *data);

@@ -143,8 +143,11 @@ void Update::run()
     }
     if (!failed && !cancelRequested) {
         qCDebug(lcTools, "sessionStops");
-        BltSessionStop();
-        emit printDialog(tr("Finishing programming session...") + Ok);
+        // Without the bootloader's word the image may never be started.
+        failed = BltSessionStop() != 0;
+        emit printDialog(tr("Finishing programming session...")
+                         + (failed ? Error + tr(" The device did not confirm the end of programming.")
+                                   : Ok));
     }
 
     finish(failed);
@@ -246,6 +249,9 @@ int Update::startSession()
         emit printDialog(Error + (XCPProtectHasKeyTransform()
                                       ? tr(" (Authentification failed. Need -sk option.)")
                                       : tr(" The bootloader is locked and this tool cannot unlock it.")));
+        break;
+    case BltSessionTransportUnusable:
+        emit printDialog(Error + QLatin1Char(' ') + BltSessionTransportError());
         break;
     case BltSessionConnectRefused:
         emit printDialog(Error + tr(" The bootloader refused the connection."));

@@ -161,18 +161,20 @@ void terminate()
     setDefaults();
 }
 
-void stop()
+bool stop()
 {
     if (!settings.transportTable || !state.connected)
-        return;
+        return true;
     // PROGRAM without data ends the programming sequence.
-    if (sendCmdProgram(0, nullptr)) {
+    const bool ended = sendCmdProgram(0, nullptr);
+    if (ended) {
         XcpPacket answer;
         sendOnce(packet({CmdProgramReset}), answer, ProgramResetTimeoutMs);
     }
     if (settings.transportTable->disconnect)
         settings.transportTable->disconnect();
     state.connected = false;
+    return ended;
 }
 
 quint32 start()
@@ -185,6 +187,8 @@ quint32 start()
     qCDebug(lcTools, "transport Connect");
     if (!transport->connect || !transport->connect()) {
         qCDebug(lcTools, "transport Connect error");
+        if (transport->unusableReason && !transport->unusableReason().isEmpty())
+            return BltSessionTransportUnusable;
         return 1;
     }
 

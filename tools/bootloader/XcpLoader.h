@@ -12,7 +12,9 @@ struct XcpLoaderProtocol
     void (*terminate)();
     quint32 (*start)();
     quint32 (*moduleReset)();
-    void (*stop)();
+    // False when a programming sequence was open and the bootloader did not confirm
+    // its end.
+    bool (*stop)();
     bool (*clearMemory)(quint32 address, quint32 length);
     bool (*writeData)(quint32 address, quint32 length, const quint8 *data);
     bool (*readData)(quint32 address, quint32 length, quint8 *data);

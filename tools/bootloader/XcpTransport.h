@@ -1,6 +1,7 @@
 #ifndef XCPTRANSPORT_H
 #define XCPTRANSPORT_H
 
+#include <QString>
 #include <QtGlobal>
 
 class QObject;
@@ -25,6 +26,9 @@ struct XcpTransport
     QObject *(*instance)();
     void (*setConnParams)(double interval, int latency, int supervisionTimeout);
     void (*waitDisconnect)(quint16 timeoutMs);
+    // Why no connection can be made at all (no usable adapter), or empty when trying
+    // again may help.
+    QString (*unusableReason)();
 };
 
 const XcpTransport *XcpTransportBle();

@@ -52,8 +52,13 @@ void waitDisconnect(quint16 timeoutMs)
         ble->waitDisconnect(timeoutMs);
 }
 
+QString unusableReason()
+{
+    return ble && ble->adapterUnusable() ? ble->lastError() : QString();
+}
+
 const XcpTransport table = {init,     terminate, connectDevice, disconnectDevice, sendPacket,
-                            sendRaw,  instance,  setConnParams, waitDisconnect};
+                            sendRaw,  instance,  setConnParams, waitDisconnect,   unusableReason};
 }
 
 const XcpTransport *XcpTransportBle()

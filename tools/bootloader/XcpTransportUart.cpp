@@ -42,7 +42,7 @@ void setConnParams(double, int, int) {}
 void waitDisconnect(quint16) {}
 
 const XcpTransport table = {init,    terminate, connectPort,   disconnectPort, sendPacket,
-                            sendRaw, instance,  setConnParams, waitDisconnect};
+                            sendRaw, instance,  setConnParams, waitDisconnect, nullptr};
 }
 
 const XcpTransport *XcpTransportUart()
