@@ -295,6 +295,9 @@ void MainWindow::on_orqManager()
         if (centralWidget() == oldWindow)
             return;
         setStatusBar(oldWindow->statusBar());
+        // The old window keeps it hidden until it is installed.
+        if (QStatusBar *bar = oldWindow->statusBar())
+            bar->show();
         oldWindow->show();
         setCentral(oldWindow);
         updateActions(false);

@@ -93,6 +93,11 @@ void TestOldWindowShell::shownAndClosedByThePoll()
     QVERIFY(old->isVisible());
     QVERIFY(old->isConnected());
     QCOMPARE(w.statusBar(), old->statusBar());
+    // Installed, it shows along the window's bottom edge.
+    QTRY_VERIFY(w.statusBar()->isVisible());
+    QTRY_COMPARE(w.statusBar()->geometry(),
+                 QRect(0, w.height() - w.statusBar()->height(), w.width(),
+                       w.statusBar()->height()));
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionOpen"))->isEnabled());
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionAuto_Conf"))->isEnabled());
     if (maximized)
