@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "pages/modbus/WdgHubModTable.h"
+#include "support/Artifacts.h"
 
 // The hub's register table: decoding, device rows following the allow list,
 // filling from register blocks, and blocks or rows that do not fit.
@@ -373,6 +374,8 @@ void TestHubRegisters::frenchTexts()
     t.updateDevice(0, block(22));
     QCOMPARE(child(t, 1, 8, 2), QStringLiteral("Temperature"));
     QCOMPARE(child(t, 1, 4, 4), QStringLiteral("ZENTAAIR"));
+    t.resize(700, 500);
+    Artifacts::grab(&t, QStringLiteral("hub_registers_fr"));
     QCoreApplication::removeTranslator(&french);
 }
 
