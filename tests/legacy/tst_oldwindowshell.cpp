@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
+#include "support/Artifacts.h"
 #include "support/FakeHidBus.h"
 #include "support/OldGenHidDevice.h"
 #include "support/SettingsSandbox.h"
@@ -98,6 +99,9 @@ void TestOldWindowShell::shownAndClosedByThePoll()
     QTRY_COMPARE(w.statusBar()->geometry(),
                  QRect(0, w.height() - w.statusBar()->height(), w.width(),
                        w.statusBar()->height()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    Artifacts::grab(&w, QStringLiteral("old_window_in_main_%1")
+                            .arg(QLatin1String(maximized ? "maximized" : "normal")));
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionOpen"))->isEnabled());
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionAuto_Conf"))->isEnabled());
     if (maximized)
