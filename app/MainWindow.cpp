@@ -295,6 +295,9 @@ void MainWindow::on_orqManager()
         if (centralWidget() == oldWindow)
             return;
         setStatusBar(oldWindow->statusBar());
+        // The old window keeps it hidden until it is installed.
+        if (QStatusBar *bar = oldWindow->statusBar())
+            bar->show();
         oldWindow->show();
         setCentral(oldWindow);
         updateActions(false);
@@ -728,9 +731,10 @@ void MainWindow::loadLanguage(const QString &code)
     currentLanguage = code;
     QLocale::setDefault(QLocale(code));
     switchTranslator(appTranslator, QStringLiteral(":/translations/orq_cfg_%1.qm").arg(code));
+    // Qt's own buttons and dialogs: its base catalogue is all of Qt the tool shows.
     switchTranslator(qtTranslator,
                      QLibraryInfo::location(QLibraryInfo::TranslationsPath)
-                         + QStringLiteral("/qt_%1.qm").arg(code));
+                         + QStringLiteral("/qtbase_%1.qm").arg(code));
 }
 
 void MainWindow::switchTranslator(QTranslator &translator, const QString &file)

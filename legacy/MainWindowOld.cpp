@@ -49,6 +49,8 @@ MainWindowOld::MainWindowOld(QWidget *parent)
       m_statusBar(new QStatusBar(this))
 {
     ui->setupUi(this);
+    // Shown by the main window that installs it; here it would lie over the page.
+    m_statusBar->hide();
     // Outside the stack, it belongs to one page only, which shows it.
     ui->frame_Configurer_PULSX_PS_r20->hide();
     showConnectPage();

@@ -8,6 +8,7 @@ PACKAGES=(
   libqt5serialport5-dev qtconnectivity5-dev libqt5svg5-dev
   libhidapi-dev libzxing-dev libudev-dev
   libmodbus-dev lrzsz srecord binutils zbar-tools python3 fonts-dejavu-core
+  qttranslations5-l10n
 )
 
 # One query for the whole list: a start on a machine already set up stays quick.

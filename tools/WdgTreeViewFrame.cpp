@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 QIcon icon(const char *path)
@@ -94,7 +96,7 @@ void WdgTreeViewFrame::addFrame(const OrqFrame &frame, QMap<quint8, QString> nam
     for (const OrqParam &param : params)
         row->appendRow({new QStandardItem, new QStandardItem(paramText(param, names)),
                         new QStandardItem(valueText(param))});
-    header()->resizeSections(QHeaderView::ResizeToContents);
+    sizeColumns();
 }
 
 QVector<OrqFrame> WdgTreeViewFrame::selectedFrames() const
@@ -148,7 +150,31 @@ void WdgTreeViewFrame::setExportActionsVisible(bool visible)
 void WdgTreeViewFrame::expandFrames()
 {
     expandAll();
+    sizeColumns();
+}
+
+void WdgTreeViewFrame::sizeColumns()
+{
     header()->resizeSections(QHeaderView::ResizeToContents);
+    if (!isVisible())
+        return;
+    // A frame's bytes may be far wider than the view: the frame column gives up the
+    // room its parameters and values need, so they show without scrolling sideways.
+    const auto needed = [this](int column) {
+        return qMax(sizeHintForColumn(column), header()->sectionSizeHint(column));
+    };
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisibleTo(this))
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    if (needed(0) + needed(1) + needed(2) <= room)
+        return;
+    const int least = header()->sectionSizeHint(0);
+    header()->resizeSection(1, needed(1));
+    header()->resizeSection(0, qMax(room - needed(1) - needed(2), least));
+    // The last column may keep more than its contents need.
+    const int excess = header()->length() - room;
+    if (excess > 0)
+        header()->resizeSection(0, qMax(header()->sectionSize(0) - excess, least));
 }
 
 void WdgTreeViewFrame::collapseFrames()

@@ -56,6 +56,9 @@ private slots:
     void onMenuRemoveAllFrames(bool);
 
 private:
+    // Columns to their contents, the frame column narrower where the view is too narrow.
+    void sizeColumns();
+
     QStandardItemModel *model = nullptr;
     QVector<OrqFrame> frameList;
     QMenu *menu = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/common/OrqPage.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -244,11 +245,19 @@ QList<OrqPage::Standard> OrqPage::tempHumStandard(WdgThresholdCfg *temperature,
     };
 }
 
+void OrqPage::connectTimestampCombo()
+{
+    const QList<QComboBox *> combos = findChildren<QComboBox *>(QStringLiteral("comboBox_Timestamp"));
+    if (!combos.isEmpty())
+        connect(combos.first(), SIGNAL(activated(QString)), this,
+                SLOT(onTimestampActivated(QString)));
+}
+
 void OrqPage::connectPanels()
 {
     if (m_setup.clock)
         connect(m_setup.clock, &WdgTimeStamp::_adjustDateSignal, this,
-                &OrqPage::on_adjust_date_signal);
+                &OrqPage::onAdjustDateSignal);
     if (m_setup.logging)
         connect(m_setup.logging, &WdgDataLoggingCfg::statementPeriodChanged, this,
                 &OrqPage::on_statementPeriodChanged);
@@ -557,7 +566,7 @@ bool OrqPage::timestampOn() const
     return m_setup.general && m_setup.general->timestampValue() == 1;
 }
 
-void OrqPage::on_comboBox_Timestamp_activated(const QString &)
+void OrqPage::onTimestampActivated(const QString &)
 {
     applyLoggingLimits();
 }
@@ -595,7 +604,7 @@ void OrqPage::followTechnology()
         _LTEMSelected(cellular);
 }
 
-void OrqPage::on_adjust_date_signal()
+void OrqPage::onAdjustDateSignal()
 {
     if (m_setup.clock)
         m_setup.clock->adjustDate(this);

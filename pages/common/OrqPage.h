@@ -313,9 +313,10 @@ public:
     static QString notAvailable();
 
 public slots:
-    void on_comboBox_Timestamp_activated(const QString &text);
+    // The timestamp combo's text activation, where the form has that combo.
+    void onTimestampActivated(const QString &text);
     void on_xevTypeChanged();
-    void on_adjust_date_signal();
+    void onAdjustDateSignal();
     virtual void on_statementPeriodChanged();
     void on_fastSamplingPeriodChange(uint value);
     void on_radioChange(WdgRadioXevType_t techno);
@@ -335,6 +336,7 @@ protected:
     {
         auto form = std::make_shared<Form>();
         form->setupUi(this);
+        connectTimestampCombo();
         m_form = form;
         return form.get();
     }
@@ -449,6 +451,10 @@ protected:
     quint8 deviceTechnology = XEV_TYPE_LORAWAN;
 
 private:
+    // The first combo named comboBox_Timestamp, where the form has one, reaches
+    // onTimestampActivated on its text activation; bound here, not by name, so that
+    // forms without it raise no warning.
+    void connectTimestampCombo();
     void connectPanels();
     void registerStandardParams();
     // Whether a declared standard parameter took `param`.

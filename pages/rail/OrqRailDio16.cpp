@@ -226,7 +226,7 @@ OrqPage::Setup OrqRailDio16::setupForm()
 
     for (QCheckBox *box : qAsConst(outputBoxes))
         connect(box, SIGNAL(released()), this, SLOT(_onTestOutputsUpdate()));
-    connect(ui->pushButton_Impulse, SIGNAL(clicked()), this, SLOT(on_pulseButton_clicked()));
+    connect(ui->pushButton_Impulse, SIGNAL(clicked()), this, SLOT(onPulseButtonClicked()));
 
     Setup s;
     // The radio panel comes with 1.5.0; no general, logging or clock panel.
@@ -794,7 +794,7 @@ void OrqRailDio16::on_pushButton_outAllOff_clicked()
     _onTestOutputsUpdate();
 }
 
-void OrqRailDio16::on_pulseButton_clicked()
+void OrqRailDio16::onPulseButtonClicked()
 {
     const bool positive = ui->comboBox_ImpulseState->currentIndex() == 0;
     const quint8 checked = checkedMask(m_outputCount);

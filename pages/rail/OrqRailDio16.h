@@ -92,7 +92,7 @@ public slots:
     void on_spinBox_StatemenPeriodM_valueChanged(int minutes);
     void on_pushButton_outsAllOn_clicked();
     void on_pushButton_outAllOff_clicked();
-    void on_pulseButton_clicked();
+    void onPulseButtonClicked();
     void on_cfgApplyToDeviceEnd();
     void on_pushButton_cfgOutCalendar_clicked();
     void outCalendarDialog_closed(int result);

@@ -7960,11 +7960,11 @@ Taille totale des données : %3 octets
     <name>WdgHubModTable</name>
     <message>
         <source>NA</source>
-        <translation>ND</translation>
+        <translation>NA</translation>
     </message>
     <message>
         <source>Nb Product</source>
-        <translation>Nb produits</translation>
+        <translation>Nb Product</translation>
     </message>
 </context>
 <context>

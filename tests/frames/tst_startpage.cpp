@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTranslator>
 
 #include "support/Artifacts.h"
@@ -29,6 +30,8 @@ private slots:
     void scanPicksPassOn();
     void screenshot();
     void frenchTexts();
+    void technologyComboShowsLongestItem_data();
+    void technologyComboShowsLongestItem();
 };
 
 namespace {
@@ -212,6 +215,59 @@ void TestStartPage::frenchTexts()
         Artifacts::grab(&page, QStringLiteral("start_page_fr"));
     }
     QCoreApplication::removeTranslator(&fr);
+}
+
+void TestStartPage::technologyComboShowsLongestItem_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("en") << QString();
+    QTest::newRow("fr") << QStringLiteral(":/translations/orq_cfg_fr.qm");
+}
+
+// Each card's technology combo is as wide as its longest item, whichever is current.
+void TestStartPage::technologyComboShowsLongestItem()
+{
+    QFETCH(QString, catalogue);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(translator.load(catalogue));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QStringList cut;
+    {
+        WdgMain page;
+        page.resize(1281, 780); // the main window's minimum, less its bars
+        QVERIFY(card(&page, 30));
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        for (WdgPickOrqDevice *c : page.findChildren<WdgPickOrqDevice *>()) {
+            auto *combo = c->findChild<QComboBox *>(QStringLiteral("comboBox_technologies"));
+            QVERIFY(combo);
+            const QFontMetrics fm = combo->fontMetrics();
+            for (int i = 0; i < combo->count(); ++i) {
+                // Measured as the combo measures its items.
+                QStyleOptionComboBox opt;
+                opt.initFrom(combo);
+                opt.editable = false;
+                opt.currentText = combo->itemText(i);
+                opt.frame = combo->hasFrame();
+                const QSize text(fm.boundingRect(combo->itemText(i)).width(), fm.height());
+                const int needed = combo->style()
+                                       ->sizeFromContents(QStyle::CT_ComboBox, &opt, text, combo)
+                                       .width();
+                if (combo->width() < needed)
+                    cut << QStringLiteral("%1 \"%2\" %3 < %4")
+                               .arg(c->findChild<QLabel *>(QStringLiteral("label_orqName"))->text(),
+                                    combo->itemText(i))
+                               .arg(combo->width())
+                               .arg(needed);
+            }
+        }
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestStartPage)

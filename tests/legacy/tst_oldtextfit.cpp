@@ -469,7 +469,9 @@ void TestOldTextFit::wholeTexts()
     QCOMPARE(stack->currentWidget(), shown);
     // The window keeps the size its pages were drawn for.
     QCOMPARE(formWidget(window, "MainOldWidget")->size(), QSize(640, 450));
-    QCOMPARE(stack->size(), QSize(641, 461));
+    QCOMPARE(stack->geometry(), QRect(0, 0, 640, 450));
+    // The status bar shows only where the main window installs it.
+    QVERIFY(!window->statusBar()->isVisible());
     const QWidget *logo = formWidget(window, "label_Logo");
 
     QStringList cuts;

@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
+#include "support/Artifacts.h"
 #include "support/FakeHidBus.h"
 #include "support/OldGenHidDevice.h"
 #include "support/SettingsSandbox.h"
@@ -93,6 +94,14 @@ void TestOldWindowShell::shownAndClosedByThePoll()
     QVERIFY(old->isVisible());
     QVERIFY(old->isConnected());
     QCOMPARE(w.statusBar(), old->statusBar());
+    // Installed, it shows along the window's bottom edge.
+    QTRY_VERIFY(w.statusBar()->isVisible());
+    QTRY_COMPARE(w.statusBar()->geometry(),
+                 QRect(0, w.height() - w.statusBar()->height(), w.width(),
+                       w.statusBar()->height()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    Artifacts::grab(&w, QStringLiteral("old_window_in_main_%1")
+                            .arg(QLatin1String(maximized ? "maximized" : "normal")));
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionOpen"))->isEnabled());
     QVERIFY(!w.findChild<QAction *>(QStringLiteral("actionAuto_Conf"))->isEnabled());
     if (maximized)

@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "pages/modbus/WdgHubModTable.h"
+#include "support/Artifacts.h"
 
 // The hub's register table: decoding, device rows following the allow list,
 // filling from register blocks, and blocks or rows that do not fit.
@@ -348,17 +349,34 @@ void TestHubRegisters::gapRows()
 
 void TestHubRegisters::frenchTexts()
 {
+    // Installed for the whole test; its destructor takes it out after a failure too.
     QTranslator french;
     QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
     QCoreApplication::installTranslator(&french);
     WdgHubModTable t;
-    QCoreApplication::removeTranslator(&french);
-    QCOMPARE(cell(t, 0, 2), QStringLiteral("Nb produits"));
-    QCOMPARE(cell(t, 0, 0), QStringLiteral("ND"));
-    // Column titles and field names stay as they are.
-    QCOMPARE(model(t)->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Decoded Value"));
+    // The table reads as the hub's register map: the count row, column titles, field
+    // names and values not yet read stay as they are in French too.
+    const QStringList countRow{"NA", "30001", "Nb Product", "NA", "NA"};
+    for (int c = 0; c < countRow.size(); ++c)
+        QCOMPARE(cell(t, 0, c), countRow.at(c));
+    const QStringList titles{"Index - Device", "Register Addr", "Parameter", "Value",
+                             "Decoded Value"};
+    for (int c = 0; c < titles.size(); ++c)
+        QCOMPARE(model(t)->headerData(c, Qt::Horizontal).toString(), titles.at(c));
     t.onCreatedDevice(QStringLiteral("00000001"), -1, false);
-    QCOMPARE(child(t, 1, 7, 2), QStringLiteral("Reserved"));
+    const QStringList header{"Device (MSB)", "Device (LSB)", "Battery Life ", "Version",
+                             "Type", "Timer", "RSSI", "Reserved"};
+    for (int k = 0; k < 17; ++k) {
+        QCOMPARE(child(t, 1, k, 2),
+                 k < header.size() ? header.at(k) : QStringLiteral("Data %1").arg(k - 7));
+        QCOMPARE(child(t, 1, k, 3), QStringLiteral("NA"));
+    }
+    t.updateDevice(0, block(22));
+    QCOMPARE(child(t, 1, 8, 2), QStringLiteral("Temperature"));
+    QCOMPARE(child(t, 1, 4, 4), QStringLiteral("ZENTAAIR"));
+    t.resize(700, 500);
+    Artifacts::grab(&t, QStringLiteral("hub_registers_fr"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 QTEST_MAIN(TestHubRegisters)

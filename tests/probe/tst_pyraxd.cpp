@@ -474,7 +474,7 @@ void TestPyraxD::gen3Slots()
 
     auto *combo = child<QComboBox>(&p, "comboBox_Timestamp");
     combo->setCurrentIndex(timestamp ? 1 : 0);
-    p.on_comboBox_Timestamp_activated(combo->currentText());
+    p.onTimestampActivated(combo->currentText());
     logging->wayClear();
     child<QSpinBox>(&p, "spinBox_DepthHistoric")->setValue(1);
     if (way == 0) {

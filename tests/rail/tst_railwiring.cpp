@@ -236,7 +236,7 @@ void TestRailWiring::ltemAnswerNotTakenForLiveValue()
     auto *timestamp = child<QComboBox>(page.get(), "comboBox_Timestamp");
     const int before = int(std::count_if(dev->requests().begin(), dev->requests().end(),
                                          [](const DeviceEmulator::Request &r) { return r.command == 0xF2; }));
-    page->on_comboBox_Timestamp_activated(timestamp->currentText());
+    page->onTimestampActivated(timestamp->currentText());
     const int after = int(std::count_if(dev->requests().begin(), dev->requests().end(),
                                         [](const DeviceEmulator::Request &r) { return r.command == 0xF2; }));
     QCOMPARE(after, before + 1);

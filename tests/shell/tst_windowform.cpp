@@ -1,8 +1,10 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -35,6 +37,8 @@ private slots:
     void storedLanguageTranslatesFromStart_data();
     void storedLanguageTranslatesFromStart();
     void catalogueFollowsLanguageAfterRestart();
+    void qtButtonsFollowLanguage_data();
+    void qtButtonsFollowLanguage();
     void aboutBox();
     void updateCheckOnRequestOnly();
 
@@ -323,6 +327,54 @@ void TestWindowForm::catalogueFollowsLanguageAfterRestart()
         modal.answer(QMessageBox::Yes);
         QCOMPARE(pickLanguageInLoop(w, pass.next), AppStartup::RestartCode);
     }
+}
+
+void TestWindowForm::qtButtonsFollowLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("fr") << "fr" << "en" << QStringList{"Oui", "Non"};
+    QTest::newRow("en") << "en" << "fr" << QStringList{"Yes", "No"};
+}
+
+// Qt's own texts, here a question box's buttons, follow the stored language.
+void TestWindowForm::qtButtonsFollowLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, other);
+    QFETCH(QStringList, buttons);
+    if (language != QLatin1String("en")) {
+        const QString file = QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+            + QStringLiteral("/qtbase_%1.qm").arg(language);
+        if (!QFile::exists(file))
+            QSKIP(qPrintable(QStringLiteral("Qt's catalogue %1 is not installed (Debian package "
+                                            "qttranslations5-l10n, installed by scripts/setup.sh)")
+                                 .arg(file)));
+    }
+    QSettings().setValue(QStringLiteral("Language"), language);
+    MainWindow w(nullptr, m_rig->factories());
+    w.show();
+    ModalHelper modal;
+    QStringList seen;
+    modal.answerWith([&seen](QWidget *box) {
+        auto *question = qobject_cast<QMessageBox *>(box);
+        if (!question)
+            return;
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No}) {
+            QAbstractButton *button = question->button(b);
+            seen << (button ? button->text().remove(QLatin1Char('&')) : QString());
+        }
+        question->button(QMessageBox::No)->click();
+    });
+    QTimer::singleShot(0, &w, [&] {
+        // The question is answered before the trigger returns.
+        languageAction(w, other)->trigger();
+        QCoreApplication::exit(7);
+    });
+    QCOMPARE(QApplication::exec(), 7);
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(seen, buttons);
 }
 
 void TestWindowForm::aboutBox()

@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "device/OrqFrame.h"
+#include "support/Artifacts.h"
 #include "support/FileChooserStub.h"
 #include "support/ModalHelper.h"
 #include "tools/DlgMakeFrames.h"
@@ -48,6 +51,7 @@ private slots:
     void expandCollapse();
     void import_data();
     void import();
+    void pastedFramesShowTheirParameters();
     void exportText_data();
     void exportText();
     void qrCode_data();
@@ -430,6 +434,61 @@ void TestFrames::import()
     QCOMPARE(child<QSpinBox>(w, "spinBox_maxLoad")->value(), budget);
     QCOMPARE(child<QLabel>(w, "label_counterFrames")->text(),
              QStringLiteral("Counter frames: %1").arg(frames.size()));
+}
+
+// After a paste, each frame's parameters and values show in the view without scrolling
+// sideways, however wide the frame's own bytes are.
+void TestFrames::pastedFramesShowTheirParameters()
+{
+    QVector<OrqParam> params;
+    QMap<quint8, QString> names;
+    for (quint8 id = 3; id < 13; ++id) {
+        params << OrqParam(id, quint32(0x01020304u * id));
+        names.insert(id, QStringLiteral("Setting number %1").arg(id));
+    }
+    Builder b(params, 51);
+    b.moveAll();
+    QGuiApplication::clipboard()->setText(WdgMakeFrames::framesText(b.w.frames()));
+
+    DlgMakeFrames dlg(nullptr, names, buffered);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    pickMenuEntry("Import frames from clipboard");
+    child<QToolButton>(&dlg, "toolButton_import")->click();
+    QCOMPARE(dlg.frames().size(), b.w.frames().size());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    Artifacts::grab(&dlg, QStringLiteral("frames_import_pasted"));
+
+    QTreeView *view = frameView(&dlg);
+    // What each column's contents need, as the view measures them.
+    const auto needed = [view](int column) {
+        return static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+    };
+    const int room = view->viewport()->width();
+    // The frame's bytes alone need more than the view has.
+    QVERIFY(needed(0) > room);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+    QVERIFY(view->header()->length() <= room);
+    const QAbstractItemModel *model = view->model();
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex frame = model->index(0, 0);
+    QVERIFY(view->isExpanded(frame));
+    QCOMPARE(model->rowCount(frame), params.size());
+    for (int j = 0; j < params.size(); ++j) {
+        for (int column : {1, 2}) {
+            const QModelIndex cell = model->index(j, column, frame);
+            const QRect rect = view->visualRect(cell);
+            const QString where = QStringLiteral("row %1 column %2: %3 in %4")
+                                      .arg(j)
+                                      .arg(column)
+                                      .arg(model->data(cell).toString())
+                                      .arg(room);
+            QVERIFY2(rect.left() >= 0 && rect.right() < room, qPrintable(where));
+            QVERIFY2(rect.width() >= needed(column), qPrintable(where));
+        }
+    }
 }
 
 void TestFrames::exportText_data()
