@@ -50,8 +50,6 @@ void select(QComboBox *combo, const Code *table, int value)
         combo->setCurrentIndex(item);
 }
 
-const int MinBounceShown = 10;
-
 } // namespace
 
 ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits)
@@ -137,18 +135,6 @@ ParamBinding inputConfig(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox 
             return QByteArray(1, char(v));
         },
         mode);
-}
-
-ParamBinding bounceTime(quint8 id, QSpinBox *spin)
-{
-    return ParamBinding(
-        id, 1,
-        [spin](const QByteArray &b) {
-            const int ms = quint8(b.at(0));
-            if (ms >= MinBounceShown)
-                spin->setValue(ms);
-        },
-        [spin]() { return ParamBinding::fieldBytes(spin->value(), 1); }, spin);
 }
 
 ParamBinding heldByte(quint8 id, quint8 fallback)
