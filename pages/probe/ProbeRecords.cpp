@@ -5,6 +5,8 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <memory>
+
 #include "link/LogCategories.h"
 #include "widgets/ThresholdRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
@@ -54,14 +56,20 @@ void select(QComboBox *combo, const Code *table, int value)
 
 ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits)
 {
+    // Bits without a box stay as the device last sent them, a box's click or not.
+    auto unboxed = std::make_shared<quint8>(0);
+    quint8 boxed = 0;
+    for (const EnableBit &bit : bits)
+        boxed |= bit.mask;
     return ParamBinding(
         id, 1,
-        [bits](const QByteArray &b) {
+        [bits, unboxed, boxed](const QByteArray &b) {
+            *unboxed = quint8(b.at(0)) & quint8(~boxed);
             for (const EnableBit &bit : bits)
                 bit.box->setChecked((quint8(b.at(0)) & bit.mask) != 0);
         },
-        [bits]() {
-            quint8 v = 0;
+        [bits, unboxed]() {
+            quint8 v = *unboxed;
             for (const EnableBit &bit : bits)
                 v |= bit.box->isChecked() ? bit.mask : 0;
             return QByteArray(1, char(v));

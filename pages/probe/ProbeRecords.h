@@ -20,7 +20,7 @@ class WdgDataLoggingCfg;
 // page's controls. Every binding writes back what it read until its controls change.
 namespace ProbeRecords {
 
-// One sensor's bit of the probe-enable byte; other bits are written 0.
+// One sensor's bit of the probe-enable byte; bits no box shows are written as read.
 struct EnableBit
 {
     quint8 mask;
