@@ -447,6 +447,39 @@ bool followsTechnology(const Context &c, quint8 id)
     return false;
 }
 
+// Thresholds are checked more often than the device reports: a new statement period
+// brings the check period (a count of 10 s) below it, and only one above it.
+bool checkPeriodStaysBelowStatement(const Context &c, quint8 id)
+{
+    if (!inside(c.control, "WdgDataLoggingCfg") || !c.before.contains(id) || !c.after.contains(id)
+        || c.page->findChild<WdgDataLoggingCfg *>() == nullptr
+        || !qobject_cast<OrqObject *>(c.page)->paramName(id).contains(QLatin1String("check period")))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    const int minutes = int(c.page->findChild<WdgDataLoggingCfg *>()->statementPeriodMinutes());
+    if (was.size() != 1 || now.size() != 1)
+        return false;
+    const int heldS = quint8(was.at(0)) * 10, nowS = quint8(now.at(0)) * 10;
+    return heldS >= minutes * 60 && nowS < minutes * 60 && nowS >= (minutes - 1) * 60;
+}
+
+// With the CO2 sensor's self-calibration on, the statement period is at most an hour per
+// sample: switching the sensor on brings a longer one down to that.
+bool co2CalibrationBoundsStatement(const Context &c, quint8 id)
+{
+    if (c.control->objectName() != QLatin1String("sensorCO2Enabled")
+        || !c.before.contains(id) || !c.after.contains(id))
+        return false;
+    const auto *logging = c.page->findChild<WdgDataLoggingCfg *>();
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    if (!logging || was.size() != now.size() || (was.size() != 3 && was.size() != 5))
+        return false;
+    const DataLoggingRecord a = DataLoggingRecord::fromBytes(was, was.size() == 5);
+    const DataLoggingRecord b = DataLoggingRecord::fromBytes(now, now.size() == 5);
+    return a.samples == b.samples && a.depth == b.depth && b.period() < a.period()
+           && int(b.period()) == a.samples * 60;
+}
+
 struct Coupling
 {
     const char *rule;
@@ -457,6 +490,10 @@ const Coupling couplings[] = {
      statementBringsDownFastPeriods},
     {"the threshold panels share one fast transmission period", fastPeriodIsShared},
     {"a record of one radio technology comes and goes with it, as read", followsTechnology},
+    {"a new statement period brings the threshold check period below it",
+     checkPeriodStaysBelowStatement},
+    {"CO2 self-calibration bounds the statement period to an hour per sample",
+     co2CalibrationBoundsStatement},
 };
 
 const char *coupledBy(const Context &c, quint8 id)
@@ -716,6 +753,31 @@ struct Sweep
                       QStringLiteral("id %1 moved: %2 -> %3 (edit in ids %4)")
                           .arg(id)
                           .arg(hexOf(before, id), hexOf(after, id), idList(own)));
+        }
+        // A check box of a byte of flags moves its own bit: one whose reversal still shows
+        // the edit is another flag moving.
+        if (qobject_cast<QCheckBox *>(w) && !asked) {
+            for (quint8 id : own) {
+                const QByteArray was = before.value(id).data(), is = after.value(id).data();
+                if (!before.contains(id) || was.size() != 1 || is.size() != 1)
+                    continue;
+                quint8 moving = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    const quint8 mask = quint8(1u << bit);
+                    if (((quint8(was.at(0)) ^ quint8(is.at(0))) & mask) == 0)
+                        continue;
+                    Config one = after;
+                    one[id] = OrqParam(id, QByteArray(1, char(quint8(is.at(0)) ^ mask)));
+                    if (shownAfterReading(one, path) == now)
+                        moving |= mask;
+                }
+                if (moving)
+                    fault(name, e.what,
+                          QStringLiteral("bits %1 of id %2 moved: %3 -> %4")
+                              .arg(moving, 2, 16, QLatin1Char('0'))
+                              .arg(id)
+                              .arg(hexOf(before, id), hexOf(after, id)));
+            }
         }
         // Undone as the user would, the edit leaves nothing outside its own field.
         if (e.undo && !asked) {
