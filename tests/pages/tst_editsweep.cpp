@@ -190,7 +190,11 @@ QString nameOf(const QWidget *w, const QWidget *page)
 
 // Controls whose value a command sends, never a parameter.
 const char *const operated[] = {
-    "adjustSpinBox", // the seconds the clock's adjust button sends
+    "adjustSpinBox",               // the seconds the clock's adjust button sends
+    "spinbox_SCD4xTragetCalibr",   // the CO2 level the calibration button sends
+    "comboBox_type",               // how the debug terminal shows what it receives
+    "spinBoxDepthOfTankMin",       // the scale of the live filling bar
+    "spinBoxDepthOfTankMax",
 };
 
 bool isOperated(const QWidget *w)
