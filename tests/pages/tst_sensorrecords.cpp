@@ -348,6 +348,8 @@ void TestSensorRecords::sensorBoxMovesItsBitOnly_data()
     QTest::newRow("pressure probe pressure on") << 26 << 0x110 << quint8(23) << hex("c1") << "pressureEnabled" << hex("c9");
     QTest::newRow("pressure probe temperature 2 off") << 26 << 0x110 << quint8(23) << hex("5c") << "temperature2Enabled" << hex("4c");
     QTest::newRow("cold room digital sensor off") << 21 << 0x107 << quint8(25) << hex("cf") << "sensor1Enabled" << hex("ce");
+    QTest::newRow("two-probe temperature probe 1 off") << 37 << 0x100 << quint8(23) << hex("0f") << "sensor1Enabled" << hex("0e");
+    QTest::newRow("two-probe temperature probe 2 on") << 37 << 0x100 << quint8(23) << hex("0e") << "sensor2Enabled" << hex("1e");
     QTest::newRow("cold room virtual sensor on") << 21 << 0x107 << quint8(25) << hex("81") << "sensor2Enabled" << hex("91");
 }
 
@@ -360,7 +362,7 @@ void TestSensorRecords::sensorBoxMovesItsBitOnly()
     QFETCH(QString, box);
     QFETCH(QByteArray, written);
 
-    auto page = offlinePage(orqType, rev, 5);
+    auto page = offlinePage(orqType, rev, orqType == 37 ? 13 : 5);
     QVERIFY(page);
     load(page.get(), {asRegistered(page.get(), id, read)});
     QCOMPARE(writtenData(page.get(), id).toHex(), read.toHex());
