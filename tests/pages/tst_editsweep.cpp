@@ -618,6 +618,17 @@ struct Sweep
         }
     }
 
+    // Bits of a record that a rule moves with another field of it: the serial line's
+    // stop bits follow its parity and data bits (7 bits without parity take two stop
+    // bits, 8 with parity one).
+    static QByteArray ruledBits(const QString &name, quint8 id)
+    {
+        if (id == 10 && (name.endsWith(QLatin1String("comboBox_RsParity"))
+                         || name.endsWith(QLatin1String("comboBox_RsDatabit"))))
+            return QByteArray::fromHex("00c0");
+        return QByteArray();
+    }
+
     // Undone, an edit leaves nothing outside the bits the control's edits move.
     void checkUndone(const QString &name)
     {
@@ -628,9 +639,13 @@ struct Sweep
                     ? xorOf(was, now)
                     : QByteArray(qMax(was.size(), now.size()), char(0xFF));
                 const QByteArray bits = fieldBits.value(id);
+                const QByteArray ruled = ruledBits(name, id);
                 bool outside = false;
-                for (int i = 0; i < x.size(); ++i)
-                    outside |= (quint8(x.at(i)) & ~(i < bits.size() ? quint8(bits.at(i)) : 0)) != 0;
+                for (int i = 0; i < x.size(); ++i) {
+                    const quint8 own = (i < bits.size() ? quint8(bits.at(i)) : 0)
+                                       | (i < ruled.size() ? quint8(ruled.at(i)) : 0);
+                    outside |= (quint8(x.at(i)) & ~own) != 0;
+                }
                 if (outside)
                     fault(name, u.what + QStringLiteral(" and back"),
                           QStringLiteral("id %1: %2 -> %3")
