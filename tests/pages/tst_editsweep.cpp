@@ -229,6 +229,21 @@ QString shown(const QWidget *w)
     return QString();
 }
 
+// Tool boxes whose current item is the operating mode the page writes: bringing an item
+// forward is an edit of the mode, not a look at it.
+const char *const modeBoxes[] = {"toolBox_Type_releve", "toolBox_Type_releve_ZENTA_r20"};
+
+bool insideModeBox(const QWidget *w)
+{
+    for (const QWidget *a = w; a; a = a->parentWidget()) {
+        for (const char *name : modeBoxes) {
+            if (a->objectName() == QLatin1String(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Brings forward the tabs and tool-box items the control lies in, as the user's clicks
 // on them would.
 void reach(QWidget *w, QWidget *page)
@@ -688,7 +703,7 @@ struct Sweep
             if (!w->isVisibleTo(page) || !w->isEnabled())
                 continue;
             const Config before = whole(written(page));
-            if (k == 0) {
+            if (k == 0 && !insideModeBox(w)) {
                 for (quint8 id : differing(orqType, asRead, before))
                     fault(name, QStringLiteral("reached"),
                           QStringLiteral("bringing its tab forward moved id %1: %2 -> %3")
@@ -818,7 +833,9 @@ void check(const Sweep &s)
 {
     if (s.faults.isEmpty())
         return;
-    QStringList shownFaults = s.faults.mid(0, 25);
+    // ORQ_SWEEP_ALL=1 lists every fault of a row, not the first ones.
+    QStringList shownFaults =
+        qEnvironmentVariableIntValue("ORQ_SWEEP_ALL") == 1 ? s.faults : QStringList(s.faults.mid(0, 25));
     shownFaults << QStringLiteral("(%1 faults)").arg(s.faults.size())
                 << QStringLiteral("read: %1").arg(describe(s.read));
     QFAIL(qPrintable(shownFaults.join(QLatin1Char('\n'))));
@@ -889,10 +906,27 @@ void TestEditSweep::offline()
     QElapsedTimer clock;
     clock.start();
     boxes->clear();
-    Sweep s{r.orqType, page.get(), reader.get(), variedFor(row, page.get(), quint32(row) * 100 + 51),
-            boxes.get()};
+    const Config varied = variedFor(row, page.get(), quint32(row) * 100 + 51);
+    Sweep s{r.orqType, page.get(), reader.get(), varied, boxes.get()};
     s.run(false);
     s.report(tagOf(r), QStringLiteral("offline in %1 ms").arg(clock.elapsed()));
+    // A seeded byte is seldom a technology the radio panel knows: a page with one is
+    // swept again reading each of them.
+    QStringList faults = s.faults;
+    if (varied.contains(5) && (r.nebType == 13 || r.nebType == 14)) {
+        for (int technology : {0, 1, 2}) {
+            Config c = varied;
+            c[5] = OrqParam(5, QByteArray(1, char(technology)));
+            auto p = offlinePage(r);
+            auto rd = offlinePage(r);
+            Sweep t{r.orqType, p.get(), rd.get(), c, boxes.get()};
+            t.run(false);
+            t.report(tagOf(r), QStringLiteral("offline with technology %1").arg(technology));
+            for (const QString &f : qAsConst(t.faults))
+                faults << QStringLiteral("[5=%1] %2").arg(technology, 2, 10, QLatin1Char('0')).arg(f);
+        }
+    }
+    s.faults = faults;
     check(s);
 }
 
