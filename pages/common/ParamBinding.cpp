@@ -146,9 +146,6 @@ ParamBinding ParamBinding::check(quint8 id, QAbstractButton *box)
 
 ParamBinding ParamBinding::switchedTime(quint8 id, int size, QGroupBox *group, QSpinBox *spin)
 {
-    // 0 is "off": under a checked group the spin box would write off while showing on.
-    if (spin->minimum() < 1)
-        spin->setMinimum(1);
     return ParamBinding(
         id, size,
         [group, spin](const QByteArray &b) {

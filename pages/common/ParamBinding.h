@@ -59,8 +59,7 @@ public:
     // An input's bounce time in ms, one byte; one beyond the spin box's range is not
     // shown (and goes back as read).
     static ParamBinding bounceTime(quint8 id, QSpinBox *spin);
-    // A time in ms; 0 switches the group off and the spin box keeps the last time. The
-    // spin box starts at 1 at least.
+    // A time in ms; 0 switches the group off and the spin box keeps the last time.
     static ParamBinding switchedTime(quint8 id, int size, QGroupBox *group, QSpinBox *spin);
 
     // Shows a value in a spin box, widening its range when the value lies beyond it.

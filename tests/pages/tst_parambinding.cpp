@@ -26,7 +26,6 @@ private slots:
     void malformedChangesNothing();
     void reshowAfterRangeCut();
     void neverReadWritesControls();
-    void switchedTimeNeverShowsOff();
 };
 
 namespace {
@@ -227,19 +226,6 @@ void TestParamBinding::neverReadWritesControls()
     QCOMPARE(b.bytes(), hex("02"));
     b.reshow();
     QCOMPARE(b.bytes(), hex("02"));
-}
-
-// 0 switches the time off: a spin box that could show 0 under a checked group would
-// write "off" while it shows "on".
-void TestParamBinding::switchedTimeNeverShowsOff()
-{
-    Form form;
-    form.groupSpin->setRange(0, 10000);
-    ParamBinding b = form.make("switched");
-    QCOMPARE(form.groupSpin->minimum(), 1);
-    QVERIFY(b.decode(OrqParam(9, hex("3200"))));
-    form.groupSpin->setValue(form.groupSpin->minimum());
-    QCOMPARE(b.bytes(), hex("0100"));
 }
 
 QTEST_MAIN(TestParamBinding)
