@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -558,6 +559,10 @@ struct Sweep
     int controls = 0;
     int edits = 0;
     int unreachable = 0;
+    // Makes a new page of the row; none for a page on a link, which reads again instead.
+    std::function<std::unique_ptr<OrqObject>()> makePage;
+    std::unique_ptr<OrqObject> owned;
+    QSet<quint8> survived;
 
     void fault(const QString &control, const QString &what, const QString &text)
     {
@@ -569,6 +574,16 @@ struct Sweep
     {
         QList<OrqParam> l = asList(read);
         page->setValues(l);
+    }
+
+    // A new page that has just read the device.
+    void freshRead()
+    {
+        if (makePage) {
+            owned = makePage();
+            page = owned.get();
+        }
+        reread();
     }
 
     QString shownAfterReading(const Config &c, const QString &path)
@@ -586,7 +601,7 @@ struct Sweep
         if (!justRead)
             reread();
         const Config asRead = whole(written(page));
-        // Every edit starts from a new read of the same list, which ends the last edit.
+        // Every edit starts from a new page reading the list.
         lastEdited = QStringLiteral("(none)");
         for (quint8 id : differing(orqType, read, asRead)) {
             if (read.contains(id))
@@ -674,13 +689,22 @@ struct Sweep
 
     void sweepControl(const QString &path, const Config &asRead)
     {
+        // The page the last edit left reads the device again: nothing of the edit stays.
         reread();
         {
             const Config again = whole(written(page));
-            for (quint8 id : differing(orqType, asRead, again))
-                fault(lastEdited, QStringLiteral("then a new read"),
-                      QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(asRead, id), hexOf(again, id)));
+            for (quint8 id : differing(orqType, asRead, again)) {
+                if (!survived.contains(id))
+                    fault(lastEdited, QStringLiteral("then a new read"),
+                          QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(asRead, id), hexOf(again, id)));
+                survived.insert(id);
+            }
         }
+        // The radio mode's first edit is made on a new page: what the panel showed before
+        // the read must not pass for the device's choice. A page takes long to make, so
+        // the other edits start from the same page reading the device again.
+        if (path.contains(QLatin1String("comboBoxRadioMode")))
+            freshRead();
         QWidget *w = atPath(page, path);
         if (!w)
             return;
@@ -908,6 +932,7 @@ void TestEditSweep::offline()
     boxes->clear();
     const Config varied = variedFor(row, page.get(), quint32(row) * 100 + 51);
     Sweep s{r.orqType, page.get(), reader.get(), varied, boxes.get()};
+    s.makePage = [r]() { return offlinePage(r); };
     s.run(false);
     s.report(tagOf(r), QStringLiteral("offline in %1 ms").arg(clock.elapsed()));
     // A seeded byte is seldom a technology the radio panel knows: a page with one is
@@ -920,6 +945,7 @@ void TestEditSweep::offline()
             auto p = offlinePage(r);
             auto rd = offlinePage(r);
             Sweep t{r.orqType, p.get(), rd.get(), c, boxes.get()};
+            t.makePage = [r]() { return offlinePage(r); };
             t.run(false);
             t.report(tagOf(r), QStringLiteral("offline with technology %1").arg(technology));
             for (const QString &f : qAsConst(t.faults))
