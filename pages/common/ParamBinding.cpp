@@ -71,8 +71,11 @@ ParamBinding ParamBinding::bounceTime(quint8 id, QSpinBox *spin)
     return ParamBinding(
         id, 1,
         [spin](const QByteArray &b) {
-            if (quint8(b.at(0)) >= 10)
-                spin->setValue(quint8(b.at(0)));
+            // Any time the spin box can hold is shown, or one written from it would read
+            // back as another; one beyond it stays as read.
+            const int ms = quint8(b.at(0));
+            if (ms >= spin->minimum() && ms <= spin->maximum())
+                spin->setValue(ms);
         },
         [spin]() { return fieldBytes(spin->value(), 1); }, spin);
 }

@@ -64,8 +64,8 @@ public:
     static ParamBinding keepAlive(quint8 id, QComboBox *combo);
     // 1 checked, 0 not.
     static ParamBinding check(quint8 id, QAbstractButton *box);
-    // An input's bounce time in ms, one byte; one below the device's shortest, 10 ms, is
-    // not shown (and goes back as read).
+    // An input's bounce time in ms, one byte; one beyond the spin box's range is not
+    // shown (and goes back as read).
     static ParamBinding bounceTime(quint8 id, QSpinBox *spin);
     // A time in ms; 0 switches the group off and the spin box keeps the last time.
     static ParamBinding switchedTime(quint8 id, int size, QGroupBox *group, QSpinBox *spin);

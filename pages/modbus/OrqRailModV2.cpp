@@ -98,6 +98,7 @@ void OrqRailModV2::registerParams()
     defineParam(ExtendedPayload, tr("Extended payload size"), tr("Bad extended payload size"), false);
     defineParam(RadioConfigurationId, tr("Radio parameters"), tr("Bad radio parameters"), false);
     defineParam(RadioTechnology, tr("Xev radio mode"), tr("Bad XEV radio mode"), false);
+    m_rs = std::make_unique<RsParameters>(serialCombos(), Context, int(orqRev()));
 
     m_loadBudget = BudgetLoRa;
     ui->treeView_MmP1->setMaxRadioPayload(PayloadNormal);
@@ -164,8 +165,8 @@ int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
 
 OrqParam OrqRailModV2::encodeRsParameters() const
 {
-    // The binding keeps the value read until an edit: from then on the combos say all.
-    return OrqParam(RsParamsId, RsParameters::encode(serialCombos(), Context));
+    // Each field goes back as read until its combo is edited.
+    return m_rs->param();
 }
 
 int OrqRailModV2::decodeRsParameters(const OrqParam &param)
@@ -173,7 +174,11 @@ int OrqRailModV2::decodeRsParameters(const OrqParam &param)
     if (param.param() != RsParamsId)
         return -1;
     // Anything but two plain bytes reads as 0.
-    RsParameters::decode(param.toU16(), serialCombos(), Context, int(orqRev()));
+    const quint16 v = param.toU16();
+    QByteArray bytes(RsParameters::Size, '\0');
+    bytes[0] = char(v & 0xFF);
+    bytes[1] = char(v >> 8);
+    m_rs->decode(OrqParam(RsParamsId, bytes));
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include "pages/modbus/ModbusGatewayPage.h"
 #include "pages/modbus/ModbusFrameV2.h"
 
@@ -62,6 +64,7 @@ private:
 
     Ui::OrqRailModV2 *ui = nullptr;
     int m_loadBudget = 0;
+    std::unique_ptr<RsParameters> m_rs;
 };
 
 #endif

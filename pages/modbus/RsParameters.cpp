@@ -19,11 +19,14 @@ const Code parities[] = {{"None", 0x0000}, {"Odd", 0x0100}, {"Even", 0x0200}};
 const Code dataBits[] = {{"7 bits", 0x0000}, {"8 bits", 0x1000}};
 const Code stopBits[] = {{"1 stop bit", 0x4000}, {"2 stop bits", 0x8000}};
 
+// Each field's bits as the reader takes them: the baud rate reads bit 7 too and the data
+// bits bit 13, so an edited field writes those as 0 and an unedited one keeps them.
 const quint16 TypeMask = 0x000F;
-const quint16 BaudMask = 0x0070;
+const quint16 BaudMask = 0x00F0;
 const quint16 ParityMask = 0x0300;
-const quint16 DataMask = 0x1000;
+const quint16 DataMask = 0x3000;
 const quint16 StopMask = 0xC000;
+const quint16 FieldMasks[] = {TypeMask, BaudMask, ParityMask, DataMask, StopMask};
 
 QString tr(const char *context, const char *text)
 {
@@ -103,7 +106,16 @@ bool RsParameters::decode(const OrqParam &param)
 quint16 RsParameters::value() const
 {
     const quint16 now = encode(m_combos, m_context, m_held);
-    return m_holds && now == m_shown ? m_held : now;
+    if (!m_holds)
+        return now;
+    // A field whose combo still shows what was read goes back as read; an edited one
+    // as its combo shows it.
+    quint16 v = now;
+    for (quint16 mask : FieldMasks) {
+        if ((now & mask) == (m_shown & mask))
+            v = quint16((v & ~mask) | (m_held & mask));
+    }
+    return v;
 }
 
 OrqParam RsParameters::param() const

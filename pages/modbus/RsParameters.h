@@ -13,8 +13,8 @@ class QComboBox;
 // matched by their texts translated in the page's context; each page's combos decide
 // which texts it offers.
 //
-// An instance holds a value read: it is written back unchanged until one of the combos
-// is changed, and a field whose combo has no item for what was read keeps its bits even
+// An instance holds a value read: each field is written back as read until its combo is
+// changed, and a field whose combo has no item for what was read keeps its bits even
 // then.
 class RsParameters
 {

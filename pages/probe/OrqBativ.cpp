@@ -136,20 +136,8 @@ void OrqBativ::registerParams()
                  .asRecord());
     }
 
-    QCheckBox *probe1 = ui->sensor1Enabled;
-    QCheckBox *probe2 = ui->sensor2Enabled;
-    bind(ParamBinding(
-        ProbesEnabled, 1,
-        [probe1, probe2](const QByteArray &b) {
-            probe1->setChecked(quint8(b.at(0)) & Probe1Bit);
-            probe2->setChecked(quint8(b.at(0)) & Probe2Bit);
-        },
-        [probe1, probe2]() {
-            return QByteArray(1, char((probe1->isChecked() ? Probe1Bit : 0)
-                                      | (probe2->isChecked() ? Probe2Bit : 0)));
-        },
-        probe1)
-             .ownsBits(QByteArray(1, char(Probe1Bit | Probe2Bit))));
+    bind(ProbeRecords::enableByte(ProbesEnabled, {{Probe1Bit, ui->sensor1Enabled},
+                                                  {Probe2Bit, ui->sensor2Enabled}}));
 
     bind(ProbeRecords::rtdType(RtdTypes, ui->comboBox_rtdType1, ui->comboBox_rtdType2));
 

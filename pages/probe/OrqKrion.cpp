@@ -3,6 +3,7 @@
 #include "ui_OrqKrion.h"
 
 #include "link/LogCategories.h"
+#include "pages/probe/ProbeRecords.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -134,20 +135,8 @@ void OrqKrion::registerParams()
     defineParam(Inertia, tr("Virtual Sensor Inertia"), tr("Can't set Virtual sensor inertia"),
                 false);
 
-    QCheckBox *digital = ui->sensor1Enabled;
-    QCheckBox *virtualSensor = ui->sensor2Enabled;
-    bind(ParamBinding(
-        SensorsEnabled, 1,
-        [digital, virtualSensor](const QByteArray &b) {
-            digital->setChecked(quint8(b.at(0)) & DigitalBit);
-            virtualSensor->setChecked(quint8(b.at(0)) & VirtualBit);
-        },
-        [digital, virtualSensor]() {
-            return QByteArray(1, char((digital->isChecked() ? DigitalBit : 0)
-                                      | (virtualSensor->isChecked() ? VirtualBit : 0)));
-        },
-        digital)
-             .ownsBits(QByteArray(1, char(DigitalBit | VirtualBit))));
+    bind(ProbeRecords::enableByte(SensorsEnabled, {{DigitalBit, ui->sensor1Enabled},
+                                                   {VirtualBit, ui->sensor2Enabled}}));
 
     const ParamBinding offset =
         ParamBinding::scaled(Offset, 2, ui->doubleSpinBox_sensor1Offset, 100, true);

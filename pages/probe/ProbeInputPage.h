@@ -90,7 +90,7 @@ protected:
     {
         bind(ProbeRecords::inputConfig(Input1, ui->comboBox_eventMode, ui->comboBox_pull,
                                        ui->comboBox_trigger));
-        bind(ProbeRecords::bounceTime(InputBounceTime, ui->spinBox_Bounce));
+        bind(ParamBinding::bounceTime(InputBounceTime, ui->spinBox_Bounce));
         bind(ProbeRecords::heldByte(ThresholdCheckPeriod, DefaultCheckPeriod));
         if (lateParams) {
             bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,

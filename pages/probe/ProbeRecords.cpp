@@ -96,8 +96,6 @@ ParamBinding comboFields(quint8 id, const QList<ComboField> &fields)
         fields.isEmpty() ? nullptr : fields.first().combo);
 }
 
-const int MinBounceShown = 10;
-
 } // namespace
 
 ParamBinding enableByte(quint8 id, const QList<EnableBit> &bits)
@@ -161,18 +159,6 @@ ParamBinding calibration(quint8 id, const QList<CalibrationField> &fields)
 ParamBinding inputConfig(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger)
 {
     return comboFields(id, {{mode, EventModes, 0x07, 0}, {pull, Pulls, 0x30, 0}, {trigger, Edges, 0xC0, 0}});
-}
-
-ParamBinding bounceTime(quint8 id, QSpinBox *spin)
-{
-    return ParamBinding(
-        id, 1,
-        [spin](const QByteArray &b) {
-            const int ms = quint8(b.at(0));
-            if (ms >= MinBounceShown)
-                spin->setValue(ms);
-        },
-        [spin]() { return ParamBinding::fieldBytes(spin->value(), 1); }, spin);
 }
 
 ParamBinding heldByte(quint8 id, quint8 fallback)

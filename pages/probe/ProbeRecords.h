@@ -52,9 +52,6 @@ ParamBinding calibration(quint8 id, const QList<CalibrationField> &fields);
 ParamBinding inputConfig(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger);
 enum EventMode { EventDisable = 0, EventEdge = 1, EventCounter = 2 };
 
-// Input bounce time in ms; a value below 10 leaves the spin box.
-ParamBinding bounceTime(quint8 id, QSpinBox *spin);
-
 // A byte no control shows: `fallback` until one is read, then what was read.
 ParamBinding heldByte(quint8 id, quint8 fallback);
 

@@ -333,6 +333,9 @@ void OrqRailDio16::hideControls()
                            ui->doubleSpinBox_TmpOffset})
             w->hide();
     }
+    // A variant that never writes the offset shows it without letting it be edited.
+    if (const Variant *v = variant(type))
+        ui->doubleSpinBox_TmpOffset->setEnabled(v->writesOffset);
     if (!hasPulls(rev)) {
         ui->label_pull1->hide();
         ui->label_pull2->hide();

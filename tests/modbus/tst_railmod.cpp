@@ -875,7 +875,8 @@ void TestRailMod::plugReadEditApply()
     tree->onDelete();
     dev->clearWrites();
     QCOMPARE(page->apply(), 0);
-    QCOMPARE(dev->param(10).toHex(), QByteArray("6172"));
+    // The rate edited, the line's other fields as the device held them.
+    QCOMPARE(dev->param(10).toHex(), QByteArray("6122"));
     QCOMPARE(dev->param(13).toHex(), QByteArray("c409"));
     QCOMPARE(dev->param(11).toHex(), QByteArray("01"));
     QCOMPARE(dev->param(15).toHex(), QByteArray("040300000901"));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FitCheck.h"
+#include "catalogue/OrqFactory.h"
 #include "pages/modbus/OrqRailModV2.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
 #include "support/EmulatedDevice.h"
@@ -37,6 +38,8 @@ private slots:
     void rsDecode();
     void rsEncode_data();
     void rsEncode();
+    void rsFieldEdit_data();
+    void rsFieldEdit();
     void stopBitsFollowParity_data();
     void stopBitsFollowParity();
     void timeout_data();
@@ -809,6 +812,56 @@ void TestRailModV2::offlineTestSendsNothing()
     tree->onTest();
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(countCommands(dev, 10), 0);
+}
+
+// An edit of one serial combo writes that field as the combo shows it, so that a new
+// read shows the edit, and leaves the other fields as read. Both gateway generations
+// share the record.
+void TestRailModV2::rsFieldEdit_data()
+{
+    QTest::addColumn<int>("orqType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+
+    for (const auto &model : {qMakePair(6, 0x337), qMakePair(33, 0x400)}) {
+        const QString name = QString::number(model.first);
+        // Rates 8 to 15 read as 19200 bps: bit 7 goes with an edit of the rate.
+        QTest::newRow(qPrintable(name + " rate from code 12")) << model.first << model.second
+            << QByteArray::fromHex("c141") << "comboBox_RsBaudrate" << "1200 bps" << QByteArray::fromHex("0141");
+        // Bit 5 of byte 1 reads as 8 data bits: it goes with an edit of the data bits.
+        QTest::newRow(qPrintable(name + " 7 data bits from bit 5")) << model.first << model.second
+            << QByteArray::fromHex("4161") << "comboBox_RsDatabit" << "7 bits" << QByteArray::fromHex("4141");
+        QTest::newRow(qPrintable(name + " parity keeps the rate read")) << model.first << model.second
+            << QByteArray::fromHex("c141") << "comboBox_RsParity" << "Even" << QByteArray::fromHex("c142");
+    }
+}
+
+void TestRailModV2::rsFieldEdit()
+{
+    QFETCH(int, orqType);
+    QFETCH(int, rev);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, combo);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+
+    std::unique_ptr<OrqObject> page(
+        createOfflinePage(nullptr, quint32(orqType), 0, quint32(rev), orqType == 33 ? 14 : 5));
+    QVERIFY(page);
+    PageKit::load(page.get(), {OrqParam(10, read)});
+    QCOMPARE(PageKit::writtenData(page.get(), 10).toHex(), read.toHex());
+    auto *c = child<QComboBox>(page.get(), qPrintable(combo));
+    c->setCurrentIndex(c->findText(text));
+    emit c->activated(c->currentIndex());
+    QCOMPARE(PageKit::writtenData(page.get(), 10).toHex(), written.toHex());
+
+    std::unique_ptr<OrqObject> again(
+        createOfflinePage(nullptr, quint32(orqType), 0, quint32(rev), orqType == 33 ? 14 : 5));
+    PageKit::load(again.get(), {OrqParam(10, written)});
+    QCOMPARE(child<QComboBox>(again.get(), qPrintable(combo))->currentText(), text);
 }
 
 QTEST_MAIN(TestRailModV2)

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -35,6 +36,8 @@ private slots:
     void coldRoomKeepsTheRepeatRead();
     void sigfoxOfferedByRevision_data();
     void sigfoxOfferedByRevision();
+    void sensorBoxMovesItsBitOnly_data();
+    void sensorBoxMovesItsBitOnly();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -327,6 +330,44 @@ void TestSensorRecords::sigfoxOfferedByRevision()
     QCOMPARE(mode->currentText(), QStringLiteral("LoRaWAN"));
     QTEST(mode->findText(QStringLiteral("Sigfox")) >= 0, "sigfox");
     page.reset();
+}
+
+// A click on a sensor's box changes its bit of the enable byte; the bits no box shows
+// stay as the device sent them.
+void TestSensorRecords::sensorBoxMovesItsBitOnly_data()
+{
+    QTest::addColumn<int>("orqType");
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<quint8>("id");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("two-probe sensor 1 off") << 18 << 0x110 << quint8(23) << hex("f1") << "sensor1Enabled" << hex("f0");
+    QTest::newRow("two-probe sensor 2 on") << 18 << 0x110 << quint8(23) << hex("e1") << "sensor2Enabled" << hex("f1");
+    QTest::newRow("pressure probe pressure on") << 26 << 0x110 << quint8(23) << hex("c1") << "pressureEnabled" << hex("c9");
+    QTest::newRow("pressure probe temperature 2 off") << 26 << 0x110 << quint8(23) << hex("5c") << "temperature2Enabled" << hex("4c");
+    QTest::newRow("cold room digital sensor off") << 21 << 0x107 << quint8(25) << hex("cf") << "sensor1Enabled" << hex("ce");
+    QTest::newRow("two-probe temperature probe 1 off") << 37 << 0x100 << quint8(23) << hex("0f") << "sensor1Enabled" << hex("0e");
+    QTest::newRow("two-probe temperature probe 2 on") << 37 << 0x100 << quint8(23) << hex("0e") << "sensor2Enabled" << hex("1e");
+    QTest::newRow("cold room virtual sensor on") << 21 << 0x107 << quint8(25) << hex("81") << "sensor2Enabled" << hex("91");
+}
+
+void TestSensorRecords::sensorBoxMovesItsBitOnly()
+{
+    QFETCH(int, orqType);
+    QFETCH(int, rev);
+    QFETCH(quint8, id);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, written);
+
+    auto page = offlinePage(orqType, rev, orqType == 37 ? 13 : 5);
+    QVERIFY(page);
+    load(page.get(), {asRegistered(page.get(), id, read)});
+    QCOMPARE(writtenData(page.get(), id).toHex(), read.toHex());
+    page->findChild<QCheckBox *>(box)->click();
+    QCOMPARE(writtenData(page.get(), id).toHex(), written.toHex());
 }
 
 QTEST_MAIN(TestSensorRecords)

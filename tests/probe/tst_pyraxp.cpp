@@ -250,7 +250,10 @@ void TestPyraxP::decode_data()
     QTest::newRow("coefficients") << 26 << hex("e8037017")
                                   << QStringList{"doubleSpinBox_sensor1Coef", "doubleSpinBox_sensor2Coef"}
                                   << QStringList{"1", "6"};
-    QTest::newRow("bounce 5 leaves") << 28 << hex("05") << QStringList{"spinBox_Bounce"}
+    // The spin box's minimum reads back as itself; a time below it leaves the spin box.
+    QTest::newRow("bounce 5") << 28 << hex("05") << QStringList{"spinBox_Bounce"}
+                              << QStringList{"5"};
+    QTest::newRow("bounce 4 leaves") << 28 << hex("04") << QStringList{"spinBox_Bounce"}
                                      << QStringList{"10"};
     QTest::newRow("bounce 20") << 28 << hex("14") << QStringList{"spinBox_Bounce"}
                                << QStringList{"20"};

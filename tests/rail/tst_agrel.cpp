@@ -443,8 +443,10 @@ void TestAgrel::settings_data()
     QTest::addColumn<QByteArray>("writtenBack");
 
     QTest::newRow("bounce 50") << 26 << hex("32") << "spinBox_Bounce" << "50 ms" << hex("32");
-    // A bounce time below 10 ms is not shown, and goes back as read.
-    QTest::newRow("bounce 7 not shown") << 26 << hex("07") << "spinBox_Bounce" << "10 ms" << hex("07");
+    // Every bounce time the spin box holds is shown; one below it is not, and goes back
+    // as read.
+    QTest::newRow("bounce 7") << 26 << hex("07") << "spinBox_Bounce" << "7 ms" << hex("07");
+    QTest::newRow("bounce 4 not shown") << 26 << hex("04") << "spinBox_Bounce" << "10 ms" << hex("04");
     QTest::newRow("period 13 shows 2 min") << 27 << hex("0d") << "spinBox_thrPeriod" << "2" << hex("0d");
     QTest::newRow("period 180") << 27 << hex("b4") << "spinBox_thrPeriod" << "30" << hex("b4");
     QTest::newRow("dead time 5") << 28 << hex("05") << "spinBox_thrDeadTime" << "5" << hex("05");

@@ -515,6 +515,8 @@ void TestRailDio16::offsetWritten_data()
     QTest::newRow("RAILD80 2.3") << 11 << 2.3 << hex("17");
     QTest::newRow("RAILD80 -10.0") << 11 << -10.0 << hex("9c");
     QTest::newRow("RAILD44 shows, does not write") << 14 << 1.5 << QByteArray("<none>");
+    QTest::newRow("RAILD88 shows, does not write") << 15 << 1.5 << QByteArray("<none>");
+    QTest::newRow("RAILD21 shows, does not write") << 17 << 1.5 << QByteArray("<none>");
 }
 
 void TestRailDio16::offsetWritten()
@@ -524,7 +526,10 @@ void TestRailDio16::offsetWritten()
     QFETCH(QByteArray, byte);
 
     auto page = offline(type, 0x156);
-    child<QDoubleSpinBox>(page.get(), "doubleSpinBox_TmpOffset")->setValue(offset);
+    auto *spin = child<QDoubleSpinBox>(page.get(), "doubleSpinBox_TmpOffset");
+    // An offset the page never writes cannot be edited.
+    QCOMPARE(spin->isEnabled(), byte != "<none>");
+    spin->setValue(offset);
     const QByteArray written = writtenData(page.get(), 32);
     QCOMPARE(written == "<none>" ? written : written.toHex(), byte == "<none>" ? byte : byte.toHex());
 }

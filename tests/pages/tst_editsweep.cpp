@@ -1,0 +1,1027 @@
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolBox>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "PageConfigs.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+#include "widgets/DataLoggingRecord.h"
+#include "widgets/WdgDataLoggingCfg.h"
+#include "widgets/WdgThresholdBativCfg.h"
+#include "widgets/WdgThresholdCfg.h"
+
+// Every value control a user can reach, edited as a user does on a page that has just
+// read a device differing from the defaults in every field: the write sends the edit,
+// a new read of what was written shows it, and every other value goes out as read,
+// but for the few rules below by which one edit moves another value. Every catalogue
+// row with a form offline, and one row per page class read over the serial link.
+// Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+using namespace PageConfigs;
+
+class TestEditSweep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void offline_data();
+    void offline();
+    void overSerial_data();
+    void overSerial();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+// Parameters a page writes from a rule of its model whatever the device held.
+struct Fixed
+{
+    quint32 orqType;
+    quint8 id;
+};
+const Fixed fixedByModel[] = {
+    // Dates: the device's clock, or 0.
+    {8, 2}, {3, 2}, {6, 2}, {9, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}, {17, 2},
+    // The fixed threshold check period 12.
+    {19, 27}, {16, 23}, {21, 29}, {37, 29},
+    // The sensors activation's vibration bit follows the vibration group.
+    {32, 40},
+};
+
+bool isFixed(quint32 orqType, quint8 id)
+{
+    if (orqType == 96)
+        orqType = 32;
+    return std::any_of(std::begin(fixedByModel), std::end(fixedByModel),
+                       [&](const Fixed &f) { return f.orqType == orqType && f.id == id; });
+}
+
+QList<OrqParam> asList(const Config &c)
+{
+    QList<OrqParam> list;
+    for (const OrqParam &p : c)
+        list << p;
+    return list;
+}
+
+Config overlay(Config under, const Config &over)
+{
+    for (const OrqParam &p : over)
+        under[p.param()] = p;
+    return under;
+}
+
+QString hexOf(const Config &c, quint8 id)
+{
+    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
+}
+
+QString describe(const Config &c)
+{
+    QStringList out;
+    for (const OrqParam &p : c)
+        out << QStringLiteral("%1=%2").arg(p.param()).arg(QString::fromLatin1(p.data().toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+// --- Controls -----------------------------------------------------------------
+
+bool isValueControl(const QWidget *w)
+{
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QSpinBox *>(w)
+        || qobject_cast<const QDoubleSpinBox *>(w) || qobject_cast<const QCheckBox *>(w)
+        || qobject_cast<const QRadioButton *>(w))
+        return true;
+    const auto *group = qobject_cast<const QGroupBox *>(w);
+    return group && group->isCheckable();
+}
+
+// Controls of the page's own window, not the inner parts of a composite widget.
+bool belongsToForm(const QWidget *w, const QWidget *page)
+{
+    if (w->window() != page->window() || w->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    for (const QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
+        if (qobject_cast<const QCalendarWidget *>(a) || qobject_cast<const QAbstractItemView *>(a)
+            || qobject_cast<const QAbstractSpinBox *>(a) || qobject_cast<const QComboBox *>(a))
+            return false;
+    }
+    return true;
+}
+
+// A control's place on the page, the same on every page of the row.
+QString pathOf(const QWidget *w, const QWidget *page)
+{
+    QStringList parts;
+    for (const QObject *o = w; o && o != page; o = o->parent()) {
+        const QObject *parent = o->parent();
+        int index = 0;
+        if (parent) {
+            for (const QObject *sibling : parent->children()) {
+                if (sibling == o)
+                    break;
+                if (sibling->objectName() == o->objectName()
+                    && sibling->metaObject() == o->metaObject())
+                    ++index;
+            }
+        }
+        parts.prepend(QStringLiteral("%1:%2:%3")
+                          .arg(QLatin1String(o->metaObject()->className()), o->objectName())
+                          .arg(index));
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QWidget *atPath(QWidget *page, const QString &path)
+{
+    QObject *o = page;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        const QStringList f = part.split(QLatin1Char(':'));
+        if (!o || f.size() != 3)
+            return nullptr;
+        QObject *found = nullptr;
+        int index = f.at(2).toInt();
+        for (QObject *c : o->children()) {
+            if (QLatin1String(c->metaObject()->className()) == f.at(0) && c->objectName() == f.at(1)
+                && index-- == 0) {
+                found = c;
+                break;
+            }
+        }
+        o = found;
+    }
+    return qobject_cast<QWidget *>(o);
+}
+
+// The named widgets from the page down to a control: what a report calls it.
+QString nameOf(const QWidget *w, const QWidget *page)
+{
+    QStringList names;
+    for (const QWidget *a = w; a && a != page; a = a->parentWidget()) {
+        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")))
+            names.prepend(a->objectName());
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+// Controls whose value a command sends, never a parameter.
+const char *const operated[] = {
+    "adjustSpinBox",               // the seconds the clock's adjust button sends
+    "spinbox_SCD4xTragetCalibr",   // the CO2 level the calibration button sends
+    "comboBox_type",               // how the debug terminal shows what it receives
+    "spinBoxDepthOfTankMin",       // the scale of the live filling bar
+    "spinBoxDepthOfTankMax",
+};
+
+bool isOperated(const QWidget *w)
+{
+    return std::any_of(std::begin(operated), std::end(operated),
+                       [w](const char *name) { return w->objectName() == QLatin1String(name); });
+}
+
+QStringList controlPaths(QWidget *page)
+{
+    QStringList paths;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (isValueControl(w) && belongsToForm(w, page) && !isOperated(w))
+            paths << pathOf(w, page);
+    }
+    return paths;
+}
+
+// What the control shows.
+QString shown(const QWidget *w)
+{
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return QStringLiteral("\"%1\"").arg(c->currentText());
+    if (const auto *s = qobject_cast<const QSpinBox *>(w))
+        return QString::number(s->value());
+    if (const auto *s = qobject_cast<const QDoubleSpinBox *>(w))
+        return QString::number(s->value(), 'f', s->decimals());
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    return QString();
+}
+
+// Tool boxes whose current item is the operating mode the page writes: bringing an item
+// forward is an edit of the mode, not a look at it.
+const char *const modeBoxes[] = {"toolBox_Type_releve", "toolBox_Type_releve_ZENTA_r20"};
+
+bool insideModeBox(const QWidget *w)
+{
+    for (const QWidget *a = w; a; a = a->parentWidget()) {
+        for (const char *name : modeBoxes) {
+            if (a->objectName() == QLatin1String(name))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Brings forward the tabs and tool-box items the control lies in, as the user's clicks
+// on them would.
+void reach(QWidget *w, QWidget *page)
+{
+    QList<QPair<QWidget *, int>> steps;
+    for (QWidget *a = w; a && a != page; a = a->parentWidget()) {
+        for (QWidget *up = a->parentWidget(); up && up != page; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                const int i = tabs->indexOf(a);
+                if (i >= 0)
+                    steps.prepend(qMakePair<QWidget *, int>(tabs, i));
+            } else if (auto *box = qobject_cast<QToolBox *>(up)) {
+                const int i = box->indexOf(a);
+                if (i >= 0)
+                    steps.prepend(qMakePair<QWidget *, int>(box, i));
+            }
+        }
+    }
+    for (const auto &s : steps) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(s.first)) {
+            if (tabs->isTabEnabled(s.second))
+                tabs->setCurrentIndex(s.second);
+        } else if (auto *box = qobject_cast<QToolBox *>(s.first)) {
+            if (box->isItemEnabled(s.second))
+                box->setCurrentIndex(s.second);
+        }
+    }
+}
+
+// One edit a user can make on a control: `apply` performs it.
+struct Edit
+{
+    QString what;
+    std::function<void(QWidget *)> apply;
+    // Makes the control show what it showed before, as the user would; empty when
+    // the control cannot show that again.
+    std::function<void(QWidget *)> undo;
+};
+
+void activate(QComboBox *c, int index)
+{
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+    emit c->textActivated(c->itemText(index));
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    emit c->activated(c->itemText(index));
+    QT_WARNING_POP
+}
+
+template<typename Spin, typename Value>
+void typeIn(Spin *s, Value v)
+{
+    s->setValue(v);
+    emit s->editingFinished();
+}
+
+void toggle(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        b->click();
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        g->setChecked(!g->isChecked());
+        emit g->clicked(g->isChecked());
+    }
+}
+
+bool itemEnabled(const QComboBox *c, int i)
+{
+    const auto *model = qobject_cast<const QStandardItemModel *>(c->model());
+    return !model || !model->item(i) || model->item(i)->isEnabled();
+}
+
+QList<Edit> editsOf(QWidget *w)
+{
+    QList<Edit> edits;
+    if (auto *c = qobject_cast<QComboBox *>(w)) {
+        const int was = c->currentIndex();
+        for (int i = 0; i < c->count(); ++i) {
+            if (i == was || !itemEnabled(c, i))
+                continue;
+            Edit e{QStringLiteral("item \"%1\"").arg(c->itemText(i)),
+                   [i](QWidget *x) { activate(static_cast<QComboBox *>(x), i); }, nullptr};
+            if (was >= 0)
+                e.undo = [was](QWidget *x) { activate(static_cast<QComboBox *>(x), was); };
+            edits << e;
+        }
+    } else if (auto *s = qobject_cast<QSpinBox *>(w)) {
+        const int min = s->minimum(), max = s->maximum();
+        edits << Edit{QStringLiteral("minimum %1").arg(min),
+                      [min](QWidget *x) { typeIn(static_cast<QSpinBox *>(x), min); }, nullptr};
+        edits << Edit{QStringLiteral("maximum %1").arg(max),
+                      [max](QWidget *x) { typeIn(static_cast<QSpinBox *>(x), max); }, nullptr};
+        const bool up = s->value() < max;
+        edits << Edit{up ? QStringLiteral("one step up") : QStringLiteral("one step down"),
+                      [up](QWidget *x) { QTest::keyClick(x, up ? Qt::Key_Up : Qt::Key_Down); },
+                      nullptr};
+    } else if (auto *s = qobject_cast<QDoubleSpinBox *>(w)) {
+        const double min = s->minimum(), max = s->maximum();
+        edits << Edit{QStringLiteral("minimum %1").arg(min),
+                      [min](QWidget *x) { typeIn(static_cast<QDoubleSpinBox *>(x), min); }, nullptr};
+        edits << Edit{QStringLiteral("maximum %1").arg(max),
+                      [max](QWidget *x) { typeIn(static_cast<QDoubleSpinBox *>(x), max); }, nullptr};
+        const bool up = s->value() < max;
+        edits << Edit{up ? QStringLiteral("one step up") : QStringLiteral("one step down"),
+                      [up](QWidget *x) { QTest::keyClick(x, up ? Qt::Key_Up : Qt::Key_Down); },
+                      nullptr};
+    } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
+        // A checked radio button is left by clicking another one of its group.
+        if (!r->isChecked())
+            edits << Edit{QStringLiteral("clicked"), toggle, nullptr};
+    } else {
+        edits << Edit{QStringLiteral("toggled"), toggle, toggle};
+    }
+    return edits;
+}
+
+// --- Couplings --------------------------------------------------------------------
+
+// What an edit left on the page, for the rules below.
+struct Context
+{
+    QWidget *page;
+    QWidget *control;
+    const Config &read;
+    const Config &before;
+    const Config &after;
+};
+
+bool inside(const QWidget *w, const char *className)
+{
+    for (const QWidget *a = w; a; a = a->parentWidget()) {
+        if (a->inherits(className))
+            return true;
+    }
+    return false;
+}
+
+// A record equal to `was` in every byte but those of [from, to).
+bool onlyBytesDiffer(const QByteArray &was, const QByteArray &now, int from, int to)
+{
+    if (was.size() != now.size() || was.size() < to)
+        return false;
+    for (int i = 0; i < was.size(); ++i) {
+        if ((i < from || i >= to) && was.at(i) != now.at(i))
+            return false;
+    }
+    return true;
+}
+
+bool isThresholdRecord(const QByteArray &b)
+{
+    return b.size() == 8;
+}
+
+// A new statement period brings down to it each fast transmission period above it,
+// and only those.
+bool statementBringsDownFastPeriods(const Context &c, quint8 id)
+{
+    if (!inside(c.control, "WdgDataLoggingCfg"))
+        return false;
+    const auto *logging = qobject_cast<WdgDataLoggingCfg *>(
+        c.page->findChild<WdgDataLoggingCfg *>());
+    if (!logging || !c.before.contains(id) || !c.after.contains(id))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    const int minutes = int(logging->statementPeriodMinutes());
+    return isThresholdRecord(was) && onlyBytesDiffer(was, now, 7, 8) && quint8(was.at(7)) > minutes
+           && quint8(now.at(7)) == minutes;
+}
+
+// The threshold panels of a page share one fast transmission period: a new one on a
+// panel is the period of every panel whose fast transmission is on.
+bool fastPeriodIsShared(const Context &c, quint8 id)
+{
+    if (!c.before.contains(id) || !c.after.contains(id))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    if (inside(c.control, "WdgThresholdCfg")
+        && c.control->objectName().contains(QLatin1String("FastSampling"))) {
+        const auto *s = qobject_cast<const QSpinBox *>(c.control);
+        return s && isThresholdRecord(was) && onlyBytesDiffer(was, now, 7, 8) && was.at(7) != 0
+               && quint8(now.at(7)) == s->value();
+    }
+    // The two-probe panels share their fast, sampling and averaging periods.
+    if (inside(c.control, "WdgThresholdBativCfg")) {
+        static const QStringList shared = {QStringLiteral("spinBox_FastSampling"),
+                                           QStringLiteral("spinBox_AvgPeriod"),
+                                           QStringLiteral("spinBox_AvgSampling")};
+        return shared.contains(c.control->objectName()) && was.size() >= 9
+               && onlyBytesDiffer(was, now, 7, 9);
+    }
+    return false;
+}
+
+// A record written under one radio technology only comes and goes with the
+// technology, as read; the data-logging record goes under its extended id with it.
+bool followsTechnology(const Context &c, quint8 id)
+{
+    if (!inside(c.control, "WdgRadioCfg"))
+        return false;
+    const bool wasWritten = c.before.contains(id), isWritten = c.after.contains(id);
+    if (wasWritten == isWritten)
+        return false;
+    if (wasWritten)
+        return true;
+    // Back as the device holds it (a value it never sent comes from the panel).
+    if (!c.read.contains(id) || c.read.value(id).data() == c.after.value(id).data())
+        return true;
+    // The logging record changes its id, not its values.
+    for (quint8 other : {quint8(19), quint8(20), quint8(21)}) {
+        if (other == id || !c.before.contains(other) || c.after.contains(other))
+            continue;
+        const QByteArray was = c.before.value(other).data(), now = c.after.value(id).data();
+        const DataLoggingRecord a = DataLoggingRecord::fromBytes(was, was.size() > 3);
+        const DataLoggingRecord b = DataLoggingRecord::fromBytes(now, now.size() > 3);
+        if (a == b)
+            return true;
+    }
+    return false;
+}
+
+// Thresholds are checked more often than the device reports: a new statement period
+// brings the check period (a count of 10 s) below it, and only one above it.
+bool checkPeriodStaysBelowStatement(const Context &c, quint8 id)
+{
+    if (!inside(c.control, "WdgDataLoggingCfg") || !c.before.contains(id) || !c.after.contains(id)
+        || c.page->findChild<WdgDataLoggingCfg *>() == nullptr
+        || !qobject_cast<OrqObject *>(c.page)->paramName(id).contains(QLatin1String("check period")))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    const int minutes = int(c.page->findChild<WdgDataLoggingCfg *>()->statementPeriodMinutes());
+    if (was.size() != 1 || now.size() != 1)
+        return false;
+    const int heldS = quint8(was.at(0)) * 10, nowS = quint8(now.at(0)) * 10;
+    return heldS >= minutes * 60 && nowS < minutes * 60 && nowS >= (minutes - 1) * 60;
+}
+
+// With the CO2 sensor's self-calibration on, the statement period is at most an hour per
+// sample: switching the sensor on brings a longer one down to that.
+bool co2CalibrationBoundsStatement(const Context &c, quint8 id)
+{
+    if (c.control->objectName() != QLatin1String("sensorCO2Enabled")
+        || !c.before.contains(id) || !c.after.contains(id))
+        return false;
+    const auto *logging = c.page->findChild<WdgDataLoggingCfg *>();
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    if (!logging || was.size() != now.size() || (was.size() != 3 && was.size() != 5))
+        return false;
+    const DataLoggingRecord a = DataLoggingRecord::fromBytes(was, was.size() == 5);
+    const DataLoggingRecord b = DataLoggingRecord::fromBytes(now, now.size() == 5);
+    return a.samples == b.samples && a.depth == b.depth && b.period() < a.period()
+           && int(b.period()) == a.samples * 60;
+}
+
+struct Coupling
+{
+    const char *rule;
+    bool (*moves)(const Context &, quint8);
+};
+const Coupling couplings[] = {
+    {"a new statement period brings down to it each fast period above it",
+     statementBringsDownFastPeriods},
+    {"the threshold panels share one fast transmission period", fastPeriodIsShared},
+    {"a record of one radio technology comes and goes with it, as read", followsTechnology},
+    {"a new statement period brings the threshold check period below it",
+     checkPeriodStaysBelowStatement},
+    {"CO2 self-calibration bounds the statement period to an hour per sample",
+     co2CalibrationBoundsStatement},
+};
+
+const char *coupledBy(const Context &c, quint8 id)
+{
+    for (const Coupling &k : couplings) {
+        if (k.moves(c, id))
+            return k.rule;
+    }
+    return nullptr;
+}
+
+// --- The sweep --------------------------------------------------------------------
+
+// Ids whose written value differs between two apply lists, the model's fixed ones
+// aside.
+QList<quint8> differing(quint32 orqType, const Config &a, const Config &b)
+{
+    QList<quint8> ids;
+    QSet<quint8> all;
+    for (quint8 id : a.keys())
+        all.insert(id);
+    for (quint8 id : b.keys())
+        all.insert(id);
+    for (quint8 id : all) {
+        if (isFixed(orqType, id))
+            continue;
+        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+struct Sweep
+{
+    quint32 orqType;
+    OrqObject *page;
+    // Reads what an apply wrote, as a new read of the device would.
+    OrqObject *reader;
+    Config read;
+    ModalHelper *boxes;
+    QStringList faults;
+    int controls = 0;
+    int edits = 0;
+    int unreachable = 0;
+    // Makes a new page of the row; none for a page on a link, which reads again instead.
+    std::function<std::unique_ptr<OrqObject>()> makePage;
+    std::unique_ptr<OrqObject> owned;
+    QSet<quint8> survived;
+
+    void fault(const QString &control, const QString &what, const QString &text)
+    {
+        faults << QStringLiteral("%1 %2: %3").arg(control, what, text);
+    }
+
+    // The page as it is after reading the device.
+    void reread()
+    {
+        QList<OrqParam> l = asList(read);
+        page->setValues(l);
+    }
+
+    // A new page that has just read the device.
+    void freshRead()
+    {
+        if (makePage) {
+            owned = makePage();
+            page = owned.get();
+        }
+        reread();
+    }
+
+    QString shownAfterReading(const Config &c, const QString &path)
+    {
+        QList<OrqParam> l = asList(overlay(read, c));
+        reader->setValues(l);
+        QWidget *w = atPath(reader, path);
+        return w ? shown(w) : QStringLiteral("<no control>");
+    }
+
+    // `justRead`: the page has read the device already; what it writes from that read
+    // is checked too.
+    void run(bool justRead)
+    {
+        if (!justRead)
+            reread();
+        const Config asRead = whole(written(page));
+        // Every edit starts from a new page reading the list.
+        lastEdited = QStringLiteral("(none)");
+        for (quint8 id : differing(orqType, read, asRead)) {
+            if (read.contains(id))
+                fault(QStringLiteral("read-apply"), QString(),
+                      QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(read, id), hexOf(asRead, id)));
+        }
+        for (const QString &path : controlPaths(page))
+            sweepControl(path, asRead);
+    }
+
+    // Edits of the last control: what each left after being undone, and the bits an
+    // edit of the control moves.
+    struct Undone
+    {
+        QString what;
+        Config before;
+        Config undone;
+    };
+    QList<Undone> undone;
+    QMap<quint8, QByteArray> fieldBits;
+    QString lastEdited;
+
+    static QByteArray xorOf(const QByteArray &a, const QByteArray &b)
+    {
+        QByteArray x(qMax(a.size(), b.size()), '\0');
+        for (int i = 0; i < x.size(); ++i) {
+            // A byte only one of them has differs in full.
+            x[i] = i < a.size() && i < b.size() ? char(a.at(i) ^ b.at(i)) : char(0xFF);
+        }
+        return x;
+    }
+
+    void addFieldBits(const Config &a, const Config &b)
+    {
+        for (quint8 id : differing(orqType, a, b)) {
+            const QByteArray x = a.contains(id) && b.contains(id)
+                ? xorOf(a.value(id).data(), b.value(id).data())
+                : QByteArray(qMax(a.value(id).data().size(), b.value(id).data().size()), char(0xFF));
+            QByteArray &bits = fieldBits[id];
+            if (bits.size() < x.size())
+                bits.append(QByteArray(x.size() - bits.size(), '\0'));
+            for (int i = 0; i < x.size(); ++i)
+                bits[i] = char(bits.at(i) | x.at(i));
+        }
+    }
+
+    // Bits of a record that a rule moves with another field of it: the serial line's
+    // stop bits follow its parity and data bits (7 bits without parity take two stop
+    // bits, 8 with parity one).
+    static QByteArray ruledBits(const QString &name, quint8 id)
+    {
+        if (id == 10 && (name.endsWith(QLatin1String("comboBox_RsParity"))
+                         || name.endsWith(QLatin1String("comboBox_RsDatabit"))))
+            return QByteArray::fromHex("00c0");
+        return QByteArray();
+    }
+
+    // Undone, an edit leaves nothing outside the bits the control's edits move.
+    void checkUndone(const QString &name)
+    {
+        for (const Undone &u : qAsConst(undone)) {
+            for (quint8 id : differing(orqType, u.before, u.undone)) {
+                const QByteArray was = u.before.value(id).data(), now = u.undone.value(id).data();
+                const QByteArray x = u.before.contains(id) && u.undone.contains(id)
+                    ? xorOf(was, now)
+                    : QByteArray(qMax(was.size(), now.size()), char(0xFF));
+                const QByteArray bits = fieldBits.value(id);
+                const QByteArray ruled = ruledBits(name, id);
+                bool outside = false;
+                for (int i = 0; i < x.size(); ++i) {
+                    const quint8 own = (i < bits.size() ? quint8(bits.at(i)) : 0)
+                                       | (i < ruled.size() ? quint8(ruled.at(i)) : 0);
+                    outside |= (quint8(x.at(i)) & ~own) != 0;
+                }
+                if (outside)
+                    fault(name, u.what + QStringLiteral(" and back"),
+                          QStringLiteral("id %1: %2 -> %3")
+                              .arg(id)
+                              .arg(hexOf(u.before, id), hexOf(u.undone, id)));
+            }
+        }
+        undone.clear();
+        fieldBits.clear();
+    }
+
+    void sweepControl(const QString &path, const Config &asRead)
+    {
+        // The page the last edit left reads the device again: nothing of the edit stays.
+        reread();
+        {
+            const Config again = whole(written(page));
+            for (quint8 id : differing(orqType, asRead, again)) {
+                if (!survived.contains(id))
+                    fault(lastEdited, QStringLiteral("then a new read"),
+                          QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(asRead, id), hexOf(again, id)));
+                survived.insert(id);
+            }
+        }
+        // The radio mode's first edit is made on a new page: what the panel showed before
+        // the read must not pass for the device's choice. A page takes long to make, so
+        // the other edits start from the same page reading the device again.
+        if (path.contains(QLatin1String("comboBoxRadioMode")))
+            freshRead();
+        QWidget *w = atPath(page, path);
+        if (!w)
+            return;
+        const QString name = nameOf(w, page);
+        lastEdited = name;
+        reach(w, page);
+        if (!w->isVisibleTo(page) || !w->isEnabled()) {
+            ++unreachable;
+            return;
+        }
+        ++controls;
+        const QList<Edit> list = editsOf(w);
+        for (int k = 0; k < list.size(); ++k) {
+            if (k > 0)
+                reread();
+            w = atPath(page, path);
+            if (!w)
+                break;
+            reach(w, page);
+            if (!w->isVisibleTo(page) || !w->isEnabled())
+                continue;
+            const Config before = whole(written(page));
+            if (k == 0 && !insideModeBox(w)) {
+                for (quint8 id : differing(orqType, asRead, before))
+                    fault(name, QStringLiteral("reached"),
+                          QStringLiteral("bringing its tab forward moved id %1: %2 -> %3")
+                              .arg(id)
+                              .arg(hexOf(asRead, id), hexOf(before, id)));
+            }
+            editOnce(path, name, list.at(k), before);
+        }
+        checkUndone(name);
+    }
+
+    static QString idList(const QList<quint8> &ids)
+    {
+        QStringList s;
+        for (quint8 id : ids)
+            s << QString::number(id);
+        return s.join(QLatin1Char(','));
+    }
+
+    void editOnce(const QString &path, const QString &name, const Edit &e, const Config &before)
+    {
+        QWidget *w = atPath(page, path);
+        const QString was = shown(w);
+        const int boxesBefore = boxes->count();
+        e.apply(w);
+        w = atPath(page, path);
+        if (!w)
+            return;
+        const QString now = shown(w);
+        if (now == was)
+            return;
+        ++edits;
+        // A question the edit raised was answered with its default: the page's choice.
+        const bool asked = boxes->count() > boxesBefore;
+        const Config after = whole(written(page));
+        const QList<quint8> moved = differing(orqType, before, after);
+        if (!qEnvironmentVariableIsEmpty("ORQ_SWEEP_TRACE")
+            && name.contains(qEnvironmentVariable("ORQ_SWEEP_TRACE")))
+            qInfo("%s %s: %s -> %s\n  before %s\n  after  %s", qPrintable(name), qPrintable(e.what),
+                  qPrintable(was), qPrintable(now), qPrintable(describe(before)),
+                  qPrintable(describe(after)));
+        if (moved.isEmpty()) {
+            fault(name, e.what, QStringLiteral("shown %1 -> %2, nothing written changed").arg(was, now));
+            return;
+        }
+        const QString seen = shownAfterReading(after, path);
+        if (seen != now && !asked)
+            fault(name, e.what,
+                  QStringLiteral("shows %1, a new read of what it wrote shows %2").arg(now, seen));
+
+        // The ids that carry the edit: each that alone shows it on a new read; failing
+        // one, those no coupling accounts for.
+        const Context c{page, w, read, before, after};
+        QList<quint8> own;
+        if (moved.size() > 1) {
+            for (quint8 id : moved) {
+                Config one = before;
+                if (after.contains(id))
+                    one[id] = after.value(id);
+                else
+                    one.remove(id);
+                if (shownAfterReading(one, path) == now)
+                    own << id;
+            }
+        } else {
+            own = moved;
+        }
+        if (own.isEmpty()) {
+            for (quint8 id : moved) {
+                if (!coupledBy(c, id))
+                    own << id;
+            }
+        }
+        if (own.isEmpty()) {
+            fault(name, e.what, QStringLiteral("only coupled values moved: ids %1").arg(idList(moved)));
+            return;
+        }
+        for (quint8 id : moved) {
+            if (!own.contains(id) && !coupledBy(c, id) && !asked)
+                fault(name, e.what,
+                      QStringLiteral("id %1 moved: %2 -> %3 (edit in ids %4)")
+                          .arg(id)
+                          .arg(hexOf(before, id), hexOf(after, id), idList(own)));
+        }
+        // A check box of a byte of flags moves its own bit: one whose reversal still shows
+        // the edit is another flag moving.
+        if (qobject_cast<QCheckBox *>(w) && !asked) {
+            for (quint8 id : own) {
+                const QByteArray was = before.value(id).data(), is = after.value(id).data();
+                if (!before.contains(id) || was.size() != 1 || is.size() != 1)
+                    continue;
+                quint8 moving = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    const quint8 mask = quint8(1u << bit);
+                    if (((quint8(was.at(0)) ^ quint8(is.at(0))) & mask) == 0)
+                        continue;
+                    Config one = after;
+                    one[id] = OrqParam(id, QByteArray(1, char(quint8(is.at(0)) ^ mask)));
+                    if (shownAfterReading(one, path) == now)
+                        moving |= mask;
+                }
+                if (moving)
+                    fault(name, e.what,
+                          QStringLiteral("bits %1 of id %2 moved: %3 -> %4")
+                              .arg(moving, 2, 16, QLatin1Char('0'))
+                              .arg(id)
+                              .arg(hexOf(before, id), hexOf(after, id)));
+            }
+        }
+        // Undone as the user would, the edit leaves nothing outside its own field.
+        if (e.undo && !asked) {
+            e.undo(w);
+            const Config back = whole(written(page));
+            addFieldBits(after, back);
+            undone << Undone{e.what, before, back};
+        }
+    }
+
+    void report(const QString &tag, const QString &how) const
+    {
+        qInfo("%s %s: %d controls edited (%d hidden or disabled), %d edits, %d faults",
+              qPrintable(tag), qPrintable(how), controls, unreachable, edits, int(faults.size()));
+    }
+};
+
+void check(const Sweep &s)
+{
+    if (s.faults.isEmpty())
+        return;
+    // ORQ_SWEEP_ALL=1 lists every fault of a row, not the first ones.
+    QStringList shownFaults =
+        qEnvironmentVariableIntValue("ORQ_SWEEP_ALL") == 1 ? s.faults : QStringList(s.faults.mid(0, 25));
+    shownFaults << QStringLiteral("(%1 faults)").arg(s.faults.size())
+                << QStringLiteral("read: %1").arg(describe(s.read));
+    QFAIL(qPrintable(shownFaults.join(QLatin1Char('\n'))));
+}
+
+// This run's share of the rows: ORQ_TEST_SHARD "k/n" takes every n-th from the k-th.
+bool inShard(int ordinal)
+{
+    const QStringList f = qEnvironmentVariable("ORQ_TEST_SHARD").split(QLatin1Char('/'));
+    if (f.size() != 2 || f.at(1).toInt() <= 0)
+        return true;
+    return ordinal % f.at(1).toInt() == f.at(0).toInt();
+}
+
+QList<int> rowsWithForm()
+{
+    QList<int> rows;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page && !written(page.get()).isEmpty())
+            rows << i;
+    }
+    return rows;
+}
+
+Config variedFor(int row, OrqObject *page, quint32 seed)
+{
+    const Row r = rowAt(row);
+    return allVaried(defaults(row, page), r.orqType, formLimits(page), seed);
+}
+
+} // namespace
+
+void TestEditSweep::initTestCase()
+{
+    // Varied records draw the pages' own warnings thousands of times; the sweep's
+    // findings are its own report.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*=false"));
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestEditSweep::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestEditSweep::offline_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<int> rows = rowsWithForm();
+    QVERIFY(rows.size() > OrqList::instance()->count() / 3);
+    for (int k = 0; k < rows.size(); ++k) {
+        if (inShard(k))
+            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
+    }
+}
+
+void TestEditSweep::offline()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    auto reader = offlinePage(r);
+    QVERIFY(page && reader);
+    QElapsedTimer clock;
+    clock.start();
+    boxes->clear();
+    const Config varied = variedFor(row, page.get(), quint32(row) * 100 + 51);
+    Sweep s{r.orqType, page.get(), reader.get(), varied, boxes.get()};
+    s.makePage = [r]() { return offlinePage(r); };
+    s.run(false);
+    s.report(tagOf(r), QStringLiteral("offline in %1 ms").arg(clock.elapsed()));
+    // A seeded byte is seldom a technology the radio panel knows: a page with one is
+    // swept again reading each of them.
+    QStringList faults = s.faults;
+    if (varied.contains(5) && (r.nebType == 13 || r.nebType == 14)) {
+        for (int technology : {0, 1, 2}) {
+            Config c = varied;
+            c[5] = OrqParam(5, QByteArray(1, char(technology)));
+            auto p = offlinePage(r);
+            auto rd = offlinePage(r);
+            Sweep t{r.orqType, p.get(), rd.get(), c, boxes.get()};
+            t.makePage = [r]() { return offlinePage(r); };
+            t.run(false);
+            t.report(tagOf(r), QStringLiteral("offline with technology %1").arg(technology));
+            for (const QString &f : qAsConst(t.faults))
+                faults << QStringLiteral("[5=%1] %2").arg(technology, 2, 10, QLatin1Char('0')).arg(f);
+        }
+    }
+    s.faults = faults;
+    check(s);
+}
+
+namespace {
+
+// The last row of each page class: it has the most parameters of its family.
+QList<int> familyRows()
+{
+    QMap<QString, int> last;
+    for (int i : rowsWithForm()) {
+        auto page = offlinePage(rowAt(i));
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    return last.values();
+}
+
+} // namespace
+
+void TestEditSweep::overSerial_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<int> rows = familyRows();
+    for (int k = 0; k < rows.size(); ++k) {
+        if (inShard(k))
+            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
+    }
+}
+
+// The device holds the varied list and the page reads it over the serial link; each
+// edit then starts from the page reading again what the device sent.
+void TestEditSweep::overSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    auto reader = offlinePage(r);
+    QVERIFY(reader);
+    Config held = whole(written(reader.get()));
+    held = overlay(held, variedFor(row, reader.get(), quint32(row) * 100 + 52));
+
+    EmulatedDevice dev('u');
+    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
+                    QByteArray::fromHex("0102030405060708"),
+                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
+    for (quint8 command = 20; command <= 34; ++command)
+        dev.setLiveValue(command, QByteArray(2, '\0'));
+    dev.setLiveValue(28, QByteArray(1, '\0'));
+    for (const OrqParam &p : held)
+        dev.setParam(p.param(), p.data(), p.isBuf());
+
+    EmulatorPty pty(&dev);
+    QVERIFY(pty.isValid());
+    setSerialPortNameProvider([&pty]() { return pty.slaveName(); });
+    std::unique_ptr<OrqObject> page(connectSerial(nullptr, nullptr));
+    setSerialPortNameProvider(nullptr);
+    QVERIFY2(page, "the serial factory built no page for the row's identity");
+    boxes->clear();
+    QCOMPARE(page->reload(), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    Config read;
+    for (quint8 id : dev.paramIds())
+        read[id] = held.contains(id) && held.value(id).isBuf() ? OrqParam(id, dev.param(id), quint8(0))
+                                                                : OrqParam(id, dev.param(id));
+    Sweep s{r.orqType, page.get(), reader.get(), read, boxes.get()};
+    s.run(true);
+    s.report(tagOf(r), QStringLiteral("over serial in %1 ms").arg(clock.elapsed()));
+    check(s);
+}
+
+QTEST_MAIN(TestEditSweep)
+#include "tst_editsweep.moc"
