@@ -511,6 +511,15 @@ void TestOldDigitalIo::readThenWriteChangesNothing_data()
     QTest::newRow("slave, modem address 0") << image(0, 0xDD, 0, 0, 12, 3, 0, 0, 4);
     // No slave control shows the period or the remote address: they go back as read.
     QTest::newRow("slave holding a period and a remote address") << image(0, 0xDD, 30, 5, 12, 3, 9, 17, 4);
+    // Channels a rate's range leaves out, at a slow and at a fast LoRa rate.
+    QTest::newRow("slave, channel 0") << image(0, 0xDD, 0, 0, 0, 3, 0, 17, 4);
+    QTest::newRow("slave, channel 200") << image(0, 0xDD, 0, 0, 200, 3, 0, 17, 4);
+    QTest::newRow("master, channel 1 at a fast rate") << image(1, 0x9B, 30, 5, 1, 5, 9, 17, 4);
+    QTest::newRow("master, channel 27 at a fast rate") << image(1, 0x9B, 30, 5, 27, 5, 9, 17, 4);
+    QTest::newRow("slave mirror, channel 40") << image(2, 0, 0, 0, 40, 3, 9, 17, 4);
+    // Next to the channel a load starts from: shown moved like an arrow step.
+    QTest::newRow("master, channel 523 at code 8") << image(1, 0x9B, 30, 5, 523, 8, 9, 17, 4);
+    QTest::newRow("master, channel 22 at a fast rate") << image(1, 0x9B, 30, 5, 22, 5, 9, 17, 4);
 }
 
 void TestOldDigitalIo::readThenWriteChangesNothing()
