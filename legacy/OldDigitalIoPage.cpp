@@ -331,4 +331,6 @@ void OldDigitalIoPage::restored(bool accepted)
     // The page's factory values, not the device's: what is shown is what a write sends.
     m_masterPanel->dropHeld();
     m_mirrorPanel->dropHeld();
+    // The slave panel keeps what it shows, not a channel of the image read before.
+    m_slavePanel->dropHeldChannel();
 }

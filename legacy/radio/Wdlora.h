@@ -27,6 +27,7 @@ public:
     int rateCode() const override { return baudrateIndex(); }
     int channel() const override;
     void dropHeld() override;
+    void dropHeldChannel() override { heldChannel = -1; }
 
     // Channel range of a rate index: 1..29 at the slow rates, 2..26 at the fast ones.
     static int minimumChannel(int baudrateIndex);

@@ -30,6 +30,7 @@ public:
     int rateCode() const override { return radioCode(); }
     int channel() const override;
     void dropHeld() override;
+    void dropHeldChannel() override { heldChannel = -1; }
     // The four rates of the repeater, without the compatibility mode.
     void setReducedBaudrates(bool reduced);
     // Disabling also leaves the compatibility mode.

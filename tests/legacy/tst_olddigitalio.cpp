@@ -55,6 +55,7 @@ private slots:
     void restore();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
     void progressDuringExchanges();
     void silentDevice();
@@ -749,9 +750,18 @@ void TestOldDigitalIo::restoreRefused()
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
 // slave control shows are no longer the device's.
+void TestOldDigitalIo::restoreEndsWhatWasRead_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::newRow("channel the slave panel shows") << 12;
+    // Shown within the LoRa rate's range: the slave panel keeps what it shows.
+    QTest::newRow("channel beyond the LoRa rate's range") << 200;
+}
+
 void TestOldDigitalIo::restoreEndsWhatWasRead()
 {
-    attach(image(0, 0xDD, 0x1E, 0x02, 12, 3, 12, 17, 4));
+    QFETCH(int, channel);
+    attach(image(0, 0xDD, 0x1E, 0x02, channel, 3, 12, 17, 4));
     device->setDefaultConfiguration(image(0, 0xDD, 0, 0, 160, 4, 1, 1, 0));
     QCOMPARE(w<QTabWidget>("tabWidget_")->currentIndex(), 0);
     w<QPushButton>("pushButton_DefaultConfiguration_")->click();
@@ -761,6 +771,8 @@ void TestOldDigitalIo::restoreEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
     QCOMPARE(byteAt(sent, 17), 0);
+    const int shown = formWidget<QSpinBox>(w("widget_radioParameter_Slave_"), "_spinBoxChannel")->value();
+    QCOMPARE(byteAt(sent, 14) | byteAt(sent, 15) << 8, shown);
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 
