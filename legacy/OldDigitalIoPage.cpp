@@ -328,4 +328,9 @@ void OldDigitalIoPage::restored(bool accepted)
     m_mirrorTimeout.box->setValue(0);
     m_mirrorPanel->setParameters(FactoryCode, FactoryChannel, 1, 1);
     m_mirrorPanel->hideAddressFields(true, true);
+    // The page's factory values, not the device's: what is shown is what a write sends.
+    m_masterPanel->dropHeld();
+    m_mirrorPanel->dropHeld();
+    // The slave panel keeps what it shows, not a channel of the image read before.
+    m_slavePanel->dropHeldChannel();
 }

@@ -16,6 +16,11 @@ public:
     // The rate as the device's byte holds it.
     virtual int rateCode() const = 0;
     virtual int channel() const = 0;
+    // Values a page sets itself, not a device's: what the panel shows is what it
+    // gives back, also where a load moved a value.
+    virtual void dropHeld() = 0;
+    // The channel alone: what the field shows is what goes back.
+    virtual void dropHeldChannel() = 0;
     // Puts the rate code and the channel (low byte first) into a device image;
     // returns the code.
     int putRate(quint8 *image, int codeAt, int channelAt) const;

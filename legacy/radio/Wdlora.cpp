@@ -26,6 +26,11 @@ Wdlora::Wdlora(QWidget *parent) : OldRadioPanel(parent), ui(new Ui::Wdlora)
     formMaximum = ui->_spinBoxChannel->maximum();
     ui->_comboBoxBaudrate->addItems(Rates);
     ui->_comboBoxBaudrate->setCurrentIndex(0);
+    // Any other change of the channel is the user's.
+    connect(ui->_spinBoxChannel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
+        if (!loading)
+            heldChannel = -1;
+    });
 }
 
 Wdlora::~Wdlora()
@@ -69,6 +74,8 @@ void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int
             setChannel(inRange);
         ui->_spinBoxChannel->setRange(minimumChannel(index), maximumChannel(index));
     }
+    // Shown within the rate's rules; the device's channel is what goes back.
+    heldChannel = ui->_spinBoxChannel->value() == channel ? -1 : channel;
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
     loading = false;
@@ -82,14 +89,22 @@ int Wdlora::baudrateIndex() const
 
 int Wdlora::channel() const
 {
-    return ui->_spinBoxChannel->value();
+    return heldChannel >= 0 ? heldChannel : ui->_spinBoxChannel->value();
+}
+
+void Wdlora::dropHeld()
+{
+    heldIndex = -1;
+    heldChannel = -1;
 }
 
 void Wdlora::on__comboBoxBaudrate_currentIndexChanged(int index)
 {
     Q_UNUSED(index)
-    if (!loading)
+    if (!loading) {
         heldIndex = -1;
+        heldChannel = -1;
+    }
     // Not submitted to the channel rule: 23 lies in every rate's range.
     lastChannel = RateChannel;
     ui->_spinBoxChannel->setValue(RateChannel);

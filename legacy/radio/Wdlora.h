@@ -18,13 +18,16 @@ public:
     explicit Wdlora(QWidget *parent = nullptr);
     ~Wdlora() override;
 
-    // Loads the device's radio values; the channel is brought into the rate's
-    // range. A rate index that no entry shows is kept as read and given back by
-    // baudrateIndex() until the user picks a rate.
+    // Loads the device's radio values; the channel shown is brought into the
+    // rate's range. A rate index that no entry shows is kept as read and given
+    // back by baudrateIndex() until the user picks a rate; a channel the load
+    // shows otherwise is given back by channel() until the user edits it.
     void setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress) override;
     int baudrateIndex() const;
     int rateCode() const override { return baudrateIndex(); }
     int channel() const override;
+    void dropHeld() override;
+    void dropHeldChannel() override { heldChannel = -1; }
 
     // Channel range of a rate index: 1..29 at the slow rates, 2..26 at the fast ones.
     static int minimumChannel(int baudrateIndex);
@@ -46,6 +49,7 @@ private:
     int formMinimum = 0;
     int formMaximum = 0;
     int heldIndex = -1;
+    int heldChannel = -1;
     bool loading = false;
 };
 

@@ -134,10 +134,9 @@ void Wdradio::setParameters(int radioCode, int channel, int modemAddress, int re
     }
     ui->_labelMaxPower->setText(QStringLiteral("14|27dBm"));
     channelBox->setValue(channel);
-    // Beyond the field's range the device's channel is kept; inside it, a channel
-    // the rate may not use is moved like an edit.
-    const bool fits = channel >= channelBox->minimum() && channel <= channelBox->maximum();
-    heldChannel = fits ? -1 : channel;
+    // A channel beyond the field's range, or one the rate may not use moved on
+    // like a step, is shown otherwise: the device's channel is what goes back.
+    heldChannel = channelBox->value() == channel ? -1 : channel;
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
     loading = false;
@@ -154,6 +153,12 @@ int Wdradio::radioCode() const
 int Wdradio::channel() const
 {
     return heldChannel >= 0 ? heldChannel : ui->_spinBoxChannel->value();
+}
+
+void Wdradio::dropHeld()
+{
+    heldCode = -1;
+    heldChannel = -1;
 }
 
 void Wdradio::setReducedBaudrates(bool reduced)

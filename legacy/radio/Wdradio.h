@@ -20,7 +20,8 @@ public:
 
     // Loads the device's radio bytes. A rate code that no entry shows is kept as
     // read and given back by radioCode() until the user picks a rate; so is a
-    // channel the channel field cannot hold.
+    // channel the load shows otherwise (beyond the field, or moved off a channel
+    // the rate may not use) until the user edits the channel.
     void setParameters(int radioCode, int channel, int modemAddress, int remoteAddress) override;
     // Entry index + 1 (normal and reduced lists), + 10 in compatibility mode.
     int radioCode() const;
@@ -28,6 +29,8 @@ public:
     static quint8 compatibilityBit(int radioCode) { return radioCode >= 9 ? 0x20 : 0; }
     int rateCode() const override { return radioCode(); }
     int channel() const override;
+    void dropHeld() override;
+    void dropHeldChannel() override { heldChannel = -1; }
     // The four rates of the repeater, without the compatibility mode.
     void setReducedBaudrates(bool reduced);
     // Disabling also leaves the compatibility mode.

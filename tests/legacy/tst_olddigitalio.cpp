@@ -55,6 +55,7 @@ private slots:
     void restore();
     void restoreRefused_data();
     void restoreRefused();
+    void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
     void progressDuringExchanges();
     void silentDevice();
@@ -511,6 +512,15 @@ void TestOldDigitalIo::readThenWriteChangesNothing_data()
     QTest::newRow("slave, modem address 0") << image(0, 0xDD, 0, 0, 12, 3, 0, 0, 4);
     // No slave control shows the period or the remote address: they go back as read.
     QTest::newRow("slave holding a period and a remote address") << image(0, 0xDD, 30, 5, 12, 3, 9, 17, 4);
+    // Channels a rate's range leaves out, at a slow and at a fast LoRa rate.
+    QTest::newRow("slave, channel 0") << image(0, 0xDD, 0, 0, 0, 3, 0, 17, 4);
+    QTest::newRow("slave, channel 200") << image(0, 0xDD, 0, 0, 200, 3, 0, 17, 4);
+    QTest::newRow("master, channel 1 at a fast rate") << image(1, 0x9B, 30, 5, 1, 5, 9, 17, 4);
+    QTest::newRow("master, channel 27 at a fast rate") << image(1, 0x9B, 30, 5, 27, 5, 9, 17, 4);
+    QTest::newRow("slave mirror, channel 40") << image(2, 0, 0, 0, 40, 3, 9, 17, 4);
+    // Next to the channel a load starts from: shown moved like an arrow step.
+    QTest::newRow("master, channel 523 at code 8") << image(1, 0x9B, 30, 5, 523, 8, 9, 17, 4);
+    QTest::newRow("master, channel 22 at a fast rate") << image(1, 0x9B, 30, 5, 22, 5, 9, 17, 4);
 }
 
 void TestOldDigitalIo::readThenWriteChangesNothing()
@@ -740,9 +750,18 @@ void TestOldDigitalIo::restoreRefused()
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
 // slave control shows are no longer the device's.
+void TestOldDigitalIo::restoreEndsWhatWasRead_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::newRow("channel the slave panel shows") << 12;
+    // Shown within the LoRa rate's range: the slave panel keeps what it shows.
+    QTest::newRow("channel beyond the LoRa rate's range") << 200;
+}
+
 void TestOldDigitalIo::restoreEndsWhatWasRead()
 {
-    attach(image(0, 0xDD, 0x1E, 0x02, 12, 3, 12, 17, 4));
+    QFETCH(int, channel);
+    attach(image(0, 0xDD, 0x1E, 0x02, channel, 3, 12, 17, 4));
     device->setDefaultConfiguration(image(0, 0xDD, 0, 0, 160, 4, 1, 1, 0));
     QCOMPARE(w<QTabWidget>("tabWidget_")->currentIndex(), 0);
     w<QPushButton>("pushButton_DefaultConfiguration_")->click();
@@ -752,6 +771,8 @@ void TestOldDigitalIo::restoreEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
     QCOMPARE(byteAt(sent, 17), 0);
+    const int shown = formWidget<QSpinBox>(w("widget_radioParameter_Slave_"), "_spinBoxChannel")->value();
+    QCOMPARE(byteAt(sent, 14) | byteAt(sent, 15) << 8, shown);
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 

@@ -338,8 +338,12 @@ void TestRadioPanels::loadedChannelNextToLastIsChecked()
 {
     Wdradio panel;
     // The rate change leaves 522 accepted; 523 is then taken for an arrow step.
+    // What the load moved is shown; the device's channel goes back until edited.
     panel.setParameters(8, 523, 0, 255);
-    QCOMPARE(panel.channel(), 540);
+    QCOMPARE(spin(panel, "_spinBoxChannel")->value(), 540);
+    QCOMPARE(panel.channel(), 523);
+    QTest::keyClick(spin(panel, "_spinBoxChannel"), Qt::Key_Up);
+    QCOMPARE(panel.channel(), 556);
     // Entering compatibility mode leaves 14 accepted; 15 is shown as it is.
     panel.setParameters(11, 15, 0, 255);
     QCOMPARE(panel.channel(), 15);
@@ -486,7 +490,8 @@ void TestRadioPanels::loraParameters_data()
     QTest::addColumn<int>("shownChannel");
     QTest::newRow("slow in range") << 2 << 7 << 2 << 7;
     QTest::newRow("fast in range") << 5 << 11 << 5 << 11;
-    // The factory's 160 and other channels beyond the rate's range are brought into it.
+    // The factory's 160 and other channels beyond the rate's range are shown within
+    // it; the channel loaded goes back until the user edits it.
     QTest::newRow("factory channel, fast") << 4 << 160 << 4 << 26;
     QTest::newRow("slow above range") << 1 << 40 << 1 << 29;
     QTest::newRow("slow zero") << 0 << 0 << 0 << 1;
@@ -504,7 +509,8 @@ void TestRadioPanels::loraParameters()
     Wdlora panel;
     panel.setParameters(rate, channel, 17, 18);
     QCOMPARE(panel.baudrateIndex(), shownRate);
-    QCOMPARE(panel.channel(), shownChannel);
+    QCOMPARE(spin(panel, "_spinBoxChannel")->value(), shownChannel);
+    QCOMPARE(panel.channel(), channel);
     QCOMPARE(panel.modemAddress(), 17);
     QCOMPARE(panel.remoteAddress(), 18);
     if (rate <= 6) {
@@ -512,6 +518,15 @@ void TestRadioPanels::loraParameters()
         QSpinBox *box = spin(panel, "_spinBoxChannel");
         QCOMPARE(box->minimum(), Wdlora::minimumChannel(rate));
         QCOMPARE(box->maximum(), Wdlora::maximumChannel(rate));
+        // Typed over, the channel shown is the one given back.
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(panel.channel(), box->value());
+        // So it is once a page drops what the load kept.
+        panel.setParameters(rate, channel, 17, 18);
+        panel.dropHeld();
+        QCOMPARE(panel.channel(), shownChannel);
     }
 }
 
