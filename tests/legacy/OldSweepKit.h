@@ -43,9 +43,6 @@
 
 namespace OldSweep {
 
-struct Timing { qint64 make = 0, plug = 0, write = 0, drop = 0; int runs = 0, plugs = 0, writes = 0; };
-inline Timing &timing() { static Timing t; return t; }
-
 // Some bits of one byte of an image.
 struct Bits
 {
@@ -104,6 +101,9 @@ struct Page
     // The tab widget or tool box whose current page is the device's mode (none: no mode).
     const char *modeTabs = nullptr;
     QList<ModeTab> modes;
+    // Bytes a write from a tab sets by its role once the user picked that tab
+    // (the value each role writes; the kept ones of the tab read stay as read).
+    QList<ModeTab> roles;
     QList<Field> fields;
     // Buttons that start an exchange rather than set a value.
     QStringList commands;
@@ -403,19 +403,15 @@ class Run
 public:
     explicit Run(const Page &page) : m_page(page)
     {
-        QElapsedTimer t; t.start();
         FakeHidBus::resetCounters();
         m_window.reset(new MainWindowOld);
         m_window->resize(1000, 800);
         m_window->show();
-        timing().make += t.elapsed(); timing().runs++;
     }
     ~Run()
     {
-        QElapsedTimer t; t.start();
         unplug();
         m_window.reset();
-        timing().drop += t.elapsed();
     }
 
     MainWindowOld *window() const { return m_window.get(); }
@@ -426,8 +422,6 @@ public:
     // A device holding `image` is plugged in and read.
     bool plug(const Image &image)
     {
-        QElapsedTimer t; t.start();
-        struct Add { QElapsedTimer &t; ~Add() { timing().plug += t.elapsed(); timing().plugs++; } } add{t};
         unplug();
         m_device.reset(new OldGenHidDevice(m_page.productId, m_page.reports));
         m_device->setConfiguration(image.bytes);
@@ -464,8 +458,6 @@ public:
     // Clicks "Write": the configuration it sent, empty when none went out.
     QByteArray write()
     {
-        QElapsedTimer t; t.start();
-        struct Add { QElapsedTimer &t; ~Add() { timing().write += t.elapsed(); timing().writes++; } } add{t};
         m_boxes.clear();
         auto *button = find<QAbstractButton>(QLatin1String(m_page.writeButton));
         if (!button->isEnabled())
@@ -635,7 +627,7 @@ inline void readThenWrite(Run &run, const Page &page, const Image &image, const 
     const QByteArray sent = run.write();
     if (sent.isEmpty()) {
         findings.add(QStringLiteral("%1 read then write: nothing sent (%2)")
-                         .arg(context, run.boxes().texts().join(QLatin1Char('|')).left(80)));
+                         .arg(context, run.boxes().texts().join(QLatin1Char('|')).simplified().left(300)));
         if (run.result() == QLatin1String("OK"))
             findings.add(QStringLiteral("%1 read then write: nothing sent but \"OK\"").arg(context));
         return;
@@ -682,14 +674,22 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
     for (const TabClick &click : clicks) {
         // The window stays, so its controls do: panels give their inner controls the same names.
         QList<QPointer<QWidget>> controls;
+        // Picking another mode's tab hands the write to that tab's controls, all of
+        // them as they show: the bytes they own may change, and no others.
+        QSet<QString> modeFields;
         {
             if (before)
                 run.plug(*before);
             run.plug(image);
+            const QString readTab = modeTab(run, page);
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
-            for (QWidget *w : run.reachableControls())
+            const bool switched = modeTab(run, page) != readTab;
+            for (QWidget *w : run.reachableControls()) {
                 controls << w;
+                if (switched)
+                    modeFields.insert(fieldName(w));
+            }
         }
         for (const QPointer<QWidget> &control : qAsConst(controls)) {
             if (before)
@@ -740,7 +740,17 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 const int diff = quint8(sent.at(at) ^ image.bytes.at(at));
                 if (!diff)
                     continue;
-                const int allowed = allowedBits(page, field, tab, at);
+                int allowed = allowedBits(page, field, tab, at);
+                for (const QString &other : qAsConst(modeFields))
+                    allowed |= allowedBits(page, other, tab, at);
+                if (!modeFields.isEmpty()) {
+                    for (const ModeTab &role : page.roles) {
+                        for (const Bits &b : role.bits)
+                            allowed |= role.tab == tab && b.byte == at && (quint8(sent.at(at)) & b.mask) == (role.value & b.mask)
+                                           ? b.mask
+                                           : 0;
+                    }
+                }
                 if (diff & allowed)
                     reached = true;
                 if (diff & ~allowed)
@@ -868,8 +878,6 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
     }
     if (!page.images.isEmpty())
         failedWrites(run, page, page.images.first(), findings);
-    qDebug("runs %d make %lld drop %lld plugs %d plug %lld writes %d write %lld", timing().runs, timing().make, timing().drop,
-           timing().plugs, timing().plug, timing().writes, timing().write);
     if (!findings.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(page.model), findings.report())));
 }

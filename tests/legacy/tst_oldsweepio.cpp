@@ -48,6 +48,12 @@ void TestOldSweepIo::io_data()
                       {tab.arg("ModbusMaster"), {{10, 0x03}}, 1},
                       {tab.arg("Mirror"), {{10, 0x02}}, 2}};
         auto name = [&](const char *base) { return QLatin1String(base) + suffix; };
+        // A slave sends its inputs as 0xDD, a mirror as 0; neither a meter-reading period,
+        // nor a slave its remote address.
+        page.roles = {{tab.arg("ModbusSlave"), {{11}}, 0xDD}, {tab.arg("ModbusSlave"), {{12}}, 0},
+                      {tab.arg("ModbusSlave"), {{13}}, 0},    {tab.arg("ModbusSlave"), {{17}}, 0},
+                      {tab.arg("Mirror"), {{11}}, 0},         {tab.arg("Mirror"), {{12}}, 0},
+                      {tab.arg("Mirror"), {{13}}, 0}};
         const QList<Bits> radio = m.compatibility ? QList<Bits>{{14}, {15}, {16}, {10, 0x20}} : QList<Bits>{{14}, {15}, {16}};
         page.fields = {
             {name("groupBox_Entree1_Master"), {{11, 0x01}}},

@@ -67,7 +67,7 @@ void TestOldSweepPulsa::pulsa_data()
         page.fields << Field{"checkBox_Cut_PULSA_r2x", {{10, 0x40}}}
                     << Field{"radioButton_Desactivee_PULSA_r2x", {{10, 0x80}}}
                     << Field{"radioButton_Tous_les_jours_PULSA_r2x", {{10, 0x80}}};
-        const QByteArray valid = with(blank(3), {{10, 0x80}, {11, 0x37}, {12, 50}, {13, 24}, {14, 0x10}, {15, 0x27},
+        const QByteArray valid = with(blank(3), {{10, 0x80}, {11, 0x37}, {12, 50}, {13, 2}, {14, 0x10}, {15, 0x27},
                                                  {18, 0xFF}, {19, 0xFF}, {20, 0xFF}, {21, 0xFF}});
         page.images = {{"counters", valid}, {"inputs off, every week", with(valid, {{10, 0x40}, {11, 0x88}})}};
         page.images << scrambledImages("scrambled", valid, 11, 21, 10, 0xC0, 0, {0}, 4, 0x2E3);
@@ -88,10 +88,11 @@ void TestOldSweepPulsa::pulsa_data()
             {"groupBox_Entree2_PULSA4_r2x", {{11, 0x10}}},
             {"groupBox_Entree4_PULSA4_r2x", {{11, 0x20}}},
             {"pushButton_Front_entree_numerique2_PULSA4_r2x", {{11, 0xC0}}},
-            {"comboBox_minutes_releve_compteur_PULSA4_r2x", {{12}}},
-            {"comboBox_heures_releve_compteur_PULSA4_r2x", {{13}}},
+            // The meter-reading period is whole hours or minutes under an hour: one combo sets the other.
+            {"comboBox_minutes_releve_compteur_PULSA4_r2x", {{12}, {13}}, "a period is whole hours, or minutes under an hour"},
+            {"comboBox_heures_releve_compteur_PULSA4_r2x", {{12}, {13}}, "a period is whole hours, or minutes under an hour"},
         };
-        const QByteArray valid = with(blank(3), {{10, 0x81}, {11, 0x7F}, {12, 20}, {13, 1}, {14, 5}});
+        const QByteArray valid = with(blank(3), {{10, 0x81}, {11, 0x7F}, {12, 20}, {13, 0}, {14, 5}});
         page.images = {{"local radio", valid},
                        {"LoRaWAN, ABP", with(valid, {{10, 0x4D}})},
                        {"LoRaWAN, OTAA", with(valid, {{10, 0x94}, {11, 0x11}})},
@@ -114,6 +115,9 @@ void TestOldSweepPulsa::pulsa868()
     page.modeTabs = "tabWidget_PULSA2_868_r_10";
     page.modes = {{"tab_PULSA2_868_r_10_ModbusSlave", {{10, 0x03}}, 0},
                   {"tab_PULSA2_868_r_10_ModbusMaster", {{10, 0x03}}, 1}};
+    // A slave sends its inputs as 0xDD and no meter-reading period nor remote address.
+    page.roles = {{"tab_PULSA2_868_r_10_ModbusSlave", {{11}}, 0xDD}, {"tab_PULSA2_868_r_10_ModbusSlave", {{12}}, 0},
+                  {"tab_PULSA2_868_r_10_ModbusSlave", {{13}}, 0}, {"tab_PULSA2_868_r_10_ModbusSlave", {{17}}, 0}};
     page.fields = inputFields(QStringLiteral("_Master_PULSA2_868_r_10"));
     page.fields << Field{"widget_radioParameter_Slave_PULSA2_868_r_10", {{14}, {15}, {16}, {10, 0x20}}}
                 << Field{"widget_radioParameter_Master_PULSA2_868_r_10", {{14}, {15}, {16}, {10, 0x20}}}

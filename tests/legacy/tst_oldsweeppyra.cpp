@@ -74,14 +74,28 @@ void TestOldSweepPyra::pyra_data()
                     << Field{"doubleSpinBox_Offset_S1_PYRA2D_r10", {{27}}}
                     << Field{"doubleSpinBox_Offset_S2_PYRA2D_r10", {{28}}}
                     << Field{"comboBox_lorawan_joinMode_PYRA2D_r10", {{29, 0x80}}};
+        // The statement period is whole hours or minutes under an hour: one combo sets the other.
+        for (Field &field : page.fields) {
+            if (field.control.contains(QLatin1String("_releve_PYRA2D"))) {
+                field.bits = {{25}, {26}};
+                field.rule = "a statement period is whole hours, or minutes under an hour";
+            }
+        }
         const QByteArray valid = with(blank(5), {{10, 0x71}, {11, 0xA0}, {12, 0x00}, {13, 0xE0}, {14, 0x01}, {15, 0x60},
                                                  {16, 0xFF}, {17, 0x40}, {18, 0x01}, {19, 0x00}, {20, 0x08}, {21, 0x30},
-                                                 {22, 0x12}, {23, 0x10}, {24, 0x18}, {25, 30}, {26, 2}, {27, 3},
+                                                 {22, 0x12}, {23, 0x10}, {24, 0x18}, {25, 0}, {26, 2}, {27, 3},
                                                  {28, 0xFD}, {29, 0x40}});
         page.images = {{"threshold, OTAA", valid},
                        {"periodic, ABP", with(valid, {{10, 0x88}, {29, 0xC0}})},
                        {"low thresholds in both modes", with(valid, {{10, 0x09}, {29, 0x02}})}};
-        page.images << scrambledImages("scrambled", valid, 11, 29, 10, 0xFB, 0x08, {0, 0x08}, 2, 50);
+        for (Image image : scrambledImages("scrambled", valid, 11, 29, 10, 0xFB, 0x08, {0, 0x08}, 2, 50)) {
+            // A statement period the device takes: whole hours, or minutes under an hour.
+            const int pick = quint8(image.bytes.at(25)) % 28;
+            image.bytes[25] = char(pick < 25 ? 0 : 10 * (pick - 24));
+            image.bytes[26] = char(pick < 25 ? pick : 0);
+            page.images << image;
+        }
+        page.images << Image{"periodic, 0 h 30", with(valid, {{10, 0x08}, {25, 30}, {26, 0}})};
         page.images = onGrid(page.images, 10, 19);
         QTest::newRow("PYRA2D_r10") << page;
     }

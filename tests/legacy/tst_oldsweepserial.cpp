@@ -122,8 +122,8 @@ void TestOldSweepSerial::hopr()
         {"widget_radioParameter", {{2}, {3}, {4}}},
         {"spinBox_adressModem", {{5}}},
         {"spinBox_maxFrame", {{6}}},
-        {"groupBox_868", {{7}}},
-        {"groupBox_sf8", {{7}}},
+        {"groupBox_868", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
+        {"groupBox_sf8", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
     };
     for (int k = 1; k <= 6; ++k) {
         for (int j = 0; j < 4; ++j)
@@ -150,8 +150,8 @@ void TestOldSweepSerial::seroLw()
     page.modeTabs = "tabWidget";
     page.modes = {{"tab", {{2}}, 0}, {"tab_ModbusSlave_ORQ_SERO_r00", {{2}}, 1}, {"tab_Bridge_Slave_ORQ_SERO_r00", {{2}}, 2}};
     page.fields = {
-        {"radioButton_RS485", {{3}}},
-        {"radioButton_RS232", {{3}}},
+        {"radioButton_RS485", {{3}, {5}, {6}, {7}}, "RS485 fixes the serial format"},
+        {"radioButton_RS232", {{3}, {5}, {6}, {7}}, "RS485 fixes the serial format"},
         {"comboBox_baudrate", {{4}}},
         {"comboBox_databit", {{5}}},
         {"comboBox_parity", {{6}}},

@@ -58,9 +58,9 @@ void TestOldSweepZenta::zentaR20()
     };
     // A LoRaWAN module: the pairing choice shows.
     const QByteArray loRaWan = with(blank(5), {{3, 1}, {37, '2'}, {38, '0'}, {39, '1'}});
-    // 16.5 to 26.5 °C, outside the comfort zone every 4 h, +0.2 °C, delta 1.5, sampling 6 h.
+    // 16.5 to 26.5 °C, outside the comfort zone every 4 h, +0.2 °C, delta 1.5, sampling 1 h.
     const QByteArray saver = with(blank(5), {{10, 0xC0}, {11, 0x4A}, {12, 0x5C}, {13, 0xDC}, {14, 0x6A}, {21, 240},
-                                             {22, 0}, {23, 2}, {24, 15}, {25, 240}, {26, 120}});
+                                             {22, 0}, {23, 2}, {24, 15}, {25, 60}, {26, 0}});
     const QByteArray periodic = with(saver, {{10, 0x08}, {21, 0}, {22, 0}, {24, 0}, {25, 60}, {26, 0}});
     page.images = {{"energy saver", saver}, {"periodic", periodic}, {"energy saver, LoRaWAN", saver, false, loRaWan},
                    {"periodic, LoRaWAN", with(periodic, {{10, 0x48}}), false, loRaWan}};
