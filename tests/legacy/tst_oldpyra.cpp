@@ -399,13 +399,15 @@ void TestOldPyra::deviceBytesWithoutItem()
     QCOMPARE(combo("comboBox_heures_releve_PYRA_r20")->currentIndex(), -1);
     QCOMPARE(combo("comboBox_minutes_releve_PYRA_r20")->currentIndex(), -1);
     ModalHelper modal;
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + "\tChamp heure de relevé non configuré.\n"
-                                              "\tChamp minutes de relevé non configuré.\n" + Tail);
-    // In threshold mode they refuse all the same, naming no field.
+    // The device's bytes go back as read, in either mode.
+    QByteArray sent = write();
+    QCOMPARE(int(quint8(sent.at(21))), 55);
+    QCOMPARE(int(quint8(sent.at(22))), 30);
     w<QToolBox>("toolBox_Type_releve_PYRA_r20")->setCurrentIndex(0);
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + Tail);
+    sent = write();
+    QCOMPARE(int(quint8(sent.at(21))), 55);
+    QCOMPARE(int(quint8(sent.at(22))), 30);
+    QCOMPARE(modal.count(), 0);
 
     // 45 minutes at a 30-minute period and 05 h at a 2-hour period are no choice
     // of their lists; an unchecked send time keeps its bytes.
