@@ -685,10 +685,14 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
             const bool switched = modeTab(run, page) != readTab;
-            for (QWidget *w : run.reachableControls()) {
+            for (QWidget *w : run.reachableControls())
                 controls << w;
-                if (switched)
-                    modeFields.insert(fieldName(w));
+            // Every control the tab shows, also one its group leaves disabled.
+            if (switched) {
+                for (QWidget *w : run.page()->findChildren<QWidget *>()) {
+                    if (isValueControl(w) && !w->objectName().isEmpty() && w->isVisibleTo(run.page()))
+                        modeFields.insert(fieldName(w));
+                }
             }
         }
         for (const QPointer<QWidget> &control : qAsConst(controls)) {

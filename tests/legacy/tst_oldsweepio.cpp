@@ -53,7 +53,7 @@ void TestOldSweepIo::io_data()
         page.roles = {{tab.arg("ModbusSlave"), {{11}}, 0xDD}, {tab.arg("ModbusSlave"), {{12}}, 0},
                       {tab.arg("ModbusSlave"), {{13}}, 0},    {tab.arg("ModbusSlave"), {{17}}, 0},
                       {tab.arg("Mirror"), {{11}}, 0},         {tab.arg("Mirror"), {{12}}, 0},
-                      {tab.arg("Mirror"), {{13}}, 0}};
+                      {tab.arg("Mirror"), {{13}}, 0},         {tab.arg("Mirror"), {{10, 0x20}}, 0}};
         const QList<Bits> radio = m.compatibility ? QList<Bits>{{14}, {15}, {16}, {10, 0x20}} : QList<Bits>{{14}, {15}, {16}};
         page.fields = {
             {name("groupBox_Entree1_Master"), {{11, 0x01}}},
@@ -77,7 +77,8 @@ void TestOldSweepIo::io_data()
             {name("spinBox_TimeOut_Slave"), {{19}}},
             {name("spinBox_TimeOut_Master"), {{19}}},
             {name("spinBox_TimeOut_Mirror"), {{19}}},
-            {name("comboBox_operatingMode_Mirror"), {{10, 0x01}}},
+            {name("comboBox_operatingMode_Mirror"), {{10, 0x01}, {17}, {18}},
+             "the mirror role decides which address is in use; the one it brings into view goes out as shown"},
         };
         // 868 MHz: code 3 on channel 522; LoRa: rate index 3 on channel 5.
         const int code = m.compatibility ? 3 : 3;
