@@ -687,12 +687,21 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             const bool switched = modeTab(run, page) != readTab;
             for (QWidget *w : run.reachableControls())
                 controls << w;
-            // Every control the tab shows, also one its group leaves disabled.
+            // Every control of the picked tab, also one it hides or disables for now.
             if (switched) {
-                for (QWidget *w : run.page()->findChildren<QWidget *>()) {
-                    if (isValueControl(w) && !w->objectName().isEmpty() && w->isVisibleTo(run.page()))
+                QWidget *container = run.find(QLatin1String(page.modeTabs));
+                QWidget *picked = nullptr;
+                if (auto *tabs = qobject_cast<QTabWidget *>(container))
+                    picked = tabs->currentWidget();
+                else if (auto *box = qobject_cast<QToolBox *>(container))
+                    picked = box->currentWidget();
+                for (QWidget *w : picked ? picked->findChildren<QWidget *>() : QList<QWidget *>()) {
+                    if (isValueControl(w) && !w->objectName().isEmpty())
                         modeFields.insert(fieldName(w));
                 }
+                // Controls outside the tabs stay as they show too.
+                for (QWidget *w : run.reachableControls())
+                    modeFields.insert(fieldName(w));
             }
         }
         for (const QPointer<QWidget> &control : qAsConst(controls)) {
@@ -780,7 +789,9 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                     findings.add(QStringLiteral("%1: edit not written (on %2)").arg(context, tab));
             }
             if (!stray.isEmpty())
-                findings.add(QStringLiteral("%1: also changed %2 (on %3)").arg(context, stray.join(QStringLiteral(", ")), tab));
+                findings.add(QStringLiteral("%1: also changed %2 (on %3%4)")
+                                 .arg(context, stray.join(QStringLiteral(", ")), tab,
+                                      modeFields.isEmpty() ? QString() : QStringLiteral(", a picked tab")));
             const QString mode = wrongMode(page, tab, sent);
             if (!mode.isEmpty())
                 findings.add(QStringLiteral("%1: %2").arg(context, mode));
