@@ -684,7 +684,8 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             const QString readTab = modeTab(run, page);
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
-            const bool switched = modeTab(run, page) != readTab;
+            // A tab that shows no mode of the device's is the user's pick too.
+            const bool switched = modeTab(run, page) != readTab || (image.keepsTab && page.modeTabs);
             for (QWidget *w : run.reachableControls())
                 controls << w;
             // Every control of the picked tab, also one it hides or disables for now.
@@ -781,7 +782,8 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                     ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
             }
             Q_UNUSED(reached)
-            if (!ownReached && !page.fields.isEmpty()) {
+            // After a pick a byte may mean another thing and hold the edited value already.
+            if (!ownReached && modeFields.isEmpty()) {
                 bool hasBits = false;
                 for (const Field &f : page.fields)
                     hasBits = hasBits || (field == f.control && !f.bits.isEmpty());

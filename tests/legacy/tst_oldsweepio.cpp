@@ -97,11 +97,18 @@ void TestOldSweepIo::io_data()
         const char *labels[] = {"slave", "master", "slave mirror", "master mirror"};
         for (int mode = 0; mode < 4; ++mode) {
             const QByteArray base = page.images.at(mode).bytes;
+            // The mirror link runs only at the middle rates: a mirror holds no other.
             if (m.compatibility) {
-                page.images << radioImages(QLatin1String(labels[mode]), base, mode < 2 ? 10 : -1, 16, 14);
+                for (const Image &image : radioImages(QLatin1String(labels[mode]), base, mode < 2 ? 10 : -1, 16, 14)) {
+                    const int code = quint8(image.bytes.at(16));
+                    if (mode < 2 || (code >= 2 && code <= 5))
+                        page.images << image;
+                }
             } else {
                 // LoRa rate indexes 0 to 6 and ones no entry shows, on a few channels.
                 for (int rate = 0; rate <= 12; ++rate) {
+                    if (mode >= 2 && (rate < 2 || rate > 6))
+                        continue;
                     const int ch = QList<int>{0, 5, 15, 70}.at(rate % 4);
                     page.images << Image{QStringLiteral("%1, rate %2, channel %3").arg(QLatin1String(labels[mode])).arg(rate).arg(ch),
                                          with(base, {{14, ch & 0xFF}, {15, ch >> 8}, {16, rate}})};

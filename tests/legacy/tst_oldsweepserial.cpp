@@ -84,6 +84,16 @@ void TestOldSweepSerial::sero()
         {"comboBox_codeFunction_Master_ORQ_SERO_r00", {{32}}},
     };
     page.fields << frameFields(8, QStringLiteral("_ORQ_SERO_r00"));
+    // What each mode writes beyond its controls once the user picked it.
+    for (int at = 9; at <= 40; ++at) {
+        if (at != 12)
+            page.roles << ModeTab{"tab_ModbusSlave_ORQ_SERO_r00", {{at}}, 0};
+        if (at == 9 || at == 10 || at >= 17)
+            page.roles << ModeTab{"tab_Bridge_Slave_ORQ_SERO_r00", {{at}}, 0};
+        if (at >= 33)
+            page.roles << ModeTab{"tab", {{at}}, 0};
+    }
+    page.roles << ModeTab{"tab_ModbusSlave_ORQ_SERO_r00", {{12}}, 255};
     const QByteArray information = seroInformation("2.5");
     const QByteArray slave = with(blank(5), {{2, 0}, {3, 17}, {4, 1}, {5, 4}, {6, 3}, {7, 0x02}, {8, 0x0A}, {12, 255}});
     const QByteArray bridge = with(blank(5), {{2, 1}, {3, 1}, {4, 0}, {5, 4}, {6, 3}, {7, 0x02}, {8, 0x0A}, {11, 17},
