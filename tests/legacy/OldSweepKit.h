@@ -87,6 +87,8 @@ struct Image
     // (empty: the fake device's own).
     QByteArray identity;
     QByteArray measurement;
+    // Bytes of this image that a write sets by a rule of the device's, each named.
+    QList<Always> forced;
 };
 
 struct Page
@@ -111,6 +113,9 @@ struct Page
     // The factory restore: its button and the configuration the device then holds.
     const char *defaultButton = nullptr;
     QByteArray defaults;
+    // A page that shows the factory values without reading them back: the bytes
+    // it knows after a restore (none listed: it reads the device again).
+    QList<int> restoredBytes;
     // What a user waits for once the page shows (a read the page makes on a timer).
     std::function<void(MainWindowOld *)> settle;
 };
@@ -494,9 +499,12 @@ private:
     ModalHelper m_boxes;
 };
 
-inline bool inAlways(const Page &page, int at)
+inline bool inAlways(const Page &page, int at, const Image *image = nullptr)
 {
-    for (const Always &a : page.always) {
+    QList<Always> rules = page.always;
+    if (image)
+        rules << image->forced;
+    for (const Always &a : qAsConst(rules)) {
         if (at >= a.first && at <= a.last)
             return true;
     }
@@ -551,12 +559,12 @@ inline QString modeTab(const Run &run, const Page &page)
 
 // The bytes of `written` that differ from `read` outside the always-set table,
 // as "byte: read -> written".
-inline QStringList changes(const Page &page, const QByteArray &read, const QByteArray &written, int allowed(int) = nullptr)
+inline QStringList changes(const Page &page, const Image &image, const QByteArray &written)
 {
-    Q_UNUSED(allowed)
+    const QByteArray &read = image.bytes;
     QStringList out;
     for (int at = 0; at < read.size() && at < written.size(); ++at) {
-        if (inAlways(page, at) || read.at(at) == written.at(at))
+        if (inAlways(page, at, &image) || read.at(at) == written.at(at))
             continue;
         out << QStringLiteral("%1: %2 -> %3")
                    .arg(at)
@@ -632,7 +640,7 @@ inline void readThenWrite(Run &run, const Page &page, const Image &image, const 
             findings.add(QStringLiteral("%1 read then write: nothing sent but \"OK\"").arg(context));
         return;
     }
-    const QStringList moved = changes(page, image.bytes, sent);
+    const QStringList moved = changes(page, image, sent);
     if (!moved.isEmpty())
         findings.add(QStringLiteral("%1 read then write on %2 changed %3").arg(context, tab, moved.join(QStringLiteral(", "))));
     if (run.result() != QLatin1String("OK"))
@@ -743,13 +751,13 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 findings.add(QStringLiteral("%1: accepted write shows \"%2\"").arg(context, run.result()));
             if (!declared(page, field)) {
                 findings.add(QStringLiteral("%1: no declared bytes; the write changed %2 (on %3)")
-                                 .arg(context, changes(page, image.bytes, sent).join(QStringLiteral(", ")), tab));
+                                 .arg(context, changes(page, image, sent).join(QStringLiteral(", ")), tab));
                 continue;
             }
             QStringList stray;
             bool reached = false;
             for (int at = 0; at < sent.size() && at < image.bytes.size(); ++at) {
-                if (inAlways(page, at))
+                if (inAlways(page, at, &image))
                     continue;
                 const int diff = quint8(sent.at(at) ^ image.bytes.at(at));
                 if (!diff)
@@ -838,19 +846,24 @@ inline void restoreThenWrite(Run &run, const Page &page, const Image &image, Fin
         return;
     run.device()->setDefaultConfiguration(page.defaults);
     run.find<QAbstractButton>(QLatin1String(page.defaultButton))->click();
-    if (run.result() != QLatin1String("OK")) {
+    // A page that reads the device again after a restore starts over with an empty result.
+    if (run.result() != QLatin1String("OK") && !run.result().isEmpty()) {
         findings.add(QStringLiteral("[%1] restore shows \"%2\"").arg(image.label, run.result()));
         return;
     }
+    if (page.settle)
+        page.settle(run.window());
     const QString tab = modeTab(run, page);
     const QByteArray sent = run.write();
+    // A page that cannot know every restored field may refuse the write; never with "OK".
     if (sent.isEmpty()) {
-        findings.add(QStringLiteral("[%1] write after restore: nothing sent").arg(image.label));
+        if (run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("[%1] write after restore: nothing sent but \"OK\"").arg(image.label));
         return;
     }
     QStringList stray;
     for (int at = 0; at < sent.size() && at < page.defaults.size(); ++at) {
-        if (inAlways(page, at))
+        if (inAlways(page, at) || (!page.restoredBytes.isEmpty() && !page.restoredBytes.contains(at)))
             continue;
         const int diff = quint8(sent.at(at) ^ page.defaults.at(at)) & ~allowedBits(page, QString(), tab, at);
         if (diff)

@@ -116,7 +116,9 @@ void TestOldSweepIo::io_data()
             }
         }
         page.defaultButton = c("pushButton_DefaultConfiguration");
-        page.defaults = with(slave, {{16, 1}, {17, 1}, {18, 1}, {19, 2}});
+        // The page shows the factory values without reading them: remote address 1 whatever the tab.
+        page.defaults = with(slave, {{17, 1}});
+        page.restoredBytes = {17};
         QTest::newRow(m.model) << page;
     }
 }

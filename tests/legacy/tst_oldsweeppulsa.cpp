@@ -140,7 +140,9 @@ void TestOldSweepPulsa::pulsa868()
     };
     page.images << radioImages("master", master, 10, 16, 14) << radioImages("slave", slave, 10, 16, 14);
     page.defaultButton = "pushButton_DefaultConfiguration_PULSA2_868_r_10";
-    page.defaults = with(blank(4), {{11, 0xDD}, {14, 0x0A}, {15, 0x02}, {16, 3}, {17, 1}, {18, 1}});
+    // The page shows the factory values without reading them: remote address 1 whatever the tab.
+    page.defaults = with(blank(4), {{17, 1}});
+    page.restoredBytes = {17};
     const Image befores[] = {page.images.at(0), page.images.at(1)};
     sweep(page, {&befores[0], &befores[1]});
 }

@@ -105,8 +105,7 @@ void TestOldSweepSerial::sero()
         {"slave", slave},
         {"bridge RS232, 7 bits odd", bridge},
         {"master", master},
-        {"bridge RS485, 7 bits even", with(bridge, {{4, 1}, {15, 3}})},
-        {"bridge RS485, 8 bits, 2 stop bits, energy saving", with(bridge, {{4, 1}, {13, 1}, {14, 8}, {15, 0}, {16, 2}})},
+        {"bridge RS485, 8 bits odd, energy saving", with(bridge, {{4, 1}, {13, 1}, {14, 0}, {15, 1}, {16, 1}})},
         {"mode 3", with(held, {{2, 3}}), true},
         {"mode 255", with(held, {{2, 255}}), true},
     };
@@ -117,7 +116,13 @@ void TestOldSweepSerial::sero()
     page.images << radioImages("slave", slave, -1, 6, 7, true) << radioImages("bridge", bridge, -1, 6, 7, true);
     for (Image &image : page.images)
         image.measurement = information;
-    page.images << Image{"bridge, firmware 1.5", bridge, false, QByteArray(), seroInformation("1.5")};
+    // RS485 from firmware 2.4 on: 8 data bits, the parity the device has.
+    Image sevenBits{"bridge RS485, 7 bits even", with(bridge, {{4, 1}, {15, 3}}), false, QByteArray(), information};
+    sevenBits.forced = {{14, 14, "RS485 from firmware 2.4 on takes 8 data bits only"}};
+    page.images << sevenBits;
+    // Before firmware 1.9 a bridge runs 8 data bits, no parity, 1 stop bit.
+    page.images << Image{"bridge, firmware 1.5", with(bridge, {{14, 0}, {15, 0}, {16, 1}}), false, QByteArray(),
+                         seroInformation("1.5")};
     page.defaultButton = "pushButton_DefaultConfiguration_ORQ_SERO_r00";
     page.defaults = with(slave, {{3, 1}, {5, 2}});
     const Image befores[] = {page.images.at(0), page.images.at(1), page.images.at(2)};
