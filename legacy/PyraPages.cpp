@@ -830,13 +830,19 @@ void MainWindowOld::on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index)
         w->setVisible(shown);
     f->label_C_bas_S1_PYRA2D_r10->setVisible(shown);
     f->label_C_bas_S2_PYRA2D_r10->setVisible(shown);
+    const QByteArray &read = m_cycle->configuration();
     if (!shown) {
         f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10->setValue(0.0);
         f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10->setValue(0.0);
+        // Hidden, they keep what the device has, as after a read in periodic mode.
+        if (read.size() > 16) {
+            const auto *image = reinterpret_cast<const quint8 *>(read.constData());
+            s->low.hold(signed16(image, 11));
+            s->low2.hold(signed16(image, 15));
+        }
         return;
     }
     // Back from the configuration read, not from whatever the last reply held.
-    const QByteArray &read = m_cycle->configuration();
     if (read.size() > 16) {
         const auto *image = reinterpret_cast<const quint8 *>(read.constData());
         s->low.load(signed16(image, 11));

@@ -675,6 +675,7 @@ void TestOldPyra::pyra2dOptions_data()
     QTest::newRow("periodic, option 2") << 0x08 << 0x02 << true << false << -1;
     QTest::newRow("periodic, option 2 with ABP bit") << 0x08 << 0x82 << true << false << -1;
     QTest::newRow("threshold, join choice on ABP") << 0x00 << 0xC0 << true << true << 1;
+    QTest::newRow("threshold, no option") << 0x00 << 0x00 << true << false << -1;
 }
 
 void TestOldPyra::pyra2dOptions()
@@ -713,6 +714,13 @@ void TestOldPyra::pyra2dOptions()
         w<QToolBox>("toolBox_Type_releve_PYRA2D_r10")->setCurrentIndex(1);
         QCOMPARE(dspin("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10")->value(), 0.0);
         QCOMPARE(dspin("doubleSpinBox_Seuil_haut_S1_PYRA2D_r10")->minimum(), 2.0);
+    }
+    if (!(flags & 0x08) && !(options & 0x40) && options != 0x02) {
+        // The user picks periodic: the low thresholds it hides go out as the device has them.
+        w<QToolBox>("toolBox_Type_releve_PYRA2D_r10")->setCurrentIndex(1);
+        sent = write();
+        QCOMPARE(at(sent, 11), 0x50);
+        QCOMPARE(at(sent, 15), 0x60);
     }
 }
 
