@@ -332,10 +332,15 @@ inline void userEdit(QWidget *w, int step)
         const bool down = step % 2 == 0 ? combo->currentIndex() < combo->count() - 1 : combo->currentIndex() <= 0;
         QTest::keyClick(combo, down ? Qt::Key_Down : Qt::Key_Up);
     } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        // Two steps of a decimal box: one tenth may round to the device's own step.
+        const int presses = qobject_cast<QDoubleSpinBox *>(spin) ? 2 : 1;
         const QString before = spin->text();
-        QTest::keyClick(spin, Qt::Key_Up);
-        if (spin->text() == before)
-            QTest::keyClick(spin, Qt::Key_Down);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(spin, Qt::Key_Up);
+        if (spin->text() == before) {
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(spin, Qt::Key_Down);
+        }
     } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
         // Everything selected and typed over, as a user replaces a unit.
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
