@@ -6,7 +6,11 @@
 // (b) every value control on the tab shown, and on each other tab after a click
 // on it, is edited as a user does and the write moves only that control's bytes,
 // with the mode bytes of the tab written from, and (c) a failed or refused write
-// never shows "OK". A page is a table; the suites that shard the sweep hold them.
+// never shows "OK". A factory restore ends what was read: the write after it
+// carries what the device then holds. Once the user picks another mode's tab the
+// write belongs to that tab's controls, as they show. A page is a table; the
+// suites that shard the sweep hold them. One window serves a whole page, as a
+// user plugs one device after another: a new read must end what the last left.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -609,7 +613,7 @@ public:
         }
     }
     bool isEmpty() const { return m_list.isEmpty(); }
-    QString report(int limit = 60) const
+    QString report(int limit = 150) const
     {
         QStringList shown = m_list.mid(0, limit);
         if (m_list.size() > limit)
@@ -760,7 +764,6 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 continue;
             }
             QStringList stray;
-            bool reached = false;
             for (int at = 0; at < sent.size() && at < image.bytes.size(); ++at) {
                 if (inAlways(page, at, &image))
                     continue;
@@ -778,8 +781,6 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                                            : 0;
                     }
                 }
-                if (diff & allowed)
-                    reached = true;
                 if (diff & ~allowed)
                     stray << QStringLiteral("%1: %2 -> %3")
                                  .arg(at)
@@ -794,7 +795,6 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 for (const Bits &b : f.bits)
                     ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
             }
-            Q_UNUSED(reached)
             // After a pick a byte may mean another thing and hold the edited value already.
             if (!ownReached && modeFields.isEmpty()) {
                 bool hasBits = false;
