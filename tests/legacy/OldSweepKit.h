@@ -613,7 +613,7 @@ public:
         }
     }
     bool isEmpty() const { return m_list.isEmpty(); }
-    QString report(int limit = 150) const
+    QString report(int limit = 400) const
     {
         QStringList shown = m_list.mid(0, limit);
         if (m_list.size() > limit)
