@@ -273,8 +273,8 @@ QString OldZentaR20Page::encode(quint8 *image)
     if (m_radio == Radio::LoRaWan) {
         if (f->radioButton_LW_OTAA_ZENTA_r20_2->isChecked())
             image[Flags] |= OtaaBit;
-    } else if (m_radio == Radio::Unknown) {
-        // Without the identity the pairing is not known: it goes back as read.
+    } else {
+        // No pairing choice shown (another module, or none known): the bit goes back as read.
         image[Flags] |= readByte(Flags) & OtaaBit;
     }
     putWord(image, LowThreshold, quint16(low));

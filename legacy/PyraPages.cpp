@@ -193,14 +193,27 @@ struct Statement
     int hourByte = 22;
 };
 
+// The device byte a statement combo could not show, held on the combo itself
+// until the user picks an item (the combo then has a current item again).
+const char *const HeldByte = "orqHeldByte";
+
 void loadStatement(const Statement &w, const quint8 *image)
 {
-    // Bytes no item shows leave the combo without a current item: not set.
+    // Bytes no item shows leave the combo without a current item, and go back as read.
     const int hours = image[w.hourByte];
     w.hours->setCurrentIndex(hours < w.hours->count() - 1 ? hours + 1 : -1);
+    w.hours->setProperty(HeldByte, hours);
     const int minutes = image[w.minuteByte];
     const bool onGrid = minutes % 10 == 0 && minutes / 10 + 1 < w.minutes->count();
     w.minutes->setCurrentIndex(onGrid ? minutes / 10 + 1 : -1);
+    w.minutes->setProperty(HeldByte, minutes);
+}
+
+// A set-up starts from nothing the last device left.
+void forgetHeldStatement(QComboBox *hours, QComboBox *minutes)
+{
+    hours->setProperty(HeldByte, QVariant());
+    minutes->setProperty(HeldByte, QVariant());
 }
 
 // Bit 0 the hours, bit 1 the minutes; checked whichever mode is shown.
@@ -208,12 +221,16 @@ Faults storeStatement(const Statement &w, quint8 *image)
 {
     Faults faults = 0;
     const int hours = w.hours->currentIndex();
-    if (hours > 0)
+    if (hours < 0 && w.hours->property(HeldByte).isValid())
+        image[w.hourByte] = quint8(w.hours->property(HeldByte).toInt());
+    else if (hours > 0)
         image[w.hourByte] = quint8(hours - 1);
     else
         faults |= 1;
     const int minutes = w.minutes->currentIndex();
-    if (minutes > 0 && w.minutes->currentText() != Unset)
+    if (minutes < 0 && w.minutes->property(HeldByte).isValid())
+        image[w.minuteByte] = quint8(w.minutes->property(HeldByte).toInt());
+    else if (minutes > 0 && w.minutes->currentText() != Unset)
         image[w.minuteByte] = quint8(10 * minutes - 10);
     else
         faults |= 2;
@@ -447,6 +464,7 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
     }
     OldPageCycle::fillCombo(w.statement.hours, twoDigitItems(0, 23), 10);
     OldPageCycle::fillCombo(w.statement.minutes, StatementMinuteItems, 7);
+    forgetHeldStatement(w.statement.hours, w.statement.minutes);
     w.keepAliveClear->setChecked(false);
     w.keepAliveSet->setChecked(true);
     setUpThresholds(w.low, w.high, -35.0, 120.0);
@@ -815,13 +833,19 @@ void MainWindowOld::on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index)
         w->setVisible(shown);
     f->label_C_bas_S1_PYRA2D_r10->setVisible(shown);
     f->label_C_bas_S2_PYRA2D_r10->setVisible(shown);
+    const QByteArray &read = m_cycle->configuration();
     if (!shown) {
         f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10->setValue(0.0);
         f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10->setValue(0.0);
+        // Hidden, they keep what the device has, as after a read in periodic mode.
+        if (read.size() > 16) {
+            const auto *image = reinterpret_cast<const quint8 *>(read.constData());
+            s->low.hold(signed16(image, 11));
+            s->low2.hold(signed16(image, 15));
+        }
         return;
     }
     // Back from the configuration read, not from whatever the last reply held.
-    const QByteArray &read = m_cycle->configuration();
     if (read.size() > 16) {
         const auto *image = reinterpret_cast<const quint8 *>(read.constData());
         s->low.load(signed16(image, 11));
@@ -857,6 +881,7 @@ void MainWindowOld::initPagePYRA_868()
     Ui::MainWindowOld *f = ui;
     OldPageCycle::fillCombo(f->comboBox_heures_releve_Master_PYRA_868, twoDigitItems(0, 23), 10);
     OldPageCycle::fillCombo(f->comboBox_minutes_releve_Master_PYRA_868, StatementMinuteItems, 7);
+    forgetHeldStatement(f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868);
     f->pushButton_Configurer_PYRA_868->setEnabled(true);
     f->lcdNumber_Temperature_PYRA_868->hide();
     f->label_Temperature_PYRA_868->hide();

@@ -399,13 +399,15 @@ void TestOldPyra::deviceBytesWithoutItem()
     QCOMPARE(combo("comboBox_heures_releve_PYRA_r20")->currentIndex(), -1);
     QCOMPARE(combo("comboBox_minutes_releve_PYRA_r20")->currentIndex(), -1);
     ModalHelper modal;
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + "\tChamp heure de relevé non configuré.\n"
-                                              "\tChamp minutes de relevé non configuré.\n" + Tail);
-    // In threshold mode they refuse all the same, naming no field.
+    // The device's bytes go back as read, in either mode.
+    QByteArray sent = write();
+    QCOMPARE(int(quint8(sent.at(21))), 55);
+    QCOMPARE(int(quint8(sent.at(22))), 30);
     w<QToolBox>("toolBox_Type_releve_PYRA_r20")->setCurrentIndex(0);
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + Tail);
+    sent = write();
+    QCOMPARE(int(quint8(sent.at(21))), 55);
+    QCOMPARE(int(quint8(sent.at(22))), 30);
+    QCOMPARE(modal.count(), 0);
 
     // 45 minutes at a 30-minute period and 05 h at a 2-hour period are no choice
     // of their lists; an unchecked send time keeps its bytes.
@@ -673,6 +675,7 @@ void TestOldPyra::pyra2dOptions_data()
     QTest::newRow("periodic, option 2") << 0x08 << 0x02 << true << false << -1;
     QTest::newRow("periodic, option 2 with ABP bit") << 0x08 << 0x82 << true << false << -1;
     QTest::newRow("threshold, join choice on ABP") << 0x00 << 0xC0 << true << true << 1;
+    QTest::newRow("threshold, no option") << 0x00 << 0x00 << true << false << -1;
 }
 
 void TestOldPyra::pyra2dOptions()
@@ -711,6 +714,13 @@ void TestOldPyra::pyra2dOptions()
         w<QToolBox>("toolBox_Type_releve_PYRA2D_r10")->setCurrentIndex(1);
         QCOMPARE(dspin("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10")->value(), 0.0);
         QCOMPARE(dspin("doubleSpinBox_Seuil_haut_S1_PYRA2D_r10")->minimum(), 2.0);
+    }
+    if (!(flags & 0x08) && !(options & 0x40) && options != 0x02) {
+        // The user picks periodic: the low thresholds it hides go out as the device has them.
+        w<QToolBox>("toolBox_Type_releve_PYRA2D_r10")->setCurrentIndex(1);
+        sent = write();
+        QCOMPARE(at(sent, 11), 0x50);
+        QCOMPARE(at(sent, 15), 0x60);
     }
 }
 

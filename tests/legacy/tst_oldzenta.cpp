@@ -473,6 +473,8 @@ void TestOldZenta::r20ReadThenWriteChangesNothing_data()
     periodic[24] = char(7);
     QTest::newRow("energy saver, LoRaWAN") << identity(0, 1, "0123456789ABCDEF", "LW1", "310") << saver;
     QTest::newRow("periodical, identity not read") << QByteArray() << periodic;
+    // The pairing choice is hidden for another module: the device's bit goes back.
+    QTest::newRow("energy saver, Sigfox") << identity(0x10, 0, "ABCDEF01", "SF1", "310") << saver;
 }
 
 void TestOldZenta::r20ReadThenWriteChangesNothing()

@@ -1,0 +1,922 @@
+#ifndef OLDSWEEPKIT_H
+#define OLDSWEEPKIT_H
+
+// One sweep over the old-generation pages: every page reads images that vary
+// each byte it reads, then (a) a write with no edit sends back what was read,
+// (b) every value control on the tab shown, and on each other tab after a click
+// on it, is edited as a user does and the write moves only that control's bytes,
+// with the mode bytes of the tab written from, and (c) a failed or refused write
+// never shows "OK". A factory restore ends what was read: the write after it
+// carries what the device then holds. Once the user picks another mode's tab the
+// write belongs to that tab's controls, as they show. A page is a table; the
+// suites that shard the sweep hold them. One window serves a whole page, as a
+// user plugs one device after another: a new read must end what the last left.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QtTest>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+#include "OldTestKit.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldHidFrame.h"
+#include "legacy/radio/OldRadioPanel.h"
+#include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
+#include "support/OldGenHidDevice.h"
+
+namespace OldSweep {
+
+// Some bits of one byte of an image.
+struct Bits
+{
+    int byte;
+    int mask = 0xFF;
+};
+
+// Bytes that every write of a page sets whatever was read, each with its rule.
+struct Always
+{
+    int first;
+    int last;
+    const char *rule;
+};
+
+// The tab whose choice is a mode: writing from it sets these bits to `value`.
+struct ModeTab
+{
+    QString tab;
+    QList<Bits> bits;
+    int value;
+};
+
+// The bytes a control owns: an edit of it changes these and nothing else. A
+// radio panel is named once for every control inside it. `rule` names a declared
+// coupling when an edit also moves a value that another control shows.
+struct Field
+{
+    QString control;
+    QList<Bits> bits;
+    const char *rule = nullptr;
+};
+
+struct Image
+{
+    QString label;
+    QByteArray bytes;
+    // A mode no tab shows: the tab stays as the last device left it, so the image
+    // is also read after each device that left a mode tab current.
+    bool keepsTab = false;
+    // The identity and measurement (or information) blocks the device answers
+    // (empty: the fake device's own).
+    QByteArray identity;
+    QByteArray measurement;
+    // Bytes of this image that a write sets by a rule of the device's, each named.
+    QList<Always> forced;
+};
+
+struct Page
+{
+    const char *model;
+    quint16 productId;
+    int reports;
+    const char *stackPage;
+    const char *writeButton;
+    const char *resultLabel;
+    QList<Always> always;
+    // The tab widget or tool box whose current page is the device's mode (none: no mode).
+    const char *modeTabs = nullptr;
+    QList<ModeTab> modes;
+    // Bytes a write from a tab sets by its role once the user picked that tab
+    // (the value each role writes; the kept ones of the tab read stay as read).
+    QList<ModeTab> roles;
+    QList<Field> fields;
+    // Buttons that start an exchange rather than set a value.
+    QStringList commands;
+    QList<Image> images;
+    // The factory restore: its button and the configuration the device then holds.
+    const char *defaultButton = nullptr;
+    QByteArray defaults;
+    // A page that shows the factory values without reading them back: the bytes
+    // it knows after a restore (none listed: it reads the device again).
+    QList<int> restoredBytes;
+    // What a user waits for once the page shows (a read the page makes on a timer).
+    std::function<void(MainWindowOld *)> settle;
+};
+
+// The write of every page: the report-number slot and the command byte.
+inline QList<Always> commandBytes()
+{
+    return {{0, 0, "report-number slot, always 0"}, {1, 1, "command byte: 1 writes the configuration"}};
+}
+
+// As commandBytes(), with the PC clock a write carries in bytes 2 to 9.
+inline QList<Always> commandAndClock()
+{
+    return commandBytes() << Always{2, 9, "the PC clock, set by every write"};
+}
+
+inline QByteArray blank(int reports)
+{
+    return QByteArray(OldHidFrame::imageSize(reports), '\0');
+}
+
+inline QByteArray with(QByteArray image, std::initializer_list<std::pair<int, int>> bytes)
+{
+    for (const auto &b : bytes)
+        image[b.first] = char(b.second);
+    return image;
+}
+
+// Fills bytes first..last with values drawn from `seed`.
+inline QByteArray scrambled(QByteArray image, int first, int last, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    for (int at = first; at <= last && at < image.size(); ++at)
+        image[at] = char(random.bounded(256));
+    return image;
+}
+
+// Images that scramble bytes first..last and the `flagsMask` bits of byte
+// `flagsAt`, one for each value of the mode bits `modeMask` there (the values
+// listed), `perMode` of each.
+inline QList<Image> scrambledImages(const QString &label, const QByteArray &base, int first, int last, int flagsAt,
+                                    int flagsMask, int modeMask, const QList<int> &modes, int perMode, quint32 seed)
+{
+    QList<Image> out;
+    for (int mode : modes) {
+        for (int n = 0; n < perMode; ++n) {
+            const quint32 s = seed + quint32(17 * mode + n);
+            QByteArray image = scrambled(base, first, last, s);
+            int flags = quint8(base.at(flagsAt)) & ~flagsMask;
+            flags |= int(QRandomGenerator(s ^ 0x5a5a).bounded(256)) & flagsMask & ~modeMask;
+            flags |= mode & modeMask;
+            image[flagsAt] = char(flags);
+            out << Image{QStringLiteral("%1, mode %2 #%3").arg(label).arg(mode, 2, 16, QLatin1Char('0')).arg(n), image};
+        }
+    }
+    return out;
+}
+
+// Rate codes a device may hold: none, each rate, the compatibility ones and codes
+// no entry shows; each with a channel of its band, one it may not use and one out
+// of range. Codes 9 and up come with the compatibility bit of the mode byte.
+inline QList<Image> radioImages(const QString &label, const QByteArray &master, int modeAt, int codeAt, int channelAt,
+                                bool bigEndian = false)
+{
+    QList<Image> out;
+    const int channels[] = {522, 523, 14, 600};
+    for (int code = 0; code <= 12; ++code) {
+        const int channel = channels[code % 4];
+        QByteArray image = master;
+        image[codeAt] = char(code);
+        image[channelAt] = char(bigEndian ? channel >> 8 : channel & 0xFF);
+        image[channelAt + 1] = char(bigEndian ? channel & 0xFF : channel >> 8);
+        if (code >= 9 && modeAt >= 0)
+            image[modeAt] = char(quint8(image.at(modeAt)) | 0x20);
+        out << Image{QStringLiteral("%1, rate code %2, channel %3").arg(label).arg(code).arg(channel), image};
+    }
+    return out;
+}
+
+// Puts the three send times of an image on the grid of its measurement period
+// (bits 0-1 of byte `flagsAt`: 15 min, 30 min, 1 h, 2 h), BCD minute then hour
+// from `firstMinute`; a send time switched off (bits 4-6) holds 00:00.
+inline QByteArray sendTimesOnGrid(QByteArray image, int flagsAt, int firstMinute, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const int flags = quint8(image.at(flagsAt));
+    const int period = flags & 3;
+    const int minuteStep[] = {15, 30, 60, 60};
+    for (int row = 0; row < 3; ++row) {
+        int hour = 0;
+        int minute = 0;
+        if (flags & (0x10 << row)) {
+            hour = int(random.bounded(24));
+            if (period == 3)
+                hour &= ~1;
+            minute = minuteStep[period] * int(random.bounded(60 / minuteStep[period]));
+        }
+        image[firstMinute + 2 * row] = char(MainWindowOld::binToBcd(quint8(minute)));
+        image[firstMinute + 2 * row + 1] = char(MainWindowOld::binToBcd(quint8(hour)));
+    }
+    return image;
+}
+
+inline QList<Image> onGrid(QList<Image> images, int flagsAt, int firstMinute)
+{
+    quint32 seed = 1;
+    for (Image &image : images)
+        image.bytes = sendTimesOnGrid(image.bytes, flagsAt, firstMinute, seed++);
+    return images;
+}
+
+// The measurement period and the three send times of the threshold pages, by the
+// suffix of their names; the statement period's two bytes follow the send times.
+inline QList<Field> sendTimeBlock(const QString &suffix, int flagsAt, int firstMinute)
+{
+    QList<Bits> times;
+    for (int at = firstMinute; at < firstMinute + 6; ++at)
+        times << Bits{at};
+    QList<Field> out{{QLatin1String("comboBox_Periode_mesure") + suffix, QList<Bits>{{flagsAt, 0x03}} + times,
+                      "the send times follow the grid of the measurement period"}};
+    for (int row = 0; row < 3; ++row) {
+        const int at = firstMinute + 2 * row;
+        out << Field{QStringLiteral("checkBox_envoi_T%1").arg(row + 1) + suffix, {{flagsAt, 0x10 << row}, {at}, {at + 1}},
+                     "a send time switched off goes out as 00:00"}
+            << Field{QStringLiteral("comboBox_minutes_T%1").arg(row + 1) + suffix, {{at}}}
+            << Field{QStringLiteral("comboBox_heures_T%1").arg(row + 1) + suffix, {{at + 1}}};
+    }
+    out << Field{QLatin1String("comboBox_minutes_releve") + suffix, {{firstMinute + 6}}}
+        << Field{QLatin1String("comboBox_heures_releve") + suffix, {{firstMinute + 7}}};
+    return out;
+}
+
+// The compatibility bit (5) of the mode byte as the rate code tells it: codes 9
+// and up are the compatibility rates.
+inline QByteArray withCompatibilityBit(QByteArray image, int modeAt, int codeAt)
+{
+    const int mode = quint8(image.at(modeAt)) & ~0x20;
+    image[modeAt] = char(quint8(image.at(codeAt)) >= 9 ? mode | 0x20 : mode);
+    return image;
+}
+
+inline QString hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+// The name a control is declared under: the radio panel it belongs to, or its own.
+inline QString fieldName(const QWidget *control)
+{
+    for (const QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const OldRadioPanel *>(w))
+            return w->objectName();
+    }
+    return control->objectName();
+}
+
+// A readable path for reports: the panel and the control.
+inline QString controlPath(const QWidget *control)
+{
+    const QString field = fieldName(control);
+    return field == control->objectName() ? field : field + QLatin1Char('/') + control->objectName();
+}
+
+inline bool isValueControl(const QWidget *w)
+{
+    // The parts Qt builds inside a control (a spin box's line edit, a tool box's buttons).
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSlider *>(w))
+        return true;
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->isCheckable();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        // The tab and tool-box buttons belong to their containers; write, reset
+        // and restore start exchanges.
+        const QString name = button->objectName();
+        for (const char *command : {"qt_", "pushButton_Configurer", "pushButton_RAZ", "pushButton_DefaultConfiguration"}) {
+            if (name.startsWith(QLatin1String(command)))
+                return false;
+        }
+        return !name.isEmpty();
+    }
+    return false;
+}
+
+// What a user's edit of a control shows, to tell whether the edit moved it.
+inline QString shownValue(const QWidget *w)
+{
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return QString::number(combo->currentIndex());
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return spin->text();
+    if (auto *line = qobject_cast<const QLineEdit *>(w))
+        return line->text();
+    if (auto *slider = qobject_cast<const QAbstractSlider *>(w))
+        return QString::number(slider->value());
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return QString::number(group->isChecked());
+    if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        if (button->isCheckable())
+            return QString::number(button->isChecked());
+        // A button without a state shows its value as its picture or text.
+        return QString::number(button->icon().cacheKey()) + button->text();
+    }
+    return QString();
+}
+
+// One step of a user's edit: a key press on the control, towards the end it is
+// not at; `step` > 0 presses again in the same direction.
+inline void userEdit(QWidget *w, int step)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        const bool down = step % 2 == 0 ? combo->currentIndex() < combo->count() - 1 : combo->currentIndex() <= 0;
+        QTest::keyClick(combo, down ? Qt::Key_Down : Qt::Key_Up);
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        // Two steps of a decimal box: one tenth may round to the device's own step.
+        const int presses = qobject_cast<QDoubleSpinBox *>(spin) ? 2 : 1;
+        const QString before = spin->text();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(spin, Qt::Key_Up);
+        if (spin->text() == before) {
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(spin, Qt::Key_Down);
+        }
+    } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        // Everything selected and typed over, as a user replaces a unit.
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, line->text() == QLatin1String("kPa") ? QStringLiteral("mV") : QStringLiteral("kPa"));
+        QTest::keyClick(line, Qt::Key_Return);
+    } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+        const int before = slider->value();
+        QTest::keyClick(slider, Qt::Key_Right);
+        if (slider->value() == before)
+            QTest::keyClick(slider, Qt::Key_Left);
+    } else {
+        // Check boxes, radio buttons, checkable groups and buttons: the space bar.
+        QTest::keyClick(w, Qt::Key_Space);
+    }
+}
+
+// Clicks a tab of a tab widget or a tool box as a user does.
+inline void clickTab(QWidget *container, int index)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(container)) {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    } else if (auto *box = qobject_cast<QToolBox *>(container)) {
+        const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>(
+            QStringLiteral("qt_toolbox_toolboxbutton"));
+        // The tool box's buttons in the order of its items.
+        for (QAbstractButton *button : buttons) {
+            if (button->text() == box->itemText(index)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    }
+}
+
+inline QList<QWidget *> tabContainers(QWidget *page)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (qobject_cast<QTabWidget *>(w) || qobject_cast<QToolBox *>(w))
+            out << w;
+    }
+    return out;
+}
+
+inline int tabCount(QWidget *container)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(container))
+        return tabs->count();
+    return qobject_cast<QToolBox *>(container)->count();
+}
+
+inline int currentTab(QWidget *container)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(container))
+        return tabs->currentIndex();
+    return qobject_cast<QToolBox *>(container)->currentIndex();
+}
+
+inline bool tabEnabled(QWidget *container, int index)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(container))
+        return tabs->isTabEnabled(index) && tabs->tabBar()->isTabVisible(index);
+    return qobject_cast<QToolBox *>(container)->isItemEnabled(index);
+}
+
+// One window with one device at a time, a page driven as a user drives it.
+class Run
+{
+public:
+    explicit Run(const Page &page) : m_page(page)
+    {
+        FakeHidBus::resetCounters();
+        m_window.reset(new MainWindowOld);
+        m_window->resize(1000, 800);
+        m_window->show();
+    }
+    ~Run()
+    {
+        unplug();
+        m_window.reset();
+    }
+
+    MainWindowOld *window() const { return m_window.get(); }
+    OldGenHidDevice *device() const { return m_device.get(); }
+    QWidget *page() const { return formWidget(m_window.get(), m_page.stackPage); }
+    ModalHelper &boxes() { return m_boxes; }
+
+    // A device holding `image` is plugged in and read.
+    bool plug(const Image &image)
+    {
+        unplug();
+        m_device.reset(new OldGenHidDevice(m_page.productId, m_page.reports));
+        m_device->setConfiguration(image.bytes);
+        if (!image.identity.isEmpty())
+            m_device->setIdentity(image.identity);
+        if (!image.measurement.isEmpty())
+            m_device->setMeasurement(image.measurement);
+        m_window->pageCycle()->setClock(oldTestClock);
+        m_window->Connexion();
+        if (m_page.settle && m_window->isConnected())
+            m_page.settle(m_window.get());
+        return m_window->isConnected();
+    }
+
+    // A widget of the page by its name; the page's write area may sit outside
+    // its stack page.
+    template<class T = QWidget>
+    T *find(const QString &name) const
+    {
+        if (T *w = page()->findChild<T *>(name))
+            return w;
+        return formWidget<T>(m_window.get(), name.toLatin1().constData());
+    }
+    void unplug()
+    {
+        if (!m_device)
+            return;
+        m_device.reset();
+        m_window->Connexion();
+    }
+
+    QString result() const { return find<QLabel>(QLatin1String(m_page.resultLabel))->text(); }
+
+    // Clicks "Write": the configuration it sent, empty when none went out.
+    QByteArray write()
+    {
+        m_boxes.clear();
+        auto *button = find<QAbstractButton>(QLatin1String(m_page.writeButton));
+        if (!button->isEnabled())
+            button->setEnabled(true); // a measuring page enables it with the next measurement
+        return requestSentBy(m_device.get(), button, OldHidFrame::WriteConfiguration);
+    }
+
+    // The value controls a user can reach on the page as it shows now.
+    QList<QWidget *> reachableControls() const
+    {
+        QList<QWidget *> out;
+        QWidget *p = page();
+        for (QWidget *w : p->findChildren<QWidget *>()) {
+            if (!isValueControl(w) || !w->isVisibleTo(p) || !w->isEnabled())
+                continue;
+            if (m_page.commands.contains(w->objectName()))
+                continue;
+            // A scroll area's bars carry no value.
+            if (w->objectName().isEmpty())
+                continue;
+            if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->count() < 2)
+                continue;
+            if (auto *radio = qobject_cast<QRadioButton *>(w); radio && radio->isChecked())
+                continue;
+            out << w;
+        }
+        return out;
+    }
+
+private:
+    const Page &m_page;
+    std::unique_ptr<MainWindowOld> m_window;
+    std::unique_ptr<OldGenHidDevice> m_device;
+    ModalHelper m_boxes;
+};
+
+inline bool inAlways(const Page &page, int at, const Image *image = nullptr)
+{
+    QList<Always> rules = page.always;
+    if (image)
+        rules << image->forced;
+    for (const Always &a : qAsConst(rules)) {
+        if (at >= a.first && at <= a.last)
+            return true;
+    }
+    return false;
+}
+
+// Bits of byte `at` a write may change after an edit of `field` from `tab`.
+inline int allowedBits(const Page &page, const QString &field, const QString &tab, int at)
+{
+    int mask = 0;
+    for (const Field &f : page.fields) {
+        if (field != f.control)
+            continue;
+        for (const Bits &b : f.bits) {
+            if (b.byte == at)
+                mask |= b.mask;
+        }
+    }
+    for (const ModeTab &m : page.modes) {
+        if (tab != m.tab)
+            continue;
+        for (const Bits &b : m.bits) {
+            if (b.byte == at)
+                mask |= b.mask;
+        }
+    }
+    return mask;
+}
+
+inline bool declared(const Page &page, const QString &field)
+{
+    for (const Field &f : page.fields) {
+        if (field == f.control)
+            return true;
+    }
+    return false;
+}
+
+// The mode tab current on the page ("" for a page without modes).
+inline QString modeTab(const Run &run, const Page &page)
+{
+    if (!page.modeTabs)
+        return QString();
+    QWidget *container = run.find(QLatin1String(page.modeTabs));
+    QWidget *current = nullptr;
+    if (auto *tabs = qobject_cast<QTabWidget *>(container))
+        current = tabs->currentWidget();
+    else if (auto *box = qobject_cast<QToolBox *>(container))
+        current = box->currentWidget();
+    return current ? current->objectName() : QString();
+}
+
+// The bytes of `written` that differ from `read` outside the always-set table,
+// as "byte: read -> written".
+inline QStringList changes(const Page &page, const Image &image, const QByteArray &written)
+{
+    const QByteArray &read = image.bytes;
+    QStringList out;
+    for (int at = 0; at < read.size() && at < written.size(); ++at) {
+        if (inAlways(page, at, &image) || read.at(at) == written.at(at))
+            continue;
+        out << QStringLiteral("%1: %2 -> %3")
+                   .arg(at)
+                   .arg(quint8(read.at(at)), 2, 16, QLatin1Char('0'))
+                   .arg(quint8(written.at(at)), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// The mode bits a write from `tab` must carry, checked against `written`.
+inline QString wrongMode(const Page &page, const QString &tab, const QByteArray &written)
+{
+    for (const ModeTab &m : page.modes) {
+        if (tab != m.tab)
+            continue;
+        int mask = 0;
+        int got = 0;
+        for (const Bits &b : m.bits) {
+            mask |= b.mask;
+            got |= quint8(written.at(b.byte)) & b.mask;
+        }
+        if (got != (m.value & mask))
+            return QStringLiteral("mode bits %1 written from %2, expected %3").arg(got, 2, 16).arg(tab).arg(m.value, 2, 16);
+    }
+    return QString();
+}
+
+// The sweep's findings for one page: every case that failed, in words.
+class Findings
+{
+public:
+    void add(const QString &finding)
+    {
+        if (!m_seen.contains(finding)) {
+            m_seen.insert(finding);
+            m_list << finding;
+        }
+    }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    QString report(int limit = 400) const
+    {
+        QStringList shown = m_list.mid(0, limit);
+        if (m_list.size() > limit)
+            shown << QStringLiteral("... and %1 more").arg(m_list.size() - limit);
+        return shown.join(QLatin1Char('\n'));
+    }
+
+private:
+    QStringList m_list;
+    QSet<QString> m_seen;
+};
+
+// A read of `image` (after `before`, the device a user had plugged earlier, when
+// given), then a write with no edit.
+inline void readThenWrite(Run &run, const Page &page, const Image &image, const Image *before, Findings &findings)
+{
+    if (before && !run.plug(*before)) {
+        findings.add(QStringLiteral("[%1] not attached").arg(before->label));
+        return;
+    }
+    if (!run.plug(image)) {
+        findings.add(QStringLiteral("[%1] not attached").arg(image.label));
+        return;
+    }
+    const QString context = before ? QStringLiteral("[%1, after %2]").arg(image.label, before->label)
+                                   : QStringLiteral("[%1]").arg(image.label);
+    const QString tab = modeTab(run, page);
+    const QByteArray sent = run.write();
+    if (sent.isEmpty()) {
+        findings.add(QStringLiteral("%1 read then write: nothing sent (%2)")
+                         .arg(context, run.boxes().texts().join(QLatin1Char('|')).simplified().left(300)));
+        if (run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("%1 read then write: nothing sent but \"OK\"").arg(context));
+        return;
+    }
+    const QStringList moved = changes(page, image, sent);
+    if (!moved.isEmpty())
+        findings.add(QStringLiteral("%1 read then write on %2 changed %3").arg(context, tab, moved.join(QStringLiteral(", "))));
+    if (run.result() != QLatin1String("OK"))
+        findings.add(QStringLiteral("%1 accepted write shows \"%2\"").arg(context, run.result()));
+}
+
+// The tabs a user may click to reach more controls: each (container, index) not current.
+struct TabClick
+{
+    QString container;
+    int index = -1;
+    QString label() const { return index < 0 ? QStringLiteral("as read") : QStringLiteral("%1#%2").arg(container).arg(index); }
+};
+
+inline QList<TabClick> tabClicks(Run &run)
+{
+    QList<TabClick> out{TabClick()};
+    for (QWidget *c : tabContainers(run.page())) {
+        if (!c->isVisibleTo(run.page()))
+            continue;
+        for (int i = 0; i < tabCount(c); ++i) {
+            if (i != currentTab(c) && tabEnabled(c, i))
+                out << TabClick{c->objectName(), i};
+        }
+    }
+    return out;
+}
+
+// Each reachable control edited alone, after `image` was read and `click` made.
+inline void editSweep(Run &run, const Page &page, const Image &image, const Image *before, Findings &findings)
+{
+    QList<TabClick> clicks;
+    {
+        if (before)
+            run.plug(*before);
+        run.plug(image);
+        clicks = tabClicks(run);
+    }
+    for (const TabClick &click : clicks) {
+        // The window stays, so its controls do: panels give their inner controls the same names.
+        QList<QPointer<QWidget>> controls;
+        // Picking another mode's tab hands the write to that tab's controls, all of
+        // them as they show: the bytes they own may change, and no others.
+        QSet<QString> modeFields;
+        {
+            if (before)
+                run.plug(*before);
+            run.plug(image);
+            const QString readTab = modeTab(run, page);
+            if (click.index >= 0)
+                clickTab(run.find(click.container), click.index);
+            // A tab that shows no mode of the device's is the user's pick too.
+            const bool switched = modeTab(run, page) != readTab || (image.keepsTab && page.modeTabs);
+            for (QWidget *w : run.reachableControls())
+                controls << w;
+            // Every control of the picked tab, also one it hides or disables for now.
+            if (switched) {
+                QWidget *container = run.find(QLatin1String(page.modeTabs));
+                QWidget *picked = nullptr;
+                if (auto *tabs = qobject_cast<QTabWidget *>(container))
+                    picked = tabs->currentWidget();
+                else if (auto *box = qobject_cast<QToolBox *>(container))
+                    picked = box->currentWidget();
+                for (QWidget *w : picked ? picked->findChildren<QWidget *>() : QList<QWidget *>()) {
+                    if (isValueControl(w) && !w->objectName().isEmpty())
+                        modeFields.insert(fieldName(w));
+                }
+                // Controls outside the tabs stay as they show too.
+                for (QWidget *w : run.reachableControls())
+                    modeFields.insert(fieldName(w));
+            }
+        }
+        for (const QPointer<QWidget> &control : qAsConst(controls)) {
+            if (before)
+                run.plug(*before);
+            run.plug(image);
+            if (click.index >= 0)
+                clickTab(run.find(click.container), click.index);
+            const QString path = controlPath(control);
+            const QString field = fieldName(control);
+            const QString context = QStringLiteral("[%1%2, %3] %4")
+                                        .arg(image.label,
+                                             before ? QStringLiteral(" after ") + before->label : QString(),
+                                             click.label(), path);
+            // A refused write (the user picked an empty entry) is followed by the
+            // next step of the same edit.
+            QByteArray sent;
+            QString tab;
+            bool edited = false;
+            // Only a combo's next step is another value; a second press elsewhere undoes the first.
+            const int steps = qobject_cast<QComboBox *>(control) ? 4 : 1;
+            for (int step = 0; step < steps && sent.isEmpty(); ++step) {
+                const QString shown = shownValue(control);
+                userEdit(control, step);
+                edited = edited || shownValue(control) != shown;
+                tab = modeTab(run, page);
+                sent = run.write();
+                if (sent.isEmpty() && run.result() == QLatin1String("OK"))
+                    findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
+            }
+            // A control held at both ends of its range cannot move.
+            if (!edited)
+                continue;
+            // A write the page refuses (a field left empty) sends nothing; no "OK" was checked above.
+            if (sent.isEmpty())
+                continue;
+            if (run.result() != QLatin1String("OK"))
+                findings.add(QStringLiteral("%1: accepted write shows \"%2\"").arg(context, run.result()));
+            if (!declared(page, field)) {
+                findings.add(QStringLiteral("%1: no declared bytes; the write changed %2 (on %3)")
+                                 .arg(context, changes(page, image, sent).join(QStringLiteral(", ")), tab));
+                continue;
+            }
+            QStringList stray;
+            for (int at = 0; at < sent.size() && at < image.bytes.size(); ++at) {
+                if (inAlways(page, at, &image))
+                    continue;
+                const int diff = quint8(sent.at(at) ^ image.bytes.at(at));
+                if (!diff)
+                    continue;
+                int allowed = allowedBits(page, field, tab, at);
+                for (const QString &other : qAsConst(modeFields))
+                    allowed |= allowedBits(page, other, tab, at);
+                if (!modeFields.isEmpty()) {
+                    for (const ModeTab &role : page.roles) {
+                        for (const Bits &b : role.bits)
+                            allowed |= role.tab == tab && b.byte == at && (quint8(sent.at(at)) & b.mask) == (role.value & b.mask)
+                                           ? b.mask
+                                           : 0;
+                    }
+                }
+                if (diff & ~allowed)
+                    stray << QStringLiteral("%1: %2 -> %3")
+                                 .arg(at)
+                                 .arg(quint8(image.bytes.at(at)), 2, 16, QLatin1Char('0'))
+                                 .arg(quint8(sent.at(at)), 2, 16, QLatin1Char('0'));
+            }
+            // The edit reached the device through the control's own bytes.
+            bool ownReached = false;
+            for (const Field &f : page.fields) {
+                if (field != f.control)
+                    continue;
+                for (const Bits &b : f.bits)
+                    ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
+            }
+            // After a pick a byte may mean another thing and hold the edited value already.
+            if (!ownReached && modeFields.isEmpty()) {
+                bool hasBits = false;
+                for (const Field &f : page.fields)
+                    hasBits = hasBits || (field == f.control && !f.bits.isEmpty());
+                if (hasBits)
+                    findings.add(QStringLiteral("%1: edit not written (on %2)").arg(context, tab));
+            }
+            if (!stray.isEmpty())
+                findings.add(QStringLiteral("%1: also changed %2 (on %3%4)")
+                                 .arg(context, stray.join(QStringLiteral(", ")), tab,
+                                      modeFields.isEmpty() ? QString() : QStringLiteral(", a picked tab")));
+            const QString mode = wrongMode(page, tab, sent);
+            if (!mode.isEmpty())
+                findings.add(QStringLiteral("%1: %2").arg(context, mode));
+        }
+    }
+}
+
+// A refused, a silent and a half-answered write after a read of `image`.
+inline void failedWrites(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    struct Outcome
+    {
+        const char *label;
+        std::function<void(OldGenHidDevice *)> arrange;
+    };
+    const Outcome outcomes[] = {
+        {"refused", [](OldGenHidDevice *d) { d->setAcknowledge(OldHidFrame::WriteConfiguration, 1); }},
+        {"refused 0x80", [](OldGenHidDevice *d) { d->setAcknowledge(OldHidFrame::WriteConfiguration, 0x80); }},
+        {"short answer", [](OldGenHidDevice *d) { d->setReplyReports(1); }},
+        {"no answer", [](OldGenHidDevice *d) { d->setSilentFor(OldHidFrame::WriteConfiguration); }},
+    };
+    for (const Outcome &outcome : outcomes) {
+            if (!run.plug(image))
+            continue;
+        outcome.arrange(run.device());
+        QElapsedTimer clock;
+        clock.start();
+        run.write();
+        if (run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("[%1] %2 write shows \"OK\"").arg(image.label, QLatin1String(outcome.label)));
+        if (clock.elapsed() > 15000)
+            findings.add(QStringLiteral("[%1] %2 write took %3 ms").arg(image.label, QLatin1String(outcome.label)).arg(clock.elapsed()));
+    }
+}
+
+// A factory restore after a read of `image`, then a write with no edit from the
+// tab shown: what the device holds since the restore goes back, but for the mode
+// of that tab. A restore ends what was read.
+inline void restoreThenWrite(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    if (!run.plug(image))
+        return;
+    run.device()->setDefaultConfiguration(page.defaults);
+    run.find<QAbstractButton>(QLatin1String(page.defaultButton))->click();
+    // A page that reads the device again after a restore starts over with an empty result.
+    if (run.result() != QLatin1String("OK") && !run.result().isEmpty()) {
+        findings.add(QStringLiteral("[%1] restore shows \"%2\"").arg(image.label, run.result()));
+        return;
+    }
+    if (page.settle)
+        page.settle(run.window());
+    const QString tab = modeTab(run, page);
+    const QByteArray sent = run.write();
+    // A page that cannot know every restored field may refuse the write; never with "OK".
+    if (sent.isEmpty()) {
+        if (run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("[%1] write after restore: nothing sent but \"OK\"").arg(image.label));
+        return;
+    }
+    QStringList stray;
+    for (int at = 0; at < sent.size() && at < page.defaults.size(); ++at) {
+        if (inAlways(page, at) || (!page.restoredBytes.isEmpty() && !page.restoredBytes.contains(at)))
+            continue;
+        const int diff = quint8(sent.at(at) ^ page.defaults.at(at)) & ~allowedBits(page, QString(), tab, at);
+        if (diff)
+            stray << QStringLiteral("%1: %2 -> %3")
+                         .arg(at)
+                         .arg(quint8(page.defaults.at(at)), 2, 16, QLatin1Char('0'))
+                         .arg(quint8(sent.at(at)), 2, 16, QLatin1Char('0'));
+    }
+    if (!stray.isEmpty())
+        findings.add(QStringLiteral("[%1] restore then write on %2 changed the restored %3")
+                         .arg(image.label, tab, stray.join(QStringLiteral(", "))));
+    const QString mode = wrongMode(page, tab, sent);
+    if (!mode.isEmpty())
+        findings.add(QStringLiteral("[%1] restore then write: %2").arg(image.label, mode));
+}
+
+// Images read after a device that left a mode tab current: for each image, the
+// plain read and the read after each first image of a mode tab.
+inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true)
+{
+    // One window for the whole sweep: each case plugs its device in, as a user
+    // plugs one device after another; a new read must end what the last one left.
+    Run run(page);
+    Findings findings;
+    for (const Image &image : page.images) {
+        readThenWrite(run, page, image, nullptr, findings);
+        if (image.keepsTab) {
+            for (const Image *before : befores)
+                readThenWrite(run, page, image, before, findings);
+        }
+        if (edits) {
+            editSweep(run, page, image, nullptr, findings);
+            if (image.keepsTab) {
+                for (const Image *before : befores)
+                    editSweep(run, page, image, before, findings);
+            }
+        }
+    }
+    if (page.defaultButton) {
+        for (const Image &image : page.images)
+            restoreThenWrite(run, page, image, findings);
+    }
+    if (!page.images.isEmpty())
+        failedWrites(run, page, page.images.first(), findings);
+    if (!findings.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(page.model), findings.report())));
+}
+
+} // namespace OldSweep
+
+#endif
