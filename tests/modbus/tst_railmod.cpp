@@ -51,6 +51,8 @@ private slots:
     void sigfoxRadioFrameFull();
     void bufferWarning();
     void overfullFrameFromDevice();
+    void acceptedAsShownChangesNothing_data();
+    void acceptedAsShownChangesNothing();
     void otherLayoutGoesToOwnIds_data();
     void otherLayoutGoesToOwnIds();
     void emptyChunkLeavesSlot_data();
@@ -496,6 +498,27 @@ void TestRailMod::overfullFrameFromDevice()
     t.view.onTest();
     QCOMPARE(tested.size(), 1);
     QCOMPARE(tested.first().at(0).toByteArray().toHex(), QByteArray("010300000006c5c8"));
+}
+
+void TestRailMod::acceptedAsShownChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    // Slave addresses outside the dialog's 1 to 254.
+    QTest::newRow("slave 0") << hex("030000000501");
+    QTest::newRow("slave 255") << hex("03ff00000501");
+}
+
+void TestRailMod::acceptedAsShownChangesNothing()
+{
+    QFETCH(QByteArray, record);
+    Tree t;
+    t.view.fromParams(frameParams({record}));
+    // The frame dialog opened and accepted as it shows the frame.
+    boxes->answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    t.view.setCurrentIndex(t.frame(0, 0));
+    t.view.onEditModbus();
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(t.view.toParams(0, 49).at(0).data().toHex(), record.toHex());
 }
 
 void TestRailMod::otherLayoutGoesToOwnIds_data()
