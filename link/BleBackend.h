@@ -25,6 +25,8 @@ public:
     // not know the service.
     virtual BleServiceBackend *createServiceObject(const QBluetoothUuid &uuid) = 0;
     virtual void requestConnectionUpdate(const QLowEnergyConnectionParameters &parameters) = 0;
+    // The computer's Bluetooth adapter is missing or switched off.
+    virtual bool adapterOff() const { return false; }
 
 signals:
     void stateChanged(QLowEnergyController::ControllerState state);

@@ -1,5 +1,7 @@
 #include "link/QtBleBackend.h"
 
+#include <QBluetoothLocalDevice>
+
 #include "link/QtBleService.h"
 
 QtBleBackend::QtBleBackend(const QBluetoothDeviceInfo &device)
@@ -51,4 +53,10 @@ BleServiceBackend *QtBleBackend::createServiceObject(const QBluetoothUuid &uuid)
 void QtBleBackend::requestConnectionUpdate(const QLowEnergyConnectionParameters &parameters)
 {
     m_controller->requestConnectionUpdate(parameters);
+}
+
+bool QtBleBackend::adapterOff() const
+{
+    // Without an adapter the local device is invalid and reports itself powered off.
+    return QBluetoothLocalDevice().hostMode() == QBluetoothLocalDevice::HostPoweredOff;
 }

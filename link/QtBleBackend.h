@@ -19,6 +19,7 @@ public:
     void discoverServices() override;
     BleServiceBackend *createServiceObject(const QBluetoothUuid &uuid) override;
     void requestConnectionUpdate(const QLowEnergyConnectionParameters &parameters) override;
+    bool adapterOff() const override;
 
 private:
     QLowEnergyController *m_controller;

@@ -339,8 +339,16 @@ QByteArray ModbusFrameTreeView::recordOf(const QStandardItem *radio, int child) 
     const QByteArray built = builtRecord(radio, child);
     const QStandardItem *item = radio->child(child, ColFunction);
     // Bytes read that the row cannot show go back as they came until the row changes.
-    if (item && item->data(HeldRole).isValid() && item->data(ShownRole).toByteArray() == built)
-        return item->data(HeldRole).toByteArray();
+    if (!item || !item->data(HeldRole).isValid())
+        return built;
+    const QByteArray shown = item->data(ShownRole).toByteArray();
+    const QByteArray held = item->data(HeldRole).toByteArray();
+    return shown == built ? held : keptAsRead(held, shown, built);
+}
+
+QByteArray ModbusFrameTreeView::keptAsRead(const QByteArray &, const QByteArray &,
+                                           const QByteArray &built) const
+{
     return built;
 }
 

@@ -96,6 +96,11 @@ protected:
     virtual QByteArray builtRecord(const QStandardItem *radio, int child) const = 0;
     // Called after every change of the rows, before nbFramChanged.
     virtual void rowsUpdated() {}
+    // The record written for a row changed since the read: `built` as its cells give
+    // it now, with what a table keeps as read (`held`) where the row still gives what
+    // it gave at the read (`shown`). By default nothing is kept.
+    virtual QByteArray keptAsRead(const QByteArray &held, const QByteArray &shown,
+                                  const QByteArray &built) const;
 
     QString trTree(const char *text) const;
     static QStandardItem *cell(const QString &text);

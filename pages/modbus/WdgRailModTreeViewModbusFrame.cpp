@@ -211,6 +211,8 @@ void WdgRailModTreeViewModbusFrame::onMenuEditModbus(bool)
     dialog.setMaxBytes(unsigned(left));
     dialog.setFrame(numberOf(header), functionIndexOf(cells.value(0)), numberOf(cells.value(1)),
                     numberOf(cells.value(2)), numberOf(cells.value(3)), child == 0);
+    // What the dialog's controls brought into their ranges is no edit of the user's.
+    const QStringList cellsShown = cellsOf(dialog);
     if (!runDialog(&dialog, bufferBytes() - dialog.payloadBytes()))
         return;
     radio = radioIndex.isValid() ? m_model.itemFromIndex(radioIndex) : nullptr;
@@ -219,6 +221,11 @@ void WdgRailModTreeViewModbusFrame::onMenuEditModbus(bool)
         return;
     if (child == 0)
         radio->setText(QString::number(dialog.header()));
-    setFrameCells(radio, child, cellsOf(dialog));
+    QStringList edited = cellsOf(dialog);
+    for (int i = 0; i < edited.size(); ++i) {
+        if (edited.at(i) == cellsShown.value(i))
+            edited[i] = cells.value(i);
+    }
+    setFrameCells(radio, child, edited);
     rowsChanged();
 }

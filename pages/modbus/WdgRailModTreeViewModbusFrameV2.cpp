@@ -269,6 +269,23 @@ QByteArray WdgRailModTreeViewModbusFrameV2::builtRecord(const QStandardItem *rad
     return frameOf(radio->text(), cellsOf(radio, child), child > 0).toBytes();
 }
 
+QByteArray WdgRailModTreeViewModbusFrameV2::keptAsRead(const QByteArray &held,
+                                                       const QByteArray &shown,
+                                                       const QByteArray &built) const
+{
+    // The send condition (mode and mode data) as read, bytes the description cannot
+    // carry included, while the row gives the condition it gave at the read and stays
+    // in its place in the radio frame.
+    const int at = 6;
+    const int size = 5;
+    const bool samePlace = (quint8(built.at(0)) & 0x80) == (shown.isEmpty() ? 0 : quint8(shown.at(0)) & 0x80);
+    if (!samePlace || held.size() < at + size || built.mid(at, size) != shown.mid(at, size))
+        return built;
+    QByteArray kept = built;
+    kept.replace(at, size, held.mid(at, size));
+    return kept;
+}
+
 void WdgRailModTreeViewModbusFrameV2::rowsUpdated()
 {
     updateLoad(-1, -1);
@@ -407,6 +424,7 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send).
     const int headerShown = dialog.header();
     const QString conditionShown = dialog.radioFrameText();
+    const QStringList cellsShown = cellsOf(dialog);
     int result = QDialog::Rejected;
     {
         const auto busy = busyPage();
@@ -434,6 +452,12 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
                                       : newline < 0 ? QString() : description.mid(newline);
     if (headerText + conditionText != description)
         radio->setText(headerText + conditionText);
-    setFrameCells(radio, child, cellsOf(dialog));
+    // Likewise each cell: what the dialog brought into its ranges stays as read.
+    QStringList edited = cellsOf(dialog);
+    for (int i = 0; i < edited.size(); ++i) {
+        if (edited.at(i) == cellsShown.value(i))
+            edited[i] = cells.value(i);
+    }
+    setFrameCells(radio, child, edited);
     rowsChanged();
 }

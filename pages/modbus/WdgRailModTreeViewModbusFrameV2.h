@@ -47,6 +47,8 @@ public slots:
 protected:
     int functionIndexOf(const QString &text) const override;
     QByteArray builtRecord(const QStandardItem *radio, int child) const override;
+    QByteArray keptAsRead(const QByteArray &held, const QByteArray &shown,
+                          const QByteArray &built) const override;
     void rowsUpdated() override;
 
 private:

@@ -42,6 +42,8 @@ private slots:
 
     void plugSetsClock();
     void readThenApplyChangesNothing();
+    void otherSizesThenOneEdit_data();
+    void otherSizesThenOneEdit();
     void saveAndLoad();
     void defaultConfig();
 
@@ -361,6 +363,60 @@ void TestHopr::readThenApplyChangesNothing()
     for (quint8 id : dev->paramIds())
         QCOMPARE(QString::number(id) + ":" + dev->param(id).toHex(),
                  QString::number(id) + ":" + before.value(id).toHex());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestHopr::otherSizesThenOneEdit_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("id");          // the parameter the edit writes; 0: none
+    QTest::addColumn<QByteArray>("bytes"); // what it writes
+
+    QTest::newRow("no edit") << "" << 0 << QByteArray();
+    QTest::newRow("keep alive") << "keepAlive" << 3 << hex("07");
+    QTest::newRow("timestamp") << "timestamp" << 11 << hex("01");
+    QTest::newRow("led") << "led" << 14 << hex("01");
+    QTest::newRow("vibration off") << "vibrationOff" << 28 << hex("0000");
+    QTest::newRow("bounce time") << "bounce" << 28 << hex("e803");
+    QTest::newRow("dead time") << "dead" << 29 << hex("3c00");
+}
+
+void TestHopr::otherSizesThenOneEdit()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    // Every setting of the relay in another size than the page's.
+    fillDevice(dev);
+    dev->setParam(3, hex("0600"));
+    dev->setParam(11, hex("0000"));
+    dev->setParam(28, hex("05"));
+    dev->setParam(29, hex("050000"));
+    dev->setParam(14, hex("000000"));
+    auto page = plug<OrqHopr>(dev);
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
+
+    if (edit == QLatin1String("keepAlive"))
+        child<QComboBox>(page.get(), "comboBox_KeepAlive")->setCurrentText(QStringLiteral("Once every week"));
+    else if (edit == QLatin1String("timestamp"))
+        child<QComboBox>(page.get(), "comboBox_Timestamp")->setCurrentText(QStringLiteral("Enable"));
+    else if (edit == QLatin1String("led"))
+        child<QComboBox>(page.get(), "comboBox_Led")->setCurrentText(QStringLiteral("Enable"));
+    else if (edit == QLatin1String("vibrationOff"))
+        child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(false);
+    else if (edit == QLatin1String("bounce"))
+        child<QSpinBox>(page.get(), "bounceTimeSpinBox")->setValue(1000);
+    else if (edit == QLatin1String("dead"))
+        child<QSpinBox>(page.get(), "deadTimeSpinBox")->setValue(60);
+
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    const QMap<quint8, QByteArray> after = deviceStore(dev);
+    for (quint8 p : before.keys()) {
+        const QByteArray expected = p == id ? bytes : before.value(p);
+        QCOMPARE(QString::number(p) + ":" + after.value(p).toHex(),
+                 QString::number(p) + ":" + expected.toHex());
+    }
     QCOMPARE(boxes->count(), 0);
 }
 

@@ -58,6 +58,8 @@ private slots:
     void editedFrameWrittenFromRows();
     void editKeepsRadioFrameAsRead_data();
     void editKeepsRadioFrameAsRead();
+    void acceptedUntouchedChangesNothing_data();
+    void acceptedUntouchedChangesNothing();
     void emptyChunkLeavesSlot_data();
     void emptyChunkLeavesSlot();
     void tooLongRadioFrame();
@@ -733,6 +735,29 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead_data()
         << hourly << 0 << -1 << 9
         << QList<QByteArray>{record("03010000" "0902", "0201140a05"),
                              record("83020000" "0901", "0201140a05")};
+
+    // Condition bytes the description cannot carry: spare bits of the mode byte, mode
+    // data the period does not use, a frequency byte 2, edge bits 00, an hour 25.
+    struct Odd
+    {
+        const char *name;
+        const char *mode;
+    };
+    const Odd odd[] = {{"spare mode bits", "0401000000"},
+                       {"unused period bytes", "0001000a0b"},
+                       {"frequency byte 2", "0202140a05"},
+                       {"edge bits 00", "0105010a00"},
+                       {"hour 25", "0200000019"}};
+    for (const Odd &o : odd) {
+        const QList<QByteArray> read = {record("03010000" "0101", o.mode),
+                                        record("83020000" "0101", o.mode)};
+        QTest::newRow(qPrintable(QStringLiteral("%1, second frame").arg(QLatin1String(o.name))))
+            << read << 1 << -1 << -1
+            << QList<QByteArray>{read.at(0), record("83020000" "0102", o.mode)};
+        QTest::newRow(qPrintable(QStringLiteral("%1, header edited").arg(QLatin1String(o.name))))
+            << read << 0 << -1 << 9
+            << QList<QByteArray>{record("03010000" "0902", o.mode), record("83020000" "0901", o.mode)};
+    }
 }
 
 void TestModbusFrameV2::editKeepsRadioFrameAsRead()
@@ -764,6 +789,44 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead()
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(QString::number(i) + ": " + t.data(i).toHex(),
                  QString::number(i) + ": " + expected.at(i).toHex());
+}
+
+void TestModbusFrameV2::acceptedUntouchedChangesNothing_data()
+{
+    QTest::addColumn<QList<QByteArray>>("records");
+    QTest::addColumn<int>("radio"); // the radio frame whose first Modbus frame is opened
+
+    // Values the dialog's controls would bring into their ranges or rules.
+    QTest::newRow("slave 0") << QList<QByteArray>{record("03000000" "0101", "0001000000")} << 0;
+    QTest::newRow("thresholds on two registers")
+        << QList<QByteArray>{record("03010000" "0102", "0001000000", "0301000200")} << 0;
+    QTest::newRow("high threshold below low")
+        << QList<QByteArray>{record("03010000" "0101", "0001000000", "0305000100")} << 0;
+    // 24 registers every minute beside 24 every 10 minutes: more than the load allows.
+    QTest::newRow("quantity above the load")
+        << QList<QByteArray>{record("03010000" "0118", "00000a0000"),
+                             record("03020000" "0218", "0000010000")}
+        << 1;
+    QTest::newRow("spare mode bits")
+        << QList<QByteArray>{record("03010000" "0101", "0401000000")} << 0;
+}
+
+void TestModbusFrameV2::acceptedUntouchedChangesNothing()
+{
+    QFETCH(QList<QByteArray>, records);
+    QFETCH(int, radio);
+    Tree t;
+    t.view.fromParams(params(records));
+    const QString description = t.radioText(radio);
+    // Opened and accepted as shown.
+    boxes->answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    t.view.setCurrentIndex(t.frame(radio, 0));
+    t.view.onEditModbus();
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(t.radioText(radio), description);
+    for (int i = 0; i < records.size(); ++i)
+        QCOMPARE(QString::number(i) + ": " + t.data(i).toHex(),
+                 QString::number(i) + ": " + records.at(i).toHex());
 }
 
 void TestModbusFrameV2::emptyChunkLeavesSlot_data()

@@ -51,6 +51,8 @@ private slots:
     void sigfoxRadioFrameFull();
     void bufferWarning();
     void overfullFrameFromDevice();
+    void acceptedAsShownChangesNothing_data();
+    void acceptedAsShownChangesNothing();
     void otherLayoutGoesToOwnIds_data();
     void otherLayoutGoesToOwnIds();
     void emptyChunkLeavesSlot_data();
@@ -85,6 +87,8 @@ private slots:
     void fileRoundTrips_data();
     void fileRoundTrips();
     void framesPastTheLayoutFromDevice();
+    void editedTableStaysInLayout_data();
+    void editedTableStaysInLayout();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -494,6 +498,27 @@ void TestRailMod::overfullFrameFromDevice()
     t.view.onTest();
     QCOMPARE(tested.size(), 1);
     QCOMPARE(tested.first().at(0).toByteArray().toHex(), QByteArray("010300000006c5c8"));
+}
+
+void TestRailMod::acceptedAsShownChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    // Slave addresses outside the dialog's 1 to 254.
+    QTest::newRow("slave 0") << hex("030000000501");
+    QTest::newRow("slave 255") << hex("03ff00000501");
+}
+
+void TestRailMod::acceptedAsShownChangesNothing()
+{
+    QFETCH(QByteArray, record);
+    Tree t;
+    t.view.fromParams(frameParams({record}));
+    // The frame dialog opened and accepted as it shows the frame.
+    boxes->answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    t.view.setCurrentIndex(t.frame(0, 0));
+    t.view.onEditModbus();
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(t.view.toParams(0, 49).at(0).data().toHex(), record.toHex());
 }
 
 void TestRailMod::otherLayoutGoesToOwnIds_data()
@@ -1106,13 +1131,13 @@ QByteArray tableRecord(int k)
 // A configuration file of a first-generation gateway holding `frames` frames in the
 // layout that starts at `first` (15 from 3.3.5 on, 30 before). Tables of more frames
 // than the layout has go on past it, as earlier versions of this tool wrote them.
-QString writeTable(const QString &path, int first, int frames)
+QString writeRecords(const QString &path, int first, const QList<QByteArray> &records)
 {
     const int padded = first == 15 ? 49 : 32;
     QJsonObject params;
-    for (int k = 0; k < qMax(frames, padded); ++k) {
+    for (int k = 0; k < qMax(records.size(), padded); ++k) {
         QJsonObject entry;
-        const QByteArray data = k < frames ? tableRecord(k) : QByteArray(6, '\0');
+        const QByteArray data = k < records.size() ? records.at(k) : QByteArray(6, '\0');
         entry.insert(QStringLiteral("data"), QString::fromLatin1(data.toHex()));
         entry.insert(QStringLiteral("index"), 0);
         entry.insert(QStringLiteral("isBuf"), true);
@@ -1133,6 +1158,14 @@ QString writeTable(const QString &path, int first, int frames)
         return QString();
     file.write(QJsonDocument(root).toJson());
     return path;
+}
+
+QString writeTable(const QString &path, int first, int frames)
+{
+    QList<QByteArray> records;
+    for (int k = 0; k < frames; ++k)
+        records << tableRecord(k);
+    return writeRecords(path, first, records);
 }
 
 // The frame parameters a page writes: the page's own ids only, each one's record.
@@ -1253,6 +1286,129 @@ void TestRailMod::framesPastTheLayoutFromDevice()
     for (const OrqParam &p : dev->writes())
         QVERIFY2(p.param() < 62, qPrintable(QString::number(p.param())));
     QCOMPARE(dev->param(62).toHex(), QByteArray("040100000101"));
+}
+
+void TestRailMod::editedTableStaysInLayout_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<int>("tableFirst"); // 0: the page's own table, read from the gateway
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("gap");       // an empty slot after the first radio frame
+    QTest::addColumn<bool>("add");       // else the last Modbus frame is deleted
+    for (int rev : {820, 828}) {
+        for (int first : {0, 15, 30}) {
+            for (int frames : {0, 1, 31, 32, 33, 34, 49}) {
+                for (bool gap : {false, true}) {
+                    for (bool add : {false, true}) {
+                        if (frames < 3 && gap)
+                            continue;
+                        const QString name = QStringLiteral("%1 page, %2, %3 frames%4, %5")
+                                                 .arg(rev == 820 ? QStringLiteral("3.3.4")
+                                                                 : QStringLiteral("3.3.C"))
+                                                 .arg(first == 0 ? QStringLiteral("from the gateway")
+                                                                 : QStringLiteral("file from %1").arg(first))
+                                                 .arg(frames)
+                                                 .arg(gap ? QStringLiteral(" and a gap") : QString())
+                                                 .arg(add ? QStringLiteral("add") : QStringLiteral("delete"));
+                        QTest::newRow(qPrintable(name)) << rev << first << frames << gap << add;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TestRailMod::editedTableStaysInLayout()
+{
+    QFETCH(int, rev);
+    QFETCH(int, tableFirst);
+    QFETCH(int, frames);
+    QFETCH(bool, gap);
+    QFETCH(bool, add);
+    const int pageFirst = rev >= 821 ? 15 : 30;
+    const int limit = rev >= 821 ? 49 : 32;
+
+    // The table's records: frame k at slot k, one slot further on past a gap.
+    QList<QByteArray> records;
+    for (int k = 0; k < frames; ++k) {
+        if (gap && k == 2)
+            records << QByteArray(6, '\0');
+        records << tableRecord(k);
+    }
+    fillDevice(dev, rev);
+    auto page = plug<OrqRailMod>(dev);
+    if (tableFirst == 0) {
+        for (int i = 0; i < records.size() && i < 49; ++i)
+            dev->setParam(quint8(pageFirst + i), records.at(i), true);
+        QCOMPARE(page->reload(), 0);
+    } else {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = writeRecords(dir.filePath(QStringLiteral("table.oqf")), tableFirst, records);
+        QFile in(path);
+        QVERIFY(page->loadFromFile(&in, false) > 0);
+    }
+
+    // The frames the page shows: as many as its layout has, in table order.
+    QList<QByteArray> shown;
+    const int ownSlots = tableFirst == 0 || tableFirst == pageFirst ? limit : 49;
+    for (int i = 0; i < records.size() && i < ownSlots && shown.size() < limit; ++i) {
+        if (records.at(i).at(5) != 0)
+            shown << records.at(i);
+    }
+    auto *tree = treeOf(page.get());
+    QCOMPARE(tree->frameCount(), shown.size());
+    boxes->clear();
+
+    bool edited = false;
+    if (add) {
+        const bool room = tree->frameCount() < limit && tree->radioFrameCount() < tree->maxRadioFrames();
+        edited = room;
+        if (room)
+            boxes->answerWith(fillDialog(QString::fromLatin1(Holding), 1, 200));
+        QMetaObject::invokeMethod(page.get(), "on_pushButton_MmAddFrameP1_clicked");
+        if (room)
+            shown << WdgRailModTreeViewModbusFrame::record(2, false, 1, 0, 200, 1);
+        else
+            QCOMPARE(boxes->count(), 1);
+        boxes->clear();
+    } else if (tree->frameCount() > 0) {
+        const QModelIndex last = tree->model()->index(tree->radioFrameCount() - 1, 0);
+        tree->setCurrentIndex(tree->model()->index(tree->model()->rowCount(last) - 1, 1, last));
+        tree->onDelete();
+        shown.removeLast();
+        edited = true;
+    }
+    QCOMPARE(tree->frameCount(), shown.size());
+
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    for (const OrqParam &p : dev->writes()) {
+        if (p.param() >= 15 && p.param() <= 78)
+            QVERIFY2(p.param() >= pageFirst && p.param() < pageFirst + limit,
+                     qPrintable(QStringLiteral("frame parameter %1 written").arg(p.param())));
+    }
+    const QMap<quint8, QByteArray> after = deviceStore(dev);
+    for (quint8 id : before.keys()) {
+        QByteArray expected = before.value(id);
+        // A table loaded from a file may ask for a longer period than the gateway's.
+        if (id == 14 && tableFirst != 0)
+            continue;
+        // Untouched, a table read from the gateway goes back as read, gaps included.
+        const int slot = id - pageFirst;
+        if (slot >= 0 && slot < limit) {
+            // Frames as the rows give them once edited, or from a table of the other
+            // layout; else the table's slots as they came.
+            if (edited || (tableFirst != 0 && tableFirst != pageFirst))
+                expected = slot < shown.size() ? shown.at(slot) : QByteArray(6, '\0');
+            else if (tableFirst != 0)
+                expected = slot < records.size() ? records.at(slot) : QByteArray(6, '\0');
+        }
+        QCOMPARE(QString::number(id) + ":" + after.value(id).toHex(),
+                 QString::number(id) + ":" + expected.toHex());
+    }
+    QCOMPARE(boxes->count(), 0);
 }
 
 QTEST_MAIN(TestRailMod)

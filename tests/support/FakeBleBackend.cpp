@@ -42,6 +42,10 @@ void FakeBleBackend::connectToDevice()
         // As Qt does without an adapter: the error comes from inside the call.
         emit errorOccurred(QLowEnergyController::InvalidBluetoothAdapterError);
         return;
+    case Connect::AdapterOff:
+        // As Qt's BlueZ backend does with an adapter switched off.
+        emit errorOccurred(QLowEnergyController::ConnectionError);
+        return;
     case Connect::AtOnce:
         setState(QLowEnergyController::ConnectingState);
         setState(QLowEnergyController::ConnectedState);

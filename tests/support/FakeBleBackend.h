@@ -22,7 +22,7 @@ public:
     static constexpr quint16 LinkHandle = 0x0012;
     static constexpr quint16 OtherHandle = 0x0020;
 
-    enum class Connect { Succeeds, Fails, Never, AtOnce, NoAdapter };
+    enum class Connect { Succeeds, Fails, Never, AtOnce, NoAdapter, AdapterOff };
     enum class Details { Complete, Never, Invalidate, Error };
 
     struct Behaviour
@@ -44,6 +44,7 @@ public:
     Behaviour &behaviour() { return m_behaviour; }
 
     QLowEnergyController::ControllerState state() const override { return m_state; }
+    bool adapterOff() const override { return m_behaviour.connect == Connect::AdapterOff; }
     void connectToDevice() override;
     void disconnectFromDevice() override;
     void discoverServices() override;

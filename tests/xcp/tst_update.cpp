@@ -11,6 +11,8 @@
 using Boot = XcpBootloaderEmulator;
 using Codes = QList<quint8>;
 
+Q_DECLARE_METATYPE(FakeBleBackend::Connect)
+
 // The XCP update job from the S-record file to the emulated bootloader.
 class TestUpdate : public QObject
 {
@@ -32,6 +34,7 @@ private slots:
     void transferFailures();
     void endOfProgrammingNotConfirmed_data();
     void endOfProgrammingNotConfirmed();
+    void noBluetoothAdapter_data();
     void noBluetoothAdapter();
     void noAddress_data();
     void noAddress();
@@ -449,10 +452,18 @@ void TestUpdate::endOfProgrammingNotConfirmed()
     QVERIFY(!bench.boot.resetReceived);
 }
 
+void TestUpdate::noBluetoothAdapter_data()
+{
+    QTest::addColumn<FakeBleBackend::Connect>("adapter");
+    QTest::newRow("missing") << FakeBleBackend::Connect::NoAdapter;
+    QTest::newRow("switched off") << FakeBleBackend::Connect::AdapterOff;
+}
+
 void TestUpdate::noBluetoothAdapter()
 {
+    QFETCH(FakeBleBackend::Connect, adapter);
     XcpBench bench;
-    bench.behaviour.connect = FakeBleBackend::Connect::NoAdapter;
+    bench.behaviour.connect = adapter;
     const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
     Update job(1, path, &bench.address, true);
     // Long enough for retries to show, short enough for a test that fails.

@@ -110,6 +110,7 @@ bool Ble::tryConnect()
         });
     }
     lastErrorCode = 0;
+    lastErrorAdapterOff = false;
     const QString text = QStringLiteral("Trying to connect device : %1 ...").arg(address.toString());
     qCDebug(lcTools, "%s", qPrintable(text));
     emit printStatus(text);
@@ -331,6 +332,8 @@ void Ble::onError(QLowEnergyController::Error error)
     emit BleError();
     lastErrorText = text;
     lastErrorCode = int(error);
+    lastErrorAdapterOff = error == QLowEnergyController::ConnectionError && session.controller()
+                          && session.controller()->adapterOff();
     if (adapterUnusable())
         lastErrorText = tr("No usable Bluetooth adapter: Bluetooth is missing or switched off on "
                            "this computer.");

@@ -42,7 +42,8 @@ public:
     // The last attempt found no usable Bluetooth adapter: no attempt can succeed.
     bool adapterUnusable() const
     {
-        return lastErrorCode == int(QLowEnergyController::InvalidBluetoothAdapterError);
+        return lastErrorCode == int(QLowEnergyController::InvalidBluetoothAdapterError)
+               || lastErrorAdapterOff;
     }
 
 signals:
@@ -81,6 +82,8 @@ private:
     BleGattSession session;
     QString lastErrorText;
     int lastErrorCode = 0;
+    // Qt reports an adapter switched off as a connection error.
+    bool lastErrorAdapterOff = false;
     quint8 rxBuffer[256] = {};
     int rxLength = 0;
     // Event counter: a wait compares it with the value it started from.
