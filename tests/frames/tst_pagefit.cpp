@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QToolBox>
@@ -40,6 +41,8 @@ private slots:
     void scrollsOnlyAsAWhole();
     void multiCounterPanelsFit_data();
     void multiCounterPanelsFit();
+    void gatewayWarningFits_data();
+    void gatewayWarningFits();
     void cleanup();
 
 private:
@@ -388,6 +391,60 @@ void TestPageFit::multiCounterPanelsFit()
         QCOMPARE(w->size(), Smallest);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::gatewayWarningFits_data()
+{
+    addRows([](quint32 orqType) { return orqType == 6; });
+}
+
+// The first Modbus gateway on LoRaWAN warns, in two long lines, of a statement period too
+// short for its frames: the warning shows whole and the page still fits.
+void TestPageFit::gatewayWarningFits()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+    if (OrqList::instance()->nebTypeAt(row) != 5)
+        QSKIP("no warning off LoRaWAN");
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
+    // Three frames, two of them radio frames, read; then a statement every 6 minutes.
+    const QList<QByteArray> frames = {QByteArray::fromHex("011110000702"),
+                                      QByteArray::fromHex("830264000702"),
+                                      QByteArray::fromHex("040300000901")};
+    QList<OrqParam> list;
+    for (int i = 0; i < 49; ++i)
+        list << OrqParam(quint8(15 + i), i < frames.size() ? frames.at(i) : QByteArray(6, '\0'),
+                         quint8(0));
+    page->setValues(list);
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("spinBox_MmSp1M"));
+    auto *hours = page->findChild<QSpinBox *>(QStringLiteral("spinBox_MmSp1H"));
+    QVERIFY(minutes && hours);
+    minutes->setValue(6);
+    hours->setValue(0);
+    minutes->setValue(6);
+    settle();
+    auto *warning = page->findChild<QLabel *>(QStringLiteral("label_Warning"));
+    QVERIFY(warning);
+    if (!warning->isVisibleTo(w))
+        QSKIP("this revision does not warn of that period");
+    if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
+        Artifacts::grab(w, QStringLiteral("gateway_warning_%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag()))
+                               .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")),
+                                        QStringLiteral("_")));
+    QVERIFY2(warning->height() >= warning->heightForWidth(warning->width()),
+             qPrintable(QStringLiteral("%1 high, needs %2 at width %3")
+                            .arg(warning->height())
+                            .arg(warning->heightForWidth(warning->width()))
+                            .arg(warning->width())));
+    QStringList faults;
+    visitTabs(page, w, &faults, QStringLiteral("warning"), [w] { return cutControls(w); });
+    visitTabs(page, w, &faults, QStringLiteral("warning"), [&page, w] { return needlessBars(page, w); });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    QCOMPARE(w->size(), Smallest);
 }
 
 void TestPageFit::cleanup()

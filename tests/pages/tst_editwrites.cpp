@@ -15,6 +15,7 @@
 #include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/DataLoggingRecord.h"
+#include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/PanelVisibility.h"
 
 // A page has just read a device; the user makes one edit as a user does it. What the
@@ -40,6 +41,8 @@ private slots:
     void periodicalStatement();
     void generalRowsShownAreWritten_data();
     void generalRowsShownAreWritten();
+    void timestampPick_data();
+    void timestampPick();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -455,6 +458,73 @@ void TestEditWrites::generalRowsShownAreWritten()
     if (editable("groupBox_ack") && !ids.contains(13))
         unwritten << QStringLiteral("alarm-acknowledgement group shown, 13 not written");
     QCOMPARE(unwritten, QStringList());
+}
+
+// ---- The timestamp combo -----------------------------------------------------------------
+
+void TestEditWrites::timestampPick_data()
+{
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        auto page = offlinePage(r);
+        if (page && page->findChild<QComboBox *>(QStringLiteral("comboBox_Timestamp")))
+            QTest::newRow(qPrintable(tagOf(r))) << i;
+    }
+}
+
+namespace {
+// What the data-logging panel offers: its spin boxes' ranges.
+QStringList loggingLimits(const OrqObject *page)
+{
+    QStringList out;
+    const auto *logging = page->findChild<WdgDataLoggingCfg *>();
+    if (!logging)
+        return out;
+    for (const QSpinBox *spin : logging->findChildren<QSpinBox *>())
+        out << QStringLiteral("%1 %2..%3").arg(spin->objectName()).arg(spin->minimum()).arg(spin->maximum());
+    return out;
+}
+} // namespace
+
+void TestEditWrites::timestampPick()
+{
+    // The user switches the timestamp with the keyboard on a page that read it off: the
+    // page writes it and nothing else moves, and its data-logging panel offers what it
+    // offers on a page that read it on.
+    QFETCH(int, row);
+    const int id = 11;
+    auto off = readPage(row, {{id, hex("00")}});
+    auto on = readPage(row, {{id, hex("01")}});
+    QVERIFY(off && on);
+    auto *combo = off->findChild<QComboBox *>(QStringLiteral("comboBox_Timestamp"));
+    const QString wanted = on->findChild<QComboBox *>(QStringLiteral("comboBox_Timestamp"))->currentText();
+    if (combo->currentText() == wanted)
+        QSKIP("the page shows the timestamp alike either way");
+    const Config before = whole(written(off.get()));
+    const QByteArray onBytes = whole(written(on.get())).value(id).data();
+
+    off->show();
+    QVERIFY(QTest::qWaitForWindowExposed(off.get()));
+    QVERIFY(combo->isEnabled());
+    combo->setFocus();
+    const int target = combo->findText(wanted);
+    QVERIFY(target >= 0);
+    const Qt::Key key = target > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    for (int i = 0; i < combo->count() && combo->currentIndex() != target; ++i)
+        QTest::keyClick(combo, key);
+    QCOMPARE(combo->currentText(), wanted);
+
+    QCOMPARE(loggingLimits(off.get()), loggingLimits(on.get()));
+    QCOMPARE(whole(written(off.get())).value(id).data(), onBytes);
+    // A logging record the timestamp's smaller frame cannot carry is brought into range
+    // by the panel's limits; every other value stays as read.
+    const auto *logging = on->findChild<WdgDataLoggingCfg *>();
+    if (logging && logging->isRecordKept())
+        return;
+    const QStringList moved = differences(off.get(), before, {{id, onBytes}});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestEditWrites)

@@ -336,6 +336,8 @@ void TestWindowForm::qtButtonsFollowLanguage_data()
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("fr") << "fr" << "en" << QStringList{"Oui", "Non"};
     QTest::newRow("en") << "en" << "fr" << QStringList{"Yes", "No"};
+    // Back to French once an English window went: Qt's catalogue is loaded again.
+    QTest::newRow("fr again") << "fr" << "en" << QStringList{"Oui", "Non"};
 }
 
 // Qt's own texts, here a question box's buttons, follow the stored language.
