@@ -112,6 +112,8 @@ void WdgThresholdCfg::hideFastSampling()
 
 void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
 {
+    // The record holds the period in one byte, however long the statement period.
+    m = qMin(m, 255);
     auto *fast = ui->spinBox_FastSampling;
     const double wanted = m_heldFast.orShown(fast->value());
     const bool keep = keepRead && m_fastFromRecord;
