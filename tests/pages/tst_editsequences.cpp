@@ -1,0 +1,228 @@
+#include <QtTest>
+#include <QSpinBox>
+
+#include <memory>
+
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/PageKit.h"
+#include "support/SettingsSandbox.h"
+#include "widgets/DataLoggingRecord.h"
+
+// Several edits in a row on a page that has just read a device, made as a user makes
+// them: what the page then writes holds the end state of the edits, and every value the
+// edits did not end on another value is written as read (a shorter statement period
+// brings down to it each fast period above it, and only those).
+using namespace PageConfigs;
+
+class TestEditSequences : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void statementPeriodInSteps_data();
+    void statementPeriodInSteps();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+using Edits = QMap<int, QByteArray>;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// The last catalogue row of a model with that revision and radio module.
+int rowOf(quint32 orqType, quint32 rev, quint32 neb)
+{
+    const OrqList *list = OrqList::instance();
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) == orqType && quint32(list->minRevAt(i)) == rev
+            && list->nebTypeAt(i) == neb)
+            found = i;
+    }
+    return found;
+}
+
+// A page of the row that has read the row's defaults with `values` laid over them.
+std::unique_ptr<OrqObject> readPage(int row, const Edits &values)
+{
+    auto page = offlinePage(rowAt(row));
+    if (!page)
+        return page;
+    Config config = defaults(row, page.get());
+    for (auto v = values.begin(); v != values.end(); ++v)
+        config[quint8(v.key())] = PageKit::asRegistered(page.get(), quint8(v.key()), v.value());
+    QList<OrqParam> list = config.values();
+    page->setValues(list);
+    return page;
+}
+
+// "id: expected -> written" of every parameter written otherwise than `before`, those in
+// `edited` excepted, which must be written as given. The date is the page's clock's.
+QStringList differences(OrqObject *page, const Config &before, const Edits &edited)
+{
+    QStringList out;
+    const Config now = whole(written(page));
+    for (const OrqParam &p : now) {
+        if (p.param() == 2 && !edited.contains(2))
+            continue;
+        const QByteArray expected = edited.contains(p.param()) ? edited.value(p.param())
+                                    : before.contains(p.param()) ? before.value(p.param()).data()
+                                                                 : p.data();
+        if (p.data() != expected)
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(expected.toHex()), QString::fromLatin1(p.data().toHex()));
+    }
+    for (auto e = edited.begin(); e != edited.end(); ++e) {
+        if (!now.contains(quint8(e.key())))
+            out << QStringLiteral("%1 not written").arg(e.key());
+    }
+    return out;
+}
+
+// One user step on a spin box: "type:N" selects the text and types N, "up"/"down"
+// click the arrow keys once.
+void step(QSpinBox *spin, const QString &what)
+{
+    QVERIFY2(spin->isEnabled(), qPrintable(spin->objectName()));
+    spin->setFocus();
+    if (what.startsWith(QLatin1String("type:"))) {
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, what.mid(5));
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QCOMPARE(spin->value(), what.mid(5).toInt());
+    } else {
+        QTest::keyClick(spin, what == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+    }
+}
+
+QByteArray loggingWith(int row, OrqObject *page, int minutes)
+{
+    DataLoggingRecord record = DataLoggingRecord::fromBytes(defaults(row, page).value(20).data(), false);
+    record.periodWord = quint32(minutes);
+    return record.toBytes(false);
+}
+
+} // namespace
+
+void TestEditSequences::initTestCase()
+{
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestEditSequences::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestEditSequences::init()
+{
+    boxes->clear();
+}
+
+// ---- The statement period set in several steps --------------------------------------
+
+void TestEditSequences::statementPeriodInSteps_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("idA");
+    QTest::addColumn<int>("idB");
+    QTest::addColumn<QByteArray>("tail");   // what follows the 8 bytes of both records
+    QTest::addColumn<int>("readMinutes");   // statement period read
+    QTest::addColumn<QStringList>("steps"); // "H:step" or "M:step"
+    QTest::addColumn<int>("endMinutes");
+    QTest::addColumn<int>("fastA");          // written fast periods: A read 10 min, B 5 min
+    QTest::addColumn<int>("fastB");
+
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int idA, idB;
+        const char *tail;
+    } pages[] = {
+        {"OrqZentaX", 25, 0x300, 14, 22, 23, ""},
+        {"OrqQuiro", 40, 0x100, 14, 22, 23, ""},
+        {"OrqKrion", 21, 0x210, 14, 21, 22, ""},
+        {"OrqBativ", 37, 0x100, 13, 21, 22, "21"},
+    };
+    // Only the statement period the user ends on brings fast periods down: typing
+    // 15 over 20 passes by 1 min, and a period set back as read moves nothing.
+    const struct
+    {
+        const char *name;
+        int read;
+        QStringList steps;
+        int end, fastA, fastB;
+    } sequences[] = {
+        {"typed 15 over 20", 20, {"M:type:15"}, 15, 10, 5},
+        {"typed 7 over 20", 20, {"M:type:7"}, 7, 7, 5},
+        {"8 then back to 20", 20, {"M:type:8", "M:type:20"}, 20, 10, 5},
+        {"3 then 8", 20, {"M:type:3", "M:type:8"}, 8, 8, 5},
+        {"one hour down and back up", 65, {"H:down", "H:up"}, 65, 10, 5},
+    };
+    for (const auto &p : pages) {
+        const int row = rowOf(p.orqType, p.rev, p.neb);
+        QVERIFY2(row >= 0, p.name);
+        for (const auto &s : sequences)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(p.name, s.name)))
+                << row << p.idA << p.idB << hex(p.tail) << s.read << s.steps << s.end << s.fastA
+                << s.fastB;
+    }
+}
+
+void TestEditSequences::statementPeriodInSteps()
+{
+    QFETCH(int, row);
+    QFETCH(int, idA);
+    QFETCH(int, idB);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, readMinutes);
+    QFETCH(QStringList, steps);
+    QFETCH(int, endMinutes);
+    QFETCH(int, fastA);
+    QFETCH(int, fastB);
+
+    std::unique_ptr<OrqObject> page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    const QByteArray a = hex("c409e8036400010a") + tail;
+    const QByteArray b = hex("7017b80bc8000105") + tail;
+    const Edits seeded{{20, loggingWith(row, page.get(), readMinutes)}, {idA, a}, {idB, b}};
+    page = readPage(row, seeded);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(differences(page.get(), before, seeded), QStringList());
+
+    auto *logPanel = PageKit::child<QWidget>(page.get(), "widgetDataLoggingCfg");
+    for (const QString &s : steps) {
+        const char *name = s.startsWith(QLatin1Char('H')) ? "spinBox_StatemenPeriodH"
+                                                          : "spinBox_StatemenPeriodM";
+        step(PageKit::child<QSpinBox>(logPanel, name), s.mid(2));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QByteArray endA = a;
+    endA[7] = char(fastA);
+    QByteArray endB = b;
+    endB[7] = char(fastB);
+    const QStringList moved =
+        differences(page.get(), before,
+                    {{20, loggingWith(row, page.get(), endMinutes)}, {idA, endA}, {idB, endB}});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1String("; "))));
+}
+
+QTEST_MAIN(TestEditSequences)
+#include "tst_editsequences.moc"
