@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QSpinBox>
 
 #include <memory>
@@ -26,6 +28,8 @@ private slots:
     void init();
     void statementPeriodInSteps_data();
     void statementPeriodInSteps();
+    void shownItemIsWritten_data();
+    void shownItemIsWritten();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -106,6 +110,27 @@ void step(QSpinBox *spin, const QString &what)
     } else {
         QTest::keyClick(spin, what == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
     }
+}
+
+// Opens the list, moves to the item and takes it with the Return key, as a user does.
+void pickAsUser(QComboBox *combo, int index)
+{
+    QVERIFY2(combo->isEnabled(), qPrintable(combo->objectName()));
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(combo->currentIndex(), index);
+}
+
+quint32 littleEndianValue(const QByteArray &b)
+{
+    quint32 v = 0;
+    for (int i = b.size() - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b.at(i));
+    return v;
 }
 
 QByteArray loggingWith(int row, OrqObject *page, int minutes)
@@ -222,6 +247,89 @@ void TestEditSequences::statementPeriodInSteps()
         differences(page.get(), before,
                     {{20, loggingWith(row, page.get(), endMinutes)}, {idA, endA}, {idB, endB}});
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1String("; "))));
+}
+
+// ---- A combo shows what it writes --------------------------------------------------
+
+void TestEditSequences::shownItemIsWritten_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<quint32>("mask");     // the combo's field in the value, little-endian
+    QTest::addColumn<QStringList>("items"); // "text=bits" of each item
+
+    // An input field read with a value no item stands for: the user takes the item the
+    // combo shows (its first item when it shows none); that item is then written.
+    const QStringList agrelModes = {"Disable=0", "Counter 1=3", "Edge (without alarm)=1",
+                                    "Edge (with alarm)=2"};
+    const QStringList agrelPulls = {"Up=16", "Down=32"};
+    const QStringList agrelTriggers = {"Rising/falling=192", "Rising=64", "Falling=128"};
+    const QStringList agrelOutputs = {"No output=0", "Out 1=256", "Out 2=512", "Out 3=768",
+                                      "Out 4=1024"};
+    const QStringList dioTriggers = {"Rising=64", "Falling=128", "Rising/Falling=192"};
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *read;
+        const char *combo;
+        quint32 mask;
+        QStringList items;
+    } rows[] = {
+        {"OrqAgrel, function 7", 41, 0x100, 14, 22, "0700", "input1_EvtMode", 0x7, agrelModes},
+        {"OrqAgrel, no pull", 41, 0x100, 14, 22, "c300", "input1_Pull", 0x30, agrelPulls},
+        {"OrqAgrel, pull 0x30", 41, 0x100, 14, 22, "f300", "input1_Pull", 0x30, agrelPulls},
+        {"OrqAgrel, no trigger", 41, 0x100, 14, 22, "1300", "input1_TriggMode", 0xC0, agrelTriggers},
+        {"OrqAgrel, output 5", 41, 0x100, 14, 22, "d305", "input1_associatedOut", 0x700, agrelOutputs},
+        {"OrqRailDio16 1.5.6, no trigger", 9, 0x156, 5, 10, "02", "comboBox_triggerIn_1", 0xC0,
+         dioTriggers},
+        {"OrqRailDio16 1.4.0, no trigger", 9, 0x140, 3, 11, "22", "comboBox_triggerIn_2", 0xC0,
+         dioTriggers},
+    };
+    for (const auto &r : rows) {
+        const int row = rowOf(r.orqType, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << r.id << hex(r.read) << QString::fromLatin1(r.combo) << r.mask
+                              << r.items;
+    }
+}
+
+void TestEditSequences::shownItemIsWritten()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, combo);
+    QFETCH(quint32, mask);
+    QFETCH(QStringList, items);
+
+    auto page = readPage(row, {{id, read}});
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(differences(page.get(), before, {{id, read}}), QStringList());
+    auto *box = PageKit::child<QComboBox>(page.get(), qPrintable(combo));
+    const int index = qMax(box->currentIndex(), 0);
+    const QString text = box->itemText(index);
+    quint32 bits = 0xFFFFFFFF;
+    for (const QString &item : items) {
+        if (item.section(QLatin1Char('='), 0, -2) == text)
+            bits = item.section(QLatin1Char('='), -1).toUInt();
+    }
+    QVERIFY2(bits != 0xFFFFFFFF, qPrintable(text));
+    pickAsUser(box, index);
+    if (QTest::currentTestFailed())
+        return;
+    const quint32 value = (littleEndianValue(read) & ~mask) | bits;
+    QByteArray expected = read;
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] = char((value >> (8 * i)) & 0xFF);
+    QVERIFY2(differences(page.get(), before, {{id, expected}}).isEmpty(),
+             qPrintable(QStringLiteral("%1 shown after the read: %2")
+                            .arg(text, differences(page.get(), before, {{id, expected}}).join(QLatin1String("; ")))));
+    QCOMPARE(boxes->count(), 0);
 }
 
 QTEST_MAIN(TestEditSequences)
