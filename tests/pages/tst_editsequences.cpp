@@ -30,6 +30,10 @@ private slots:
     void statementPeriodInSteps();
     void shownItemIsWritten_data();
     void shownItemIsWritten();
+    void technologyThereAndBack_data();
+    void technologyThereAndBack();
+    void secondDeviceRead_data();
+    void secondDeviceRead();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -131,6 +135,100 @@ quint32 littleEndianValue(const QByteArray &b)
     for (int i = b.size() - 1; i >= 0; --i)
         v = (v << 8) | quint8(b.at(i));
     return v;
+}
+
+const quint8 Technology = 5;
+const quint8 RadioRecord = 4;
+const quint8 RepeatRecord = 13;
+
+QComboBox *modeCombo(const QObject *page)
+{
+    return page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"));
+}
+
+QString describe(const Config &c)
+{
+    QStringList out;
+    for (const OrqParam &p : c)
+        out << QStringLiteral("%1=%2").arg(p.param()).arg(QString::fromLatin1(p.data().toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+// "id: a -> b" of each parameter that differs between two written lists.
+QStringList changes(const Config &a, const Config &b)
+{
+    QStringList out;
+    QList<quint8> ids = a.keys();
+    for (quint8 id : b.keys()) {
+        if (!ids.contains(id))
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    for (quint8 id : ids) {
+        if (id == 2)
+            continue;
+        const QString was = a.contains(id) ? QString::fromLatin1(a.value(id).data().toHex())
+                                           : QStringLiteral("<none>");
+        const QString now = b.contains(id) ? QString::fromLatin1(b.value(id).data().toHex())
+                                           : QStringLiteral("<none>");
+        if (was != now)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, now);
+    }
+    return out;
+}
+
+Config with(Config c, const OrqObject *page, quint8 id, const QByteArray &data)
+{
+    c[id] = PageKit::asRegistered(page, id, data);
+    return c;
+}
+
+void load(OrqObject *page, const Config &c)
+{
+    QList<OrqParam> list = c.values();
+    page->setValues(list);
+}
+
+// The row's defaults, every value the page writes included.
+Config baseOf(int row, OrqObject *page)
+{
+    Config c = whole(written(page));
+    for (const OrqParam &p : defaults(row, page))
+        c[p.param()] = p;
+    return c;
+}
+
+// The last catalogue row of each page class on a module that switches technology,
+// where the page writes it.
+QList<QPair<int, QString>> technologyRows()
+{
+    QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.nebType != 13 && r.nebType != 14)
+            continue;
+        auto page = offlinePage(r);
+        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
+            continue;
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    QList<QPair<int, QString>> rows;
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it)
+        rows.append({it.value(), it.key()});
+    return rows;
+}
+
+// A list of the row in which the device holds `technology`, a radio record in mode 0
+// and, where the page has one, a repeat record no panel starts with.
+Config technologyList(int row, quint8 technology)
+{
+    auto page = offlinePage(rowAt(row));
+    Config c = with(with(baseOf(row, page.get()), page.get(), Technology, QByteArray(1, char(technology))),
+                    page.get(), RadioRecord, QByteArray(1, '\0'));
+    if (page->paramNames().contains(RepeatRecord))
+        c = with(c, page.get(), RepeatRecord, hex("0502"));
+    return c;
 }
 
 QByteArray loggingWith(int row, OrqObject *page, int minutes)
@@ -330,6 +428,126 @@ void TestEditSequences::shownItemIsWritten()
              qPrintable(QStringLiteral("%1 shown after the read: %2")
                             .arg(text, differences(page.get(), before, {{id, expected}}).join(QLatin1String("; ")))));
     QCOMPARE(boxes->count(), 0);
+}
+
+// ---- A technology picked and picked back -------------------------------------------
+
+void TestEditSequences::technologyThereAndBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    for (const auto &r : technologyRows()) {
+        for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
+                                         .arg(r.second, tagOf(rowAt(r.first)))
+                                         .arg(held)))
+                << r.first << held;
+    }
+}
+
+void TestEditSequences::technologyThereAndBack()
+{
+    // The user picks each other mode the panel offers, then the mode shown after the
+    // read again: the page writes what it wrote right after the read.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    const Config read = technologyList(row, held);
+    QStringList others;
+    QString shown;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        shown = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                others << combo->itemText(i);
+        }
+    }
+    if (shown.isEmpty())
+        QSKIP("no mode shown for this technology");
+    QStringList failures;
+    for (const QString &other : qAsConst(others)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        const Config before = whole(written(page.get()));
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(other));
+        if (QTest::currentTestFailed())
+            return;
+        const int back = combo->findText(shown);
+        if (back < 0)
+            continue;
+        pickAsUser(combo, back);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList moved = changes(before, whole(written(page.get())));
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// ---- A second device read on the same page ------------------------------------------
+
+void TestEditSequences::secondDeviceRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("first");
+    QTest::addColumn<quint8>("second");
+    for (const auto &r : technologyRows()) {
+        for (quint8 first : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM}) {
+            for (quint8 second : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 then %4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(first)
+                                             .arg(second)))
+                    << r.first << first << second;
+        }
+    }
+}
+
+void TestEditSequences::secondDeviceRead()
+{
+    // A page reads a device, the user picks each mode in turn, then the page reads
+    // another device: it writes what a fresh page reading that device writes.
+    QFETCH(int, row);
+    QFETCH(quint8, first);
+    QFETCH(quint8, second);
+    const Config one = technologyList(row, first);
+    Config two = technologyList(row, second);
+    // The second device holds other values wherever the seeded variation gives them.
+    {
+        auto page = offlinePage(rowAt(row));
+        two = allVaried(two, rowAt(row).orqType, formLimits(page.get()), 51);
+        two = with(with(two, page.get(), Technology, QByteArray(1, char(second))), page.get(),
+                   RadioRecord, QByteArray(1, '\0'));
+    }
+    // Every value the page writes comes in the list: none is left from the first device.
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), two);
+        Config all = whole(written(page.get()));
+        for (const OrqParam &p : qAsConst(two))
+            all[p.param()] = p;
+        two = all;
+    }
+    auto fresh = offlinePage(rowAt(row));
+    load(fresh.get(), two);
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    load(page.get(), one);
+    QComboBox *combo = modeCombo(page.get());
+    for (int i = 0; i < combo->count(); ++i) {
+        pickAsUser(combo, i);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    load(page.get(), two);
+    const QStringList moved = changes(expected, whole(written(page.get())));
+    QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("second list %1\n").arg(describe(two))
+                                         + moved.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEditSequences)
