@@ -183,7 +183,9 @@ int WdgDataLoggingCfg::decodedDepth(bool ext) const
 int WdgDataLoggingCfg::setValues(quint32 periodWord, int samples, int depthValue, bool ext)
 {
     const KeptRecord::Loading loading(*kept);
+    periodMoved = false;
     const int result = showValues(periodWord, samples, depthValue, ext);
+    periodChosen = true;
     keptExtended = ext;
     const QByteArray read = readRecord(periodWord, samples, depthValue, ext);
     if (kept->keepUnlessShown(read, builtBytes(ext)))
@@ -259,6 +261,21 @@ int WdgDataLoggingCfg::showValues(quint32 periodWord, int samples, int depthValu
     return 0;
 }
 
+void WdgDataLoggingCfg::showPeriod(quint32 minutes)
+{
+    // The hours first when they grow, so the minutes limits that follow the hours do not
+    // clip the new minutes.
+    const int p = int(minutes);
+    if (p / 60 >= ui->spinBox_StatemenPeriodH->value()) {
+        ui->spinBox_StatemenPeriodH->setValue(p / 60);
+        ui->spinBox_StatemenPeriodM->setValue(p % 60);
+    } else {
+        ui->spinBox_StatemenPeriodM->setValue(p % 60);
+        ui->spinBox_StatemenPeriodH->setValue(p / 60);
+    }
+    updatePeriodLimits();
+}
+
 quint32 WdgDataLoggingCfg::statementPeriodMinutes() const
 {
     return quint32(ui->spinBox_StatemenPeriodH->value() * 60 + ui->spinBox_StatemenPeriodM->value());
@@ -300,6 +317,10 @@ int WdgDataLoggingCfg::frameCount(int samples, int depthValue) const
 
 void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
 {
+    if (!kept->isLoading()) {
+        periodMoved = false;
+        periodChosen = true;
+    }
     updatePeriodLimits();
     updateSamplingText();
     updateSummary();
@@ -308,6 +329,10 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
 
 void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
 {
+    if (!kept->isLoading()) {
+        periodMoved = false;
+        periodChosen = true;
+    }
     updateSamplingText();
     updateSummary();
     emit statementPeriodChanged();
@@ -364,7 +389,13 @@ void WdgDataLoggingCfg::updateKeptMark()
 
 void WdgDataLoggingCfg::recomputeLimits()
 {
+    const quint32 before = periodMoved ? periodBeforeLimits : statementPeriodMinutes();
     updatePeriodLimits();
+    // Limits passed on the way (a technology picked and picked back) move nothing for good.
+    if (periodChosen && !ui->checkBox_everyDay->isChecked() && statementPeriodMinutes() != before)
+        showPeriod(before);
+    periodMoved = periodChosen && statementPeriodMinutes() != before;
+    periodBeforeLimits = before;
     updateSamplesMax();
     updateDepthMax();
     updateSummary();

@@ -80,6 +80,7 @@ private:
     void updateDepthMax();
     void updateSamplesMax();
     void updatePeriodLimits();
+    void showPeriod(quint32 minutes);
     void updateSamplingText();
     void updateSummary();
     quint32 largestWay() const;
@@ -99,6 +100,11 @@ private:
     QByteArray readExtended;
     KeptRecord *kept;
     bool keptExtended = false;
+    // The statement period as read or set by the user, before the radio's limits moved
+    // it: it comes back once they allow it.
+    bool periodChosen = false;
+    bool periodMoved = false;
+    quint32 periodBeforeLimits = 0;
 };
 
 #endif

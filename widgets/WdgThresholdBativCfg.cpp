@@ -67,7 +67,7 @@ int WdgThresholdBativCfg::setThreshold(double high, double low, double hysteresi
 void WdgThresholdBativCfg::setFastTxMax(int m, bool keepRead)
 {
     auto *fast = ui->spinBox_FastSampling;
-    const int wanted = m_heldTx.on ? m_heldTx.fast : fast->value();
+    const int wanted = int(m_fastBeforeCut.orShown(m_heldTx.on ? m_heldTx.fast : fast->value()));
     // What the program moves here is no edit: neither the periods kept as read nor the
     // other probe's panel follow it.
     Loading loading(this);
@@ -86,9 +86,15 @@ void WdgThresholdBativCfg::setFastTxMax(int m, bool keepRead)
         fast->setValue(m);
         if (m_heldTx.on)
             m_heldTx.fast = m;
+        m_fastBeforeCut = {true, double(wanted)};
+    } else if (m_fastBeforeCut.on) {
+        fast->setValue(wanted);
+        if (m_heldTx.on)
+            m_heldTx.fast = wanted;
+        m_fastBeforeCut.on = false;
     }
-    if (m_fastWhileOff.on && m_fastWhileOff.value > m)
-        m_fastWhileOff.value = m;
+    if (m_fastWhileOff.on)
+        m_fastWhileOff.value = qMin(m_fastWhileOffRead, double(m));
 }
 
 void WdgThresholdBativCfg::setFastTx(int fast, int sampling, int period, bool setCheck,
@@ -142,6 +148,8 @@ int WdgThresholdBativCfg::avgSampling() const
 int WdgThresholdBativCfg::setRecord(const BativThresholdRecord &r)
 {
     Loading loading(this);
+    m_fastBeforeCut.on = false;
+    m_fastWhileOffRead = r.fastPeriod;
     const double scale = BativThresholdRecord::Scale;
     const int result = setThreshold(r.high / scale, r.low / scale, r.hysteresis / scale,
                                     r.duration);
@@ -281,5 +289,6 @@ void WdgThresholdBativCfg::editedTx()
     if (!m_limits->isLoading()) {
         m_heldTx.on = false;
         m_fastWhileOff.on = false;
+        m_fastBeforeCut.on = false;
     }
 }

@@ -68,6 +68,10 @@ private:
     HeldTx m_heldTx;
     // A fast period read while the threshold is off: no control shows it.
     ThresholdLimits::Held m_fastWhileOff;
+    // The fast periods as read or last set by the user, before a statement period cut
+    // them: the statement period the user ends on decides, not one passed on the way.
+    ThresholdLimits::Held m_fastBeforeCut;
+    double m_fastWhileOffRead = 0;
 };
 
 #endif

@@ -115,7 +115,7 @@ void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
     // The record holds the period in one byte, however long the statement period.
     m = qMin(m, 255);
     auto *fast = ui->spinBox_FastSampling;
-    const double wanted = m_heldFast.orShown(fast->value());
+    const double wanted = m_fastBeforeCut.orShown(m_heldFast.orShown(fast->value()));
     const bool keep = keepRead && m_fastFromRecord;
     // What the program moves here is no edit: neither the panel's kept value nor the
     // shared period the page hands on to its other panels follows it.
@@ -131,9 +131,13 @@ void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
             fast->setValue(m);
             m_heldFast.on = false;
             m_fastFromRecord = false;
+            m_fastBeforeCut = {true, wanted};
+        } else if (m_fastBeforeCut.on) {
+            fast->setValue(int(wanted));
+            m_fastBeforeCut.on = false;
         }
-        if (m_fastWhileOff.on && m_fastWhileOff.value > m)
-            m_fastWhileOff.value = m;
+        if (m_fastWhileOff.on)
+            m_fastWhileOff.value = qMin(m_fastWhileOffRead, double(m));
     }
     // A period kept because the old maximum was too low is shown once it fits.
     const double kept = m_heldFast.value;
@@ -271,6 +275,8 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     m_readRecord = std::make_unique<ThresholdRecordExt>(record);
     m_readScale = scale;
     m_fastFromRecord = record.fastPeriod != 0;
+    m_fastBeforeCut.on = false;
+    m_fastWhileOffRead = record.fastPeriod;
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
         m_heldFast.hold(record.fastPeriod, ui->spinBox_FastSampling->value());
@@ -339,8 +345,10 @@ void WdgThresholdCfg::on_checkBox_Delta_clicked()
 
 void WdgThresholdCfg::on_fast_sampling_value_changed(int value)
 {
-    if (!m_limits->isLoading())
+    if (!m_limits->isLoading()) {
         m_fastFromRecord = false;
+        m_fastBeforeCut.on = false;
+    }
     edited(m_heldFast);
     emit fastSamplingValueChanged(uint(value));
 }

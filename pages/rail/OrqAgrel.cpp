@@ -440,21 +440,26 @@ void OrqAgrel::showInputWord(int n, quint16 word)
     QPointer<OrqAgrel> self(this);
     const int function = word & FunctionMask;
     // Input 1 offers only counter 1: another counter leaves the combo without item.
-    if (function <= FunctionCounter1 + 3)
-        selectText(modeCombos[n], trAgrel(functionTexts[function]));
+    // A field no item stands for shows none: an item left from before would look
+    // chosen, and taking it again would write nothing.
+    selectText(modeCombos[n], function <= FunctionCounter1 + 3 ? trAgrel(functionTexts[function])
+                                                               : QString());
     if (!self)
         return;
+    QString pull;
     for (const FieldText &f : pullTexts) {
         if ((word & PullMask) == f.bits)
-            selectText(pullCombos[n], trAgrel(f.text));
+            pull = trAgrel(f.text);
     }
+    selectText(pullCombos[n], pull);
+    QString trigger;
     for (const FieldText &f : triggerTexts) {
         if ((word & TriggerMask) == f.bits)
-            selectText(triggerCombos[n], trAgrel(f.text));
+            trigger = trAgrel(f.text);
     }
+    selectText(triggerCombos[n], trigger);
     const int output = (word & OutputMask) >> 8;
-    if (output <= 4)
-        outputCombos[n]->setCurrentIndex(output);
+    outputCombos[n]->setCurrentIndex(output <= 4 ? output : -1);
     m_heldInputs[n] = {true, word,
                        {modeCombos[n]->currentIndex(), pullCombos[n]->currentIndex(),
                         triggerCombos[n]->currentIndex(), outputCombos[n]->currentIndex()}};

@@ -457,6 +457,9 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
         selectText(triggerCombos.at(n - 1), tr("Rising/Falling"));
         break;
     default:
+        // No item: one left from before would look chosen, and taking it again would
+        // write nothing.
+        triggerCombos.at(n - 1)->setCurrentIndex(-1);
         break;
     }
     return 0;

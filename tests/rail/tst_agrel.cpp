@@ -273,11 +273,11 @@ void TestAgrel::inputWord_data()
                                                     << QStringList{"Edge (without alarm)", "Up",
                                                                    "Rising/falling", "No output"}
                                                     << hex("d100");
-    // What the combos cannot show stays as the device holds it.
+    // What the combos cannot show stays as the device holds it, and they show no item.
     QTest::newRow("counter 2 on input 1") << 22 << hex("0400")
-                                          << QStringList{"", "Up", "Rising/falling", "No output"} << hex("0400");
+                                          << QStringList{"", "", "", "No output"} << hex("0400");
     QTest::newRow("function 7, pull 0x30, no trigger, output 7")
-        << 22 << hex("3707") << QStringList{"Disable", "Up", "Rising/falling", "No output"} << hex("3707");
+        << 22 << hex("3707") << QStringList{"", "", "", ""} << hex("3707");
     QTest::newRow("unused bits") << 22 << hex("a9f8")
                                  << QStringList{"Edge (without alarm)", "Down", "Falling", "No output"}
                                  << hex("a9f8");

@@ -293,20 +293,20 @@ void TestRailDio16::inputByte_data()
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<int>("writtenBack");
 
-    // The combos start at "Disable", "Up", "Rising/Falling".
+    // The combos start at "Disable", "Up", "Rising/Falling"; a field without item shows none.
     QTest::newRow("counter 1, down, rising") << 14 << 0x140 << 2 << 0x63 << "Counter 1" << "Down" << "Rising" << 0x63;
     QTest::newRow("edge, falling") << 14 << 0x140 << 1 << 0x82 << "Edge" << "Up" << "Falling" << 0x82;
     QTest::newRow("edge if In1 on input 2") << 14 << 0x140 << 2 << 0xC1 << "Edge if In1 is Up" << "Up"
                                             << "Rising/Falling" << 0xC1;
     QTest::newRow("edge if In16 on input 3 of 16") << 9 << 0x140 << 3 << 0x55 << "Edge if In16 is Up" << "Up"
                                                    << "Rising" << 0x55;
-    QTest::newRow("mirror 23 on RAILD21") << 17 << 0x140 << 2 << 0x17 << "Mirror" << "Up" << "Rising/Falling" << 0x17;
+    QTest::newRow("mirror 23 on RAILD21") << 17 << 0x140 << 2 << 0x17 << "Mirror" << "Up" << "" << 0x17;
     QTest::newRow("mirror 30 on RAILD21") << 17 << 0x140 << 1 << 0x5E << "Mirror" << "Up" << "Rising" << 0x5E;
     // Values the combos cannot show are written back as the device holds them.
-    QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "Rising/Falling" << 0x17;
+    QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "" << 0x17;
     QTest::newRow("mode 26 shows no mode") << 14 << 0x140 << 2 << 0xBA << "" << "Down" << "Falling" << 0xBA;
     QTest::newRow("counter 3 without trigger on RAILD21") << 17 << 0x140 << 2 << 0x05 << "" << "Up"
-                                                          << "Rising/Falling" << 0x05;
+                                                          << "" << 0x05;
     QTest::newRow("counter 5 before 1.2.0") << 9 << 0x110 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
     QTest::newRow("counter 5 on four inputs") << 14 << 0x140 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
     QTest::newRow("counter 5 on sixteen inputs") << 9 << 0x120 << 2 << 0xC7 << "Counter 5" << "Up"

@@ -569,11 +569,22 @@ void TestThresholdCfg::shorterStatementPeriodCutsOnlyWhatIsAbove()
         p->setFastSamplingMax(8);
     QCOMPARE(a->record(100).fastPeriod, quint8(8));
     QCOMPARE(b->record(100).fastPeriod, quint8(5));
-    // A longer one moves neither.
+    // A longer one gives back what the shorter one cut, up to it, and moves nothing else:
+    // the statement period the user ends on decides.
+    for (int max : {9, 30}) {
+        for (WdgThresholdCfg *p : panels)
+            p->setFastSamplingMax(max);
+        QCOMPARE(a->record(100).fastPeriod, quint8(qMin(max, 10)));
+        QCOMPARE(b->record(100).fastPeriod, quint8(5));
+    }
+    // Once the user sets the fast period, a longer statement period leaves it.
+    for (WdgThresholdCfg *p : panels)
+        p->setFastSamplingMax(8);
+    child<QSpinBox>(*a, "spinBox_FastSampling")->setValue(6);
     for (WdgThresholdCfg *p : panels)
         p->setFastSamplingMax(30);
-    QCOMPARE(a->record(100).fastPeriod, quint8(8));
-    QCOMPARE(b->record(100).fastPeriod, quint8(5));
+    QCOMPARE(a->record(100).fastPeriod, quint8(6));
+    QCOMPARE(b->record(100).fastPeriod, quint8(6));
 }
 
 void TestThresholdCfg::fastPeriodReadAboveTheStatementPeriod_data()

@@ -1,0 +1,554 @@
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include <memory>
+
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/PageKit.h"
+#include "support/SettingsSandbox.h"
+#include "widgets/DataLoggingRecord.h"
+
+// Several edits in a row on a page that has just read a device, made as a user makes
+// them: what the page then writes holds the end state of the edits, and every value the
+// edits did not end on another value is written as read (a shorter statement period
+// brings down to it each fast period above it, and only those).
+using namespace PageConfigs;
+
+class TestEditSequences : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void statementPeriodInSteps_data();
+    void statementPeriodInSteps();
+    void shownItemIsWritten_data();
+    void shownItemIsWritten();
+    void technologyThereAndBack_data();
+    void technologyThereAndBack();
+    void secondDeviceRead_data();
+    void secondDeviceRead();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+using Edits = QMap<int, QByteArray>;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+// The last catalogue row of a model with that revision and radio module.
+int rowOf(quint32 orqType, quint32 rev, quint32 neb)
+{
+    const OrqList *list = OrqList::instance();
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) == orqType && quint32(list->minRevAt(i)) == rev
+            && list->nebTypeAt(i) == neb)
+            found = i;
+    }
+    return found;
+}
+
+// A page of the row that has read the row's defaults with `values` laid over them.
+std::unique_ptr<OrqObject> readPage(int row, const Edits &values)
+{
+    auto page = offlinePage(rowAt(row));
+    if (!page)
+        return page;
+    Config config = defaults(row, page.get());
+    for (auto v = values.begin(); v != values.end(); ++v)
+        config[quint8(v.key())] = PageKit::asRegistered(page.get(), quint8(v.key()), v.value());
+    QList<OrqParam> list = config.values();
+    page->setValues(list);
+    return page;
+}
+
+// "id: expected -> written" of every parameter written otherwise than `before`, those in
+// `edited` excepted, which must be written as given. The date is the page's clock's.
+QStringList differences(OrqObject *page, const Config &before, const Edits &edited)
+{
+    QStringList out;
+    const Config now = whole(written(page));
+    for (const OrqParam &p : now) {
+        if (p.param() == 2 && !edited.contains(2))
+            continue;
+        const QByteArray expected = edited.contains(p.param()) ? edited.value(p.param())
+                                    : before.contains(p.param()) ? before.value(p.param()).data()
+                                                                 : p.data();
+        if (p.data() != expected)
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(expected.toHex()), QString::fromLatin1(p.data().toHex()));
+    }
+    for (auto e = edited.begin(); e != edited.end(); ++e) {
+        if (!now.contains(quint8(e.key())))
+            out << QStringLiteral("%1 not written").arg(e.key());
+    }
+    return out;
+}
+
+// One user step on a spin box: "type:N" selects the text and types N, "up"/"down"
+// click the arrow keys once.
+void step(QSpinBox *spin, const QString &what)
+{
+    QVERIFY2(spin->isEnabled(), qPrintable(spin->objectName()));
+    spin->setFocus();
+    if (what.startsWith(QLatin1String("type:"))) {
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, what.mid(5));
+        QTest::keyClick(spin, Qt::Key_Enter);
+        QCOMPARE(spin->value(), what.mid(5).toInt());
+    } else {
+        QTest::keyClick(spin, what == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+    }
+}
+
+// Opens the list, moves to the item and takes it with the Return key, as a user does.
+void pickAsUser(QComboBox *combo, int index)
+{
+    QVERIFY2(combo->isEnabled(), qPrintable(combo->objectName()));
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!view->isVisible());
+    QCOMPARE(combo->currentIndex(), index);
+}
+
+quint32 littleEndianValue(const QByteArray &b)
+{
+    quint32 v = 0;
+    for (int i = b.size() - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b.at(i));
+    return v;
+}
+
+const quint8 Technology = 5;
+const quint8 RadioRecord = 4;
+const quint8 RepeatRecord = 13;
+
+QComboBox *modeCombo(const QObject *page)
+{
+    return page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"));
+}
+
+QString describe(const Config &c)
+{
+    QStringList out;
+    for (const OrqParam &p : c)
+        out << QStringLiteral("%1=%2").arg(p.param()).arg(QString::fromLatin1(p.data().toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+// "id: a -> b" of each parameter that differs between two written lists.
+QStringList changes(const Config &a, const Config &b)
+{
+    QStringList out;
+    QList<quint8> ids = a.keys();
+    for (quint8 id : b.keys()) {
+        if (!ids.contains(id))
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    for (quint8 id : ids) {
+        if (id == 2)
+            continue;
+        const QString was = a.contains(id) ? QString::fromLatin1(a.value(id).data().toHex())
+                                           : QStringLiteral("<none>");
+        const QString now = b.contains(id) ? QString::fromLatin1(b.value(id).data().toHex())
+                                           : QStringLiteral("<none>");
+        if (was != now)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, now);
+    }
+    return out;
+}
+
+Config with(Config c, const OrqObject *page, quint8 id, const QByteArray &data)
+{
+    c[id] = PageKit::asRegistered(page, id, data);
+    return c;
+}
+
+void load(OrqObject *page, const Config &c)
+{
+    QList<OrqParam> list = c.values();
+    page->setValues(list);
+}
+
+// The row's defaults, every value the page writes included.
+Config baseOf(int row, OrqObject *page)
+{
+    Config c = whole(written(page));
+    for (const OrqParam &p : defaults(row, page))
+        c[p.param()] = p;
+    return c;
+}
+
+// The last catalogue row of each page class on a module that switches technology,
+// where the page writes it.
+QList<QPair<int, QString>> technologyRows()
+{
+    QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.nebType != 13 && r.nebType != 14)
+            continue;
+        auto page = offlinePage(r);
+        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
+            continue;
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    QList<QPair<int, QString>> rows;
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it)
+        rows.append({it.value(), it.key()});
+    return rows;
+}
+
+// A list of the row in which the device holds `technology`, a radio record in mode 0
+// and, where the page has one, a repeat record no panel starts with.
+Config technologyList(int row, quint8 technology)
+{
+    auto page = offlinePage(rowAt(row));
+    Config c = with(with(baseOf(row, page.get()), page.get(), Technology, QByteArray(1, char(technology))),
+                    page.get(), RadioRecord, QByteArray(1, '\0'));
+    if (page->paramNames().contains(RepeatRecord))
+        c = with(c, page.get(), RepeatRecord, hex("0502"));
+    return c;
+}
+
+QByteArray loggingWith(int row, OrqObject *page, int minutes)
+{
+    DataLoggingRecord record = DataLoggingRecord::fromBytes(defaults(row, page).value(20).data(), false);
+    record.periodWord = quint32(minutes);
+    return record.toBytes(false);
+}
+
+} // namespace
+
+void TestEditSequences::initTestCase()
+{
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestEditSequences::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestEditSequences::init()
+{
+    boxes->clear();
+}
+
+// ---- The statement period set in several steps --------------------------------------
+
+void TestEditSequences::statementPeriodInSteps_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("idA");
+    QTest::addColumn<int>("idB");
+    QTest::addColumn<QByteArray>("tail");   // what follows the 8 bytes of both records
+    QTest::addColumn<int>("readMinutes");   // statement period read
+    QTest::addColumn<QStringList>("steps"); // "H:step" or "M:step"
+    QTest::addColumn<int>("endMinutes");
+    QTest::addColumn<int>("fastA");          // written fast periods: A read 10 min, B 5 min
+    QTest::addColumn<int>("fastB");
+
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int idA, idB;
+        const char *tail;
+    } pages[] = {
+        {"OrqZentaX", 25, 0x300, 14, 22, 23, ""},
+        {"OrqQuiro", 40, 0x100, 14, 22, 23, ""},
+        {"OrqKrion", 21, 0x210, 14, 21, 22, ""},
+        {"OrqBativ", 37, 0x100, 13, 21, 22, "21"},
+    };
+    // Only the statement period the user ends on brings fast periods down: typing
+    // 15 over 20 passes by 1 min, and a period set back as read moves nothing.
+    const struct
+    {
+        const char *name;
+        int read;
+        QStringList steps;
+        int end, fastA, fastB;
+    } sequences[] = {
+        {"typed 15 over 20", 20, {"M:type:15"}, 15, 10, 5},
+        {"typed 7 over 20", 20, {"M:type:7"}, 7, 7, 5},
+        {"8 then back to 20", 20, {"M:type:8", "M:type:20"}, 20, 10, 5},
+        {"3 then 8", 20, {"M:type:3", "M:type:8"}, 8, 8, 5},
+        {"one hour down and back up", 65, {"H:down", "H:up"}, 65, 10, 5},
+    };
+    for (const auto &p : pages) {
+        const int row = rowOf(p.orqType, p.rev, p.neb);
+        QVERIFY2(row >= 0, p.name);
+        for (const auto &s : sequences)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(p.name, s.name)))
+                << row << p.idA << p.idB << hex(p.tail) << s.read << s.steps << s.end << s.fastA
+                << s.fastB;
+    }
+}
+
+void TestEditSequences::statementPeriodInSteps()
+{
+    QFETCH(int, row);
+    QFETCH(int, idA);
+    QFETCH(int, idB);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, readMinutes);
+    QFETCH(QStringList, steps);
+    QFETCH(int, endMinutes);
+    QFETCH(int, fastA);
+    QFETCH(int, fastB);
+
+    std::unique_ptr<OrqObject> page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    const QByteArray a = hex("c409e8036400010a") + tail;
+    const QByteArray b = hex("7017b80bc8000105") + tail;
+    const Edits seeded{{20, loggingWith(row, page.get(), readMinutes)}, {idA, a}, {idB, b}};
+    page = readPage(row, seeded);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(differences(page.get(), before, seeded), QStringList());
+
+    auto *logPanel = PageKit::child<QWidget>(page.get(), "widgetDataLoggingCfg");
+    for (const QString &s : steps) {
+        const char *name = s.startsWith(QLatin1Char('H')) ? "spinBox_StatemenPeriodH"
+                                                          : "spinBox_StatemenPeriodM";
+        step(PageKit::child<QSpinBox>(logPanel, name), s.mid(2));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QByteArray endA = a;
+    endA[7] = char(fastA);
+    QByteArray endB = b;
+    endB[7] = char(fastB);
+    const QStringList moved =
+        differences(page.get(), before,
+                    {{20, loggingWith(row, page.get(), endMinutes)}, {idA, endA}, {idB, endB}});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1String("; "))));
+}
+
+// ---- A combo shows what it writes --------------------------------------------------
+
+void TestEditSequences::shownItemIsWritten_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<quint32>("mask");     // the combo's field in the value, little-endian
+    QTest::addColumn<QStringList>("items"); // "text=bits" of each item
+
+    // An input field read with a value no item stands for: the user takes the item the
+    // combo shows (its first item when it shows none); that item is then written.
+    const QStringList agrelModes = {"Disable=0", "Counter 1=3", "Edge (without alarm)=1",
+                                    "Edge (with alarm)=2"};
+    const QStringList agrelPulls = {"Up=16", "Down=32"};
+    const QStringList agrelTriggers = {"Rising/falling=192", "Rising=64", "Falling=128"};
+    const QStringList agrelOutputs = {"No output=0", "Out 1=256", "Out 2=512", "Out 3=768",
+                                      "Out 4=1024"};
+    const QStringList dioTriggers = {"Rising=64", "Falling=128", "Rising/Falling=192"};
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *read;
+        const char *combo;
+        quint32 mask;
+        QStringList items;
+    } rows[] = {
+        {"OrqAgrel, function 7", 41, 0x100, 14, 22, "0700", "input1_EvtMode", 0x7, agrelModes},
+        {"OrqAgrel, no pull", 41, 0x100, 14, 22, "c300", "input1_Pull", 0x30, agrelPulls},
+        {"OrqAgrel, pull 0x30", 41, 0x100, 14, 22, "f300", "input1_Pull", 0x30, agrelPulls},
+        {"OrqAgrel, no trigger", 41, 0x100, 14, 22, "1300", "input1_TriggMode", 0xC0, agrelTriggers},
+        {"OrqAgrel, output 5", 41, 0x100, 14, 22, "d305", "input1_associatedOut", 0x700, agrelOutputs},
+        {"OrqRailDio16 1.5.6, no trigger", 9, 0x156, 5, 10, "02", "comboBox_triggerIn_1", 0xC0,
+         dioTriggers},
+        {"OrqRailDio16 1.4.0, no trigger", 9, 0x140, 3, 11, "22", "comboBox_triggerIn_2", 0xC0,
+         dioTriggers},
+    };
+    for (const auto &r : rows) {
+        const int row = rowOf(r.orqType, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << r.id << hex(r.read) << QString::fromLatin1(r.combo) << r.mask
+                              << r.items;
+    }
+}
+
+void TestEditSequences::shownItemIsWritten()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, combo);
+    QFETCH(quint32, mask);
+    QFETCH(QStringList, items);
+
+    auto page = readPage(row, {{id, read}});
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(differences(page.get(), before, {{id, read}}), QStringList());
+    auto *box = PageKit::child<QComboBox>(page.get(), qPrintable(combo));
+    const int index = qMax(box->currentIndex(), 0);
+    const QString text = box->itemText(index);
+    quint32 bits = 0xFFFFFFFF;
+    for (const QString &item : items) {
+        if (item.section(QLatin1Char('='), 0, -2) == text)
+            bits = item.section(QLatin1Char('='), -1).toUInt();
+    }
+    QVERIFY2(bits != 0xFFFFFFFF, qPrintable(text));
+    pickAsUser(box, index);
+    if (QTest::currentTestFailed())
+        return;
+    const quint32 value = (littleEndianValue(read) & ~mask) | bits;
+    QByteArray expected = read;
+    for (int i = 0; i < expected.size(); ++i)
+        expected[i] = char((value >> (8 * i)) & 0xFF);
+    QVERIFY2(differences(page.get(), before, {{id, expected}}).isEmpty(),
+             qPrintable(QStringLiteral("%1 shown after the read: %2")
+                            .arg(text, differences(page.get(), before, {{id, expected}}).join(QLatin1String("; ")))));
+    QCOMPARE(boxes->count(), 0);
+}
+
+// ---- A technology picked and picked back -------------------------------------------
+
+void TestEditSequences::technologyThereAndBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    for (const auto &r : technologyRows()) {
+        for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
+                                         .arg(r.second, tagOf(rowAt(r.first)))
+                                         .arg(held)))
+                << r.first << held;
+    }
+}
+
+void TestEditSequences::technologyThereAndBack()
+{
+    // The user picks each other mode the panel offers, then the mode shown after the
+    // read again: the page writes what it wrote right after the read.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    const Config read = technologyList(row, held);
+    QStringList others;
+    QString shown;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        shown = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                others << combo->itemText(i);
+        }
+    }
+    if (shown.isEmpty())
+        QSKIP("no mode shown for this technology");
+    QStringList failures;
+    for (const QString &other : qAsConst(others)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        const Config before = whole(written(page.get()));
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(other));
+        if (QTest::currentTestFailed())
+            return;
+        const int back = combo->findText(shown);
+        if (back < 0)
+            continue;
+        pickAsUser(combo, back);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList moved = changes(before, whole(written(page.get())));
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// ---- A second device read on the same page ------------------------------------------
+
+void TestEditSequences::secondDeviceRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("first");
+    QTest::addColumn<quint8>("second");
+    for (const auto &r : technologyRows()) {
+        for (quint8 first : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM}) {
+            for (quint8 second : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 then %4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(first)
+                                             .arg(second)))
+                    << r.first << first << second;
+        }
+    }
+}
+
+void TestEditSequences::secondDeviceRead()
+{
+    // A page reads a device, the user picks each mode in turn, then the page reads
+    // another device: it writes what a fresh page reading that device writes.
+    QFETCH(int, row);
+    QFETCH(quint8, first);
+    QFETCH(quint8, second);
+    const Config one = technologyList(row, first);
+    Config two = technologyList(row, second);
+    // The second device holds other values wherever the seeded variation gives them.
+    {
+        auto page = offlinePage(rowAt(row));
+        two = allVaried(two, rowAt(row).orqType, formLimits(page.get()), 51);
+        two = with(with(two, page.get(), Technology, QByteArray(1, char(second))), page.get(),
+                   RadioRecord, QByteArray(1, '\0'));
+    }
+    // Every value the page writes comes in the list: none is left from the first device.
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), two);
+        Config all = whole(written(page.get()));
+        for (const OrqParam &p : qAsConst(two))
+            all[p.param()] = p;
+        two = all;
+    }
+    auto fresh = offlinePage(rowAt(row));
+    load(fresh.get(), two);
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    load(page.get(), one);
+    QComboBox *combo = modeCombo(page.get());
+    for (int i = 0; i < combo->count(); ++i) {
+        pickAsUser(combo, i);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    load(page.get(), two);
+    const QStringList moved = changes(expected, whole(written(page.get())));
+    QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("second list %1\n").arg(describe(two))
+                                         + moved.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestEditSequences)
+#include "tst_editsequences.moc"
