@@ -260,6 +260,11 @@ QString OldDigitalIoPage::encode(quint8 *image)
     default:
         break;
     }
+    // Bits of the mode byte no control shows go back as read (on 868 MHz bit 5
+    // is the compatibility rate's, which the panel sets).
+    const QByteArray &read = m_window->pageCycle()->configuration();
+    if (read.size() > Mode)
+        image[Mode] |= quint8(read.at(Mode)) & (m_radio == Radio::Mhz868 ? 0xDC : 0xFC);
 
     if (!period.hourMissing && !period.minuteMissing && !rateRefused)
         return QString();

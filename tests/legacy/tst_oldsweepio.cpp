@@ -94,6 +94,11 @@ void TestOldSweepIo::io_data()
             page.images << image;
         }
         page.images << Image{"slave, held bytes", with(slave, {{12, 0x1e}, {13, 0x02}, {17, 12}})};
+        // Mode-byte bits no control shows (bit 5 on 868 MHz is the compatibility rate's).
+        const int unknown = m.compatibility ? 0xDC : 0xFC;
+        page.images << Image{"slave, unknown mode bits", with(slave, {{10, unknown}})}
+                    << Image{"master, unknown mode bits", with(master, {{10, 0x41}})}
+                    << Image{"master mirror, unknown mode bits", with(mirror, {{10, unknown | 3}})};
         const char *labels[] = {"slave", "master", "slave mirror", "master mirror"};
         for (int mode = 0; mode < 4; ++mode) {
             const QByteArray base = page.images.at(mode).bytes;
