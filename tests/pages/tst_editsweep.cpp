@@ -551,7 +551,6 @@ const char *const tech13Open = "a climate page on radio 14 drops a read id 13 wh
 const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
 const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
 const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
-const char *const fastcheckOpen = "switching fast transmission on writes nothing";
 const char *const limitsOpen = "threshold limits reach beyond what the record holds";
 const char *const aqledOpen = "air-quality LED zone minimums are not what a new read shows";
 const char *const nudra4Open = "the third and fourth counters' threshold choices are not written as shown";
@@ -675,8 +674,6 @@ const OpenFault openFaults[] = {
     {extlogOpen, 34, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {fastcheckOpen, 16, 0, 0x109, 0x109, 5, "checkBox_FastSampling", "nothing written changed", Via::Offline},
-    {fastcheckOpen, 39, 0, 0x100, 0x100, 0, "checkBox_FastSampling", "nothing written changed", Via::Offline},
     {gpsOpen, 21, 0, 0x210, 0x210, 0, "checkBox_GPS", "nothing written changed", Via::Offline},
     {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "and back: id 23:", Via::Offline},
     {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "id 23 moved", Via::Offline},
