@@ -294,6 +294,7 @@ void OldDigitalIoPage::restore()
     command.command = OldHidFrame::RestoreDefaults;
     command.button = m_defaultButton;
     command.withClock = false;
+    command.factory = OldPulsa::factorySlaveImage(Reports);
     command.done = [this](bool accepted) { restored(accepted); };
     besideExchange(m_writeButton, [this, command] { m_window->pageCycle()->run(command); });
 }

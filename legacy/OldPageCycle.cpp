@@ -230,9 +230,9 @@ void OldPageCycle::run(const Command &command)
         m_page.progressBar->setValue(0);
     const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
     // A restore ends what was read: the device no longer holds it, so no byte of
-    // it may go back with a later write.
+    // it may go back with a later write; the factory image it holds instead may.
     if (accepted && command.command == OldHidFrame::RestoreDefaults)
-        m_configuration.clear();
+        m_configuration = command.factory;
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;

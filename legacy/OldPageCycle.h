@@ -88,6 +88,9 @@ public:
         std::function<QString(quint8 *image)> encode;
         QString invalidTitle = QStringLiteral("Configuration invalide");
         std::function<void(bool accepted)> done;
+        // A restore's: the image the device holds once it is accepted; empty when
+        // the page does not know it.
+        QByteArray factory;
     };
 
     explicit OldPageCycle(MainWindowOld *window);
@@ -116,8 +119,9 @@ public:
     // A write (or its warning box) is under way: the measurement and the
     // detection wait.
     bool isBusy() const { return m_writing; }
-    // The last complete configuration read, empty after a failed one or an
-    // accepted restore: the only device bytes a page may write back unchanged.
+    // The last complete configuration read, empty after a failed one; after an
+    // accepted restore the factory image its command gave (or empty): the only
+    // device bytes a page may write back unchanged.
     const QByteArray &configuration() const { return m_configuration; }
     QTimer *progressTimer() const { return m_progressTimer; }
     QTimer *measurementTimer() const { return m_measurementTimer; }

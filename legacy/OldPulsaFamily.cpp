@@ -55,6 +55,17 @@ void keepSlaveBytes(quint8 *image, const QByteArray &read)
         image[at] = quint8(read.at(at));
 }
 
+QByteArray factorySlaveImage(int reports)
+{
+    QByteArray image(OldHidFrame::imageSize(reports), '\0');
+    image[Inputs] = char(0xDD);
+    image[14] = char(160); // channel, little-endian
+    image[16] = 4;
+    image[17] = 1;
+    image[18] = 1;
+    return image;
+}
+
 quint32 counter(const quint8 *image, int at)
 {
     return quint32(image[at]) | (quint32(image[at + 1]) << 8) | (quint32(image[at + 2]) << 16)

@@ -48,6 +48,10 @@ inline quint8 nibble(bool bit0, bool bit1, int edge)
 // ones it holds, any other read leaves them 0.
 void keepSlaveBytes(quint8 *image, const QByteArray &read);
 
+// What the radio pages' device holds after an accepted factory restore: a slave
+// at 9600 bit/s on channel 160, remote and modem addresses 1, no period.
+QByteArray factorySlaveImage(int reports);
+
 // Unsigned 32-bit little-endian counter of an answer.
 quint32 counter(const quint8 *image, int at);
 

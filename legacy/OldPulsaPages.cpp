@@ -381,6 +381,7 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
         command.command = OldHidFrame::RestoreDefaults;
         command.button = f->pushButton_DefaultConfiguration_PULSA2_868_r_10;
         command.withClock = false;
+        command.factory = factorySlaveImage(m_page.reports);
         command.done = [this](bool accepted) { restored(accepted); };
         m_window->pageCycle()->run(command);
     });

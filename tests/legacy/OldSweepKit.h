@@ -616,19 +616,9 @@ struct OpenFault
 
 inline const QList<OpenFault> &openFaults()
 {
-    static const char *restoreRemote =
-        "after a factory restore a Slave-tab write sends remote address 0, not the 1 the device then holds";
     static const char *outsideTabs =
         "after a read of a working mode no tab shows, an edit of a control outside the tabs sends the mode as read";
     static const QList<OpenFault> table = {
-        {"PULSX_PS_r20", "slave", "restore then write on tab_ModbusSlave changed the restored 17: 01 -> 00", restoreRemote},
-        {"ORQ_PULSIO_LoRa", "slave", "restore then write on tab_ModbusSlave_2 changed the restored 17: 01 -> 00", restoreRemote},
-        {"PULSA2_868_r_10", "slave", "restore then write on tab_PULSA2_868_r_10_ModbusSlave changed the restored 17: 01 -> 00",
-         restoreRemote},
-        {"PULSA2_868_r_10", "role 2", "restore then write on tab_PULSA2_868_r_10_ModbusSlave changed the restored 17: 01 -> 00",
-         restoreRemote},
-        {"PULSA2_868_r_10", "role 3", "restore then write on tab_PULSA2_868_r_10_ModbusSlave changed the restored 17: 01 -> 00",
-         restoreRemote},
         {"ORQ_SEROLW_r00", "mode 3", "] radioButton_RS232: mode bits  3 written", outsideTabs},
         {"ORQ_SEROLW_r00", "mode 3", "] comboBox_baudrate: mode bits  3 written", outsideTabs},
         {"ORQ_SEROLW_r00", "mode 3", "] checkBox_otaa: mode bits  3 written", outsideTabs},

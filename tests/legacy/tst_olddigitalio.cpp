@@ -767,10 +767,11 @@ void TestOldDigitalIo::restoreEndsWhatWasRead()
     w<QPushButton>("pushButton_DefaultConfiguration_")->click();
     QCOMPARE(resultText(), QStringLiteral("OK"));
     QCOMPARE(w<QSpinBox>("spinBox_adressRemote_Master_")->value(), 1);
+    // The slave's hidden bytes go back as the device holds them since the restore.
     const QByteArray sent = sendWrite();
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
-    QCOMPARE(byteAt(sent, 17), 0);
+    QCOMPARE(byteAt(sent, 17), 1);
     const int shown = formWidget<QSpinBox>(w("widget_radioParameter_Slave_"), "_spinBoxChannel")->value();
     QCOMPARE(byteAt(sent, 14) | byteAt(sent, 15) << 8, shown);
     QCOMPARE(resultText(), QStringLiteral("OK"));

@@ -952,10 +952,10 @@ void TestOldPulsa::restore()
     // What the page shows after the restore is what the next write sends.
     const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(sent.mid(10, 10).toHex(' '), QByteArray("\x01\x13\x1E\x02\xA0\x00\x04\x01\x02\x00", 10).toHex(' '));
-    // Slave tab: its factory address and radio.
+    // Slave tab: its factory address and radio, and the factory remote address it hides.
     w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(0);
     const QByteArray slaveSent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
-    QCOMPARE(slaveSent.mid(10, 10).toHex(' '), QByteArray("\x00\xDD\x00\x00\xA0\x00\x04\x00\x01\x00", 10).toHex(' '));
+    QCOMPARE(slaveSent.mid(10, 10).toHex(' '), QByteArray("\x00\xDD\x00\x00\xA0\x00\x04\x01\x01\x00", 10).toHex(' '));
 }
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
@@ -970,10 +970,11 @@ void TestOldPulsa::restoreEndsWhatWasRead()
     QVERIFY(!click("pushButton_DefaultConfiguration_PULSA2_868_r_10", OldHidFrame::RestoreDefaults).isEmpty());
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
     QCOMPARE(w<QSpinBox>("spinBox_adressRemote_Master_PULSA2_868_r_10")->value(), 1);
+    // The slave's hidden bytes go back as the device holds them since the restore.
     const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
-    QCOMPARE(byteAt(sent, 17), 0);
+    QCOMPARE(byteAt(sent, 17), 1);
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 
