@@ -15,6 +15,7 @@
 
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
+#include "support/PageKit.h"
 
 namespace PageConfigs {
 
@@ -216,6 +217,53 @@ QString goldenDifferences(const QString &path, const QStringList &lines, bool *r
         return QString();
     return differences.mid(0, 6).join(QLatin1Char('\n'))
            + QStringLiteral("\n(%1 lines differ)").arg(differences.size());
+}
+
+int rowOf(quint32 orqType, quint32 rev, quint32 neb)
+{
+    const OrqList *list = OrqList::instance();
+    int found = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->orqTypeAt(i) == orqType && quint32(list->minRevAt(i)) == rev
+            && list->nebTypeAt(i) == neb)
+            found = i;
+    }
+    return found;
+}
+
+std::unique_ptr<OrqObject> readPage(int row, const Edits &values)
+{
+    auto page = offlinePage(rowAt(row));
+    if (!page)
+        return page;
+    Config config = defaults(row, page.get());
+    for (auto v = values.begin(); v != values.end(); ++v)
+        config[quint8(v.key())] = PageKit::asRegistered(page.get(), quint8(v.key()), v.value());
+    QList<OrqParam> list = config.values();
+    page->setValues(list);
+    return page;
+}
+
+QStringList differences(OrqObject *page, const Config &before, const Edits &edited)
+{
+    QStringList out;
+    const Config now = whole(written(page));
+    for (const OrqParam &p : now) {
+        if (p.param() == 2 && !edited.contains(2))
+            continue;
+        const QByteArray expected = edited.contains(p.param()) ? edited.value(p.param())
+                                    : before.contains(p.param()) ? before.value(p.param()).data()
+                                                                 : p.data();
+        if (p.data() != expected)
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(expected.toHex()), QString::fromLatin1(p.data().toHex()));
+    }
+    for (auto e = edited.begin(); e != edited.end(); ++e) {
+        if (!now.contains(quint8(e.key())))
+            out << QStringLiteral("%1 not written").arg(e.key());
+    }
+    return out;
 }
 
 } // namespace PageConfigs

@@ -36,6 +36,17 @@ using Config = QMap<quint8, OrqParam>;
 Config whole(const QList<OrqParam> &params);
 Config fileConfig(const QString &path);
 Config defaults(int row, OrqObject *page);
+
+// Values given by parameter id.
+using Edits = QMap<int, QByteArray>;
+// The last catalogue row of a model with that revision and radio module, -1 if none.
+int rowOf(quint32 orqType, quint32 rev, quint32 neb);
+// A page of the row that has read the row's defaults with `values` laid over them.
+std::unique_ptr<OrqObject> readPage(int row, const Edits &values);
+// "id: expected -> written" of every parameter the page writes otherwise than `before`,
+// those in `edited` excepted, which must be written as given. The date some pages write
+// is their clock's, not the device's.
+QStringList differences(OrqObject *page, const Config &before, const Edits &edited);
 QList<qint64> formLimits(const QObject *page);
 QByteArray littleEndian(qint64 v, int size);
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);

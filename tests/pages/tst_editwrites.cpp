@@ -51,24 +51,9 @@ private:
 
 namespace {
 
-using Edits = QMap<int, QByteArray>;
-
 QByteArray hex(const char *h)
 {
     return QByteArray::fromHex(h);
-}
-
-// The last catalogue row of a model with that revision and radio module.
-int rowOf(quint32 orqType, quint32 rev, quint32 neb)
-{
-    const OrqList *list = OrqList::instance();
-    int found = -1;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->orqTypeAt(i) == orqType && quint32(list->minRevAt(i)) == rev
-            && list->nebTypeAt(i) == neb)
-            found = i;
-    }
-    return found;
 }
 
 // Each of `rows` (name, orqType, rev, neb, ...) with its catalogue row.
@@ -80,48 +65,6 @@ void forRows(const Rows &rows, Add add)
         QVERIFY2(row >= 0, r.name);
         add(r, row);
     }
-}
-
-// A page of the row that has read the row's defaults with `values` laid over them.
-std::unique_ptr<OrqObject> readPage(int row, const Edits &values)
-{
-    const Row r = rowAt(row);
-    auto page = offlinePage(r);
-    if (!page)
-        return page;
-    Config config = defaults(row, page.get());
-    for (auto v = values.begin(); v != values.end(); ++v)
-        config[quint8(v.key())] = PageKit::asRegistered(page.get(), quint8(v.key()), v.value());
-    QList<OrqParam> list;
-    for (const OrqParam &p : qAsConst(config))
-        list << p;
-    page->setValues(list);
-    return page;
-}
-
-// "id: before -> now" of every parameter written otherwise than before the edit, those
-// in `edited` excepted, which must be written as given. The date some pages write is
-// their clock's, not the device's.
-QStringList differences(OrqObject *page, const Config &before, const Edits &edited)
-{
-    QStringList out;
-    const Config now = whole(written(page));
-    for (const OrqParam &p : now) {
-        if (p.param() == 2 && !edited.contains(2))
-            continue;
-        const QByteArray expected = edited.contains(p.param()) ? edited.value(p.param())
-                                    : before.contains(p.param()) ? before.value(p.param()).data()
-                                                                 : p.data();
-        if (p.data() != expected)
-            out << QStringLiteral("%1: %2 -> %3")
-                       .arg(p.param())
-                       .arg(QString::fromLatin1(expected.toHex()), QString::fromLatin1(p.data().toHex()));
-    }
-    for (auto e = edited.begin(); e != edited.end(); ++e) {
-        if (!now.contains(quint8(e.key())))
-            out << QStringLiteral("%1 not written").arg(e.key());
-    }
-    return out;
 }
 
 // What the page writes of each of `values`, against them.
