@@ -18,6 +18,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "pages/climate/OrqZentaX.h"
+#include "support/OfflineFactories.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
@@ -615,17 +616,7 @@ void TestZentaX::saveAndLoad()
 void TestZentaX::openOfflineFromPicker()
 {
     SettingsSandbox settings;
-    MainWindow::Factories factories;
-    factories.usbHid = [](QWidget *, bool *flag) -> OrqObject * {
-        *flag = false;
-        return nullptr;
-    };
-    factories.serial = factories.usbHid;
-    factories.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
-        *flag = true;
-        return nullptr;
-    };
-    factories.offline = createOfflinePage;
+    MainWindow::Factories factories = offlineFactories();
     factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
     MainWindow window(nullptr, factories);
 

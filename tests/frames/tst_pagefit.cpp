@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolBox>
 
+#include "support/OfflineFactories.h"
 #include "support/Artifacts.h"
 #include "app/AppStartup.h"
 #include "app/MainWindow.h"
@@ -262,20 +263,7 @@ MainWindow *TestPageFit::window(const QString &language)
         return m_window;
     delete m_window;
     QSettings().setValue(QStringLiteral("Language"), language);
-    MainWindow::Factories f;
-    f.usbHid = [](QWidget *, bool *flag) -> OrqObject * {
-        if (flag)
-            *flag = false;
-        return nullptr;
-    };
-    f.serial = f.usbHid;
-    f.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
-        *flag = true;
-        return nullptr;
-    };
-    f.offline = createOfflinePage;
-    f.updateUrl.clear();
-    m_window = new MainWindow(nullptr, f);
+    m_window = new MainWindow(nullptr, offlineFactories());
     m_language = language;
     m_window->show();
     return m_window;

@@ -10,6 +10,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "support/OfflineFactories.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 
@@ -69,24 +70,6 @@ void settle()
     }
 }
 
-MainWindow::Factories offlineOnly()
-{
-    MainWindow::Factories f;
-    f.usbHid = [](QWidget *, bool *flag) -> OrqObject * {
-        if (flag)
-            *flag = false;
-        return nullptr;
-    };
-    f.serial = f.usbHid;
-    f.ble = [](const QString &, bool *flag, QWidget *) -> OrqObject * {
-        *flag = true;
-        return nullptr;
-    };
-    f.offline = createOfflinePage;
-    f.updateUrl.clear();
-    return f;
-}
-
 } // namespace
 
 void TestQuietPages::initTestCase()
@@ -120,7 +103,7 @@ void TestQuietPages::noWarningOnOpen()
     takeHeard();
 
     QStringList faults;
-    MainWindow w(nullptr, offlineOnly());
+    MainWindow w(nullptr, offlineFactories());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     settle();
