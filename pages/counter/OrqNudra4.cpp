@@ -1,6 +1,7 @@
 #include "pages/counter/OrqNudra4.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
@@ -177,8 +178,10 @@ quint8 OrqNudra4::InputByte::edgeFromText(const QString &text) const
 
 quint8 OrqNudra4::InputByte::value() const
 {
-    const quint8 mode = m_heldMode.on ? m_heldMode.value
-                                      : modeFromText(m_mode ? m_mode->currentText() : QString());
+    const quint8 mode = m_heldMode.on
+                            ? m_heldMode.value
+                            : quint8(modeFromText(m_mode ? m_mode->currentText() : QString())
+                                     | m_unshownMode);
     // An analog byte is whole: its upper bits are the kind, not pull and edge.
     if (m_rules == Rules::Omnix && (mode & ModeMask) == ModeAnalog)
         return mode;
@@ -241,7 +244,10 @@ void OrqNudra4::InputByte::holdWhereNotShown(quint8 byte)
     // Kept after the selections above, whose change signals drop what was held.
     const bool analog = m_rules == Rules::Omnix && (byte & ModeMask) == ModeAnalog;
     const quint8 mode = analog ? byte : quint8(byte & ModeMask);
-    const quint8 shownMode = modeFromText(m_mode ? m_mode->currentText() : QString());
+    // The one-input monitor shows bits 0-2 of the mode only.
+    m_unshownMode = m_rules == Rules::Nudra1 ? quint8(byte & 0x08) : 0;
+    const quint8 shownMode =
+        quint8(modeFromText(m_mode ? m_mode->currentText() : QString()) | m_unshownMode);
     m_heldMode = {shownMode != mode, mode};
     if (analog)
         return;
@@ -431,6 +437,14 @@ OrqPage::Setup OrqNudra4::setupForm()
                 SLOT(_thrModeChanged(const QString &)));
         counterValueLabels[i]->setText(notAvailable());
         counterInputLabels[i]->setText(notAvailable());
+        // The record keeps a counter's threshold mode only while its threshold is on.
+        auto *on = thresholdPanels[i]
+                       ? thresholdPanels[i]->findChild<QGroupBox *>(QStringLiteral("groupBox_threshold"))
+                       : nullptr;
+        if (on) {
+            thresholdModeCombos[i]->setEnabled(on->isChecked());
+            connect(on, &QGroupBox::toggled, thresholdModeCombos[i], &QComboBox::setEnabled);
+        }
     }
     updateThresholdWidgets();
 

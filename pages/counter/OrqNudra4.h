@@ -79,6 +79,13 @@ public:
         // Selects the combo items of the byte. 0, or -1 when an analog kind is unknown
         // (the generic "Analog" item is then selected).
         int decode(quint8 byte);
+        // An analog byte the mode combo cannot show is written back whole: the pull and
+        // trigger combos have no bits in it.
+        bool keepsAnalogByte() const
+        {
+            return m_rules == Rules::Omnix && m_heldMode.on
+                   && (m_heldMode.value & ModeMask) == ModeAnalog;
+        }
 
         // Fields of the texts the combos show.
         quint8 modeFromText(const QString &text) const;
@@ -131,6 +138,8 @@ public:
         Held m_heldMode;
         Held m_heldPull;
         Held m_heldEdge;
+        // Mode bits no combo shows (bit 3 on the one-input monitor), kept as read.
+        quint8 m_unshownMode = 0;
         QList<QMetaObject::Connection> m_connections;
     };
 

@@ -11,6 +11,7 @@
 #include "widgets/WdgThresholdCfg.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -176,6 +177,8 @@ OrqPage::Setup OrqOmnix::setupForm()
     // A sensors activation kept as read follows the selector once it changes.
     connect(ui->SensorSelection_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { heldSensors.on = false; });
+    connect(ui->vibration_groupBox, &QGroupBox::clicked, this,
+            [this]() { heldSensors.vibration = false; });
 
     Setup s = formPanels();
     // Titles stay untranslated; the fast period is shared in this order.
@@ -285,8 +288,12 @@ void OrqOmnix::hideControls()
         sensorPresence = 0;
         ui->vibration_groupBox->hide();
     } else {
-        ui->input3_EvtMode->setEnabled(false);
-        ui->input4_EvtMode->setEnabled(false);
+        // Inputs 3 and 4, and the power-on time, are neither read nor written by this
+        // generation: nothing of them can be edited.
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->input3_EvtMode, ui->input4_EvtMode, ui->input3_Pull, ui->input4_Pull,
+                 ui->input3_TriggMode, ui->input4_TriggMode, ui->powerControl_groupBox})
+            w->setEnabled(false);
     }
     QComboBox *selector = ui->SensorSelection_ComboBox;
     const QString both = tr("Internal and External SHT30");
@@ -608,7 +615,7 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
                 }
             }
         }
-        if (t.contains(tr("Disable")) || t.contains(tr("Wirecut"))) {
+        if (t.contains(tr("Disable")) || t.contains(tr("Wirecut")) || keepsAnalogByte(i)) {
             pullCombos[i]->hide();
             triggerCombos[i]->hide();
             levelLabels[i]->hide();
@@ -915,11 +922,13 @@ quint8 OrqOmnix::shownSensorsActivation() const
 
 OrqParam OrqOmnix::encodeSensorsActivation() const
 {
-    // The vibration bit always follows its group; a selection the selector could not
-    // show goes back as it was read.
-    const quint8 vibration = ui->vibration_groupBox->isChecked() ? 0x04 : 0x00;
-    const quint8 sensors = heldSensors.on ? quint8(heldSensors.value & ~0x04) : shownSensorsActivation();
-    return OrqParam(SensorsActivation, quint8(sensors | vibration));
+    // Each control writes its own bits; what was read stays where none was changed.
+    const quint8 vibration = heldSensors.vibration ? quint8(heldSensors.value & 0x04)
+                             : ui->vibration_groupBox->isChecked() ? 0x04
+                                                                   : 0x00;
+    const quint8 sensors = heldSensors.on ? quint8(heldSensors.value & 0x03) : shownSensorsActivation();
+    const quint8 unshown = heldSensors.read ? quint8(heldSensors.value & 0xF8) : 0;
+    return OrqParam(SensorsActivation, quint8(sensors | vibration | unshown));
 }
 
 // ---- Parameters to widgets -----------------------------------------------------------
@@ -1061,11 +1070,28 @@ int OrqOmnix::decodeCalibration(const OrqParam &param)
 
 int OrqOmnix::decodeInput(const OrqParam &param)
 {
-    for (OrqNudra4::InputByte *input : qAsConst(inputBytes)) {
-        if (input->id() == param.param())
-            return input->decode(param.toU8());
+    for (int i = 0; i < inputBytes.size(); ++i) {
+        if (inputBytes[i]->id() != param.param())
+            continue;
+        const int result = inputBytes[i]->decode(param.toU8());
+        // The mode slot ran before the byte was kept: its row loses what it cannot write.
+        if (i < qMin(inputCount, modeCombos.size()) && keepsAnalogByte(i)) {
+            pullCombos[i]->hide();
+            triggerCombos[i]->hide();
+            levelLabels[i]->hide();
+            counterValueLabels[i]->hide();
+            counterEdits[i]->hide();
+        }
+        return result;
     }
     return -1;
+}
+
+bool OrqOmnix::keepsAnalogByte(int input) const
+{
+    // A combo showing a mode is the user's choice, or a decoder's still under way.
+    return input < inputBytes.size() && modeCombos.value(input)
+           && modeCombos[input]->currentIndex() < 0 && inputBytes[input]->keepsAnalogByte();
 }
 
 int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
@@ -1085,14 +1111,15 @@ int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
         } else if (value & 0x02) {
             select(tr("External SHT30"));
         } else {
-            if (!(value & 0x04))
-                select(tr("Deactivated"));
+            // No sensor chosen is shown whatever the vibration bit: a selection left from
+            // an earlier read would stand for the device's.
+            select(tr("Deactivated"));
             ui->vibration_groupBox->setChecked(value & 0x04);
         }
         if ((value & 0x03) == 0x03)
             select(tr("Internal and External SHT30"));
     }
     // Kept after the selections, whose change signals drop what was held.
-    heldSensors = {shownSensorsActivation() != (value & ~0x04), value};
+    heldSensors = {shownSensorsActivation() != (value & 0x03), value, true, true};
     return 0;
 }

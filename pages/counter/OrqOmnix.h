@@ -90,6 +90,8 @@ private:
     // be read.
     quint8 offeredSensors() const;
     QList<QWidget *> rowControls(int input) const;
+    // The input's mode combo shows nothing and its analog byte is written as read.
+    bool keepsAnalogByte(int input) const;
     void hideRow(int input);
     void setAnalogCalibrationRowsVisible(int analog, bool visible);
     void refill(QComboBox *combo, const QStringList &texts);
@@ -108,11 +110,15 @@ private:
 
     // Input bytes of inputs 1 to 4 (two below the second generation).
     QList<OrqNudra4::InputByte *> inputBytes;
-    // Sensors activation as read, kept while the selector shows what it was left on.
+    // Sensors activation as read: the selection is kept while the selector shows what
+    // it was left on, the vibration bit until the user switches the vibration group,
+    // the bits no control shows always.
     struct HeldSensors
     {
         bool on = false;
         quint8 value = 0;
+        bool vibration = false;
+        bool read = false;
     };
     HeldSensors heldSensors;
 };

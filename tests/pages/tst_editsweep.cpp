@@ -69,8 +69,6 @@ const Fixed fixedByModel[] = {
     {8, 2}, {3, 2}, {6, 2}, {9, 2}, {11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}, {17, 2},
     // The fixed threshold check period 12.
     {19, 27}, {16, 23}, {21, 29}, {37, 29},
-    // The sensors activation's vibration bit follows the vibration group.
-    {32, 40},
 };
 
 bool isFixed(quint32 orqType, quint8 id)
@@ -500,6 +498,40 @@ bool co2CalibrationBoundsStatement(const Context &c, quint8 id)
            && int(b.period()) == a.samples * 60;
 }
 
+// An analog input's threshold is in the unit and range of the input's kind: a new kind
+// reads the panel's limits in its own unit, and only the limits move.
+bool analogThresholdFollowsKind(const Context &c, quint8 id)
+{
+    const auto *mode = qobject_cast<const QComboBox *>(c.control);
+    if (!mode || !mode->currentText().contains(QLatin1String("Analog")) || !c.before.contains(id)
+        || !c.after.contains(id))
+        return false;
+    static const struct
+    {
+        const char *input;
+        const char *threshold;
+    } pairs[] = {{"input1_EvtMode", "Analog 1 Threshold"}, {"input3_EvtMode", "Analog 2 Threshold"}};
+    const QString name = qobject_cast<OrqObject *>(c.page)->paramName(id);
+    const bool paired = std::any_of(std::begin(pairs), std::end(pairs), [&](const auto &p) {
+        return mode->objectName() == QLatin1String(p.input) && name == QLatin1String(p.threshold);
+    });
+    return paired && onlyBytesDiffer(c.before.value(id).data(), c.after.value(id).data(), 0, 6);
+}
+
+// The vibration group switches the vibration sensor in two records: its bounce time (0
+// off) and bit 2 of the sensors activation.
+bool vibrationGroupSwitchesSensor(const Context &c, quint8 id)
+{
+    const auto *group = qobject_cast<const QGroupBox *>(c.control);
+    if (!group || group->objectName() != QLatin1String("vibration_groupBox") || !c.before.contains(id)
+        || !c.after.contains(id)
+        || qobject_cast<OrqObject *>(c.page)->paramName(id) != QLatin1String("Sensors activation"))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    return was.size() == 1 && now.size() == 1 && (quint8(was.at(0)) ^ quint8(now.at(0))) == 0x04
+           && bool(now.at(0) & 0x04) == group->isChecked();
+}
+
 struct Coupling
 {
     const char *rule;
@@ -514,6 +546,10 @@ const Coupling couplings[] = {
      checkPeriodStaysBelowStatement},
     {"CO2 self-calibration bounds the statement period to an hour per sample",
      co2CalibrationBoundsStatement},
+    {"an analog input's threshold is in the unit and range of its kind",
+     analogThresholdFollowsKind},
+    {"the vibration group switches the vibration sensor in the sensors activation too",
+     vibrationGroupSwitchesSensor},
 };
 
 const char *coupledBy(const Context &c, quint8 id)
@@ -553,9 +589,6 @@ const char *const extlogOpen = "the logging record under its extended id is left
 const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
 const char *const limitsOpen = "threshold limits reach beyond what the record holds";
 const char *const aqledOpen = "air-quality LED zone minimums are not what a new read shows";
-const char *const nudra4Open = "the third and fourth counters' threshold choices are not written as shown";
-const char *const omnixOpen = "input pull, trigger and power-on time are not written; an input's event mode moves another input's record";
-const char *const omnixsensorOpen = "the sensor selection is not written";
 const char *const bounceOpen = "a vibration bounce of 0 under a checked group reads back otherwise";
 const char *const vibgroupOpen = "the vibration group and its dead time are shown but not written";
 const char *const ackOpen = "the LED row or the alarm-acknowledge group is shown but not written";
@@ -565,7 +598,6 @@ const char *const krionOpen = "a sensor box moves a threshold record or other bi
 const char *const airOpen = "a sensor box moves threshold or fast periods beyond the CO2 rule";
 const char *const gpsOpen = "the GPS box is not written";
 const char *const repeatOpen = "the repeat count is left over a new read";
-const char *const nudra1Open = "the input's event mode is not restored as read";
 
 const OpenFault openFaults[] = {
     {ackOpen, 22, 0, 0x200, 0x200, 0, "groupBox_ack", "nothing written changed", Via::Serial},
@@ -693,29 +725,6 @@ const OpenFault openFaults[] = {
     {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 32, 3, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 39, 0, 0x100, 0x100, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {nudra1Open, 31, 0, 0x100, 0x100, 0, "input_EvtMode", "and back: id 30:", Via::Offline},
-    {nudra4Open, 19, 0, 0x106, 0x106, 0, "comboBox_chooseCnt4Thr", "a new read of what it wrote shows", Via::Offline},
-    {nudra4Open, 19, 0, 0x106, 0x106, 0, "comboBox_chooseCnt4Thr", "and back: id 21:", Via::Offline},
-    {nudra4Open, 19, 0, 0x109, 0x109, 0, "comboBox_chooseCnt3Thr", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input1_EvtMode", "id 22 moved", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input3_Pull", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input3_TriggMode", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input4_Pull", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input4_TriggMode", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "spinBox_powerOnTime", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
-    {omnixOpen, 32, 1, 0x110, 0x110, 0, "input2_Pull", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 1, 0x110, 0x110, 0, "input2_TriggMode", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 2, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Serial},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input1_Pull", "nothing written changed", Via::Serial},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input1_TriggMode", "nothing written changed", Via::Serial},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input3_EvtMode", "id 36 moved", Via::Offline},
-    {omnixOpen, 32, 3, 0x110, 0x110, 0, "input3_EvtMode", "id 36 moved", Via::Serial},
-    {omnixsensorOpen, 32, 0, 0x110, 0x110, 0, "SensorSelection_ComboBox", "nothing written changed", Via::Offline},
-    {omnixsensorOpen, 32, 2, 0x110, 0x110, 0, "SensorSelection_ComboBox", "nothing written changed", Via::Offline},
-    {omnixsensorOpen, 32, 3, 0x110, 0x110, 0, "SensorSelection_ComboBox", "nothing written changed", Via::Offline},
     {radioOpen, 9, 0, 0x150, 0x150, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 11, 0, 0x150, 0x150, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 15, 0, 0x150, 0x150, 11, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
