@@ -896,7 +896,8 @@ void TestOmnix::sensorsActivation_data()
 
     // The page starts on "External SHT30" with the vibration group checked.
     QTest::newRow("none") << 0 << hex("00") << "Deactivated" << "off";
-    QTest::newRow("vibration only") << 0 << hex("04") << "External SHT30" << "on";
+    // No temperature sensor chosen is shown so, whatever an earlier choice was.
+    QTest::newRow("vibration only") << 0 << hex("04") << "Deactivated" << "on";
     QTest::newRow("internal") << 0 << hex("05") << "Internal SHT30" << "on";
     QTest::newRow("internal and external") << 0 << hex("03") << "Internal and External SHT30"
                                            << "on";
@@ -919,13 +920,15 @@ void TestOmnix::sensorsActivation()
     load(page.get(), {OrqParam(40, byte)});
     QCOMPARE(controlText(page.get(), "SensorSelection_ComboBox"), selection);
     QCOMPARE(controlText(page.get(), "vibration_groupBox"), vibration);
-    const quint8 expected = quint8((byte.at(0) & ~0x04) | (vibration == "on" ? 0x04 : 0));
-    QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray(1, char(expected)).toHex());
+    // Read and applied, the byte goes back as it was.
+    QCOMPARE(writtenData(page.get(), 40).toHex(), byte.toHex());
 
-    // A choice of the user is written as shown.
+    // A choice of the user is written as shown; bits no control shows stay as read.
     select(page.get(), "SensorSelection_ComboBox", "Deactivated");
-    child<QGroupBox>(page.get(), "vibration_groupBox")->setChecked(false);
-    QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray("00"));
+    auto *group = child<QGroupBox>(page.get(), "vibration_groupBox");
+    group->setChecked(false);
+    emit group->clicked(false);
+    QCOMPARE(writtenData(page.get(), 40).toHex(), QByteArray(1, char(byte.at(0) & 0xf8)).toHex());
 }
 
 void TestOmnix::analogScaleFollowsInputAtDecoding_data()
