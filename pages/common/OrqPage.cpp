@@ -615,9 +615,10 @@ void OrqPage::on_statementPeriodChanged()
     if (!m_setup.logging)
         return;
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
-    // Limits or ways the program changes move the period shown, not the one read: the
-    // fast periods read stay.
-    const bool notTheUsers = m_showingValues || m_setup.logging->isSettingUp();
+    // Limits or ways the program changes move the period shown; while the record read
+    // is still what is written, the fast periods read stay.
+    const bool notTheUsers = m_showingValues
+                             || (m_setup.logging->isSettingUp() && m_setup.logging->isRecordKept());
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
             t.panel->setFastSamplingMax(minutes, notTheUsers);
