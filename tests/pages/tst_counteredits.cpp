@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QSpinBox>
@@ -15,7 +16,8 @@
 
 // The input and counter pages after reading a device: an edit of one of their controls
 // writes that control's bits, every other value goes out as read, and a control the
-// page never writes cannot be edited.
+// page never writes cannot be edited. A statement period the data-logging panel moves
+// by itself, on these pages or any other, leaves the fast periods read alone.
 using namespace PageConfigs;
 
 class TestCounterEdits : public QObject
@@ -32,6 +34,7 @@ private slots:
     void keptAnalogByteHidesPullAndTrigger();
     void sensorSelectionOfEachRead();
     void thresholdModeOnlyWithThreshold();
+    void sensorBoxKeepsFastPeriods();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -237,6 +240,30 @@ void TestCounterEdits::thresholdModeOnlyWithThreshold()
     emit on->clicked(true);
     pickItem(mode, QStringLiteral("Frequency Threshold"));
     QCOMPARE(quint8(whole(written(page.get())).value(21).data().at(14)), quint8(2));
+}
+
+// ---- A statement period the panel moves by itself -------------------------------------------
+
+void TestCounterEdits::sensorBoxKeepsFastPeriods()
+{
+    // Krion 2.0.0: switching the virtual sensor changes the logged ways, the panel's
+    // limits move the statement period shown, and the logging record read, which it
+    // cannot show, is still what is written: no fast period comes down.
+    const int row = rowWith(21, 0, 0x200, 14);
+    QVERIFY(row >= 0);
+    const Edits seeded = valuesOf(QStringLiteral(
+        "5=bd 20=e90100 21=1400000000000000 22=800100008000c800 23=ff0000000a0000f1 "
+        "24=7f000000cb010000 25=12"));
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(before.value(23).data(), seeded.value(23));
+    auto *box = PageKit::child<QAbstractButton>(page.get(), "sensor1Enabled");
+    QVERIFY(box->isEnabled());
+    box->click();
+    const QStringList moved = differences(page.get(), before, {{25, whole(written(page.get())).value(25).data()}});
+    QCOMPARE(moved, QStringList());
+    QVERIFY(whole(written(page.get())).value(25).data() != before.value(25).data());
 }
 
 QTEST_MAIN(TestCounterEdits)
