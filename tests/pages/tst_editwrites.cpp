@@ -280,6 +280,8 @@ void TestEditWrites::sensorBoxWithHeldPeriod_data()
          "20=800100 21=6d 23=140000000a7f00ff 26=0200000001000056", "sensorAQEnabled", "21=6f"},
         {"OrqZentaAir 1.0.6, every day off, CO2 on", 22, 0x106, 5, "20=033cff 21=47 27=b2",
          "sensorCO2Enabled", "21=4f"},
+        {"OrqBativ 1.0.0 Sigfox, 1 min, probe 1 on", 37, 0x100, 13,
+         "5=00 20=030100 21=c409e803640001ff21 22=7017b80bc80001f021 23=f2", "sensor1Enabled", "23=f3"},
     };
     forRows(rows, [](const auto &r, int row) {
         QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << QString::fromLatin1(r.box)
