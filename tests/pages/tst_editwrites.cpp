@@ -242,6 +242,9 @@ void TestEditWrites::sensorBox()
     QCOMPARE(differences(page.get(), before, {{id, expected}}), QStringList());
 }
 
+// ---- Sensor boxes and the statement period ----------------------------------------------
+
+namespace {
 // "id=hex id=hex ..." as values by id.
 Edits editsOf(const char *text)
 {
@@ -252,6 +255,7 @@ Edits editsOf(const char *text)
     }
     return e;
 }
+} // namespace
 
 void TestEditWrites::sensorBoxWithHeldPeriod_data()
 {
@@ -308,7 +312,7 @@ void TestEditWrites::sensorBoxWithHeldPeriod()
     QTest::keyClick(check, Qt::Key_Space);
     QCOMPARE(differences(page.get(), before, editsOf(qPrintable(edited))).join(QLatin1Char(' ')),
              QString());
-    // And off again: nothing moved for good.
+    // And back: nothing moved for good.
     QTest::keyClick(check, Qt::Key_Space);
     QCOMPARE(differences(page.get(), before, {}).join(QLatin1Char(' ')), QString());
 }
