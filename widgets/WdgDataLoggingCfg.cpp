@@ -63,11 +63,9 @@ void WdgDataLoggingCfg::setPeriodRange(quint32 minMinutes, quint32 maxMinutes)
     const KeptRecord::Loading setUp(*kept);
     minPeriod = minMinutes;
     maxPeriod = maxMinutes;
-    updatePeriodLimits();
-    updateSamplesMax();
-    updateDepthMax();
+    // A range that cut the period and is lifted again gives the period back.
+    recomputeLimits();
     updateSamplingText();
-    updateSummary();
 }
 
 void WdgDataLoggingCfg::wayAdd(quint32 bytesPerSample)

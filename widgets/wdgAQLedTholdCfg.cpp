@@ -90,6 +90,11 @@ void wdgAQLedTholdCfg::on_spinBox_excellentUpper_valueChanged(int)
 {
     if (threeZones()) {
         ui->spinBox_mediumLower->setValue(ui->spinBox_excellentUpper->value() + 1);
+        // The medium zone cannot start below its minimum: the bound under it ends where
+        // it starts, as the record will read back.
+        const int upper = ui->spinBox_mediumLower->value() - 1;
+        if (ui->spinBox_excellentUpper->value() != upper)
+            ui->spinBox_excellentUpper->setValue(upper);
         return;
     }
     ui->spinBox_excellentUpper->setValue(endInNine(ui->spinBox_excellentUpper->value()));
@@ -142,7 +147,8 @@ void wdgAQLedTholdCfg::on_spinBox_mediumUpper_valueChanged(int)
         const int upper = ui->spinBox_mediumUpper->value();
         if (ui->spinBox_mediumLower->value() > upper - 1)
             ui->spinBox_mediumLower->setValue(upper - 1);
-        if (ui->spinBox_badlower->value() < ui->spinBox_mediumUpper->value() + 1)
+        // The bad zone starts right above, as the record will read back.
+        if (ui->spinBox_badlower->value() != ui->spinBox_mediumUpper->value() + 1)
             ui->spinBox_badlower->setValue(ui->spinBox_mediumUpper->value() + 1);
         return;
     }

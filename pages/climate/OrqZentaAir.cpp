@@ -394,9 +394,17 @@ void OrqZentaAir::on_statementPeriodChanged()
     OrqPage::on_statementPeriodChanged();
     // Thresholds are checked more often than the device reports.
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    ui->tholdCheck_minutes->setMaximum(minutes - 1);
-    if (minutes == 1)
-        ui->tholdCheck_seconds->setValue(59);
+    const auto bound = [this, minutes]() {
+        ui->tholdCheck_minutes->setMaximum(minutes - 1);
+        if (minutes == 1)
+            ui->tholdCheck_seconds->setValue(59);
+    };
+    // A period the panel shows while it writes the device's record back is no new
+    // statement period: the check period read with it stays written.
+    if (ui->widgetDataLoggingCfg->isRecordKept())
+        followRule(ClimateId::ThresholdCheckPeriod, bound);
+    else
+        bound();
 }
 
 void OrqZentaAir::on_numberOfSampleChanged()

@@ -129,6 +129,15 @@ ParamBinding OrqPage::gpsBinding(quint8 id) const
         [radio]() { return QByteArray(1, char(radio->isGpsActivated() ? 1 : 0)); }, radio);
 }
 
+void OrqPage::followRule(quint8 id, const std::function<void()> &rule)
+{
+    const auto it = m_bindings.find(id);
+    if (it == m_bindings.end())
+        rule();
+    else
+        it->second.followRule(rule);
+}
+
 const ParamBinding *OrqPage::binding(quint8 id) const
 {
     const auto it = m_bindings.find(id);
@@ -615,13 +624,12 @@ void OrqPage::on_statementPeriodChanged()
     if (!m_setup.logging)
         return;
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
-    // Limits or ways the program changes move the period shown; while the record read
-    // is still what is written, the fast periods read stay.
-    const bool notTheUsers = m_showingValues
-                             || (m_setup.logging->isSettingUp() && m_setup.logging->isRecordKept());
+    // While the panel writes the device's record back, the period it shows is no new
+    // statement period: the fast periods read with it stay.
+    const bool keepRead = m_showingValues || m_setup.logging->isRecordKept();
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
-            t.panel->setFastSamplingMax(minutes, notTheUsers);
+            t.panel->setFastSamplingMax(minutes, keepRead);
     }
 }
 

@@ -385,6 +385,8 @@ protected:
     // The bound parameter as it is written; parameter `id` with no data when unbound.
     OrqParam bound(quint8 id) const;
     const ParamBinding *binding(quint8 id) const;
+    // Runs a rule of the page that moves the controls bound to `id`: not the user's edit.
+    void followRule(quint8 id, const std::function<void()> &rule);
     // Bindings several pages share: the vibration sensor's bounce time (0 switches the
     // group off) and dead time, 16 bits each; the temperature offset (signed, x100) and
     // coefficient (x1000), 16 bits each.

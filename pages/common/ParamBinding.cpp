@@ -220,6 +220,16 @@ void ParamBinding::reshow()
     mark();
 }
 
+void ParamBinding::followRule(const std::function<void()> &rule)
+{
+    const bool unedited = m_holds && m_read() == m_shown;
+    rule();
+    if (!unedited)
+        return;
+    m_shown = m_read();
+    mark();
+}
+
 QByteArray ParamBinding::fitted(const QByteArray &bytes) const
 {
     if (m_size < 0 || bytes.size() == m_size)

@@ -90,6 +90,10 @@ public:
     // Shows the held bytes again when the controls lost them, once the parameters
     // that set their ranges are in.
     void reshow();
+    // Runs a rule of the page that moves the controls (a bound that follows another
+    // setting): no edit. Controls that gave the shown bytes before count as showing them
+    // after, so the held bytes are still written until the user changes the controls.
+    void followRule(const std::function<void()> &rule);
     // What is written: the shown bytes until the controls changed, then theirs.
     QByteArray bytes() const;
     OrqParam param() const;

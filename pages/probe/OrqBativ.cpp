@@ -245,8 +245,11 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 void OrqBativ::on_statementPeriodChanged()
 {
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    ui->wThreshold1->setFastTxMax(minutes, isShowingValues());
-    ui->wThreshold2->setFastTxMax(minutes, isShowingValues());
+    // While the panel writes the device's record back, the period it shows is no new
+    // statement period: the fast periods read with it stay.
+    const bool keepRead = isShowingValues() || ui->widgetDataLoggingCfg->isRecordKept();
+    ui->wThreshold1->setFastTxMax(minutes, keepRead);
+    ui->wThreshold2->setFastTxMax(minutes, keepRead);
 }
 
 void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)

@@ -714,9 +714,13 @@ void OrqRailDio16::updateMinPeriod(const QList<int> &used)
 void OrqRailDio16::setMinStatementPeriod(int minutes)
 {
     m_minStatementPeriod = minutes;
-    ui->spinBox_StatemenPeriodM->setMinimum(ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60
-                                                                                      : 0);
-    ui->spinBox_StatemenPeriodH->setMinimum(minutes / 60);
+    // A period the new bound cuts is no edit: the device's stays written until the user
+    // sets one.
+    followRule(StatementPeriod, [this, minutes]() {
+        ui->spinBox_StatemenPeriodM->setMinimum(
+            ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60 : 0);
+        ui->spinBox_StatemenPeriodH->setMinimum(minutes / 60);
+    });
 }
 
 void OrqRailDio16::on_spinBox_StatemenPeriodH_valueChanged(int hours)

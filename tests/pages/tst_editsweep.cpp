@@ -393,6 +393,9 @@ bool onlyBytesDiffer(const QByteArray &was, const QByteArray &now, int from, int
     return true;
 }
 
+// The data-logging record, under its normal or an extended id.
+const quint8 loggingIds[] = {18, 19, 20, 21};
+
 bool isThresholdRecord(const QByteArray &b)
 {
     return b.size() == 8;
@@ -400,9 +403,14 @@ bool isThresholdRecord(const QByteArray &b)
 
 // A new statement period brings down to it each fast transmission period above it,
 // and only those.
+bool co2CalibrationBoundsStatement(const Context &c, quint8 id);
+
 bool statementBringsDownFastPeriods(const Context &c, quint8 id)
 {
-    if (!inside(c.control, "WdgDataLoggingCfg"))
+    // The period the user set, or the one the CO2 self-calibration bounds it to.
+    const bool bounded = std::any_of(std::begin(loggingIds), std::end(loggingIds),
+                                     [&c](quint8 l) { return co2CalibrationBoundsStatement(c, l); });
+    if (!inside(c.control, "WdgDataLoggingCfg") && !bounded)
         return false;
     const auto *logging = qobject_cast<WdgDataLoggingCfg *>(
         c.page->findChild<WdgDataLoggingCfg *>());
@@ -588,14 +596,10 @@ const char *const cell20Open = "a read id 20 is dropped while the device's techn
 const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
 const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
 const char *const limitsOpen = "threshold limits reach beyond what the record holds";
-const char *const aqledOpen = "air-quality LED zone minimums are not what a new read shows";
 const char *const bounceOpen = "a vibration bounce of 0 under a checked group reads back otherwise";
 const char *const vibgroupOpen = "the vibration group and its dead time are shown but not written";
 const char *const ackOpen = "the LED row or the alarm-acknowledge group is shown but not written";
 const char *const timestampOpen = "the timestamp combo moves the logging or a threshold record";
-const char *const dio16Open = "an input's event combo rewrites another field of id 31";
-const char *const krionOpen = "a sensor box moves a threshold record or other bits of its byte";
-const char *const airOpen = "a sensor box moves threshold or fast periods beyond the CO2 rule";
 const char *const gpsOpen = "the GPS box is not written";
 const char *const repeatOpen = "the repeat count is left over a new read";
 
@@ -606,21 +610,6 @@ const OpenFault openFaults[] = {
     {ackOpen, 26, 0, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Serial},
     {ackOpen, 32, 2, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Offline},
     {ackOpen, 39, 0, 0x100, 0x100, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "and back: id 27:", Via::Offline},
-    {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "id 27 moved", Via::Offline},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "and back: id 20:", Via::Offline},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "and back: id 20:", Via::Serial},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "and back: id 22:", Via::Serial},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "and back: id 23:", Via::Offline},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "id 22 moved", Via::Serial},
-    {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "id 23 moved", Via::Offline},
-    {aqledOpen, 22, 0, 0x107, 0x107, 4, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x107, 0x107, 4, "spinBox_mediumUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x107, 0x107, 5, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x109, 0x109, 4, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x109, 0x109, 5, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x109, 0x109, 13, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
-    {aqledOpen, 22, 0, 0x109, 0x109, 13, "spinBox_mediumUpper", "a new read of what it wrote shows", Via::Offline},
     {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
     {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
     {bounceOpen, 19, 0, 0x200, 0x200, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
@@ -655,26 +644,6 @@ const OpenFault openFaults[] = {
     {cell20Open, 35, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 40, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 41, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_1", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_2", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_3", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_4", "and back: id 31:", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_4", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_5", "and back: id 31:", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_5", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_6", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_7", "id 31 moved", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_8", "and back: id 31:", Via::Offline},
-    {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_8", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_1", "and back: id 31:", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_1", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_2", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_3", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_4", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_6", "and back: id 31:", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_6", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_7", "id 31 moved", Via::Offline},
-    {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_8", "id 31 moved", Via::Offline},
     {extlogOpen, 18, 0, 0x106, 0x106, 13, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
     {extlogOpen, 18, 0, 0x110, 0x110, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
     {extlogOpen, 19, 0, 0x109, 0x109, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
@@ -701,10 +670,6 @@ const OpenFault openFaults[] = {
     {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {gpsOpen, 21, 0, 0x210, 0x210, 0, "checkBox_GPS", "nothing written changed", Via::Offline},
-    {krionOpen, 21, 0, 0x107, 0x107, 5, "sensor1Enabled", "and back: id 25:", Via::Offline},
-    {krionOpen, 21, 0, 0x107, 0x107, 5, "sensor1Enabled", "of id 25 moved", Via::Offline},
-    {krionOpen, 21, 0, 0x110, 0x110, 5, "sensor1Enabled", "and back: id 25:", Via::Offline},
-    {krionOpen, 21, 0, 0x110, 0x110, 5, "sensor1Enabled", "of id 25 moved", Via::Offline},
     {limitsOpen, 21, 0, 0x1, 0x1, 3, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_HighThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
@@ -751,8 +716,6 @@ const OpenFault openFaults[] = {
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "then a new read: id 13:", Via::Serial},
     {radioOpen, 22, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 27:", Via::Offline},
-    {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 27 moved", Via::Offline},
     {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 22, 0, 0x109, 0x109, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
     {radioOpen, 22, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
@@ -1110,12 +1073,16 @@ struct Sweep
 
     // Bits of a record that a rule moves with another field of it: the serial line's
     // stop bits follow its parity and data bits (7 bits without parity take two stop
-    // bits, 8 with parity one).
-    static QByteArray ruledBits(const QString &name, quint8 id)
+    // bits, 8 with parity one); before 2.0.0 the cold-room sensor's virtual sensor
+    // averages the digital one, and goes off with it.
+    QByteArray ruledBits(const QString &name, quint8 id) const
     {
         if (id == 10 && (name.endsWith(QLatin1String("comboBox_RsParity"))
                          || name.endsWith(QLatin1String("comboBox_RsDatabit"))))
             return QByteArray::fromHex("00c0");
+        if (orqType == 21 && row.orqRev < 0x200 && id == 25
+            && name.endsWith(QLatin1String("sensor1Enabled")))
+            return QByteArray::fromHex("10");
         return QByteArray();
     }
 
@@ -1293,6 +1260,9 @@ struct Sweep
                     if (shownAfterReading(one, path) == now)
                         moving |= mask;
                 }
+                const QByteArray ruled = ruledBits(name, id);
+                if (!ruled.isEmpty())
+                    moving &= quint8(~quint8(ruled.at(0)));
                 if (moving)
                     fault(name, e.what,
                           QStringLiteral("bits %1 of id %2 moved: %3 -> %4")

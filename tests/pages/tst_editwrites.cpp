@@ -35,8 +35,13 @@ private slots:
     void shorterStatementPeriod();
     void sensorBox_data();
     void sensorBox();
+    void sensorBoxWithHeldPeriod_data();
+    void sensorBoxWithHeldPeriod();
+    void co2BoundsStatementPeriod();
     void inputCombo_data();
     void inputCombo();
+    void eventModeLeavesPeriod_data();
+    void eventModeLeavesPeriod();
     void periodicalStatement_data();
     void periodicalStatement();
     void generalRowsShownAreWritten_data();
@@ -237,6 +242,103 @@ void TestEditWrites::sensorBox()
     QCOMPARE(differences(page.get(), before, {{id, expected}}), QStringList());
 }
 
+// ---- Sensor boxes and the statement period ----------------------------------------------
+
+namespace {
+// "id=hex id=hex ..." as values by id.
+Edits editsOf(const char *text)
+{
+    Edits e;
+    for (const QString &pair : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList f = pair.split(QLatin1Char('='));
+        e[f.at(0).toInt()] = QByteArray::fromHex(f.at(1).toLatin1());
+    }
+    return e;
+}
+} // namespace
+
+void TestEditWrites::sensorBoxWithHeldPeriod_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("edited");
+
+    // The device holds a data-logging record the panel cannot show (a period below what
+    // the radio allows, or an every-day hour past 23): it is written back as read, and so
+    // are the fast and check periods read with it, whatever the limits a sensor's logged
+    // channels bring to the panel.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *read;
+        const char *box;
+        const char *written;
+    } rows[] = {
+        {"OrqKrion 2.0.0, 1 min, digital on", 21, 0x200, 14,
+         "20=e90100 23=ff0000000a0000f1 25=12", "sensor1Enabled", "25=13"},
+        {"OrqKrion 0.0.1, every day at 39 h, digital on", 21, 0x1, 5,
+         "20=e32780 23=140101ff0000005f 25=84", "sensor1Enabled", "25=85"},
+        {"OrqZentaAir 1.0.7 Sigfox, 1 min, VOC on", 22, 0x107, 4,
+         "20=800100 21=6d 23=140000000a7f00ff 26=0200000001000056", "sensorAQEnabled", "21=6f"},
+        {"OrqZentaAir 1.0.6, every day off, CO2 on", 22, 0x106, 5, "20=033cff 21=47 27=b2",
+         "sensorCO2Enabled", "21=4f"},
+        {"OrqBativ 1.0.0 Sigfox, 1 min, probe 1 on", 37, 0x100, 13,
+         "5=00 20=030100 21=c409e803640001ff21 22=7017b80bc80001f021 23=f2", "sensor1Enabled", "23=f3"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << QString::fromLatin1(r.box)
+                              << QString::fromLatin1(r.written);
+    });
+}
+
+void TestEditWrites::sensorBoxWithHeldPeriod()
+{
+    QFETCH(int, row);
+    QFETCH(QString, read);
+    QFETCH(QString, box);
+    QFETCH(QString, edited);
+
+    const Edits seeded = editsOf(qPrintable(read));
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    QCOMPARE(notAsRead(page.get(), seeded), QStringList());
+    const auto *logging = page->findChild<WdgDataLoggingCfg *>();
+    QVERIFY(logging && logging->isRecordKept());
+    const Config before = whole(written(page.get()));
+    auto *check = PageKit::child<QCheckBox>(page.get(), qPrintable(box));
+    QVERIFY(check->isEnabled());
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(differences(page.get(), before, editsOf(qPrintable(edited))).join(QLatin1Char(' ')),
+             QString());
+    // And back: nothing moved for good.
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(differences(page.get(), before, {}).join(QLatin1Char(' ')), QString());
+}
+
+void TestEditWrites::co2BoundsStatementPeriod()
+{
+    // With the CO2 self-calibration on, switching the CO2 sensor on brings a statement
+    // period of 255 min down to an hour a sample (2 samples: 120 min), and so each fast
+    // period above it; switched off again, the page writes what it read.
+    const int row = rowOf(22, 0x200, 14);
+    QVERIFY(row >= 0);
+    const Edits seeded = editsOf("20=01ff00 21=c6 22=010000000a000000 23=14ad0100ff0000ff 35=01");
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    QCOMPARE(notAsRead(page.get(), seeded), QStringList());
+    const Config before = whole(written(page.get()));
+    auto *co2 = PageKit::child<QCheckBox>(page.get(), "sensorCO2Enabled");
+    QVERIFY(!co2->isChecked());
+    QTest::keyClick(co2, Qt::Key_Space);
+    QCOMPARE(differences(page.get(), before, editsOf("20=017800 21=ce 23=14ad0100ff000078"))
+                 .join(QLatin1Char(' ')),
+             QString());
+    QTest::keyClick(co2, Qt::Key_Space);
+    QCOMPARE(differences(page.get(), before, {}).join(QLatin1Char(' ')), QString());
+}
+
 // ---- An input's combos ------------------------------------------------------------------
 
 void TestEditWrites::inputCombo_data()
@@ -309,6 +411,55 @@ void TestEditWrites::inputCombo()
     const Config before = whole(written(page.get()));
     pick(PageKit::child<QComboBox>(page.get(), qPrintable(combo)), item);
     QCOMPARE(differences(page.get(), before, {{id, expected}}), QStringList());
+    QCOMPARE(boxes->count(), 0);
+}
+
+// ---- An event mode that raises the least statement period -------------------------------
+
+void TestEditWrites::eventModeLeavesPeriod_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("period"); // id 31 as read
+    QTest::addColumn<QString>("item");      // picked on input 1, read as "Disable"
+    QTest::addColumn<QByteArray>("input");  // id 10 then written
+
+    // Under Sigfox the counters in use raise the least statement period; the bound the
+    // spin boxes take is the page's rule, not an edit of the period the device holds.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *period;
+        const char *item;
+        const char *input;
+    } rows[] = {
+        {"RAILD80 1.2.0 neb 3, 3 min held, counter 2", 11, 0x120, 3, "0300", "Counter 2", "04"},
+        {"RAILD88 1.4.0 neb 4, 1 min held, counter 7", 15, 0x140, 4, "0100", "Counter 7", "09"},
+        {"RAILD88 1.4.0 neb 4, 15 min shown, counter 5", 15, 0x140, 4, "0f00", "Counter 5", "07"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << hex(r.period) << QString::fromLatin1(r.item) << hex(r.input);
+    });
+}
+
+void TestEditWrites::eventModeLeavesPeriod()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, period);
+    QFETCH(QString, item);
+    QFETCH(QByteArray, input);
+
+    const Edits seeded{{10, hex("00")}, {31, period}};
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    QCOMPARE(notAsRead(page.get(), seeded), QStringList());
+    const Config before = whole(written(page.get()));
+    auto *combo = PageKit::child<QComboBox>(page.get(), "comboBox_EventIn_1");
+    pick(combo, item);
+    QCOMPARE(differences(page.get(), before, {{10, input}}), QStringList());
+    // Picked back, the page writes what it read.
+    pick(combo, QStringLiteral("Disable"));
+    QCOMPARE(differences(page.get(), before, {}), QStringList());
     QCOMPARE(boxes->count(), 0);
 }
 

@@ -20,6 +20,8 @@ private slots:
     void layouts_data();
     void layouts();
     void malformedRecord();
+    void upperBoundsFollowed_data();
+    void upperBoundsFollowed();
 };
 
 namespace {
@@ -114,6 +116,10 @@ void TestLedZones::records_data()
     QTest::newRow("three zones: bad bound past the range")
         << ThreeZoneRev << none << bytes({80, 0, 0xA0, 0x0F})
         << QList<int>{799, 800, 19, 800, 39989, 39990} << bytes({80, 0, 0x9F, 0x0F});
+    // The medium zone starts at 20 at the least: the excellent zone ends right below.
+    QTest::newRow("three zones: a medium bound below its minimum after a record")
+        << ThreeZoneRev << bytes({80, 0, 150, 0}) << bytes({1, 0, 150, 0})
+        << QList<int>{19, 10, 19, 20, 1499, 1500} << bytes({2, 0, 150, 0});
 }
 
 void TestLedZones::records()
@@ -186,6 +192,42 @@ void TestLedZones::userEdits()
     QTest::keyClick(box, Qt::Key_Return); // leaves the edit: editingFinished
     QTEST(bounds(f.panel), "shown");
     QTEST(f.panel->toBytes(), "written");
+}
+
+void TestLedZones::upperBoundsFollowed_data()
+{
+    QTest::addColumn<int>("rev");
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QList<int>>("shown");
+
+    // The read-only upper bounds move only by the panel's own rules; wherever one is
+    // set, the bounds around it follow, so that the record written reads back as shown.
+    QTest::newRow("three: excellent upper at its minimum")
+        << ThreeZoneRev << "spinBox_excellentUpper" << 9 << QList<int>{19, 800, 19, 20, 1499, 1500};
+    QTest::newRow("three: medium upper at its minimum")
+        << ThreeZoneRev << "spinBox_mediumUpper" << 29 << QList<int>{799, 800, 19, 28, 29, 30};
+    QTest::newRow("four: excellent upper at its minimum")
+        << FourZoneRev << "spinBox_excellentUpper" << 9 << QList<int>{9, 10, 999, 1000, 1999, 2000};
+    QTest::newRow("four: medium upper at its minimum")
+        << FourZoneRev << "spinBox_mediumUpper" << 29 << QList<int>{599, 600, 999, 20, 29, 30};
+}
+
+void TestLedZones::upperBoundsFollowed()
+{
+    QFETCH(int, rev);
+    QFETCH(QString, spin);
+    QFETCH(int, value);
+
+    Fixture f(rev);
+    QCOMPARE(f.panel->fromBytes(rev == FourZoneRev ? bytes({60, 100, 200, 0}) : bytes({80, 0, 150, 0})), 0);
+    child<QSpinBox>(f.panel, qPrintable(spin))->setValue(value);
+    QTEST(bounds(f.panel), "shown");
+    // A new panel reading what this one writes shows the bound as set.
+    Fixture reader(rev);
+    QCOMPARE(reader.panel->fromBytes(f.panel->toBytes()), 0);
+    QCOMPARE(child<QSpinBox>(reader.panel, qPrintable(spin))->value(),
+             child<QSpinBox>(f.panel, qPrintable(spin))->value());
 }
 
 void TestLedZones::layouts_data()
