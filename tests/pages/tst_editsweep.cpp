@@ -500,6 +500,19 @@ bool co2CalibrationBoundsStatement(const Context &c, quint8 id)
            && int(b.period()) == a.samples * 60;
 }
 
+// The vibration group's check state is written in the sensor activation and in the
+// bounce time: the bounce spin's value while the group is checked, 0 once it is not.
+bool vibrationGroupSetsBounce(const Context &c, quint8 id)
+{
+    const auto *group = qobject_cast<const QGroupBox *>(c.control);
+    const auto *bounce = c.page->findChild<QSpinBox *>(QStringLiteral("bounceTimeSpinBox"));
+    if (!group || group->objectName() != QLatin1String("vibration_groupBox") || !bounce
+        || !c.after.contains(id))
+        return false;
+    const quint16 ms = group->isChecked() ? quint16(bounce->value()) : 0;
+    return c.after.value(id).data() == littleEndian(ms, 2);
+}
+
 struct Coupling
 {
     const char *rule;
@@ -514,6 +527,8 @@ const Coupling couplings[] = {
      checkPeriodStaysBelowStatement},
     {"CO2 self-calibration bounds the statement period to an hour per sample",
      co2CalibrationBoundsStatement},
+    {"the vibration group's state goes into both the sensor activation and the bounce time",
+     vibrationGroupSetsBounce},
 };
 
 const char *coupledBy(const Context &c, quint8 id)
@@ -551,29 +566,18 @@ const char *const tech13Open = "a climate page on radio 14 drops a read id 13 wh
 const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
 const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
 const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
-const char *const limitsOpen = "threshold limits reach beyond what the record holds";
 const char *const aqledOpen = "air-quality LED zone minimums are not what a new read shows";
 const char *const nudra4Open = "the third and fourth counters' threshold choices are not written as shown";
 const char *const omnixOpen = "input pull, trigger and power-on time are not written; an input's event mode moves another input's record";
 const char *const omnixsensorOpen = "the sensor selection is not written";
-const char *const bounceOpen = "a vibration bounce of 0 under a checked group reads back otherwise";
-const char *const vibgroupOpen = "the vibration group and its dead time are shown but not written";
-const char *const ackOpen = "the LED row or the alarm-acknowledge group is shown but not written";
 const char *const timestampOpen = "the timestamp combo moves the logging or a threshold record";
 const char *const dio16Open = "an input's event combo rewrites another field of id 31";
 const char *const krionOpen = "a sensor box moves a threshold record or other bits of its byte";
 const char *const airOpen = "a sensor box moves threshold or fast periods beyond the CO2 rule";
-const char *const gpsOpen = "the GPS box is not written";
 const char *const repeatOpen = "the repeat count is left over a new read";
 const char *const nudra1Open = "the input's event mode is not restored as read";
 
 const OpenFault openFaults[] = {
-    {ackOpen, 22, 0, 0x200, 0x200, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {ackOpen, 25, 0, 0x300, 0x300, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 26, 0, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 26, 0, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {ackOpen, 32, 2, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 39, 0, 0x100, 0x100, 0, "groupBox_ack", "nothing written changed", Via::Serial},
     {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "and back: id 27:", Via::Offline},
     {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "id 27 moved", Via::Offline},
     {airOpen, 22, 0, 0x107, 0x107, 4, "sensorAQEnabled", "and back: id 23:", Via::Offline},
@@ -595,13 +599,6 @@ const OpenFault openFaults[] = {
     {aqledOpen, 22, 0, 0x109, 0x109, 5, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
     {aqledOpen, 22, 0, 0x109, 0x109, 13, "spinBox_excellentUpper", "a new read of what it wrote shows", Via::Offline},
     {aqledOpen, 22, 0, 0x109, 0x109, 13, "spinBox_mediumUpper", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 19, 0, 0x200, 0x200, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 21, 0, 0x107, 0x210, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 21, 0, 0x210, 0x210, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 26, 0, 0x100, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 26, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
     {cell20Open, 18, 0, 0x106, 0x106, 13, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 18, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 19, 0, 0x109, 0x200, 0, "read-apply", "id 20:", Via::Offline},
@@ -674,7 +671,6 @@ const OpenFault openFaults[] = {
     {extlogOpen, 34, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {gpsOpen, 21, 0, 0x210, 0x210, 0, "checkBox_GPS", "nothing written changed", Via::Offline},
     {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "and back: id 23:", Via::Offline},
     {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "id 23 moved", Via::Offline},
     {krionOpen, 21, 0, 0x107, 0x107, 5, "sensor1Enabled", "and back: id 25:", Via::Offline},
@@ -683,11 +679,6 @@ const OpenFault openFaults[] = {
     {krionOpen, 21, 0, 0x110, 0x110, 5, "sensor1Enabled", "of id 25 moved", Via::Offline},
     {krionOpen, 21, 0, 0x200, 0x200, 0, "sensor1Enabled", "and back: id 23:", Via::Offline},
     {krionOpen, 21, 0, 0x200, 0x200, 0, "sensor1Enabled", "id 23 moved", Via::Offline},
-    {limitsOpen, 21, 0, 0x1, 0x1, 3, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_HighThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x107, 0x107, 5, "doubleSpinBox_HysteresisThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 40, 0, 0x100, 0x100, 0, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
     {logtoggleOpen, 21, 0, 0x210, 0x210, 0, "checkBox_everyDay", "and back: id 20:", Via::Serial},
     {logtoggleOpen, 32, 1, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
@@ -855,13 +846,6 @@ const OpenFault openFaults[] = {
     {timestampOpen, 34, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
     {timestampOpen, 35, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
     {timestampOpen, 40, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 19, 0, 0x200, 0x200, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 26, 0, 0x1, 0x1, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 26, 0, 0x1, 0x1, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 32, 0, 0x100, 0x100, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 41, 0, 0x100, 0x100, 0, "vibration_groupBox", "id 31 moved", Via::Offline},
     {zoneOpen, 6, 0, 0x337, 0x337, 0, "comboBoxZone", "nothing written changed", Via::Offline},
     {zoneOpen, 9, 0, 0x150, 0x150, 5, "comboBoxZone", "and back: id 4:", Via::Offline},
     {zoneOpen, 9, 0, 0x150, 0x150, 11, "comboBoxZone", "nothing written changed", Via::Offline},
