@@ -563,6 +563,15 @@ QString shownValue(const QWidget *w)
     return QString();
 }
 
+// The control at `path` ("panel/control") below `page`.
+QWidget *controlAt(QWidget *page, const QString &path)
+{
+    QWidget *w = page;
+    for (const QString &name : path.split(QLatin1Char('/')))
+        w = PageKit::child<QWidget>(w, qPrintable(name));
+    return w;
+}
+
 // Types `value` into a spin box as a user does.
 void typeInto(QAbstractSpinBox *spin, const QString &value)
 {
@@ -582,9 +591,7 @@ void TestEditWrites::shownControlWrites()
 
     auto page = readPage(row, editsOf(read));
     QVERIFY(page);
-    QWidget *w = page.get();
-    for (const QString &name : control.split(QLatin1Char('/')))
-        w = PageKit::child<QWidget>(w, qPrintable(name));
+    QWidget *w = controlAt(page.get(), control);
     if (!isShownByPage(w) || !w->isEnabledTo(page->window()))
         return;
     const Config before = whole(written(page.get()));
@@ -609,10 +616,7 @@ void TestEditWrites::shownControlWrites()
              qPrintable(QStringLiteral("shown %1 -> %2, nothing written changed").arg(was, now)));
     auto again = readPage(row, editsOf(after));
     QVERIFY(again);
-    QWidget *seen = again.get();
-    for (const QString &name : control.split(QLatin1Char('/')))
-        seen = PageKit::child<QWidget>(seen, qPrintable(name));
-    QCOMPARE(shownValue(seen), now);
+    QCOMPARE(shownValue(controlAt(again.get(), control)), now);
 }
 
 QTEST_MAIN(TestEditWrites)
