@@ -65,8 +65,29 @@ void ThresholdLimits::setDecimals(int n)
 
 void ThresholdLimits::setRange(double min, double max)
 {
-    m_high->setMaximum(max);
-    m_low->setMinimum(min);
+    setMaximumOf(m_high, max);
+    setMinimumOf(m_low, min);
+}
+
+void ThresholdLimits::setRecordRange(double min, double max)
+{
+    m_recordMin = min;
+    m_recordMax = max;
+    for (QDoubleSpinBox *spin : {m_high, m_low, m_hysteresis}) {
+        setMinimumOf(spin, spin->minimum());
+        setMaximumOf(spin, spin->maximum());
+    }
+}
+
+void ThresholdLimits::setMinimumOf(QDoubleSpinBox *spin, double v) const
+{
+    // Cut to the decimals shown, toward the inside of the record.
+    spin->setMinimum(qMin(qMax(v, ceilTo(m_recordMin, m_decimals)), m_recordMax));
+}
+
+void ThresholdLimits::setMaximumOf(QDoubleSpinBox *spin, double v) const
+{
+    spin->setMaximum(qMax(qMin(v, floorTo(m_recordMax, m_decimals)), m_recordMin));
 }
 
 void ThresholdLimits::setStep(double s)
@@ -75,9 +96,9 @@ void ThresholdLimits::setStep(double s)
     m_high->setSingleStep(s);
     m_low->setSingleStep(s);
     m_hysteresis->setSingleStep(s);
-    m_hysteresis->setMinimum(s);
-    m_high->setMinimum(m_low->value() + 2 * s);
-    m_low->setMaximum(m_high->value() - 2 * s);
+    setMinimumOf(m_hysteresis, s);
+    setMinimumOf(m_high, m_low->value() + 2 * s);
+    setMaximumOf(m_low, m_high->value() - 2 * s);
 }
 
 void ThresholdLimits::setUnit(const QString &unit)
@@ -97,6 +118,8 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
 {
     beginLoading();
     int result = 0;
+    // What the last read kept ends here.
+    m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
     if (low + hysteresis > high - hysteresis) {
         // These limits cannot be shown; keep them for writing back until the user
         // edits a limit.
@@ -110,17 +133,20 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
     } else {
         // The device may hold limits beyond the page's range: show them.
         if (low < m_low->minimum())
-            m_low->setMinimum(floorTo(low, m_decimals));
+            setMinimumOf(m_low, floorTo(low, m_decimals));
         if (high > m_high->maximum())
-            m_high->setMaximum(ceilTo(high, m_decimals));
-        m_high->setMinimum(low + hysteresis);
+            setMaximumOf(m_high, ceilTo(high, m_decimals));
+        setMinimumOf(m_high, low + hysteresis);
         m_high->setValue(high);
-        m_low->setMaximum(high - hysteresis);
+        setMaximumOf(m_low, high - hysteresis);
         m_low->setValue(low);
         m_hysteresis->setValue(hysteresis);
         m_heldTogether = false;
         m_held[High].hold(high, m_high->value());
         m_held[Low].hold(low, m_low->value());
+        m_held[Hysteresis].hold(hysteresis, m_hysteresis->value());
+        // Limits kept as read are what is written: the hysteresis follows them.
+        updateHysteresisMax();
         m_held[Hysteresis].hold(hysteresis, m_hysteresis->value());
     }
     endLoading();
@@ -161,24 +187,27 @@ int ThresholdLimits::duration() const
 
 void ThresholdLimits::updateHysteresisMax()
 {
-    const double m = (m_high->value() - m_low->value()) / 2.0;
+    // Half the distance of the limits written, which may be kept as read past what
+    // their controls show.
+    const double m = m_heldTogether ? (m_high->value() - m_low->value()) / 2.0
+                                    : (high() - low()) / 2.0;
     // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
     const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
-    m_hysteresis->setMaximum(max);
+    setMaximumOf(m_hysteresis, max);
 }
 
 void ThresholdLimits::highChanged(double value)
 {
-    m_low->setMaximum(value - m_step);
-    updateHysteresisMax();
     edited(High);
+    setMaximumOf(m_low, value - m_step);
+    updateHysteresisMax();
 }
 
 void ThresholdLimits::lowChanged(double value)
 {
-    m_high->setMinimum(value + m_step);
-    updateHysteresisMax();
     edited(Low);
+    setMinimumOf(m_high, value + m_step);
+    updateHysteresisMax();
 }
 
 void ThresholdLimits::edited(Field f)

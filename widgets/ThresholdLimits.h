@@ -37,6 +37,8 @@ public:
 
     void setDecimals(int n);
     void setRange(double min, double max);
+    // What the record's fields can hold, in displayed units: no limit reaches past it.
+    void setRecordRange(double min, double max);
     void setStep(double s);
     void setUnit(const QString &unit);
     // Suffix of the three limit controls, the unit or a variant of it.
@@ -77,6 +79,9 @@ public:
 
 private:
     void updateHysteresisMax();
+    // Range ends, kept within what the record holds.
+    void setMinimumOf(QDoubleSpinBox *spin, double v) const;
+    void setMaximumOf(QDoubleSpinBox *spin, double v) const;
 
     QDoubleSpinBox *m_high;
     QDoubleSpinBox *m_low;
@@ -87,6 +92,8 @@ private:
     QString m_unit;
     double m_step = 0;
     int m_decimals = 0;
+    double m_recordMin = -1e300;
+    double m_recordMax = 1e300;
     Held m_held[FieldCount];
     bool m_heldTogether = false;
     int m_loading = 0;

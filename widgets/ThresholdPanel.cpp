@@ -17,6 +17,11 @@ void ThresholdPanel::setStep(double s)
     m_limits->setStep(s);
 }
 
+void ThresholdPanel::setRecordRange(double min, double max)
+{
+    m_limits->setRecordRange(min, max);
+}
+
 void ThresholdPanel::setUnit(const QString &unit)
 {
     m_limits->setUnit(unit);

@@ -22,6 +22,8 @@ public:
     void setRange(double min, double max);
     void setStep(double s);
     void setUnit(const QString &unit);
+    // What the page's record can hold of a limit, in displayed units; after the decimals.
+    void setRecordRange(double min, double max);
 
     // The limits as the panel shows them.
     double high() const { return m_limits->high(); }

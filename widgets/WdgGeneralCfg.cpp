@@ -15,6 +15,12 @@ WdgGeneralCfg::WdgGeneralCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgG
             [this](int) { m_timestamp.on = false; });
     connect(ui->comboBox_Led, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { m_led.on = false; });
+    // No retries is no repeat: a group checked by hand repeats at least once, or it
+    // would be written, and read back, as unchecked.
+    connect(ui->groupBox_ack, &QGroupBox::clicked, this, [this](bool on) {
+        if (on && ui->spinBox_repeatNb->value() == 0)
+            ui->spinBox_repeatNb->setValue(1);
+    });
 }
 
 WdgGeneralCfg::~WdgGeneralCfg()

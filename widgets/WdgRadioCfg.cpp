@@ -572,7 +572,7 @@ void WdgRadioCfg::showModeRows(int item, bool rules)
             ui->pushButton_MQTTConfig->show();
             ui->progressBar->setValue(0);
             ui->progressBar->show();
-            ui->checkBox_GPS->show();
+            ui->checkBox_GPS->setVisible(m_gpsOffered);
             if (rules) {
                 m_technology = XEV_TYPE_LTEM;
                 emit LTEMSelected(true);
@@ -837,6 +837,13 @@ void WdgRadioCfg::setGpsActivated(bool activated)
 bool WdgRadioCfg::isGpsActivated() const
 {
     return ui->checkBox_GPS->isChecked();
+}
+
+void WdgRadioCfg::setGpsOffered(bool offered)
+{
+    m_gpsOffered = offered;
+    if (!offered)
+        ui->checkBox_GPS->hide();
 }
 
 // ---- MQTT settings -----------------------------------------------------------------

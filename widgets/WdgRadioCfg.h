@@ -49,6 +49,8 @@ public:
     bool isLtemSelected() const;
     void setGpsActivated(bool activated);
     bool isGpsActivated() const;
+    // For a device without the GPS setting: the box stays hidden under LTE-M too.
+    void setGpsOffered(bool offered);
 
     // MQTT files of the cellular modem.
     int pullMqttConfig();
@@ -114,6 +116,7 @@ private:
     QList<quint16> m_channelNumbers;
     int m_defaultChannelIndex = -1;
     quint8 m_technology = 1;
+    bool m_gpsOffered = true;
     bool m_classSelectable = true;
     bool m_carriedBit2 = false;
     quint32 m_classChoice = 16;

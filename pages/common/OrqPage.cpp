@@ -177,6 +177,12 @@ void OrqPage::init()
         if (!t.title.isEmpty())
             t.panel->setTitle(t.title);
     }
+    // No limit the user sets may lie past what its 16-bit field holds.
+    for (const Standard &s : qAsConst(m_setup.standard)) {
+        if (s.kind == Standard::Threshold && s.panel && s.scale > 0)
+            s.panel->setRecordRange(s.isSigned ? -32768 / s.scale : 0,
+                                    (s.isSigned ? 32767 : 65535) / s.scale);
+    }
 
     connectPanels();
 

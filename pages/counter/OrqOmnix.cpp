@@ -281,6 +281,9 @@ void OrqOmnix::hideControls()
             removeItems(modeCombos[i], {tr("Wirecut")});
             removeItems(pullCombos[i], {tr("Hi-Z")});
         }
+        // The first generation has no input dead time to write.
+        ui->DeadTime_label->hide();
+        ui->DeadTime_spinBox->hide();
     }
 
     // Sensor selector, then the poll.

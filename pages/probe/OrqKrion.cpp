@@ -170,6 +170,8 @@ void OrqKrion::hideControls()
     const int rev = orqRev();
     if (!hasVibration(rev))
         ui->vibration_groupBox->hide();
+    // The device has no GPS setting to write.
+    ui->widgetRadioCfg->setGpsOffered(false);
     if (rev >= MinRevLte)
         ui->widgetDataLoggingCfg->setEveryDayVisible(true);
     on_spinBoxInertie_valueChanged(ui->spinBoxInertie->value());

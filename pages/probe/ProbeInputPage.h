@@ -84,7 +84,8 @@ protected:
     void defineProbeParams(bool lateParams);
     // Binds the input, the threshold check period and, with `lateParams`, the vibration
     // and dead time, from the widgets of the form's shared names; the page binds its
-    // sensors before.
+    // sensors before. Without `lateParams` the vibration and dead time are hidden: the
+    // page would not write an edit of them.
     template <class Form>
     void bindProbeInput(Form *ui, bool lateParams)
     {
@@ -96,6 +97,10 @@ protected:
             bindVibration(VibrationBounceTime, VibrationDeadTime, ui->vibration_groupBox,
                           ui->bounceTimeSpinBox, ui->deadTimeSpinBox);
             bind(ParamBinding::spin(DeadTime, 4, ui->DeadTime_spinBox));
+        } else {
+            ui->vibration_groupBox->hide();
+            ui->DeadTime_label->hide();
+            ui->DeadTime_spinBox->hide();
         }
     }
     // What the bindings did not take: a value of another size than its field's, or

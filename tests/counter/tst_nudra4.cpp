@@ -503,7 +503,8 @@ void TestNudra4::settings_data()
     QTest::newRow("bounce 7 below the spin box") << 26 << hex("07") << "spinBox_Bounce" << "value" << QVariant(7) << hex("07");
     QTest::newRow("vibration 150") << 31 << hex("9600") << "vibration_groupBox" << "checked" << QVariant(true) << hex("9600");
     QTest::newRow("vibration off") << 31 << hex("0000") << "vibration_groupBox" << "checked" << QVariant(false) << hex("0000");
-    QTest::newRow("malformed vibration ignored") << 31 << hex("96") << "vibration_groupBox" << "checked" << QVariant(true) << hex("0000");
+    // The group stays checked as built, with the shortest bounce: 0 would be the sensor off.
+    QTest::newRow("malformed vibration ignored") << 31 << hex("96") << "vibration_groupBox" << "checked" << QVariant(true) << hex("0100");
     QTest::newRow("dead time") << 33 << hex("80510100") << "DeadTime_spinBox" << "value" << QVariant(86400) << hex("80510100");
     QTest::newRow("dead time beyond the spin box") << 33 << hex("ffffffff") << "DeadTime_spinBox" << "value" << QVariant(INT_MAX) << hex("ffffffff");
     QTest::newRow("dead time above its range") << 33 << hex("90510100") << "DeadTime_spinBox" << "value" << QVariant(86416) << hex("90510100");

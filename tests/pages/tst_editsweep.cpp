@@ -526,18 +526,23 @@ bool analogThresholdFollowsKind(const Context &c, quint8 id)
     return paired && onlyBytesDiffer(c.before.value(id).data(), c.after.value(id).data(), 0, 6);
 }
 
-// The vibration group switches the vibration sensor in two records: its bounce time (0
-// off) and bit 2 of the sensors activation.
+// The vibration group switches the vibration sensor in two records: bit 2 of the sensors
+// activation, and the bounce time (the spin's value while checked, 0 once it is not).
 bool vibrationGroupSwitchesSensor(const Context &c, quint8 id)
 {
     const auto *group = qobject_cast<const QGroupBox *>(c.control);
-    if (!group || group->objectName() != QLatin1String("vibration_groupBox") || !c.before.contains(id)
-        || !c.after.contains(id)
-        || qobject_cast<OrqObject *>(c.page)->paramName(id) != QLatin1String("Sensors activation"))
+    if (!group || group->objectName() != QLatin1String("vibration_groupBox") || !c.after.contains(id))
         return false;
-    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
-    return was.size() == 1 && now.size() == 1 && (quint8(was.at(0)) ^ quint8(now.at(0))) == 0x04
-           && bool(now.at(0) & 0x04) == group->isChecked();
+    const QByteArray now = c.after.value(id).data();
+    if (qobject_cast<OrqObject *>(c.page)->paramName(id) == QLatin1String("Sensors activation")) {
+        if (!c.before.contains(id))
+            return false;
+        const QByteArray was = c.before.value(id).data();
+        return was.size() == 1 && now.size() == 1 && (quint8(was.at(0)) ^ quint8(now.at(0))) == 0x04
+               && bool(now.at(0) & 0x04) == group->isChecked();
+    }
+    const auto *bounce = c.page->findChild<QSpinBox *>(QStringLiteral("bounceTimeSpinBox"));
+    return bounce && now == littleEndian(group->isChecked() ? quint16(bounce->value()) : 0, 2);
 }
 
 struct Coupling
@@ -556,7 +561,7 @@ const Coupling couplings[] = {
      co2CalibrationBoundsStatement},
     {"an analog input's threshold is in the unit and range of its kind",
      analogThresholdFollowsKind},
-    {"the vibration group switches the vibration sensor in the sensors activation too",
+    {"the vibration group switches the vibration sensor: bit 2 of the sensors activation, and the bounce time (0 off)",
      vibrationGroupSwitchesSensor},
 };
 
@@ -595,28 +600,10 @@ const char *const tech13Open = "a climate page on radio 14 drops a read id 13 wh
 const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
 const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
 const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
-const char *const limitsOpen = "threshold limits reach beyond what the record holds";
-const char *const bounceOpen = "a vibration bounce of 0 under a checked group reads back otherwise";
-const char *const vibgroupOpen = "the vibration group and its dead time are shown but not written";
-const char *const ackOpen = "the LED row or the alarm-acknowledge group is shown but not written";
 const char *const timestampOpen = "the timestamp combo moves the logging or a threshold record";
-const char *const gpsOpen = "the GPS box is not written";
 const char *const repeatOpen = "the repeat count is left over a new read";
 
 const OpenFault openFaults[] = {
-    {ackOpen, 22, 0, 0x200, 0x200, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {ackOpen, 25, 0, 0x300, 0x300, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 26, 0, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 26, 0, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {ackOpen, 32, 2, 0x110, 0x110, 0, "groupBox_ack", "nothing written changed", Via::Offline},
-    {ackOpen, 39, 0, 0x100, 0x100, 0, "groupBox_ack", "nothing written changed", Via::Serial},
-    {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 18, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 19, 0, 0x200, 0x200, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 21, 0, 0x107, 0x210, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 21, 0, 0x210, 0x210, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {bounceOpen, 26, 0, 0x100, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
-    {bounceOpen, 26, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
     {cell20Open, 18, 0, 0x106, 0x106, 13, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 18, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
     {cell20Open, 19, 0, 0x109, 0x200, 0, "read-apply", "id 20:", Via::Offline},
@@ -669,12 +656,6 @@ const OpenFault openFaults[] = {
     {extlogOpen, 34, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {gpsOpen, 21, 0, 0x210, 0x210, 0, "checkBox_GPS", "nothing written changed", Via::Offline},
-    {limitsOpen, 21, 0, 0x1, 0x1, 3, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_HighThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 25, 0, 0x107, 0x107, 5, "doubleSpinBox_HysteresisThreshold", "a new read of what it wrote shows", Via::Offline},
-    {limitsOpen, 40, 0, 0x100, 0x100, 0, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
     {logtoggleOpen, 21, 0, 0x210, 0x210, 0, "checkBox_everyDay", "and back: id 20:", Via::Serial},
     {logtoggleOpen, 32, 1, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
@@ -811,13 +792,6 @@ const OpenFault openFaults[] = {
     {timestampOpen, 34, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
     {timestampOpen, 35, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
     {timestampOpen, 40, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 19, 0, 0x200, 0x200, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 26, 0, 0x1, 0x1, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 26, 0, 0x1, 0x1, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 32, 0, 0x100, 0x100, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
-    {vibgroupOpen, 41, 0, 0x100, 0x100, 0, "vibration_groupBox", "id 31 moved", Via::Offline},
     {zoneOpen, 6, 0, 0x337, 0x337, 0, "comboBoxZone", "nothing written changed", Via::Offline},
     {zoneOpen, 9, 0, 0x150, 0x150, 5, "comboBoxZone", "and back: id 4:", Via::Offline},
     {zoneOpen, 9, 0, 0x150, 0x150, 11, "comboBoxZone", "nothing written changed", Via::Offline},

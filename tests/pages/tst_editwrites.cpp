@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QToolBox>
@@ -48,6 +49,8 @@ private slots:
     void generalRowsShownAreWritten();
     void timestampPick_data();
     void timestampPick();
+    void shownControlWrites_data();
+    void shownControlWrites();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -619,6 +622,152 @@ void TestEditWrites::timestampPick()
         return;
     const QStringList moved = differences(off.get(), before, {{id, onBytes}});
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
+}
+
+// ---- A control the user can edit is one the page writes -------------------------------
+
+void TestEditWrites::shownControlWrites_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("read"); // "id=hex id=hex ..."
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("edit"); // "toggle", "minimum" or "maximum"
+
+    // Edited as a user does, a control shown and enabled changes what the page writes,
+    // and a page reading that shows the edit; one whose value is not written is hidden
+    // or disabled.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *read;
+        const char *control;
+        const char *edit;
+    } rows[] = {
+        // Revisions without the vibration and dead-time parameters.
+        {"OrqPyraxP 1.0.6, vibration group", 18, 0x106, 5, "", "vibration_groupBox", "toggle"},
+        {"OrqPyraxP 1.0.6, dead time", 18, 0x106, 5, "", "DeadTime_spinBox", "maximum"},
+        {"OrqBaryx 0.0.1, vibration group", 26, 0x1, 5, "", "vibration_groupBox", "toggle"},
+        {"OrqBaryx 0.0.1, dead time", 26, 0x1, 13, "", "DeadTime_spinBox", "maximum"},
+        {"OrqOmnix 1.0.0, input dead time", 32, 0x100, 14, "", "DeadTime_spinBox", "maximum"},
+        // A bounce time of 0 is the vibration sensor off, not a time.
+        {"OrqNudra4 2.0.0, vibration off, group checked", 19, 0x200, 14, "31=0000",
+         "vibration_groupBox", "toggle"},
+        {"OrqPyraxP 1.1.0, bounce to its minimum", 18, 0x110, 14, "31=9600", "bounceTimeSpinBox",
+         "minimum"},
+        {"OrqBaryx 1.1.0, bounce to its minimum", 26, 0x110, 14, "31=9600", "bounceTimeSpinBox",
+         "minimum"},
+        {"OrqKrion 2.1.0, bounce to its minimum", 21, 0x210, 14, "30=9600", "bounceTimeSpinBox",
+         "minimum"},
+        // Repeating an alarm 0 times is not repeating it.
+        {"OrqBaryx 1.1.0, alarm ack checked with no retries", 26, 0x110, 14, "5=01 13=0005",
+         "groupBox_ack", "toggle"},
+        {"OrqZentaX 3.0.0, alarm ack checked with no retries", 25, 0x300, 14, "5=01 13=000a",
+         "groupBox_ack", "toggle"},
+        {"OrqQuiro 1.0.0, alarm ack checked with no retries", 40, 0x100, 14, "5=01 13=0000",
+         "groupBox_ack", "toggle"},
+        // A cold-room sensor has no GPS setting.
+        {"OrqKrion 2.1.0 on LTE-M, GPS", 21, 0x210, 14, "5=02", "checkBox_GPS", "toggle"},
+        // A limit stays within its 16-bit field, and the hysteresis within the limits
+        // written: high 327.67, low 0, hysteresis -1.00; high 9.96, low 3.60.
+        {"OrqKrion 0.0.1, low up to its maximum", 21, 0x1, 3, "25=01 21=ff7f00009cff0100",
+         "wThresholdTemp1/doubleSpinBox_LowThreshold", "maximum"},
+        {"OrqQuiro 1.0.0, low up to its maximum", 40, 0x100, 14, "22=ff7f00009cff0100",
+         "wThresholdTemp/doubleSpinBox_LowThreshold", "maximum"},
+        {"OrqZentaX 1.0.7, hysteresis up to its maximum", 25, 0x107, 5, "22=e40368010a000100",
+         "wThresholdTemp/doubleSpinBox_HysteresisThreshold", "maximum"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << QByteArray(r.read) << QString::fromLatin1(r.control)
+                              << QString::fromLatin1(r.edit);
+    });
+}
+
+namespace {
+Edits editsOf(const QByteArray &text)
+{
+    Edits e;
+    for (const QByteArray &item : text.split(' ')) {
+        const QList<QByteArray> f = item.split('=');
+        if (f.size() == 2)
+            e[f.at(0).toInt()] = QByteArray::fromHex(f.at(1));
+    }
+    return e;
+}
+
+Edits editsOf(const Config &c)
+{
+    Edits e;
+    for (const OrqParam &p : c)
+        e[p.param()] = p.data();
+    return e;
+}
+
+QString shownValue(const QWidget *w)
+{
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
+    return QString();
+}
+
+// The control at `path` ("panel/control") below `page`.
+QWidget *controlAt(QWidget *page, const QString &path)
+{
+    QWidget *w = page;
+    for (const QString &name : path.split(QLatin1Char('/')))
+        w = PageKit::child<QWidget>(w, qPrintable(name));
+    return w;
+}
+
+// Types `value` into a spin box as a user does.
+void typeInto(QAbstractSpinBox *spin, const QString &value)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, value);
+    QTest::keyClick(spin, Qt::Key_Enter);
+}
+} // namespace
+
+void TestEditWrites::shownControlWrites()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, read);
+    QFETCH(QString, control);
+    QFETCH(QString, edit);
+
+    auto page = readPage(row, editsOf(read));
+    QVERIFY(page);
+    QWidget *w = controlAt(page.get(), control);
+    if (!isShownByPage(w) || !w->isEnabledTo(page->window()))
+        return;
+    const Config before = whole(written(page.get()));
+    const QString was = shownValue(w);
+    if (edit == QLatin1String("toggle")) {
+        if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            g->setChecked(!g->isChecked());
+            emit g->clicked(g->isChecked());
+        } else {
+            QTest::keyClick(w, Qt::Key_Space);
+        }
+    } else if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+        typeInto(spin, QString::number(edit == QLatin1String("minimum") ? spin->minimum() : spin->maximum()));
+    } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w)) {
+        const double v = edit == QLatin1String("minimum") ? dspin->minimum() : dspin->maximum();
+        typeInto(dspin, QString::number(v, 'f', dspin->decimals()));
+    }
+    const QString now = shownValue(w);
+    QVERIFY2(now != was, qPrintable(QStringLiteral("the edit left %1").arg(was)));
+    const Config after = whole(written(page.get()));
+    QVERIFY2(!differences(page.get(), before, {}).isEmpty(),
+             qPrintable(QStringLiteral("shown %1 -> %2, nothing written changed").arg(was, now)));
+    auto again = readPage(row, editsOf(after));
+    QVERIFY(again);
+    QCOMPARE(shownValue(controlAt(again.get(), control)), now);
 }
 
 QTEST_MAIN(TestEditWrites)

@@ -506,7 +506,8 @@ void TestStandardParams::defaultFiles_data()
         {"NUDRA", 0x100, 4, "NUDRA/SFD_NUDRA-1.1.0.oqf", true, true, same, {4}},
         {"NUDRA", 0x100, 3, "NUDRA/SFU_NUDRA-1.1.0.oqf", true, true, same, {4}},
         {"NUDRA", 0x106, 5, "NUDRA/LW_NUDRA-1.0.6.oqf", true, true, same, {4}},
-        {"NUDRA", 0x200, 14, "NUDRA/LS_NUDRA-2.0.0.oqf", true, true, same, {4}},
+        // The files hold the vibration sensor off; a new page's checked group, 1 ms on.
+        {"NUDRA", 0x200, 14, "NUDRA/LS_NUDRA-2.0.0.oqf", true, true, {"31 (file 0000)"}, {4}},
         {"KRION", 0x001, 3, "KRION/SFU_KRION-0.0.1.oqf", true, true, same, {}},
         {"KRION", 0x001, 5, "KRION/LW_KRION-0.0.1.oqf", true, true, same, {}},
         {"KRION", 0x200, 14, "KRION/LW_KRION-2.0.0.oqf", true, true, same, {}},
@@ -528,7 +529,7 @@ void TestStandardParams::defaultFiles_data()
         {"PYRAxP", 0x103, 3, "PYRAxP/SFU_PYRAxP-1.1.0.oqf", true, false, same, {}},
         {"PYRAxP", 0x103, 4, "PYRAxP/SFD_PYRAxP-1.1.0.oqf", true, false, same, {}},
         {"PYRAxP", 0x106, 13, "PYRAxP/LW_XEV_PYRAxP-1.0.6.oqf", true, true, same, {}},
-        {"PYRAxP", 0x110, 14, "PYRAxP/LS_XEV_PYRAxP-1.1.0.oqf", true, true, same, {}},
+        {"PYRAxP", 0x110, 14, "PYRAxP/LS_XEV_PYRAxP-1.1.0.oqf", true, true, {"31 (file 0000)"}, {}},
         // The shipped files state every hour, the page every day.
         {"HUMO", 0x100, 3, "HUMO/SFU_HUMO-1.0.0.oqf", false, true, same, {}},
         {"HUMO", 0x104, 3, "HUMO/SFU_HUMO-1.0.4.oqf", true, true, {"20 (file 003c00)"}, {}},
@@ -576,10 +577,19 @@ void TestStandardParams::defaultFiles()
     const QList<OrqParam> loaded = written(p.get());
     QCOMPARE(loaded.size(), defaults.size());
     QCOMPARE(fileDifferences(p.get(), resource), QStringList());
-    if (own && fresh.isEmpty()) {
-        // In the page's own order, the radio record too.
+    if (own) {
+        // In the page's own order, the radio record too; what a new page holds otherwise
+        // than the file aside.
+        QList<int> otherwise;
+        for (const QString &d : qAsConst(fresh))
+            otherwise << d.section(QLatin1Char(' '), 0, 0).toInt();
         for (int i = 0; i < loaded.size(); ++i) {
-            if (!reread.contains(loaded.at(i).param()) && !(hourly && loaded.at(i).param() == 20))
+            const int id = loaded.at(i).param();
+            if (otherwise.contains(id)) {
+                QCOMPARE(loaded.at(i).param(), defaults.at(i).param());
+                continue;
+            }
+            if (!reread.contains(id) && !(hourly && id == 20))
                 QCOMPARE(loaded.at(i), defaults.at(i));
         }
     }
