@@ -226,8 +226,9 @@ void TestOldSero::formBeforeEnabling()
 
 void TestOldSero::setUpState()
 {
-    // A mode no tab shows: the page stays as set up.
-    attach(image(9, {}));
+    // A mode no tab shows: the tab in view (the bridge's) shows the device's
+    // bytes, here those of the set-up; the others stay as set up.
+    attach(image(9, {{3, 1}, {5, 4}, {14, 8}}));
     QCOMPARE(child<QStackedWidget>(window, "stackedWidget")->currentWidget(), child(window, "page_ORQ_SERO_r00"));
     QVERIFY(child(window, "tabWidget_ORQ_SERO_r00")->isVisibleTo(window));
     QVERIFY(child(window, "label_Logo")->isVisibleTo(window));
