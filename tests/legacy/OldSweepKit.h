@@ -832,8 +832,14 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             if (!edited)
                 continue;
             // A write the page refuses (a field left empty) sends nothing; no "OK" was checked above.
-            if (sent.isEmpty())
+            // After a mode no tab shows, the tab in view shows the device's own
+            // fields, which leave none empty: a refusal tells they are not shown.
+            if (sent.isEmpty()) {
+                if (image.keepsTab && click.index < 0)
+                    findings.add(QStringLiteral("%1: write refused after an edit on the tab in view (%2)")
+                                     .arg(context, run.boxes().texts().join(QLatin1Char('|')).simplified().left(200)));
                 continue;
+            }
             if (run.result() != QLatin1String("OK"))
                 findings.add(QStringLiteral("%1: accepted write shows \"%2\"").arg(context, run.result()));
             if (!declared(page, field)) {
