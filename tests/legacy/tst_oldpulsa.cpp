@@ -70,6 +70,7 @@ private slots:
     void unknownRoleEditSendsTheShownTab();
     void restore_data();
     void restore();
+    void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
     void writeEndsWhatWasRead();
     void silentDevice_data();
@@ -965,10 +966,19 @@ void TestOldPulsa::restore()
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
 // slave control shows are no longer the device's.
+void TestOldPulsa::restoreEndsWhatWasRead_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("rate code 4") << 4;
+    // No entry shows it: after the restore the factory rate goes, not this one.
+    QTest::newRow("rate code 12, no entry") << 12;
+}
+
 void TestOldPulsa::restoreEndsWhatWasRead()
 {
-    const QByteArray slave = image(0x372, {{11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A}, {15, 0x02}, {16, 4},
-                                           {17, 12}, {18, 17}});
+    QFETCH(int, code);
+    const QByteArray slave = image(0x372, {{10, code >= 9 ? 0x20 : 0}, {11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A},
+                                           {15, 0x02}, {16, code}, {17, 12}, {18, 17}});
     attach(0x372, slave);
     device->setDefaultConfiguration(image(0x372, {{11, 0xDD}, {14, 0xA0}, {16, 4}, {17, 1}, {18, 1}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->currentIndex(), 0);
@@ -980,6 +990,8 @@ void TestOldPulsa::restoreEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
     QCOMPARE(byteAt(sent, 17), 1);
+    QCOMPARE(byteAt(sent, 16), 4);
+    QCOMPARE(byteAt(sent, 10), 0);
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 

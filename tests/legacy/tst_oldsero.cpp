@@ -66,6 +66,7 @@ private slots:
     void noOtherExchangeDuringTheWrite();
     void restore_data();
     void restore();
+    void writesFromTwoTabs();
     void silentDevice();
     void formInFrench_data();
     void formInFrench();
@@ -1077,6 +1078,24 @@ void TestOldSero::restore()
     QVERIFY(!child(window, "comboBox_codeFunction_Master_ORQ_SERO_r00")->isEnabled());
     // What is shown is what is written.
     QCOMPARE(sendWrite().mid(2).toHex(' '), factory.mid(2).toHex(' '));
+}
+
+// The modes share the image's bytes: a write from another tab does not change
+// what the tab read first shows, nor what it then sends.
+void TestOldSero::writesFromTwoTabs()
+{
+    const QByteArray slave = slaveImage();
+    attach(slave);
+    QTabWidget *tabs = child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00");
+    QCOMPARE(tabs->currentIndex(), 1);
+    tabs->setCurrentIndex(2);
+    QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 2), 1);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
+    tabs->setCurrentIndex(1);
+    sent = sendWrite();
+    QCOMPARE(sent.mid(2, 11).toHex(' '), slave.mid(2, 11).toHex(' '));
+    QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 
 void TestOldSero::silentDevice()
