@@ -337,6 +337,8 @@ void OldDigitalIoPage::restored(bool accepted)
     // The page's factory values, not the device's: what is shown is what a write sends.
     m_masterPanel->dropHeld();
     m_mirrorPanel->dropHeld();
-    // The slave panel keeps what it shows, not a channel of the image read before.
+    // The slave panel keeps what it shows, not a channel of the image read before;
+    // a rate it does not show goes back as the device now holds it.
     m_slavePanel->dropHeldChannel();
+    m_slavePanel->replaceHeldRate(FactoryCode);
 }

@@ -209,6 +209,7 @@ void OldPageCycle::run(const Command &command)
         m_measurementTimer->stop();
 
     const auto reports = quint8(m_page.reports);
+    const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
     const int sent = m_window->writeHidFrame(transmit, reports);
     if (m_progressTimer)
         m_progressTimer->start(command.progressIntervalMs);
@@ -233,6 +234,10 @@ void OldPageCycle::run(const Command &command)
     // it may go back with a later write; the factory image it holds instead may.
     if (accepted && command.command == OldHidFrame::RestoreDefaults)
         m_configuration = command.factory;
+    // An accepted write is what the device holds now: bytes a later write keeps
+    // come from it, not from the image read before it.
+    if (accepted && command.command == OldHidFrame::WriteConfiguration)
+        m_configuration = image;
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;

@@ -120,8 +120,9 @@ public:
     // detection wait.
     bool isBusy() const { return m_writing; }
     // The last complete configuration read, empty after a failed one; after an
-    // accepted restore the factory image its command gave (or empty): the only
-    // device bytes a page may write back unchanged.
+    // accepted write the image written, after an accepted restore the factory
+    // image its command gave (or empty): the only device bytes a page may write
+    // back unchanged.
     const QByteArray &configuration() const { return m_configuration; }
     QTimer *progressTimer() const { return m_progressTimer; }
     QTimer *measurementTimer() const { return m_measurementTimer; }

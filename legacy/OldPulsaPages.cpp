@@ -421,35 +421,41 @@ void OldPulsa868Page::decode(const quint8 *image)
     m_period->decode(image[PeriodHours], image[PeriodMinutes]);
     const int channel = image[Channel] | (image[Channel + 1] << 8);
     const int role = image[Options] & 3;
-    switch (role) {
+    QTabWidget *tabs = f->tabWidget_PULSA2_868_r_10;
+    if (role == SlaveTab || role == MasterTab)
+        tabs->setCurrentIndex(role);
+    // No tab shows roles 2 and 3: the tab in view shows this device's bytes, so
+    // that an edit there moves only what the user changed.
+    switch (tabs->currentIndex()) {
     case SlaveTab:
-        f->tabWidget_PULSA2_868_r_10->setCurrentIndex(SlaveTab);
         f->widget_radioParameter_Slave_PULSA2_868_r_10->setParameters(image[RadioCode], channel, image[ModemAddress],
                                                                       image[RemoteAddress]);
         m_slaveModem.show(image[ModemAddress]);
         break;
-    case MasterTab: {
-        f->tabWidget_PULSA2_868_r_10->setCurrentIndex(MasterTab);
+    case MasterTab:
         m_masterRemote.show(image[RemoteAddress]);
         m_masterModem.show(image[ModemAddress]);
         f->widget_radioParameter_Master_PULSA2_868_r_10->setParameters(image[RadioCode], channel, image[ModemAddress],
                                                                        image[RemoteAddress]);
         m_input1->decode(image[Inputs] & 0x0F);
         m_input2->decode(image[Inputs] >> 4);
-        showCounter(f->label_index_compteur1_Master_PULSA2_868_r_10, counter(image, Counter1));
-        showCounter(f->label_index_compteur2_Master_PULSA2_868_r_10, counter(image, Counter2));
-        break;
-    }
-    default:
-        if (role == 3) {
-            m_input1->decodeEdge(image[Inputs] & 0x0F);
-            m_input2->decodeEdge(image[Inputs] >> 4);
+        if (role == MasterTab) {
+            showCounter(f->label_index_compteur1_Master_PULSA2_868_r_10, counter(image, Counter1));
+            showCounter(f->label_index_compteur2_Master_PULSA2_868_r_10, counter(image, Counter2));
         }
-        // No tab shows this role: the device's settings go back as read until
-        // the user picks a tab or edits the one in view.
-        m_unshownRole->hold();
+        break;
+    default:
         break;
     }
+    if (role == SlaveTab || role == MasterTab)
+        return;
+    if (role == 3) {
+        m_input1->decodeEdge(image[Inputs] & 0x0F);
+        m_input2->decodeEdge(image[Inputs] >> 4);
+    }
+    // The device's settings go back as read until the user picks a tab or edits
+    // the one in view.
+    m_unshownRole->hold();
 }
 
 QString OldPulsa868Page::encode(quint8 *image)

@@ -284,6 +284,7 @@ void OldSeroPage::setUp()
     Ui::MainWindowOld *f = m_window->form();
     m_masterAllowed = false;
     m_unshownMode->drop();
+    m_read.clear();
     for (QList<Field> &fields : m_fields) {
         for (Field &field : fields)
             field.held = false;
@@ -377,9 +378,40 @@ void OldSeroPage::decode(const quint8 *image)
     Ui::MainWindowOld *f = m_window->form();
     QTabWidget *tabs = f->tabWidget_ORQ_SERO_r00;
     const int mode = image[ModeByte];
+    m_read = m_window->pageCycle()->configuration();
+    switch (mode) {
+    case Slave:
+        tabs->setCurrentIndex(SlaveTab);
+        break;
+    case Bridge:
+        tabs->setCurrentIndex(BridgeTab);
+        break;
+    case Master:
+        m_masterAllowed = true;
+        tabs->setCurrentIndex(MasterTab);
+        break;
+    default: {
+        // A mode no tab shows: the device's image goes back as read unless the
+        // user picks a tab or edits the one in view. That tab still shows this
+        // device's bytes, so that an edit moves only what the user changed.
+        qCDebug(lcLegacy) << "SERO operating mode" << mode << "has no tab";
+        const int shown = modeOfTab(tabs->currentIndex());
+        decodeLayout(shown, image);
+        holdFields(shown);
+        m_unshownMode->hold();
+        return;
+    }
+    }
+    decodeLayout(mode, image);
+    holdFields(mode);
+    m_lastTab = tabs->currentIndex();
+}
+
+void OldSeroPage::decodeLayout(int mode, const quint8 *image)
+{
+    Ui::MainWindowOld *f = m_window->form();
     switch (mode) {
     case Slave: {
-        tabs->setCurrentIndex(SlaveTab);
         f->spinBox_addressModem_Slave_ORQ_SERO_r00->setValue(image[SlaveAddress]);
         select(f->comboBox_baudrate_Slave_ORQ_SERO_r00, image[SlaveBaud] - BaudCodeBase);
         if (image[SlaveInterface] == 0)
@@ -391,7 +423,6 @@ void OldSeroPage::decode(const quint8 *image)
         break;
     }
     case Bridge: {
-        tabs->setCurrentIndex(BridgeTab);
         m_formatAllowed = false;
         QRadioButton *sigfox = f->radioButton_modeSigfox_Bridge_ORQ_SERO_r00;
         Wdradio *radio = f->wdradio_Bridge_ORQ_SERO_r00;
@@ -444,8 +475,6 @@ void OldSeroPage::decode(const quint8 *image)
         break;
     }
     case Master: {
-        m_masterAllowed = true;
-        tabs->setCurrentIndex(MasterTab);
         f->comboBox_codeFunction_Master_ORQ_SERO_r00->setCurrentIndex(image[MasterFunction] & 1);
         if (image[MasterInterface] == 0)
             f->radioButton_RS232_Master_ORQ_SERO_r00->setChecked(true);
@@ -471,14 +500,8 @@ void OldSeroPage::decode(const quint8 *image)
         break;
     }
     default:
-        // A mode no tab shows: the page stays as set up, and the device's image
-        // goes back as read unless the user picks a tab.
-        qCDebug(lcLegacy) << "SERO operating mode" << mode << "has no tab";
-        m_unshownMode->hold();
-        return;
+        break;
     }
-    holdFields(mode);
-    m_lastTab = tabs->currentIndex();
 }
 
 void OldSeroPage::holdFields(int mode)
@@ -501,9 +524,9 @@ QString OldSeroPage::encode(quint8 *image)
     const int mode = modeOfTab(f->tabWidget_ORQ_SERO_r00->currentIndex());
     image[ModeByte] = quint8(mode);
     for (const Field &field : qAsConst(m_fields[mode])) {
-        if (field.held && field.shows() == field.shown && kept.size() >= field.at + field.width) {
+        if (field.held && field.shows() == field.shown && m_read.size() >= field.at + field.width) {
             for (int i = 0; i < field.width; ++i)
-                image[field.at + i] = quint8(kept.at(field.at + i));
+                image[field.at + i] = quint8(m_read.at(field.at + i));
             continue;
         }
         const int value = field.value();

@@ -60,6 +60,8 @@ private:
     void showInformation(const quint8 *image);
     void setUp() override;
     void decode(const quint8 *image) override;
+    // Shows the fields of one mode's layout of the image.
+    void decodeLayout(int mode, const quint8 *image);
     QString encode(quint8 *image) override;
     void buildFields();
     void holdFields(int mode);
@@ -72,6 +74,9 @@ private:
     void fixBridgeFormat();
 
     QList<Field> m_fields[3];
+    // The image the held fields were read from: a write from another tab since
+    // does not change what they show.
+    QByteArray m_read;
     QPointer<QTimer> m_infoTimer;
     bool m_masterAllowed = false;
     bool m_formatAllowed = false;

@@ -108,14 +108,15 @@ void OldZenta868Page::decode(const quint8 *image)
         f->tabWidget_ZENTA_868->setCurrentWidget(f->tab_SlaveZENTA_868);
         return;
     case Master:
+        f->tabWidget_ZENTA_868->setCurrentWidget(f->tab_MasterZENTA_868);
         break;
     default:
         // A mode no tab shows: the tab stays, and the device's image goes back
-        // as read unless the user picks a tab or edits the one in view.
-        m_unshown->hold();
-        return;
+        // as read unless the user picks a tab or edits the one in view. The
+        // master fields still show this device's bytes, so that an edit moves
+        // only what the user changed.
+        break;
     }
-    f->tabWidget_ZENTA_868->setCurrentWidget(f->tab_MasterZENTA_868);
 
     // A byte no item shows leaves its combo without a current item.
     QComboBox *hours = f->comboBox_heures_releve_Master_ZENTA_868;
@@ -139,6 +140,8 @@ void OldZenta868Page::decode(const quint8 *image)
     Wdradio *radio = f->widget_radioParameter_Master_ZENTA_868;
     radio->setParameters(image[RadioCode], word(image, Channel), image[ModemAddress], image[RemoteAddress]);
     radio->hideAddressFields(true, true);
+    if ((image[Mode] & 3) != Master)
+        m_unshown->hold();
 }
 
 void OldZenta868Page::showMeasurement(const quint8 *image)

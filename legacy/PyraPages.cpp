@@ -917,21 +917,24 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
             break;
         case 1:
             f->tabWidget_PYRA_868->setCurrentWidget(f->tab_MasterPYRA_868);
-            loadStatement({f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868},
-                          image);
-            s->offset.load(qint8(image[23]));
-            s->modem.load(image[28]);
-            s->remote.load(image[27]);
-            s->radio->setParameters(image[26], image[24] | (image[25] << 8), image[28], image[27]);
-            s->radio->hideAddressFields(true, true);
             break;
         default:
-            // Modes 2 and 3 are not known: nothing is read, the tab stays, and the
-            // device's image goes back as read unless the user picks a tab or
-            // edits the one in view.
-            s->unshownMode->hold();
+            // Modes 2 and 3 are not known: the tab stays, and the device's image
+            // goes back as read unless the user picks a tab or edits the one in
+            // view. The master fields still show this device's bytes, so that an
+            // edit moves only what the user changed.
             break;
         }
+        if ((image[10] & 3) == 0)
+            return;
+        loadStatement({f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868}, image);
+        s->offset.load(qint8(image[23]));
+        s->modem.load(image[28]);
+        s->remote.load(image[27]);
+        s->radio->setParameters(image[26], image[24] | (image[25] << 8), image[28], image[27]);
+        s->radio->hideAddressFields(true, true);
+        if ((image[10] & 3) != 1)
+            s->unshownMode->hold();
     };
     page.showMeasurement = [f](const quint8 *image) {
         const int raw = image[2] | (image[3] << 8);

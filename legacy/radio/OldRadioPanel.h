@@ -21,6 +21,9 @@ public:
     virtual void dropHeld() = 0;
     // The channel alone: what the field shows is what goes back.
     virtual void dropHeldChannel() = 0;
+    // A rate held without an entry showing it becomes `rateCode`, the one the
+    // device now holds (after a restore); a rate the panel shows stays.
+    virtual void replaceHeldRate(int rateCode) = 0;
     // Puts the rate code and the channel (low byte first) into a device image;
     // returns the code.
     int putRate(quint8 *image, int codeAt, int channelAt) const;

@@ -28,6 +28,11 @@ public:
     int channel() const override;
     void dropHeld() override;
     void dropHeldChannel() override { heldChannel = -1; }
+    void replaceHeldRate(int rateCode) override
+    {
+        if (heldIndex >= 0)
+            heldIndex = rateCode;
+    }
 
     // Channel range of a rate index: 1..29 at the slow rates, 2..26 at the fast ones.
     static int minimumChannel(int baudrateIndex);

@@ -31,6 +31,11 @@ public:
     int channel() const override;
     void dropHeld() override;
     void dropHeldChannel() override { heldChannel = -1; }
+    void replaceHeldRate(int rateCode) override
+    {
+        if (heldCode >= 0)
+            heldCode = rateCode;
+    }
     // The four rates of the repeater, without the compatibility mode.
     void setReducedBaudrates(bool reduced);
     // Disabling also leaves the compatibility mode.

@@ -5,7 +5,8 @@
 // each byte it reads, then (a) a write with no edit sends back what was read,
 // (b) every value control on the tab shown, and on each other tab after a click
 // on it, is edited as a user does and the write moves only that control's bytes,
-// with the mode bytes of the tab written from, and (c) a failed or refused write
+// with the mode bytes of the tab written from (an edit outside the tabs keeps the
+// mode as read: it is no choice of a tab), and (c) a failed or refused write
 // never shows "OK". A factory restore ends what was read: the write after it
 // carries what the device then holds. Once the user picks another mode's tab the
 // write belongs to that tab's controls, as they show. A page is a table; the
@@ -601,6 +602,23 @@ inline QString wrongMode(const Page &page, const QString &tab, const QByteArray 
     return QString();
 }
 
+// The mode bits of `written` that differ from those `image` holds.
+inline QString movedMode(const Page &page, const Image &image, const QByteArray &written)
+{
+    QMap<int, int> masks;
+    for (const ModeTab &m : page.modes) {
+        for (const Bits &b : m.bits)
+            masks[b.byte] |= b.mask;
+    }
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it) {
+        const int read = quint8(image.bytes.at(it.key())) & it.value();
+        const int got = quint8(written.at(it.key())) & it.value();
+        if (read != got)
+            return QStringLiteral("mode bits %1 written by an edit outside the tabs, read %2").arg(got, 2, 16).arg(read, 2, 16);
+    }
+    return QString();
+}
+
 // Faults the sweep sees that are not mended yet, kept apart from the write rules
 // above: a finding of `model` whose case is `image` (a label, or the labels that
 // extend it after a comma) and whose text holds `what` is counted here instead
@@ -616,16 +634,7 @@ struct OpenFault
 
 inline const QList<OpenFault> &openFaults()
 {
-    static const char *outsideTabs =
-        "after a read of a working mode no tab shows, an edit of a control outside the tabs sends the mode as read";
-    static const QList<OpenFault> table = {
-        {"ORQ_SEROLW_r00", "mode 3", "] radioButton_RS232: mode bits  3 written", outsideTabs},
-        {"ORQ_SEROLW_r00", "mode 3", "] comboBox_baudrate: mode bits  3 written", outsideTabs},
-        {"ORQ_SEROLW_r00", "mode 3", "] checkBox_otaa: mode bits  3 written", outsideTabs},
-        {"ORQ_SEROLW_r00", "mode 255", "] radioButton_RS232: mode bits ff written", outsideTabs},
-        {"ORQ_SEROLW_r00", "mode 255", "] comboBox_baudrate: mode bits ff written", outsideTabs},
-        {"ORQ_SEROLW_r00", "mode 255", "] checkBox_otaa: mode bits ff written", outsideTabs},
-    };
+    static const QList<OpenFault> table;
     return table;
 }
 
@@ -758,6 +767,7 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
         // Picking another mode's tab hands the write to that tab's controls, all of
         // them as they show: the bytes they own may change, and no others.
         QSet<QString> modeFields;
+        bool picked = false;
         {
             if (before)
                 run.plug(*before);
@@ -765,8 +775,12 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             const QString readTab = modeTab(run, page);
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
-            // A tab that shows no mode of the device's is the user's pick too.
-            const bool switched = modeTab(run, page) != readTab || (image.keepsTab && page.modeTabs);
+            // A click on a mode tab is the user's pick, also on a device whose
+            // mode no tab shows. An edit on the tab in view after such a read is
+            // no pick of the other controls: they go back as the device holds them.
+            const bool switched = modeTab(run, page) != readTab
+                                  || (image.keepsTab && page.modeTabs && click.container == QLatin1String(page.modeTabs));
+            picked = switched;
             for (QWidget *w : run.reachableControls())
                 controls << w;
             // Every control of the picked tab, also one it hides or disables for now.
@@ -818,8 +832,14 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             if (!edited)
                 continue;
             // A write the page refuses (a field left empty) sends nothing; no "OK" was checked above.
-            if (sent.isEmpty())
+            // After a mode no tab shows, the tab in view shows the device's own
+            // fields, which leave none empty: a refusal tells they are not shown.
+            if (sent.isEmpty()) {
+                if (image.keepsTab && click.index < 0)
+                    findings.add(QStringLiteral("%1: write refused after an edit on the tab in view (%2)")
+                                     .arg(context, run.boxes().texts().join(QLatin1Char('|')).simplified().left(200)));
                 continue;
+            }
             if (run.result() != QLatin1String("OK"))
                 findings.add(QStringLiteral("%1: accepted write shows \"%2\"").arg(context, run.result()));
             if (!declared(page, field)) {
@@ -837,7 +857,9 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 int allowed = allowedBits(page, field, tab, at);
                 for (const QString &other : qAsConst(modeFields))
                     allowed |= allowedBits(page, other, tab, at);
-                if (!modeFields.isEmpty()) {
+                // A tab's role comes with its mode: after a pick, or after an edit
+                // on the tab in view that ends a mode no tab shows.
+                if (!modeFields.isEmpty() || image.keepsTab) {
                     for (const ModeTab &role : page.roles) {
                         for (const Bits &b : role.bits)
                             allowed |= role.tab == tab && b.byte == at && (quint8(sent.at(at)) & b.mask) == (role.value & b.mask)
@@ -871,7 +893,11 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
                 findings.add(QStringLiteral("%1: also changed %2 (on %3%4)")
                                  .arg(context, stray.join(QStringLiteral(", ")), tab,
                                       modeFields.isEmpty() ? QString() : QStringLiteral(", a picked tab")));
-            const QString mode = wrongMode(page, tab, sent);
+            // The mode is the tab's for an edit on a tab or after a pick; an edit
+            // outside the tabs is no choice of a mode and keeps the one read.
+            QWidget *modeContainer = page.modeTabs ? run.find(QLatin1String(page.modeTabs)) : nullptr;
+            const bool onTab = modeContainer && modeContainer->isAncestorOf(control);
+            const QString mode = onTab || picked ? wrongMode(page, tab, sent) : movedMode(page, image, sent);
             if (!mode.isEmpty())
                 findings.add(QStringLiteral("%1: %2").arg(context, mode));
         }

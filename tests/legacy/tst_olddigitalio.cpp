@@ -57,6 +57,7 @@ private slots:
     void restoreRefused();
     void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
+    void writeEndsWhatWasRead();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -753,15 +754,24 @@ void TestOldDigitalIo::restoreRefused()
 void TestOldDigitalIo::restoreEndsWhatWasRead_data()
 {
     QTest::addColumn<int>("channel");
-    QTest::newRow("channel the slave panel shows") << 12;
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("codeWritten");
+    QTest::newRow("channel the slave panel shows") << 12 << 3 << 3;
     // Shown within the LoRa rate's range: the slave panel keeps what it shows.
-    QTest::newRow("channel beyond the LoRa rate's range") << 200;
+    QTest::newRow("channel beyond the LoRa rate's range") << 200 << 3 << 3;
+    // No entry shows these codes: the rate goes back as the device holds it since
+    // the restore, not as the image read before it.
+    QTest::newRow("rate code 9, no entry") << 12 << 9 << 4;
+    QTest::newRow("rate code 12, no entry") << 12 << 12 << 4;
 }
 
 void TestOldDigitalIo::restoreEndsWhatWasRead()
 {
     QFETCH(int, channel);
-    attach(image(0, 0xDD, 0x1E, 0x02, channel, 3, 12, 17, 4));
+    QFETCH(int, code);
+    QFETCH(int, codeWritten);
+    // On 868 MHz codes 9 and up come with the compatibility bit.
+    attach(image(!lora() && code >= 9 ? 0x20 : 0, 0xDD, 0x1E, 0x02, channel, code, 12, 17, 4));
     device->setDefaultConfiguration(image(0, 0xDD, 0, 0, 160, 4, 1, 1, 0));
     QCOMPARE(w<QTabWidget>("tabWidget_")->currentIndex(), 0);
     w<QPushButton>("pushButton_DefaultConfiguration_")->click();
@@ -774,6 +784,37 @@ void TestOldDigitalIo::restoreEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 17), 1);
     const int shown = formWidget<QSpinBox>(w("widget_radioParameter_Slave_"), "_spinBoxChannel")->value();
     QCOMPARE(byteAt(sent, 14) | byteAt(sent, 15) << 8, shown);
+    QCOMPARE(byteAt(sent, 16), codeWritten);
+    QCOMPARE(byteAt(sent, 10), codeWritten >= 9 && !lora() ? 0x20 : 0);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+}
+
+// An accepted write is what the device holds: a later write from another tab
+// keeps nothing of the image read before it.
+void TestOldDigitalIo::writeEndsWhatWasRead()
+{
+    // A slave with a period and a remote address no slave control shows.
+    attach(image(0, 0xDD, 0x1E, 0x02, 12, 3, 12, 17, 4));
+    auto *tabs = w<QTabWidget>("tabWidget_");
+    QCOMPARE(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    QComboBox *hours = w<QComboBox>("comboBox_heures_releve_compteur_Master_");
+    QComboBox *minutes = w<QComboBox>("comboBox_minutes_releve_compteur_Master_");
+    hours->setCurrentIndex(hours->findText(QStringLiteral("02")));
+    minutes->setCurrentIndex(minutes->findText(QStringLiteral("30")));
+    w<QSpinBox>("spinBox_adressRemote_Master_")->setValue(99);
+    QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 10) & 3, 1);
+    QCOMPARE(byteAt(sent, 17), 99);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    // The device is a master now: the slave write sends nothing of a master, as
+    // after a read of what the first write sent, and nothing of the slave read.
+    tabs->setCurrentIndex(0);
+    sent = sendWrite();
+    QCOMPARE(byteAt(sent, 10) & 3, 0);
+    QCOMPARE(byteAt(sent, 12), 0);
+    QCOMPARE(byteAt(sent, 13), 0);
+    QCOMPARE(byteAt(sent, 17), 0);
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 

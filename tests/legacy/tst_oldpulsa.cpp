@@ -70,7 +70,9 @@ private slots:
     void unknownRoleEditSendsTheShownTab();
     void restore_data();
     void restore();
+    void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
+    void writeEndsWhatWasRead();
     void silentDevice_data();
     void silentDevice();
 
@@ -851,7 +853,9 @@ void TestOldPulsa::unknownRoleKeepsTheDevicesBytes()
     w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(0);
     attach(0x372, config);
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->currentIndex(), 0);
-    QCOMPARE(w<Wdradio>("widget_radioParameter_Slave_PULSA2_868_r_10")->channel(), 522);
+    // The tab in view shows the device's radio, which goes back as it holds it.
+    QCOMPARE(w<Wdradio>("widget_radioParameter_Slave_PULSA2_868_r_10")->channel(), 5);
+    QCOMPARE(w<Wdradio>("widget_radioParameter_Slave_PULSA2_868_r_10")->radioCode(), 6);
     QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(sent.mid(10, 10).toHex(' '), config.mid(10, 10).toHex(' '));
     // A tab chosen: its role is written.
@@ -872,7 +876,8 @@ void TestOldPulsa::unknownRoleEditSendsTheShownTab_data()
     QTest::addColumn<int>("modem"); // byte 18 sent
     QTest::newRow("master @Modem 6 to 77") << 1 << QByteArray("spinBox_adressModem_Master_PULSA2_868_r_10") << 1 << 77;
     QTest::newRow("slave @Modem 6 to 77") << 0 << QByteArray("spinBox_adressModem_Slave_PULSA2_868_r_10") << 0 << 77;
-    QTest::newRow("master edge button") << 1 << QByteArray("pushButton_Front_entree_numerique1_Master_PULSA2_868_r_10")
+    // Input 2 is the one the device has in use as a digital input.
+    QTest::newRow("master edge button") << 1 << QByteArray("pushButton_Front_entree_numerique2_Master_PULSA2_868_r_10")
                                         << 1 << 0;
     QTest::newRow("master radio rate") << 1 << QByteArray("_comboBoxBaudrate") << 1 << 0;
     QTest::newRow("slave shown, master edited") << 0 << QByteArray("spinBox_adressModem_Master_PULSA2_868_r_10") << 2
@@ -949,21 +954,31 @@ void TestOldPulsa::restore()
     QCOMPARE(w<QSpinBox>("spinBox_adressRemote_Master_PULSA2_868_r_10")->value(), 1);
     QCOMPARE(w<QLabel>("label_index_compteur1_Master_PULSA2_868_r_10")->text(), QStringLiteral("0"));
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->currentIndex(), 1);
-    // What the page shows after the restore is what the next write sends.
-    const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
-    QCOMPARE(sent.mid(10, 10).toHex(' '), QByteArray("\x01\x13\x1E\x02\xA0\x00\x04\x01\x02\x00", 10).toHex(' '));
-    // Slave tab: its factory address and radio, and the factory remote address it hides.
+    // What the page shows after the restore is what the next write sends. Slave
+    // tab: its factory address and radio, and the factory remote address it hides.
     w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(0);
     const QByteArray slaveSent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(slaveSent.mid(10, 10).toHex(' '), QByteArray("\x00\xDD\x00\x00\xA0\x00\x04\x01\x01\x00", 10).toHex(' '));
+    w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(1);
+    const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QCOMPARE(sent.mid(10, 10).toHex(' '), QByteArray("\x01\x13\x1E\x02\xA0\x00\x04\x01\x02\x00", 10).toHex(' '));
 }
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
 // slave control shows are no longer the device's.
+void TestOldPulsa::restoreEndsWhatWasRead_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("rate code 4") << 4;
+    // No entry shows it: after the restore the factory rate goes, not this one.
+    QTest::newRow("rate code 12, no entry") << 12;
+}
+
 void TestOldPulsa::restoreEndsWhatWasRead()
 {
-    const QByteArray slave = image(0x372, {{11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A}, {15, 0x02}, {16, 4},
-                                           {17, 12}, {18, 17}});
+    QFETCH(int, code);
+    const QByteArray slave = image(0x372, {{10, code >= 9 ? 0x20 : 0}, {11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A},
+                                           {15, 0x02}, {16, code}, {17, 12}, {18, 17}});
     attach(0x372, slave);
     device->setDefaultConfiguration(image(0x372, {{11, 0xDD}, {14, 0xA0}, {16, 4}, {17, 1}, {18, 1}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PULSA2_868_r_10")->currentIndex(), 0);
@@ -975,6 +990,30 @@ void TestOldPulsa::restoreEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
     QCOMPARE(byteAt(sent, 17), 1);
+    QCOMPARE(byteAt(sent, 16), 4);
+    QCOMPARE(byteAt(sent, 10), 0);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
+}
+
+// An accepted write is what the device holds: a later write from another tab
+// keeps nothing of the image read before it.
+void TestOldPulsa::writeEndsWhatWasRead()
+{
+    // A slave with a period and a remote address no slave control shows.
+    attach(0x372, image(0x372, {{11, 0xDD}, {12, 0x1E}, {13, 0x02}, {14, 0x0A}, {15, 0x02}, {16, 4}, {17, 12}, {18, 17}}));
+    auto *tabs = w<QTabWidget>("tabWidget_PULSA2_868_r_10");
+    QCOMPARE(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    w<QSpinBox>("spinBox_adressRemote_Master_PULSA2_868_r_10")->setValue(99);
+    QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QCOMPARE(byteAt(sent, 10) & 3, 1);
+    QCOMPARE(byteAt(sent, 17), 99);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
+    // The device is a master now: the slave write sends nothing of a master, as
+    // after a read of what the first write sent, and nothing of the slave read.
+    tabs->setCurrentIndex(0);
+    sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QCOMPARE(sent.mid(10, 10).toHex(' '), QByteArray("\x00\xDD\x00\x00\x0A\x02\x04\x00\x11\x00", 10).toHex(' '));
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 

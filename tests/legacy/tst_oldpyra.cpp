@@ -845,14 +845,16 @@ void TestOldPyra::pyra868Refusal()
     ModalHelper modal;
     QVERIFY(write().isEmpty());
     QCOMPARE(modal.last().text, EnglishHead + "\tChamp minutes de relevé non configuré.\n" + Tail);
-    // A device in an unknown mode keeps the tab the page shows.
+    // A device in an unknown mode keeps the tab the page shows; the Master tab
+    // shows the device's statement period, which an edit there keeps.
     delete window;
     delete device;
     device = nullptr;
     window = new MainWindowOld;
     plug(Pyra868, 4, image(4, {{10, 0x02}, {22, 7}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PYRA_868")->currentWidget(), w("tab_MasterPYRA_868"));
-    QCOMPARE(combo("comboBox_heures_releve_Master_PYRA_868")->currentIndex(), 0);
+    QCOMPARE(combo("comboBox_heures_releve_Master_PYRA_868")->currentText(), QStringLiteral("07"));
+    QCOMPARE(combo("comboBox_minutes_releve_Master_PYRA_868")->currentText(), QStringLiteral("00"));
 }
 
 void TestOldPyra::pyra868Addresses()

@@ -66,6 +66,7 @@ private slots:
     void noOtherExchangeDuringTheWrite();
     void restore_data();
     void restore();
+    void writesFromTwoTabs();
     void silentDevice();
     void formInFrench_data();
     void formInFrench();
@@ -226,8 +227,9 @@ void TestOldSero::formBeforeEnabling()
 
 void TestOldSero::setUpState()
 {
-    // A mode no tab shows: the page stays as set up.
-    attach(image(9, {}));
+    // A mode no tab shows: the tab in view (the bridge's) shows the device's
+    // bytes, here those of the set-up; the others stay as set up.
+    attach(image(9, {{3, 1}, {5, 4}, {14, 8}}));
     QCOMPARE(child<QStackedWidget>(window, "stackedWidget")->currentWidget(), child(window, "page_ORQ_SERO_r00"));
     QVERIFY(child(window, "tabWidget_ORQ_SERO_r00")->isVisibleTo(window));
     QVERIFY(child(window, "label_Logo")->isVisibleTo(window));
@@ -1076,6 +1078,24 @@ void TestOldSero::restore()
     QVERIFY(!child(window, "comboBox_codeFunction_Master_ORQ_SERO_r00")->isEnabled());
     // What is shown is what is written.
     QCOMPARE(sendWrite().mid(2).toHex(' '), factory.mid(2).toHex(' '));
+}
+
+// The modes share the image's bytes: a write from another tab does not change
+// what the tab read first shows, nor what it then sends.
+void TestOldSero::writesFromTwoTabs()
+{
+    const QByteArray slave = slaveImage();
+    attach(slave);
+    QTabWidget *tabs = child<QTabWidget>(window, "tabWidget_ORQ_SERO_r00");
+    QCOMPARE(tabs->currentIndex(), 1);
+    tabs->setCurrentIndex(2);
+    QByteArray sent = sendWrite();
+    QCOMPARE(byteAt(sent, 2), 1);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
+    tabs->setCurrentIndex(1);
+    sent = sendWrite();
+    QCOMPARE(sent.mid(2, 11).toHex(' '), slave.mid(2, 11).toHex(' '));
+    QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 
 void TestOldSero::silentDevice()

@@ -219,24 +219,32 @@ void TestOldZenta868::unknownModeKeepsTheTab()
 
 // Both 868 MHz sensors share the image and the two tabs: a mode no tab shows goes
 // back as read, whichever tab an earlier device left in view, until the user
-// edits that tab or clicks a tab; then that tab's mode and the edit go out.
+// edits that tab or clicks a tab; then that tab's mode and the edit go out, and
+// every field the user did not touch as this device holds it, not as a fresh
+// page or the earlier device showed it.
 void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited_data()
 {
     QTest::addColumn<int>("productId");
     QTest::addColumn<QString>("model");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("earlier");
     QTest::addColumn<QString>("edit");
     for (const auto &page : {std::make_pair(0x27C, QStringLiteral("ZENTA_868")),
                              std::make_pair(0x2AE, QStringLiteral("PYRA_868"))}) {
         for (int mode : {2, 3}) {
             const QString name = page.second + QStringLiteral(", mode %1, ").arg(mode);
             QTest::newRow(qPrintable(name + "Slave in view, tab clicked")) << page.first << page.second << mode << 0
-                                                                         << "tab";
-            QTest::newRow(qPrintable(name + "Master in view, statement and modem"))
-                << page.first << page.second << mode << 1 << "statement";
-            QTest::newRow(qPrintable(name + "Master in view, radio rate")) << page.first << page.second << mode << 1
-                                                                         << "rate";
+                                                                         << false << "tab";
+            QTest::newRow(qPrintable(name + "Slave in view, Master clicked"))
+                << page.first << page.second << mode << 0 << false << "master";
+            for (bool earlier : {false, true}) {
+                const QString by = earlier ? QStringLiteral("left by an earlier master, ") : QString();
+                QTest::newRow(qPrintable(name + "Master in view, " + by + "statement and modem"))
+                    << page.first << page.second << mode << 1 << earlier << "statement";
+                QTest::newRow(qPrintable(name + "Master in view, " + by + "radio rate"))
+                    << page.first << page.second << mode << 1 << earlier << "rate";
+            }
         }
     }
 }
@@ -247,6 +255,7 @@ void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited()
     QFETCH(QString, model);
     QFETCH(int, mode);
     QFETCH(int, tab);
+    QFETCH(bool, earlier);
     QFETCH(QString, edit);
     auto named = [this, &model](const char *prefix) {
         return formWidget(window, (QLatin1String(prefix) + model).toLatin1().constData());
@@ -254,7 +263,7 @@ void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited()
     auto *tabs = static_cast<QTabWidget *>(named("tabWidget_"));
     auto *button = static_cast<QPushButton *>(named("pushButton_Configurer_"));
     auto *result = static_cast<QLabel *>(named("label_Resultat_configurer_"));
-    // Any refusal is answered and counted: only the rate row expects one.
+    // Any box is answered and counted: none is expected.
     ModalHelper modal;
     // A write leaves its button disabled until the next measurement tick.
     auto writeNow = [this, button] {
@@ -264,8 +273,21 @@ void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited()
     QByteArray config(33, '\0');
     config[10] = char(mode);
     config.replace(21, 8, QByteArray::fromHex("1e05251202040c22"));
-    // As an earlier device left it; the read does not change it.
-    tabs->setCurrentIndex(tab);
+    if (earlier) {
+        // A master with other bytes everywhere leaves its values on the Master tab.
+        QByteArray other(33, '\0');
+        other[10] = 1;
+        other.replace(21, 8, QByteArray::fromHex("0a07ec1c02020963"));
+        device = plugOldDevice(window, quint16(productId), 4, other);
+        QCOMPARE(tabs->currentIndex(), 1);
+        delete device;
+        device = nullptr;
+        window->Connexion();
+        QVERIFY(!window->isConnected());
+    } else {
+        // As an earlier device left it; the read does not change it.
+        tabs->setCurrentIndex(tab);
+    }
     device = plugOldDevice(window, quint16(productId), 4, config);
     QCOMPARE(tabs->currentIndex(), tab);
 
@@ -273,35 +295,33 @@ void TestOldZenta868::unshownModeUntilTheTabInViewIsEdited()
     QCOMPARE(sent.mid(10).toHex(' '), config.mid(10).toHex(' '));
     QCOMPARE(result->text(), QStringLiteral("OK"));
 
+    // What the device holds, with the master mode once the user chose it.
+    QByteArray expected = config;
+    expected[10] = 1;
     if (edit == QLatin1String("tab")) {
         userClicksTab(tabs, tab);
-        sent = writeNow();
         // A slave sends only its clock.
-        QCOMPARE(sent.mid(10).toHex(' '), QByteArray(23, '\0').toHex(' '));
+        expected = QByteArray(33, '\0');
+    } else if (edit == QLatin1String("master")) {
+        userClicksTab(tabs, 1);
     } else if (edit == QLatin1String("statement")) {
         userChooses(static_cast<QComboBox *>(named("comboBox_heures_releve_Master_")), 3);
         userChooses(static_cast<QComboBox *>(named("comboBox_minutes_releve_Master_")), 4);
         userTypes(static_cast<QSpinBox *>(named("spinBox_adressModem_Master_")), QStringLiteral("77"));
-        sent = writeNow();
-        QCOMPARE(byteAt(sent, 10), 0x01);
-        QCOMPARE(byteAt(sent, 22), 2);
-        QCOMPARE(byteAt(sent, 21), 30);
-        QCOMPARE(byteAt(sent, 28), 77);
+        expected[22] = 2;
+        expected[21] = 30;
+        expected[28] = 77;
     } else {
         auto *radio = static_cast<Wdradio *>(named("widget_radioParameter_Master_"));
-        userChooses(formWidget<QComboBox>(radio, "_comboBoxBaudrate"), 3);
-        // A master write needs its statement period, which no read set here.
-        QVERIFY(writeNow().isEmpty());
-        QCOMPARE(modal.count(), 1);
-        QVERIFY(result->text() != QLatin1String("OK"));
-        modal.clear();
-        userChooses(static_cast<QComboBox *>(named("comboBox_heures_releve_Master_")), 1);
-        userChooses(static_cast<QComboBox *>(named("comboBox_minutes_releve_Master_")), 2);
-        sent = writeNow();
-        QCOMPARE(byteAt(sent, 10), 0x01);
-        QCOMPARE(byteAt(sent, 26), 4);
-        QCOMPARE(get16(sent, 24), 522);
+        userChooses(formWidget<QComboBox>(radio, "_comboBoxBaudrate"), 5);
+        // "38400", and the channel the panel moves to with a new rate.
+        const int channel = formWidget<QSpinBox>(radio, "_spinBoxChannel")->value();
+        expected[26] = 6;
+        expected[24] = char(channel & 0xFF);
+        expected[25] = char(channel >> 8);
     }
+    sent = writeNow();
+    QCOMPARE(sent.mid(10).toHex(' '), expected.mid(10).toHex(' '));
     QCOMPARE(modal.count(), 0);
     QCOMPARE(result->text(), QStringLiteral("OK"));
 }
