@@ -50,6 +50,9 @@ public:
     int setValues(quint32 periodWord, int samples, int depth, bool extended);
     // A record is written back as read because the form could not show it.
     bool isRecordKept() const;
+    // The program is setting the panel (its limits or values): a period it moves then is
+    // none of the user's.
+    bool isSettingUp() const;
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;

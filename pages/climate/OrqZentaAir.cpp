@@ -392,6 +392,8 @@ void OrqZentaAir::on_sensorCO2Enabled_stateChanged()
 void OrqZentaAir::on_statementPeriodChanged()
 {
     OrqPage::on_statementPeriodChanged();
+    if (isStatementPeriodHeld())
+        return;
     // Thresholds are checked more often than the device reports.
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
     ui->tholdCheck_minutes->setMaximum(minutes - 1);

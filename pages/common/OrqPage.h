@@ -438,6 +438,9 @@ protected:
     // Whether setValues() is putting values on the controls: what their change
     // signals report then is not the user's edit.
     bool isShowingValues() const { return m_showingValues; }
+    // The statement period shown was moved by new limits while the record goes out as
+    // read: the device keeps its period, and nothing follows the shown one.
+    bool isStatementPeriodHeld() const;
     // Held by a page whose own setValues() goes on setting controls after the common
     // one: the rules it applies then are no edit either.
     QScopedValueRollback<bool> showingValues()

@@ -244,6 +244,8 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 
 void OrqBativ::on_statementPeriodChanged()
 {
+    if (isStatementPeriodHeld())
+        return;
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
     ui->wThreshold1->setFastTxMax(minutes, isShowingValues());
     ui->wThreshold2->setFastTxMax(minutes, isShowingValues());
