@@ -844,10 +844,12 @@ quint8 WdgRadioCfg::radioTechnology() const
 void WdgRadioCfg::setRadioTechnology(quint8 technology)
 {
     m_technology = technology;
-    // A technology given ends the user's pick of the last one.
+    // A technology given ends the user's pick of the last one, and the record read
+    // before it is no longer the device's.
     m_technologyHeld = true;
     m_heldTechnology = technology;
     m_modePicked = false;
+    m_readItem = -1;
     emit wdgRadioXevTypeChanged();
 }
 

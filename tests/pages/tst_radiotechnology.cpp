@@ -1,7 +1,10 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QSet>
 #include <QSpinBox>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -428,6 +431,33 @@ struct ReadCase
     const char *pick;
 };
 
+// "id: read -> written" of every parameter written otherwise than read, or dropped or
+// added, but for `edited`, which must be written as given.
+QStringList changes(OrqObject *page, const Config &read, const Edits &edited)
+{
+    Config expected = read;
+    for (auto e = edited.begin(); e != edited.end(); ++e)
+        expected = with(expected, page, quint8(e.key()), e.value());
+    const Config now = writtenConfig(page);
+    QSet<quint8> ids;
+    for (quint8 id : expected.keys())
+        ids.insert(id);
+    for (quint8 id : now.keys())
+        ids.insert(id);
+    QList<quint8> sorted = ids.values();
+    std::sort(sorted.begin(), sorted.end());
+    QStringList out;
+    for (quint8 id : sorted) {
+        const QString was = expected.contains(id) ? QString::fromLatin1(expected.value(id).data().toHex())
+                                                  : QStringLiteral("<none>");
+        const QString is = now.contains(id) ? QString::fromLatin1(now.value(id).data().toHex())
+                                            : QStringLiteral("<none>");
+        if (was != is)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, is);
+    }
+    return out;
+}
+
 int pickText(QComboBox *combo, const QString &text)
 {
     return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -489,7 +519,7 @@ void TestRadioTechnology::modePickedBack()
     pickAsUser(combo, shown);
     if (QTest::currentTestFailed())
         return;
-    const QStringList moved = differences(page.get(), read, {});
+    const QStringList moved = changes(page.get(), read, {});
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
@@ -498,34 +528,37 @@ void TestRadioTechnology::newReadAfterPick_data()
     addReadCases({
         {"radio 14, technology it does not know, local mode", 25, 0x230, 14,
          {{5, QByteArray::fromHex("f1")}, {4, QByteArray::fromHex("910100")}, {13, QByteArray::fromHex("0502")}},
-         "Sigfox"},
+         ""},
         {"radio 14, technology it does not know, no mode", 34, 0x100, 14,
-         {{5, QByteArray::fromHex("cf")}, {4, QByteArray::fromHex("00")}, {13, QByteArray::fromHex("0502")}},
-         "Sigfox"},
+         {{5, QByteArray::fromHex("cf")}, {4, QByteArray::fromHex("1c")}, {13, QByteArray::fromHex("0502")}},
+         ""},
     });
 }
 
 void TestRadioTechnology::newReadAfterPick()
 {
-    // A pick, then the page reads the device again: it writes what it read, as a new
-    // page reading the device does; nothing of the pick stays.
+    // Each mode picked in turn, then the page reads the device again: it writes what it
+    // read, as a new page reading the device does; nothing of the pick stays.
     QFETCH(int, row);
     QFETCH(Edits, values);
-    QFETCH(QString, pick);
     QVERIFY(row >= 0);
     auto page = readPage(row, values);
     QVERIFY(page);
     const Config read = writtenConfig(page.get());
     QVERIFY(read.contains(RepeatRecord));
     QComboBox *combo = modeCombo(page.get());
-    const int other = pickText(combo, pick);
-    QVERIFY2(other >= 0, qPrintable(pick));
-    pickAsUser(combo, other);
-    if (QTest::currentTestFailed())
-        return;
-    load(page.get(), read);
-    const QStringList moved = differences(page.get(), read, {});
-    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+    const int shown = combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        if (i == shown)
+            continue;
+        const QString item = combo->itemText(i);
+        pickAsUser(combo, i);
+        if (QTest::currentTestFailed())
+            return;
+        load(page.get(), read);
+        const QStringList moved = changes(page.get(), read, {});
+        QVERIFY2(moved.isEmpty(), qPrintable(item + QStringLiteral(": ") + moved.join(QLatin1Char('\n'))));
+    }
 }
 
 void TestRadioTechnology::technologyLimitsMoveNoThreshold_data()
@@ -562,7 +595,7 @@ void TestRadioTechnology::technologyLimitsMoveNoThreshold()
     pickAsUser(combo, pickText(combo, pick));
     if (QTest::currentTestFailed())
         return;
-    const QStringList moved = differences(page.get(), read, {{Technology, QByteArray(1, '\0')}});
+    const QStringList moved = changes(page.get(), read, {{Technology, QByteArray(1, '\0')}});
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
