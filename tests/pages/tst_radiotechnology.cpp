@@ -458,6 +458,18 @@ QStringList changes(OrqObject *page, const Config &read, const Edits &edited)
     return out;
 }
 
+// A page of the row that has read its defaults with `values` over them; `read` is what
+// it then writes, `wrong` the values it does not write as given.
+std::unique_ptr<OrqObject> pageReading(int row, const Edits &values, Config *read, QString *wrong)
+{
+    auto page = readPage(row, values);
+    if (!page)
+        return page;
+    *read = writtenConfig(page.get());
+    *wrong = changes(page.get(), *read, values).join(QLatin1Char('\n'));
+    return page;
+}
+
 int pickText(QComboBox *combo, const QString &text)
 {
     return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -502,11 +514,11 @@ void TestRadioTechnology::modePickedBack()
     QFETCH(Edits, values);
     QFETCH(QString, pick);
     QVERIFY(row >= 0);
-    auto page = readPage(row, values);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
     QVERIFY(page);
-    const Config read = writtenConfig(page.get());
-    for (auto v = values.begin(); v != values.end(); ++v)
-        QCOMPARE(read.value(quint8(v.key())).data().toHex(), v.value().toHex());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QComboBox *combo = modeCombo(page.get());
     const int shown = combo->currentIndex();
     QVERIFY(shown >= 0);
@@ -542,10 +554,11 @@ void TestRadioTechnology::newReadAfterPick()
     QFETCH(int, row);
     QFETCH(Edits, values);
     QVERIFY(row >= 0);
-    auto page = readPage(row, values);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
     QVERIFY(page);
-    const Config read = writtenConfig(page.get());
-    QVERIFY(read.contains(RepeatRecord));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QComboBox *combo = modeCombo(page.get());
     const int shown = combo->currentIndex();
     for (int i = 0; i < combo->count(); ++i) {
@@ -586,11 +599,11 @@ void TestRadioTechnology::technologyLimitsMoveNoThreshold()
     QFETCH(Edits, values);
     QFETCH(QString, pick);
     QVERIFY(row >= 0);
-    auto page = readPage(row, values);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
     QVERIFY(page);
-    const Config read = writtenConfig(page.get());
-    for (auto v = values.begin(); v != values.end(); ++v)
-        QCOMPARE(read.value(quint8(v.key())).data().toHex(), v.value().toHex());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QComboBox *combo = modeCombo(page.get());
     pickAsUser(combo, pickText(combo, pick));
     if (QTest::currentTestFailed())
