@@ -120,11 +120,6 @@ QByteArray WdgDataLoggingCfg::toBytes() const
     return builtBytes(extended);
 }
 
-bool WdgDataLoggingCfg::isSettingUp() const
-{
-    return kept->isLoading();
-}
-
 bool WdgDataLoggingCfg::isRecordKept() const
 {
     // A record kept in the other form says nothing of this one.

@@ -53,9 +53,6 @@ public:
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;
-    // The panel is moving its own values (limits, ways, a record shown): a statement
-    // period that changes now is not the user's.
-    bool isSettingUp() const;
 
     // Bytes per sample of each logged channel, in the order they were added.
     QList<quint32> wayBytes() const { return ways; }

@@ -378,6 +378,9 @@ void WdgRadioCfg::setDevice(OrqObject *device, quint32 classChoice, bool localMo
 
     if (lteAllowed)
         addModeItem(ItemLtem);
+    m_offeredItems.clear();
+    for (int i = 0; i < ui->comboBoxRadioMode->count(); ++i)
+        m_offeredItems << ui->comboBoxRadioMode->itemData(i).toInt();
     if (ui->comboBoxRadioMode->count() > 0 && ui->comboBoxRadioMode->currentIndex() < 0)
         selectModeSilently(0);
     // The first item shows the rows it uses, filled, as when it is picked: no empty
@@ -520,6 +523,20 @@ void WdgRadioCfg::on_comboBoxRadioMode_currentIndexChanged(int index)
     Q_UNUSED(index)
     if (!m_setUp)
         return;
+    // Picking again the mode a record was read with undoes the mode edits: the record,
+    // its technology and what its lists showed come back as read.
+    if (!m_filling && m_hasRead && m_readItem >= 0 && currentModeItem() == m_readItem
+        && (m_modeEdited || m_modePicked)) {
+        const QScopedValueRollback<bool> filling(m_filling, true);
+        const quint8 held = m_heldTechnology;
+        m_modeEdited = false;
+        m_modePicked = false;
+        showModeRows(m_readItem, true);
+        m_technology = held;
+        setRadioConfigBytes(m_readRecord);
+        emit wdgRadioModeChange();
+        return;
+    }
     m_modeEdited = m_modeEdited || !m_filling;
     m_modePicked = m_modePicked || !m_filling;
     // The lists that a mode fills are part of this edit, not edits of their own.
@@ -625,6 +642,7 @@ void WdgRadioCfg::forgetReadRecord()
     m_channelEdited = false;
     m_technologyHeld = false;
     m_modePicked = false;
+    m_readItem = -1;
 }
 
 QByteArray WdgRadioCfg::radioConfigBytes() const
@@ -745,6 +763,14 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
     }
     case 13:
     case 14: {
+        // Each record read offers what its own technology allows: an item an earlier
+        // read took away comes back, or a device now on it could not show its mode.
+        if (ui->comboBoxRadioMode->count() != m_offeredItems.size()) {
+            const QSignalBlocker blocker(ui->comboBoxRadioMode);
+            ui->comboBoxRadioMode->clear();
+            for (int item : qAsConst(m_offeredItems))
+                addModeItem(item);
+        }
         int wanted = -1;
         if (mode == 0) {
             if (m_technology == XEV_TYPE_SIGFOX)
@@ -794,6 +820,7 @@ int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
         return 0;
     }
 
+    m_readItem = selected >= 0 ? currentModeItem() : -1;
     if (selected < 0)
         qCDebug(lcWidgets) << "radio record with mode" << mode << "kept as read on type" << type;
     return 0;
@@ -817,10 +844,12 @@ quint8 WdgRadioCfg::radioTechnology() const
 void WdgRadioCfg::setRadioTechnology(quint8 technology)
 {
     m_technology = technology;
-    // A technology given ends the user's pick of the last one.
+    // A technology given ends the user's pick of the last one, and the record read
+    // before it is no longer the device's.
     m_technologyHeld = true;
     m_heldTechnology = technology;
     m_modePicked = false;
+    m_readItem = -1;
     emit wdgRadioXevTypeChanged();
 }
 

@@ -143,6 +143,10 @@ private:
     bool m_technologyHeld = false;
     quint8 m_heldTechnology = XEV_TYPE_LORAWAN;
     bool m_modePicked = false;
+    // The mode items of the set-up, in order.
+    QList<int> m_offeredItems;
+    // The mode item the last record was read with; -1 when it showed none.
+    int m_readItem = -1;
 
     quint32 m_answerWaitMs = 2000;
     quint32 m_enterWaitMs = 15000;

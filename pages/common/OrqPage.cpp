@@ -611,8 +611,10 @@ void OrqPage::followTechnology()
     if (!m_setup.radio || !hasRadioTechnology())
         return;
     const int technology = writtenTechnology();
-    if (m_setup.technologySlots && technology != currentTechnology && technology <= XEV_TYPE_OFF)
-        on_radioChange(WdgRadioXevType_t(technology));
+    // One the page does not know leaves it as it starts, not as an earlier pick left it.
+    const int followed = technology <= XEV_TYPE_OFF ? technology : XEV_TYPE_LORAWAN;
+    if (m_setup.technologySlots && followed != currentTechnology)
+        on_radioChange(WdgRadioXevType_t(followed));
     const bool cellular = technology == XEV_TYPE_LTEM;
     if (m_setup.extendedLoggingId != 0 && (m_setup.connectLtemSignal || m_setup.lteBranch)
         && cellular != m_cellularFollowed)

@@ -473,6 +473,29 @@ bool followsTechnology(const Context &c, quint8 id)
     return false;
 }
 
+// A radio mode writes the technology it goes with (a local mode goes with LoRaWAN), and a
+// mode of another technology writes the second setting of that technology in the radio
+// record: its mode bits and the device's bit 2 stay.
+bool modeWritesItsTechnology(const Context &c, quint8 id)
+{
+    const auto *mode = qobject_cast<const QComboBox *>(c.control);
+    if (!mode || mode->objectName() != QLatin1String("comboBoxRadioMode") || !c.before.contains(id)
+        || !c.after.contains(id))
+        return false;
+    const QByteArray was = c.before.value(id).data(), now = c.after.value(id).data();
+    if (id == 5) {
+        const QString item = mode->currentText();
+        const int technology = item == QLatin1String("Sigfox")          ? 0
+                               : item == QLatin1String("LTEM / NB-IOT") ? 2
+                                                                        : 1;
+        return now.size() == 1 && quint8(now.at(0)) == technology;
+    }
+    if (id != 4 || !c.before.contains(5) || !c.after.contains(5)
+        || c.before.value(5).data() == c.after.value(5).data())
+        return false;
+    return was.size() == 1 && now.size() == 1 && (quint8(was.at(0)) & 0x07) == (quint8(now.at(0)) & 0x07);
+}
+
 // Thresholds are checked more often than the device reports: a new statement period
 // brings the check period (a count of 10 s) below it, and only one above it.
 bool checkPeriodStaysBelowStatement(const Context &c, quint8 id)
@@ -555,6 +578,9 @@ const Coupling couplings[] = {
      statementBringsDownFastPeriods},
     {"the threshold panels share one fast transmission period", fastPeriodIsShared},
     {"a record of one radio technology comes and goes with it, as read", followsTechnology},
+    {"a radio mode writes its technology, and a mode of another technology that technology's "
+     "second setting",
+     modeWritesItsTechnology},
     {"a new statement period brings the threshold check period below it",
      checkPeriodStaysBelowStatement},
     {"CO2 self-calibration bounds the statement period to an hour per sample",
@@ -595,7 +621,7 @@ struct OpenFault
 };
 
 const char *const zoneOpen = "the second radio combo is not written, or not kept, when id 4's mode has no item";
-const char *const radioOpen = "a radio mode edit moves the technology, the mode byte, the logging or a threshold record beyond the technology rule (not triaged)";
+const char *const radioOpen = "leaving the cellular technology writes the panel's data-logging record under id 20, not the id 20 read (dropped under a cellular read), and fast periods follow its period";
 const char *const tech13Open = "a climate page on radio 14 drops a read id 13 while the device's technology is Sigfox or cellular";
 const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
 const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
@@ -661,112 +687,23 @@ const OpenFault openFaults[] = {
     {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 32, 3, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 39, 0, 0x100, 0x100, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {radioOpen, 9, 0, 0x150, 0x150, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 11, 0, 0x150, 0x150, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 15, 0, 0x150, 0x150, 11, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 16, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 16, 0, 0x109, 0x109, 3, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 16, 0, 0x120, 0x120, 0, "comboBoxRadioMode", "and back: id 4:", Via::Serial},
-    {radioOpen, 17, 0, 0x150, 0x150, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 18, 0, 0x106, 0x106, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 18, 0, 0x106, 0x106, 13, "comboBoxRadioMode", "and back: id 19:", Via::Offline},
-    {radioOpen, 18, 0, 0x106, 0x106, 13, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
-    {radioOpen, 18, 0, 0x106, 0x106, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 18, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "and back: id 5:", Via::Serial},
-    {radioOpen, 18, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 19, 0, 0x106, 0x106, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 19, 0, 0x109, 0x200, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "and back: id 5:", Via::Serial},
+    {omnixOpen, 32, 0, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "then a new read: id 19:", Via::Offline},
-    {radioOpen, 21, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x110, 0x110, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 18:", Via::Offline},
-    {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
-    {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
     {radioOpen, 21, 0, 0x200, 0x210, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x200, 0x210, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "then a new read: id 13:", Via::Serial},
-    {radioOpen, 22, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 22, 0, 0x109, 0x109, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 22, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 22, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 24, 0, 0x110, 0x110, 11, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 25, 0, 0x100, 0x100, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 25, 0, 0x100, 0x100, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x107, 0x107, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 25, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
-    {radioOpen, 25, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 21:", Via::Offline},
-    {radioOpen, 25, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 25, 0, 0x108, 0x108, 3, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 25, 0, 0x108, 0x108, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x200, 0x200, 14, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x220, 0x220, 14, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x230, 0x230, 0, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 26, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 26, 0, 0x1, 0x1, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 26, 0, 0x100, 0x100, 14, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 26, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 26, 0, 0x110, 0x110, 14, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Offline},
-    {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Serial},
-    {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 31, 0, 0x100, 0x120, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 31, 0, 0x100, 0x120, 0, "comboBoxRadioMode", "then a new read: id 21:", Via::Offline},
-    {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 31, 0, 0x120, 0x120, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 33, 0, 0x400, 0x400, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Offline},
-    {radioOpen, 33, 0, 0x400, 0x400, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Serial},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 4 moved", Via::Serial},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "then a new read: id 13:", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "then a new read: id 13:", Via::Serial},
-    {radioOpen, 35, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 35, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 37, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Offline},
-    {radioOpen, 37, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Serial},
-    {radioOpen, 37, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 37, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 39, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 39, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 40, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 40, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
-    {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Serial},
-    {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 19:", Via::Offline},
-    {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
-    {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {repeatOpen, 21, 0, 0x210, 0x210, 0, "spinBox_repeatNb", "then a new read: id 13:", Via::Offline},
     {tech13Open, 25, 0, 0x220, 0x300, 0, "read-apply", "id 13:", Via::Offline},
     {tech13Open, 34, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},

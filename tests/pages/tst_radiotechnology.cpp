@@ -1,7 +1,10 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QSet>
 #include <QSpinBox>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -22,7 +25,10 @@
 // writes (the repeat record, the extended data-logging record), whether it came from a
 // pick, a local mode or a technology read without a radio record. A read repeat record
 // is kept whatever the technology. Against an emulated device behind the serial link,
-// the device is restarted after an apply only when it took a new technology.
+// the device is restarted after an apply only when it took a new technology. Picking
+// again the mode a device was read with gives back what was read, a new read leaves
+// nothing of a pick, the limits of a new technology move no threshold record, and each
+// read shows its own technology.
 using namespace PageConfigs;
 
 class TestRadioTechnology : public QObject
@@ -39,6 +45,14 @@ private slots:
     void technologyWithoutRadioRecord();
     void restartOnlyWhenTaken_data();
     void restartOnlyWhenTaken();
+    void modePickedBack_data();
+    void modePickedBack();
+    void newReadAfterPick_data();
+    void newReadAfterPick();
+    void technologyLimitsMoveNoThreshold_data();
+    void technologyLimitsMoveNoThreshold();
+    void laterReadShowsItsTechnology_data();
+    void laterReadShowsItsTechnology();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -401,6 +415,228 @@ void TestRadioTechnology::restartOnlyWhenTaken()
     QCOMPARE(dev.param(Technology).toHex(), QByteArray(1, char(picked)).toHex());
     QCOMPARE(dev.restartCount(), restarts ? 1 : 0);
     qInfo("%s: %d -> %s", qPrintable(tagOf(r)), held, qPrintable(item));
+}
+
+// ---- Undoing a pick -------------------------------------------------------------------
+
+namespace {
+
+struct ReadCase
+{
+    const char *name;
+    quint32 orqType;
+    quint32 rev;
+    quint32 neb;
+    Edits values;
+    const char *pick;
+};
+
+// "id: read -> written" of every parameter written otherwise than read, or dropped or
+// added, but for `edited`, which must be written as given.
+QStringList changes(OrqObject *page, const Config &read, const Edits &edited)
+{
+    Config expected = read;
+    for (auto e = edited.begin(); e != edited.end(); ++e)
+        expected = with(expected, page, quint8(e.key()), e.value());
+    const Config now = writtenConfig(page);
+    QSet<quint8> ids;
+    for (quint8 id : expected.keys())
+        ids.insert(id);
+    for (quint8 id : now.keys())
+        ids.insert(id);
+    QList<quint8> sorted = ids.values();
+    std::sort(sorted.begin(), sorted.end());
+    QStringList out;
+    for (quint8 id : sorted) {
+        const QString was = expected.contains(id) ? QString::fromLatin1(expected.value(id).data().toHex())
+                                                  : QStringLiteral("<none>");
+        const QString is = now.contains(id) ? QString::fromLatin1(now.value(id).data().toHex())
+                                            : QStringLiteral("<none>");
+        if (was != is)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, is);
+    }
+    return out;
+}
+
+// A page of the row that has read its defaults with `values` over them; `read` is what
+// it then writes, `wrong` the values it does not write as given.
+std::unique_ptr<OrqObject> pageReading(int row, const Edits &values, Config *read, QString *wrong)
+{
+    auto page = readPage(row, values);
+    if (!page)
+        return page;
+    *read = writtenConfig(page.get());
+    *wrong = changes(page.get(), *read, values).join(QLatin1Char('\n'));
+    return page;
+}
+
+int pickText(QComboBox *combo, const QString &text)
+{
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void addReadCases(const QList<ReadCase> &cases)
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Edits>("values");
+    QTest::addColumn<QString>("pick");
+    for (const ReadCase &c : cases)
+        QTest::newRow(c.name) << rowOf(c.orqType, c.rev, c.neb) << c.values
+                              << QString::fromLatin1(c.pick);
+}
+
+} // namespace
+
+void TestRadioTechnology::modePickedBack_data()
+{
+    // Records holding what no control of the panel shows: a class code of a page with
+    // one class, bits 2-3, a whole-byte zone, a local mode read under Sigfox, the
+    // device's bit 2 with a zone.
+    addReadCases({
+        {"radio 5, class code of a one-class page", 25, 0x100, 5, {{4, "\x80"}}, "Mode Local (LoRa P2P)"},
+        {"radio 3, compatibility mode with bits 2-3", 25, 0x108, 3, {{4, QByteArray::fromHex("ae1c00")}}, "Sigfox"},
+        {"radio 11, Monarch", 24, 0x110, 11, {{4, "\xff"}}, "Mode Local (Modulation FSK)"},
+        {"radio 14, local mode read under Sigfox", 25, 0x230, 14,
+         {{5, QByteArray(1, '\0')}, {4, QByteArray::fromHex("911000")}}, "LoRaWAN"},
+        {"radio 14, Sigfox zone and bit 2", 34, 0x100, 14,
+         {{5, QByteArray(1, '\0')}, {4, QByteArray::fromHex("1c")}}, "Mode Local (LoRa P2P)"},
+        {"radio 14, technology it does not know", 39, 0x100, 14,
+         {{5, QByteArray::fromHex("32")}, {4, QByteArray::fromHex("b1")}, {13, QByteArray::fromHex("0502")}},
+         "Sigfox"},
+    });
+}
+
+void TestRadioTechnology::modePickedBack()
+{
+    // The user picks another mode, then the one the device was read with again: what is
+    // written is what was read, the radio record and the technology included.
+    QFETCH(int, row);
+    QFETCH(Edits, values);
+    QFETCH(QString, pick);
+    QVERIFY(row >= 0);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
+    QVERIFY(page);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QComboBox *combo = modeCombo(page.get());
+    const int shown = combo->currentIndex();
+    QVERIFY(shown >= 0);
+    const int other = pickText(combo, pick);
+    QVERIFY2(other >= 0 && other != shown, qPrintable(pick));
+    pickAsUser(combo, other);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(writtenConfig(page.get()) != read);
+    pickAsUser(combo, shown);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList moved = changes(page.get(), read, {});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+void TestRadioTechnology::newReadAfterPick_data()
+{
+    addReadCases({
+        {"radio 14, technology it does not know, local mode", 25, 0x230, 14,
+         {{5, QByteArray::fromHex("f1")}, {4, QByteArray::fromHex("910100")}, {13, QByteArray::fromHex("0502")}},
+         ""},
+        {"radio 14, technology it does not know, no mode", 34, 0x100, 14,
+         {{5, QByteArray::fromHex("cf")}, {4, QByteArray::fromHex("1c")}, {13, QByteArray::fromHex("0502")}},
+         ""},
+    });
+}
+
+void TestRadioTechnology::newReadAfterPick()
+{
+    // Each mode picked in turn, then the page reads the device again: it writes what it
+    // read, as a new page reading the device does; nothing of the pick stays.
+    QFETCH(int, row);
+    QFETCH(Edits, values);
+    QVERIFY(row >= 0);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
+    QVERIFY(page);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QComboBox *combo = modeCombo(page.get());
+    const int shown = combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        if (i == shown)
+            continue;
+        const QString item = combo->itemText(i);
+        pickAsUser(combo, i);
+        if (QTest::currentTestFailed())
+            return;
+        load(page.get(), read);
+        const QStringList moved = changes(page.get(), read, {});
+        QVERIFY2(moved.isEmpty(), qPrintable(item + QStringLiteral(": ") + moved.join(QLatin1Char('\n'))));
+    }
+}
+
+void TestRadioTechnology::technologyLimitsMoveNoThreshold_data()
+{
+    // The data-logging record is off, 1 minute: below what Sigfox allows, so the panel
+    // shows a longer period once Sigfox is picked, yet writes the record as read.
+    const QByteArray logging = QByteArray::fromHex("ff0180");
+    addReadCases({
+        {"fast period", 25, 0x101, 13,
+         {{5, QByteArray(1, '\1')}, {4, QByteArray(1, '\0')}, {20, logging},
+          {23, QByteArray::fromHex("7f0000000a0000f7")}},
+         "Sigfox"},
+        {"fast period and check period", 22, 0x107, 13,
+         {{5, QByteArray(1, '\1')}, {4, QByteArray(1, '\0')}, {20, logging},
+          {26, QByteArray::fromHex("02017f000100017f")}, {27, QByteArray::fromHex("78")}},
+         "Sigfox"},
+    });
+}
+
+void TestRadioTechnology::technologyLimitsMoveNoThreshold()
+{
+    // The limits of a new technology move the statement period the panel shows, not the
+    // one the device keeps: no threshold record follows it.
+    QFETCH(int, row);
+    QFETCH(Edits, values);
+    QFETCH(QString, pick);
+    QVERIFY(row >= 0);
+    Config read;
+    QString wrong;
+    auto page = pageReading(row, values, &read, &wrong);
+    QVERIFY(page);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QComboBox *combo = modeCombo(page.get());
+    pickAsUser(combo, pickText(combo, pick));
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList moved = changes(page.get(), read, {{Technology, QByteArray(1, '\0')}});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+void TestRadioTechnology::laterReadShowsItsTechnology_data()
+{
+    // Pages whose panel leaves out the other technologies once a record is read.
+    addReadCases({
+        {"OrqGREX", 28, 0x100, 14, {}, "Sigfox"},
+        {"OrqBativ", 37, 0x100, 13, {}, "Sigfox"},
+        {"OrqRailModV2", 33, 0x400, 14, {}, "Sigfox"},
+    });
+}
+
+void TestRadioTechnology::laterReadShowsItsTechnology()
+{
+    // A LoRaWAN list is read, then a Sigfox one (another file, or the device after its
+    // restart): the panel shows Sigfox and the page writes it.
+    QFETCH(int, row);
+    QFETCH(QString, pick);
+    QVERIFY(row >= 0);
+    auto page = readPage(row, {{Technology, QByteArray(1, '\1')}, {RadioRecord, QByteArray(1, '\0')}});
+    QVERIFY(page);
+    QCOMPARE(modeCombo(page.get())->currentText(), QStringLiteral("LoRaWAN"));
+    Config sigfox = with(with(writtenConfig(page.get()), page.get(), Technology, QByteArray(1, '\0')),
+                         page.get(), RadioRecord, QByteArray(1, '\0'));
+    load(page.get(), sigfox);
+    QCOMPARE(modeCombo(page.get())->currentText(), pick);
+    QCOMPARE(writtenConfig(page.get()).value(Technology).data().toHex(), QByteArray("00"));
 }
 
 QTEST_MAIN(TestRadioTechnology)

@@ -32,6 +32,7 @@ private slots:
     void removedItems_data();
     void removedItems();
     void carriedBit2();
+    void readModePickedBack();
     void keptRecordGoesOnceTheUserPicksAMode();
     void userModeChanges();
     void modeChangesWithoutTechnologySignals();
@@ -571,13 +572,37 @@ void TestRadioCfg::removedItems()
         QVERIFY(b.modes()->currentIndex() >= 0);
         QCOMPARE(modeChanges.count(), 1);
         QVERIFY(lte.count() <= 1);
-        // Removed items stay removed for later records...
+        // A later record of the same technology leaves out the same items...
         b.panel->setRadioConfigBytes(record);
         QCOMPARE(itemTexts(b.modes()), modes);
         // ...until the next set-up.
         b.panel->setDevice(&b.page, 16, true, false, true, false, false);
         QCOMPARE(b.modes()->count(), 4);
     }
+}
+
+void TestRadioCfg::readModePickedBack()
+{
+    // Picking again the mode a record was read with gives the record back as read, with
+    // the technology it was read with; once the device took another technology, that
+    // record is no longer the device's and a pick is written as any other.
+    Bench b(14, 16, "LTS");
+    b.panel->setRadioTechnology(XEV_TYPE_SIGFOX);
+    b.panel->setRadioConfigBytes(hex("1c"));
+    QCOMPARE(selected(b.modes()), QString("Sigfox"));
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Mode Local (LoRa P2P)"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("750100"));
+    QCOMPARE(int(b.panel->radioTechnology()), int(XEV_TYPE_LORAWAN));
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Sigfox"));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("1c"));
+    QCOMPARE(int(b.panel->radioTechnology()), int(XEV_TYPE_SIGFOX));
+
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "LoRaWAN"));
+    b.panel->setRadioTechnology(XEV_TYPE_LORAWAN);
+    b.modes()->setCurrentIndex(modeIndex(b.modes(), "Sigfox"));
+    QCOMPARE(selected(b.modes()), QString("Sigfox"));
+    QCOMPARE(int(b.panel->radioTechnology()), int(XEV_TYPE_SIGFOX));
+    QCOMPARE(b.panel->radioConfigBytes(), hex("04"));
 }
 
 void TestRadioCfg::carriedBit2()
