@@ -687,7 +687,6 @@ const OpenFault openFaults[] = {
     {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 32, 3, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {logtoggleOpen, 39, 0, 0x100, 0x100, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {omnixOpen, 32, 0, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "then a new read: id 19:", Via::Offline},
     {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
