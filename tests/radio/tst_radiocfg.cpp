@@ -66,6 +66,13 @@ struct Bench
         panel->setDevice(&page, classChoice, flags.contains('L'), flags.contains('C'),
                          flags.contains('T'), flags.contains('S'), flags.contains('W'));
     }
+    // A page's read: the technology first (-1: none read), then the record.
+    void read(int technology, const QByteArray &record)
+    {
+        if (technology >= 0)
+            panel->setRadioTechnology(quint8(technology));
+        panel->setRadioConfigBytes(record);
+    }
     QComboBox *modes() const { return panel->findChild<QComboBox *>("comboBoxRadioMode"); }
     QComboBox *second() const { return panel->findChild<QComboBox *>("comboBoxZone"); }
     QComboBox *channels() const { return panel->findChild<QComboBox *>("comboBoxRadioChannel"); }
@@ -516,9 +523,7 @@ void TestRadioCfg::editsRebuildWhatTheyShow()
     QFETCH(int, writtenTechnology);
 
     Bench b(type, classChoice, flags);
-    if (technology >= 0)
-        b.panel->setRadioTechnology(quint8(technology));
-    b.panel->setRadioConfigBytes(record);
+    b.read(technology, record);
     QCOMPARE(b.panel->radioConfigBytes().toHex(), record.toHex());
 
     QComboBox *box = control == QLatin1String("mode") ? b.modes()
@@ -574,9 +579,7 @@ void TestRadioCfg::secondListEditsItsOwnBits()
     QFETCH(QByteArray, written);
 
     Bench b(type, classChoice, flags);
-    if (technology >= 0)
-        b.panel->setRadioTechnology(quint8(technology));
-    b.panel->setRadioConfigBytes(record);
+    b.read(technology, record);
     QComboBox *second = b.second();
     if (pick.isEmpty()) {
         QVERIFY2(second->isHidden() || !second->isEnabled(), qPrintable(selected(second)));
@@ -598,9 +601,7 @@ void TestRadioCfg::secondListEditsItsOwnBits()
 
     // A new read of what was written shows the pick.
     Bench reader(type, classChoice, flags);
-    if (technology >= 0)
-        reader.panel->setRadioTechnology(quint8(technology));
-    reader.panel->setRadioConfigBytes(written);
+    reader.read(technology, written);
     QCOMPARE(selected(reader.second()), pick);
 
     // Back on what the read showed, only the code bits may differ from the read (an
