@@ -629,6 +629,17 @@ void WdgRadioCfg::showModeRows(int item, bool rules)
         ui->comboBoxRadioChannel->setEnabled(false);
         ui->comboBoxZone->setEnabled(true);
     }
+    // A list the record never takes a code from is shown, not offered: a pick there
+    // would be lost on the device.
+    if (!secondListWritten(item))
+        ui->comboBoxZone->setEnabled(false);
+}
+
+bool WdgRadioCfg::secondListWritten(int item) const
+{
+    // The Sigfox zone is the device's own (written as 0), the compatibility mode has no
+    // code, and without a mode item the record is kept as read.
+    return item == ItemLoRaWAN || (isLocal(item) && m_radioFamily == FamilyLoRa);
 }
 
 // ---- Record codec ------------------------------------------------------------------
@@ -650,17 +661,19 @@ QByteArray WdgRadioCfg::radioConfigBytes() const
     const QByteArray built = builtRecord();
     if (!m_hasRead || m_modeEdited)
         return built;
+    // A list the record takes no code from leaves it as read.
+    const bool secondEdited = m_secondEdited && secondListWritten(currentModeItem());
     // Without a mode item the record cannot be built; without an edit it need not be.
-    if (currentModeItem() < 0 || (!m_secondEdited && !m_channelEdited))
+    if (currentModeItem() < 0 || (!secondEdited && !m_channelEdited))
         return m_readRecord;
-    // Only the edited part comes from the widgets; the rest stays as read, missing
-    // bytes as 0, in the length of the shown mode.
-    QByteArray record = built;
-    for (int i = 0; i < record.size(); ++i) {
-        const bool edited = i == 0 ? m_secondEdited : m_channelEdited;
-        if (!edited)
-            record[i] = i < m_readRecord.size() ? m_readRecord[i] : char(0);
-    }
+    // Only the edited part comes from the widgets: the list's code in bits 4-7, the
+    // channel in bytes 1-2 (missing bytes as 0, in the length of the shown mode); the
+    // mode and device bits and all else as read.
+    QByteArray record = m_channelEdited ? built : m_readRecord;
+    if (record.isEmpty())
+        record.append('\0');
+    const quint8 read = m_readRecord.isEmpty() ? 0 : quint8(m_readRecord[0]);
+    record[0] = secondEdited ? char((read & 0x0F) | (quint8(built[0]) & 0xF0)) : char(read);
     return record;
 }
 

@@ -100,6 +100,7 @@ private:
     void selectSecondItem(int kind, int code);
     void fillPlan(bool loRa);
     void showModeRows(int item, bool rules);
+    bool secondListWritten(int item) const;
     void lookUpChannel(const QByteArray &record);
     void selectModeSilently(int index);
     QByteArray builtRecord() const;

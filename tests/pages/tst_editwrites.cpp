@@ -51,6 +51,8 @@ private slots:
     void timestampPick();
     void shownControlWrites_data();
     void shownControlWrites();
+    void radioSecondList_data();
+    void radioSecondList();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -772,3 +774,63 @@ void TestEditWrites::shownControlWrites()
 
 QTEST_MAIN(TestEditWrites)
 #include "tst_editwrites.moc"
+
+// ---- The radio panel's second list -------------------------------------------------------
+
+void TestEditWrites::radioSecondList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("technology"); // empty: none read
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("item");          // empty: the list is not offered
+    QTest::addColumn<QByteArray>("written");
+
+    struct Case
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *technology, *record, *pick, *written;
+    };
+    const Case cases[] = {
+        {"Sigfox zone of a Modbus gateway", 6, 0x337, 11, "", "ff", "", "ff"},
+        {"local record without its item", 6, 0x337, 11, "", "01", "", "01"},
+        {"spreading factor keeps bit 2", 9, 0x150, 5, "", "75", "SF9", "95"},
+        {"compatibility mode", 17, 0x150, 5, "", "f6", "", "f6"},
+        {"spreading factor of an unknown code", 25, 0x230, 14, "01", "35", "SF8", "85"},
+    };
+    forRows(cases, [](const Case &c, int row) {
+        QTest::newRow(c.name) << row << hex(c.technology) << hex(c.record) << QString(c.pick)
+                              << hex(c.written);
+    });
+}
+
+void TestEditWrites::radioSecondList()
+{
+    // A pick in the second radio list writes its code in id 4's bits 4-7 and moves nothing
+    // else; a list whose pick the record never takes is not offered.
+    QFETCH(int, row);
+    QFETCH(QByteArray, technology);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, item);
+    QFETCH(QByteArray, written);
+
+    Edits read{{4, record}};
+    if (!technology.isEmpty())
+        read[5] = technology;
+    auto page = readPage(row, read);
+    QVERIFY(page);
+    const Config before = whole(PageConfigs::written(page.get()));
+    QCOMPARE(before.value(4).data().toHex(), record.toHex());
+    auto *second = PageKit::child<QComboBox>(page.get(), "comboBoxZone");
+    if (item.isEmpty()) {
+        QVERIFY2(!second->isVisibleTo(page.get()) || !second->isEnabled(),
+                 qPrintable(second->currentText()));
+        return;
+    }
+    pick(second, item);
+    QCOMPARE(differences(page.get(), before, {{4, written}}), QStringList());
+
+    read[4] = written;
+    auto again = readPage(row, read);
+    QCOMPARE(PageKit::child<QComboBox>(again.get(), "comboBoxZone")->currentText(), item);
+}

@@ -29,6 +29,8 @@ private slots:
     void unshownRecordsKept();
     void editsRebuildWhatTheyShow_data();
     void editsRebuildWhatTheyShow();
+    void secondListEditsItsOwnBits_data();
+    void secondListEditsItsOwnBits();
     void removedItems_data();
     void removedItems();
     void carriedBit2();
@@ -64,6 +66,13 @@ struct Bench
     {
         panel->setDevice(&page, classChoice, flags.contains('L'), flags.contains('C'),
                          flags.contains('T'), flags.contains('S'), flags.contains('W'));
+    }
+    // A page's read: the technology first (-1: none read), then the record.
+    void read(int technology, const QByteArray &record)
+    {
+        if (technology >= 0)
+            panel->setRadioTechnology(quint8(technology));
+        panel->setRadioConfigBytes(record);
     }
     QComboBox *modes() const { return panel->findChild<QComboBox *>("comboBoxRadioMode"); }
     QComboBox *second() const { return panel->findChild<QComboBox *>("comboBoxZone"); }
@@ -239,7 +248,7 @@ void TestRadioCfg::records_data()
     QTest::newRow("5: local SF7 channel 44") << 5 << 16u << "L" << -1 << hex("712c00") << "Mode Local (LoRa P2P)" << "SF7" << 44 << 1 << hex("712c00");
     QTest::newRow("5: unknown SF reads SF12") << 5 << 16u << "L" << -1 << hex("510100") << "Mode Local (LoRa P2P)" << "SF12" << 1 << 1 << hex("c10100");
     QTest::newRow("5: channel outside the plan kept") << 5 << 16u << "L" << -1 << hex("916300") << "Mode Local (LoRa P2P)" << "SF9" << -1 << 1 << hex("916300");
-    QTest::newRow("5: short local record, channel 0") << 5 << 16u << "L" << -1 << hex("91") << "Mode Local (LoRa P2P)" << "SF9" << -1 << 1 << hex("910000");
+    QTest::newRow("5: short local record, channel 0") << 5 << 16u << "L" << -1 << hex("91") << "Mode Local (LoRa P2P)" << "SF9" << -1 << 1 << hex("91");
     QTest::newRow("5: compat channel kept") << 5 << 16u << "LC" << -1 << hex("020000") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << 1 << hex("020000");
     QTest::newRow("5: compat without local item") << 5 << 16u << "C" << -1 << hex("021300") << "Mode Compat Lora/LoraWan Repeater" << any << -2 << 1 << hex("021300");
     QTest::newRow("5: local record, no local item: kept") << 5 << 16u << "C" << -1 << hex("a10500") << "" << any << -2 << 1 << hex("a10500");
@@ -254,15 +263,15 @@ void TestRadioCfg::records_data()
     QTest::newRow("9: short local record") << 9 << 16u << "L" << -1 << hex("01") << "Mode Local (Modulation FSK)" << any << -1 << 1 << hex("01");
     QTest::newRow("10: FSK local channel 557") << 10 << 16u << "LC" << -1 << hex("c12d02") << "Mode Local (Modulation FSK)" << any << 557 << 1 << hex("c12d02");
     QTest::newRow("11: FSK local channel 28") << 11 << 16u << "L" << -1 << hex("c11c00") << "Mode Local (Modulation FSK)" << "RCZ1" << 28 << 1 << hex("c11c00");
-    QTest::newRow("11: RCZ3C whole byte") << 11 << 16u << "L" << -1 << hex("31") << "Sigfox" << "RCZ3C" << -2 << 0 << hex("00");
-    QTest::newRow("11: Monarch whole byte") << 11 << 16u << "L" << -1 << hex("ff") << "Sigfox" << "Monarch" << -2 << 0 << hex("00");
-    QTest::newRow("11: RCZ2") << 11 << 16u << "L" << -1 << hex("20") << "Sigfox" << "RCZ2" << -2 << 0 << hex("00");
-    QTest::newRow("11: unknown zone, first item") << 11 << 16u << "" << -1 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("00");
-    QTest::newRow("11: channel 5 not in the FSK plan") << 11 << 16u << "L" << -1 << hex("010500") << "Mode Local (Modulation FSK)" << any << -1 << 1 << hex("c10500");
+    QTest::newRow("11: RCZ3C whole byte") << 11 << 16u << "L" << -1 << hex("31") << "Sigfox" << "RCZ3C" << -2 << 0 << hex("31");
+    QTest::newRow("11: Monarch whole byte") << 11 << 16u << "L" << -1 << hex("ff") << "Sigfox" << "Monarch" << -2 << 0 << hex("ff");
+    QTest::newRow("11: RCZ2") << 11 << 16u << "L" << -1 << hex("20") << "Sigfox" << "RCZ2" << -2 << 0 << hex("20");
+    QTest::newRow("11: unknown zone, first item") << 11 << 16u << "" << -1 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("80");
+    QTest::newRow("11: channel 5 not in the FSK plan") << 11 << 16u << "L" << -1 << hex("010500") << "Mode Local (Modulation FSK)" << any << -1 << 1 << hex("010500");
     // Types 13 and 14: the technology chooses among the mode-0 items.
     QTest::newRow("13: LoRaWAN") << 13 << 16u << "LT" << 1 << hex("10") << "LoRaWAN" << "Class A" << -2 << 1 << hex("00");
     QTest::newRow("13: Sigfox, zone not held") << 13 << 16u << "LT" << 0 << hex("20") << "Sigfox" << "" << -2 << 0 << hex("20");
-    QTest::newRow("13: Sigfox, unknown zone") << 13 << 16u << "LT" << 0 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("00");
+    QTest::newRow("13: Sigfox, unknown zone") << 13 << 16u << "LT" << 0 << hex("80") << "Sigfox" << "RCZ1" << -2 << 0 << hex("80");
     QTest::newRow("14: LTE-M") << 14 << 16u << "LT" << 2 << hex("00") << "LTEM / NB-IOT" << any << -2 << 2 << hex("00");
     QTest::newRow("14: local SF10 channel 5") << 14 << 16u << "LT" << 1 << hex("a10500") << "Mode Local (LoRa P2P)" << "SF10" << 5 << 1 << hex("a10500");
     QTest::newRow("14: local record keeps the Sigfox technology") << 14 << 16u << "LT" << 0 << hex("c12c00") << "Mode Local (LoRa P2P)" << "SF12" << 44 << 0 << hex("c12c00");
@@ -302,7 +311,7 @@ void TestRadioCfg::records()
     QCOMPARE(b.panel->radioConfigBytes().toHex(), record.toHex());
     QCOMPARE(int(b.panel->radioTechnology()), writtenTechnology);
 
-    // Picked again as shown, the lists write what they show.
+    // Picked again as shown, the lists offered write what they show.
     repick(b.second());
     repick(b.channels());
     QCOMPARE(b.panel->radioConfigBytes().toHex(), rebuilt.toHex());
@@ -489,12 +498,12 @@ void TestRadioCfg::editsRebuildWhatTheyShow_data()
     QTest::newRow("3: mode edit rebuilds") << 3 << 16u << "LC" << -1 << hex("016400") << "mode" << "Mode Compat FSK/Sigfox Repeater" << hex("021c00") << 1;
     QTest::newRow("10: back to Sigfox") << 10 << 16u << "L" << -1 << hex("c16400") << "mode" << "Sigfox" << hex("00") << 0;
     QTest::newRow("5: SF edit keeps the channel") << 5 << 16u << "L" << -1 << hex("915300") << "second" << "SF7" << hex("715300") << -1;
-    QTest::newRow("5: short record, SF edit") << 5 << 16u << "L" << -1 << hex("91") << "second" << "SF7" << hex("710000") << -1;
+    QTest::newRow("5: short record, SF edit") << 5 << 16u << "L" << -1 << hex("91") << "second" << "SF7" << hex("71") << -1;
     QTest::newRow("5: channel edit keeps byte 0") << 5 << 16u << "L" << -1 << hex("5105") << "channel" << "44" << hex("512c00") << -1;
     QTest::newRow("5: unknown class, class edit") << 5 << 0u << "" << -1 << hex("30") << "second" << "Class C" << hex("20") << -1;
     QTest::newRow("5: no mode item, class edit keeps it") << 5 << 16u << "C" << -1 << hex("a10500") << "second" << "Class A" << hex("a10500") << -1;
     QTest::newRow("5: mode picked, kept record goes") << 5 << 16u << "C" << -1 << hex("a10500") << "mode" << "LoRaWAN" << hex("00") << 1;
-    QTest::newRow("11: zone edit writes Sigfox") << 11 << 16u << "L" << -1 << hex("31") << "second" << "RCZ1" << hex("00") << -1;
+    QTest::newRow("11: the zone is the device's, kept") << 11 << 16u << "L" << -1 << hex("31") << "second" << "RCZ1" << hex("31") << -1;
     QTest::newRow("11: local channel edit") << 11 << 16u << "L" << -1 << hex("010500") << "channel" << "28" << hex("011c00") << -1;
     QTest::newRow("13: mode edit takes the item's technology") << 13 << 16u << "LT" << 0 << hex("c12c00") << "mode" << "LoRaWAN" << hex("00") << 1;
     QTest::newRow("14: SF edit keeps bit 2 and the channel") << 14 << 16u << "LT" << 1 << hex("750700") << "second" << "SF9" << hex("950700") << 1;
@@ -515,9 +524,7 @@ void TestRadioCfg::editsRebuildWhatTheyShow()
     QFETCH(int, writtenTechnology);
 
     Bench b(type, classChoice, flags);
-    if (technology >= 0)
-        b.panel->setRadioTechnology(quint8(technology));
-    b.panel->setRadioConfigBytes(record);
+    b.read(technology, record);
     QCOMPARE(b.panel->radioConfigBytes().toHex(), record.toHex());
 
     QComboBox *box = control == QLatin1String("mode") ? b.modes()
@@ -532,6 +539,79 @@ void TestRadioCfg::editsRebuildWhatTheyShow()
     QCOMPARE(b.panel->radioConfigBytes().toHex(), written.toHex());
     if (writtenTechnology >= 0)
         QCOMPARE(int(b.panel->radioTechnology()), writtenTechnology);
+}
+
+void TestRadioCfg::secondListEditsItsOwnBits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<quint32>("classChoice");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("technology"); // -1: none given
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("pick");   // empty: the list is not offered
+    QTest::addColumn<QByteArray>("written");
+
+    // A pick writes its code in bits 4-7; the mode bits, the device bits and the
+    // bytes after stay as read.
+    QTest::newRow("5: SF keeps bits 2 and 3, short record") << 5 << 16u << "L" << -1 << hex("7d") << "SF9" << hex("9d");
+    QTest::newRow("5: SF keeps a long record") << 5 << 16u << "L" << -1 << hex("7105000033") << "SF8" << hex("8105000033");
+    QTest::newRow("5: class keeps bit 3") << 5 << 0u << "" << -1 << hex("38") << "Class C" << hex("28");
+    QTest::newRow("9: local SF keeps bit 2") << 9 << 16u << "L" << -1 << hex("75") << "" << hex("75");
+    QTest::newRow("14: unknown SF, shown as SF12") << 14 << 16u << "LT" << 1 << hex("35") << "SF8" << hex("85");
+    QTest::newRow("13: SF12 read from code 0") << 13 << 16u << "LT" << 1 << hex("01") << "SF7" << hex("71");
+    // Lists whose pick the record never takes are shown, not offered.
+    QTest::newRow("11: the zone is the device's") << 11 << 16u << "LC" << -1 << hex("ff") << "" << hex("ff");
+    QTest::newRow("11: local record, no local item") << 11 << 16u << "" << -1 << hex("01") << "" << hex("01");
+    QTest::newRow("14: the Sigfox zone is the device's") << 14 << 16u << "LTW" << 0 << hex("20") << "" << hex("20");
+    QTest::newRow("5: compatibility mode has no code") << 5 << 16u << "LC" << -1 << hex("f6") << "" << hex("f6");
+    QTest::newRow("5: local record, no local item") << 5 << 0u << "C" << -1 << hex("bd") << "" << hex("bd");
+    QTest::newRow("13: mode 3, no item") << 13 << 0u << "L" << 1 << hex("7f") << "" << hex("7f");
+    QTest::newRow("14: technology off, no item") << 14 << 16u << "LT" << 3 << hex("10") << "" << hex("10");
+}
+
+void TestRadioCfg::secondListEditsItsOwnBits()
+{
+    QFETCH(int, type);
+    QFETCH(quint32, classChoice);
+    QFETCH(QString, flags);
+    QFETCH(int, technology);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, pick);
+    QFETCH(QByteArray, written);
+
+    Bench b(type, classChoice, flags);
+    b.read(technology, record);
+    QComboBox *second = b.second();
+    if (pick.isEmpty()) {
+        QVERIFY2(second->isHidden() || !second->isEnabled(), qPrintable(selected(second)));
+        QCOMPARE(b.panel->radioConfigBytes().toHex(), written.toHex());
+        return;
+    }
+    QVERIFY(!second->isHidden() && second->isEnabled());
+
+    // As a user picks: the item, then the list's user signal.
+    const auto userPick = [second](int index) {
+        second->setCurrentIndex(index);
+        emit second->activated(index);
+    };
+    const int shown = second->currentIndex();
+    const int index = second->findText(pick);
+    QVERIFY2(index >= 0 && index != shown, qPrintable(pick));
+    userPick(index);
+    QCOMPARE(b.panel->radioConfigBytes().toHex(), written.toHex());
+
+    // A new read of what was written shows the pick.
+    Bench reader(type, classChoice, flags);
+    reader.read(technology, written);
+    QCOMPARE(selected(reader.second()), pick);
+
+    // Back on what the read showed, only the code bits may differ from the read (an
+    // unknown code comes back as the item's).
+    userPick(shown);
+    const QByteArray back = b.panel->radioConfigBytes();
+    QCOMPARE(back.size(), qMax(record.size(), 1));
+    QCOMPARE(quint8(back.at(0)) & 0x0F, (record.isEmpty() ? 0 : quint8(record.at(0))) & 0x0F);
+    QCOMPARE(back.mid(1).toHex(), record.mid(1).toHex());
 }
 
 void TestRadioCfg::removedItems_data()
