@@ -338,6 +338,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
         if (b.second.isEdited())
             edited.insert(b.first);
     }
+    m_loggingRead = {false, false};
     for (const OrqParam &p : list) {
         const quint8 id = p.param();
         if (id == ParamTechnology && hasRadioTechnology())
@@ -346,6 +347,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
             && (id == ParamDataLogging
                 || (m_setup.extendedLoggingId != 0 && id == m_setup.extendedLoggingId))) {
             decodeLogging(p);
+            m_loggingRead[id == ParamDataLogging ? 0 : 1] = true;
             continue;
         }
         // What a binding cannot take goes to the page, which reads other forms of it
@@ -385,9 +387,13 @@ void OrqPage::showLogging()
     if (timestampOn() != m_limitsTimestamp)
         applyLoggingLimits();
     const bool e = extendedLogging;
-    if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(e),
-                                   m_setup.logging->decodedSamples(e),
-                                   m_setup.logging->decodedDepth(e), e)
+    // A list that holds the record only in the other form (a device on the cellular
+    // technology that answered with id 20 alone) says what the device logs all the same:
+    // its values, not those of an older list, are shown and written in this form.
+    const bool from = m_loggingRead[e ? 1 : 0] || !m_loggingRead[e ? 0 : 1] ? e : !e;
+    if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(from),
+                                   m_setup.logging->decodedSamples(from),
+                                   m_setup.logging->decodedDepth(from), e)
         < 0)
         qCDebug(lcClimate) << "data logging values refused by the panel";
 }
@@ -615,9 +621,12 @@ void OrqPage::on_statementPeriodChanged()
     if (!m_setup.logging)
         return;
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
+    // A period the frame limits moved (a timestamp or a technology picked) is no new
+    // statement period of the user's: the fast periods stay as they are.
+    const bool keepRead = m_showingValues || m_setup.logging->isPeriodMovedByLimits();
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
-            t.panel->setFastSamplingMax(minutes, m_showingValues);
+            t.panel->setFastSamplingMax(minutes, keepRead);
     }
 }
 

@@ -245,8 +245,10 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 void OrqBativ::on_statementPeriodChanged()
 {
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    ui->wThreshold1->setFastTxMax(minutes, isShowingValues());
-    ui->wThreshold2->setFastTxMax(minutes, isShowingValues());
+    // A period the frame limits moved is no new statement period of the user's.
+    const bool keepRead = isShowingValues() || ui->widgetDataLoggingCfg->isPeriodMovedByLimits();
+    ui->wThreshold1->setFastTxMax(minutes, keepRead);
+    ui->wThreshold2->setFastTxMax(minutes, keepRead);
 }
 
 void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)
