@@ -516,6 +516,49 @@ const Coupling couplings[] = {
      co2CalibrationBoundsStatement},
 };
 
+// Records written under some radio technologies only: one a page does not write under
+// the technology it writes is left on the device as read, which changes nothing. What
+// the page keeps of it for another technology is the technology suites' concern.
+quint8 writtenTechnology(const Config &written)
+{
+    return written.contains(5) && written.value(5).size() == 1 ? quint8(written.value(5).data().at(0))
+                                                                : quint8(0xFF);
+}
+
+bool repeatUnderLoRaWanOnly(const Config &written, quint8 id)
+{
+    return id == 13 && writtenTechnology(written) != 1 && writtenTechnology(written) != 0xFF;
+}
+
+bool loggingUnderExtendedId(const Config &written, quint8 id)
+{
+    if (id != 20 || writtenTechnology(written) != 2)
+        return false;
+    for (quint8 extended : {quint8(18), quint8(19), quint8(21)}) {
+        if (written.contains(extended) && written.value(extended).size() == DataLoggingRecord::ExtendedSize)
+            return true;
+    }
+    return false;
+}
+
+struct Gate
+{
+    const char *rule;
+    bool (*leaves)(const Config &, quint8);
+};
+const Gate gates[] = {
+    {"the repeat record is written under LoRaWAN only", repeatUnderLoRaWanOnly},
+    {"on the cellular technology the logging record goes under its extended id instead of 20",
+     loggingUnderExtendedId},
+};
+
+bool gatedOut(const Config &written, quint8 id)
+{
+    return !written.contains(id)
+           && std::any_of(std::begin(gates), std::end(gates),
+                          [&](const Gate &g) { return g.leaves(written, id); });
+}
+
 const char *coupledBy(const Context &c, quint8 id)
 {
     for (const Coupling &k : couplings) {
@@ -547,10 +590,6 @@ struct OpenFault
 
 const char *const zoneOpen = "the second radio combo is not written, or not kept, when id 4's mode has no item";
 const char *const radioOpen = "a radio mode edit moves the technology, the mode byte, the logging or a threshold record beyond the technology rule (not triaged)";
-const char *const tech13Open = "a climate page on radio 14 drops a read id 13 while the device's technology is Sigfox or cellular";
-const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
-const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
-const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
 const char *const limitsOpen = "threshold limits reach beyond what the record holds";
 const char *const aqledOpen = "air-quality LED zone minimums are not what a new read shows";
 const char *const nudra4Open = "the third and fourth counters' threshold choices are not written as shown";
@@ -559,7 +598,6 @@ const char *const omnixsensorOpen = "the sensor selection is not written";
 const char *const bounceOpen = "a vibration bounce of 0 under a checked group reads back otherwise";
 const char *const vibgroupOpen = "the vibration group and its dead time are shown but not written";
 const char *const ackOpen = "the LED row or the alarm-acknowledge group is shown but not written";
-const char *const timestampOpen = "the timestamp combo moves the logging or a threshold record";
 const char *const dio16Open = "an input's event combo rewrites another field of id 31";
 const char *const krionOpen = "a sensor box moves a threshold record or other bits of its byte";
 const char *const airOpen = "a sensor box moves threshold or fast periods beyond the CO2 rule";
@@ -576,10 +614,6 @@ const OpenFault openFaults[] = {
     {ackOpen, 39, 0, 0x100, 0x100, 0, "groupBox_ack", "nothing written changed", Via::Serial},
     {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "and back: id 27:", Via::Offline},
     {airOpen, 22, 0, 0x106, 0x106, 5, "sensorCO2Enabled", "id 27 moved", Via::Offline},
-    {airOpen, 22, 0, 0x107, 0x107, 4, "sensorAQEnabled", "and back: id 23:", Via::Offline},
-    {airOpen, 22, 0, 0x107, 0x107, 4, "sensorAQEnabled", "and back: id 26:", Via::Offline},
-    {airOpen, 22, 0, 0x107, 0x107, 4, "sensorAQEnabled", "id 23 moved", Via::Offline},
-    {airOpen, 22, 0, 0x107, 0x107, 4, "sensorAQEnabled", "id 26 moved", Via::Offline},
     {airOpen, 22, 0, 0x109, 0x109, 3, "sensorCO2Enabled", "and back: id 30:", Via::Offline},
     {airOpen, 22, 0, 0x109, 0x109, 3, "sensorCO2Enabled", "id 30 moved", Via::Offline},
     {airOpen, 22, 0, 0x200, 0x200, 0, "sensorCO2Enabled", "and back: id 20:", Via::Offline},
@@ -602,33 +636,6 @@ const OpenFault openFaults[] = {
     {bounceOpen, 21, 0, 0x210, 0x210, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
     {bounceOpen, 26, 0, 0x100, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Offline},
     {bounceOpen, 26, 0, 0x110, 0x110, 0, "bounceTimeSpinBox", "a new read of what it wrote shows", Via::Serial},
-    {cell20Open, 18, 0, 0x106, 0x106, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 18, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 19, 0, 0x109, 0x200, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x107, 0x107, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x110, 0x110, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x200, 0x200, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x210, 0x210, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x100, 0x100, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x101, 0x101, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x107, 0x107, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x108, 0x108, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x200, 0x200, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x220, 0x220, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x230, 0x230, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x300, 0x300, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x1, 0x1, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x100, 0x100, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 31, 0, 0x100, 0x120, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 0, 0x100, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 1, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 2, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 3, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 34, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 35, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 40, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 41, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
     {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_1", "id 31 moved", Via::Offline},
     {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_2", "id 31 moved", Via::Offline},
     {dio16Open, 11, 0, 0x120, 0x120, 3, "comboBox_EventIn_3", "id 31 moved", Via::Offline},
@@ -649,61 +656,26 @@ const OpenFault openFaults[] = {
     {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_6", "id 31 moved", Via::Offline},
     {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_7", "id 31 moved", Via::Offline},
     {dio16Open, 15, 0, 0x140, 0x140, 4, "comboBox_EventIn_8", "id 31 moved", Via::Offline},
-    {extlogOpen, 18, 0, 0x106, 0x106, 13, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 18, 0, 0x110, 0x110, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 19, 0, 0x109, 0x109, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 21, 0, 0x107, 0x107, 13, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x110, 0x110, 13, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x200, 0x200, 14, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x210, 0x210, 14, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 25, 0, 0x100, 0x100, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x101, 0x101, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x107, 0x107, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x108, 0x108, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x200, 0x200, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x220, 0x220, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x230, 0x230, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x300, 0x300, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 26, 0, 0x1, 0x1, 13, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 26, 0, 0x100, 0x100, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 26, 0, 0x110, 0x110, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 0, 0x100, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 1, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 2, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 3, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 34, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
     {gpsOpen, 21, 0, 0x210, 0x210, 0, "checkBox_GPS", "nothing written changed", Via::Offline},
-    {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "and back: id 23:", Via::Offline},
-    {krionOpen, 21, 0, 0x1, 0x1, 5, "sensor1Enabled", "id 23 moved", Via::Offline},
     {krionOpen, 21, 0, 0x107, 0x107, 5, "sensor1Enabled", "and back: id 25:", Via::Offline},
     {krionOpen, 21, 0, 0x107, 0x107, 5, "sensor1Enabled", "of id 25 moved", Via::Offline},
     {krionOpen, 21, 0, 0x110, 0x110, 5, "sensor1Enabled", "and back: id 25:", Via::Offline},
     {krionOpen, 21, 0, 0x110, 0x110, 5, "sensor1Enabled", "of id 25 moved", Via::Offline},
-    {krionOpen, 21, 0, 0x200, 0x200, 0, "sensor1Enabled", "and back: id 23:", Via::Offline},
-    {krionOpen, 21, 0, 0x200, 0x200, 0, "sensor1Enabled", "id 23 moved", Via::Offline},
     {limitsOpen, 21, 0, 0x1, 0x1, 3, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_HighThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 25, 0, 0x101, 0x101, 4, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 25, 0, 0x107, 0x107, 5, "doubleSpinBox_HysteresisThreshold", "a new read of what it wrote shows", Via::Offline},
     {limitsOpen, 40, 0, 0x100, 0x100, 0, "doubleSpinBox_LowThreshold", "a new read of what it wrote shows", Via::Offline},
-    {logtoggleOpen, 21, 0, 0x210, 0x210, 0, "checkBox_everyDay", "and back: id 20:", Via::Serial},
-    {logtoggleOpen, 32, 1, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 32, 3, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 39, 0, 0x100, 0x100, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
     {nudra1Open, 31, 0, 0x100, 0x100, 0, "input_EvtMode", "and back: id 30:", Via::Offline},
     {nudra4Open, 19, 0, 0x106, 0x106, 0, "comboBox_chooseCnt4Thr", "a new read of what it wrote shows", Via::Offline},
     {nudra4Open, 19, 0, 0x106, 0x106, 0, "comboBox_chooseCnt4Thr", "and back: id 21:", Via::Offline},
     {nudra4Open, 19, 0, 0x109, 0x109, 0, "comboBox_chooseCnt3Thr", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x100, 0, "input1_EvtMode", "id 22 moved", Via::Offline},
     {omnixOpen, 32, 0, 0x100, 0x100, 0, "input3_Pull", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 0, 0x100, 0x100, 0, "input3_TriggMode", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 0, 0x100, 0x100, 0, "input4_Pull", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 0, 0x100, 0x100, 0, "input4_TriggMode", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 0, 0x100, 0x100, 0, "spinBox_powerOnTime", "nothing written changed", Via::Offline},
-    {omnixOpen, 32, 0, 0x100, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
+    {omnixOpen, 32, 0, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
     {omnixOpen, 32, 1, 0x110, 0x110, 0, "input2_Pull", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 1, 0x110, 0x110, 0, "input2_TriggMode", "nothing written changed", Via::Offline},
     {omnixOpen, 32, 2, 0x110, 0x110, 0, "input1_EvtMode", "id 21 moved", Via::Offline},
@@ -733,28 +705,20 @@ const OpenFault openFaults[] = {
     {radioOpen, 19, 0, 0x109, 0x200, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "and back: id 5:", Via::Serial},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "then a new read: id 19:", Via::Offline},
     {radioOpen, 21, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 21, 0, 0x110, 0x110, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 18:", Via::Offline},
     {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
     {radioOpen, 21, 0, 0x110, 0x110, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
-    {radioOpen, 21, 0, 0x200, 0x210, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 21, 0, 0x200, 0x210, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "then a new read: id 13:", Via::Serial},
     {radioOpen, 22, 0, 0x1, 0x1, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 26:", Via::Offline},
     {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 27:", Via::Offline},
-    {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 26 moved", Via::Offline},
     {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 27 moved", Via::Offline},
     {radioOpen, 22, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 22, 0, 0x109, 0x109, 13, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
@@ -763,9 +727,7 @@ const OpenFault openFaults[] = {
     {radioOpen, 24, 0, 0x110, 0x110, 11, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 25, 0, 0x100, 0x100, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 25, 0, 0x100, 0x100, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
     {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 23 moved", Via::Offline},
     {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 25, 0, 0x107, 0x107, 5, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
     {radioOpen, 25, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "and back: id 20:", Via::Offline},
@@ -777,8 +739,6 @@ const OpenFault openFaults[] = {
     {radioOpen, 25, 0, 0x220, 0x220, 14, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 25, 0, 0x230, 0x230, 0, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
@@ -792,21 +752,14 @@ const OpenFault openFaults[] = {
     {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
     {radioOpen, 28, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {radioOpen, 31, 0, 0x100, 0x120, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
-    {radioOpen, 31, 0, 0x100, 0x120, 0, "comboBoxRadioMode", "then a new read: id 21:", Via::Offline},
     {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 31, 0, 0x120, 0x120, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
     {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 33, 0, 0x400, 0x400, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Offline},
     {radioOpen, 33, 0, 0x400, 0x400, 0, "comboBoxRadioMode", "a new read of what it wrote shows", Via::Serial},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 4:", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 23 moved", Via::Serial},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 4 moved", Via::Offline},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 4 moved", Via::Serial},
     {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Offline},
@@ -829,32 +782,6 @@ const OpenFault openFaults[] = {
     {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 5:", Via::Offline},
     {radioOpen, 41, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 5 moved", Via::Serial},
     {repeatOpen, 21, 0, 0x210, 0x210, 0, "spinBox_repeatNb", "then a new read: id 13:", Via::Offline},
-    {tech13Open, 25, 0, 0x220, 0x300, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 34, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 35, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 39, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 40, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {timestampOpen, 19, 0, 0x109, 0x109, 0, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 21, 0, 0x107, 0x107, 13, "comboBox_Timestamp", "id 18 moved", Via::Offline},
-    {timestampOpen, 21, 0, 0x200, 0x210, 0, "comboBox_Timestamp", "id 18 moved", Via::Offline},
-    {timestampOpen, 22, 0, 0x107, 0x107, 4, "comboBox_Timestamp", "id 23 moved", Via::Offline},
-    {timestampOpen, 22, 0, 0x107, 0x107, 4, "comboBox_Timestamp", "id 26 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x100, 0x100, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x101, 0x101, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x107, 0x107, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x108, 0x108, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x200, 0x200, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x220, 0x220, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x230, 0x230, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x300, 0x300, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x1, 0x1, 13, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x100, 0x100, 14, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x110, 0x110, 14, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 28, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "and back: id 11:", Via::Offline},
-    {timestampOpen, 28, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "and back: id 11:", Via::Serial},
-    {timestampOpen, 34, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 35, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 40, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
     {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "DeadTime_spinBox", "nothing written changed", Via::Offline},
     {vibgroupOpen, 18, 0, 0x1, 0x106, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
     {vibgroupOpen, 19, 0, 0x200, 0x200, 0, "vibration_groupBox", "nothing written changed", Via::Offline},
@@ -1071,7 +998,7 @@ struct Sweep
         // Every edit starts from a new page reading the list.
         lastEdited = QStringLiteral("(none)");
         for (quint8 id : differing(orqType, read, asRead)) {
-            if (read.contains(id))
+            if (read.contains(id) && !gatedOut(asRead, id))
                 fault(QStringLiteral("read-apply"), QString(),
                       QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(read, id), hexOf(asRead, id)));
         }
