@@ -4,6 +4,9 @@
 #include "ui_WdgDataLoggingCfg.h"
 #include "widgets/KeptRecord.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,8 +30,15 @@ WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
     kept->watch(ui->spinBox_EveryDay_Hour);
     kept->watch(ui->spinBox_NbSamples);
     kept->watch(ui->spinBox_DepthHistoric);
-    kept->watch(ui->checkBox_everyDay);
-    kept->watch(ui->groupBox_enabled);
+    // The switches move their own bits of a kept record, not the rest of it.
+    connect(ui->checkBox_everyDay, &QCheckBox::toggled, this, [this]() {
+        if (!kept->isLoading())
+            everyDaySwitched = true;
+    });
+    connect(ui->groupBox_enabled, &QGroupBox::toggled, this, [this]() {
+        if (!kept->isLoading())
+            onOffSwitched = true;
+    });
     connect(kept, &KeptRecord::keptChanged, this, &WdgDataLoggingCfg::updateKeptMark);
     ui->groupBox_enabled->setCheckable(false);
     ui->groupBox_enabled->setTitle(QString());
@@ -93,6 +103,20 @@ void WdgDataLoggingCfg::wayClear()
 
 void WdgDataLoggingCfg::setExtended(bool on)
 {
+    // Values the device gave in the new form too (it answered in that form alone, and
+    // the page showed them in the other) go back as read in the new form, whatever its
+    // frame limits make of them, until the user edits the panel.
+    if (on != extended) {
+        const DataLoggingRecord values =
+            isRecordKept() ? DataLoggingRecord::fromBytes(kept->bytes(), keptExtended)
+                           : DataLoggingRecord::fromBytes(builtBytes(extended), extended);
+        const QByteArray &read = on ? readExtended : readNormal;
+        const int size = on ? DataLoggingRecord::ExtendedSize : DataLoggingRecord::NormalSize;
+        if (values == (on ? decodedExtended : decodedNormal) && read.size() == size) {
+            keptExtended = on;
+            kept->keep(read);
+        }
+    }
     extended = on;
     updateKeptMark();
 }
@@ -116,8 +140,34 @@ void WdgDataLoggingCfg::setCheckable(bool checkable)
 QByteArray WdgDataLoggingCfg::toBytes() const
 {
     if (isRecordKept())
-        return kept->bytes();
+        return keptWithSwitches();
     return builtBytes(extended);
+}
+
+QByteArray WdgDataLoggingCfg::keptWithSwitches() const
+{
+    QByteArray bytes = kept->bytes();
+    const int at = keptExtended ? 3 : 1;
+    if (bytes.size() < at + 2)
+        return bytes;
+    const quint16 held = quint16(quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8);
+    quint16 word = held;
+    // Only a switch the user moved away from what the record holds changes its bits.
+    if (onOffSwitched && ui->groupBox_enabled->isCheckable()) {
+        const bool off = !ui->groupBox_enabled->isChecked();
+        word = off ? quint16(word | DataLoggingRecord::OffBit)
+                   : quint16(word & ~DataLoggingRecord::OffBit);
+    }
+    const bool everyDay = ui->checkBox_everyDay->isChecked();
+    if (everyDaySwitched && everyDay != ((held & DataLoggingRecord::EveryDayBit) != 0)) {
+        const quint16 period = everyDay ? quint16(DataLoggingRecord::EveryDayBit
+                                                  | ui->spinBox_EveryDay_Hour->value())
+                                        : quint16(statementPeriodMinutes());
+        word = quint16((word & DataLoggingRecord::OffBit) | period);
+    }
+    bytes[at] = char(word & 0xFF);
+    bytes[at + 1] = char(word >> 8);
+    return bytes;
 }
 
 bool WdgDataLoggingCfg::isRecordKept() const
@@ -185,6 +235,8 @@ int WdgDataLoggingCfg::setValues(quint32 periodWord, int samples, int depthValue
     const int result = showValues(periodWord, samples, depthValue, ext);
     periodChosen = true;
     keptExtended = ext;
+    everyDaySwitched = false;
+    onOffSwitched = false;
     const QByteArray read = readRecord(periodWord, samples, depthValue, ext);
     if (kept->keepUnlessShown(read, builtBytes(ext)))
         qCInfo(lcWidgets) << "data logging: record" << KeptRecord::hexText(read)
@@ -196,6 +248,15 @@ int WdgDataLoggingCfg::showValues(quint32 periodWord, int samples, int depthValu
 {
     const int maxSamples = ext ? ExtendedMax : NormalMaxSamples;
     const int maxDepth = ext ? ExtendedMax : NormalMaxDepth;
+    // The switches show what the record holds even when its values are refused: the
+    // record is then kept as read, and a switch moves its own bit of it.
+    const bool everyDayHeld = (periodWord & DataLoggingRecord::EveryDayBit) != 0;
+    ui->checkBox_everyDay->setChecked(everyDayHeld);
+    ui->spinBox_StatemenPeriodH->setEnabled(!everyDayHeld);
+    ui->spinBox_StatemenPeriodM->setEnabled(!everyDayHeld);
+    ui->spinBox_EveryDay_Hour->setEnabled(everyDayHeld);
+    if (ui->groupBox_enabled->isCheckable())
+        ui->groupBox_enabled->setChecked((periodWord & DataLoggingRecord::OffBit) == 0);
     if (samples < 1 || samples > maxSamples || depthValue < 1 || depthValue > maxDepth) {
         qCDebug(lcWidgets) << "data logging: samples" << samples << "depth" << depthValue
                            << "out of range";
@@ -322,7 +383,8 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
     updatePeriodLimits();
     updateSamplingText();
     updateSummary();
-    emit statementPeriodChanged();
+    if (!periodSignalHeld)
+        emit statementPeriodChanged();
 }
 
 void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
@@ -333,7 +395,8 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
     }
     updateSamplingText();
     updateSummary();
-    emit statementPeriodChanged();
+    if (!periodSignalHeld)
+        emit statementPeriodChanged();
 }
 
 void WdgDataLoggingCfg::on_spinBox_NbSamples_valueChanged(int)
@@ -387,16 +450,24 @@ void WdgDataLoggingCfg::updateKeptMark()
 
 void WdgDataLoggingCfg::recomputeLimits()
 {
-    const quint32 before = periodMoved ? periodBeforeLimits : statementPeriodMinutes();
-    updatePeriodLimits();
-    // Limits passed on the way (a technology picked and picked back) move nothing for good.
-    if (periodChosen && !ui->checkBox_everyDay->isChecked() && statementPeriodMinutes() != before)
-        showPeriod(before);
-    periodMoved = periodChosen && statementPeriodMinutes() != before;
-    periodBeforeLimits = before;
-    updateSamplesMax();
-    updateDepthMax();
-    updateSummary();
+    const quint32 shown = statementPeriodMinutes();
+    {
+        // A period the new limits move and the panel puts back is no new period: only
+        // where it ends is told.
+        const QScopedValueRollback<bool> held(periodSignalHeld, true);
+        const quint32 before = periodMoved ? periodBeforeLimits : shown;
+        updatePeriodLimits();
+        // Limits passed on the way (a technology picked and picked back) move nothing for good.
+        if (periodChosen && !ui->checkBox_everyDay->isChecked() && statementPeriodMinutes() != before)
+            showPeriod(before);
+        periodMoved = periodChosen && statementPeriodMinutes() != before;
+        periodBeforeLimits = before;
+        updateSamplesMax();
+        updateDepthMax();
+        updateSummary();
+    }
+    if (statementPeriodMinutes() != shown)
+        emit statementPeriodChanged();
 }
 
 quint32 WdgDataLoggingCfg::largestWay() const

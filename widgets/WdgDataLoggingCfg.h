@@ -74,6 +74,8 @@ private slots:
 private:
     int showValues(quint32 periodWord, int samples, int depth, bool extended);
     QByteArray builtBytes(bool extended) const;
+    // The kept record with the on/off and every-day switches the user moved.
+    QByteArray keptWithSwitches() const;
     QByteArray readRecord(quint32 periodWord, int samples, int depth, bool extended) const;
     void updateKeptMark();
     void recomputeLimits();
@@ -100,6 +102,11 @@ private:
     QByteArray readExtended;
     KeptRecord *kept;
     bool keptExtended = false;
+    // Whether the user moved the every-day or the on/off switch since the last values.
+    bool everyDaySwitched = false;
+    bool onOffSwitched = false;
+    // Set while new limits move the statement period on the way.
+    bool periodSignalHeld = false;
     // The statement period as read or set by the user, before the radio's limits moved
     // it: it comes back once they allow it.
     bool periodChosen = false;

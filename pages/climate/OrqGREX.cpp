@@ -108,8 +108,8 @@ void OrqGREX::registerParams()
         [this, timestamp](const QByteArray &b) {
             const quint8 v = quint8(b.at(0));
             m_heldTimestamp = v <= 1 ? -1 : v;
-            if (v <= 1)
-                timestamp->setCurrentIndex(v);
+            // A code without item shows none, so no item passes for the device's choice.
+            timestamp->setCurrentIndex(v <= 1 ? int(v) : -1);
         },
         [this]() { return QByteArray(1, char(timestampValue())); }, timestamp));
 

@@ -353,6 +353,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
         if (b.second.isEdited())
             edited.insert(b.first);
     }
+    m_loggingRead = {false, false};
     for (const OrqParam &p : list) {
         const quint8 id = p.param();
         if (id == ParamTechnology && hasRadioTechnology())
@@ -361,6 +362,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
             && (id == ParamDataLogging
                 || (m_setup.extendedLoggingId != 0 && id == m_setup.extendedLoggingId))) {
             decodeLogging(p);
+            m_loggingRead[id == ParamDataLogging ? 0 : 1] = true;
             continue;
         }
         // What a binding cannot take goes to the page, which reads other forms of it
@@ -400,9 +402,13 @@ void OrqPage::showLogging()
     if (timestampOn() != m_limitsTimestamp)
         applyLoggingLimits();
     const bool e = extendedLogging;
-    if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(e),
-                                   m_setup.logging->decodedSamples(e),
-                                   m_setup.logging->decodedDepth(e), e)
+    // A list that holds the record only in the other form (a device on the cellular
+    // technology that answered with id 20 alone) says what the device logs all the same:
+    // its values, not those of an older list, are shown and written in this form.
+    const bool from = m_loggingRead[e ? 1 : 0] || !m_loggingRead[e ? 0 : 1] ? e : !e;
+    if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(from),
+                                   m_setup.logging->decodedSamples(from),
+                                   m_setup.logging->decodedDepth(from), e)
         < 0)
         qCDebug(lcClimate) << "data logging values refused by the panel";
 }

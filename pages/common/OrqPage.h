@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -487,6 +488,9 @@ private:
     bool m_readingDevice = false;
     bool m_valuesFromDevice = false;
     bool m_showingValues = false;
+    // Which forms of the data-logging record (id 20, the extended id) the list being
+    // shown held.
+    std::array<bool, 2> m_loggingRead{{false, false}};
     // Timestamp setting the data-logging limits were last computed with.
     bool m_limitsTimestamp = false;
 };

@@ -46,6 +46,7 @@ private slots:
     void loggingLimits_data();
     void loggingLimits();
     void timestampComboChangesLimits();
+    void unknownTimestampShowsNoItem();
     void frenchTexts();
 
     void plugReadEditApply();
@@ -409,6 +410,23 @@ void TestGrex::timestampComboChangesLimits()
     QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("01"));
     QTest::keyClick(combo, Qt::Key_Up);
     QCOMPARE(samples->maximum(), 4);
+}
+
+void TestGrex::unknownTimestampShowsNoItem()
+{
+    // A timestamp code the combo has no item for shows none and goes back as read: no
+    // item the user could pick back passes for it.
+    auto page = offline();
+    auto *combo = child<QComboBox>(page.get(), "comboBox_Timestamp");
+    load(page.get(), {OrqParam(11, hex("01"))});
+    load(page.get(), {OrqParam(11, hex("bc"))});
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("bc"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    QCOMPARE(writtenData(page.get(), 11).toHex(), QByteArray("00"));
+    load(page.get(), {OrqParam(11, hex("02"))});
+    QCOMPARE(combo->currentIndex(), -1);
 }
 
 void TestGrex::frenchTexts()

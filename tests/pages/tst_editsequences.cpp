@@ -34,6 +34,8 @@ private slots:
     void technologyThereAndBack();
     void secondDeviceRead_data();
     void secondDeviceRead();
+    void cellularDeviceWithNormalRecord_data();
+    void cellularDeviceWithNormalRecord();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -495,6 +497,84 @@ void TestEditSequences::secondDeviceRead()
     const QStringList moved = changes(expected, whole(written(page.get())));
     QVERIFY2(moved.isEmpty(), qPrintable(QStringLiteral("second list %1\n").arg(describe(two))
                                          + moved.join(QLatin1Char('\n'))));
+}
+
+// ---- A cellular device that answers with the normal logging record ----------------------
+
+void TestEditSequences::cellularDeviceWithNormalRecord_data()
+{
+    QTest::addColumn<int>("row");
+    for (const auto &r : technologyRows())
+        QTest::newRow(qPrintable(r.second + QLatin1Char(' ') + tagOf(rowAt(r.first)))) << r.first;
+}
+
+void TestEditSequences::cellularDeviceWithNormalRecord()
+{
+    // A device on the cellular technology answers with its logging record under id 20
+    // alone: the page writes it under the extended id with the values read, and after
+    // the user changed the statement period a new read of the device ends the edit.
+    QFETCH(int, row);
+    auto page = offlinePage(rowAt(row));
+    const QByteArray normal = DataLoggingRecord(45, 2, 1).toBytes(false);
+    Config read = with(technologyList(row, XEV_TYPE_LTEM), page.get(), 20, normal);
+    load(page.get(), read);
+    const Config first = whole(written(page.get()));
+    if (first.contains(20))
+        QSKIP("the page writes the logging record under id 20 on the cellular technology");
+    // The record's id on the cellular technology: the one written then alone.
+    Config loRaWan;
+    {
+        auto other = offlinePage(rowAt(row));
+        load(other.get(), with(read, other.get(), Technology, QByteArray(1, char(XEV_TYPE_LORAWAN))));
+        loRaWan = whole(written(other.get()));
+    }
+    quint8 extendedId = 0;
+    for (const OrqParam &p : first) {
+        if (p.param() != 20 && p.size() == DataLoggingRecord::ExtendedSize
+            && !loRaWan.contains(p.param()))
+            extendedId = p.param();
+    }
+    QVERIFY2(extendedId != 0, qPrintable(describe(first)));
+    // A record the device holds under the extended id is no part of this read.
+    read.remove(extendedId);
+    page = offlinePage(rowAt(row));
+    load(page.get(), read);
+    const Config asRead = whole(written(page.get()));
+    QCOMPARE(DataLoggingRecord::fromBytes(asRead.value(extendedId).data(), true).periodWord,
+             quint16(45));
+    QCOMPARE(asRead.value(extendedId).data().toHex(),
+             DataLoggingRecord(45, 2, 1).toBytes(true).toHex());
+
+    auto *hours = page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodH"));
+    QVERIFY(hours);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    step(hours, QStringLiteral("up"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(whole(written(page.get())).value(extendedId).data() != asRead.value(extendedId).data());
+    load(page.get(), read);
+    const QStringList moved = changes(asRead, whole(written(page.get())));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+
+    // Values a LoRaWAN frame cannot carry, shown on the cellular technology: once the
+    // user picks LoRaWAN the record goes back under id 20 as the device holds it.
+    const QByteArray large = DataLoggingRecord(127, 8, 4).toBytes(false);
+    read = with(read, page.get(), 20, large);
+    page = offlinePage(rowAt(row));
+    load(page.get(), read);
+    QComboBox *combo = modeCombo(page.get());
+    const int loRaWanItem = combo->findText(QStringLiteral("LoRaWAN"));
+    if (loRaWanItem < 0)
+        QSKIP("LoRaWAN is not offered once a cellular device is read");
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    pickAsUser(combo, loRaWanItem);
+    if (QTest::currentTestFailed())
+        return;
+    const Config out = whole(written(page.get()));
+    QVERIFY2(!out.contains(extendedId), qPrintable(describe(out)));
+    QCOMPARE(out.value(20).data().toHex(), large.toHex());
 }
 
 QTEST_MAIN(TestEditSequences)

@@ -591,6 +591,49 @@ const Coupling couplings[] = {
      vibrationGroupSwitchesSensor},
 };
 
+// Records written under some radio technologies only: one a page does not write under
+// the technology it writes is left on the device as read, which changes nothing. What
+// the page keeps of it for another technology is the technology suites' concern.
+quint8 writtenTechnology(const Config &written)
+{
+    return written.contains(5) && written.value(5).size() == 1 ? quint8(written.value(5).data().at(0))
+                                                                : quint8(0xFF);
+}
+
+bool repeatUnderLoRaWanOnly(const Config &written, quint8 id)
+{
+    return id == 13 && writtenTechnology(written) != 1 && writtenTechnology(written) != 0xFF;
+}
+
+bool loggingUnderExtendedId(const Config &written, quint8 id)
+{
+    if (id != 20 || writtenTechnology(written) != 2)
+        return false;
+    for (quint8 extended : {quint8(18), quint8(19), quint8(21)}) {
+        if (written.contains(extended) && written.value(extended).size() == DataLoggingRecord::ExtendedSize)
+            return true;
+    }
+    return false;
+}
+
+struct Gate
+{
+    const char *rule;
+    bool (*leaves)(const Config &, quint8);
+};
+const Gate gates[] = {
+    {"the repeat record is written under LoRaWAN only", repeatUnderLoRaWanOnly},
+    {"on the cellular technology the logging record goes under its extended id instead of 20",
+     loggingUnderExtendedId},
+};
+
+bool gatedOut(const Config &written, quint8 id)
+{
+    return !written.contains(id)
+           && std::any_of(std::begin(gates), std::end(gates),
+                          [&](const Gate &g) { return g.leaves(written, id); });
+}
+
 const char *coupledBy(const Context &c, quint8 id)
 {
     for (const Coupling &k : couplings) {
@@ -621,112 +664,11 @@ struct OpenFault
 };
 
 const char *const radioOpen = "leaving the cellular technology writes the panel's data-logging record under id 20, not the id 20 read (dropped under a cellular read), and fast periods follow its period";
-const char *const tech13Open = "a climate page on radio 14 drops a read id 13 while the device's technology is Sigfox or cellular";
-const char *const cell20Open = "a read id 20 is dropped while the device's technology is cellular";
-const char *const extlogOpen = "the logging record under its extended id is left over a new read after a statement period edit";
-const char *const logtoggleOpen = "toggling data logging or every-day rewrites the logging record";
-const char *const timestampOpen = "the timestamp combo moves the logging or a threshold record";
 const char *const repeatOpen = "the repeat count is left over a new read";
 
 const OpenFault openFaults[] = {
-    {cell20Open, 18, 0, 0x106, 0x106, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 18, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 19, 0, 0x109, 0x200, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x107, 0x107, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x110, 0x110, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x200, 0x200, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 21, 0, 0x210, 0x210, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x100, 0x100, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x101, 0x101, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x107, 0x107, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x108, 0x108, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x200, 0x200, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x220, 0x220, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x230, 0x230, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 25, 0, 0x300, 0x300, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x1, 0x1, 13, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x100, 0x100, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 26, 0, 0x110, 0x110, 14, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 31, 0, 0x100, 0x120, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 0, 0x100, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 1, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 2, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 32, 3, 0x110, 0x110, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 34, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 35, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 40, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {cell20Open, 41, 0, 0x100, 0x100, 0, "read-apply", "id 20:", Via::Offline},
-    {extlogOpen, 18, 0, 0x106, 0x106, 13, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 18, 0, 0x110, 0x110, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 19, 0, 0x109, 0x109, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 21, 0, 0x107, 0x107, 13, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x110, 0x110, 13, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x200, 0x200, 14, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 21, 0, 0x210, 0x210, 14, "spinBox_StatemenPeriodH", "then a new read: id 18:", Via::Offline},
-    {extlogOpen, 25, 0, 0x100, 0x100, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x101, 0x101, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x107, 0x107, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x108, 0x108, 13, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x200, 0x200, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x220, 0x220, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x230, 0x230, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 25, 0, 0x300, 0x300, 14, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 26, 0, 0x1, 0x1, 13, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 26, 0, 0x100, 0x100, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 26, 0, 0x110, 0x110, 14, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 0, 0x100, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 1, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 2, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 32, 3, 0x110, 0x110, 0, "spinBox_StatemenPeriodH", "then a new read: id 19:", Via::Offline},
-    {extlogOpen, 34, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 35, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {extlogOpen, 40, 0, 0x100, 0x100, 0, "spinBox_StatemenPeriodH", "then a new read: id 21:", Via::Offline},
-    {logtoggleOpen, 21, 0, 0x210, 0x210, 0, "checkBox_everyDay", "and back: id 20:", Via::Serial},
-    {logtoggleOpen, 32, 1, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 32, 2, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 32, 3, 0x110, 0x110, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {logtoggleOpen, 39, 0, 0x100, 0x100, 0, "groupBox_enabled", "and back: id 20:", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 19, 0, 0x200, 0x200, 0, "comboBoxRadioMode", "then a new read: id 19:", Via::Offline},
-    {radioOpen, 21, 0, 0x107, 0x107, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x200, 0x210, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
-    {radioOpen, 21, 0, 0x210, 0x210, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
     {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x101, 0x101, 13, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 25, 0, 0x300, 0x300, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
-    {radioOpen, 31, 0, 0x100, 0x120, 0, "comboBoxRadioMode", "then a new read: id 21:", Via::Offline},
-    {radioOpen, 31, 0, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 32, 2, 0x110, 0x110, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "and back: id 23:", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 20 moved", Via::Offline},
-    {radioOpen, 34, 0, 0x100, 0x100, 0, "comboBoxRadioMode", "id 23 moved", Via::Offline},
     {repeatOpen, 21, 0, 0x210, 0x210, 0, "spinBox_repeatNb", "then a new read: id 13:", Via::Offline},
-    {tech13Open, 25, 0, 0x220, 0x300, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 34, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 35, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 39, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {tech13Open, 40, 0, 0x100, 0x100, 0, "read-apply", "id 13:", Via::Offline},
-    {timestampOpen, 19, 0, 0x109, 0x109, 0, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 21, 0, 0x107, 0x107, 13, "comboBox_Timestamp", "id 18 moved", Via::Offline},
-    {timestampOpen, 21, 0, 0x200, 0x210, 0, "comboBox_Timestamp", "id 18 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x100, 0x100, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x101, 0x101, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x107, 0x107, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x108, 0x108, 13, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x200, 0x200, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x220, 0x220, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x230, 0x230, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 25, 0, 0x300, 0x300, 14, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x1, 0x1, 13, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x100, 0x100, 14, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 26, 0, 0x110, 0x110, 14, "comboBox_Timestamp", "id 19 moved", Via::Offline},
-    {timestampOpen, 28, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "and back: id 11:", Via::Offline},
-    {timestampOpen, 28, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "and back: id 11:", Via::Serial},
-    {timestampOpen, 34, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 35, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
-    {timestampOpen, 40, 0, 0x100, 0x100, 0, "comboBox_Timestamp", "id 21 moved", Via::Offline},
 };
 
 constexpr int openFaultCount = int(sizeof(openFaults) / sizeof(openFaults[0]));
@@ -854,7 +796,7 @@ struct Sweep
         // Every edit starts from a new page reading the list.
         lastEdited = QStringLiteral("(none)");
         for (quint8 id : differing(orqType, read, asRead)) {
-            if (read.contains(id))
+            if (read.contains(id) && !gatedOut(asRead, id))
                 fault(QStringLiteral("read-apply"), QString(),
                       QStringLiteral("id %1: %2 -> %3").arg(id).arg(hexOf(read, id), hexOf(asRead, id)));
         }

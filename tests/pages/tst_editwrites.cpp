@@ -53,6 +53,10 @@ private slots:
     void shownControlWrites();
     void radioSecondList_data();
     void radioSecondList();
+    void loggingSwitchOnKeptRecord_data();
+    void loggingSwitchOnKeptRecord();
+    void timestampKeepsFastPeriods_data();
+    void timestampKeepsFastPeriods();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -772,8 +776,130 @@ void TestEditWrites::shownControlWrites()
     QCOMPARE(shownValue(controlAt(again.get(), control)), now);
 }
 
-QTEST_MAIN(TestEditWrites)
-#include "tst_editwrites.moc"
+// ---- The data-logging switches on a record the panel cannot show ----------------------
+
+void TestEditWrites::loggingSwitchOnKeptRecord_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("record");   // id 20 as the device holds it
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("switched"); // id 20 once the switch is moved
+
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *record;
+        const char *control;
+        const char *switched;
+    } rows[] = {
+        // Bits of the samples byte no control shows.
+        {"OrqOmnix stray bits, logging off", 32, 0x110, 14, "b9ff00", "groupBox_enabled", "b9ff40"},
+        {"OrqVIZO stray bits, logging off", 39, 0x100, 14, "ff0a00", "groupBox_enabled", "ff0a40"},
+        // A period beyond the panel's longest.
+        {"OrqOmnix long period, logging on", 32, 0x110, 14, "003c7f", "groupBox_enabled", "003c3f"},
+        // An every-day hour beyond the day's last.
+        {"OrqKrion every-day hour 60, every day off", 21, 0x210, 14, "003c80", "checkBox_everyDay", ""},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << hex(r.record) << QString::fromLatin1(r.control)
+                              << hex(r.switched);
+    });
+}
+
+void TestEditWrites::loggingSwitchOnKeptRecord()
+{
+    // The panel writes back a record it cannot show as read; the user moves the on/off
+    // or the every-day switch: that switch's bits change and the rest of the record stays
+    // as read, also once the switch is moved back.
+    QFETCH(int, row);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, control);
+    QFETCH(QByteArray, switched);
+    auto page = readPage(row, {{20, record}});
+    QVERIFY(page);
+    QCOMPARE(whole(written(page.get())).value(20).data().toHex(), record.toHex());
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto flip = [&]() {
+        if (auto *box = page->findChild<QCheckBox *>(control)) {
+            QVERIFY(box->isVisible() && box->isEnabled());
+            box->click();
+        } else {
+            auto *group = page->findChild<QGroupBox *>(control);
+            QVERIFY(group && group->isVisible() && group->isCheckable());
+            group->setChecked(!group->isChecked());
+            emit group->clicked(group->isChecked());
+        }
+    };
+    flip();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray once = whole(written(page.get())).value(20).data();
+    if (!switched.isEmpty()) {
+        QCOMPARE(once.toHex(), switched.toHex());
+    } else {
+        // Every day off: the statement period the panel shows, samples and depth as read.
+        const auto *logging = page->findChild<WdgDataLoggingCfg *>();
+        QCOMPARE(once.left(1).toHex(), record.left(1).toHex());
+        QCOMPARE(int(DataLoggingRecord::fromBytes(once, false).periodWord),
+                 int(logging->statementPeriodMinutes()));
+    }
+    flip();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(whole(written(page.get())).value(20).data().toHex(), record.toHex());
+}
+
+// ---- A timestamp picked under a kept statement period ---------------------------------
+
+void TestEditWrites::timestampKeepsFastPeriods_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("thresholdId");
+    QTest::addColumn<QByteArray>("sensors"); // id 21 where the page logs what it holds
+    // A logging record of 1 min (and a bit no control shows), below the radio's shortest:
+    // kept as read while the panel shows its shortest period; a threshold's fast period
+    // of 255 min.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int thresholdId;
+        const char *sensors;
+    } rows[] = {
+        {"OrqZentaAir on Sigfox, every sensor logged", 22, 0x107, 4, 23, "6d"},
+    };
+    forRows(rows, [](const auto &r, int row) {
+        QTest::newRow(r.name) << row << r.thresholdId << hex(r.sensors);
+    });
+}
+
+void TestEditWrites::timestampKeepsFastPeriods()
+{
+    // The timestamp's smaller frames move the shortest statement period the panel shows;
+    // the statement period written stays as read, and so does every fast period.
+    QFETCH(int, row);
+    QFETCH(int, thresholdId);
+    QFETCH(QByteArray, sensors);
+    Edits read{{11, hex("00")}, {20, hex("800100")}, {thresholdId, hex("140000000a7f00ff")}};
+    if (!sensors.isEmpty())
+        read[21] = sensors;
+    auto page = readPage(row, read);
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(before.value(quint8(thresholdId)).data().toHex(), QByteArray("140000000a7f00ff"));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *combo = page->findChild<QComboBox *>(QStringLiteral("comboBox_Timestamp"));
+    QVERIFY(combo && combo->isEnabled());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(whole(written(page.get())).value(11).data().toHex(), QByteArray("01"));
+    const QStringList moved = differences(page.get(), before, {{11, hex("01")}});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral("; "))));
+}
+
 
 // ---- The radio panel's second list -------------------------------------------------------
 
@@ -834,3 +960,6 @@ void TestEditWrites::radioSecondList()
     auto again = readPage(row, read);
     QCOMPARE(PageKit::child<QComboBox>(again.get(), "comboBoxZone")->currentText(), item);
 }
+
+QTEST_MAIN(TestEditWrites)
+#include "tst_editwrites.moc"

@@ -374,9 +374,10 @@ void TestDataLogging::keptUntilEdited_data()
     QTest::newRow("spare bits, hours edited")
         << 12u << 6u << 0u << false << false << hex("c80a00") << "spinBox_StatemenPeriodH" << 1
         << hex("004600");
+    // The on/off switch moves its own bit: the period the panel cannot show stays kept.
     QTest::newRow("off with 5 min, switched on")
         << 12u << 6u << 0u << false << true << hex("000540") << "groupBox_enabled" << 1
-        << hex("000a00");
+        << hex("000500");
     QTest::newRow("lte-m, 512 samples, depth edited")
         << 512u << 15u << 60u << true << false << hex("00ff010a00") << "spinBox_DepthHistoric" << 2
         << hex("0100000100");
@@ -413,8 +414,9 @@ void TestDataLogging::keptUntilEdited()
     else if (auto *group = qobject_cast<QGroupBox *>(w))
         group->setChecked(value != 0);
     QCOMPARE(panel.toBytes(), edited);
-    QVERIFY(!panel.isRecordKept());
-    QVERIFY(!mark->isVisibleTo(&panel));
+    const bool switchOnly = qobject_cast<QGroupBox *>(w) != nullptr;
+    QCOMPARE(panel.isRecordKept(), switchOnly);
+    QCOMPARE(mark->isVisibleTo(&panel), switchOnly);
 }
 
 void TestDataLogging::keptRecordFollowsItsForm()
