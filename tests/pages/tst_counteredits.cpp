@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 
 #include <memory>
@@ -34,6 +35,8 @@ private slots:
     void keptAnalogByteHidesPullAndTrigger();
     void sensorSelectionOfEachRead();
     void thresholdModeOnlyWithThreshold();
+    void thresholdSlotsOfOthersKept_data();
+    void thresholdSlotsOfOthersKept();
     void sensorBoxKeepsFastPeriods();
 
 private:
@@ -240,6 +243,56 @@ void TestCounterEdits::thresholdModeOnlyWithThreshold()
     emit on->clicked(true);
     pickItem(mode, QStringLiteral("Frequency Threshold"));
     QCOMPARE(quint8(whole(written(page.get())).value(21).data().at(14)), quint8(2));
+}
+
+void TestCounterEdits::thresholdSlotsOfOthersKept_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("written");
+
+    // Counters 1 and 2 count on inputs 1 and 2; counter 2's threshold is raised by one.
+    // Counter 1's slot holds a mode the page has no choice for: it goes back as read.
+    const struct
+    {
+        const char *name;
+        quint32 rev, neb;
+        const char *read;
+        const char *written;
+    } rows[] = {
+        {"1.0.9, slot mode 3", 0x109, 13,
+         "22=52 23=53 21=e803000003640000000100000000000000000000",
+         "21=e803000003650000000100000000000000000000"},
+        {"1.0.6, slot mode ff", 0x106, 5,
+         "22=52 23=53 21=e8030000ff640000000100000000000000000000",
+         "21=e8030000ff650000000100000000000000000000"},
+        {"1.1.0, slot mode 3", 0x100, 5,
+         "22=52 23=53 21=e803000003640000000100000000000000000000",
+         "21=e803000003650000000100000000000000000000"},
+    };
+    for (const auto &r : rows) {
+        const int row = rowWith(19, 0, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << QString::fromLatin1(r.written);
+    }
+}
+
+void TestCounterEdits::thresholdSlotsOfOthersKept()
+{
+    QFETCH(int, row);
+    QFETCH(QString, read);
+    QFETCH(QString, written);
+
+    const Edits seeded = valuesOf(read);
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(PageConfigs::written(page.get()));
+    QCOMPARE(differences(page.get(), before, seeded), QStringList());
+    auto *panel = PageKit::child<QWidget>(page.get(), "wdgThreshold2");
+    auto *high = PageKit::child<QDoubleSpinBox>(panel, "doubleSpinBox_HighThreshold");
+    QVERIFY(high->isEnabled());
+    QTest::keyClick(high, Qt::Key_Up);
+    QCOMPARE(differences(page.get(), before, valuesOf(written)).join(QLatin1String("; ")), QString());
 }
 
 // ---- A statement period the panel moves by itself -------------------------------------------
