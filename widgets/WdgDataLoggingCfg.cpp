@@ -30,6 +30,12 @@ WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
     kept->watch(ui->checkBox_everyDay);
     kept->watch(ui->groupBox_enabled);
     connect(kept, &KeptRecord::keptChanged, this, &WdgDataLoggingCfg::updateKeptMark);
+    // An edit that ends the record read makes the period shown the one written, though
+    // it may not have moved: the page's fast periods follow it.
+    connect(kept, &KeptRecord::keptChanged, this, [this](bool on) {
+        if (!on && !kept->isLoading())
+            emit statementPeriodChanged();
+    });
     ui->groupBox_enabled->setCheckable(false);
     ui->groupBox_enabled->setTitle(QString());
     ui->checkBox_everyDay->hide();

@@ -14,11 +14,14 @@
 #include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/PanelVisibility.h"
+#include "widgets/WdgDataLoggingCfg.h"
 
 // The input and counter pages after reading a device: an edit of one of their controls
 // writes that control's bits, every other value goes out as read, and a control the
 // page never writes cannot be edited. A statement period the data-logging panel moves
-// by itself, on these pages or any other, leaves the fast periods read alone.
+// by itself, on these pages or any other, leaves the fast periods read alone; an edit
+// that ends a logging record kept as read brings down to the period it now writes each
+// fast period above it.
 using namespace PageConfigs;
 
 class TestCounterEdits : public QObject
@@ -38,6 +41,8 @@ private slots:
     void thresholdSlotsOfOthersKept_data();
     void thresholdSlotsOfOthersKept();
     void sensorBoxKeepsFastPeriods();
+    void keptLoggingEdited_data();
+    void keptLoggingEdited();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -317,6 +322,68 @@ void TestCounterEdits::sensorBoxKeepsFastPeriods()
     const QStringList moved = differences(page.get(), before, {{25, whole(written(page.get())).value(25).data()}});
     QCOMPARE(moved, QStringList());
     QVERIFY(whole(written(page.get())).value(25).data() != before.value(25).data());
+}
+
+// ---- A logging record kept as read, then edited ----------------------------------------------
+
+void TestCounterEdits::keptLoggingEdited_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QList<int>>("thresholds");
+
+    // The logging record holds bits the panel has no control for, so it goes back as read
+    // and the panel shows the period its limits allow; fast periods are read above it.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *read;
+        QList<int> thresholds;
+    } rows[] = {
+        {"Krion 2.0.0", 21, 0x200, 14,
+         "5=bd 20=c00100 21=1400000000000000 22=800100008000c800 23=ff0000000a0000f1 "
+         "24=7f000000cb010000 25=12",
+         {23}},
+        {"ZentaX 3.0.0", 25, 0x300, 14,
+         "5=00 20=c00100 22=c409e8036400013c 23=7017b80bc800011e", {22, 23}},
+    };
+    for (const auto &r : rows) {
+        const int row = rowWith(r.orqType, 0, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << r.thresholds;
+    }
+}
+
+void TestCounterEdits::keptLoggingEdited()
+{
+    QFETCH(int, row);
+    QFETCH(QString, read);
+    QFETCH(QList<int>, thresholds);
+
+    const Edits seeded = valuesOf(read);
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(before.value(20).data(), seeded.value(20));
+    auto *logging = page->findChild<WdgDataLoggingCfg *>();
+    QVERIFY(logging && logging->isRecordKept());
+    // Another sample a statement: the record is now what the panel shows, and the fast
+    // periods above its statement period come down to it.
+    auto *samples = PageKit::child<QSpinBox>(logging, "spinBox_NbSamples");
+    QVERIFY(samples->isEnabled() && samples->value() < samples->maximum());
+    QTest::keyClick(samples, Qt::Key_Up);
+    const Config after = whole(written(page.get()));
+    const int minutes = int(logging->statementPeriodMinutes());
+    Edits expected{{20, after.value(20).data()}};
+    QVERIFY(after.value(20).data() != before.value(20).data());
+    for (int id : thresholds) {
+        QByteArray record = before.value(quint8(id)).data();
+        QVERIFY2(quint8(record.at(7)) > minutes, qPrintable(QString::number(id)));
+        record[7] = char(minutes);
+        expected[id] = record;
+    }
+    QCOMPARE(differences(page.get(), before, expected).join(QLatin1String("; ")), QString());
 }
 
 QTEST_MAIN(TestCounterEdits)
