@@ -347,6 +347,9 @@ void TestCounterEdits::keptLoggingEdited_data()
          {23}},
         {"ZentaX 3.0.0", 25, 0x300, 14,
          "5=00 20=c00100 22=c409e8036400013c 23=7017b80bc800011e", {22, 23}},
+        // The two-probe panels hold the fast period in the same byte.
+        {"Bativ 1.0.0", 37, 0x100, 13,
+         "20=c00100 21=d007e8036400013c11 22=d007e8036400011e11", {21, 22}},
     };
     for (const auto &r : rows) {
         const int row = rowWith(r.orqType, 0, r.rev, r.neb);
