@@ -40,6 +40,13 @@ WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
             onOffSwitched = true;
     });
     connect(kept, &KeptRecord::keptChanged, this, &WdgDataLoggingCfg::updateKeptMark);
+    // An edit that ends the record read makes the period shown the one written, though
+    // it may not have moved: the page's fast periods follow it. An every-day record
+    // writes no period.
+    connect(kept, &KeptRecord::keptChanged, this, [this](bool on) {
+        if (!on && !kept->isLoading() && !ui->checkBox_everyDay->isChecked())
+            emit statementPeriodChanged();
+    });
     ui->groupBox_enabled->setCheckable(false);
     ui->groupBox_enabled->setTitle(QString());
     ui->checkBox_everyDay->hide();

@@ -682,6 +682,20 @@ int OrqNudra4::decodeInput(const OrqParam &param)
 
 OrqParam OrqNudra4::encodeCountersThreshold() const
 {
+    // A slot no control of its counter changed keeps what was read, a mode without
+    // choice included, whatever another counter's edit rebuilds.
+    QByteArray record = builtCountersThreshold();
+    if (m_thresholdRead.size() == ThresholdRecordSize && m_thresholdShown.size() == ThresholdRecordSize) {
+        for (int s = 0; s < ThresholdRecordSize; s += ThresholdSlotSize) {
+            if (record.mid(s, ThresholdSlotSize) == m_thresholdShown.mid(s, ThresholdSlotSize))
+                record.replace(s, ThresholdSlotSize, m_thresholdRead.mid(s, ThresholdSlotSize));
+        }
+    }
+    return OrqParam(CountersThreshold, record, quint8(0));
+}
+
+QByteArray OrqNudra4::builtCountersThreshold() const
+{
     QByteArray record(ThresholdRecordSize, '\0');
     for (int n = 0; n < 4; ++n) {
         const WdgThresholdCfg *panel = thresholdPanels.value(n);
@@ -700,7 +714,7 @@ OrqParam OrqNudra4::encodeCountersThreshold() const
             putU16(record, s + 2, std::min<quint32>(l, 0xFFFF));
         }
     }
-    return OrqParam(CountersThreshold, record, quint8(0));
+    return record;
 }
 
 int OrqNudra4::decodeCountersThreshold(const OrqParam &param)
@@ -740,6 +754,8 @@ int OrqNudra4::decodeCountersThreshold(const OrqParam &param)
         if (panel->high() != high)
             panel->setHigh(high);
     }
+    m_thresholdRead = record;
+    m_thresholdShown = builtCountersThreshold();
     return 0;
 }
 

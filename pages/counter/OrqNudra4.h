@@ -154,6 +154,8 @@ public:
     // Thresholds of the four counters (devices before 2.0.0).
     OrqParam encodeCountersThreshold() const;
     int decodeCountersThreshold(const OrqParam &param);
+    // The record as the panels and mode combos give it.
+    QByteArray builtCountersThreshold() const;
     void updateThresholdWidgets();
 
     // Devices from 2.0.0 on: vibration sensor, dead time, GPS, LED and the extended
@@ -194,6 +196,10 @@ private:
 
     Ui::OrqNudra4 *ui = nullptr;
     std::vector<std::unique_ptr<InputByte>> m_inputs;
+    // The thresholds record as read and as the panels gave it right after showing it:
+    // a counter's slot goes back as read while its controls give the same.
+    QByteArray m_thresholdRead;
+    QByteArray m_thresholdShown;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 
 #include <memory>
@@ -13,11 +14,14 @@
 #include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/PanelVisibility.h"
+#include "widgets/WdgDataLoggingCfg.h"
 
 // The input and counter pages after reading a device: an edit of one of their controls
 // writes that control's bits, every other value goes out as read, and a control the
 // page never writes cannot be edited. A statement period the data-logging panel moves
-// by itself, on these pages or any other, leaves the fast periods read alone.
+// by itself, on these pages or any other, leaves the fast periods read alone; an edit
+// that ends a logging record kept as read brings down to the period it now writes each
+// fast period above it.
 using namespace PageConfigs;
 
 class TestCounterEdits : public QObject
@@ -34,7 +38,11 @@ private slots:
     void keptAnalogByteHidesPullAndTrigger();
     void sensorSelectionOfEachRead();
     void thresholdModeOnlyWithThreshold();
+    void thresholdSlotsOfOthersKept_data();
+    void thresholdSlotsOfOthersKept();
     void sensorBoxKeepsFastPeriods();
+    void keptLoggingEdited_data();
+    void keptLoggingEdited();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -242,6 +250,56 @@ void TestCounterEdits::thresholdModeOnlyWithThreshold()
     QCOMPARE(quint8(whole(written(page.get())).value(21).data().at(14)), quint8(2));
 }
 
+void TestCounterEdits::thresholdSlotsOfOthersKept_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("written");
+
+    // Counters 1 and 2 count on inputs 1 and 2; counter 2's threshold is raised by one.
+    // Counter 1's slot holds a mode the page has no choice for: it goes back as read.
+    const struct
+    {
+        const char *name;
+        quint32 rev, neb;
+        const char *read;
+        const char *written;
+    } rows[] = {
+        {"1.0.9, slot mode 3", 0x109, 13,
+         "22=52 23=53 21=e803000003640000000100000000000000000000",
+         "21=e803000003650000000100000000000000000000"},
+        {"1.0.6, slot mode ff", 0x106, 5,
+         "22=52 23=53 21=e8030000ff640000000100000000000000000000",
+         "21=e8030000ff650000000100000000000000000000"},
+        {"1.1.0, slot mode 3", 0x100, 5,
+         "22=52 23=53 21=e803000003640000000100000000000000000000",
+         "21=e803000003650000000100000000000000000000"},
+    };
+    for (const auto &r : rows) {
+        const int row = rowWith(19, 0, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << QString::fromLatin1(r.written);
+    }
+}
+
+void TestCounterEdits::thresholdSlotsOfOthersKept()
+{
+    QFETCH(int, row);
+    QFETCH(QString, read);
+    QFETCH(QString, written);
+
+    const Edits seeded = valuesOf(read);
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(PageConfigs::written(page.get()));
+    QCOMPARE(differences(page.get(), before, seeded), QStringList());
+    auto *panel = PageKit::child<QWidget>(page.get(), "wdgThreshold2");
+    auto *high = PageKit::child<QDoubleSpinBox>(panel, "doubleSpinBox_HighThreshold");
+    QVERIFY(high->isEnabled());
+    QTest::keyClick(high, Qt::Key_Up);
+    QCOMPARE(differences(page.get(), before, valuesOf(written)).join(QLatin1String("; ")), QString());
+}
+
 // ---- A statement period the panel moves by itself -------------------------------------------
 
 void TestCounterEdits::sensorBoxKeepsFastPeriods()
@@ -264,6 +322,71 @@ void TestCounterEdits::sensorBoxKeepsFastPeriods()
     const QStringList moved = differences(page.get(), before, {{25, whole(written(page.get())).value(25).data()}});
     QCOMPARE(moved, QStringList());
     QVERIFY(whole(written(page.get())).value(25).data() != before.value(25).data());
+}
+
+// ---- A logging record kept as read, then edited ----------------------------------------------
+
+void TestCounterEdits::keptLoggingEdited_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QList<int>>("thresholds");
+
+    // The logging record holds bits the panel has no control for, so it goes back as read
+    // and the panel shows the period its limits allow; fast periods are read above it.
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        const char *read;
+        QList<int> thresholds;
+    } rows[] = {
+        {"Krion 2.0.0", 21, 0x200, 14,
+         "5=bd 20=c00100 21=1400000000000000 22=800100008000c800 23=ff0000000a0000f1 "
+         "24=7f000000cb010000 25=12",
+         {23}},
+        {"ZentaX 3.0.0", 25, 0x300, 14,
+         "5=00 20=c00100 22=c409e8036400013c 23=7017b80bc800011e", {22, 23}},
+        // The two-probe panels hold the fast period in the same byte.
+        {"Bativ 1.0.0", 37, 0x100, 13,
+         "20=c00100 21=d007e8036400013c11 22=d007e8036400011e11", {21, 22}},
+    };
+    for (const auto &r : rows) {
+        const int row = rowWith(r.orqType, 0, r.rev, r.neb);
+        QVERIFY2(row >= 0, r.name);
+        QTest::newRow(r.name) << row << QString::fromLatin1(r.read) << r.thresholds;
+    }
+}
+
+void TestCounterEdits::keptLoggingEdited()
+{
+    QFETCH(int, row);
+    QFETCH(QString, read);
+    QFETCH(QList<int>, thresholds);
+
+    const Edits seeded = valuesOf(read);
+    auto page = readPage(row, seeded);
+    QVERIFY(page);
+    const Config before = whole(written(page.get()));
+    QCOMPARE(before.value(20).data(), seeded.value(20));
+    auto *logging = page->findChild<WdgDataLoggingCfg *>();
+    QVERIFY(logging && logging->isRecordKept());
+    // Another sample a statement: the record is now what the panel shows, and the fast
+    // periods above its statement period come down to it.
+    auto *samples = PageKit::child<QSpinBox>(logging, "spinBox_NbSamples");
+    QVERIFY(samples->isEnabled() && samples->value() < samples->maximum());
+    QTest::keyClick(samples, Qt::Key_Up);
+    const Config after = whole(written(page.get()));
+    const int minutes = int(logging->statementPeriodMinutes());
+    Edits expected{{20, after.value(20).data()}};
+    QVERIFY(after.value(20).data() != before.value(20).data());
+    for (int id : thresholds) {
+        QByteArray record = before.value(quint8(id)).data();
+        QVERIFY2(quint8(record.at(7)) > minutes, qPrintable(QString::number(id)));
+        record[7] = char(minutes);
+        expected[id] = record;
+    }
+    QCOMPARE(differences(page.get(), before, expected).join(QLatin1String("; ")), QString());
 }
 
 QTEST_MAIN(TestCounterEdits)
