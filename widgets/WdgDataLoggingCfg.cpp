@@ -80,8 +80,9 @@ void WdgDataLoggingCfg::setPeriodRange(quint32 minMinutes, quint32 maxMinutes)
     const KeptRecord::Loading setUp(*kept);
     minPeriod = minMinutes;
     maxPeriod = maxMinutes;
-    // A range that cut the period and is lifted again gives the period back.
-    recomputeLimits();
+    // A range that cut the period and is lifted again gives the period back; a period
+    // it cuts is the period written, which the fast periods follow.
+    recomputeLimits(false);
     updateSamplingText();
 }
 
@@ -455,7 +456,7 @@ void WdgDataLoggingCfg::updateKeptMark()
     ui->label_kept->setToolTip(text);
 }
 
-void WdgDataLoggingCfg::recomputeLimits()
+void WdgDataLoggingCfg::recomputeLimits(bool byFrames)
 {
     const quint32 shown = statementPeriodMinutes();
     {
@@ -473,8 +474,10 @@ void WdgDataLoggingCfg::recomputeLimits()
         updateDepthMax();
         updateSummary();
     }
-    if (statementPeriodMinutes() != shown)
+    if (statementPeriodMinutes() != shown) {
+        const QScopedValueRollback<bool> limits(periodMovedByLimits, byFrames);
         emit statementPeriodChanged();
+    }
 }
 
 quint32 WdgDataLoggingCfg::largestWay() const

@@ -53,6 +53,9 @@ public:
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;
+    // Nothing written follows the period shown: the record goes out as read, or limits
+    // moved the period on the way.
+    bool holdsPeriodRead() const { return isRecordKept() || periodMovedByLimits; }
 
     // Bytes per sample of each logged channel, in the order they were added.
     QList<quint32> wayBytes() const { return ways; }
@@ -78,7 +81,8 @@ private:
     QByteArray keptWithSwitches() const;
     QByteArray readRecord(quint32 periodWord, int samples, int depth, bool extended) const;
     void updateKeptMark();
-    void recomputeLimits();
+    // byFrames: the frame limits moved; the least period they allow only ever rises.
+    void recomputeLimits(bool byFrames = true);
     void updateDepthMax();
     void updateSamplesMax();
     void updatePeriodLimits();
@@ -107,6 +111,7 @@ private:
     bool onOffSwitched = false;
     // Set while new limits move the statement period on the way.
     bool periodSignalHeld = false;
+    bool periodMovedByLimits = false;
     // The statement period as read or set by the user, before the radio's limits moved
     // it: it comes back once they allow it.
     bool periodChosen = false;

@@ -401,7 +401,7 @@ void OrqZentaAir::on_statementPeriodChanged()
     };
     // A period the panel shows while it writes the device's record back is no new
     // statement period: the check period read with it stays written.
-    if (ui->widgetDataLoggingCfg->isRecordKept())
+    if (ui->widgetDataLoggingCfg->holdsPeriodRead())
         followRule(ClimateId::ThresholdCheckPeriod, bound);
     else
         bound();

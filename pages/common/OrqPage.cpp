@@ -638,9 +638,9 @@ void OrqPage::on_statementPeriodChanged()
     if (!m_setup.logging)
         return;
     const int minutes = int(m_setup.logging->statementPeriodMinutes());
-    // While the panel writes the device's record back, the period it shows is no new
-    // statement period: the fast periods read with it stay.
-    const bool keepRead = m_showingValues || m_setup.logging->isRecordKept();
+    // A period the panel shows while the record goes out as read, or that new limits
+    // moved, is no new statement period: the fast periods read stay.
+    const bool keepRead = m_showingValues || m_setup.logging->holdsPeriodRead();
     for (const ThresholdSetup &t : qAsConst(m_setup.thresholds)) {
         if (t.panel && t.sharesFastPeriod)
             t.panel->setFastSamplingMax(minutes, keepRead);

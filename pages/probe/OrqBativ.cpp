@@ -245,9 +245,9 @@ void OrqBativ::on_pushButton_resetCounter_clicked()
 void OrqBativ::on_statementPeriodChanged()
 {
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
-    // While the panel writes the device's record back, the period it shows is no new
-    // statement period: the fast periods read with it stay.
-    const bool keepRead = isShowingValues() || ui->widgetDataLoggingCfg->isRecordKept();
+    // A period the panel shows while the record goes out as read, or that new limits
+    // moved, is no new statement period: the fast periods read stay.
+    const bool keepRead = isShowingValues() || ui->widgetDataLoggingCfg->holdsPeriodRead();
     ui->wThreshold1->setFastTxMax(minutes, keepRead);
     ui->wThreshold2->setFastTxMax(minutes, keepRead);
 }
