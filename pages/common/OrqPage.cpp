@@ -554,6 +554,15 @@ void OrqPage::applyLoggingLimits()
     // Without a radio panel there is no technology to follow.
     const int technology = m_setup.radio ? m_setup.radio->radioTechnology() : -1;
     const LoggingLimits l = loggingLimits(m_setup, nebType(), technology, ts, orqRev());
+    // Leaving the cellular technology, the record takes its normal form before the new
+    // limits cut it: values the device gave in that form go back as read.
+    if ((l.radio == LoggingLimits::Sigfox || l.radio == LoggingLimits::LoRaWan) && m_cellularFollowed
+        && hasRadioTechnology() && writtenTechnology() != XEV_TYPE_LTEM) {
+        QPointer<OrqPage> self(this);
+        _LTEMSelected(false);
+        if (!self)
+            return;
+    }
     switch (l.radio) {
     case LoggingLimits::Unchanged:
         return;

@@ -36,6 +36,8 @@ private slots:
     void secondDeviceRead();
     void cellularDeviceWithNormalRecord_data();
     void cellularDeviceWithNormalRecord();
+    void leavingCellularWritesRecordRead_data();
+    void leavingCellularWritesRecordRead();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -574,6 +576,65 @@ void TestEditSequences::cellularDeviceWithNormalRecord()
         return;
     const Config out = whole(written(page.get()));
     QVERIFY2(!out.contains(extendedId), qPrintable(describe(out)));
+    QCOMPARE(out.value(20).data().toHex(), large.toHex());
+}
+
+void TestEditSequences::leavingCellularWritesRecordRead_data()
+{
+    // The first and the last row of each page class: their frame limits differ.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("item");
+    QMap<QString, int> first;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.nebType != 13 && r.nebType != 14)
+            continue;
+        auto page = offlinePage(r);
+        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
+            continue;
+        const QString name = QString::fromLatin1(page->metaObject()->className());
+        if (!first.contains(name))
+            first[name] = i;
+    }
+    QList<QPair<int, QString>> rows = technologyRows();
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+        if (!rows.contains({it.value(), it.key()}))
+            rows.append({it.value(), it.key()});
+    }
+    for (const auto &r : rows) {
+        for (const char *item : {"Sigfox", "LoRaWAN"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(r.second, tagOf(rowAt(r.first)),
+                                                                    QLatin1String(item))))
+                << r.first << QString::fromLatin1(item);
+    }
+}
+
+void TestEditSequences::leavingCellularWritesRecordRead()
+{
+    // A cellular device answered with its logging record under id 20 alone, with values
+    // no Sigfox or LoRaWAN frame carries: the user picks another technology and touches
+    // nothing else, and the record goes back under id 20 as the device holds it, not as
+    // the new frame limits cut it.
+    QFETCH(int, row);
+    QFETCH(QString, item);
+    auto page = offlinePage(rowAt(row));
+    const QByteArray large = DataLoggingRecord(127, 8, 4).toBytes(false);
+    const Config read = with(technologyList(row, XEV_TYPE_LTEM), page.get(), 20, large);
+    load(page.get(), read);
+    if (whole(written(page.get())).contains(20))
+        QSKIP("the page writes the logging record under id 20 on the cellular technology");
+    QComboBox *combo = modeCombo(page.get());
+    const int index = combo->findText(item);
+    if (index < 0)
+        QSKIP("the technology is not offered once a cellular device is read");
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    pickAsUser(combo, index);
+    if (QTest::currentTestFailed())
+        return;
+    const Config out = whole(written(page.get()));
+    QVERIFY2(out.contains(20), qPrintable(describe(out)));
     QCOMPARE(out.value(20).data().toHex(), large.toHex());
 }
 
