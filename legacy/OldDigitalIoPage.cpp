@@ -105,6 +105,13 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
     m_page.progressIntervalMs = radio == Radio::Mhz868 ? 30 : 50;
     m_page.measurementIntervalMs = 0;
     m_page.invalidTitle = QStringLiteral("Invalid configuration");
+    m_page.written = [this](bool accepted) {
+        if (!accepted)
+            return;
+        for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
+                                         &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
+            held->written();
+    };
 }
 
 void OldDigitalIoPage::enable(bool on)

@@ -23,6 +23,13 @@ struct OldHeldValue
     }
     void drop() { shown = std::numeric_limits<double>::quiet_NaN(); }
     bool kept() const { return spin->value() == shown; }
+    // After an accepted write: a box that no longer showed the value read sent its
+    // own, which the device now holds; going back to the old one is an edit.
+    void written()
+    {
+        if (!kept())
+            drop();
+    }
 };
 
 #endif

@@ -170,6 +170,13 @@ struct HeldSpin
         held = true;
     }
     quint8 value() const { return quint8(held && box->value() == shown ? raw : box->value()); }
+    // After an accepted write: a box that no longer showed the byte read sent its
+    // own value, which the device now holds; going back to the old one is an edit.
+    void written()
+    {
+        if (held && box->value() != shown)
+            held = false;
+    }
 };
 
 // Shows a counter value in decimal.

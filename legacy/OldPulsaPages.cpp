@@ -375,6 +375,12 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
                  f->progressBar_Configurer_PULSA2_868_r_10, f->pushButton_Configurer_PULSA2_868_r_10,
                  f->label_Resultat_configurer_PULSA2_868_r_10);
     m_page.invalidTitle = EnglishInvalidTitle;
+    m_page.written = [this](bool accepted) {
+        if (!accepted)
+            return;
+        for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
+            held->written();
+    };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(f->pushButton_DefaultConfiguration_PULSA2_868_r_10, &QAbstractButton::clicked, this, [this, f] {
         OldPageCycle::Command command;

@@ -160,6 +160,12 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
     m_heldLow.spin = m_low;
     m_heldHigh.spin = m_high;
     m_heldOffset.spin = m_offset;
+    m_page.written = [this](bool accepted) {
+        if (!accepted)
+            return;
+        for (OldHeldValue *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
+            held->written();
+    };
     // Device text is shown as it is, never as markup.
     for (QLabel *label : qAsConst(m_unitLabels))
         label->setTextFormat(Qt::PlainText);

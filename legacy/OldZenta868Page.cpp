@@ -65,6 +65,22 @@ OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, L
                  f->progressBar_Configurer_ZENTA_868, f->pushButton_Configurer_ZENTA_868,
                  f->label_Resultat_configurer_ZENTA_868);
     m_page.hidesLogo = false;
+    m_page.written = [this, f](bool accepted) {
+        if (!accepted)
+            return;
+        // A control that no longer showed the byte read sent its own value, which
+        // the device now holds; going back to the old one is an edit.
+        m_heldOffset.written();
+        const std::pair<HeldByte *, int> bytes[] = {
+            {&m_hours, f->comboBox_heures_releve_Master_ZENTA_868->currentIndex()},
+            {&m_minutes, f->comboBox_minutes_releve_Master_ZENTA_868->currentIndex()},
+            {&m_modem, f->spinBox_adressModem_Master_ZENTA_868->value()},
+            {&m_remote, f->spinBox_adressRemote_Master_ZENTA_868->value()}};
+        for (const auto &byte : bytes) {
+            if (byte.first->shown != byte.second)
+                byte.first->held = false;
+        }
+    };
 }
 
 void OldZenta868Page::enable(bool on)

@@ -64,6 +64,12 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.place(f->page_ORQ_ZENTA_r10, 3, {f->frame_Configurer_ZENTA_r10, f->frame_Parametres_ZENTA_r10},
                  f->progressBar_Configurer_ZENTA_r10, f->pushButton_Configurer_ZENTA_r10,
                  f->label_Resultat_configurer_ZENTA_r10);
+    m_page.written = [this](bool accepted) {
+        if (!accepted)
+            return;
+        for (OldHeldValue *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
+            held->written();
+    };
 }
 
 void OldZentaR10Page::setUp()

@@ -8,7 +8,9 @@
 // with the mode bytes of the tab written from (an edit outside the tabs keeps the
 // mode as read: it is no choice of a tab), and (c) a failed or refused write
 // never shows "OK". A factory restore ends what was read: the write after it
-// carries what the device then holds. Once the user picks another mode's tab the
+// carries what the device then holds, and so does an edit on any tab after it;
+// a refused write or restore ends nothing, and a second write repeats the first.
+// Once the user picks another mode's tab the
 // write belongs to that tab's controls, as they show. A page is a table; the
 // suites that shard the sweep hold them. One window serves a whole page, as a
 // user plugs one device after another: a new read must end what the last left.
@@ -752,13 +754,32 @@ inline QList<TabClick> tabClicks(Run &run)
 }
 
 // Each reachable control edited alone, after `image` was read and `click` made.
-inline void editSweep(Run &run, const Page &page, const Image &image, const Image *before, Findings &findings)
+// With `restore`, a factory restore follows each read: the edits are then judged
+// against what the device holds since, on the bytes the page knows of it.
+inline void editSweep(Run &run, const Page &page, const Image &read, const Image *before, Findings &findings,
+                      bool restore = false)
 {
+    Image image = read;
+    if (restore) {
+        image.label = read.label + QStringLiteral(", restored");
+        image.bytes = page.defaults;
+        image.keepsTab = false;
+        image.forced.clear();
+    }
+    const auto arrive = [&run, &page, &read, restore] {
+        run.plug(read);
+        if (!restore || !run.device())
+            return;
+        run.device()->setDefaultConfiguration(page.defaults);
+        run.find<QAbstractButton>(QLatin1String(page.defaultButton))->click();
+        if (page.settle)
+            page.settle(run.window());
+    };
     QList<TabClick> clicks;
     {
         if (before)
             run.plug(*before);
-        run.plug(image);
+        arrive();
         clicks = tabClicks(run);
     }
     for (const TabClick &click : clicks) {
@@ -771,7 +792,7 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
         {
             if (before)
                 run.plug(*before);
-            run.plug(image);
+            arrive();
             const QString readTab = modeTab(run, page);
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
@@ -803,7 +824,7 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
         for (const QPointer<QWidget> &control : qAsConst(controls)) {
             if (before)
                 run.plug(*before);
-            run.plug(image);
+            arrive();
             if (click.index >= 0)
                 clickTab(run.find(click.container), click.index);
             const QString path = controlPath(control);
@@ -849,7 +870,8 @@ inline void editSweep(Run &run, const Page &page, const Image &image, const Imag
             }
             QStringList stray;
             for (int at = 0; at < sent.size() && at < image.bytes.size(); ++at) {
-                if (inAlways(page, at, &image))
+                if (inAlways(page, at, &image)
+                    || (restore && !page.restoredBytes.isEmpty() && !page.restoredBytes.contains(at)))
                     continue;
                 const int diff = quint8(sent.at(at) ^ image.bytes.at(at));
                 if (!diff)
@@ -975,6 +997,63 @@ inline void restoreThenWrite(Run &run, const Page &page, const Image &image, Fin
         findings.add(QStringLiteral("[%1] restore then write: %2").arg(image.label, mode));
 }
 
+// Exchanges in a row after a read of `image`: a second write with no edit sends
+// what the first sent; a refused write, or a refused restore, changes nothing the
+// page keeps, so the write after it sends back what was read.
+inline void writesInARow(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    const auto differ = [&page, &image](const QByteArray &a, const QByteArray &b) {
+        QStringList out;
+        for (int at = 0; at < a.size() && at < b.size(); ++at) {
+            if (inAlways(page, at, &image) || a.at(at) == b.at(at))
+                continue;
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(at)
+                       .arg(quint8(a.at(at)), 2, 16, QLatin1Char('0'))
+                       .arg(quint8(b.at(at)), 2, 16, QLatin1Char('0'));
+        }
+        return out.join(QStringLiteral(", "));
+    };
+    if (!run.plug(image))
+        return;
+    const QByteArray first = run.write();
+    const QByteArray second = run.write();
+    if (!first.isEmpty() && !second.isEmpty()) {
+        const QString moved = differ(first, second);
+        if (!moved.isEmpty())
+            findings.add(QStringLiteral("[%1] a second write changed %2").arg(image.label, moved));
+    }
+    if (!run.plug(image))
+        return;
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    run.write();
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    const QByteArray afterRefusal = run.write();
+    if (!afterRefusal.isEmpty()) {
+        const QStringList moved = changes(page, image, afterRefusal);
+        if (!moved.isEmpty())
+            findings.add(QStringLiteral("[%1] write after a refused write changed %2")
+                             .arg(image.label, moved.join(QStringLiteral(", "))));
+    }
+    if (!page.defaultButton || !run.plug(image))
+        return;
+    run.device()->setDefaultConfiguration(page.defaults);
+    run.device()->setAcknowledge(OldHidFrame::RestoreDefaults, 1);
+    run.find<QAbstractButton>(QLatin1String(page.defaultButton))->click();
+    if (run.result() == QLatin1String("OK"))
+        findings.add(QStringLiteral("[%1] refused restore shows \"OK\"").arg(image.label));
+    run.device()->setAcknowledge(OldHidFrame::RestoreDefaults, 0);
+    if (page.settle)
+        page.settle(run.window());
+    const QByteArray afterRestore = run.write();
+    if (!afterRestore.isEmpty()) {
+        const QStringList moved = changes(page, image, afterRestore);
+        if (!moved.isEmpty())
+            findings.add(QStringLiteral("[%1] write after a refused restore changed %2")
+                             .arg(image.label, moved.join(QStringLiteral(", "))));
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
 inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true)
@@ -1001,6 +1080,10 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
         for (const Image &image : page.images)
             restoreThenWrite(run, page, image, findings);
     }
+    for (const Image &image : page.images)
+        writesInARow(run, page, image, findings);
+    if (page.defaultButton && edits && !page.images.isEmpty())
+        editSweep(run, page, page.images.first(), nullptr, findings, true);
     if (!page.images.isEmpty())
         failedWrites(run, page, page.images.first(), findings);
     findings.closeOpenFaults();

@@ -58,6 +58,8 @@ private slots:
     void restoreEndsWhatWasRead_data();
     void restoreEndsWhatWasRead();
     void writeEndsWhatWasRead();
+    void editedBackAfterWrite_data();
+    void editedBackAfterWrite();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -815,6 +817,40 @@ void TestOldDigitalIo::writeEndsWhatWasRead()
     QCOMPARE(byteAt(sent, 12), 0);
     QCOMPARE(byteAt(sent, 13), 0);
     QCOMPARE(byteAt(sent, 17), 0);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+}
+
+// A value the box cannot show goes back as read until edited; once an edit was
+// written the device holds it, and a box edited back shows and writes its own.
+void TestOldDigitalIo::editedBackAfterWrite_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    const QByteArray slave = image(0, 0xDD, 0, 0, 12, 3, 0, 250, 20);
+    const QByteArray master = image(1, 0x11, 0x1E, 0x02, 12, 3, 250, 250, 20);
+    QTest::newRow("slave modem") << slave << QByteArray("spinBox_adressModem_Slave_") << 18;
+    QTest::newRow("slave time-out") << slave << QByteArray("spinBox_TimeOut_Slave_") << 19;
+    QTest::newRow("master remote") << master << QByteArray("spinBox_adressRemote_Master_") << 17;
+    QTest::newRow("master modem") << master << QByteArray("spinBox_adressModem_Master_") << 18;
+    QTest::newRow("master time-out") << master << QByteArray("spinBox_TimeOut_Master_") << 19;
+}
+
+void TestOldDigitalIo::editedBackAfterWrite()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    attach(configuration);
+    auto *box = w<QSpinBox>(spin.constData());
+    const int clamped = box->value();
+    QVERIFY(clamped < byteAt(configuration, at));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(byteAt(sendWrite(), at), clamped - 1);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), clamped);
+    QCOMPARE(byteAt(sendWrite(), at), clamped);
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 

@@ -71,6 +71,8 @@ private slots:
     void restore_data();
     void restore();
     void restoreEndsWhatWasRead_data();
+    void editedBackAfterWrite_data();
+    void editedBackAfterWrite();
     void restoreEndsWhatWasRead();
     void writeEndsWhatWasRead();
     void silentDevice_data();
@@ -962,6 +964,39 @@ void TestOldPulsa::restore()
     w<QTabWidget>("tabWidget_PULSA2_868_r_10")->setCurrentIndex(1);
     const QByteArray sent = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
     QCOMPARE(sent.mid(10, 10).toHex(' '), QByteArray("\x01\x13\x1E\x02\xA0\x00\x04\x01\x02\x00", 10).toHex(' '));
+}
+
+// An address the box cannot show goes back as read until edited; once an edit
+// was written, the device holds the edited value and the box shows the clamped
+// one again only by an edit, which then writes what it shows.
+void TestOldPulsa::editedBackAfterWrite_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    const QByteArray slave = image(0x372, {{11, 0xDD}, {12, 0x1e}, {13, 2}, {14, 0x0A}, {15, 0x02}, {16, 3}, {18, 250}});
+    const QByteArray master = image(0x372, {{10, 1}, {11, 0x5D}, {12, 30}, {13, 2}, {14, 0x0A}, {15, 0x02}, {16, 3},
+                                            {17, 255}, {18, 250}});
+    QTest::newRow("slave modem") << slave << QByteArray("spinBox_adressModem_Slave_PULSA2_868_r_10") << 18;
+    QTest::newRow("master modem") << master << QByteArray("spinBox_adressModem_Master_PULSA2_868_r_10") << 18;
+    QTest::newRow("master remote") << master << QByteArray("spinBox_adressRemote_Master_PULSA2_868_r_10") << 17;
+}
+
+void TestOldPulsa::editedBackAfterWrite()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    attach(0x372, configuration);
+    auto *box = w<QSpinBox>(spin);
+    const int clamped = box->value();
+    QVERIFY(clamped < byteAt(configuration, at));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(byteAt(click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration), at), clamped - 1);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), clamped);
+    QCOMPARE(byteAt(click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration), at), clamped);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
 }
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no

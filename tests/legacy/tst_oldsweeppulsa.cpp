@@ -137,6 +137,8 @@ void TestOldSweepPulsa::pulsa868()
         {"slave, scrambled", withCompatibilityBit(with(scrambled(slave, 12, 18, 3722), {{19, 0}}), 10, 16)},
         {"role 2", with(held, {{10, 2}}), true},
         {"role 3", with(held, {{10, 3}}), true},
+        {"slave, modem address beyond its field", with(slave, {{18, 250}})},
+        {"master, addresses beyond their fields", with(master, {{17, 255}, {18, 250}})},
     };
     page.images << radioImages("master", master, 10, 16, 14) << radioImages("slave", slave, 10, 16, 14);
     page.defaultButton = "pushButton_DefaultConfiguration_PULSA2_868_r_10";

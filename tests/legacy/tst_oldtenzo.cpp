@@ -49,6 +49,9 @@ private slots:
     void resolutionKeepsItsSign();
     void writeButtonIcon();
 
+    void thresholdEditedBackAfterWrite_data();
+    void thresholdEditedBackAfterWrite();
+
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
     static QByteArray image(int y1x10, int y2x10);
@@ -508,6 +511,46 @@ void TestOldTenzo::writeButtonIcon()
     QVERIFY(!icon.isNull());
     auto picture = [](const QIcon &i) { return i.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
     QCOMPARE(picture(icon), picture(QIcon(QStringLiteral(":/MainWindow/img/Commun/usb_h10px.png"))));
+}
+
+// A threshold shown rounded goes back as read until edited; once an edit was
+// written the device holds it, and the box edited back writes what it shows,
+// as a page that read the first write does.
+void TestOldTenzo::thresholdEditedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::newRow("TENZO") << 0x222;
+    QTest::newRow("TENZO_r20") << 0x293;
+}
+
+void TestOldTenzo::thresholdEditedBackAfterWrite()
+{
+    QFETCH(int, productId);
+    QByteArray configuration(41, '\0');
+    const std::pair<int, int> bytes[] = {{10, 0x71}, {11, 0x5D}, {13, 0x10}, {15, 0x30}, {17, 0x08}, {18, 0x30},
+                                         {19, 0x12}, {20, 0x10}, {21, 0x18}, {22, 30}, {23, 2}, {24, 5}, {28, 0xE8},
+                                         {29, 0x03}, {30, 'b'}, {31, 'a'}, {32, 'r'}};
+    for (const auto &b : bytes)
+        configuration[b.first] = char(b.second);
+    attach(quint16(productId), configuration);
+    auto *high = w<QDoubleSpinBox>("doubleSpinBox_Seuil_haut");
+    const double shown = high->value();
+    QTest::keyClick(high, Qt::Key_Down);
+    QVERIFY(high->value() != shown);
+    const QByteArray first = write();
+    QVERIFY(!first.isEmpty());
+    QTest::keyClick(high, Qt::Key_Up);
+    QCOMPARE(high->value(), shown);
+    const QByteArray second = write();
+    QByteArray written = first;
+    written[1] = 0;
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(quint16(productId), written);
+    QTest::keyClick(high, Qt::Key_Up);
+    QCOMPARE(high->value(), shown);
+    QCOMPARE(second.mid(14, 2).toHex(' '), write().mid(14, 2).toHex(' '));
 }
 
 QTEST_MAIN(TestOldTenzo)

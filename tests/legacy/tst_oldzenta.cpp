@@ -53,6 +53,8 @@ private slots:
     void formsInFrench_data();
     void formsInFrench();
 
+    void r10EditedBackAfterWrite();
+
 private:
     void attach(quint16 product, int reports, const QByteArray &configuration);
     QByteArray write(const char *button);
@@ -557,6 +559,35 @@ void TestOldZenta::formsInFrench()
     MainWindowOld translated;
     QCoreApplication::removeTranslator(&french);
     QCOMPARE(formWidget<QLabel>(&translated, label.toLatin1().constData())->text(), text);
+}
+
+// An offset beyond the box goes back as read until edited; once an edit was
+// written the device holds it, and the box edited back writes what it shows.
+void TestOldZenta::r10EditedBackAfterWrite()
+{
+    QByteArray image = r10Image();
+    image[23] = char(0x80);
+    attach(0x2A9, 3, image);
+    auto *offset = child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_ZENTA_r10");
+    const double shown = offset->value();
+    QTest::keyClick(offset, Qt::Key_Up);
+    QVERIFY(offset->value() != shown);
+    const QByteArray first = write("pushButton_Configurer_ZENTA_r10");
+    QVERIFY(quint8(first.at(23)) != 0x80);
+    QTest::keyClick(offset, Qt::Key_Down);
+    QCOMPARE(offset->value(), shown);
+    const QByteArray second = write("pushButton_Configurer_ZENTA_r10");
+    // What a page that read the first write sends for the same key.
+    QByteArray written = first;
+    written[1] = 0;
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(0x2A9, 3, written);
+    QTest::keyClick(offset, Qt::Key_Down);
+    QCOMPARE(offset->value(), shown);
+    QCOMPARE(quint8(second.at(23)), quint8(write("pushButton_Configurer_ZENTA_r10").at(23)));
+    QVERIFY(quint8(second.at(23)) != 0x80);
 }
 
 QTEST_MAIN(TestOldZenta)

@@ -49,6 +49,9 @@ private slots:
     void formInFrench_data();
     void formInFrench();
 
+    void editedBackAfterWrite_data();
+    void editedBackAfterWrite();
+
 private:
     void attach(const QByteArray &configuration);
     QByteArray sendWrite(bool measureFirst = true);
@@ -570,6 +573,56 @@ void TestOldZenta868::formInFrench()
     auto *tabs = formWidget<QTabWidget>(&translated, "tabWidget_ZENTA_868");
     QCOMPARE(tabs->tabText(0), QStringLiteral("Secondaire"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Primaire"));
+}
+
+// A value its box cannot show goes back as read until edited; once an edit was
+// written the device holds it, and the box edited back writes what it shows,
+// as a page that read the first write does.
+void TestOldZenta868::editedBackAfterWrite_data()
+{
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("value");
+    // The key that moves the box off the end it stops the value at, and back.
+    QTest::addColumn<int>("away");
+    QTest::addColumn<int>("back");
+    QTest::newRow("modem") << QByteArray("spinBox_adressModem_Master_ZENTA_868") << 28 << 250 << int(Qt::Key_Down)
+                           << int(Qt::Key_Up);
+    QTest::newRow("remote") << QByteArray("spinBox_adressRemote_Master_ZENTA_868") << 27 << 255 << int(Qt::Key_Down)
+                            << int(Qt::Key_Up);
+    QTest::newRow("offset") << QByteArray("doubleSpinBox_Offset_Master_ZENTA_868") << 23 << 0x80 << int(Qt::Key_Up)
+                            << int(Qt::Key_Down);
+}
+
+void TestOldZenta868::editedBackAfterWrite()
+{
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    QFETCH(int, value);
+    QFETCH(int, away);
+    QFETCH(int, back);
+    QByteArray configuration = masterImage();
+    configuration[at] = char(value);
+    attach(configuration);
+    auto *box = child<QAbstractSpinBox>(window, spin.constData());
+    const QString shown = box->text();
+    QTest::keyClick(box, Qt::Key(away));
+    QVERIFY(box->text() != shown);
+    const QByteArray first = sendWrite();
+    QVERIFY(!first.isEmpty());
+    QTest::keyClick(box, Qt::Key(back));
+    QCOMPARE(box->text(), shown);
+    const QByteArray second = sendWrite();
+    QByteArray written = first;
+    written[1] = 0;
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(written);
+    QTest::keyClick(box, Qt::Key(back));
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(byteAt(second, at), byteAt(sendWrite(), at));
+    QVERIFY(byteAt(second, at) != value);
 }
 
 QTEST_MAIN(TestOldZenta868)
