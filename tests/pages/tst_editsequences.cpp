@@ -42,6 +42,8 @@ private slots:
     void cellularDeviceWithNormalRecord();
     void editedAndBack_data();
     void editedAndBack();
+    void readAfterRead_data();
+    void readAfterRead();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -772,6 +774,86 @@ void TestEditSequences::editedAndBack()
             failures << QStringLiteral("%1 %2: %3").arg(name.section(QLatin1Char(':'), -1), how, moved.join(QLatin1String(", ")));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// ---- Two devices read one after the other on every page ------------------------------------
+
+void TestEditSequences::readAfterRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint32>("firstSeed"); // 0: the row's defaults
+    QTest::addColumn<quint32>("secondSeed");
+    QTest::addColumn<bool>("edit"); // the user edits between the reads
+    QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page)
+            last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    const quint32 pairs[][2] = {{51, 0}, {0, 51}, {51, 52}};
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+        for (const auto &p : pairs) {
+            for (bool edit : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 then %4%5")
+                                             .arg(it.key(), tagOf(rowAt(it.value())))
+                                             .arg(p[0])
+                                             .arg(p[1])
+                                             .arg(edit ? QStringLiteral(", edits between") : QString())))
+                    << it.value() << p[0] << p[1] << edit;
+        }
+    }
+}
+
+void TestEditSequences::readAfterRead()
+{
+    // A page that read one device then another writes what a fresh page reading the
+    // second device writes: nothing is left from the first.
+    QFETCH(int, row);
+    QFETCH(quint32, firstSeed);
+    QFETCH(quint32, secondSeed);
+    QFETCH(bool, edit);
+    auto listOf = [row](quint32 seed) {
+        auto page = offlinePage(rowAt(row));
+        Config c = defaults(row, page.get());
+        if (seed != 0)
+            c = allVaried(c, rowAt(row).orqType, formLimits(page.get()), seed);
+        // Every value the page writes comes in the list.
+        load(page.get(), c);
+        Config all = whole(written(page.get()));
+        for (const OrqParam &p : qAsConst(c))
+            all[p.param()] = p;
+        return all;
+    };
+    const Config one = listOf(firstSeed);
+    const Config two = listOf(secondSeed);
+    auto fresh = offlinePage(rowAt(row));
+    load(fresh.get(), two);
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    load(page.get(), one);
+    if (edit) {
+        // One step on every control the user reaches.
+        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+            if (box->isVisibleTo(page.get()) && box->isEnabled())
+                box->click();
+        }
+        for (QAbstractSpinBox *spin : page->findChildren<QAbstractSpinBox *>()) {
+            if (spin->isVisibleTo(page.get()) && spin->isEnabled()) {
+                spin->setFocus();
+                QTest::keyClick(spin, Qt::Key_Down);
+            }
+        }
+        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+            if (combo->isVisibleTo(page.get()) && combo->isEnabled() && combo->count() > 1)
+                pickIfOffered(combo, (combo->currentIndex() + 1) % combo->count());
+        }
+        QVERIFY(changes(whole(written(page.get())), expected).size() > 0);
+    }
+    load(page.get(), two);
+    const QStringList moved = changes(expected, whole(written(page.get())));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEditSequences)
