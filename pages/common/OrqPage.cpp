@@ -575,12 +575,7 @@ void OrqPage::applyLoggingLimits()
         _LTEMSelected(true);
         if (!self)
             return;
-        // The frames per hour stay as the page starts with them, whatever technology
-        // was picked on the way: a Sigfox rate left over would raise the period read.
-        const LoggingLimits start =
-            loggingLimits(m_setup, nebType(), XEV_TYPE_LORAWAN, ts, orqRev());
-        if (start.radio == LoggingLimits::LoRaWan)
-            logging->setMaxFramesByHour(start.maxFramesByHour, start.framesByHour);
+        // The frames per hour stay as they were.
         logging->setMaxFrameSize(l.frameSize);
         return;
     }

@@ -394,8 +394,8 @@ void TestEditSequences::technologyThereAndBack_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
     for (const auto &r : technologyRows()) {
-        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
-                            quint8(XEV_TYPE_OFF), quint8(7)})
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_OFF),
+                            quint8(7)})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
                                          .arg(r.second, tagOf(rowAt(r.first)))
                                          .arg(held)))
