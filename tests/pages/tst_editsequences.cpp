@@ -1,6 +1,10 @@
 #include <QtTest>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QStyleOptionGroupBox>
 #include <QSpinBox>
 
 #include <memory>
@@ -38,6 +42,10 @@ private slots:
     void cellularDeviceWithNormalRecord();
     void leavingCellularWritesRecordRead_data();
     void leavingCellularWritesRecordRead();
+    void editedAndBack_data();
+    void editedAndBack();
+    void readAfterRead_data();
+    void readAfterRead();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -388,7 +396,8 @@ void TestEditSequences::technologyThereAndBack_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
     for (const auto &r : technologyRows()) {
-        for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN})
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_OFF),
+                            quint8(7)})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
                                          .arg(r.second, tagOf(rowAt(r.first)))
                                          .arg(held)))
@@ -636,6 +645,275 @@ void TestEditSequences::leavingCellularWritesRecordRead()
     const Config out = whole(written(page.get()));
     QVERIFY2(out.contains(20), qPrintable(describe(out)));
     QCOMPARE(out.value(20).data().toHex(), large.toHex());
+// ---- An edit undone by the user ------------------------------------------------------
+
+namespace {
+
+// Takes the item as a user does when the list offers it; false when it cannot be taken.
+bool pickIfOffered(QComboBox *combo, int index)
+{
+    const QModelIndex item = combo->model()->index(index, combo->modelColumn());
+    if (!(combo->model()->flags(item) & Qt::ItemIsEnabled))
+        return false;
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    if (!view->isVisible())
+        return false;
+    view->setCurrentIndex(item);
+    QTest::keyClick(view, Qt::Key_Return);
+    return combo->currentIndex() == index;
+}
+
+// Rules by which an edit moves another value, which a step back does not undo.
+const struct
+{
+    const char *control;
+    int id;
+} declaredMoves[] = {
+    // Parity and data bits fix the stop bits.
+    {"comboBox_RsParity", 10},
+    {"comboBox_RsDatabit", 10},
+    // A counter the input leaves has its threshold turned off.
+    {"input1_EvtMode", 21},
+};
+
+} // namespace
+
+void TestEditSequences::editedAndBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("varied");
+    QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page)
+            last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+        for (bool varied : {false, true})
+            QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))
+                                     + (varied ? QLatin1String(" varied") : QLatin1String(" defaults"))))
+                << it.value() << varied;
+    }
+}
+
+void TestEditSequences::editedAndBack()
+{
+    // On a page that read a list, each check box clicked twice, each spin box stepped one
+    // way and back and each combo item picked then the item shown: the page writes what
+    // it wrote right after the read. Threshold limits a varied list holds may not be
+    // shown; they stand or fall together, so they are stepped on the defaults only.
+    QFETCH(int, row);
+    QFETCH(bool, varied);
+    Config read;
+    QStringList names;
+    {
+        auto page = offlinePage(rowAt(row));
+        read = defaults(row, page.get());
+        if (varied)
+            read = allVaried(read, rowAt(row).orqType, formLimits(page.get()), 51);
+        load(page.get(), read);
+        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+            if (box->isVisibleTo(page.get()) && box->isEnabled() && !box->objectName().isEmpty())
+                names << QStringLiteral("c:") + box->objectName();
+        }
+        for (QGroupBox *group : page->findChildren<QGroupBox *>()) {
+            if (group->isCheckable() && group->isVisibleTo(page.get()) && group->isEnabled()
+                && !group->objectName().isEmpty())
+                names << QStringLiteral("g:") + group->objectName();
+        }
+        for (QDoubleSpinBox *spin : page->findChildren<QDoubleSpinBox *>()) {
+            if (!varied && spin->isVisibleTo(page.get()) && spin->isEnabled() && !spin->objectName().isEmpty())
+                names << QStringLiteral("d:") + spin->objectName();
+        }
+        // The logging panel's periods have their own sequences above.
+        auto *logPanel = page->findChild<QWidget *>(QStringLiteral("widgetDataLoggingCfg"));
+        for (QSpinBox *spin : page->findChildren<QSpinBox *>()) {
+            if (logPanel && logPanel->isAncestorOf(spin))
+                continue;
+            if (spin->isVisibleTo(page.get()) && spin->isEnabled() && !spin->objectName().isEmpty())
+                names << QStringLiteral("s:") + spin->objectName();
+        }
+        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+            if (combo->isVisibleTo(page.get()) && combo->isEnabled() && combo->currentIndex() >= 0
+                && !combo->objectName().isEmpty()) {
+                for (int i = 0; i < combo->count(); ++i) {
+                    if (i != combo->currentIndex())
+                        names << QStringLiteral("k:%1:").arg(i) + combo->objectName();
+                }
+            }
+        }
+    }
+    QStringList failures;
+    for (const QString &name : qAsConst(names)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        const Config before = whole(written(page.get()));
+        QString how;
+        if (name.startsWith(QLatin1String("c:"))) {
+            auto *box = page->findChild<QCheckBox *>(name.mid(2));
+            if (!box || !box->isVisibleTo(page.get()) || !box->isEnabled())
+                continue;
+            box->click();
+            if (!box->isEnabled())
+                continue;
+            box->click();
+            how = QStringLiteral("clicked twice");
+        } else if (name.startsWith(QLatin1String("g:"))) {
+            auto *group = page->findChild<QGroupBox *>(name.mid(2));
+            if (!group || !group->isVisibleTo(page.get()) || !group->isEnabled())
+                continue;
+            page->show();
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.subControls = QStyle::SC_GroupBoxCheckBox;
+            option.text = group->title();
+            option.features = QStyleOptionFrame::None;
+            const QPoint at = group->style()
+                                  ->subControlRect(QStyle::CC_GroupBox, &option,
+                                                   QStyle::SC_GroupBoxCheckBox, group)
+                                  .center();
+            const bool was = group->isChecked();
+            QTest::mouseClick(group, Qt::LeftButton, {}, at);
+            if (group->isChecked() == was || !group->isEnabled())
+                continue;
+            QTest::mouseClick(group, Qt::LeftButton, {}, at);
+            if (group->isChecked() != was)
+                continue;
+            how = QStringLiteral("clicked twice");
+        } else if (name.startsWith(QLatin1String("d:"))) {
+            auto *spin = page->findChild<QDoubleSpinBox *>(name.mid(2));
+            if (!spin || !spin->isVisibleTo(page.get()) || !spin->isEnabled())
+                continue;
+            const double shown = spin->value();
+            const bool upFirst = shown < spin->maximum();
+            spin->setFocus();
+            QTest::keyClick(spin, upFirst ? Qt::Key_Up : Qt::Key_Down);
+            if (spin->value() == shown || !spin->isEnabled())
+                continue;
+            QTest::keyClick(spin, upFirst ? Qt::Key_Down : Qt::Key_Up);
+            if (spin->value() != shown)
+                continue;
+            how = QStringLiteral("%1 stepped %2 and back").arg(shown).arg(upFirst ? "up" : "down");
+        } else if (name.startsWith(QLatin1String("k:"))) {
+            const int other = name.section(QLatin1Char(':'), 1, 1).toInt();
+            auto *combo = page->findChild<QComboBox *>(name.section(QLatin1Char(':'), 2));
+            if (!combo || !combo->isVisibleTo(page.get()) || !combo->isEnabled()
+                || other >= combo->count())
+                continue;
+            const QString shown = combo->currentText();
+            const QString otherText = combo->itemText(other);
+            if (!pickIfOffered(combo, other))
+                continue;
+            const int back = combo->findText(shown);
+            if (back < 0 || !combo->isEnabled() || !pickIfOffered(combo, back))
+                continue;
+            how = QStringLiteral("%1 -> %2 -> %1").arg(shown, otherText);
+        } else {
+            auto *spin = page->findChild<QSpinBox *>(name.mid(2));
+            if (!spin || !spin->isVisibleTo(page.get()) || !spin->isEnabled())
+                continue;
+            const int shown = spin->value();
+            const bool upFirst = shown < spin->maximum();
+            spin->setFocus();
+            QTest::keyClick(spin, upFirst ? Qt::Key_Up : Qt::Key_Down);
+            if (spin->value() == shown || !spin->isEnabled())
+                continue;
+            QTest::keyClick(spin, upFirst ? Qt::Key_Down : Qt::Key_Up);
+            if (spin->value() != shown)
+                continue;
+            how = QStringLiteral("%1 stepped %2 and back").arg(shown).arg(upFirst ? "up" : "down");
+        }
+        QStringList moved = changes(before, whole(written(page.get())));
+        for (const auto &m : declaredMoves) {
+            if (name.endsWith(QLatin1String(m.control)))
+                moved = moved.filter(QRegularExpression(QStringLiteral("^(?!%1:)").arg(m.id)));
+        }
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 %2: %3").arg(name.section(QLatin1Char(':'), -1), how, moved.join(QLatin1String(", ")));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// ---- Two devices read one after the other on every page ------------------------------------
+
+void TestEditSequences::readAfterRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint32>("firstSeed"); // 0: the row's defaults
+    QTest::addColumn<quint32>("secondSeed");
+    QTest::addColumn<bool>("edit"); // the user edits between the reads
+    QMap<QString, int> last;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page)
+            last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    const quint32 pairs[][2] = {{51, 0}, {0, 51}, {51, 52}};
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+        for (const auto &p : pairs) {
+            for (bool edit : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 then %4%5")
+                                             .arg(it.key(), tagOf(rowAt(it.value())))
+                                             .arg(p[0])
+                                             .arg(p[1])
+                                             .arg(edit ? QStringLiteral(", edits between") : QString())))
+                    << it.value() << p[0] << p[1] << edit;
+        }
+    }
+}
+
+void TestEditSequences::readAfterRead()
+{
+    // A page that read one device then another writes what a fresh page reading the
+    // second device writes: nothing is left from the first.
+    QFETCH(int, row);
+    QFETCH(quint32, firstSeed);
+    QFETCH(quint32, secondSeed);
+    QFETCH(bool, edit);
+    auto listOf = [row](quint32 seed) {
+        auto page = offlinePage(rowAt(row));
+        Config c = defaults(row, page.get());
+        if (seed != 0)
+            c = allVaried(c, rowAt(row).orqType, formLimits(page.get()), seed);
+        // Every value the page writes comes in the list.
+        load(page.get(), c);
+        Config all = whole(written(page.get()));
+        for (const OrqParam &p : qAsConst(c))
+            all[p.param()] = p;
+        return all;
+    };
+    const Config one = listOf(firstSeed);
+    const Config two = listOf(secondSeed);
+    auto fresh = offlinePage(rowAt(row));
+    load(fresh.get(), two);
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    load(page.get(), one);
+    if (edit) {
+        // One step on every control the user reaches.
+        for (QCheckBox *box : page->findChildren<QCheckBox *>()) {
+            if (box->isVisibleTo(page.get()) && box->isEnabled())
+                box->click();
+        }
+        for (QAbstractSpinBox *spin : page->findChildren<QAbstractSpinBox *>()) {
+            if (spin->isVisibleTo(page.get()) && spin->isEnabled()) {
+                spin->setFocus();
+                QTest::keyClick(spin, Qt::Key_Down);
+            }
+        }
+        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+            if (combo->isVisibleTo(page.get()) && combo->isEnabled() && combo->count() > 1)
+                pickIfOffered(combo, (combo->currentIndex() + 1) % combo->count());
+        }
+        QVERIFY(changes(whole(written(page.get())), expected).size() > 0);
+    }
+    load(page.get(), two);
+    const QStringList moved = changes(expected, whole(written(page.get())));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEditSequences)
