@@ -645,6 +645,8 @@ void TestEditSequences::leavingCellularWritesRecordRead()
     const Config out = whole(written(page.get()));
     QVERIFY2(out.contains(20), qPrintable(describe(out)));
     QCOMPARE(out.value(20).data().toHex(), large.toHex());
+}
+
 // ---- An edit undone by the user ------------------------------------------------------
 
 namespace {
