@@ -158,6 +158,17 @@ OldSeroPage::OldSeroPage(MainWindowOld *window) : OldModelPage(window, Live::Non
     m_page.place(f->page_ORQ_SERO_r00, Reports, {f->tabWidget_ORQ_SERO_r00}, f->progressBar_Configurer_ORQ_SERO_r00,
                  f->pushButton_Configurer_ORQ_SERO_r00, f->label_Resultat_configurer_ORQ_SERO_r00);
     m_page.clock = false;
+    // After an accepted write a field whose controls no longer showed what was
+    // read sent their own value, which the device now holds.
+    m_page.written = [this](bool accepted) {
+        if (!accepted || m_unshownMode->isHeld())
+            return;
+        const int mode = modeOfTab(m_window->form()->tabWidget_ORQ_SERO_r00->currentIndex());
+        for (Field &field : m_fields[mode]) {
+            if (field.held && field.shows() != field.shown)
+                field.held = false;
+        }
+    };
 
     connect(f->pushButton_Configurer_ORQ_SERO_r00, &QPushButton::clicked, this, &OldSeroPage::write);
     connect(f->pushButton_DefaultConfiguration_ORQ_SERO_r00, &QPushButton::clicked, this,

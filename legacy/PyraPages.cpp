@@ -65,6 +65,12 @@ struct ScaledField
             return raw;
         return int(std::lround(box->value() * scale));
     }
+    // After an accepted write the device holds what an edited box sent.
+    void written()
+    {
+        if (held && box->value() != shown)
+            held = false;
+    }
 };
 
 // A device byte shown in a spin box whose range may be narrower than the byte's.
@@ -83,6 +89,11 @@ struct HeldNumber
         held = true;
     }
     int value() const { return held && box->value() == shown ? raw : box->value(); }
+    void written()
+    {
+        if (held && box->value() != shown)
+            held = false;
+    }
 };
 
 qint16 signed16(const quint8 *image, int at)
@@ -328,6 +339,15 @@ struct PyraPagesState : QObject
         modem.held = false;
         remote.held = false;
     }
+    void written(bool accepted)
+    {
+        if (!accepted)
+            return;
+        for (ScaledField *f : {&low, &high, &offset, &low2, &high2, &offset2})
+            f->written();
+        modem.written();
+        remote.written();
+    }
 };
 
 PyraPagesState *MainWindowOld::pyra()
@@ -497,6 +517,7 @@ OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycl
         s->offset.load(qint8(image[23]));
     };
     page.showMeasurement = [w](const quint8 *image) { showTemperature(w.display, w.unit, w.temperature(image)); };
+    page.written = [s](bool accepted) { s->written(accepted); };
     page.encode = [w, s, cycle](quint8 *image) {
         const QByteArray &kept = cycle->configuration();
         const bool periodic = w.periodic();
@@ -662,6 +683,7 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
     // Measured at the enabling and after every write, never on a timer.
     page.measurementIntervalMs = 0;
     page.setUp = [this] { initPagePYRA2D_r10(); };
+    page.written = [this](bool accepted) { pyra()->written(accepted); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
         s->options = image[29];
@@ -908,6 +930,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
                f->label_Resultat_configurer_PYRA_868);
     page.hidesLogo = false;
     page.setUp = [this] { initPagePYRA_868(); };
+    page.written = [this](bool accepted) { pyra()->written(accepted); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
         s->unshownMode->drop();

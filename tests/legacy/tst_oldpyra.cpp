@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QToolBox>
 
+#include <tuple>
+
 #include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
@@ -77,6 +79,9 @@ private slots:
     void thresholdsKeepTheirGap();
     void sendTimeBoxesFollow_data();
     void sendTimeBoxesFollow();
+
+    void editedBackAfterWrite_data();
+    void editedBackAfterWrite();
 
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
@@ -970,6 +975,91 @@ void TestOldPyra::sendTimeBoxesFollow()
         QCOMPARE(hours->currentIndex(), 0);
         QCOMPARE(minutes->currentIndex(), 0);
     }
+}
+
+// A threshold, offset or address the box cannot show exactly goes back as
+// read until edited; once an edit was written the device holds it, and the
+// box edited back writes what it shows, as a page that read the first write does.
+void TestOldPyra::editedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("step");
+    // Thresholds of 14.41 and 25.04 shown as 14.4 and 25.0, offset -7/32 shown -0.2.
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x35}, {12, 0x07}, {13, 0x85}, {14, 0x0C}, {23, 0xF9}});
+    QTest::newRow("PYRA low") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA") << 11 << 2 << -1;
+    QTest::newRow("PYRA high") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_haut_PYRA") << 13 << 2 << -1;
+    QTest::newRow("PYRA offset") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Offset_PYRA") << 23 << 1 << -1;
+    // An offset of -16, beyond the box's -15.9.
+    QByteArray r20 = pyra;
+    r20[23] = char(0x80);
+    QTest::newRow("PYRA_r20 low") << int(PyraR20) << 3 << r20 << QByteArray("doubleSpinBox_Seuil_bas_PYRA_r20") << 11
+                                  << 2 << -1;
+    QTest::newRow("PYRA_r20 high") << int(PyraR20) << 3 << r20 << QByteArray("doubleSpinBox_Seuil_haut_PYRA_r20")
+                                   << 13 << 2 << -1;
+    QTest::newRow("PYRA_r20 offset") << int(PyraR20) << 3 << r20 << QByteArray("doubleSpinBox_Offset_PYRA_r20") << 23
+                                     << 1 << 1;
+    // Sixteenths ending in 7/16, shown to the tenth below.
+    const QByteArray pyra2d = image(5, {{10, 0x00}, {11, 0x37}, {12, 0x01}, {13, 0x97}, {14, 0x01}, {15, 0x37},
+                                        {16, 0x01}, {17, 0x97}, {18, 0x01}, {27, 0x07}, {28, 0xF9}});
+    const std::tuple<const char *, const char *, int, int> probes[] = {
+        {"PYRA2D_r10 low 1", "doubleSpinBox_Seuil_bas_S1_PYRA2D_r10", 11, 2},
+        {"PYRA2D_r10 high 1", "doubleSpinBox_Seuil_haut_S1_PYRA2D_r10", 13, 2},
+        {"PYRA2D_r10 low 2", "doubleSpinBox_Seuil_bas_S2_PYRA2D_r10", 15, 2},
+        {"PYRA2D_r10 high 2", "doubleSpinBox_Seuil_haut_S2_PYRA2D_r10", 17, 2},
+        {"PYRA2D_r10 offset 1", "doubleSpinBox_Offset_S1_PYRA2D_r10", 27, 1},
+        {"PYRA2D_r10 offset 2", "doubleSpinBox_Offset_S2_PYRA2D_r10", 28, 1}};
+    for (const auto &p : probes)
+        QTest::newRow(std::get<0>(p)) << int(Pyra2d) << 5 << pyra2d << QByteArray(std::get<1>(p)) << std::get<2>(p)
+                                      << std::get<3>(p) << -1;
+    const QByteArray master = image(4, {{10, 0x01}, {21, 10}, {22, 1}, {23, 0x80}, {27, 250}, {28, 250}});
+    QTest::newRow("PYRA_868 offset") << int(Pyra868) << 4 << master
+                                     << QByteArray("doubleSpinBox_Offset_Master_PYRA_868") << 23 << 1 << 1;
+    QTest::newRow("PYRA_868 remote") << int(Pyra868) << 4 << master
+                                     << QByteArray("spinBox_adressRemote_Master_PYRA_868") << 27 << 1 << -1;
+    QTest::newRow("PYRA_868 modem") << int(Pyra868) << 4 << master
+                                    << QByteArray("spinBox_adressModem_Master_PYRA_868") << 28 << 1 << -1;
+}
+
+void TestOldPyra::editedBackAfterWrite()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, from);
+    QFETCH(int, size);
+    QFETCH(int, step);
+    const Qt::Key away = step > 0 ? Qt::Key_Up : Qt::Key_Down;
+    const Qt::Key back = step > 0 ? Qt::Key_Down : Qt::Key_Up;
+    plug(quint16(productId), reports, configuration);
+    auto *box = w<QAbstractSpinBox>(spin.constData());
+    const QString shown = box->text();
+    QTest::keyClick(box, away);
+    QVERIFY(box->text() != shown);
+    const QByteArray first = write();
+    QVERIFY(!first.isEmpty());
+    QTest::keyClick(box, back);
+    QCOMPARE(box->text(), shown);
+    const QByteArray second = write();
+    QVERIFY(!second.isEmpty());
+    // What a page that read the first write sends for the same key.
+    QByteArray written = first;
+    written[1] = configuration[1];
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    plug(quint16(productId), reports, written);
+    box = w<QAbstractSpinBox>(spin.constData());
+    QTest::keyClick(box, back);
+    QCOMPARE(box->text(), shown);
+    const QByteArray fresh = write();
+    QVERIFY(fresh.mid(from, size) != configuration.mid(from, size));
+    QCOMPARE(second.mid(from, size).toHex(' '), fresh.mid(from, size).toHex(' '));
 }
 
 QTEST_MAIN(TestOldPyra)

@@ -70,6 +70,8 @@ private slots:
     void silentDevice();
     void formInFrench_data();
     void formInFrench();
+    void editedBackAfterWrite_data();
+    void editedBackAfterWrite();
 
 private:
     void attach(const QByteArray &configuration);
@@ -1157,6 +1159,44 @@ void TestOldSero::formInFrench()
     QCOMPARE(tabs->tabText(1), QStringLiteral("Secondaire"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Pont"));
     QCOMPARE(tabs->widget(0)->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Registre :"));
+}
+
+// A number beyond its box goes back as read until edited; once an edit was
+// written the device holds it, and the box edited back writes what it shows,
+// as a page that read the first write does.
+void TestOldSero::editedBackAfterWrite_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    QByteArray slave = slaveImage();
+    slave[3] = char(250);
+    QTest::newRow("slave modem") << slave << QByteArray("spinBox_addressModem_Slave_ORQ_SERO_r00") << 3;
+    QByteArray master = masterImage();
+    master[11] = char(9);
+    master[15] = char(9);
+    master[19] = char(9);
+    QTest::newRow("frame 1 length") << master << QByteArray("spinBox_Length1_Master_ORQ_SERO_r00") << 11;
+    QTest::newRow("frame 2 length") << master << QByteArray("spinBox_Length2_Master_ORQ_SERO_r00") << 15;
+    QTest::newRow("frame 3 length") << master << QByteArray("spinBox_Length3_Master_ORQ_SERO_r00") << 19;
+}
+
+void TestOldSero::editedBackAfterWrite()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    attach(configuration);
+    auto *box = child<QSpinBox>(window, spin);
+    const int clamped = box->value();
+    QVERIFY(clamped < byteAt(configuration, at));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(byteAt(sendWrite(), at), clamped - 1);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), clamped);
+    QCOMPARE(byteAt(sendWrite(), at), clamped);
+    QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 
 QTEST_MAIN(TestOldSero)
