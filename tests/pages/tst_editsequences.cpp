@@ -679,6 +679,25 @@ const struct
     {"input1_EvtMode", 21},
 };
 
+// One key step and one back, as a user does: what it did, or nothing if the box
+// could not be stepped and back.
+template<typename Spin>
+QString stepAndBack(Spin *spin, const QWidget *page)
+{
+    if (!spin || !spin->isVisibleTo(page) || !spin->isEnabled())
+        return QString();
+    const auto shown = spin->value();
+    const bool upFirst = shown < spin->maximum();
+    spin->setFocus();
+    QTest::keyClick(spin, upFirst ? Qt::Key_Up : Qt::Key_Down);
+    if (spin->value() == shown || !spin->isEnabled())
+        return QString();
+    QTest::keyClick(spin, upFirst ? Qt::Key_Down : Qt::Key_Up);
+    if (spin->value() != shown)
+        return QString();
+    return QStringLiteral("%1 stepped %2 and back").arg(shown).arg(upFirst ? "up" : "down");
+}
+
 } // namespace
 
 void TestEditSequences::editedAndBack_data()
@@ -785,19 +804,9 @@ void TestEditSequences::editedAndBack()
                 continue;
             how = QStringLiteral("clicked twice");
         } else if (name.startsWith(QLatin1String("d:"))) {
-            auto *spin = page->findChild<QDoubleSpinBox *>(name.mid(2));
-            if (!spin || !spin->isVisibleTo(page.get()) || !spin->isEnabled())
+            how = stepAndBack(page->findChild<QDoubleSpinBox *>(name.mid(2)), page.get());
+            if (how.isEmpty())
                 continue;
-            const double shown = spin->value();
-            const bool upFirst = shown < spin->maximum();
-            spin->setFocus();
-            QTest::keyClick(spin, upFirst ? Qt::Key_Up : Qt::Key_Down);
-            if (spin->value() == shown || !spin->isEnabled())
-                continue;
-            QTest::keyClick(spin, upFirst ? Qt::Key_Down : Qt::Key_Up);
-            if (spin->value() != shown)
-                continue;
-            how = QStringLiteral("%1 stepped %2 and back").arg(shown).arg(upFirst ? "up" : "down");
         } else if (name.startsWith(QLatin1String("k:"))) {
             const int other = name.section(QLatin1Char(':'), 1, 1).toInt();
             auto *combo = page->findChild<QComboBox *>(name.section(QLatin1Char(':'), 2));
@@ -813,19 +822,9 @@ void TestEditSequences::editedAndBack()
                 continue;
             how = QStringLiteral("%1 -> %2 -> %1").arg(shown, otherText);
         } else {
-            auto *spin = page->findChild<QSpinBox *>(name.mid(2));
-            if (!spin || !spin->isVisibleTo(page.get()) || !spin->isEnabled())
+            how = stepAndBack(page->findChild<QSpinBox *>(name.mid(2)), page.get());
+            if (how.isEmpty())
                 continue;
-            const int shown = spin->value();
-            const bool upFirst = shown < spin->maximum();
-            spin->setFocus();
-            QTest::keyClick(spin, upFirst ? Qt::Key_Up : Qt::Key_Down);
-            if (spin->value() == shown || !spin->isEnabled())
-                continue;
-            QTest::keyClick(spin, upFirst ? Qt::Key_Down : Qt::Key_Up);
-            if (spin->value() != shown)
-                continue;
-            how = QStringLiteral("%1 stepped %2 and back").arg(shown).arg(upFirst ? "up" : "down");
         }
         QStringList moved = changes(before, whole(written(page.get())));
         for (const auto &m : declaredMoves) {
