@@ -1054,6 +1054,159 @@ inline void writesInARow(Run &run, const Page &page, const Image &image, Finding
     }
 }
 
+// The keys that take a control back to what it showed before one user edit.
+struct Undo
+{
+    Qt::Key key = Qt::Key_unknown;
+    int presses = 0;
+    QString text; // a line edit's text, typed over
+};
+
+// One user edit of `w` (as userEdit's first step) and the keys that undo it: the
+// opposite key for a list, box or slider, the space bar until a button is back.
+inline bool editAndLearnUndo(QWidget *w, Undo *undo)
+{
+    const QString before = shownValue(w);
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        const int from = combo->currentIndex();
+        userEdit(w, 0);
+        const int delta = combo->currentIndex() - from;
+        *undo = Undo{delta > 0 ? Qt::Key_Up : Qt::Key_Down, 1};
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        const int presses = qobject_cast<QDoubleSpinBox *>(spin) ? 2 : 1;
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(spin, Qt::Key_Up);
+        *undo = Undo{Qt::Key_Down, presses};
+        if (spin->text() == before) {
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(spin, Qt::Key_Down);
+            *undo = Undo{Qt::Key_Up, presses};
+        }
+    } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        userEdit(w, 0);
+        *undo = Undo{Qt::Key_unknown, 0, before};
+        Q_UNUSED(line)
+    } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+        QTest::keyClick(slider, Qt::Key_Right);
+        *undo = Undo{Qt::Key_Left, 1};
+        if (shownValue(w) == before) {
+            QTest::keyClick(slider, Qt::Key_Left);
+            *undo = Undo{Qt::Key_Right, 1};
+        }
+    } else {
+        if (qobject_cast<QRadioButton *>(w))
+            return false; // a radio button is unchecked by another one
+        userEdit(w, 0);
+        *undo = Undo{Qt::Key_Space, 0};
+        return shownValue(w) != before;
+    }
+    return shownValue(w) != before;
+}
+
+inline void pressUndo(QWidget *w, const Undo &undo)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        // Pasted: a unit read from a device may hold any character.
+        QTest::keyClick(line, Qt::Key_Delete);
+        line->insert(undo.text);
+        QTest::keyClick(line, Qt::Key_Return);
+        return;
+    }
+    for (int i = 0; i < undo.presses; ++i)
+        QTest::keyClick(w, undo.key);
+}
+
+// After `image` was read: each reachable control edited, written, edited back
+// and written again. What the device then holds is what the first write sent,
+// so the second write sends what a page that reads those bytes and gets the
+// same edit back sends: a value the page kept as read ends with the write that
+// replaced it.
+inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    QList<TabClick> clicks;
+    if (!run.plug(image))
+        return;
+    clicks = tabClicks(run);
+    const auto reach = [&run](const TabClick &click) {
+        if (click.index >= 0 && currentTab(run.find(click.container)) != click.index)
+            clickTab(run.find(click.container), click.index);
+    };
+    for (const TabClick &click : clicks) {
+        run.plug(image);
+        reach(click);
+        QStringList names;
+        for (QWidget *w : run.reachableControls())
+            names << w->objectName();
+        names.removeDuplicates();
+        for (const QString &name : qAsConst(names)) {
+            run.plug(image);
+            reach(click);
+            QWidget *control = run.find(name);
+            if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+                continue;
+            const QString context = QStringLiteral("[%1, %2] %3 edited, written, back")
+                                        .arg(image.label, click.label(), controlPath(control));
+            const QString before = shownValue(control);
+            Undo undo;
+            if (!editAndLearnUndo(control, &undo))
+                continue;
+            const QString edited = shownValue(control);
+            const QByteArray first = run.write();
+            if (first.isEmpty() || run.result() != QLatin1String("OK"))
+                continue;
+            if (undo.key == Qt::Key_Space) {
+                // A button is pressed until it shows what it showed before.
+                for (int i = 0; i < 4 && shownValue(control) != before; ++i, ++undo.presses)
+                    QTest::keyClick(control, Qt::Key_Space);
+            } else {
+                pressUndo(control, undo);
+            }
+            if (shownValue(control) != before)
+                continue;
+            const QByteArray second = run.write();
+            if (second.isEmpty())
+                continue;
+            // A page that reads what the device holds now, and gets the same edit back.
+            Image now = image;
+            now.bytes = first;
+            now.bytes[0] = image.bytes.at(0);
+            now.bytes[1] = image.bytes.at(1);
+            if (!run.plug(now))
+                continue;
+            reach(click);
+            control = run.find(name);
+            if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+                continue;
+            if (undo.key != Qt::Key_Space && shownValue(control) != edited) {
+                findings.add(QStringLiteral("%1: a read of the bytes written shows %2, the page showed %3")
+                                 .arg(context, shownValue(control), edited));
+                continue;
+            }
+            pressUndo(control, undo);
+            if (shownValue(control) != before && undo.key != Qt::Key_Space) {
+                findings.add(QStringLiteral("%1: the same keys on a fresh read of the bytes written show %2, not %3")
+                                 .arg(context, shownValue(control), before));
+                continue;
+            }
+            const QByteArray fresh = run.write();
+            if (fresh.isEmpty())
+                continue;
+            QStringList differ;
+            for (int at = 0; at < second.size() && at < fresh.size(); ++at) {
+                if (inAlways(page, at, &image) || second.at(at) == fresh.at(at))
+                    continue;
+                differ << QStringLiteral("%1: %2, a fresh read sends %3")
+                              .arg(at)
+                              .arg(quint8(second.at(at)), 2, 16, QLatin1Char('0'))
+                              .arg(quint8(fresh.at(at)), 2, 16, QLatin1Char('0'));
+            }
+            if (!differ.isEmpty())
+                findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
+        }
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
 inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true)
@@ -1082,6 +1235,10 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
     }
     for (const Image &image : page.images)
         writesInARow(run, page, image, findings);
+    if (edits) {
+        for (const Image &image : page.images)
+            editWriteUndo(run, page, image, findings);
+    }
     if (page.defaultButton && edits && !page.images.isEmpty())
         editSweep(run, page, page.images.first(), nullptr, findings, true);
     if (!page.images.isEmpty())
