@@ -111,6 +111,9 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
         for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
                                          &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
             held->written();
+        m_period->written();
+        if (m_tabs->currentIndex() == MirrorTab)
+            hideUnusedAddress(hiddenAddress().value());
     };
 }
 
@@ -191,17 +194,28 @@ void OldDigitalIoPage::decode(const quint8 *image)
         m_mirrorPanel->setParameters(image[RadioCode], channel, image[ModemAddress], image[RemoteAddress]);
         const bool masterMirror = (image[Mode] & 3) == 3;
         m_role->setCurrentIndex(masterMirror ? 1 : 0);
-        // The address the role does not use shows 0, hidden; the device's byte
-        // still goes back unless the user sets that address.
-        OldPulsa::HeldSpin &unused = masterMirror ? m_mirrorModem : m_mirrorRemote;
-        unused.box->setValue(0);
-        unused.keep(masterMirror ? image[ModemAddress] : image[RemoteAddress]);
         roleChanged(m_role->currentIndex());
-        m_hiddenAddress = &unused;
+        hideUnusedAddress(masterMirror ? image[ModemAddress] : image[RemoteAddress]);
         m_mirrorPanel->hideAddressFields(true, true);
         break;
     }
     }
+}
+
+OldPulsa::HeldSpin &OldDigitalIoPage::hiddenAddress()
+{
+    return m_role->currentIndex() == 1 ? m_mirrorModem : m_mirrorRemote;
+}
+
+void OldDigitalIoPage::hideUnusedAddress(quint8 device)
+{
+    // The address the role does not use shows 0, hidden; the device's byte still
+    // goes back unless the user sets that address. After a write the device holds
+    // the byte sent, so the page is left as a read of it leaves it.
+    OldPulsa::HeldSpin &unused = hiddenAddress();
+    unused.box->setValue(0);
+    unused.keep(device);
+    m_hiddenAddress = &unused;
 }
 
 quint8 OldDigitalIoPage::compatibilityBit(int rateCode) const

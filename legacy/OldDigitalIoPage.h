@@ -47,6 +47,10 @@ private:
     void besideExchange(QPushButton *other, const std::function<void()> &exchange);
 
     void roleChanged(int index);
+    // The mirror address the current role does not use.
+    OldPulsa::HeldSpin &hiddenAddress();
+    // Shows it as 0, hidden, holding the device's byte.
+    void hideUnusedAddress(quint8 device);
     // The mode byte's compatibility bit for the rate written.
     quint8 compatibilityBit(int rateCode) const;
 

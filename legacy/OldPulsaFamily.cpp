@@ -191,6 +191,14 @@ void Period::drop()
     m_heldMinutes.held = false;
 }
 
+void Period::written()
+{
+    if (m_heldHours.held && m_hours->currentIndex() != m_heldHours.shown)
+        m_heldHours.held = false;
+    if (m_heldMinutes.held && m_minutes->currentIndex() != m_heldMinutes.shown)
+        m_heldMinutes.held = false;
+}
+
 void Period::selectHour(int index)
 {
     m_hours->setCurrentIndex(index);

@@ -74,6 +74,10 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
     m_page.hidesLogo = false;
     m_input1 = new Input(one, this);
     m_input2 = new Input(two, this);
+    m_page.written = [this](bool accepted) {
+        if (accepted)
+            m_period->written();
+    };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(m_resetButton, &QAbstractButton::clicked, this, &OldPulsaPage::reset);
 }
@@ -164,6 +168,10 @@ OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : OldModelPage(window, Live:
                  f->progressBar_Configurer_PULSA4_r2x, f->pushButton_Configurer_PULSA4_r2x,
                  f->label_Resultat_configurer_PULSA4_r2x);
     m_page.invalidTitle = EnglishInvalidTitle;
+    m_page.written = [this](bool accepted) {
+        if (accepted)
+            m_period->written();
+    };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
     connect(f->pushButton_RAZ_PULSA4_r2x, &QAbstractButton::clicked, this, [this, f] {
@@ -380,6 +388,7 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
             return;
         for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
             held->written();
+        m_period->written();
     };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(f->pushButton_DefaultConfiguration_PULSA2_868_r_10, &QAbstractButton::clicked, this, [this, f] {

@@ -60,6 +60,9 @@ private slots:
     void writeEndsWhatWasRead();
     void editedBackAfterWrite_data();
     void editedBackAfterWrite();
+    void periodEditedBackAfterWrite();
+    void mirrorRoleBackAfterWrite_data();
+    void mirrorRoleBackAfterWrite();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -851,6 +854,62 @@ void TestOldDigitalIo::editedBackAfterWrite()
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->value(), clamped);
     QCOMPARE(byteAt(sendWrite(), at), clamped);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+}
+
+// Minutes between two items go back as read only until a write sent another
+// value: going back to the item the read left is then an edit, written as shown.
+void TestOldDigitalIo::periodEditedBackAfterWrite()
+{
+    attach(image(1, 0x11, 25, 0, 12, 3, 9, 17, 4));
+    auto *minutes = w<QComboBox>("comboBox_minutes_releve_compteur_Master_");
+    QCOMPARE(minutes->currentText(), QStringLiteral("20"));
+    QCOMPARE(byteAt(sendWrite(), 12), 25);
+    QTest::keyClick(minutes, Qt::Key_Down);
+    QCOMPARE(byteAt(sendWrite(), 12), 30);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    QTest::keyClick(minutes, Qt::Key_Up);
+    QCOMPARE(minutes->currentText(), QStringLiteral("20"));
+    QCOMPARE(byteAt(sendWrite(), 12), 20);
+}
+
+// A write from the Mirror tab leaves the page as a read of what it sent: the
+// address the written role hides shows 0 and holds the byte sent, so taking the
+// role back writes what comes into view, as after a fresh read.
+void TestOldDigitalIo::mirrorRoleBackAfterWrite_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("hidden"); // the box the picked role hides
+    QTest::addColumn<int>("at");            // its byte
+    QTest::newRow("slave mirror read, master mirror written")
+        << 2 << QByteArray("spinBox_adressModem_Mirror_") << 18;
+    QTest::newRow("master mirror read, slave mirror written")
+        << 3 << QByteArray("spinBox_adressRemote_Mirror_") << 17;
+}
+
+void TestOldDigitalIo::mirrorRoleBackAfterWrite()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, hidden);
+    QFETCH(int, at);
+    attach(image(mode, 0, 0, 0, 12, 3, 9, 17, 4));
+    auto *role = w<QComboBox>("comboBox_operatingMode_Mirror_");
+    role->setCurrentIndex(3 - mode);
+    const QByteArray first = sendWrite();
+    QCOMPARE(byteAt(first, 10), 5 - mode);
+    QCOMPARE(byteAt(first, at), mode == 2 ? 17 : 9);
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    auto *box = w<QSpinBox>(hidden.constData());
+    QVERIFY(!box->isVisibleTo(window));
+    QCOMPARE(box->value(), 0);
+    // Hidden, it still holds what the device holds.
+    QCOMPARE(sendWrite(), first);
+    role->setCurrentIndex(mode - 2);
+    QVERIFY(box->isVisibleTo(window));
+    QCOMPARE(box->value(), 0);
+    const QByteArray back = sendWrite();
+    QCOMPARE(byteAt(back, 10), mode);
+    QCOMPARE(byteAt(back, at), 0);
     QCOMPARE(resultText(), QStringLiteral("OK"));
 }
 

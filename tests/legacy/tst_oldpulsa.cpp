@@ -73,6 +73,8 @@ private slots:
     void restoreEndsWhatWasRead_data();
     void editedBackAfterWrite_data();
     void editedBackAfterWrite();
+    void periodEditedBackAfterWrite_data();
+    void periodEditedBackAfterWrite();
     void restoreEndsWhatWasRead();
     void writeEndsWhatWasRead();
     void silentDevice_data();
@@ -997,6 +999,77 @@ void TestOldPulsa::editedBackAfterWrite()
     QCOMPARE(box->value(), clamped);
     QCOMPARE(byteAt(click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration), at), clamped);
     QCOMPARE(w<QLabel>("label_Resultat_configurer_PULSA2_868_r_10")->text(), QStringLiteral("OK"));
+}
+
+// A period the lists could not show as read (minutes between two items, an hour
+// beyond the list) goes back as read only until a write sent another one: going
+// back to the item the read left is then an edit, written as shown.
+void TestOldPulsa::periodEditedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("combo");
+    QTest::addColumn<QByteArray>("writeButton");
+    QTest::addColumn<int>("key"); // the edit (Down: the next item); its opposite takes it back
+    QTest::addColumn<int>("minutes"); // bytes 12 and 13 of the write after the edit back
+    QTest::addColumn<int>("hours");
+    const struct
+    {
+        const char *row;
+        int productId;
+        const char *suffix;
+        QByteArray configuration;
+    } pages[] = {
+        {"PULSA", 0x1C7, "PULSA", image(0x1C7, {{12, 25}, {13, 0}})},
+        {"PULSA_r2x", 0x2E3, "PULSA_r2x", image(0x2E3, {{12, 25}, {13, 0}})},
+        {"PULSA4_r2x", 0x317, "PULSA4_r2x", image(0x317, {{12, 25}, {13, 0}})},
+        {"PULSA2_868_r_10 master", 0x372, "Master_PULSA2_868_r_10",
+         image(0x372, {{10, 1}, {11, 0x5D}, {12, 25}, {13, 0}, {14, 0x0A}, {15, 0x02}, {16, 3}, {17, 12}, {18, 34}})},
+    };
+    for (const auto &p : pages) {
+        const QByteArray suffix(p.suffix);
+        const QByteArray button = "pushButton_Configurer_" + QByteArray(p.productId == 0x372 ? "PULSA2_868_r_10" : p.suffix);
+        // 25 minutes show as "20": on to "30", back to "20".
+        QTest::newRow(qPrintable(QStringLiteral("%1, minutes").arg(QLatin1String(p.row))))
+            << p.productId << p.configuration << ("comboBox_minutes_releve_compteur_" + suffix) << button
+            << int(Qt::Key_Down) << 20 << 0;
+    }
+    // Hour 105 has no item; minute 17 shows "10", which takes the hour to "00".
+    // On to 01 h 00, back to 00 h 10.
+    QTest::newRow("PULSA4_r2x, hours") << 0x317 << image(0x317, {{12, 17}, {13, 105}})
+                                       << QByteArray("comboBox_heures_releve_compteur_PULSA4_r2x")
+                                       << QByteArray("pushButton_Configurer_PULSA4_r2x") << int(Qt::Key_Down) << 10 << 0;
+}
+
+void TestOldPulsa::periodEditedBackAfterWrite()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, combo);
+    QFETCH(QByteArray, writeButton);
+    QFETCH(int, key);
+    QFETCH(int, minutes);
+    QFETCH(int, hours);
+    ModalHelper modal;
+    attach(productId, configuration);
+    auto *box = w<QComboBox>(combo);
+    const QString read = box->currentText();
+    // Nothing edited: the device's bytes go back.
+    const QByteArray asRead = click(writeButton.constData(), OldHidFrame::WriteConfiguration);
+    QCOMPARE(byteAt(asRead, 12), byteAt(configuration, 12));
+    QCOMPARE(byteAt(asRead, 13), byteAt(configuration, 13));
+    QTest::keyClick(box, Qt::Key(key));
+    QVERIFY(box->currentText() != read);
+    QVERIFY(!click(writeButton.constData(), OldHidFrame::WriteConfiguration).isEmpty());
+    QCOMPARE(window->findChild<QLabel *>(QString::fromLatin1(writeButton).replace("pushButton_Configurer_",
+                                                                               "label_Resultat_configurer_"))
+                 ->text(),
+             QStringLiteral("OK"));
+    QTest::keyClick(box, key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(box->currentText(), read);
+    const QByteArray back = click(writeButton.constData(), OldHidFrame::WriteConfiguration);
+    QCOMPARE(byteAt(back, 12), minutes);
+    QCOMPARE(byteAt(back, 13), hours);
 }
 
 // A restore ends what was read: the bytes a slave write keeps for the fields no
