@@ -35,6 +35,9 @@ constexpr int PyraReports = 3;
 constexpr int Pyra2dReports = 5;
 constexpr int Pyra868Reports = 4;
 constexpr int Pyra868MeasurementMs = 6000;
+// Device numbers per °C.
+constexpr int Pyra2dScale = 16;
+constexpr int Pyra868OffsetScale = 8;
 
 // A scaled value of the image shown in a spin box. The device's own number is
 // written back until the box shows something else, so a value the box cannot
@@ -46,30 +49,42 @@ struct ScaledField
     int raw = 0;
     double shown = 0.0;
     bool held = false;
+    // What the box shows when its maximum allows, and whether the maximum holds it back.
+    double wanted = 0.0;
+    bool pinned = false;
 
-    void load(int value)
+    void load(int value) { show(double(value) / scale, value); }
+    // The box shows `wanted`, as far as its range lets it, for this device number.
+    void show(double wantedValue, int value)
     {
-        box->setValue(double(value) / scale);
-        hold(value);
-    }
-    // The box's current value stands for this device number.
-    void hold(int value)
-    {
+        wanted = wantedValue;
+        box->setValue(wanted);
         raw = value;
         shown = box->value();
         held = true;
+        pinned = wanted > shown && box->textFromValue(shown) == box->textFromValue(box->maximum());
     }
+    // Steps of 0.1 add up to a double other than the one a read put there: what
+    // the box shows is what counts.
+    bool showsHeld() const { return held && box->textFromValue(box->value()) == box->textFromValue(shown); }
     int value() const
     {
-        if (held && box->value() == shown)
+        if (showsHeld())
             return raw;
         return int(std::lround(box->value() * scale));
     }
     // After an accepted write the device holds what an edited box sent.
     void written()
     {
-        if (held && box->value() != shown)
+        if (held && !showsHeld())
             held = false;
+    }
+    // The maximum moved: a value it held back comes as near as the new one lets it,
+    // as a read of the same number with this maximum shows it.
+    void maximumMoved()
+    {
+        if (pinned && showsHeld())
+            show(wanted, raw);
     }
 };
 
@@ -111,6 +126,24 @@ void put16(quint8 *image, int at, int value)
 void put8(quint8 *image, int at, int value)
 {
     image[at] = quint8(qint8(qBound(-128, value, 127)));
+}
+
+// A box in tenths over a number in eighths: 0.7 °C has no number of its own,
+// and the nearest one reads back as 0.8. A value no number shows moves on to
+// the next one that does, in the direction of the change, so the box shows
+// what a write sends.
+const char *const LastValue = "orqLastValue";
+
+void showOnlyNumbers(QDoubleSpinBox *box, int scale, QObject *context)
+{
+    box->setProperty(LastValue, box->value());
+    QObject::connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), context, [box, scale](double v) {
+        const double last = box->property(LastValue).toDouble();
+        box->setProperty(LastValue, v);
+        if (box->textFromValue(double(std::lround(v * scale)) / scale) == box->textFromValue(v))
+            return;
+        box->setValue((v > last ? std::ceil(v * scale) : std::floor(v * scale)) / scale);
+    });
 }
 
 // The send times T1 to T3 of a page: the flag bits 4 to 6 of byte 10 and a
@@ -347,6 +380,13 @@ struct PyraPagesState : QObject
             f->written();
         modem.written();
         remote.written();
+    }
+    // The high threshold beside `box` moved, and with it the box's maximum.
+    void lowMaximumMoved(const QDoubleSpinBox *box)
+    {
+        for (ScaledField *f : {&low, &low2})
+            if (f->box == box)
+                f->maximumMoved();
     }
 };
 
@@ -665,12 +705,12 @@ void MainWindowOld::initPagePYRA2D_r10()
     PyraPagesState *s = pyra();
     s->forget();
     s->options = 0;
-    s->low = {f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, 16};
-    s->high = {f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, 16};
-    s->offset = {f->doubleSpinBox_Offset_S1_PYRA2D_r10, 16};
-    s->low2 = {f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, 16};
-    s->high2 = {f->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, 16};
-    s->offset2 = {f->doubleSpinBox_Offset_S2_PYRA2D_r10, 16};
+    s->low = {f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, Pyra2dScale};
+    s->high = {f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, Pyra2dScale};
+    s->offset = {f->doubleSpinBox_Offset_S1_PYRA2D_r10, Pyra2dScale};
+    s->low2 = {f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, Pyra2dScale};
+    s->high2 = {f->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, Pyra2dScale};
+    s->offset2 = {f->doubleSpinBox_Offset_S2_PYRA2D_r10, Pyra2dScale};
 }
 
 void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
@@ -717,8 +757,8 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
         on_toolBox_Type_releve_PYRA2D_r10_currentChanged(modeIndex);
         // A device in periodic mode keeps the low thresholds the page hides.
         if (modeIndex == 1 && !keepsLowRows(s->options)) {
-            s->low.hold(signed16(image, 11));
-            s->low2.hold(signed16(image, 15));
+            s->low.show(0.0, signed16(image, 11));
+            s->low2.show(0.0, signed16(image, 15));
         }
         const int hours = image[26];
         const int minutes = image[25];
@@ -857,13 +897,14 @@ void MainWindowOld::on_toolBox_Type_releve_PYRA2D_r10_currentChanged(int index)
     f->label_C_bas_S2_PYRA2D_r10->setVisible(shown);
     const QByteArray &read = m_cycle->configuration();
     if (!shown) {
-        f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10->setValue(0.0);
-        f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10->setValue(0.0);
         // Hidden, they keep what the device has, as after a read in periodic mode.
         if (read.size() > 16) {
             const auto *image = reinterpret_cast<const quint8 *>(read.constData());
-            s->low.hold(signed16(image, 11));
-            s->low2.hold(signed16(image, 15));
+            s->low.show(0.0, signed16(image, 11));
+            s->low2.show(0.0, signed16(image, 15));
+        } else {
+            f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10->setValue(0.0);
+            f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10->setValue(0.0);
         }
         return;
     }
@@ -884,16 +925,24 @@ void MainWindowOld::on_pushButton_Configurer_PYRA2D_r10_clicked()
 
 void MainWindowOld::connectPyraPages()
 {
+    const auto couple = [this](QDoubleSpinBox *low, QDoubleSpinBox *high) {
+        OldSensorCodes::coupleThresholds(low, high, this);
+        // After the coupling has moved the low threshold's maximum.
+        connect(high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this, low] { pyra()->lowMaximumMoved(low); });
+    };
     for (const PyraWidgets &w : {pyraWidgets(ui), pyraR20Widgets(ui)}) {
         connectSendTimes(w.times, this);
-        OldSensorCodes::coupleThresholds(w.low, w.high, this);
+        couple(w.low, w.high);
+        showOnlyNumbers(w.offset, w.offsetScale, this);
         connect(w.writeButton, &QPushButton::clicked, m_cycle, &OldPageCycle::write);
     }
     connectSendTimes(pyra2dSendTimes(ui), this);
-    OldSensorCodes::coupleThresholds(ui->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10,
-                                     ui->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, this);
-    OldSensorCodes::coupleThresholds(ui->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10,
-                                     ui->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, this);
+    couple(ui->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, ui->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10);
+    couple(ui->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, ui->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10);
+    showOnlyNumbers(ui->doubleSpinBox_Offset_S1_PYRA2D_r10, Pyra2dScale, this);
+    showOnlyNumbers(ui->doubleSpinBox_Offset_S2_PYRA2D_r10, Pyra2dScale, this);
+    showOnlyNumbers(ui->doubleSpinBox_Offset_Master_PYRA_868, Pyra868OffsetScale, this);
 }
 
 // ------------------------------------------------------------------- PYRA_868
@@ -912,7 +961,7 @@ void MainWindowOld::initPagePYRA_868()
     f->spinBox_adressRemote_Master_PYRA_868->setRange(0, 240);
     PyraPagesState *s = pyra();
     s->forget();
-    s->offset = {f->doubleSpinBox_Offset_Master_PYRA_868, 8};
+    s->offset = {f->doubleSpinBox_Offset_Master_PYRA_868, Pyra868OffsetScale};
     s->radio = f->widget_radioParameter_Master_PYRA_868;
     s->modem = {f->spinBox_adressModem_Master_PYRA_868};
     s->remote = {f->spinBox_adressRemote_Master_PYRA_868};

@@ -82,6 +82,12 @@ private slots:
 
     void editedBackAfterWrite_data();
     void editedBackAfterWrite();
+    void steppedAwayAndBack_data();
+    void steppedAwayAndBack();
+    void offsetShowsWhatItWrites_data();
+    void offsetShowsWhatItWrites();
+    void lowFollowsHighMaximum_data();
+    void lowFollowsHighMaximum();
 
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
@@ -1060,6 +1066,182 @@ void TestOldPyra::editedBackAfterWrite()
     const QByteArray fresh = write();
     QVERIFY(fresh.mid(from, size) != configuration.mid(from, size));
     QCOMPARE(second.mid(from, size).toHex(' '), fresh.mid(from, size).toHex(' '));
+}
+
+// Stepped away and back before any write, a box shows what the read put there,
+// and the device's number goes back as read.
+void TestOldPyra::steppedAwayAndBack_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("size");
+    // Offsets of -7/32 and -5/32 shown as -0.2, thresholds of 14.41 and 25.04 shown as 14.4 and 25.0.
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x35}, {12, 0x07}, {13, 0x85}, {14, 0x0C}, {23, 0xF9}});
+    QTest::newRow("PYRA offset -7/32") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Offset_PYRA") << 23 << 1;
+    QByteArray other = pyra;
+    other[23] = char(0xFB);
+    QTest::newRow("PYRA offset -5/32") << int(Pyra) << 3 << other << QByteArray("doubleSpinBox_Offset_PYRA") << 23 << 1;
+    QTest::newRow("PYRA low") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA") << 11 << 2;
+    QTest::newRow("PYRA high") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_haut_PYRA") << 13 << 2;
+    QTest::newRow("PYRA_r20 high") << int(PyraR20) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_haut_PYRA_r20")
+                                   << 13 << 2;
+}
+
+void TestOldPyra::steppedAwayAndBack()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, from);
+    QFETCH(int, size);
+    plug(quint16(productId), reports, configuration);
+    auto *box = w<QAbstractSpinBox>(spin.constData());
+    const QString shown = box->text();
+    QTest::keyClick(box, Qt::Key_Down);
+    QVERIFY(box->text() != shown);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(write().mid(from, size).toHex(' '), configuration.mid(from, size).toHex(' '));
+}
+
+// Each step of an offset box shows what the number it writes reads back as: a
+// tenth no number in eighths stands for is passed over.
+void TestOldPyra::offsetShowsWhatItWrites_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("key");
+    // Offsets of +0.5 and -0.5.
+    const QByteArray r20 = image(3, {{10, 0x00}, {11, 0x00}, {12, 0x05}, {13, 0x00}, {14, 0x0F}, {23, 4}});
+    QByteArray r20Down = r20;
+    r20Down[23] = char(-4);
+    const QByteArray master = image(4, {{10, 0x01}, {21, 10}, {22, 1}, {23, 4}, {27, 12}, {28, 34}});
+    QByteArray masterDown = master;
+    masterDown[23] = char(-4);
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x00}, {12, 0x05}, {13, 0x00}, {14, 0x0F}, {23, 16}});
+    const QByteArray pyra2d = image(5, {{10, 0x00}, {11, 0xA0}, {13, 0xE0}, {14, 0x01}, {15, 0xA0}, {17, 0xE0},
+                                        {18, 0x01}, {27, 8}, {28, 0xF8}});
+    QTest::newRow("PYRA_r20 up") << int(PyraR20) << 3 << r20 << QByteArray("doubleSpinBox_Offset_PYRA_r20") << 23 << 8
+                                 << int(Qt::Key_Up);
+    QTest::newRow("PYRA_r20 down") << int(PyraR20) << 3 << r20Down << QByteArray("doubleSpinBox_Offset_PYRA_r20") << 23
+                                   << 8 << int(Qt::Key_Down);
+    QTest::newRow("PYRA_868 up") << int(Pyra868) << 4 << master << QByteArray("doubleSpinBox_Offset_Master_PYRA_868")
+                                 << 23 << 8 << int(Qt::Key_Up);
+    QTest::newRow("PYRA_868 down") << int(Pyra868) << 4 << masterDown
+                                   << QByteArray("doubleSpinBox_Offset_Master_PYRA_868") << 23 << 8
+                                   << int(Qt::Key_Down);
+    QTest::newRow("PYRA up") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Offset_PYRA") << 23 << 32
+                             << int(Qt::Key_Up);
+    QTest::newRow("PYRA2D_r10 probe 1") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Offset_S1_PYRA2D_r10")
+                                        << 27 << 16 << int(Qt::Key_Up);
+    QTest::newRow("PYRA2D_r10 probe 2") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Offset_S2_PYRA2D_r10")
+                                        << 28 << 16 << int(Qt::Key_Down);
+}
+
+void TestOldPyra::offsetShowsWhatItWrites()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    QFETCH(int, scale);
+    QFETCH(int, key);
+    plug(quint16(productId), reports, configuration);
+    QDoubleSpinBox *box = dspin(spin.constData());
+    const QList<QLabel *> results = w<QStackedWidget>("stackedWidget")->currentWidget()->findChildren<QLabel *>(
+        QRegularExpression("^label_Resultat_configurer_"));
+    QCOMPARE(results.size(), 1);
+    const QLabel *result = results.first();
+    for (int step = 1; step <= 8; ++step) {
+        const QString before = box->text();
+        QTest::keyClick(box, Qt::Key(key));
+        if (step > 1 && box->text() == before)
+            break; // the end of the range
+        QVERIFY2(box->text() != before, qPrintable(before));
+        const QByteArray written = write();
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(result->text(), QStringLiteral("OK"));
+        const QString readBack = box->textFromValue(double(qint8(written.at(at))) / scale);
+        const QString why = QStringLiteral("step %1: the box shows %2, the byte written reads %3");
+        QVERIFY2(readBack == box->text(), qPrintable(why.arg(step).arg(box->text(), readBack)));
+    }
+}
+
+// A low threshold above what the high one lets it show goes back as read, and
+// shows as near as the high one lets it: after an edit of the high threshold
+// the page shows what a read of the bytes it wrote shows, and the high one goes
+// as low again.
+void TestOldPyra::lowFollowsHighMaximum_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("low");
+    QTest::addColumn<QByteArray>("high");
+    QTest::addColumn<int>("lowByte");
+    // High 53.2, low 60.0 (scale 128).
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x00}, {12, 0x1E}, {13, 0x9A}, {14, 0x1A}});
+    QTest::newRow("PYRA") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA")
+                          << QByteArray("doubleSpinBox_Seuil_haut_PYRA") << 11;
+    QTest::newRow("PYRA_r20") << int(PyraR20) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA_r20")
+                              << QByteArray("doubleSpinBox_Seuil_haut_PYRA_r20") << 11;
+    // Highs 30.0, lows 40.0 (scale 16).
+    const QByteArray pyra2d = image(5, {{10, 0x00}, {11, 0x80}, {12, 0x02}, {13, 0xE0}, {14, 0x01}, {15, 0x80},
+                                        {16, 0x02}, {17, 0xE0}, {18, 0x01}});
+    QTest::newRow("PYRA2D_r10 probe 1") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10")
+                                        << QByteArray("doubleSpinBox_Seuil_haut_S1_PYRA2D_r10") << 11;
+    QTest::newRow("PYRA2D_r10 probe 2") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Seuil_bas_S2_PYRA2D_r10")
+                                        << QByteArray("doubleSpinBox_Seuil_haut_S2_PYRA2D_r10") << 15;
+    // Periodic: the hidden lows show 0.0 as far as highs of -10.0 let them.
+    const QByteArray periodic = image(5, {{10, 0x08}, {11, 0x10}, {12, 0x00}, {13, 0x60}, {14, 0xFF}, {15, 0x10},
+                                          {16, 0x00}, {17, 0x60}, {18, 0xFF}, {26, 2}, {29, 0x40}});
+    QTest::newRow("PYRA2D_r10 periodic, probe 1")
+        << int(Pyra2d) << 5 << periodic << QByteArray("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10")
+        << QByteArray("doubleSpinBox_Seuil_haut_S1_PYRA2D_r10") << 11;
+    QTest::newRow("PYRA2D_r10 periodic, probe 2")
+        << int(Pyra2d) << 5 << periodic << QByteArray("doubleSpinBox_Seuil_bas_S2_PYRA2D_r10")
+        << QByteArray("doubleSpinBox_Seuil_haut_S2_PYRA2D_r10") << 15;
+}
+
+void TestOldPyra::lowFollowsHighMaximum()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, low);
+    QFETCH(QByteArray, high);
+    QFETCH(int, lowByte);
+    plug(quint16(productId), reports, configuration);
+    QDoubleSpinBox *highBox = dspin(high.constData());
+    const QString highRead = highBox->text();
+    QTest::keyClick(highBox, Qt::Key_Up);
+    QTest::keyClick(highBox, Qt::Key_Up);
+    QVERIFY(highBox->text() != highRead);
+    QByteArray first = write();
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.mid(lowByte, 2).toHex(' '), configuration.mid(lowByte, 2).toHex(' '));
+    const QString lowShown = dspin(low.constData())->text();
+    const double highMinimum = highBox->minimum();
+    first[1] = configuration[1];
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    plug(quint16(productId), reports, first);
+    QCOMPARE(dspin(low.constData())->text(), lowShown);
+    QCOMPARE(dspin(high.constData())->minimum(), highMinimum);
 }
 
 QTEST_MAIN(TestOldPyra)
