@@ -32,6 +32,7 @@ private slots:
     void formInFrench();
     void read868();
     void readSf8IgnoresTheRadioBytes();
+    void framesPerDayReadInBothModes();
     void write_data();
     void write();
     void readThenWriteChangesNothing_data();
@@ -210,9 +211,37 @@ void TestOldHopr::readSf8IgnoresTheRadioBytes()
     auto *radio = child<Wdradio>("widget_radioParameter");
     QCOMPARE(formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentText(), QStringLiteral("4800"));
     QCOMPARE(formWidget<QSpinBox>(radio, "_spinBoxChannel")->value(), 29);
-    // Not applied in this mode: the form keeps its own values.
-    QCOMPARE(child<QSpinBox>("spinBox_maxFrame")->value(), 144);
+    // The frames per day are the Sigfox side's own: shown in this mode too.
+    QCOMPARE(child<QSpinBox>("spinBox_maxFrame")->value(), 7);
+    // The modem address belongs to the 868 group: left as it was.
+    QCOMPARE(child<QSpinBox>("spinBox_adressModem")->value(), 1);
     QCOMPARE(idByte(2, 0)->value(), 0x21);
+}
+
+// The frames box is shown and enabled in both modes: it shows the device's value
+// whatever an earlier device left there, and an edit of it is what goes back.
+void TestOldHopr::framesPerDayReadInBothModes()
+{
+    attach(with(image868(), {{6, 7}, {7, 1}}));
+    auto *frames = child<QSpinBox>("spinBox_maxFrame");
+    QCOMPARE(frames->value(), 7);
+    QTest::keyClick(frames, Qt::Key_Up);
+    QCOMPARE(byteAt(clickWrite(), 6), 8);
+    QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), QStringLiteral("OK"));
+    QTest::keyClick(frames, Qt::Key_Down);
+    QCOMPARE(byteAt(clickWrite(), 6), 7);
+    // Another device after one in 868 mode.
+    device->setConfiguration(image868());
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 40);
+    device->setConfiguration(with(image868(), {{6, 9}, {7, 1}}));
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 9);
+    // A value the box cannot show goes back as read.
+    device->setConfiguration(with(image868(), {{6, 200}, {7, 1}}));
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 144);
+    QCOMPARE(byteAt(clickWrite(), 6), 200);
 }
 
 void TestOldHopr::write_data()
