@@ -33,6 +33,7 @@ private slots:
     void read868();
     void readSf8IgnoresTheRadioBytes();
     void framesPerDayReadInBothModes();
+    void channelSteppedBackAfterWrite();
     void write_data();
     void write();
     void readThenWriteChangesNothing_data();
@@ -242,6 +243,28 @@ void TestOldHopr::framesPerDayReadInBothModes()
     page->readConfiguration();
     QCOMPARE(frames->value(), 144);
     QCOMPARE(byteAt(clickWrite(), 6), 200);
+}
+
+// A read of the bytes written leaves the channel box as the write did: the same
+// arrow step back gives the same channel.
+void TestOldHopr::channelSteppedBackAfterWrite()
+{
+    // Code 4 of the reduced list steps on the 9600 bit/s grid, 2 apart.
+    attach(with(image868(), {{2, 4}}));
+    auto *box = formWidget<QSpinBox>(child("widget_radioParameter"), "_spinBoxChannel");
+    QTest::keyClick(box, Qt::Key_Up);
+    const QByteArray first = clickWrite();
+    QCOMPARE(first.mid(2, 3).toHex(' '), QByteArray("04 02 0c"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(clickWrite().mid(2, 3).toHex(' '), QByteArray("04 02 0a"));
+    QByteArray written = first;
+    written[1] = 0;
+    device->setConfiguration(written);
+    page->readConfiguration();
+    QCOMPARE(box->value(), 524);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->value(), 522);
+    QCOMPARE(clickWrite().mid(2, 3).toHex(' '), QByteArray("04 02 0a"));
 }
 
 void TestOldHopr::write_data()
