@@ -120,8 +120,10 @@ void WmOrqHopr::applyConfiguration(const quint8 *image)
         enableModbus();
         ui->widget_radioParameter->setParameters(image[RadioCode], image[Channel] * 256 + image[Channel + 1], 0, 255);
         ui->spinBox_adressModem->setValue(image[ModemAddress]);
-        ui->spinBox_maxFrame->setValue(image[FramesPerDay]);
     }
+    // The Sigfox frames box stands above both modes: it shows the device's value
+    // in either, not what an earlier device left there.
+    ui->spinBox_maxFrame->setValue(image[FramesPerDay]);
     for (int k = 1; k <= Devices; ++k) {
         for (int j = 0; j < IdentifierBytes; ++j) {
             QSpinBox *box = identifierByte(k, j);

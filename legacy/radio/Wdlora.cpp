@@ -76,6 +76,9 @@ void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int
     }
     // Shown within the rate's rules; the device's channel is what goes back.
     heldChannel = ui->_spinBoxChannel->value() == channel ? -1 : channel;
+    // The next arrow step starts from what the load shows, as after the user's
+    // own step to it.
+    lastChannel = ui->_spinBoxChannel->value();
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
     loading = false;

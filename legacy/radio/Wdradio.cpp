@@ -137,6 +137,9 @@ void Wdradio::setParameters(int radioCode, int channel, int modemAddress, int re
     // A channel beyond the field's range, or one the rate may not use moved on
     // like a step, is shown otherwise: the device's channel is what goes back.
     heldChannel = channelBox->value() == channel ? -1 : channel;
+    // The next arrow step starts from what the load shows, as after the user's
+    // own step to it.
+    lastChannel = channelBox->value();
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
     loading = false;

@@ -32,6 +32,8 @@ private slots:
     void formInFrench();
     void read868();
     void readSf8IgnoresTheRadioBytes();
+    void framesPerDayReadInBothModes();
+    void channelSteppedBackAfterWrite();
     void write_data();
     void write();
     void readThenWriteChangesNothing_data();
@@ -210,9 +212,59 @@ void TestOldHopr::readSf8IgnoresTheRadioBytes()
     auto *radio = child<Wdradio>("widget_radioParameter");
     QCOMPARE(formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentText(), QStringLiteral("4800"));
     QCOMPARE(formWidget<QSpinBox>(radio, "_spinBoxChannel")->value(), 29);
-    // Not applied in this mode: the form keeps its own values.
-    QCOMPARE(child<QSpinBox>("spinBox_maxFrame")->value(), 144);
+    // The frames per day are the Sigfox side's own: shown in this mode too.
+    QCOMPARE(child<QSpinBox>("spinBox_maxFrame")->value(), 7);
+    // The modem address belongs to the 868 group: left as it was.
+    QCOMPARE(child<QSpinBox>("spinBox_adressModem")->value(), 1);
     QCOMPARE(idByte(2, 0)->value(), 0x21);
+}
+
+// The frames box is shown and enabled in both modes: it shows the device's value
+// whatever an earlier device left there, and an edit of it is what goes back.
+void TestOldHopr::framesPerDayReadInBothModes()
+{
+    attach(with(image868(), {{6, 7}, {7, 1}}));
+    auto *frames = child<QSpinBox>("spinBox_maxFrame");
+    QCOMPARE(frames->value(), 7);
+    QTest::keyClick(frames, Qt::Key_Up);
+    QCOMPARE(byteAt(clickWrite(), 6), 8);
+    QCOMPARE(child<QLabel>("label_Resultat_configurer_ORQ_HOPR_r00")->text(), QStringLiteral("OK"));
+    QTest::keyClick(frames, Qt::Key_Down);
+    QCOMPARE(byteAt(clickWrite(), 6), 7);
+    // Another device after one in 868 mode.
+    device->setConfiguration(image868());
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 40);
+    device->setConfiguration(with(image868(), {{6, 9}, {7, 1}}));
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 9);
+    // A value the box cannot show goes back as read.
+    device->setConfiguration(with(image868(), {{6, 200}, {7, 1}}));
+    page->readConfiguration();
+    QCOMPARE(frames->value(), 144);
+    QCOMPARE(byteAt(clickWrite(), 6), 200);
+}
+
+// A read of the bytes written leaves the channel box as the write did: the same
+// arrow step back gives the same channel.
+void TestOldHopr::channelSteppedBackAfterWrite()
+{
+    // Code 4 of the reduced list steps on the 9600 bit/s grid, 2 apart.
+    attach(with(image868(), {{2, 4}}));
+    auto *box = formWidget<QSpinBox>(child("widget_radioParameter"), "_spinBoxChannel");
+    QTest::keyClick(box, Qt::Key_Up);
+    const QByteArray first = clickWrite();
+    QCOMPARE(first.mid(2, 3).toHex(' '), QByteArray("04 02 0c"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(clickWrite().mid(2, 3).toHex(' '), QByteArray("04 02 0a"));
+    QByteArray written = first;
+    written[1] = 0;
+    device->setConfiguration(written);
+    page->readConfiguration();
+    QCOMPARE(box->value(), 524);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->value(), 522);
+    QCOMPARE(clickWrite().mid(2, 3).toHex(' '), QByteArray("04 02 0a"));
 }
 
 void TestOldHopr::write_data()

@@ -1167,35 +1167,68 @@ void TestOldSero::formInFrench()
 void TestOldSero::editedBackAfterWrite_data()
 {
     QTest::addColumn<QByteArray>("configuration");
-    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<QByteArray>("version"); // of the information read; empty: none
+    QTest::addColumn<QByteArray>("control");
     QTest::addColumn<int>("at");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<int>("edited"); // the byte written after the key
+    QTest::addColumn<int>("restored"); // the byte written after the key back
     QByteArray slave = slaveImage();
     slave[3] = char(250);
-    QTest::newRow("slave modem") << slave << QByteArray("spinBox_addressModem_Slave_ORQ_SERO_r00") << 3;
+    QTest::newRow("slave modem") << slave << QByteArray() << QByteArray("spinBox_addressModem_Slave_ORQ_SERO_r00") << 3
+                                 << int(Qt::Key_Down) << int(Qt::Key_Up) << 239 << 240;
+    // Parity 5 has no entry: "No parity" shows it, which writes 0 once chosen again.
+    QByteArray bridge = bridgeImage();
+    bridge[15] = char(5);
+    QTest::newRow("bridge parity") << bridge << QByteArray("2.4") << QByteArray("comboBox_parity_Bridge_ORQ_SERO_r00")
+                                   << 15 << int(Qt::Key_Up) << int(Qt::Key_Down) << 3 << 0;
+    // Function byte 4: its low bit shows 0x03, which writes 0 once chosen again.
+    QByteArray function = masterImage();
+    function[32] = char(4);
+    QTest::newRow("function code") << function << QByteArray("2.4")
+                                   << QByteArray("comboBox_codeFunction_Master_ORQ_SERO_r00") << 32
+                                   << int(Qt::Key_Down) << int(Qt::Key_Up) << 1 << 0;
+    // Lengths beyond the boxes' 4, every frame in use.
     QByteArray master = masterImage();
-    master[11] = char(9);
-    master[15] = char(9);
-    master[19] = char(9);
-    QTest::newRow("frame 1 length") << master << QByteArray("spinBox_Length1_Master_ORQ_SERO_r00") << 11;
-    QTest::newRow("frame 2 length") << master << QByteArray("spinBox_Length2_Master_ORQ_SERO_r00") << 15;
-    QTest::newRow("frame 3 length") << master << QByteArray("spinBox_Length3_Master_ORQ_SERO_r00") << 19;
+    for (int n = 0; n < 6; ++n) {
+        master[8 + 4 * n] = char(17 + n);
+        master[11 + 4 * n] = char(9);
+    }
+    for (int n = 1; n <= 6; ++n) {
+        QTest::addRow("frame %d length", n) << master << QByteArray()
+                                            << QStringLiteral("spinBox_Length%1_Master_ORQ_SERO_r00").arg(n).toLatin1()
+                                            << 7 + 4 * n << int(Qt::Key_Down) << int(Qt::Key_Up) << 3 << 4;
+    }
 }
 
+// A control showing a device value it cannot hold is edited, written, and edited
+// back: what it shows then is what goes, not the value first read.
 void TestOldSero::editedBackAfterWrite()
 {
     QFETCH(QByteArray, configuration);
-    QFETCH(QByteArray, spin);
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, control);
     QFETCH(int, at);
+    QFETCH(int, key);
+    QFETCH(int, back);
+    QFETCH(int, edited);
+    QFETCH(int, restored);
     attach(configuration);
-    auto *box = child<QSpinBox>(window, spin);
-    const int clamped = box->value();
-    QVERIFY(clamped < byteAt(configuration, at));
-    QTest::keyClick(box, Qt::Key_Down);
-    QCOMPARE(byteAt(sendWrite(), at), clamped - 1);
+    if (!version.isEmpty()) {
+        device->setMeasurement(informationImage(5, version));
+        page()->readInformation();
+    }
+    QWidget *box = child(window, control);
+    QVERIFY(box->isVisibleTo(window));
+    QVERIFY(box->isEnabled());
+    // Left alone, the device's byte goes back.
+    QCOMPARE(byteAt(sendWrite(), at), byteAt(configuration, at));
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(byteAt(sendWrite(), at), edited);
     QCOMPARE(afterWrite(), QByteArray("OK"));
-    QTest::keyClick(box, Qt::Key_Up);
-    QCOMPARE(box->value(), clamped);
-    QCOMPARE(byteAt(sendWrite(), at), clamped);
+    QTest::keyClick(box, Qt::Key(back));
+    QCOMPARE(byteAt(sendWrite(), at), restored);
     QCOMPARE(afterWrite(), QByteArray("OK"));
 }
 

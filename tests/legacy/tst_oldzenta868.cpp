@@ -51,6 +51,8 @@ private slots:
 
     void editedBackAfterWrite_data();
     void editedBackAfterWrite();
+    void channelSteppedBackAfterWrite_data();
+    void channelSteppedBackAfterWrite();
 
 private:
     void attach(const QByteArray &configuration);
@@ -623,6 +625,48 @@ void TestOldZenta868::editedBackAfterWrite()
     QCOMPARE(box->text(), shown);
     QCOMPARE(byteAt(second, at), byteAt(sendWrite(), at));
     QVERIFY(byteAt(second, at) != value);
+}
+
+// The channel stepped, written and stepped back sends what a page that read the
+// first write sends after the same step back.
+void TestOldZenta868::channelSteppedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("stepped"); // after Up
+    QTest::addColumn<int>("back"); // after Down
+    QTest::newRow("9600 at 522") << 4 << 522 << 524 << 522;
+    QTest::newRow("19200 at 523, shown 525") << 5 << 523 << 528 << 525;
+    QTest::newRow("115200 at 522") << 8 << 522 << 540 << 522;
+}
+
+void TestOldZenta868::channelSteppedBackAfterWrite()
+{
+    QFETCH(int, code);
+    QFETCH(int, channel);
+    QFETCH(int, stepped);
+    QFETCH(int, back);
+    QByteArray configuration = masterImage();
+    configuration[26] = char(code);
+    put16(configuration, 24, channel);
+    attach(configuration);
+    auto *panel = child(window, "widget_radioParameter_Master_ZENTA_868");
+    auto *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QTest::keyClick(box, Qt::Key_Up);
+    const QByteArray first = sendWrite();
+    QCOMPARE(get16(first, 24), stepped);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(get16(sendWrite(), 24), back);
+    QByteArray written = first;
+    written[1] = 0;
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(written);
+    QCOMPARE(box->value(), stepped);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->value(), back);
+    QCOMPARE(get16(sendWrite(), 24), back);
 }
 
 QTEST_MAIN(TestOldZenta868)

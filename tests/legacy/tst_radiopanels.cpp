@@ -37,6 +37,8 @@ private slots:
     void loraParameters();
     void loadShowsWhatAFreshPanelShows_data();
     void loadShowsWhatAFreshPanelShows();
+    void arrowStepAfterLoad_data();
+    void arrowStepAfterLoad();
 };
 
 namespace {
@@ -603,6 +605,52 @@ void TestRadioPanels::loadShowsWhatAFreshPanelShows()
     const QString fresh = after({}, QString());
     QVERIFY2(fresh.endsWith(QStringLiteral(" | channel %1").arg(shown)), qPrintable(fresh));
     QCOMPARE(after(earlier, step), fresh);
+}
+
+// The channel a load shows is the one the next arrow step starts from, as after
+// the user's own step to it: a read of what was written steps as the page did.
+void TestRadioPanels::arrowStepAfterLoad_data()
+{
+    QTest::addColumn<bool>("lora");
+    QTest::addColumn<bool>("reduced");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("stepped");
+    QTest::newRow("868 9600: down from 524") << false << false << 4 << 524 << false << 522;
+    QTest::newRow("868 19200: down from 528") << false << false << 5 << 528 << false << 525;
+    QTest::newRow("868 115200: down from 540") << false << false << 8 << 540 << false << 522;
+    QTest::newRow("868 115200: up from 540") << false << false << 8 << 540 << true << 556;
+    QTest::newRow("868 115200: up from 8") << false << false << 8 << 8 << true << 24;
+    QTest::newRow("868 reduced 9600: down from 524") << false << true << 4 << 524 << false << 522;
+    QTest::newRow("868 compatibility: down from 3") << false << false << 11 << 3 << false << 2;
+    QTest::newRow("LoRa fast: up from 20") << true << false << 4 << 20 << true << 23;
+    QTest::newRow("LoRa fast: down from 26") << true << false << 5 << 26 << false << 23;
+    QTest::newRow("LoRa slow: up from 10") << true << false << 1 << 10 << true << 11;
+}
+
+void TestRadioPanels::arrowStepAfterLoad()
+{
+    QFETCH(bool, lora);
+    QFETCH(bool, reduced);
+    QFETCH(int, rate);
+    QFETCH(int, channel);
+    QFETCH(bool, up);
+    QFETCH(int, stepped);
+    Wdradio radio;
+    Wdlora loraPanel;
+    OldRadioPanel *panel = lora ? static_cast<OldRadioPanel *>(&loraPanel) : &radio;
+    if (reduced)
+        reduce(radio);
+    panel->setParameters(rate, channel, 0, 255);
+    QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QCOMPARE(box->value(), channel);
+    QTest::keyClick(box, up ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(box->value(), stepped);
+    QCOMPARE(panel->channel(), stepped);
+    // Leaving the field accepts what the step showed.
+    emit box->editingFinished();
+    QCOMPARE(panel->channel(), stepped);
 }
 
 QTEST_MAIN(TestRadioPanels)
