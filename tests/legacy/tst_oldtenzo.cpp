@@ -51,6 +51,12 @@ private slots:
 
     void thresholdEditedBackAfterWrite_data();
     void thresholdEditedBackAfterWrite();
+    void scaledBoxWritesWhatItShows_data();
+    void scaledBoxWritesWhatItShows();
+    void calibrationEditedBackKeepsCodes_data();
+    void calibrationEditedBackKeepsCodes();
+    void unitEditedBackAfterWrite_data();
+    void unitEditedBackAfterWrite();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -59,6 +65,8 @@ private:
     // One measurement tick (which makes the write button usable), then a click on
     // it; the request sent, empty when nothing went out.
     QByteArray write();
+    // The device unplugged and one holding `configuration` plugged in and read.
+    void replug(const QByteArray &configuration);
     QString suffix() const { return product == 0x0293 ? QStringLiteral("_TENZO_r20") : QStringLiteral("_TENZO"); }
     template<class T>
     T *w(const char *stem) const
@@ -130,6 +138,14 @@ QByteArray TestOldTenzo::write()
     if (device->requests().size() == before)
         return QByteArray();
     return device->lastRequest();
+}
+
+void TestOldTenzo::replug(const QByteArray &configuration)
+{
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(product, configuration);
 }
 
 void TestOldTenzo::decodeScaling_data()
@@ -551,6 +567,141 @@ void TestOldTenzo::thresholdEditedBackAfterWrite()
     QTest::keyClick(high, Qt::Key_Up);
     QCOMPARE(high->value(), shown);
     QCOMPARE(second.mid(14, 2).toHex(' '), write().mid(14, 2).toHex(' '));
+}
+
+// An edited threshold or offset goes out as a code a read of the bytes written
+// shows as the box did: the box's grid may be finer than the code's, and a
+// calibration the Y boxes cannot show still scales what is written.
+void TestOldTenzo::scaledBoxWritesWhatItShows_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QByteArray coarse = image(0, 1000); // 0.0021 (current) or 0.0016 (voltage) a code
+    put16(coarse, 12, 0x1000);
+    put16(coarse, 14, 0x3000);
+    put16(coarse, 24, 5);
+    QByteArray wide = image(-26004, 16709); // beyond the Y boxes' -1000..1000
+    put16(wide, 12, 56861);
+    put16(wide, 14, 61743);
+    put16(wide, 24, 7000);
+    QByteArray r20 = coarse;
+    r20[10] = char(0x06); // current signal
+    for (int productId : {0x222, 0x235}) {
+        const QString variant = productId == 0x222 ? QStringLiteral("4-20 mA") : QStringLiteral("0-10 V");
+        QTest::addRow("%s, offset up on a coarse code", qPrintable(variant))
+            << productId << coarse << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 2;
+        QTest::addRow("%s, offset down on a coarse code", qPrintable(variant))
+            << productId << coarse << "doubleSpinBox_Offset" << int(Qt::Key_Down) << 3;
+        QTest::addRow("%s, offset on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 1;
+        QTest::addRow("%s, high threshold on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Seuil_haut" << int(Qt::Key_Down) << 1;
+        QTest::addRow("%s, low threshold on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Seuil_bas" << int(Qt::Key_Down) << 1;
+    }
+    QTest::newRow("r20, offset up on a coarse code") << 0x293 << r20 << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 2;
+    r20 = wide;
+    r20[10] = char(0x06);
+    QTest::newRow("r20, high threshold on a calibration the boxes clamp")
+        << 0x293 << r20 << "doubleSpinBox_Seuil_haut" << int(Qt::Key_Down) << 1;
+}
+
+void TestOldTenzo::scaledBoxWritesWhatItShows()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    const QString before = spin->text();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, Qt::Key(key));
+    const QString shown = spin->text();
+    QVERIFY(shown != before);
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    written[1] = 0;
+    replug(written);
+    spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    QCOMPARE(spin->text(), shown);
+}
+
+// Y1 or Y2 edited, written, and edited back: thresholds and offset keep their
+// values in the scale's units, so their codes come back to those read.
+void TestOldTenzo::calibrationEditedBackKeepsCodes_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("box");
+    for (int productId : {0x222, 0x235, 0x293}) {
+        for (const char *box : {"doubleSpinBox_Y1", "doubleSpinBox_Y2"})
+            QTest::addRow("%x, %s", productId, box) << productId << QString::fromLatin1(box);
+    }
+}
+
+void TestOldTenzo::calibrationEditedBackKeepsCodes()
+{
+    QFETCH(int, productId);
+    QFETCH(QString, box);
+    QByteArray configuration = image(0, 1000);
+    put16(configuration, 12, 0x5000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QVERIFY(!write().isEmpty());
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Down);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(back.mid(12, 4).toHex(' '), configuration.mid(12, 4).toHex(' '));
+    QCOMPARE(back.mid(24, 6).toHex(' '), configuration.mid(24, 6).toHex(' '));
+}
+
+// A unit the box could not show goes back as read until edited; once an edit
+// was written, the text typed back is what goes out.
+void TestOldTenzo::unitEditedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("shownBack");
+    QTest::newRow("TENZO, a digit the mask drops") << 0x222 << QByteArray("mA3") << QByteArray("mA\0", 3);
+    QTest::newRow("TENZO, five letters, no end") << 0x235 << QByteArray("VOLTS") << QByteArray("VOLT\0", 5);
+    QTest::newRow("TENZO_r20, five letters, no end") << 0x293 << QByteArray("VOLTS") << QByteArray("VOLT\0", 5);
+}
+
+void TestOldTenzo::unitEditedBackAfterWrite()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, shownBack);
+    QByteArray configuration = image(0, 1000);
+    configuration.replace(30, unit.size(), unit);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *line = w<QLineEdit>("lineEdit_Unite");
+    const QString shown = line->text();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, QStringLiteral("K"));
+    QVERIFY(!write().isEmpty());
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Delete);
+    line->insert(shown);
+    QCOMPARE(line->text(), shown);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(back.mid(30, shownBack.size()).toHex(' '), shownBack.toHex(' '));
 }
 
 QTEST_MAIN(TestOldTenzo)
