@@ -184,12 +184,16 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         m_high->setMaximum(v);
         yChanged();
     });
-    connect(m_low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this] { snap(m_low, &m_lastLow, false); });
-    connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this] { snap(m_high, &m_lastHigh, false); });
-    connect(m_offset, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this] { snap(m_offset, &m_lastOffset, true); });
+    // A step snaps at once; typed text when the user is done with it.
+    const std::pair<QDoubleSpinBox *, double *> scaled[] = {{m_low, &m_lastLow}, {m_high, &m_lastHigh},
+                                                            {m_offset, &m_lastOffset}};
+    for (const auto &box : scaled) {
+        const bool offset = box.first == m_offset;
+        connect(box.first, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this, box, offset] { snap(box.first, box.second, offset, true); });
+        connect(box.first, &QAbstractSpinBox::editingFinished, this,
+                [this, box, offset] { snap(box.first, box.second, offset, false); });
+    }
     connect(m_unit, &QLineEdit::textChanged, this, &OldTenzoPage::showUnit);
 }
 
@@ -371,12 +375,15 @@ bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTe
     return fits;
 }
 
-void OldTenzoPage::snap(QDoubleSpinBox *box, double *last, bool offset)
+void OldTenzoPage::snap(QDoubleSpinBox *box, double *last, bool offset, bool stepped)
 {
     const double previous = *last;
     *last = box->value();
     const OldTenzoScale s = writtenScale();
     if (m_showing || !s.valid())
+        return;
+    // Text being typed is not shown formatted yet: it is snapped when typing ends.
+    if (stepped && box->text() != box->prefix() + box->textFromValue(box->value()) + box->suffix())
         return;
     const double factor = std::pow(10.0, box->decimals());
     const auto shown = [factor](double v) { return std::round(v * factor) / factor; };
@@ -394,7 +401,7 @@ void OldTenzoPage::snap(QDoubleSpinBox *box, double *last, bool offset)
     if (shown(decoded(code)) == v)
         return;
     // A step the nearest code would undo goes on to the next code that way.
-    if (shown(decoded(code)) == previous && v != previous)
+    if (stepped && shown(decoded(code)) == previous && v != previous)
         code += ((v > previous) == (s.step() > 0)) ? 1 : -1;
     const QScopedValueRollback<bool> showing(m_showing, true);
     box->setValue(decoded(code));

@@ -60,8 +60,9 @@ private:
     // The code a scaled field sends under `s`: as held when nothing moved, else the
     // value in the scale's units; -1 when it does not fit (offset: -1 on failure too).
     bool scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const;
-    // A box moved by the user shows a value a code of its field has, so it writes what it shows.
-    void snap(QDoubleSpinBox *box, double *last, bool offset);
+    // A box moved by the user shows a value a code of its field has, so it writes what
+    // it shows; a step the nearest code would undo goes on to the next code.
+    void snap(QDoubleSpinBox *box, double *last, bool offset, bool stepped);
     void written(bool accepted);
 
     const Generation m_generation;

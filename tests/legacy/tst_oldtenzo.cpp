@@ -53,6 +53,7 @@ private slots:
     void thresholdEditedBackAfterWrite();
     void scaledBoxWritesWhatItShows_data();
     void scaledBoxWritesWhatItShows();
+    void typedOffsetSnapsWhenDone();
     void calibrationEditedBackKeepsCodes_data();
     void calibrationEditedBackKeepsCodes();
     void unitEditedBackAfterWrite_data();
@@ -631,6 +632,27 @@ void TestOldTenzo::scaledBoxWritesWhatItShows()
     replug(written);
     spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
     QCOMPARE(spin->text(), shown);
+}
+
+// Typing is left alone: the box takes the code's value when the user is done.
+void TestOldTenzo::typedOffsetSnapsWhenDone()
+{
+    QByteArray configuration = image(0, 1000);
+    put16(configuration, 24, 5);
+    ModalHelper modal;
+    attach(0x222, configuration);
+    auto *spin = w<QDoubleSpinBox>("doubleSpinBox_Offset");
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QStringLiteral("1.5"));
+    QCOMPARE(spin->text(), QStringLiteral("1.5"));
+    QTest::keyClick(spin, Qt::Key_Return);
+    const QString shown = spin->text();
+    QVERIFY2(qAbs(spin->value() - 1.5) < 0.002, qPrintable(shown));
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    written[1] = 0;
+    replug(written);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
 }
 
 // Y1 or Y2 edited, written, and edited back: thresholds and offset keep their
