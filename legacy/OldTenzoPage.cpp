@@ -185,14 +185,14 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         yChanged();
     });
     // A step snaps at once; typed text when the user is done with it.
-    const std::pair<QDoubleSpinBox *, double *> scaled[] = {{m_low, &m_lastLow}, {m_high, &m_lastHigh},
-                                                            {m_offset, &m_lastOffset}};
-    for (const auto &box : scaled) {
-        const bool offset = box.first == m_offset;
-        connect(box.first, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-                [this, box, offset] { snap(box.first, box.second, offset, true); });
-        connect(box.first, &QAbstractSpinBox::editingFinished, this,
-                [this, box, offset] { snap(box.first, box.second, offset, false); });
+    m_snapped[0].box = m_low;
+    m_snapped[1].box = m_high;
+    m_snapped[2].box = m_offset;
+    m_snapped[2].offset = true;
+    for (Snapped &field : m_snapped) {
+        connect(field.box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this, &field] { snap(field, true); });
+        connect(field.box, &QAbstractSpinBox::editingFinished, this, [this, &field] { snap(field, false); });
     }
     connect(m_unit, &QLineEdit::textChanged, this, &OldTenzoPage::showUnit);
 }
@@ -342,9 +342,12 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
     m_heldHigh.hold(word(image, HighThreshold));
     m_heldLow.hold(word(image, LowThreshold));
     m_heldOffset.hold(signedWord(image, Offset));
-    m_lastLow = m_low->value();
-    m_lastHigh = m_high->value();
-    m_lastOffset = m_offset->value();
+    const int codes[] = {int(word(image, LowThreshold)), int(word(image, HighThreshold)), signedWord(image, Offset)};
+    for (int i = 0; i < 3; ++i) {
+        m_snapped[i].last = m_snapped[i].box->value();
+        m_snapped[i].code = codes[i];
+        m_snapped[i].known = true;
+    }
 }
 
 OldTenzoScale OldTenzoPage::writtenScale() const
@@ -375,37 +378,50 @@ bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTe
     return fits;
 }
 
-void OldTenzoPage::snap(QDoubleSpinBox *box, double *last, bool offset, bool stepped)
+void OldTenzoPage::snap(Snapped &field, bool stepped)
 {
-    const double previous = *last;
-    *last = box->value();
+    QDoubleSpinBox *box = field.box;
+    const double previous = field.last;
+    const double v = box->value();
+    field.last = v;
+    const bool known = field.known;
+    field.known = false;
     const OldTenzoScale s = writtenScale();
     if (m_showing || !s.valid())
         return;
     // Text being typed is not shown formatted yet: it is snapped when typing ends.
-    if (stepped && box->text() != box->prefix() + box->textFromValue(box->value()) + box->suffix())
+    if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix())
         return;
     const double factor = std::pow(10.0, box->decimals());
-    const auto shown = [factor](double v) { return std::round(v * factor) / factor; };
-    const auto decoded = [&](int code) { return offset ? s.offset(code) : s.value(code); };
-    const double v = box->value();
+    const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
+    const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };
+    const auto nearest = [&](double x, int *code) {
+        if (!field.offset)
+            return (*code = s.thresholdCode(x)) >= 0;
+        qint16 raw = 0;
+        const bool fits = s.offsetCode(x, &raw);
+        *code = raw;
+        return fits;
+    };
     int code = 0;
-    qint16 raw = 0;
-    if (offset) {
-        if (!s.offsetCode(v, &raw))
-            return;
-        code = raw;
-    } else if ((code = s.thresholdCode(v)) < 0) {
+    if (!nearest(v, &code))
         return;
-    }
-    if (shown(decoded(code)) == v)
+    // A step to a value no code shows goes from the code the box stood for, not
+    // from its rounded value, so the opposite step comes back to that code.
+    const bool fromCode = shown(decoded(code)) != v && stepped && known && v != previous
+                          && shown(decoded(field.code)) == previous;
+    if (fromCode && !nearest(decoded(field.code) + (v - previous), &code))
         return;
     // A step the nearest code would undo goes on to the next code that way.
-    if (stepped && shown(decoded(code)) == previous && v != previous)
+    if (fromCode && code == field.code)
         code += ((v > previous) == (s.step() > 0)) ? 1 : -1;
-    const QScopedValueRollback<bool> showing(m_showing, true);
-    box->setValue(decoded(code));
-    *last = box->value();
+    if (shown(decoded(code)) != v) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        box->setValue(decoded(code));
+        field.last = box->value();
+    }
+    field.code = code;
+    field.known = shown(decoded(code)) == field.last;
 }
 
 void OldTenzoPage::written(bool accepted)

@@ -60,9 +60,18 @@ private:
     // The code a scaled field sends under `s`: as held when nothing moved, else the
     // value in the scale's units; -1 when it does not fit (offset: -1 on failure too).
     bool scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const;
+    // A scaled box and the code it stands for.
+    struct Snapped
+    {
+        QDoubleSpinBox *box = nullptr;
+        bool offset = false;
+        double last = 0;
+        int code = 0;
+        bool known = false;
+    };
     // A box moved by the user shows a value a code of its field has, so it writes what
-    // it shows; a step the nearest code would undo goes on to the next code.
-    void snap(QDoubleSpinBox *box, double *last, bool offset, bool stepped);
+    // it shows. A step moves from that code, so the opposite step comes back to it.
+    void snap(Snapped &field, bool stepped);
     void written(bool accepted);
 
     const Generation m_generation;
@@ -84,7 +93,7 @@ private:
     OldTenzoScale m_heldScale = OldTenzoScale::voltage(0, 0);
     // Values put on the boxes by the page, not by the user: never snapped.
     bool m_showing = false;
-    double m_lastLow = 0, m_lastHigh = 0, m_lastOffset = 0;
+    Snapped m_snapped[3];
     QByteArray m_heldUnit;
     QString m_shownUnit;
 };

@@ -54,6 +54,8 @@ private slots:
     void scaledBoxWritesWhatItShows_data();
     void scaledBoxWritesWhatItShows();
     void typedOffsetSnapsWhenDone();
+    void editedBackAsAFreshRead_data();
+    void editedBackAsAFreshRead();
     void calibrationEditedBackKeepsCodes_data();
     void calibrationEditedBackKeepsCodes();
     void unitEditedBackAfterWrite_data();
@@ -653,6 +655,63 @@ void TestOldTenzo::typedOffsetSnapsWhenDone()
     written[1] = 0;
     replug(written);
     QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
+}
+
+// A box edited, written and edited back sends what a page that read the bytes
+// written and got the same keys sends: after a write the page keeps what it
+// sent, thresholds and their limits as a read of it shows them.
+void TestOldTenzo::editedBackAsAFreshRead_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QByteArray falling = image(8840, -28702); // Y2 below Y1: the limits cross
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 5);
+    QByteArray rising = image(0, 1000);
+    put16(rising, 12, 0x1000);
+    put16(rising, 14, 0x3000);
+    put16(rising, 24, 5);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        // The second generation's limits leave no room to move on this scale.
+        if (productId != 0x293)
+            QTest::addRow("%x, low threshold, falling scale", productId)
+                << productId << falling << "doubleSpinBox_Seuil_bas" << int(Qt::Key_Down);
+        QTest::addRow("%x, offset", productId) << productId << rising << "doubleSpinBox_Offset" << int(Qt::Key_Up);
+        QTest::addRow("%x, Y1", productId) << productId << rising << "doubleSpinBox_Y1" << int(Qt::Key_Up);
+    }
+}
+
+void TestOldTenzo::editedBackAsAFreshRead()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    const Qt::Key back = key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    const QByteArray name = (box + suffix()).toLatin1();
+    auto *spin = formWidget<QDoubleSpinBox>(window, name.constData());
+    const QString shown = spin->text();
+    QTest::keyClick(spin, Qt::Key(key));
+    QVERIFY(spin->text() != shown);
+    QByteArray first = write();
+    QCOMPARE(first.size(), 41);
+    QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray second = write();
+    QCOMPARE(second.size(), 41);
+    first[1] = 0;
+    replug(first);
+    spin = formWidget<QDoubleSpinBox>(window, name.constData());
+    QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray fresh = write();
+    QCOMPARE(fresh.size(), 41);
+    QCOMPARE(second.mid(10).toHex(' '), fresh.mid(10).toHex(' '));
 }
 
 // Y1 or Y2 edited, written, and edited back: thresholds and offset keep their
