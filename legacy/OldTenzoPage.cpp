@@ -347,6 +347,7 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
         m_snapped[i].last = m_snapped[i].box->value();
         m_snapped[i].code = codes[i];
         m_snapped[i].known = true;
+        m_snapped[i].typed = false;
     }
 }
 
@@ -381,17 +382,23 @@ bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTe
 void OldTenzoPage::snap(Snapped &field, bool stepped)
 {
     QDoubleSpinBox *box = field.box;
+    // Leaving a box nothing was typed into, or Return on it, changes nothing.
+    if ((!stepped && !field.typed) || (stepped && box->value() == field.last))
+        return;
     const double previous = field.last;
     const double v = box->value();
     field.last = v;
     const bool known = field.known;
     field.known = false;
+    field.typed = false;
     const OldTenzoScale s = writtenScale();
     if (m_showing || !s.valid())
         return;
     // Text being typed is not shown formatted yet: it is snapped when typing ends.
-    if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix())
+    if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix()) {
+        field.typed = true;
         return;
+    }
     const double factor = std::pow(10.0, box->decimals());
     const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
     const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };

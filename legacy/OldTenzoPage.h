@@ -68,6 +68,7 @@ private:
         double last = 0;
         int code = 0;
         bool known = false;
+        bool typed = false;
     };
     // A box moved by the user shows a value a code of its field has, so it writes what
     // it shows. A step moves from that code, so the opposite step comes back to it.

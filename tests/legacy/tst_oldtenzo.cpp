@@ -38,6 +38,8 @@ private slots:
     void writeBytes();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void boxesLeftUntouchedChangeNothing_data() { readThenWriteChangesNothing_data(); }
+    void boxesLeftUntouchedChangeNothing();
     void refusals_data();
     void refusals();
     void edgeButtonCycles();
@@ -343,6 +345,15 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     QTest::newRow("TENZO plain") << 0x222 << plain;
     QTest::newRow("TENZO values the boxes cannot show") << 0x222 << odd;
     QTest::newRow("TENZO_r20 values the boxes cannot show") << 0x293 << r20;
+    QByteArray falling = image(8840, -28702); // limits crossed: the thresholds show clamped
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    QTest::newRow("TENZO 0-10 V, falling scale") << 0x235 << falling;
+    QByteArray crossed = image(-32768, 32767); // 0.1 a code: more than the boxes' grid
+    put16(crossed, 12, 40000);                // low above high: the box shows it clamped
+    put16(crossed, 14, 30000);
+    QTest::newRow("TENZO 0-10 V, thresholds crossed on a coarse scale") << 0x235 << crossed;
 }
 
 void TestOldTenzo::readThenWriteChangesNothing()
@@ -350,6 +361,19 @@ void TestOldTenzo::readThenWriteChangesNothing()
     QFETCH(int, productId);
     QFETCH(QByteArray, configuration);
     attach(quint16(productId), configuration);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Return in a box, or leaving it, with nothing typed is no edit.
+void TestOldTenzo::boxesLeftUntouchedChangeNothing()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    attach(quint16(productId), configuration);
+    for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
+        QTest::keyClick(w<QDoubleSpinBox>(box), Qt::Key_Return);
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
     QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
