@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -160,12 +161,7 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
     m_heldLow.spin = m_low;
     m_heldHigh.spin = m_high;
     m_heldOffset.spin = m_offset;
-    m_page.written = [this](bool accepted) {
-        if (!accepted)
-            return;
-        for (OldHeldValue *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
-            held->written();
-    };
+    m_page.written = [this](bool accepted) { written(accepted); };
     // Device text is shown as it is, never as markup.
     for (QLabel *label : qAsConst(m_unitLabels))
         label->setTextFormat(Qt::PlainText);
@@ -175,16 +171,29 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
             [this](double v) { m_high->setMinimum(v + 0.1); });
     connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double v) { m_low->setMaximum(v - 0.1); });
+    // A threshold the new limits clamp is the page's move, not the user's.
     connect(m_y1, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMinimum(v);
         m_high->setMinimum(v);
         yChanged();
     });
     connect(m_y2, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMaximum(v);
         m_high->setMaximum(v);
         yChanged();
     });
+    // A step snaps at once; typed text when the user is done with it.
+    m_snapped[0].box = m_low;
+    m_snapped[1].box = m_high;
+    m_snapped[2].box = m_offset;
+    m_snapped[2].offset = true;
+    for (Snapped &field : m_snapped) {
+        connect(field.box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                [this, &field] { snap(field, true); });
+        connect(field.box, &QAbstractSpinBox::editingFinished, this, [this, &field] { snap(field, false); });
+    }
     connect(m_unit, &QLineEdit::textChanged, this, &OldTenzoPage::showUnit);
 }
 
@@ -207,6 +216,7 @@ OldTenzoScale OldTenzoPage::scale() const
 
 void OldTenzoPage::setUp()
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     Ui::MainWindowOld *f = m_window->form();
     m_edges[0] = m_edges[1] = 0;
     m_sendTimes->setUp();
@@ -219,12 +229,7 @@ void OldTenzoPage::setUp()
     } else {
         OldPageCycle::fillCombo(m_signal, {QStringLiteral("Voltage"), QStringLiteral("Current")}, 2);
     }
-    m_low->setMinimum(-35);
-    m_high->setMaximum(120);
-    m_low->setValue(19.5);
-    m_high->setValue(24.5);
-    m_high->setMinimum(m_low->value() + 2.0);
-    m_low->setMaximum(m_high->value() - 2.0);
+    resetThresholds();
     m_lcd->hide();
     m_lcdUnit->hide();
     m_page.writeButton->setEnabled(false);
@@ -258,10 +263,9 @@ void OldTenzoPage::setOffsetRange(const OldTenzoScale &scale)
 
 void OldTenzoPage::decode(const quint8 *image)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     Ui::MainWindowOld *f = m_window->form();
     const quint8 flags = image[Flags];
-    const double y1 = signedWord(image, Y1) / 10.0;
-    const double y2 = signedWord(image, Y2) / 10.0;
     qCDebug(lcLegacy).nospace() << "TENZO image: ack 0x" << Qt::hex << int(image[1]) << " Config " << Qt::dec << int(flags)
                                 << " ValueThL " << word(image, LowThreshold) << " ValueThH "
                                 << word(image, HighThreshold) << " ValueOffset " << signedWord(image, Offset)
@@ -272,17 +276,7 @@ void OldTenzoPage::decode(const quint8 *image)
         m_x1->setText(current() ? QStringLiteral("pour I = 4mA") : QStringLiteral("pour U = 0V"));
         m_x2->setText(current() ? QStringLiteral("pour I = 20mA") : QStringLiteral("pour U = 10V"));
     }
-    for (QDoubleSpinBox *threshold : {m_high, m_low}) {
-        threshold->setMaximum(y2);
-        threshold->setMinimum(y1);
-    }
-    m_y2->setValue(y2);
-    m_y1->setValue(y1);
-    m_heldY1.hold(signedWord(image, Y1));
-    m_heldY2.hold(signedWord(image, Y2));
-    m_high->setMaximum(y2);
-    m_low->setMaximum(y2);
-    decodeScaled(image);
+    showCalibration(image);
 
     m_sendTimes->decode(image);
     if (m_generation == Generation::Tenzo) {
@@ -306,10 +300,41 @@ void OldTenzoPage::decode(const quint8 *image)
     showUnit(m_unit->text());
 }
 
+void OldTenzoPage::resetThresholds()
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    m_low->setMinimum(-35);
+    m_high->setMaximum(120);
+    m_low->setValue(19.5);
+    m_high->setValue(24.5);
+    m_high->setMinimum(m_low->value() + 2.0);
+    m_low->setMaximum(m_high->value() - 2.0);
+}
+
+void OldTenzoPage::showCalibration(const quint8 *image)
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const double y1 = signedWord(image, Y1) / 10.0;
+    const double y2 = signedWord(image, Y2) / 10.0;
+    for (QDoubleSpinBox *threshold : {m_high, m_low}) {
+        threshold->setMaximum(y2);
+        threshold->setMinimum(y1);
+    }
+    m_y2->setValue(y2);
+    m_y1->setValue(y1);
+    m_heldY1.hold(signedWord(image, Y1));
+    m_heldY2.hold(signedWord(image, Y2));
+    m_high->setMaximum(y2);
+    m_low->setMaximum(y2);
+    decodeScaled(image);
+}
+
 void OldTenzoPage::decodeScaled(const quint8 *image)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     // The image's own calibration, which the boxes may have clamped.
     const OldTenzoScale s = scaleOf(signedWord(image, Y1) / 10.0, signedWord(image, Y2) / 10.0);
+    m_heldScale = s;
     m_high->setValue(s.value(word(image, HighThreshold)));
     m_low->setValue(s.value(word(image, LowThreshold)));
     setOffsetRange(s);
@@ -317,6 +342,107 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
     m_heldHigh.hold(word(image, HighThreshold));
     m_heldLow.hold(word(image, LowThreshold));
     m_heldOffset.hold(signedWord(image, Offset));
+    const int codes[] = {int(word(image, LowThreshold)), int(word(image, HighThreshold)), signedWord(image, Offset)};
+    for (int i = 0; i < 3; ++i) {
+        m_snapped[i].last = m_snapped[i].box->value();
+        m_snapped[i].code = codes[i];
+        m_snapped[i].known = true;
+        m_snapped[i].typed = false;
+    }
+}
+
+OldTenzoScale OldTenzoPage::writtenScale() const
+{
+    const int y1 = m_heldY1.kept() ? m_heldY1.raw : qRound(m_y1->value() * 10);
+    const int y2 = m_heldY2.kept() ? m_heldY2.raw : qRound(m_y2->value() * 10);
+    return scaleOf(qint16(y1) / 10.0, qint16(y2) / 10.0);
+}
+
+bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const
+{
+    if (held.kept() && s.sameAs(m_heldScale)) {
+        *code = held.raw;
+        return true;
+    }
+    // A new calibration keeps the field's value in the scale's units, taken from its
+    // code rather than from the box, which shows it rounded.
+    double value = held.spin->value();
+    if (held.kept())
+        value = offset ? m_heldScale.offset(held.raw) : m_heldScale.value(held.raw);
+    if (!offset) {
+        *code = s.thresholdCode(value);
+        return *code >= 0;
+    }
+    qint16 raw = 0;
+    const bool fits = s.offsetCode(value, &raw);
+    *code = raw;
+    return fits;
+}
+
+void OldTenzoPage::snap(Snapped &field, bool stepped)
+{
+    QDoubleSpinBox *box = field.box;
+    // Leaving a box nothing was typed into, or Return on it, changes nothing.
+    if ((!stepped && !field.typed) || (stepped && box->value() == field.last))
+        return;
+    const double previous = field.last;
+    const double v = box->value();
+    field.last = v;
+    const bool known = field.known;
+    field.known = false;
+    field.typed = false;
+    const OldTenzoScale s = writtenScale();
+    if (m_showing || !s.valid())
+        return;
+    // Text being typed is not shown formatted yet: it is snapped when typing ends.
+    if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix()) {
+        field.typed = true;
+        return;
+    }
+    const double factor = std::pow(10.0, box->decimals());
+    const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
+    const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };
+    const auto nearest = [&](double x, int *code) {
+        if (!field.offset)
+            return (*code = s.thresholdCode(x)) >= 0;
+        qint16 raw = 0;
+        const bool fits = s.offsetCode(x, &raw);
+        *code = raw;
+        return fits;
+    };
+    int code = 0;
+    if (!nearest(v, &code))
+        return;
+    // A step to a value no code shows goes from the code the box stood for, not
+    // from its rounded value, so the opposite step comes back to that code.
+    const bool fromCode = shown(decoded(code)) != v && stepped && known && v != previous
+                          && shown(decoded(field.code)) == previous;
+    if (fromCode && !nearest(decoded(field.code) + (v - previous), &code))
+        return;
+    // A step the nearest code would undo goes on to the next code that way.
+    if (fromCode && code == field.code)
+        code += ((v > previous) == (s.step() > 0)) ? 1 : -1;
+    if (shown(decoded(code)) != v) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        box->setValue(decoded(code));
+        field.last = box->value();
+    }
+    field.code = code;
+    field.known = shown(decoded(code)) == field.last;
+}
+
+void OldTenzoPage::written(bool accepted)
+{
+    const QByteArray &image = m_window->pageCycle()->configuration();
+    if (!accepted || image.size() < Unit + UnitBytes)
+        return;
+    // The device holds what was sent: the boxes show it as a read of it does, and
+    // later writes keep those bytes, not the ones read.
+    const auto *bytes = reinterpret_cast<const quint8 *>(image.constData());
+    resetThresholds();
+    showCalibration(bytes);
+    m_heldUnit = unitBytes(bytes);
+    m_shownUnit = m_unit->text();
 }
 
 void OldTenzoPage::signalTypeChanged(int index)
@@ -391,32 +517,30 @@ QString OldTenzoPage::encode(quint8 *image)
             lines << QString::fromUtf8(SendTimeLines[bit]);
     }
 
-    // Untouched fields go back as read; edited ones need a scale.
-    const bool calibrationKept = m_heldY1.kept() && m_heldY2.kept();
-    const bool lowKept = calibrationKept && m_heldLow.kept();
-    const bool highKept = calibrationKept && m_heldHigh.kept();
-    const bool offsetKept = calibrationKept && m_heldOffset.kept();
-    const OldTenzoScale s = scale();
+    // Untouched fields go back as read; edited ones, or all under a new
+    // calibration, are encoded with the scale the write sends.
+    const OldTenzoScale s = writtenScale();
+    const bool sameScale = s.sameAs(m_heldScale);
+    const bool allKept = sameScale && m_heldLow.kept() && m_heldHigh.kept() && m_heldOffset.kept();
     int low = m_heldLow.raw;
     int high = m_heldHigh.raw;
-    qint16 offset = qint16(m_heldOffset.raw);
-    if (!s.valid() && !(lowKept && highKept && offsetKept)) {
+    int offsetCode = m_heldOffset.raw;
+    if (!s.valid() && !allKept) {
         lines << QStringLiteral("\tValeur minimum et valeur maximum identiques.\n");
         refused = true;
     } else {
-        if (!lowKept)
-            low = s.thresholdCode(m_low->value());
-        if (!highKept)
-            high = s.thresholdCode(m_high->value());
-        if (low < 0 || high < 0) {
+        const bool lowFits = scaledCode(m_heldLow, false, s, &low);
+        const bool highFits = scaledCode(m_heldHigh, false, s, &high);
+        if (!lowFits || !highFits) {
             lines << QStringLiteral("\tSeuils hors de l'échelle de mesure.\n");
             refused = true;
         }
-        if (!offsetKept && !s.offsetCode(m_offset->value(), &offset)) {
+        if (!scaledCode(m_heldOffset, true, s, &offsetCode)) {
             lines << QStringLiteral("\tOffset hors de l'échelle de mesure.\n");
             refused = true;
         }
     }
+    const qint16 offset = qint16(offsetCode);
 
     if (refused) {
         return QStringLiteral("CONFIGURATION INVALIDE.\n\n")

@@ -41,6 +41,10 @@ private:
     bool current() const;
     void setUp() override;
     void decode(const quint8 *image) override;
+    // The thresholds as every read finds them, so what a read shows depends on the image only.
+    void resetThresholds();
+    // Calibration, thresholds and offset of an image, their codes held.
+    void showCalibration(const quint8 *image);
     // Thresholds and offset from the image read, with the scale of the signal now chosen.
     void decodeScaled(const quint8 *image);
     void showMeasurement(const quint8 *image) override;
@@ -51,6 +55,25 @@ private:
     void setEdge(int input, int type);
     void signalTypeChanged(int index);
     void setOffsetRange(const OldTenzoScale &scale);
+    // The scale a write sends: Y1 and Y2 as they go into the image.
+    OldTenzoScale writtenScale() const;
+    // The code a scaled field sends under `s`: as held when nothing moved, else the
+    // value in the scale's units; -1 when it does not fit (offset: -1 on failure too).
+    bool scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const;
+    // A scaled box and the code it stands for.
+    struct Snapped
+    {
+        QDoubleSpinBox *box = nullptr;
+        bool offset = false;
+        double last = 0;
+        int code = 0;
+        bool known = false;
+        bool typed = false;
+    };
+    // A box moved by the user shows a value a code of its field has, so it writes what
+    // it shows. A step moves from that code, so the opposite step comes back to it.
+    void snap(Snapped &field, bool stepped);
+    void written(bool accepted);
 
     const Generation m_generation;
     OldSendTimes *m_sendTimes = nullptr;
@@ -67,6 +90,11 @@ private:
     int m_edges[2] = {0, 0};
     // Fields the boxes may show rounded or clamped: written back as read until edited.
     OldHeldValue m_heldY1, m_heldY2, m_heldLow, m_heldHigh, m_heldOffset;
+    // The scale the held threshold and offset codes were read or written with.
+    OldTenzoScale m_heldScale = OldTenzoScale::voltage(0, 0);
+    // Values put on the boxes by the page, not by the user: never snapped.
+    bool m_showing = false;
+    Snapped m_snapped[3];
     QByteArray m_heldUnit;
     QString m_shownUnit;
 };

@@ -38,6 +38,8 @@ private slots:
     void writeBytes();
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
+    void boxesLeftUntouchedChangeNothing_data() { readThenWriteChangesNothing_data(); }
+    void boxesLeftUntouchedChangeNothing();
     void refusals_data();
     void refusals();
     void edgeButtonCycles();
@@ -51,6 +53,15 @@ private slots:
 
     void thresholdEditedBackAfterWrite_data();
     void thresholdEditedBackAfterWrite();
+    void scaledBoxWritesWhatItShows_data();
+    void scaledBoxWritesWhatItShows();
+    void typedOffsetSnapsWhenDone();
+    void editedBackAsAFreshRead_data();
+    void editedBackAsAFreshRead();
+    void calibrationEditedBackKeepsCodes_data();
+    void calibrationEditedBackKeepsCodes();
+    void unitEditedBackAfterWrite_data();
+    void unitEditedBackAfterWrite();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -59,6 +70,8 @@ private:
     // One measurement tick (which makes the write button usable), then a click on
     // it; the request sent, empty when nothing went out.
     QByteArray write();
+    // The device unplugged and one holding `configuration` plugged in and read.
+    void replug(const QByteArray &configuration);
     QString suffix() const { return product == 0x0293 ? QStringLiteral("_TENZO_r20") : QStringLiteral("_TENZO"); }
     template<class T>
     T *w(const char *stem) const
@@ -130,6 +143,14 @@ QByteArray TestOldTenzo::write()
     if (device->requests().size() == before)
         return QByteArray();
     return device->lastRequest();
+}
+
+void TestOldTenzo::replug(const QByteArray &configuration)
+{
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(product, configuration);
 }
 
 void TestOldTenzo::decodeScaling_data()
@@ -324,6 +345,15 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     QTest::newRow("TENZO plain") << 0x222 << plain;
     QTest::newRow("TENZO values the boxes cannot show") << 0x222 << odd;
     QTest::newRow("TENZO_r20 values the boxes cannot show") << 0x293 << r20;
+    QByteArray falling = image(8840, -28702); // limits crossed: the thresholds show clamped
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    QTest::newRow("TENZO 0-10 V, falling scale") << 0x235 << falling;
+    QByteArray crossed = image(-32768, 32767); // 0.1 a code: more than the boxes' grid
+    put16(crossed, 12, 40000);                // low above high: the box shows it clamped
+    put16(crossed, 14, 30000);
+    QTest::newRow("TENZO 0-10 V, thresholds crossed on a coarse scale") << 0x235 << crossed;
 }
 
 void TestOldTenzo::readThenWriteChangesNothing()
@@ -331,6 +361,19 @@ void TestOldTenzo::readThenWriteChangesNothing()
     QFETCH(int, productId);
     QFETCH(QByteArray, configuration);
     attach(quint16(productId), configuration);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Return in a box, or leaving it, with nothing typed is no edit.
+void TestOldTenzo::boxesLeftUntouchedChangeNothing()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    attach(quint16(productId), configuration);
+    for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
+        QTest::keyClick(w<QDoubleSpinBox>(box), Qt::Key_Return);
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
     QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
@@ -551,6 +594,219 @@ void TestOldTenzo::thresholdEditedBackAfterWrite()
     QTest::keyClick(high, Qt::Key_Up);
     QCOMPARE(high->value(), shown);
     QCOMPARE(second.mid(14, 2).toHex(' '), write().mid(14, 2).toHex(' '));
+}
+
+// An edited threshold or offset goes out as a code a read of the bytes written
+// shows as the box did: the box's grid may be finer than the code's, and a
+// calibration the Y boxes cannot show still scales what is written.
+void TestOldTenzo::scaledBoxWritesWhatItShows_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QByteArray coarse = image(0, 1000); // 0.0021 (current) or 0.0016 (voltage) a code
+    put16(coarse, 12, 0x1000);
+    put16(coarse, 14, 0x3000);
+    put16(coarse, 24, 5);
+    QByteArray wide = image(-26004, 16709); // beyond the Y boxes' -1000..1000
+    put16(wide, 12, 56861);
+    put16(wide, 14, 61743);
+    put16(wide, 24, 7000);
+    QByteArray r20 = coarse;
+    r20[10] = char(0x06); // current signal
+    for (int productId : {0x222, 0x235}) {
+        const QString variant = productId == 0x222 ? QStringLiteral("4-20 mA") : QStringLiteral("0-10 V");
+        QTest::addRow("%s, offset up on a coarse code", qPrintable(variant))
+            << productId << coarse << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 2;
+        QTest::addRow("%s, offset down on a coarse code", qPrintable(variant))
+            << productId << coarse << "doubleSpinBox_Offset" << int(Qt::Key_Down) << 3;
+        QTest::addRow("%s, offset on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 1;
+        QTest::addRow("%s, high threshold on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Seuil_haut" << int(Qt::Key_Down) << 1;
+        QTest::addRow("%s, low threshold on a calibration the boxes clamp", qPrintable(variant))
+            << productId << wide << "doubleSpinBox_Seuil_bas" << int(Qt::Key_Down) << 1;
+    }
+    QTest::newRow("r20, offset up on a coarse code") << 0x293 << r20 << "doubleSpinBox_Offset" << int(Qt::Key_Up) << 2;
+    r20 = wide;
+    r20[10] = char(0x06);
+    QTest::newRow("r20, high threshold on a calibration the boxes clamp")
+        << 0x293 << r20 << "doubleSpinBox_Seuil_haut" << int(Qt::Key_Down) << 1;
+}
+
+void TestOldTenzo::scaledBoxWritesWhatItShows()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    const QString before = spin->text();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, Qt::Key(key));
+    const QString shown = spin->text();
+    QVERIFY(shown != before);
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    written[1] = 0;
+    replug(written);
+    spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    QCOMPARE(spin->text(), shown);
+}
+
+// Typing is left alone: the box takes the code's value when the user is done.
+void TestOldTenzo::typedOffsetSnapsWhenDone()
+{
+    QByteArray configuration = image(0, 1000);
+    put16(configuration, 24, 5);
+    ModalHelper modal;
+    attach(0x222, configuration);
+    auto *spin = w<QDoubleSpinBox>("doubleSpinBox_Offset");
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QStringLiteral("1.5"));
+    QCOMPARE(spin->text(), QStringLiteral("1.5"));
+    QTest::keyClick(spin, Qt::Key_Return);
+    const QString shown = spin->text();
+    QVERIFY2(qAbs(spin->value() - 1.5) < 0.002, qPrintable(shown));
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    written[1] = 0;
+    replug(written);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
+}
+
+// A box edited, written and edited back sends what a page that read the bytes
+// written and got the same keys sends: after a write the page keeps what it
+// sent, thresholds and their limits as a read of it shows them.
+void TestOldTenzo::editedBackAsAFreshRead_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QByteArray falling = image(8840, -28702); // Y2 below Y1: the limits cross
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 5);
+    QByteArray rising = image(0, 1000);
+    put16(rising, 12, 0x1000);
+    put16(rising, 14, 0x3000);
+    put16(rising, 24, 5);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        // The second generation's limits leave no room to move on this scale.
+        if (productId != 0x293)
+            QTest::addRow("%x, low threshold, falling scale", productId)
+                << productId << falling << "doubleSpinBox_Seuil_bas" << int(Qt::Key_Down);
+        QTest::addRow("%x, offset", productId) << productId << rising << "doubleSpinBox_Offset" << int(Qt::Key_Up);
+        QTest::addRow("%x, Y1", productId) << productId << rising << "doubleSpinBox_Y1" << int(Qt::Key_Up);
+    }
+}
+
+void TestOldTenzo::editedBackAsAFreshRead()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    const Qt::Key back = key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    const QByteArray name = (box + suffix()).toLatin1();
+    auto *spin = formWidget<QDoubleSpinBox>(window, name.constData());
+    const QString shown = spin->text();
+    QTest::keyClick(spin, Qt::Key(key));
+    QVERIFY(spin->text() != shown);
+    QByteArray first = write();
+    QCOMPARE(first.size(), 41);
+    QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray second = write();
+    QCOMPARE(second.size(), 41);
+    first[1] = 0;
+    replug(first);
+    spin = formWidget<QDoubleSpinBox>(window, name.constData());
+    QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray fresh = write();
+    QCOMPARE(fresh.size(), 41);
+    QCOMPARE(second.mid(10).toHex(' '), fresh.mid(10).toHex(' '));
+}
+
+// Y1 or Y2 edited, written, and edited back: thresholds and offset keep their
+// values in the scale's units, so their codes come back to those read.
+void TestOldTenzo::calibrationEditedBackKeepsCodes_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("box");
+    for (int productId : {0x222, 0x235, 0x293}) {
+        for (const char *box : {"doubleSpinBox_Y1", "doubleSpinBox_Y2"})
+            QTest::addRow("%x, %s", productId, box) << productId << QString::fromLatin1(box);
+    }
+}
+
+void TestOldTenzo::calibrationEditedBackKeepsCodes()
+{
+    QFETCH(int, productId);
+    QFETCH(QString, box);
+    QByteArray configuration = image(0, 1000);
+    put16(configuration, 12, 0x5000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QVERIFY(!write().isEmpty());
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QTest::keyClick(spin, Qt::Key_Down);
+    QTest::keyClick(spin, Qt::Key_Down);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(back.mid(12, 4).toHex(' '), configuration.mid(12, 4).toHex(' '));
+    QCOMPARE(back.mid(24, 6).toHex(' '), configuration.mid(24, 6).toHex(' '));
+}
+
+// A unit the box could not show goes back as read until edited; once an edit
+// was written, the text typed back is what goes out.
+void TestOldTenzo::unitEditedBackAfterWrite_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("shownBack");
+    QTest::newRow("TENZO, a digit the mask drops") << 0x222 << QByteArray("mA3") << QByteArray("mA\0", 3);
+    QTest::newRow("TENZO, five letters, no end") << 0x235 << QByteArray("VOLTS") << QByteArray("VOLT\0", 5);
+    QTest::newRow("TENZO_r20, five letters, no end") << 0x293 << QByteArray("VOLTS") << QByteArray("VOLT\0", 5);
+}
+
+void TestOldTenzo::unitEditedBackAfterWrite()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, shownBack);
+    QByteArray configuration = image(0, 1000);
+    configuration.replace(30, unit.size(), unit);
+    ModalHelper modal; // a refusal's box is answered, not waited on
+    attach(quint16(productId), configuration);
+    auto *line = w<QLineEdit>("lineEdit_Unite");
+    const QString shown = line->text();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, QStringLiteral("K"));
+    QVERIFY(!write().isEmpty());
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Delete);
+    line->insert(shown);
+    QCOMPARE(line->text(), shown);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(back.mid(30, shownBack.size()).toHex(' '), shownBack.toHex(' '));
 }
 
 QTEST_MAIN(TestOldTenzo)
