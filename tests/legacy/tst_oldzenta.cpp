@@ -113,20 +113,6 @@ static QByteArray r20Image()
     return out;
 }
 
-// A ZENTA_868 master image: statement 05 h 30, channel 530 at "9600", remote 12, modem 34.
-static QByteArray zenta868Image()
-{
-    QByteArray out(33, '\0');
-    out[10] = char(0x01);
-    out[21] = char(30);
-    out[22] = char(5);
-    put16(out, 24, 530);
-    out[26] = char(4);
-    out[27] = char(12);
-    out[28] = char(34);
-    return out;
-}
-
 static QByteArray identity(quint8 sigfoxFlags, quint8 loraFlags, const QByteArray &id, const QByteArray &revision,
                            const QByteArray &version)
 {
@@ -624,7 +610,8 @@ void TestOldZenta::steppedBackSendsTheDevicesValue_data()
     put16(r10Low, 11, 15963); // -4.049 °C, shown -4.0
     QByteArray r20Low = r20Image();
     put16(r20Low, 11, 17415); // -0.156 °C, shown -0.2
-    QByteArray zentaOffset = zenta868Image();
+    QByteArray zentaOffset(33, '\0');
+    zentaOffset[10] = char(0x01); // master
     zentaOffset[23] = char(-90);
     QTest::newRow("ZENTA_r10 offset") << 0x2A9 << 3 << r10Offset << "ZENTA_r10" << "doubleSpinBox_Offset_ZENTA_r10"
                                       << 23 << 1;
