@@ -108,12 +108,12 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
+        for (OldHeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
                                          &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
             held->written();
         m_period->written();
         if (m_tabs->currentIndex() == MirrorTab)
-            hideUnusedAddress(hiddenAddress().value());
+            hideUnusedAddress(hiddenAddress().byte());
     };
 }
 
@@ -154,9 +154,9 @@ void OldDigitalIoPage::setUp()
 
 void OldDigitalIoPage::dropHeld()
 {
-    for (OldPulsa::HeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
+    for (OldHeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
                                      &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
-        held->held = false;
+        held->drop();
     m_hiddenAddress = nullptr;
     m_period->drop();
 }
@@ -202,7 +202,7 @@ void OldDigitalIoPage::decode(const quint8 *image)
     }
 }
 
-OldPulsa::HeldSpin &OldDigitalIoPage::hiddenAddress()
+OldHeldSpin &OldDigitalIoPage::hiddenAddress()
 {
     return m_role->currentIndex() == 1 ? m_mirrorModem : m_mirrorRemote;
 }
@@ -212,9 +212,9 @@ void OldDigitalIoPage::hideUnusedAddress(quint8 device)
     // The address the role does not use shows 0, hidden; the device's byte still
     // goes back unless the user sets that address. After a write the device holds
     // the byte sent, so the page is left as a read of it leaves it.
-    OldPulsa::HeldSpin &unused = hiddenAddress();
+    OldHeldSpin &unused = hiddenAddress();
     unused.box->setValue(0);
-    unused.keep(device);
+    unused.hold(device);
     m_hiddenAddress = &unused;
 }
 
@@ -235,7 +235,7 @@ void OldDigitalIoPage::roleChanged(int index)
     // The device's byte stood only for an address the role hid: once in view,
     // what the box shows is what is written.
     if (m_hiddenAddress && !m_hiddenAddress->box->isHidden()) {
-        m_hiddenAddress->held = false;
+        m_hiddenAddress->drop();
         m_hiddenAddress = nullptr;
     }
 }
@@ -249,8 +249,8 @@ QString OldDigitalIoPage::encode(quint8 *image)
         image[Mode] = 0;
         image[Inputs] = SlaveInputs;
         OldPulsa::keepSlaveBytes(image, m_window->pageCycle()->configuration());
-        image[ModemAddress] = m_slaveModem.value();
-        image[Timeout] = m_slaveTimeout.value();
+        image[ModemAddress] = m_slaveModem.byte();
+        image[Timeout] = m_slaveTimeout.byte();
         image[Mode] |= compatibilityBit(m_slavePanel->putRate(image, RadioCode, Channel));
         break;
     case MasterTab: {
@@ -259,23 +259,23 @@ QString OldDigitalIoPage::encode(quint8 *image)
         image[Hours] = period.hours;
         image[Minutes] = period.minutes;
         image[Mode] |= compatibilityBit(m_masterPanel->putRate(image, RadioCode, Channel));
-        image[RemoteAddress] = m_masterRemote.value();
-        image[ModemAddress] = m_masterModem.value();
-        image[Timeout] = m_masterTimeout.value();
+        image[RemoteAddress] = m_masterRemote.byte();
+        image[ModemAddress] = m_masterModem.byte();
+        image[Timeout] = m_masterTimeout.byte();
         image[Inputs] = quint8(m_input1->encode() | (m_input2->encode() << 4));
         break;
     }
     case MirrorTab: {
         image[Mode] = quint8(2 + qMax(0, m_role->currentIndex()));
-        image[RemoteAddress] = m_mirrorRemote.value();
-        image[ModemAddress] = m_mirrorModem.value();
+        image[RemoteAddress] = m_mirrorRemote.byte();
+        image[ModemAddress] = m_mirrorModem.byte();
         const int code = m_mirrorPanel->putRate(image, RadioCode, Channel);
         // The mirror link runs only at the middle rates.
         if (m_radio == Radio::Mhz868)
             rateRefused = code < 2 || code > 5;
         else
             rateRefused = code < 2 || code > 6;
-        image[Timeout] = m_mirrorTimeout.value();
+        image[Timeout] = m_mirrorTimeout.byte();
         break;
     }
     default:

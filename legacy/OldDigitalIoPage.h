@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "legacy/OldModelPage.h"
+#include "legacy/OldHeldValue.h"
 #include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
@@ -48,7 +49,7 @@ private:
 
     void roleChanged(int index);
     // The mirror address the current role does not use.
-    OldPulsa::HeldSpin &hiddenAddress();
+    OldHeldSpin &hiddenAddress();
     // Shows it as 0, hidden, holding the device's byte.
     void hideUnusedAddress(quint8 device);
     // The mode byte's compatibility bit for the rate written.
@@ -66,12 +67,12 @@ private:
     // One a tab, whichever kind the radio is.
     OldRadioPanel *m_slavePanel = nullptr, *m_masterPanel = nullptr, *m_mirrorPanel = nullptr;
     // Their device bytes go back as read until the user changes them.
-    OldPulsa::HeldSpin m_slaveModem, m_slaveTimeout;
-    OldPulsa::HeldSpin m_masterModem, m_masterRemote, m_masterTimeout;
-    OldPulsa::HeldSpin m_mirrorModem, m_mirrorRemote, m_mirrorTimeout;
+    OldHeldSpin m_slaveModem, m_slaveTimeout;
+    OldHeldSpin m_masterModem, m_masterRemote, m_masterTimeout;
+    OldHeldSpin m_mirrorModem, m_mirrorRemote, m_mirrorTimeout;
     QLabel *m_mirrorModemLabel = nullptr, *m_mirrorRemoteLabel = nullptr;
     // The mirror address the role read hides, holding the device's byte.
-    OldPulsa::HeldSpin *m_hiddenAddress = nullptr;
+    OldHeldSpin *m_hiddenAddress = nullptr;
     QComboBox *m_role = nullptr;
     OldPulsa::Period *m_period = nullptr;
     // The master's inputs; their counter labels never show.

@@ -146,7 +146,7 @@ quint8 Input::encode() const
 // ---------------------------------------------------------------------------
 
 Period::Period(QComboBox *hours, QComboBox *minutes, Rule rule, QObject *parent)
-    : QObject(parent), m_hours(hours), m_minutes(minutes), m_rule(rule)
+    : QObject(parent), m_hours(hours), m_minutes(minutes), m_rule(rule), m_heldHours(hours), m_heldMinutes(minutes)
 {
     connect(m_hours, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Period::hourChanged);
     if (m_rule == Rule::Linked)
@@ -187,16 +187,14 @@ void Period::setUp()
 
 void Period::drop()
 {
-    m_heldHours.held = false;
-    m_heldMinutes.held = false;
+    m_heldHours.drop();
+    m_heldMinutes.drop();
 }
 
 void Period::written()
 {
-    if (m_heldHours.held && m_hours->currentIndex() != m_heldHours.shown)
-        m_heldHours.held = false;
-    if (m_heldMinutes.held && m_minutes->currentIndex() != m_heldMinutes.shown)
-        m_heldMinutes.held = false;
+    m_heldHours.written();
+    m_heldMinutes.written();
 }
 
 void Period::selectHour(int index)
@@ -255,15 +253,15 @@ void Period::decode(int hourByte, int minuteByte)
     selectHour(hour < m_hours->count() ? hour : -1);
     const int minute = minuteByte / 10 + 1;
     selectMinute(minute < m_minutes->count() ? minute : -1);
-    m_heldHours = {hourByte, m_hours->currentIndex(), true};
-    m_heldMinutes = {minuteByte, m_minutes->currentIndex(), true};
+    m_heldHours.hold(hourByte);
+    m_heldMinutes.hold(minuteByte);
 }
 
 Period::Value Period::value() const
 {
     Value out;
     const int hour = m_hours->currentIndex();
-    const bool hourAsRead = m_heldHours.held && hour == m_heldHours.shown;
+    const bool hourAsRead = m_heldHours.kept();
     if (hourAsRead && hour < 0)
         out.hours = quint8(m_heldHours.raw);
     else if (hour <= 0)
@@ -272,7 +270,7 @@ Period::Value Period::value() const
         out.hours = quint8(hourAsRead ? m_heldHours.raw : hour - 1);
 
     const int minute = m_minutes->currentIndex();
-    const bool minuteAsRead = m_heldMinutes.held && minute == m_heldMinutes.shown;
+    const bool minuteAsRead = m_heldMinutes.kept();
     // Minutes between two items go back as read even where hour "00" hides the "00" item.
     if (minuteAsRead && (minute < 0 || m_heldMinutes.raw % 10 != 0))
         out.minutes = quint8(m_heldMinutes.raw);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "legacy/OldHeldValue.h"
+
 class QAbstractButton;
 class QComboBox;
 class QGroupBox;
@@ -132,12 +134,6 @@ public:
     static QString englishRefusal(const Value &value);
 
 private:
-    struct Held
-    {
-        int raw = 0;
-        int shown = -1;
-        bool held = false;
-    };
     void hourChanged(int index);
     void minuteChanged(int index);
     void selectHour(int index);
@@ -146,40 +142,8 @@ private:
     QComboBox *m_hours;
     QComboBox *m_minutes;
     Rule m_rule;
-    Held m_heldHours;
-    Held m_heldMinutes;
-};
-
-// A device byte behind a spin box: written back as read while the box still
-// shows what the read left there (a range may have clamped it).
-struct HeldSpin
-{
-    QSpinBox *box = nullptr;
-    int raw = 0;
-    int shown = -1;
-    bool held = false;
-
-    // Shows the byte and holds it.
-    void show(int value)
-    {
-        box->setValue(value);
-        keep(value);
-    }
-    // Holds the byte against what the box shows now.
-    void keep(int value)
-    {
-        raw = value;
-        shown = box->value();
-        held = true;
-    }
-    quint8 value() const { return quint8(held && box->value() == shown ? raw : box->value()); }
-    // After an accepted write: a box that no longer showed the byte read sent its
-    // own value, which the device now holds; going back to the old one is an edit.
-    void written()
-    {
-        if (held && box->value() != shown)
-            held = false;
-    }
+    OldHeld<QComboBox> m_heldHours;
+    OldHeld<QComboBox> m_heldMinutes;
 };
 
 // Shows a counter value in decimal.

@@ -386,7 +386,7 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
+        for (OldHeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
             held->written();
         m_period->written();
     };
@@ -405,8 +405,8 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
 
 void OldPulsa868Page::dropHeld()
 {
-    for (HeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
-        held->held = false;
+    for (OldHeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
+        held->drop();
     m_period->drop();
     m_unshownRole->drop();
 }
@@ -487,7 +487,7 @@ QString OldPulsa868Page::encode(quint8 *image)
         image[Options] = 0;
         image[Inputs] = SlaveInputs;
         keepSlaveBytes(image, read);
-        image[ModemAddress] = m_slaveModem.value();
+        image[ModemAddress] = m_slaveModem.byte();
         putRadio(image, f->widget_radioParameter_Slave_PULSA2_868_r_10);
         return QString();
     }
@@ -496,8 +496,8 @@ QString OldPulsa868Page::encode(quint8 *image)
     if (!refusal.isEmpty())
         return refusal;
     image[Options] = MasterTab;
-    image[RemoteAddress] = m_masterRemote.value();
-    image[ModemAddress] = m_masterModem.value();
+    image[RemoteAddress] = m_masterRemote.byte();
+    image[ModemAddress] = m_masterModem.byte();
     putRadio(image, f->widget_radioParameter_Master_PULSA2_868_r_10);
     image[PeriodHours] = period.hours;
     image[PeriodMinutes] = period.minutes;

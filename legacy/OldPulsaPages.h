@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "legacy/OldModelPage.h"
+#include "legacy/OldHeldValue.h"
 #include "legacy/OldPulsaFamily.h"
 
 class MainWindowOld;
@@ -84,9 +85,9 @@ private:
     OldPulsa::Input *m_input1 = nullptr;
     OldPulsa::Input *m_input2 = nullptr;
     OldPulsa::Period *m_period = nullptr;
-    OldPulsa::HeldSpin m_slaveModem;
-    OldPulsa::HeldSpin m_masterModem;
-    OldPulsa::HeldSpin m_masterRemote;
+    OldHeldSpin m_slaveModem;
+    OldHeldSpin m_masterModem;
+    OldHeldSpin m_masterRemote;
     // The device's role when no tab shows it (2 or 3).
     OldUnshownMode *m_unshownRole = nullptr;
 };

@@ -32,17 +32,17 @@ void display(QLCDNumber *lcd, double value)
     lcd->display(value);
 }
 
-int temperatureCode(const OldHeldValue &held)
+int temperatureCode(const OldHeld<QDoubleSpinBox> &held)
 {
-    return held.kept() ? held.raw : temperatureCode(held.spin->value());
+    return held.value(temperatureCode(held.box->value()));
 }
 
-void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeldValue &low,
-                    OldHeldValue &high)
+void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeld<QDoubleSpinBox> &low,
+                    OldHeld<QDoubleSpinBox> &high)
 {
     // Both shown before either is held: the second one moves the first one's bounds.
-    high.spin->setValue(temperature(word(image, highByte)));
-    low.spin->setValue(temperature(word(image, lowByte)));
+    high.box->setValue(temperature(word(image, highByte)));
+    low.box->setValue(temperature(word(image, lowByte)));
     high.hold(word(image, highByte));
     low.hold(word(image, lowByte));
 }

@@ -29,7 +29,7 @@ double humidity(quint16 code);
 int temperatureCode(double celsius);
 // The code of a threshold as read while its box shows what the read put there, else
 // the code of what it shows.
-int temperatureCode(const OldHeldValue &held);
+int temperatureCode(const OldHeld<QDoubleSpinBox> &held);
 
 // Little-endian 16-bit field of an image.
 inline quint16 word(const quint8 *image, int at)
@@ -47,8 +47,8 @@ inline void putWord(quint8 *image, int at, quint16 value)
 void display(QLCDNumber *lcd, double value);
 
 // Shows the low and high temperature thresholds of an image and holds their codes.
-void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeldValue &low,
-                    OldHeldValue &high);
+void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeld<QDoubleSpinBox> &low,
+                    OldHeld<QDoubleSpinBox> &high);
 // Keeps the high threshold at least 2 °C above the low one as either moves.
 void coupleThresholds(QDoubleSpinBox *low, QDoubleSpinBox *high, QObject *context);
 

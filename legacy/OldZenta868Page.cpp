@@ -57,7 +57,11 @@ const QStringList MinuteItems{Unset, "00", "10", "20", "30", "40", "50"};
 OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, Live::Measured)
 {
     Ui::MainWindowOld *f = window->form();
-    m_heldOffset.spin = f->doubleSpinBox_Offset_Master_ZENTA_868;
+    m_heldOffset.box = f->doubleSpinBox_Offset_Master_ZENTA_868;
+    m_hours.box = f->comboBox_heures_releve_Master_ZENTA_868;
+    m_minutes.box = f->comboBox_minutes_releve_Master_ZENTA_868;
+    m_modem.box = f->spinBox_adressModem_Master_ZENTA_868;
+    m_remote.box = f->spinBox_adressRemote_Master_ZENTA_868;
     m_unshown = new OldUnshownMode(f->tabWidget_ZENTA_868, this);
     connect(f->pushButton_Configurer_ZENTA_868, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
@@ -65,21 +69,14 @@ OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, L
                  f->progressBar_Configurer_ZENTA_868, f->pushButton_Configurer_ZENTA_868,
                  f->label_Resultat_configurer_ZENTA_868);
     m_page.hidesLogo = false;
-    m_page.written = [this, f](bool accepted) {
+    m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        // A control that no longer showed the byte read sent its own value, which
-        // the device now holds; going back to the old one is an edit.
         m_heldOffset.written();
-        const std::pair<HeldByte *, int> bytes[] = {
-            {&m_hours, f->comboBox_heures_releve_Master_ZENTA_868->currentIndex()},
-            {&m_minutes, f->comboBox_minutes_releve_Master_ZENTA_868->currentIndex()},
-            {&m_modem, f->spinBox_adressModem_Master_ZENTA_868->value()},
-            {&m_remote, f->spinBox_adressRemote_Master_ZENTA_868->value()}};
-        for (const auto &byte : bytes) {
-            if (byte.first->shown != byte.second)
-                byte.first->held = false;
-        }
+        m_hours.written();
+        m_minutes.written();
+        m_modem.written();
+        m_remote.written();
     };
 }
 
@@ -110,8 +107,10 @@ void OldZenta868Page::setUp()
     f->spinBox_adressModem_Master_ZENTA_868->setRange(0, 240);
     f->spinBox_adressRemote_Master_ZENTA_868->setRange(0, 240);
     m_heldOffset.drop();
-    for (HeldByte *held : {&m_hours, &m_minutes, &m_modem, &m_remote})
-        held->held = false;
+    m_hours.drop();
+    m_minutes.drop();
+    m_modem.drop();
+    m_remote.drop();
     m_unshown->drop();
 }
 
@@ -138,20 +137,16 @@ void OldZenta868Page::decode(const quint8 *image)
     QComboBox *hours = f->comboBox_heures_releve_Master_ZENTA_868;
     const int hour = image[StatementHours];
     hours->setCurrentIndex(hour + 1 < hours->count() ? hour + 1 : -1);
-    m_hours = {hour, hours->currentIndex(), true};
+    m_hours.hold(hour);
     QComboBox *minutes = f->comboBox_minutes_releve_Master_ZENTA_868;
     const int minute = image[StatementMinutes];
     minutes->setCurrentIndex(minute % 10 == 0 && minute / 10 + 1 < minutes->count() ? minute / 10 + 1 : -1);
-    m_minutes = {minute, minutes->currentIndex(), true};
+    m_minutes.hold(minute);
 
     f->doubleSpinBox_Offset_Master_ZENTA_868->setValue(qint8(image[Offset]) / double(OffsetSteps));
     m_heldOffset.hold(qint8(image[Offset]));
-    QSpinBox *modem = f->spinBox_adressModem_Master_ZENTA_868;
-    modem->setValue(image[ModemAddress]);
-    m_modem = {image[ModemAddress], modem->value(), true};
-    QSpinBox *remote = f->spinBox_adressRemote_Master_ZENTA_868;
-    remote->setValue(image[RemoteAddress]);
-    m_remote = {image[RemoteAddress], remote->value(), true};
+    m_modem.show(image[ModemAddress]);
+    m_remote.show(image[RemoteAddress]);
 
     Wdradio *radio = f->widget_radioParameter_Master_ZENTA_868;
     radio->setParameters(image[RadioCode], word(image, Channel), image[ModemAddress], image[RemoteAddress]);
@@ -192,14 +187,14 @@ QString OldZenta868Page::encode(quint8 *image)
     QComboBox *minutes = f->comboBox_minutes_releve_Master_ZENTA_868;
     // 00 h 00 is a valid period on this device.
     bool hoursMissing = false;
-    if (m_hours.held && hours->currentIndex() == m_hours.shown && m_hours.shown < 0)
+    if (m_hours.kept() && hours->currentIndex() < 0)
         image[StatementHours] = quint8(m_hours.raw);
     else if (hours->currentIndex() <= 0)
         hoursMissing = true;
     else
         image[StatementHours] = quint8(hours->currentIndex() - 1);
     bool minutesMissing = false;
-    if (m_minutes.held && minutes->currentIndex() == m_minutes.shown && m_minutes.shown < 0)
+    if (m_minutes.kept() && minutes->currentIndex() < 0)
         image[StatementMinutes] = quint8(m_minutes.raw);
     else if (minutes->currentIndex() <= 0 || minutes->currentText() == Unset)
         minutesMissing = true;
@@ -218,14 +213,10 @@ QString OldZenta868Page::encode(quint8 *image)
 
     image[Mode] = Master;
     // Rounded to the nearest step: 0.3 °C is 112 steps, not 111.
-    const int offset = m_heldOffset.kept() ? m_heldOffset.raw
-                                           : qRound(f->doubleSpinBox_Offset_Master_ZENTA_868->value() * OffsetSteps);
+    const int offset = m_heldOffset.value(qRound(f->doubleSpinBox_Offset_Master_ZENTA_868->value() * OffsetSteps));
     image[Offset] = quint8(qint8(qBound(-128, offset, 127)));
-    auto address = [](const HeldByte &held, const QSpinBox *box) {
-        return quint8(held.held && box->value() == held.shown ? held.raw : box->value());
-    };
-    image[ModemAddress] = address(m_modem, f->spinBox_adressModem_Master_ZENTA_868);
-    image[RemoteAddress] = address(m_remote, f->spinBox_adressRemote_Master_ZENTA_868);
+    image[ModemAddress] = m_modem.byte();
+    image[RemoteAddress] = m_remote.byte();
     const Wdradio *radio = f->widget_radioParameter_Master_ZENTA_868;
     image[Mode] |= Wdradio::compatibilityBit(radio->putRate(image, RadioCode, Channel));
     return QString();

@@ -53,9 +53,9 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, L
     w.statementHours = f->comboBox_heures_releve_ZENTA_r10;
     w.statementMinutes = f->comboBox_minutes_releve_ZENTA_r10;
     m_sendTimes = new OldSendTimes(w, {Flags, FirstSendMinute, StatementMinutes}, this);
-    m_heldLow.spin = f->doubleSpinBox_Seuil_bas_ZENTA_r10;
-    m_heldHigh.spin = f->doubleSpinBox_Seuil_haut_ZENTA_r10;
-    m_heldOffset.spin = f->doubleSpinBox_Offset_ZENTA_r10;
+    m_heldLow.box = f->doubleSpinBox_Seuil_bas_ZENTA_r10;
+    m_heldHigh.box = f->doubleSpinBox_Seuil_haut_ZENTA_r10;
+    m_heldOffset.box = f->doubleSpinBox_Offset_ZENTA_r10;
 
     OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r10, f->doubleSpinBox_Seuil_haut_ZENTA_r10,
                                      this);
@@ -67,7 +67,7 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (OldHeldValue *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
+        for (OldHeld<QDoubleSpinBox> *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
             held->written();
     };
 }
@@ -88,7 +88,7 @@ void OldZentaR10Page::setUp()
     f->doubleSpinBox_Offset_ZENTA_r10->setMaximum(0.3);
     f->doubleSpinBox_Offset_ZENTA_r10->setMinimum(-0.3);
     f->pushButton_Configurer_ZENTA_r10->setEnabled(false);
-    for (OldHeldValue *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
+    for (OldHeld<QDoubleSpinBox> *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
         held->drop();
 }
 
@@ -162,8 +162,7 @@ QString OldZentaR10Page::encode(quint8 *image)
     putWord(image, LowThreshold, quint16(low));
     putWord(image, HighThreshold, quint16(high));
     // Rounded to the nearest step: 0.3 °C is 112 steps, not 111.
-    const int offset = m_heldOffset.kept() ? m_heldOffset.raw
-                                           : qRound(f->doubleSpinBox_Offset_ZENTA_r10->value() * OffsetSteps);
+    const int offset = m_heldOffset.value(qRound(f->doubleSpinBox_Offset_ZENTA_r10->value() * OffsetSteps));
     image[Offset] = quint8(qint8(qBound(-128, offset, 127)));
     return QString();
 }

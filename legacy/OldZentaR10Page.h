@@ -27,7 +27,7 @@ private:
     QString encode(quint8 *image) override;
 
     OldSendTimes *m_sendTimes = nullptr;
-    OldHeldValue m_heldLow, m_heldHigh, m_heldOffset;
+    OldHeld<QDoubleSpinBox> m_heldLow, m_heldHigh, m_heldOffset;
 };
 
 #endif

@@ -58,10 +58,10 @@ QString field(const quint8 *image, int at, int bytes)
 OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : OldModelPage(window, Live::Measured)
 {
     Ui::MainWindowOld *f = window->form();
-    m_heldLow.spin = f->doubleSpinBox_Seuil_bas_ZENTA_r20;
-    m_heldHigh.spin = f->doubleSpinBox_Seuil_haut_ZENTA_r20;
-    m_heldOffset.spin = f->doubleSpinBox_Offset_ZENTA_r20;
-    m_heldDelta.spin = f->doubleSpinBox_delta_ZENTA_r20;
+    m_heldLow.box = f->doubleSpinBox_Seuil_bas_ZENTA_r20;
+    m_heldHigh.box = f->doubleSpinBox_Seuil_haut_ZENTA_r20;
+    m_heldOffset.box = f->doubleSpinBox_Offset_ZENTA_r20;
+    m_heldDelta.box = f->doubleSpinBox_delta_ZENTA_r20;
 
     OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r20, f->doubleSpinBox_Seuil_haut_ZENTA_r20,
                                      this);
@@ -109,7 +109,7 @@ void OldZentaR20Page::setUp()
         m_window->statusBar()->showMessage(QString());
     m_radio = Radio::Unknown;
     m_identity.clear();
-    for (OldHeldValue *held : {&m_heldLow, &m_heldHigh, &m_heldOffset, &m_heldDelta})
+    for (OldHeld<QDoubleSpinBox> *held : {&m_heldLow, &m_heldHigh, &m_heldOffset, &m_heldDelta})
         held->drop();
 }
 
@@ -260,8 +260,8 @@ QString OldZentaR20Page::encode(quint8 *image)
                                   "Statement period.");
         writePeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
         writePeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
-        image[Delta] = quint8(m_heldDelta.kept() ? m_heldDelta.raw
-                                                 : qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255));
+        image[Delta] =
+            quint8(m_heldDelta.value(qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255)));
     }
     const int low = OldSensorCodes::temperatureCode(m_heldLow);
     const int high = OldSensorCodes::temperatureCode(m_heldHigh);
@@ -279,8 +279,7 @@ QString OldZentaR20Page::encode(quint8 *image)
     }
     putWord(image, LowThreshold, quint16(low));
     putWord(image, HighThreshold, quint16(high));
-    const int offset = m_heldOffset.kept() ? m_heldOffset.raw
-                                           : qRound(f->doubleSpinBox_Offset_ZENTA_r20->value() * 10);
+    const int offset = m_heldOffset.value(qRound(f->doubleSpinBox_Offset_ZENTA_r20->value() * 10));
     image[Offset] = quint8(qint8(qBound(-128, offset, 127)));
     return QString();
 }

@@ -40,7 +40,7 @@ private:
 
     Radio m_radio = Radio::Unknown;
     QString m_identity;
-    OldHeldValue m_heldLow, m_heldHigh, m_heldOffset, m_heldDelta;
+    OldHeld<QDoubleSpinBox> m_heldLow, m_heldHigh, m_heldOffset, m_heldDelta;
 };
 
 #endif

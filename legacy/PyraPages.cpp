@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 
+#include "legacy/OldHeldValue.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSensorCodes.h"
 #include "legacy/OldUnshownMode.h"
@@ -42,72 +43,32 @@ constexpr int Pyra868OffsetScale = 8;
 // A scaled value of the image shown in a spin box. The device's own number is
 // written back until the box shows something else, so a value the box cannot
 // show exactly (7/16 °C shown as 0.4) survives a read and a write.
-struct ScaledField
+struct ScaledField : OldHeld<QDoubleSpinBox>
 {
-    QDoubleSpinBox *box = nullptr;
+    ScaledField() = default;
+    ScaledField(QDoubleSpinBox *control, int valueScale) : OldHeld(control), scale(valueScale) {}
+
     int scale = 1;
-    int raw = 0;
-    double shown = 0.0;
-    bool held = false;
     // What the box shows when its maximum allows, and whether the maximum holds it back.
     double wanted = 0.0;
     bool pinned = false;
 
-    void load(int value) { show(double(value) / scale, value); }
+    void load(int number) { show(double(number) / scale, number); }
     // The box shows `wanted`, as far as its range lets it, for this device number.
-    void show(double wantedValue, int value)
+    void show(double wantedValue, int number)
     {
         wanted = wantedValue;
         box->setValue(wanted);
-        raw = value;
-        shown = box->value();
-        held = true;
-        pinned = wanted > shown && box->textFromValue(shown) == box->textFromValue(box->maximum());
+        hold(number);
+        pinned = wanted > box->value() && box->textFromValue(box->value()) == box->textFromValue(box->maximum());
     }
-    // Steps of 0.1 add up to a double other than the one a read put there: what
-    // the box shows is what counts.
-    bool showsHeld() const { return held && box->textFromValue(box->value()) == box->textFromValue(shown); }
-    int value() const
-    {
-        if (showsHeld())
-            return raw;
-        return int(std::lround(box->value() * scale));
-    }
-    // After an accepted write the device holds what an edited box sent.
-    void written()
-    {
-        if (held && !showsHeld())
-            held = false;
-    }
+    int value() const { return OldHeld::value(int(std::lround(box->value() * scale))); }
     // The maximum moved: a value it held back comes as near as the new one lets it,
     // as a read of the same number with this maximum shows it.
     void maximumMoved()
     {
-        if (pinned && showsHeld())
+        if (pinned && kept())
             show(wanted, raw);
-    }
-};
-
-// A device byte shown in a spin box whose range may be narrower than the byte's.
-struct HeldNumber
-{
-    QSpinBox *box = nullptr;
-    int raw = 0;
-    int shown = 0;
-    bool held = false;
-
-    void load(int value)
-    {
-        box->setValue(value);
-        raw = value;
-        shown = box->value();
-        held = true;
-    }
-    int value() const { return held && box->value() == shown ? raw : box->value(); }
-    void written()
-    {
-        if (held && box->value() != shown)
-            held = false;
     }
 };
 
@@ -361,16 +322,16 @@ struct PyraPagesState : QObject
     quint8 options = 0;
     // PYRA_868: the radio panel and the addresses of the master tab.
     Wdradio *radio = nullptr;
-    HeldNumber modem, remote;
+    OldHeldSpin modem, remote;
     // PYRA_868: the device's mode when no tab shows it.
     OldUnshownMode *unshownMode = nullptr;
 
     void forget()
     {
         for (ScaledField *f : {&low, &high, &offset, &low2, &high2, &offset2})
-            f->held = false;
-        modem.held = false;
-        remote.held = false;
+            f->drop();
+        modem.drop();
+        remote.drop();
     }
     void written(bool accepted)
     {
@@ -963,8 +924,8 @@ void MainWindowOld::initPagePYRA_868()
     s->forget();
     s->offset = {f->doubleSpinBox_Offset_Master_PYRA_868, Pyra868OffsetScale};
     s->radio = f->widget_radioParameter_Master_PYRA_868;
-    s->modem = {f->spinBox_adressModem_Master_PYRA_868};
-    s->remote = {f->spinBox_adressRemote_Master_PYRA_868};
+    s->modem = OldHeldSpin(f->spinBox_adressModem_Master_PYRA_868);
+    s->remote = OldHeldSpin(f->spinBox_adressRemote_Master_PYRA_868);
     if (!s->unshownMode)
         s->unshownMode = new OldUnshownMode(f->tabWidget_PYRA_868, s);
     s->unshownMode->drop();
@@ -1001,8 +962,8 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
             return;
         loadStatement({f->comboBox_heures_releve_Master_PYRA_868, f->comboBox_minutes_releve_Master_PYRA_868}, image);
         s->offset.load(qint8(image[23]));
-        s->modem.load(image[28]);
-        s->remote.load(image[27]);
+        s->modem.show(image[28]);
+        s->remote.show(image[27]);
         s->radio->setParameters(image[26], image[24] | (image[25] << 8), image[28], image[27]);
         s->radio->hideAddressFields(true, true);
         if ((image[10] & 3) != 1)
@@ -1034,8 +995,8 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
             return refusal(EnglishHeader, StatementLines, statement);
         image[10] = 1;
         put8(image, 23, s->offset.value());
-        image[28] = quint8(s->modem.value());
-        image[27] = quint8(s->remote.value());
+        image[28] = s->modem.byte();
+        image[27] = s->remote.byte();
         image[10] |= Wdradio::compatibilityBit(s->radio->putRate(image, 26, 24));
         return QString();
     };

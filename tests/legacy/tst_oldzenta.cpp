@@ -23,7 +23,8 @@
 #include "support/OldGenHidDevice.h"
 
 // The pages of the temperature and humidity sensors ZENTA_r10 (0x2A9, three
-// reports) and ZENTA_r20 (0x2AA, five reports, identity in the status bar).
+// reports) and ZENTA_r20 (0x2AA, five reports, identity in the status bar), and
+// the held values they share with ZENTA_868 (0x27C, four reports).
 class TestOldZenta : public QObject
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ private slots:
     void formsInFrench();
 
     void r10EditedBackAfterWrite();
+    void steppedBackSendsTheDevicesValue_data();
+    void steppedBackSendsTheDevicesValue();
 
 private:
     void attach(quint16 product, int reports, const QByteArray &configuration);
@@ -588,6 +591,59 @@ void TestOldZenta::r10EditedBackAfterWrite()
     QCOMPARE(offset->value(), shown);
     QCOMPARE(quint8(second.at(23)), quint8(write("pushButton_Configurer_ZENTA_r10").at(23)));
     QVERIFY(quint8(second.at(23)) != 0x80);
+}
+
+void TestOldZenta::steppedBackSendsTheDevicesValue_data()
+{
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("size");
+    // Values the box shows rounded, where 0.1 down and up again lands on another
+    // double than the one the read put there.
+    QByteArray r10Offset = r10Image();
+    r10Offset[23] = char(-90); // -0.241 °C, shown -0.2
+    QByteArray r10Low = r10Image();
+    put16(r10Low, 11, 15963); // -4.049 °C, shown -4.0
+    QByteArray r20Low = r20Image();
+    put16(r20Low, 11, 17415); // -0.156 °C, shown -0.2
+    QByteArray zentaOffset(33, '\0');
+    zentaOffset[10] = char(0x01); // master
+    zentaOffset[23] = char(-90);
+    QTest::newRow("ZENTA_r10 offset") << 0x2A9 << 3 << r10Offset << "ZENTA_r10" << "doubleSpinBox_Offset_ZENTA_r10"
+                                      << 23 << 1;
+    QTest::newRow("ZENTA_r10 low threshold") << 0x2A9 << 3 << r10Low << "ZENTA_r10"
+                                             << "doubleSpinBox_Seuil_bas_ZENTA_r10" << 11 << 2;
+    QTest::newRow("ZENTA_r20 low threshold") << 0x2AA << 5 << r20Low << "ZENTA_r20"
+                                             << "doubleSpinBox_Seuil_bas_ZENTA_r20" << 11 << 2;
+    QTest::newRow("ZENTA_868 offset") << 0x27C << 4 << zentaOffset << "ZENTA_868"
+                                      << "doubleSpinBox_Offset_Master_ZENTA_868" << 23 << 1;
+}
+
+// A box stepped away and back before any write shows what the read put there:
+// the device's own value goes back, not the box's rounded one.
+void TestOldZenta::steppedBackSendsTheDevicesValue()
+{
+    QFETCH(int, product);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, page);
+    QFETCH(QString, box);
+    QFETCH(int, at);
+    QFETCH(int, size);
+    attach(quint16(product), reports, configuration);
+    auto *spin = child<QDoubleSpinBox>(window, box.toLatin1().constData());
+    const QString shown = spin->text();
+    QTest::keyClick(spin, Qt::Key_Down);
+    QVERIFY(spin->text() != shown);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray sent = write("pushButton_Configurer_" + page.toLatin1());
+    QCOMPARE(sent.mid(at, size).toHex(' '), configuration.mid(at, size).toHex(' '));
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_" + page.toLatin1())->text(), QStringLiteral("OK"));
 }
 
 QTEST_MAIN(TestOldZenta)
