@@ -73,18 +73,4 @@ struct OldHeldSpin : OldHeld<QSpinBox>
     quint8 byte() const { return quint8(value(box->value())); }
 };
 
-// The double box form under the name its first pages use, `spin` being its box.
-struct OldHeldValue : OldHeld<QDoubleSpinBox>
-{
-    QDoubleSpinBox *&spin = box;
-
-    OldHeldValue() = default;
-    OldHeldValue(const OldHeldValue &other) : OldHeld(other) {}
-    OldHeldValue &operator=(const OldHeldValue &other)
-    {
-        OldHeld::operator=(other);
-        return *this;
-    }
-};
-
 #endif

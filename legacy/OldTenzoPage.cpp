@@ -156,11 +156,11 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
                      f->label_Resultat_configurer_TENZO_r20);
     }
     m_sendTimes = new OldSendTimes(w, {Flags, FirstSendMinute, StatementMinutes}, this);
-    m_heldY1.spin = m_y1;
-    m_heldY2.spin = m_y2;
-    m_heldLow.spin = m_low;
-    m_heldHigh.spin = m_high;
-    m_heldOffset.spin = m_offset;
+    m_heldY1.box = m_y1;
+    m_heldY2.box = m_y2;
+    m_heldLow.box = m_low;
+    m_heldHigh.box = m_high;
+    m_heldOffset.box = m_offset;
     m_page.written = [this](bool accepted) { written(accepted); };
     // Device text is shown as it is, never as markup.
     for (QLabel *label : qAsConst(m_unitLabels))
@@ -238,7 +238,7 @@ void OldTenzoPage::setUp()
         m_x1->setText(cur ? QStringLiteral("pour I = 4mA") : QStringLiteral("pour U = 0V"));
         m_x2->setText(cur ? QStringLiteral("pour I = 20mA") : QStringLiteral("pour U = 10V"));
     }
-    for (OldHeldValue *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
+    for (OldHeld<QDoubleSpinBox> *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
         held->drop();
     m_heldUnit.clear();
     m_shownUnit.clear();
@@ -353,12 +353,12 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
 
 OldTenzoScale OldTenzoPage::writtenScale() const
 {
-    const int y1 = m_heldY1.kept() ? m_heldY1.raw : qRound(m_y1->value() * 10);
-    const int y2 = m_heldY2.kept() ? m_heldY2.raw : qRound(m_y2->value() * 10);
+    const int y1 = m_heldY1.value(qRound(m_y1->value() * 10));
+    const int y2 = m_heldY2.value(qRound(m_y2->value() * 10));
     return scaleOf(qint16(y1) / 10.0, qint16(y2) / 10.0);
 }
 
-bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const
+bool OldTenzoPage::scaledCode(const OldHeld<QDoubleSpinBox> &held, bool offset, const OldTenzoScale &s, int *code) const
 {
     if (held.kept() && s.sameAs(m_heldScale)) {
         *code = held.raw;
@@ -366,7 +366,7 @@ bool OldTenzoPage::scaledCode(const OldHeldValue &held, bool offset, const OldTe
     }
     // A new calibration keeps the field's value in the scale's units, taken from its
     // code rather than from the box, which shows it rounded.
-    double value = held.spin->value();
+    double value = held.box->value();
     if (held.kept())
         value = offset ? m_heldScale.offset(held.raw) : m_heldScale.value(held.raw);
     if (!offset) {
@@ -572,8 +572,8 @@ QString OldTenzoPage::encode(quint8 *image)
     putWord(image, LowThreshold, quint16(low));
     putWord(image, HighThreshold, quint16(high));
     putWord(image, Offset, quint16(offset));
-    const int y1 = m_heldY1.kept() ? m_heldY1.raw : qRound(m_y1->value() * 10);
-    const int y2 = m_heldY2.kept() ? m_heldY2.raw : qRound(m_y2->value() * 10);
+    const int y1 = m_heldY1.value(qRound(m_y1->value() * 10));
+    const int y2 = m_heldY2.value(qRound(m_y2->value() * 10));
     putWord(image, Y1, quint16(qint16(y1)));
     putWord(image, Y2, quint16(qint16(y2)));
     qCDebug(lcLegacy).nospace() << "  ValueThL       : 0x" << Qt::hex << low << "  ValueThH       : 0x" << high

@@ -59,7 +59,7 @@ private:
     OldTenzoScale writtenScale() const;
     // The code a scaled field sends under `s`: as held when nothing moved, else the
     // value in the scale's units; -1 when it does not fit (offset: -1 on failure too).
-    bool scaledCode(const OldHeldValue &held, bool offset, const OldTenzoScale &s, int *code) const;
+    bool scaledCode(const OldHeld<QDoubleSpinBox> &held, bool offset, const OldTenzoScale &s, int *code) const;
     // A scaled box and the code it stands for.
     struct Snapped
     {
@@ -89,7 +89,7 @@ private:
 
     int m_edges[2] = {0, 0};
     // Fields the boxes may show rounded or clamped: written back as read until edited.
-    OldHeldValue m_heldY1, m_heldY2, m_heldLow, m_heldHigh, m_heldOffset;
+    OldHeld<QDoubleSpinBox> m_heldY1, m_heldY2, m_heldLow, m_heldHigh, m_heldOffset;
     // The scale the held threshold and offset codes were read or written with.
     OldTenzoScale m_heldScale = OldTenzoScale::voltage(0, 0);
     // Values put on the boxes by the page, not by the user: never snapped.
