@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSendTimes.h"
@@ -171,24 +172,40 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
             [this](double v) { m_high->setMinimum(v + 0.1); });
     connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double v) { m_low->setMaximum(v - 0.1); });
-    // A threshold the new limits clamp is the page's move, not the user's.
+    m_shownY[0] = m_y1->value();
+    m_shownY[1] = m_y2->value();
+    // A threshold the new limits clamp is the page's move, not the user's. Return
+    // re-sends the value shown: only a new value moves the limits.
     connect(m_y1, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        if (v == std::exchange(m_shownY[0], v))
+            return;
+        const bool byUser = !m_showing;
         const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMinimum(v);
         m_high->setMinimum(v);
         yChanged();
+        if (byUser)
+            showUntouched();
     });
     connect(m_y2, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        if (v == std::exchange(m_shownY[1], v))
+            return;
+        const bool byUser = !m_showing;
         const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMaximum(v);
         m_high->setMaximum(v);
         yChanged();
+        if (byUser)
+            showUntouched();
     });
     // A step snaps at once; typed text when the user is done with it.
     m_snapped[0].box = m_low;
     m_snapped[1].box = m_high;
     m_snapped[2].box = m_offset;
     m_snapped[2].offset = true;
+    m_snapped[0].held = &m_heldLow;
+    m_snapped[1].held = &m_heldHigh;
+    m_snapped[2].held = &m_heldOffset;
     for (Snapped &field : m_snapped) {
         connect(field.box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
                 [this, &field] { snap(field, true); });
@@ -348,6 +365,22 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
         m_snapped[i].code = codes[i];
         m_snapped[i].known = true;
         m_snapped[i].typed = false;
+        m_snapped[i].touched = false;
+    }
+}
+
+void OldTenzoPage::showUntouched()
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const bool sameScale = writtenScale().sameAs(m_heldScale);
+    // A box the limits clamped for a while shows its value again once they allow it.
+    for (Snapped &field : m_snapped) {
+        if (field.touched || std::isnan(field.held->shown))
+            continue;
+        field.box->setValue(field.held->shown);
+        field.last = field.box->value();
+        field.known = sameScale && field.held->kept();
+        field.code = field.held->raw;
     }
 }
 
@@ -391,8 +424,11 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
     const bool known = field.known;
     field.known = false;
     field.typed = false;
+    if (m_showing)
+        return;
+    field.touched = true;
     const OldTenzoScale s = writtenScale();
-    if (m_showing || !s.valid())
+    if (!s.valid())
         return;
     // Text being typed is not shown formatted yet: it is snapped when typing ends.
     if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix()) {

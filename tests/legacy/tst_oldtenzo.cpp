@@ -17,6 +17,7 @@
 #include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldTenzoScale.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
@@ -62,6 +63,11 @@ private slots:
     void calibrationEditedBackKeepsCodes();
     void unitEditedBackAfterWrite_data();
     void unitEditedBackAfterWrite();
+    void readAfterAnotherDevice_data();
+    void readAfterAnotherDevice();
+    void editedAndBackMovesNothing_data();
+    void editedAndBackMovesNothing();
+    void typedValueInFrench();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -354,6 +360,10 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     put16(crossed, 12, 40000);                // low above high: the box shows it clamped
     put16(crossed, 14, 30000);
     QTest::newRow("TENZO 0-10 V, thresholds crossed on a coarse scale") << 0x235 << crossed;
+    QTest::newRow("TENZO 4-20 mA, falling scale") << 0x222 << falling;
+    QByteArray r20Falling = falling;
+    r20Falling[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, falling scale") << 0x293 << r20Falling;
 }
 
 void TestOldTenzo::readThenWriteChangesNothing()
@@ -372,7 +382,8 @@ void TestOldTenzo::boxesLeftUntouchedChangeNothing()
     QFETCH(int, productId);
     QFETCH(QByteArray, configuration);
     attach(quint16(productId), configuration);
-    for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
+    for (const char *box : {"doubleSpinBox_Y1", "doubleSpinBox_Y2", "doubleSpinBox_Seuil_bas",
+                            "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
         QTest::keyClick(w<QDoubleSpinBox>(box), Qt::Key_Return);
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
@@ -807,6 +818,154 @@ void TestOldTenzo::unitEditedBackAfterWrite()
     const QByteArray back = write();
     QCOMPARE(back.size(), 41);
     QCOMPARE(back.mid(30, shownBack.size()).toHex(' '), shownBack.toHex(' '));
+}
+
+// What a read shows and writes back depends on the image only, not on the
+// device the window held before.
+void TestOldTenzo::readAfterAnotherDevice_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("configuration");
+    QByteArray falling = image(8840, -28702);
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    QByteArray high = image(0, 1000); // thresholds high up, offset at its limit
+    put16(high, 12, 60000);
+    put16(high, 14, 64000);
+    put16(high, 24, 32767);
+    QByteArray low = image(-500, -400); // thresholds at the low end, offset at the other limit
+    put16(low, 12, 0);
+    put16(low, 14, 100);
+    put16(low, 24, -32768);
+    QByteArray flat = image(300, 300); // no scale at all
+    put16(flat, 12, 1234);
+    put16(flat, 14, 4321);
+    put16(flat, 24, 55);
+    const QList<QPair<const char *, QByteArray>> images = {
+        {"falling", falling}, {"high", high}, {"low", low}, {"flat", flat}};
+    for (int productId : {0x222, 0x235, 0x293}) {
+        for (const auto &a : images) {
+            for (const auto &b : images) {
+                if (a.first == b.first)
+                    continue;
+                QByteArray first = a.second;
+                QByteArray second = b.second;
+                if (productId == 0x293)
+                    first[11] = second[11] = char(0xDD);
+                QTest::addRow("%x, %s then %s", productId, a.first, b.first) << productId << first << second;
+            }
+        }
+    }
+}
+
+void TestOldTenzo::readAfterAnotherDevice()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, configuration);
+    attach(quint16(productId), before);
+    replug(configuration);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// A box stepped away and back, nothing else touched: the write sends the image
+// read, also where the step had the limits clamp another box for a while.
+void TestOldTenzo::editedAndBackMovesNothing_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QByteArray ends = image(0, 1000); // thresholds at the scale's ends
+    put16(ends, 12, 0);
+    put16(ends, 24, 30);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        const OldTenzoScale s = productId == 0x222 ? OldTenzoScale::current(0, 100) : OldTenzoScale::voltage(0, 100);
+        put16(ends, 12, s.zero);
+        put16(ends, 14, s.zero + s.span);
+        QByteArray a = ends;
+        if (productId == 0x293)
+            a[11] = char(0xDD);
+        QTest::addRow("%x, Y1 up and back, low threshold at Y1", productId)
+            << productId << a << "doubleSpinBox_Y1" << int(Qt::Key_Up) << 3;
+        QTest::addRow("%x, Y2 down and back, high threshold at Y2", productId)
+            << productId << a << "doubleSpinBox_Y2" << int(Qt::Key_Down) << 3;
+    }
+    QByteArray limit = image(0, 1000); // offset at the end of its range
+    put16(limit, 12, 20000);
+    put16(limit, 14, 40000);
+    put16(limit, 24, 32767);
+    QTest::newRow("222, Y2 down and back, offset at its limit")
+        << 0x222 << limit << "doubleSpinBox_Y2" << int(Qt::Key_Down) << 3;
+    QTest::newRow("235, Y1 up and back, offset at its limit")
+        << 0x235 << limit << "doubleSpinBox_Y1" << int(Qt::Key_Up) << 3;
+}
+
+void TestOldTenzo::editedAndBackMovesNothing()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    const Qt::Key back = key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    const QString shown = spin->text();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, Qt::Key(key));
+    QVERIFY(spin->text() != shown);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Typed with a decimal comma, the value takes its code's value when typing ends.
+void TestOldTenzo::typedValueInFrench()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    // Widgets take the language in force when they are made.
+    delete window;
+    window = new MainWindowOld;
+    QByteArray configuration = image(-32768, 32767); // about 0.1 a code: values typed snap
+    put16(configuration, 12, 0x8000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    for (quint16 productId : {quint16(0x222), quint16(0x293)}) {
+        attach(productId, configuration);
+        for (const char *name : {"doubleSpinBox_Offset", "doubleSpinBox_Seuil_bas"}) {
+            auto *spin = w<QDoubleSpinBox>(name);
+            const double wanted = spin == w<QDoubleSpinBox>("doubleSpinBox_Offset") ? 1.5 : 40.5;
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QLocale().toString(wanted, 'f', 1));
+            QTest::keyClick(spin, Qt::Key_Return);
+            QVERIFY2(qAbs(spin->value() - wanted) < 0.15, qPrintable(spin->text()));
+            QCOMPARE(spin->text(), spin->textFromValue(spin->value()));
+            QVERIFY2(spin->text().contains(QLatin1Char(',')), qPrintable(spin->text()));
+        }
+        const QString low = w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->text();
+        const QString offset = w<QDoubleSpinBox>("doubleSpinBox_Offset")->text();
+        QByteArray written = write();
+        QCOMPARE(written.size(), 41);
+        QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+        written[1] = 0;
+        replug(written);
+        QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->text(), low);
+        QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), offset);
+        delete device;
+        device = nullptr;
+        window->Connexion();
+    }
 }
 
 QTEST_MAIN(TestOldTenzo)
