@@ -185,7 +185,7 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         m_high->setMinimum(v);
         yChanged();
         if (byUser)
-            showUntouched();
+            showWanted();
     });
     connect(m_y2, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
         if (v == std::exchange(m_shownY[1], v))
@@ -196,7 +196,7 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         m_high->setMaximum(v);
         yChanged();
         if (byUser)
-            showUntouched();
+            showWanted();
     });
     // A step snaps at once; typed text when the user is done with it.
     m_snapped[0].box = m_low;
@@ -257,6 +257,8 @@ void OldTenzoPage::setUp()
     }
     for (OldHeldValue *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
         held->drop();
+    for (Snapped &field : m_snapped)
+        field.wanted = std::numeric_limits<double>::quiet_NaN();
     m_heldUnit.clear();
     m_shownUnit.clear();
 }
@@ -366,21 +368,28 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
         m_snapped[i].known = true;
         m_snapped[i].typed = false;
         m_snapped[i].touched = false;
+        m_snapped[i].wanted = m_snapped[i].last;
     }
 }
 
-void OldTenzoPage::showUntouched()
+void OldTenzoPage::showWanted()
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
     const bool sameScale = writtenScale().sameAs(m_heldScale);
-    // A box the limits clamped for a while shows its value again once they allow it.
-    for (Snapped &field : m_snapped) {
-        if (field.touched || std::isnan(field.held->shown))
-            continue;
-        field.box->setValue(field.held->shown);
-        field.last = field.box->value();
-        field.known = sameScale && field.held->kept();
-        field.code = field.held->raw;
+    // A box the limits clamped for a while, also while a Y value was being typed,
+    // shows its value again once they allow it. Twice: a threshold may wait for
+    // the other one to make room.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Snapped &field : m_snapped) {
+            if (std::isnan(field.wanted) || field.box->value() == field.wanted)
+                continue;
+            field.box->setValue(field.wanted);
+            field.last = field.box->value();
+            if (!field.touched) {
+                field.known = sameScale && field.held->kept();
+                field.code = field.held->raw;
+            }
+        }
     }
 }
 
@@ -427,14 +436,15 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
     if (m_showing)
         return;
     field.touched = true;
-    const OldTenzoScale s = writtenScale();
-    if (!s.valid())
-        return;
     // Text being typed is not shown formatted yet: it is snapped when typing ends.
     if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix()) {
         field.typed = true;
         return;
     }
+    field.wanted = v;
+    const OldTenzoScale s = writtenScale();
+    if (!s.valid())
+        return;
     const double factor = std::pow(10.0, box->decimals());
     const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
     const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };
@@ -462,6 +472,7 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
         const QScopedValueRollback<bool> showing(m_showing, true);
         box->setValue(decoded(code));
         field.last = box->value();
+        field.wanted = field.last;
     }
     field.code = code;
     field.known = shown(decoded(code)) == field.last;

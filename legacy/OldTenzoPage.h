@@ -72,9 +72,11 @@ private:
         OldHeldValue *held = nullptr;
         // Moved by the user since the last read or write.
         bool touched = false;
+        // The value the read or the user gave the box, which limits may clamp for a while.
+        double wanted = std::numeric_limits<double>::quiet_NaN();
     };
-    // Untouched thresholds and offset back to the values held, as far as the limits allow.
-    void showUntouched();
+    // Thresholds and offset back to the values read or set, as far as the limits allow.
+    void showWanted();
     // A box moved by the user shows a value a code of its field has, so it writes what
     // it shows. A step moves from that code, so the opposite step comes back to it.
     void snap(Snapped &field, bool stepped);

@@ -68,6 +68,8 @@ private slots:
     void editedAndBackMovesNothing_data();
     void editedAndBackMovesNothing();
     void typedValueInFrench();
+    void failedWriteAndTypedYKeepValues_data();
+    void failedWriteAndTypedYKeepValues();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -896,6 +898,21 @@ void TestOldTenzo::editedAndBackMovesNothing_data()
         QTest::addRow("%x, Y2 down and back, high threshold at Y2", productId)
             << productId << a << "doubleSpinBox_Y2" << int(Qt::Key_Down) << 3;
     }
+    QByteArray coarse = image(-32768, 32767); // a code is more than the boxes' step
+    put16(coarse, 12, 0x8123);
+    put16(coarse, 14, 0x8321);
+    put16(coarse, 24, -77);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        QByteArray c = coarse;
+        if (productId == 0x293)
+            c[11] = char(0xDD);
+        for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"}) {
+            QTest::addRow("%x, coarse scale, %s up and back", productId, box)
+                << productId << c << box << int(Qt::Key_Up) << 3;
+            QTest::addRow("%x, coarse scale, %s down and back", productId, box)
+                << productId << c << box << int(Qt::Key_Down) << 3;
+        }
+    }
     QByteArray limit = image(0, 1000); // offset at the end of its range
     put16(limit, 12, 20000);
     put16(limit, 14, 40000);
@@ -966,6 +983,72 @@ void TestOldTenzo::typedValueInFrench()
         device = nullptr;
         window->Connexion();
     }
+}
+
+// A write the device refuses, or the page refuses, leaves the boxes as they
+// were and the held bytes as read: the edits taken back write the image read.
+// A Y value typed digit by digit clamps the thresholds for a while; they come
+// back, edited or not, when the limits allow.
+void TestOldTenzo::failedWriteAndTypedYKeepValues_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<bool>("deviceRefuses");
+    for (int productId : {0x222, 0x235, 0x293}) {
+        QTest::addRow("%x, refused by the device", productId) << productId << true;
+        QTest::addRow("%x, refused by the page", productId) << productId << false;
+    }
+}
+
+void TestOldTenzo::failedWriteAndTypedYKeepValues()
+{
+    QFETCH(int, productId);
+    QFETCH(bool, deviceRefuses);
+    // Device: a coarse scale beyond the Y boxes. Page: Y1 typed into Y2, digit by
+    // digit, the limits following each one.
+    QByteArray configuration = deviceRefuses ? image(-32768, 32767) : image(-500, 500);
+    put16(configuration, 12, 0x8123);
+    put16(configuration, 14, 0x8321);
+    put16(configuration, 24, -77);
+    if (productId == 0x293)
+        configuration[11] = char(0xDD);
+    ModalHelper modal;
+    attach(quint16(productId), configuration);
+    const char *const names[] = {"doubleSpinBox_Y1", "doubleSpinBox_Y2", "doubleSpinBox_Seuil_bas",
+                                 "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"};
+    auto texts = [&] {
+        QStringList out;
+        for (const char *name : names)
+            out << w<QDoubleSpinBox>(name)->text();
+        return out;
+    };
+    auto *y2 = w<QDoubleSpinBox>("doubleSpinBox_Y2");
+    auto *low = w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas");
+    const QString y2Read = y2->text();
+    QTest::keyClick(low, Qt::Key_Up);
+    QTest::keyClick(low, Qt::Key_Up);
+    if (deviceRefuses) {
+        QTest::keyClick(y2, Qt::Key_Down);
+        device->setAcknowledge(1, 5);
+    } else {
+        QTest::keyClick(y2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(y2, w<QDoubleSpinBox>("doubleSpinBox_Y1")->text());
+        QTest::keyClick(y2, Qt::Key_Return);
+    }
+    const QStringList edited = texts();
+    const QByteArray sent = write();
+    QCOMPARE(sent.isEmpty(), !deviceRefuses);
+    QVERIFY(w<QLabel>("label_Resultat_configurer")->text() != QStringLiteral("OK"));
+    QCOMPARE(texts(), edited);
+    device->setAcknowledge(1, 0);
+    QTest::keyClick(y2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(y2, y2Read);
+    QTest::keyClick(y2, Qt::Key_Return);
+    QTest::keyClick(low, Qt::Key_Down);
+    QTest::keyClick(low, Qt::Key_Down);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QCOMPARE(back.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
 }
 
 QTEST_MAIN(TestOldTenzo)
