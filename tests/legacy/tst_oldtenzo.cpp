@@ -363,6 +363,13 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     put16(crossed, 14, 30000);
     QTest::newRow("TENZO 0-10 V, thresholds crossed on a coarse scale") << 0x235 << crossed;
     QTest::newRow("TENZO 4-20 mA, falling scale") << 0x222 << falling;
+    QByteArray latin = image(0, 1000); // a unit the mask cannot show
+    memcpy(latin.data() + 30, "\xb5" "A\0", 3);
+    QTest::newRow("TENZO, unit in Latin-1") << 0x222 << latin;
+    latin[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, unit in Latin-1") << 0x293 << latin;
+    memcpy(latin.data() + 30, "\xe9\xb0" "C\xff\x80", 5);
+    QTest::newRow("TENZO_r20, unit with no end, high bytes") << 0x293 << latin;
     QByteArray r20Falling = falling;
     r20Falling[11] = char(0xDD);
     QTest::newRow("TENZO_r20, falling scale") << 0x293 << r20Falling;
@@ -376,6 +383,9 @@ void TestOldTenzo::readThenWriteChangesNothing()
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
     QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+    // The page now holds what it sent: a second write sends it again.
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QCOMPARE(write().mid(10).toHex(' '), configuration.mid(10).toHex(' '));
 }
 
 // Return in a box, or leaving it, with nothing typed is no edit.
