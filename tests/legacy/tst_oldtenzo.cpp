@@ -70,6 +70,8 @@ private slots:
     void typedValueInFrench();
     void failedWriteAndTypedYKeepValues_data();
     void failedWriteAndTypedYKeepValues();
+    void r20SignalTypeAndBack_data();
+    void r20SignalTypeAndBack();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -1059,6 +1061,43 @@ void TestOldTenzo::failedWriteAndTypedYKeepValues()
     QCOMPARE(back.size(), 41);
     QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
     QCOMPARE(back.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// The signal type changed and changed back, with a Y step away and back in
+// between: what goes out is what was read.
+void TestOldTenzo::r20SignalTypeAndBack_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QByteArray falling = image(8840, -28702);
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    falling[11] = char(0xDD);
+    QByteArray current = image(-500, 500);
+    current[10] = char(0x06);
+    current[11] = char(0xDD);
+    put16(current, 12, 11984);
+    put16(current, 14, 59728);
+    put16(current, 24, -32768);
+    QTest::newRow("voltage, falling scale") << falling;
+    QTest::newRow("current, thresholds at the ends, offset at its limit") << current;
+}
+
+void TestOldTenzo::r20SignalTypeAndBack()
+{
+    QFETCH(QByteArray, configuration);
+    attach(0x293, configuration);
+    QComboBox *signal = w<QComboBox>("comboBox_Analog");
+    const int read = signal->currentIndex();
+    QTest::keyClick(signal, read == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(signal->currentIndex() != read);
+    QTest::keyClick(w<QDoubleSpinBox>("doubleSpinBox_Y1"), Qt::Key_Up);
+    QTest::keyClick(w<QDoubleSpinBox>("doubleSpinBox_Y1"), Qt::Key_Down);
+    QTest::keyClick(signal, read == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(signal->currentIndex(), read);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
 }
 
 QTEST_MAIN(TestOldTenzo)
