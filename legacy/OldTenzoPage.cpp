@@ -506,7 +506,8 @@ void OldTenzoPage::showMeasurement(const quint8 *image)
 {
     const int raw = word(image, 2);
     qCDebug(lcLegacy) << "  dataValue =" << raw;
-    const double value = scale().value(raw);
+    // The calibration the page holds: the Y boxes may show it clamped.
+    const double value = writtenScale().value(raw);
     m_lcd->setDigitCount(value < 0 ? 6 : 5);
     m_lcd->display(value);
     if (m_lcd->isHidden()) {

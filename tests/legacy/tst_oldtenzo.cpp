@@ -255,10 +255,14 @@ void TestOldTenzo::measurement_data()
     QTest::addColumn<int>("raw");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("digits");
-    QTest::newRow("4 mA") << 0x222 << 11984 << 0.0 << 5;
-    QTest::newRow("20 mA") << 0x222 << 59728 << 100.0 << 5;
-    QTest::newRow("below 4 mA") << 0x222 << 0 << -25.1005 << 6;
-    QTest::newRow("5 V") << 0x235 << 32120 << 50.0 << 5;
+    QTest::addColumn<int>("y2x10");
+    QTest::newRow("4 mA") << 0x222 << 11984 << 0.0 << 5 << 1000;
+    QTest::newRow("20 mA") << 0x222 << 59728 << 100.0 << 5 << 1000;
+    QTest::newRow("below 4 mA") << 0x222 << 0 << -25.1005 << 6 << 1000;
+    QTest::newRow("5 V") << 0x235 << 32120 << 50.0 << 5 << 1000;
+    // The calibration held, not the one the Y2 box can show.
+    QTest::newRow("5 V, Y2 beyond the box") << 0x235 << 32120 << 1000.0 << 5 << 20000;
+    QTest::newRow("r20 5 V, Y2 beyond the box") << 0x293 << 32120 << -1000.0 << 6 << -20000;
 }
 
 void TestOldTenzo::measurement()
@@ -267,7 +271,8 @@ void TestOldTenzo::measurement()
     QFETCH(int, raw);
     QFETCH(double, value);
     QFETCH(int, digits);
-    attach(quint16(productId), image(0, 1000));
+    QFETCH(int, y2x10);
+    attach(quint16(productId), image(0, y2x10));
     QByteArray answer(41, '\0');
     put16(answer, 2, raw);
     device->setMeasurement(answer);
