@@ -265,7 +265,8 @@ void OldTenzoPage::setUp()
 
 void OldTenzoPage::yChanged()
 {
-    const OldTenzoScale s = scale();
+    // The calibration a write sends: the boxes may show Y clamped.
+    const OldTenzoScale s = writtenScale();
     if (m_resolution)
         // Signed: a falling scale (Y2 below Y1) has a negative step.
         m_resolution->setText(QString::number(s.step(), 'f', 4));
@@ -343,6 +344,7 @@ void OldTenzoPage::showCalibration(const quint8 *image)
     m_y1->setValue(y1);
     m_heldY1.hold(signedWord(image, Y1));
     m_heldY2.hold(signedWord(image, Y2));
+    yChanged();
     m_high->setMaximum(y2);
     m_low->setMaximum(y2);
     decodeScaled(image);

@@ -565,6 +565,9 @@ void TestOldTenzo::resolutionKeepsItsSign_data()
     QTest::newRow("rising 0..100") << 0 << 1000 << "0.0021";
     QTest::newRow("falling 100..0") << 1000 << 0 << "-0.0021";
     QTest::newRow("falling 80..-20") << 800 << -200 << "-0.0021";
+    // The calibration held, not the one the Y boxes can show.
+    QTest::newRow("rising 0..2000") << 0 << 20000 << "0.0419";
+    QTest::newRow("falling 2000..-2000") << 20000 << -20000 << "-0.0838";
 }
 
 // (Y2 - Y1) / span: a scale that falls has a negative resolution.
