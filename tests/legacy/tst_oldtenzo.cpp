@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBox>
 
 #include "OldTestKit.h"
@@ -72,6 +73,7 @@ private slots:
     void failedWriteAndTypedYKeepValues();
     void r20SignalTypeAndBack_data();
     void r20SignalTypeAndBack();
+    void typedThenLeftByTab();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -1106,6 +1108,35 @@ void TestOldTenzo::r20SignalTypeAndBack()
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
     QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Typing, then Tab to the next box: the value typed takes its code's value.
+void TestOldTenzo::typedThenLeftByTab()
+{
+    QByteArray configuration = image(-32768, 32767); // about 0.1 a code
+    put16(configuration, 12, 0x8000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    attach(0x235, configuration);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *spin = w<QDoubleSpinBox>("doubleSpinBox_Offset");
+    auto *tab = formWidget<QTabWidget>(window, "tabWidget");
+    tab->setCurrentWidget(formWidget<QWidget>(window, "tab_Configuration_A"));
+    spin->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), 5000);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QStringLiteral("1.5"));
+    QCOMPARE(spin->text(), QStringLiteral("1.5"));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!spin->hasFocus(), 5000);
+    const QString shown = spin->text();
+    QVERIFY2(shown != QStringLiteral("1.5") && qAbs(spin->value() - 1.5) < 0.15, qPrintable(shown));
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    written[1] = 0;
+    replug(written);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
 }
 
 QTEST_MAIN(TestOldTenzo)
