@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldSendTimes.h"
@@ -171,24 +172,40 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
             [this](double v) { m_high->setMinimum(v + 0.1); });
     connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double v) { m_low->setMaximum(v - 0.1); });
-    // A threshold the new limits clamp is the page's move, not the user's.
+    m_shownY[0] = m_y1->value();
+    m_shownY[1] = m_y2->value();
+    // A threshold the new limits clamp is the page's move, not the user's. Return
+    // re-sends the value shown: only a new value moves the limits.
     connect(m_y1, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        if (v == std::exchange(m_shownY[0], v))
+            return;
+        const bool byUser = !m_showing;
         const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMinimum(v);
         m_high->setMinimum(v);
         yChanged();
+        if (byUser)
+            showWanted();
     });
     connect(m_y2, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double v) {
+        if (v == std::exchange(m_shownY[1], v))
+            return;
+        const bool byUser = !m_showing;
         const QScopedValueRollback<bool> showing(m_showing, true);
         m_low->setMaximum(v);
         m_high->setMaximum(v);
         yChanged();
+        if (byUser)
+            showWanted();
     });
     // A step snaps at once; typed text when the user is done with it.
     m_snapped[0].box = m_low;
     m_snapped[1].box = m_high;
     m_snapped[2].box = m_offset;
     m_snapped[2].offset = true;
+    m_snapped[0].held = &m_heldLow;
+    m_snapped[1].held = &m_heldHigh;
+    m_snapped[2].held = &m_heldOffset;
     for (Snapped &field : m_snapped) {
         connect(field.box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
                 [this, &field] { snap(field, true); });
@@ -240,13 +257,16 @@ void OldTenzoPage::setUp()
     }
     for (OldHeld<QDoubleSpinBox> *held : {&m_heldY1, &m_heldY2, &m_heldLow, &m_heldHigh, &m_heldOffset})
         held->drop();
+    for (Snapped &field : m_snapped)
+        field.wanted = std::numeric_limits<double>::quiet_NaN();
     m_heldUnit.clear();
     m_shownUnit.clear();
 }
 
 void OldTenzoPage::yChanged()
 {
-    const OldTenzoScale s = scale();
+    // The calibration a write sends: the boxes may show Y clamped.
+    const OldTenzoScale s = writtenScale();
     if (m_resolution)
         // Signed: a falling scale (Y2 below Y1) has a negative step.
         m_resolution->setText(QString::number(s.step(), 'f', 4));
@@ -324,6 +344,7 @@ void OldTenzoPage::showCalibration(const quint8 *image)
     m_y1->setValue(y1);
     m_heldY1.hold(signedWord(image, Y1));
     m_heldY2.hold(signedWord(image, Y2));
+    yChanged();
     m_high->setMaximum(y2);
     m_low->setMaximum(y2);
     decodeScaled(image);
@@ -348,6 +369,29 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
         m_snapped[i].code = codes[i];
         m_snapped[i].known = true;
         m_snapped[i].typed = false;
+        m_snapped[i].touched = false;
+        m_snapped[i].wanted = m_snapped[i].last;
+    }
+}
+
+void OldTenzoPage::showWanted()
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const bool sameScale = writtenScale().sameAs(m_heldScale);
+    // A box the limits clamped for a while, also while a Y value was being typed,
+    // shows its value again once they allow it. Twice: a threshold may wait for
+    // the other one to make room.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Snapped &field : m_snapped) {
+            if (std::isnan(field.wanted) || field.box->value() == field.wanted)
+                continue;
+            field.box->setValue(field.wanted);
+            field.last = field.box->value();
+            if (!field.touched) {
+                field.known = sameScale && field.held->kept();
+                field.code = field.held->raw;
+            }
+        }
     }
 }
 
@@ -391,14 +435,18 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
     const bool known = field.known;
     field.known = false;
     field.typed = false;
-    const OldTenzoScale s = writtenScale();
-    if (m_showing || !s.valid())
+    if (m_showing)
         return;
+    field.touched = true;
     // Text being typed is not shown formatted yet: it is snapped when typing ends.
     if (stepped && box->text() != box->prefix() + box->textFromValue(v) + box->suffix()) {
         field.typed = true;
         return;
     }
+    field.wanted = v;
+    const OldTenzoScale s = writtenScale();
+    if (!s.valid())
+        return;
     const double factor = std::pow(10.0, box->decimals());
     const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
     const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };
@@ -426,6 +474,7 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
         const QScopedValueRollback<bool> showing(m_showing, true);
         box->setValue(decoded(code));
         field.last = box->value();
+        field.wanted = field.last;
     }
     field.code = code;
     field.known = shown(decoded(code)) == field.last;
@@ -459,7 +508,8 @@ void OldTenzoPage::showMeasurement(const quint8 *image)
 {
     const int raw = word(image, 2);
     qCDebug(lcLegacy) << "  dataValue =" << raw;
-    const double value = scale().value(raw);
+    // The calibration the page holds: the Y boxes may show it clamped.
+    const double value = writtenScale().value(raw);
     m_lcd->setDigitCount(value < 0 ? 6 : 5);
     m_lcd->display(value);
     if (m_lcd->isHidden()) {

@@ -69,7 +69,14 @@ private:
         int code = 0;
         bool known = false;
         bool typed = false;
+        OldHeldValue *held = nullptr;
+        // Moved by the user since the last read or write.
+        bool touched = false;
+        // The value the read or the user gave the box, which limits may clamp for a while.
+        double wanted = std::numeric_limits<double>::quiet_NaN();
     };
+    // Thresholds and offset back to the values read or set, as far as the limits allow.
+    void showWanted();
     // A box moved by the user shows a value a code of its field has, so it writes what
     // it shows. A step moves from that code, so the opposite step comes back to it.
     void snap(Snapped &field, bool stepped);
@@ -94,6 +101,8 @@ private:
     OldTenzoScale m_heldScale = OldTenzoScale::voltage(0, 0);
     // Values put on the boxes by the page, not by the user: never snapped.
     bool m_showing = false;
+    // Y1 and Y2 as the boxes last showed them.
+    double m_shownY[2] = {0, 0};
     Snapped m_snapped[3];
     QByteArray m_heldUnit;
     QString m_shownUnit;

@@ -12,11 +12,13 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBox>
 
 #include "OldTestKit.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldTenzoScale.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
@@ -62,6 +64,16 @@ private slots:
     void calibrationEditedBackKeepsCodes();
     void unitEditedBackAfterWrite_data();
     void unitEditedBackAfterWrite();
+    void readAfterAnotherDevice_data();
+    void readAfterAnotherDevice();
+    void editedAndBackMovesNothing_data();
+    void editedAndBackMovesNothing();
+    void typedValueInFrench();
+    void failedWriteAndTypedYKeepValues_data();
+    void failedWriteAndTypedYKeepValues();
+    void r20SignalTypeAndBack_data();
+    void r20SignalTypeAndBack();
+    void typedThenLeftByTab();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -245,10 +257,14 @@ void TestOldTenzo::measurement_data()
     QTest::addColumn<int>("raw");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("digits");
-    QTest::newRow("4 mA") << 0x222 << 11984 << 0.0 << 5;
-    QTest::newRow("20 mA") << 0x222 << 59728 << 100.0 << 5;
-    QTest::newRow("below 4 mA") << 0x222 << 0 << -25.1005 << 6;
-    QTest::newRow("5 V") << 0x235 << 32120 << 50.0 << 5;
+    QTest::addColumn<int>("y2x10");
+    QTest::newRow("4 mA") << 0x222 << 11984 << 0.0 << 5 << 1000;
+    QTest::newRow("20 mA") << 0x222 << 59728 << 100.0 << 5 << 1000;
+    QTest::newRow("below 4 mA") << 0x222 << 0 << -25.1005 << 6 << 1000;
+    QTest::newRow("5 V") << 0x235 << 32120 << 50.0 << 5 << 1000;
+    // The calibration held, not the one the Y2 box can show.
+    QTest::newRow("5 V, Y2 beyond the box") << 0x235 << 32120 << 1000.0 << 5 << 20000;
+    QTest::newRow("r20 5 V, Y2 beyond the box") << 0x293 << 32120 << -1000.0 << 6 << -20000;
 }
 
 void TestOldTenzo::measurement()
@@ -257,7 +273,8 @@ void TestOldTenzo::measurement()
     QFETCH(int, raw);
     QFETCH(double, value);
     QFETCH(int, digits);
-    attach(quint16(productId), image(0, 1000));
+    QFETCH(int, y2x10);
+    attach(quint16(productId), image(0, y2x10));
     QByteArray answer(41, '\0');
     put16(answer, 2, raw);
     device->setMeasurement(answer);
@@ -354,6 +371,17 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     put16(crossed, 12, 40000);                // low above high: the box shows it clamped
     put16(crossed, 14, 30000);
     QTest::newRow("TENZO 0-10 V, thresholds crossed on a coarse scale") << 0x235 << crossed;
+    QTest::newRow("TENZO 4-20 mA, falling scale") << 0x222 << falling;
+    QByteArray latin = image(0, 1000); // a unit the mask cannot show
+    memcpy(latin.data() + 30, "\xb5" "A\0", 3);
+    QTest::newRow("TENZO, unit in Latin-1") << 0x222 << latin;
+    latin[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, unit in Latin-1") << 0x293 << latin;
+    memcpy(latin.data() + 30, "\xe9\xb0" "C\xff\x80", 5);
+    QTest::newRow("TENZO_r20, unit with no end, high bytes") << 0x293 << latin;
+    QByteArray r20Falling = falling;
+    r20Falling[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, falling scale") << 0x293 << r20Falling;
 }
 
 void TestOldTenzo::readThenWriteChangesNothing()
@@ -364,6 +392,9 @@ void TestOldTenzo::readThenWriteChangesNothing()
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
     QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+    // The page now holds what it sent: a second write sends it again.
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QCOMPARE(write().mid(10).toHex(' '), configuration.mid(10).toHex(' '));
 }
 
 // Return in a box, or leaving it, with nothing typed is no edit.
@@ -372,7 +403,8 @@ void TestOldTenzo::boxesLeftUntouchedChangeNothing()
     QFETCH(int, productId);
     QFETCH(QByteArray, configuration);
     attach(quint16(productId), configuration);
-    for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
+    for (const char *box : {"doubleSpinBox_Y1", "doubleSpinBox_Y2", "doubleSpinBox_Seuil_bas",
+                            "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"})
         QTest::keyClick(w<QDoubleSpinBox>(box), Qt::Key_Return);
     const QByteArray sent = write();
     QCOMPARE(sent.size(), 41);
@@ -535,6 +567,9 @@ void TestOldTenzo::resolutionKeepsItsSign_data()
     QTest::newRow("rising 0..100") << 0 << 1000 << "0.0021";
     QTest::newRow("falling 100..0") << 1000 << 0 << "-0.0021";
     QTest::newRow("falling 80..-20") << 800 << -200 << "-0.0021";
+    // The calibration held, not the one the Y boxes can show.
+    QTest::newRow("rising 0..2000") << 0 << 20000 << "0.0419";
+    QTest::newRow("falling 2000..-2000") << 20000 << -20000 << "-0.0838";
 }
 
 // (Y2 - Y1) / span: a scale that falls has a negative resolution.
@@ -807,6 +842,301 @@ void TestOldTenzo::unitEditedBackAfterWrite()
     const QByteArray back = write();
     QCOMPARE(back.size(), 41);
     QCOMPARE(back.mid(30, shownBack.size()).toHex(' '), shownBack.toHex(' '));
+}
+
+// What a read shows and writes back depends on the image only, not on the
+// device the window held before.
+void TestOldTenzo::readAfterAnotherDevice_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("configuration");
+    QByteArray falling = image(8840, -28702);
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    QByteArray high = image(0, 1000); // thresholds high up, offset at its limit
+    put16(high, 12, 60000);
+    put16(high, 14, 64000);
+    put16(high, 24, 32767);
+    QByteArray low = image(-500, -400); // thresholds at the low end, offset at the other limit
+    put16(low, 12, 0);
+    put16(low, 14, 100);
+    put16(low, 24, -32768);
+    QByteArray flat = image(300, 300); // no scale at all
+    put16(flat, 12, 1234);
+    put16(flat, 14, 4321);
+    put16(flat, 24, 55);
+    const QList<QPair<const char *, QByteArray>> images = {
+        {"falling", falling}, {"high", high}, {"low", low}, {"flat", flat}};
+    for (int productId : {0x222, 0x235, 0x293}) {
+        for (const auto &a : images) {
+            for (const auto &b : images) {
+                if (a.first == b.first)
+                    continue;
+                QByteArray first = a.second;
+                QByteArray second = b.second;
+                if (productId == 0x293)
+                    first[11] = second[11] = char(0xDD);
+                QTest::addRow("%x, %s then %s", productId, a.first, b.first) << productId << first << second;
+            }
+        }
+    }
+}
+
+void TestOldTenzo::readAfterAnotherDevice()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, configuration);
+    attach(quint16(productId), before);
+    replug(configuration);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// A box stepped away and back, nothing else touched: the write sends the image
+// read, also where the step had the limits clamp another box for a while.
+void TestOldTenzo::editedAndBackMovesNothing_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QByteArray ends = image(0, 1000); // thresholds at the scale's ends
+    put16(ends, 12, 0);
+    put16(ends, 24, 30);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        const OldTenzoScale s = productId == 0x222 ? OldTenzoScale::current(0, 100) : OldTenzoScale::voltage(0, 100);
+        put16(ends, 12, s.zero);
+        put16(ends, 14, s.zero + s.span);
+        QByteArray a = ends;
+        if (productId == 0x293)
+            a[11] = char(0xDD);
+        QTest::addRow("%x, Y1 up and back, low threshold at Y1", productId)
+            << productId << a << "doubleSpinBox_Y1" << int(Qt::Key_Up) << 3;
+        QTest::addRow("%x, Y2 down and back, high threshold at Y2", productId)
+            << productId << a << "doubleSpinBox_Y2" << int(Qt::Key_Down) << 3;
+    }
+    QByteArray coarse = image(-32768, 32767); // a code is more than the boxes' step
+    put16(coarse, 12, 0x8123);
+    put16(coarse, 14, 0x8321);
+    put16(coarse, 24, -77);
+    for (int productId : {0x222, 0x235, 0x293}) {
+        QByteArray c = coarse;
+        if (productId == 0x293)
+            c[11] = char(0xDD);
+        for (const char *box : {"doubleSpinBox_Seuil_bas", "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"}) {
+            QTest::addRow("%x, coarse scale, %s up and back", productId, box)
+                << productId << c << box << int(Qt::Key_Up) << 3;
+            QTest::addRow("%x, coarse scale, %s down and back", productId, box)
+                << productId << c << box << int(Qt::Key_Down) << 3;
+        }
+    }
+    QByteArray limit = image(0, 1000); // offset at the end of its range
+    put16(limit, 12, 20000);
+    put16(limit, 14, 40000);
+    put16(limit, 24, 32767);
+    QTest::newRow("222, Y2 down and back, offset at its limit")
+        << 0x222 << limit << "doubleSpinBox_Y2" << int(Qt::Key_Down) << 3;
+    QTest::newRow("235, Y1 up and back, offset at its limit")
+        << 0x235 << limit << "doubleSpinBox_Y1" << int(Qt::Key_Up) << 3;
+}
+
+void TestOldTenzo::editedAndBackMovesNothing()
+{
+    QFETCH(int, productId);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    const Qt::Key back = key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up;
+    attach(quint16(productId), configuration);
+    auto *spin = formWidget<QDoubleSpinBox>(window, (box + suffix()).toLatin1().constData());
+    const QString shown = spin->text();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, Qt::Key(key));
+    QVERIFY(spin->text() != shown);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(spin, back);
+    QCOMPARE(spin->text(), shown);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Typed with a decimal comma, the value takes its code's value when typing ends.
+void TestOldTenzo::typedValueInFrench()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    // Widgets take the language in force when they are made.
+    delete window;
+    window = new MainWindowOld;
+    QByteArray configuration = image(-32768, 32767); // about 0.1 a code: values typed snap
+    put16(configuration, 12, 0x8000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    for (quint16 productId : {quint16(0x222), quint16(0x293)}) {
+        attach(productId, configuration);
+        for (const char *name : {"doubleSpinBox_Offset", "doubleSpinBox_Seuil_bas"}) {
+            auto *spin = w<QDoubleSpinBox>(name);
+            const double wanted = spin == w<QDoubleSpinBox>("doubleSpinBox_Offset") ? 1.5 : 40.5;
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QLocale().toString(wanted, 'f', 1));
+            QTest::keyClick(spin, Qt::Key_Return);
+            QVERIFY2(qAbs(spin->value() - wanted) < 0.15, qPrintable(spin->text()));
+            QCOMPARE(spin->text(), spin->textFromValue(spin->value()));
+            QVERIFY2(spin->text().contains(QLatin1Char(',')), qPrintable(spin->text()));
+        }
+        const QString low = w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->text();
+        const QString offset = w<QDoubleSpinBox>("doubleSpinBox_Offset")->text();
+        QByteArray written = write();
+        QCOMPARE(written.size(), 41);
+        QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+        written[1] = 0;
+        replug(written);
+        QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas")->text(), low);
+        QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), offset);
+        delete device;
+        device = nullptr;
+        window->Connexion();
+    }
+}
+
+// A write the device refuses, or the page refuses, leaves the boxes as they
+// were and the held bytes as read: the edits taken back write the image read.
+// A Y value typed digit by digit clamps the thresholds for a while; they come
+// back, edited or not, when the limits allow.
+void TestOldTenzo::failedWriteAndTypedYKeepValues_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<bool>("deviceRefuses");
+    for (int productId : {0x222, 0x235, 0x293}) {
+        QTest::addRow("%x, refused by the device", productId) << productId << true;
+        QTest::addRow("%x, refused by the page", productId) << productId << false;
+    }
+}
+
+void TestOldTenzo::failedWriteAndTypedYKeepValues()
+{
+    QFETCH(int, productId);
+    QFETCH(bool, deviceRefuses);
+    // Device: a coarse scale beyond the Y boxes. Page: Y1 typed into Y2, digit by
+    // digit, the limits following each one.
+    QByteArray configuration = deviceRefuses ? image(-32768, 32767) : image(-500, 500);
+    put16(configuration, 12, 0x8123);
+    put16(configuration, 14, 0x8321);
+    put16(configuration, 24, -77);
+    if (productId == 0x293)
+        configuration[11] = char(0xDD);
+    ModalHelper modal;
+    attach(quint16(productId), configuration);
+    const char *const names[] = {"doubleSpinBox_Y1", "doubleSpinBox_Y2", "doubleSpinBox_Seuil_bas",
+                                 "doubleSpinBox_Seuil_haut", "doubleSpinBox_Offset"};
+    auto texts = [&] {
+        QStringList out;
+        for (const char *name : names)
+            out << w<QDoubleSpinBox>(name)->text();
+        return out;
+    };
+    auto *y2 = w<QDoubleSpinBox>("doubleSpinBox_Y2");
+    auto *low = w<QDoubleSpinBox>("doubleSpinBox_Seuil_bas");
+    const QString y2Read = y2->text();
+    QTest::keyClick(low, Qt::Key_Up);
+    QTest::keyClick(low, Qt::Key_Up);
+    if (deviceRefuses) {
+        QTest::keyClick(y2, Qt::Key_Down);
+        device->setAcknowledge(1, 5);
+    } else {
+        QTest::keyClick(y2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(y2, w<QDoubleSpinBox>("doubleSpinBox_Y1")->text());
+        QTest::keyClick(y2, Qt::Key_Return);
+    }
+    const QStringList edited = texts();
+    const QByteArray sent = write();
+    QCOMPARE(sent.isEmpty(), !deviceRefuses);
+    QVERIFY(w<QLabel>("label_Resultat_configurer")->text() != QStringLiteral("OK"));
+    QCOMPARE(texts(), edited);
+    device->setAcknowledge(1, 0);
+    QTest::keyClick(y2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(y2, y2Read);
+    QTest::keyClick(y2, Qt::Key_Return);
+    QTest::keyClick(low, Qt::Key_Down);
+    QTest::keyClick(low, Qt::Key_Down);
+    const QByteArray back = write();
+    QCOMPARE(back.size(), 41);
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QCOMPARE(back.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// The signal type changed and changed back, with a Y step away and back in
+// between: what goes out is what was read.
+void TestOldTenzo::r20SignalTypeAndBack_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QByteArray falling = image(8840, -28702);
+    put16(falling, 12, 28829);
+    put16(falling, 14, 23363);
+    put16(falling, 24, 7);
+    falling[11] = char(0xDD);
+    QByteArray current = image(-500, 500);
+    current[10] = char(0x06);
+    current[11] = char(0xDD);
+    put16(current, 12, 11984);
+    put16(current, 14, 59728);
+    put16(current, 24, -32768);
+    QTest::newRow("voltage, falling scale") << falling;
+    QTest::newRow("current, thresholds at the ends, offset at its limit") << current;
+}
+
+void TestOldTenzo::r20SignalTypeAndBack()
+{
+    QFETCH(QByteArray, configuration);
+    attach(0x293, configuration);
+    QComboBox *signal = w<QComboBox>("comboBox_Analog");
+    const int read = signal->currentIndex();
+    QTest::keyClick(signal, read == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(signal->currentIndex() != read);
+    QTest::keyClick(w<QDoubleSpinBox>("doubleSpinBox_Y1"), Qt::Key_Up);
+    QTest::keyClick(w<QDoubleSpinBox>("doubleSpinBox_Y1"), Qt::Key_Down);
+    QTest::keyClick(signal, read == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(signal->currentIndex(), read);
+    const QByteArray sent = write();
+    QCOMPARE(sent.size(), 41);
+    QCOMPARE(sent.mid(10).toHex(' '), configuration.mid(10).toHex(' '));
+}
+
+// Typing, then Tab to the next box: the value typed takes its code's value.
+void TestOldTenzo::typedThenLeftByTab()
+{
+    QByteArray configuration = image(-32768, 32767); // about 0.1 a code
+    put16(configuration, 12, 0x8000);
+    put16(configuration, 14, 0x9000);
+    put16(configuration, 24, 5);
+    attach(0x235, configuration);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *spin = w<QDoubleSpinBox>("doubleSpinBox_Offset");
+    auto *tab = formWidget<QTabWidget>(window, "tabWidget");
+    tab->setCurrentWidget(formWidget<QWidget>(window, "tab_Configuration_A"));
+    spin->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(spin->hasFocus(), 5000);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QStringLiteral("1.5"));
+    QCOMPARE(spin->text(), QStringLiteral("1.5"));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(!spin->hasFocus(), 5000);
+    const QString shown = spin->text();
+    QVERIFY2(shown != QStringLiteral("1.5") && qAbs(spin->value() - 1.5) < 0.15, qPrintable(shown));
+    QByteArray written = write();
+    QCOMPARE(written.size(), 41);
+    written[1] = 0;
+    replug(written);
+    QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
 }
 
 QTEST_MAIN(TestOldTenzo)
