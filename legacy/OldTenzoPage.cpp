@@ -226,11 +226,6 @@ OldTenzoScale OldTenzoPage::scaleOf(double y1, double y2) const
     return current() ? OldTenzoScale::current(y1, y2) : OldTenzoScale::voltage(y1, y2);
 }
 
-OldTenzoScale OldTenzoPage::scale() const
-{
-    return scaleOf(m_y1->value(), m_y2->value());
-}
-
 void OldTenzoPage::setUp()
 {
     const QScopedValueRollback<bool> showing(m_showing, true);

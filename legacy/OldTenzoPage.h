@@ -31,8 +31,6 @@ public:
 
     OldTenzoPage(MainWindowOld *window, Generation generation);
 
-    // The scale the page encodes with: the calibration boxes and the signal.
-    OldTenzoScale scale() const;
     // Edge type of digital input 1 or 2 (0 none, 1 rising, 2 falling, 3 both).
     int edge(int input) const { return m_edges[input - 1]; }
 
@@ -69,7 +67,7 @@ private:
         int code = 0;
         bool known = false;
         bool typed = false;
-        OldHeldValue *held = nullptr;
+        OldHeld<QDoubleSpinBox> *held = nullptr;
         // Moved by the user since the last read or write.
         bool touched = false;
         // The value the read or the user gave the box, which limits may clamp for a while.
