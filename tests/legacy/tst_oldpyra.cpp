@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBox>
 
@@ -90,6 +91,8 @@ private slots:
     void lowFollowsHighMaximum();
     void everyOffset_data();
     void everyOffset();
+    void masterTabAfterAnotherDevice_data();
+    void masterTabAfterAnotherDevice();
 
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
@@ -1310,6 +1313,40 @@ void TestOldPyra::everyOffset()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+// A slave device read after a master one: the Master tab, clicked, sends what
+// its radio panel shows, never the channel or rate held for the earlier device.
+void TestOldPyra::masterTabAfterAnotherDevice_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::newRow("channel 600") << image(4, {{10, 0x01}, {21, 10}, {22, 1}, {24, 0x58}, {25, 0x02}, {26, 3}});
+    QTest::newRow("rate 15") << image(4, {{10, 0x01}, {21, 10}, {22, 1}, {24, 0x0A}, {25, 0x02}, {26, 15}});
+}
+
+void TestOldPyra::masterTabAfterAnotherDevice()
+{
+    QFETCH(QByteArray, earlier);
+    plug(Pyra868, 4, earlier);
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    plug(Pyra868, 4, image(4, {{10, 0x00}, {21, 10}, {22, 1}}));
+    auto *tabs = w<QTabWidget>("tabWidget_PYRA_868");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    QCOMPARE(tabs->currentWidget(), w("tab_MasterPYRA_868"));
+    // The statement period the user sets there.
+    combo("comboBox_heures_releve_Master_PYRA_868")->setCurrentIndex(2);
+    combo("comboBox_minutes_releve_Master_PYRA_868")->setCurrentIndex(2);
+    ModalHelper modal;
+    const QByteArray written = write();
+    QVERIFY2(modal.count() == 0, qPrintable(modal.last().text));
+    QCOMPARE(at(written, 10) & 3, 1);
+    auto *radio = w<Wdradio>("widget_radioParameter_Master_PYRA_868");
+    QCOMPARE(at(written, 24) | (at(written, 25) << 8), formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
+    if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
+        QVERIFY(at(written, 26) != at(earlier, 26));
 }
 
 QTEST_MAIN(TestOldPyra)
