@@ -13,6 +13,7 @@
 
 #include "legacy/MainWindowOld.h"
 #include "legacy/forms/MainWindowOldForm.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
@@ -123,6 +124,12 @@ bool OldPageCycle::readConfiguration()
 {
     if (m_page.beforeRead)
         m_page.beforeRead();
+    // A radio panel holds device values only for the read that loaded it: a tab
+    // this read does not load must not send what an earlier device held.
+    if (m_page.page) {
+        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+            panel->dropHeld();
+    }
     if (!request(OldHidFrame::ReadConfiguration)) {
         // What the receive image holds is not this device's configuration.
         m_configuration.clear();

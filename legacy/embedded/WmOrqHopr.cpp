@@ -119,11 +119,12 @@ void WmOrqHopr::applyConfiguration(const quint8 *image)
     } else {
         enableModbus();
         ui->widget_radioParameter->setParameters(image[RadioCode], image[Channel] * 256 + image[Channel + 1], 0, 255);
-        ui->spinBox_adressModem->setValue(image[ModemAddress]);
     }
     // The Sigfox frames box stands above both modes: it shows the device's value
-    // in either, not what an earlier device left there.
+    // in either, not what an earlier device left there. So does the modem address,
+    // which a switch to 868 mode brings into view with the byte a write sends.
     ui->spinBox_maxFrame->setValue(image[FramesPerDay]);
+    ui->spinBox_adressModem->setValue(image[ModemAddress]);
     for (int k = 1; k <= Devices; ++k) {
         for (int j = 0; j < IdentifierBytes; ++j) {
             QSpinBox *box = identifierByte(k, j);

@@ -63,6 +63,8 @@ private slots:
     void periodEditedBackAfterWrite();
     void mirrorRoleBackAfterWrite_data();
     void mirrorRoleBackAfterWrite();
+    void otherTabAfterAnotherDevice_data();
+    void otherTabAfterAnotherDevice();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -911,6 +913,54 @@ void TestOldDigitalIo::mirrorRoleBackAfterWrite()
     QCOMPARE(byteAt(back, 10), mode);
     QCOMPARE(byteAt(back, at), 0);
     QCOMPARE(resultText(), QStringLiteral("OK"));
+}
+
+// A tab the read did not load shows what an earlier device left; once the user
+// clicks it, the write sends what its radio panel shows, never a channel or rate
+// held for the earlier device.
+void TestOldDigitalIo::otherTabAfterAnotherDevice_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QByteArray>("panel");
+    // A channel beyond the field's range, then a rate with no entry.
+    QTest::newRow("master channel 600, then slave: Master tab")
+        << image(1, 0x11, 20, 1, 600, 3, 9, 17, 4) << image(0, 0xDD, 20, 1, 12, 3, 9, 17, 4) << 1
+        << QByteArray("widget_radioParameter_Master_");
+    QTest::newRow("master rate 15, then slave: Master tab")
+        << image(1, 0x11, 20, 1, 12, 15, 9, 17, 4) << image(0, 0xDD, 20, 1, 12, 3, 9, 17, 4) << 1
+        << QByteArray("widget_radioParameter_Master_");
+    QTest::newRow("slave channel 600, then master: Slave tab")
+        << image(0, 0xDD, 0, 0, 600, 3, 9, 17, 4) << image(1, 0x11, 20, 1, 12, 3, 9, 17, 4) << 0
+        << QByteArray("widget_radioParameter_Slave_");
+    QTest::newRow("slave rate 15, then master: Slave tab")
+        << image(0, 0xDD, 0, 0, 12, 15, 9, 17, 4) << image(1, 0x11, 20, 1, 12, 3, 9, 17, 4) << 0
+        << QByteArray("widget_radioParameter_Slave_");
+}
+
+void TestOldDigitalIo::otherTabAfterAnotherDevice()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, device);
+    QFETCH(int, tab);
+    QFETCH(QByteArray, panel);
+    attach(earlier);
+    delete this->device;
+    this->device = nullptr;
+    window->Connexion();
+    attach(device);
+    auto *tabs = w<QTabWidget>("tabWidget_");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+    const QByteArray written = sendWrite();
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    auto *radio = w<QWidget>(panel.constData());
+    QCOMPARE(get16(written, 14), formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
+    // The earlier device's rate goes to this one only where the list shows it.
+    if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
+        QVERIFY(byteAt(written, 16) != byteAt(earlier, 16));
 }
 
 void TestOldDigitalIo::progressDuringExchanges()

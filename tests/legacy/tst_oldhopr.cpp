@@ -34,6 +34,8 @@ private slots:
     void readSf8IgnoresTheRadioBytes();
     void framesPerDayReadInBothModes();
     void channelSteppedBackAfterWrite();
+    void modemAddressInViewAfterModeSwitch_data();
+    void modemAddressInViewAfterModeSwitch();
     void write_data();
     void write();
     void readThenWriteChangesNothing_data();
@@ -214,8 +216,10 @@ void TestOldHopr::readSf8IgnoresTheRadioBytes()
     QCOMPARE(formWidget<QSpinBox>(radio, "_spinBoxChannel")->value(), 29);
     // The frames per day are the Sigfox side's own: shown in this mode too.
     QCOMPARE(child<QSpinBox>("spinBox_maxFrame")->value(), 7);
-    // The modem address belongs to the 868 group: left as it was.
-    QCOMPARE(child<QSpinBox>("spinBox_adressModem")->value(), 1);
+    // The modem address belongs to the 868 group, out of use in this mode: it
+    // shows the device's byte all the same, which a switch to 868 mode brings into view.
+    QCOMPARE(child<QSpinBox>("spinBox_adressModem")->value(), 99);
+    QVERIFY(!child<QSpinBox>("spinBox_adressModem")->isEnabled());
     QCOMPARE(idByte(2, 0)->value(), 0x21);
 }
 
@@ -265,6 +269,45 @@ void TestOldHopr::channelSteppedBackAfterWrite()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->value(), 522);
     QCOMPARE(clickWrite().mid(2, 3).toHex(' '), QByteArray("04 02 0a"));
+}
+
+// A device read in SF8 mode, then switched to 868 mode by the user: the modem
+// address comes into view and enabled, so it shows what the write sends, and
+// that is the same whichever device the window read before.
+void TestOldHopr::modemAddressInViewAfterModeSwitch_data()
+{
+    QTest::addColumn<int>("earlier"); // modem address of a device read before, -1 none
+    QTest::addColumn<int>("modem");   // byte 5 of the device in SF8 mode
+    QTest::addColumn<int>("shown");
+    QTest::newRow("first read") << -1 << 9 << 9;
+    QTest::newRow("after a device with 77") << 77 << 9 << 9;
+    QTest::newRow("after a device with 9") << 9 << 200 << 200;
+}
+
+void TestOldHopr::modemAddressInViewAfterModeSwitch()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, modem);
+    QFETCH(int, shown);
+    const QByteArray sf8 = with(image868(), {{5, modem}, {7, 1}});
+    if (earlier >= 0) {
+        attach(with(image868(), {{5, earlier}}));
+        device->setConfiguration(sf8);
+        page->readConfiguration();
+    } else {
+        attach(sf8);
+    }
+    auto *box = child<QSpinBox>("spinBox_adressModem");
+    QCOMPARE(box->value(), shown);
+    // The user ticks the 868 group: the check state first, then the signal.
+    auto *group = child<QGroupBox>("groupBox_868");
+    group->setChecked(true);
+    emit group->clicked(true);
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->value(), shown);
+    const QByteArray written = clickWrite();
+    QCOMPARE(byteAt(written, 7), 0);
+    QCOMPARE(byteAt(written, 5), box->value());
 }
 
 void TestOldHopr::write_data()

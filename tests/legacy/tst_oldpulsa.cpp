@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QTabBar>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,8 @@ private slots:
     void silentDevice_data();
     void silentDevice();
 
+    void otherTabAfterAnotherDevice_data();
+    void otherTabAfterAnotherDevice();
 private:
     void attach(int productId, const QByteArray &configuration);
     QByteArray click(const char *button, quint8 command);
@@ -1161,6 +1164,51 @@ void TestOldPulsa::silentDevice()
     QVERIFY(w(button.constData())->isEnabled());
     QCOMPARE(w<QProgressBar>("progressBar_Configurer" + suffix)->value(), 0);
     QVERIFY(elapsed.elapsed() < 20000);
+}
+
+// PULSA2_868_r_10: a device read after another in the other role; the tab the
+// read did not load, clicked, sends what its radio panel shows, never the
+// channel or rate held for the earlier device.
+void TestOldPulsa::otherTabAfterAnotherDevice_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QByteArray>("panel");
+    const QByteArray slave = image(0x372, {{10, 0}, {11, 0xDD}, {12, 20}, {13, 1}, {14, 12}, {16, 3}});
+    const QByteArray master = image(0x372, {{10, 1}, {11, 0x11}, {12, 20}, {13, 1}, {14, 12}, {16, 3}});
+    QTest::newRow("master channel 600, then slave: Master tab")
+        << image(0x372, {{10, 1}, {11, 0x11}, {12, 20}, {13, 1}, {14, 0x58}, {15, 2}, {16, 3}}) << slave << 1
+        << QByteArray("widget_radioParameter_Master_PULSA2_868_r_10");
+    QTest::newRow("slave rate 15, then master: Slave tab")
+        << image(0x372, {{10, 0}, {11, 0xDD}, {14, 12}, {16, 15}}) << master << 0
+        << QByteArray("widget_radioParameter_Slave_PULSA2_868_r_10");
+}
+
+void TestOldPulsa::otherTabAfterAnotherDevice()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, device);
+    QFETCH(int, tab);
+    QFETCH(QByteArray, panel);
+    attach(0x372, earlier);
+    delete this->device;
+    this->device = nullptr;
+    window->Connexion();
+    attach(0x372, device);
+    auto *tabs = w<QTabWidget>("tabWidget_PULSA2_868_r_10");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+    ModalHelper modal;
+    const QByteArray written = click("pushButton_Configurer_PULSA2_868_r_10", OldHidFrame::WriteConfiguration);
+    QVERIFY2(modal.count() == 0, qPrintable(modal.last().text));
+    QVERIFY(!written.isEmpty());
+    auto *radio = w<QWidget>(panel);
+    QCOMPARE(byteAt(written, 14) | (byteAt(written, 15) << 8),
+             formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
+    if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
+        QVERIFY(byteAt(written, 16) != byteAt(earlier, 16));
 }
 
 QTEST_MAIN(TestOldPulsa)

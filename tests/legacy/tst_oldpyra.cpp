@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBox>
 
@@ -88,6 +89,10 @@ private slots:
     void offsetShowsWhatItWrites();
     void lowFollowsHighMaximum_data();
     void lowFollowsHighMaximum();
+    void everyOffset_data();
+    void everyOffset();
+    void masterTabAfterAnotherDevice_data();
+    void masterTabAfterAnotherDevice();
 
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
@@ -1242,6 +1247,106 @@ void TestOldPyra::lowFollowsHighMaximum()
     plug(quint16(productId), reports, first);
     QCOMPARE(dspin(low.constData())->text(), lowShown);
     QCOMPARE(dspin(high.constData())->minimum(), highMinimum);
+}
+
+// Every offset a device may hold: a write with no edit sends it back, and one
+// arrow step each way shows what the byte it writes reads back as.
+void TestOldPyra::everyOffset_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("spin");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("scale");
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x00}, {12, 0x05}, {13, 0x00}, {14, 0x0F}});
+    QTest::newRow("PYRA") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Offset_PYRA") << 23 << 32;
+    QTest::newRow("PYRA_r20") << int(PyraR20) << 3 << pyra << QByteArray("doubleSpinBox_Offset_PYRA_r20") << 23 << 8;
+    const QByteArray master = image(4, {{10, 0x01}, {21, 10}, {22, 1}, {27, 12}, {28, 34}});
+    QTest::newRow("PYRA_868") << int(Pyra868) << 4 << master << QByteArray("doubleSpinBox_Offset_Master_PYRA_868")
+                              << 23 << 8;
+    const QByteArray pyra2d = image(5, {{10, 0x00}, {11, 0xA0}, {13, 0xE0}, {14, 0x01}, {15, 0xA0}, {17, 0xE0},
+                                        {18, 0x01}, {26, 1}});
+    QTest::newRow("PYRA2D_r10 probe 1") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Offset_S1_PYRA2D_r10") << 27 << 16;
+    QTest::newRow("PYRA2D_r10 probe 2") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Offset_S2_PYRA2D_r10") << 28 << 16;
+}
+
+void TestOldPyra::everyOffset()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, spin);
+    QFETCH(int, at);
+    QFETCH(int, scale);
+    QStringList faults;
+    for (int raw = -128; raw <= 127; ++raw) {
+        for (const int key : {0, int(Qt::Key_Up), int(Qt::Key_Down)}) {
+            QByteArray held = configuration;
+            held[at] = char(raw);
+            if (device) {
+                delete device;
+                device = nullptr;
+                window->Connexion();
+            }
+            plug(quint16(productId), reports, held);
+            QDoubleSpinBox *box = dspin(spin.constData());
+            const QString before = box->text();
+            if (key)
+                QTest::keyClick(box, Qt::Key(key));
+            const QByteArray written = write();
+            const int sent = qint8(written.at(at));
+            if (!key) {
+                if (sent != raw)
+                    faults << QStringLiteral("%1 sent as %2").arg(raw).arg(sent);
+                continue;
+            }
+            if (box->text() == before)
+                continue;
+            const QString readBack = box->textFromValue(double(sent) / scale);
+            if (readBack != box->text())
+                faults << QStringLiteral("%1 (%2) %3: shows %4, sends %5 (%6)")
+                              .arg(raw).arg(before, key == Qt::Key_Up ? "up" : "down", box->text())
+                              .arg(sent).arg(readBack);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
+// A slave device read after a master one: the Master tab, clicked, sends what
+// its radio panel shows, never the channel or rate held for the earlier device.
+void TestOldPyra::masterTabAfterAnotherDevice_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::newRow("channel 600") << image(4, {{10, 0x01}, {21, 10}, {22, 1}, {24, 0x58}, {25, 0x02}, {26, 3}});
+    QTest::newRow("rate 15") << image(4, {{10, 0x01}, {21, 10}, {22, 1}, {24, 0x0A}, {25, 0x02}, {26, 15}});
+}
+
+void TestOldPyra::masterTabAfterAnotherDevice()
+{
+    QFETCH(QByteArray, earlier);
+    plug(Pyra868, 4, earlier);
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    plug(Pyra868, 4, image(4, {{10, 0x00}, {21, 10}, {22, 1}}));
+    auto *tabs = w<QTabWidget>("tabWidget_PYRA_868");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    QCOMPARE(tabs->currentWidget(), w("tab_MasterPYRA_868"));
+    // The statement period the user sets there.
+    combo("comboBox_heures_releve_Master_PYRA_868")->setCurrentIndex(2);
+    combo("comboBox_minutes_releve_Master_PYRA_868")->setCurrentIndex(2);
+    ModalHelper modal;
+    const QByteArray written = write();
+    QVERIFY2(modal.count() == 0, qPrintable(modal.last().text));
+    QCOMPARE(at(written, 10) & 3, 1);
+    auto *radio = w<Wdradio>("widget_radioParameter_Master_PYRA_868");
+    QCOMPARE(at(written, 24) | (at(written, 25) << 8), formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
+    if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
+        QVERIFY(at(written, 26) != at(earlier, 26));
 }
 
 QTEST_MAIN(TestOldPyra)

@@ -39,6 +39,8 @@ private slots:
     void loadShowsWhatAFreshPanelShows();
     void arrowStepAfterLoad_data();
     void arrowStepAfterLoad();
+    void steppedChannelReadsBack_data();
+    void steppedChannelReadsBack();
 };
 
 namespace {
@@ -651,6 +653,71 @@ void TestRadioPanels::arrowStepAfterLoad()
     // Leaving the field accepts what the step showed.
     emit box->editingFinished();
     QCOMPARE(panel->channel(), stepped);
+}
+
+namespace {
+// Loads of rates with and without entries and channels at and beyond the ends,
+// then arrow steps (with and without leaving the field): once a step moved the
+// channel, what is sent is what the box shows, and a panel loading it shows it.
+template<class Panel>
+QStringList stepsFromLoads(bool reduced)
+{
+    QStringList faults;
+    const QList<int> codes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 145};
+    const QList<int> channels{0,   1,   2,   3,   13,  14,  15,  16,  19,  20,  21,  22,  23,  24,  25,   26,   27,   29,
+                              30,  100, 511, 512, 513, 521, 522, 523, 524, 531, 532, 533, 540, 558, 559, 560, 600, 65535};
+    for (int code : codes) {
+        for (int channel : channels) {
+            for (int keys : {-3, -2, -1, 1, 2, 3}) {
+                for (bool leave : {false, true}) {
+                    Panel panel;
+                    if (reduced)
+                        reduce(panel);
+                    panel.setParameters(code, channel, 0, 255);
+                    QSpinBox *box = spin(panel, "_spinBoxChannel");
+                    bool moved = false;
+                    for (int i = 0; i < qAbs(keys); ++i) {
+                        const int before = box->value();
+                        QTest::keyClick(box, keys > 0 ? Qt::Key_Up : Qt::Key_Down);
+                        moved = moved || box->value() != before;
+                        if (leave)
+                            emit box->editingFinished();
+                    }
+                    const int shown = box->value();
+                    if (!moved)
+                        continue;
+                    const int sentCode = panel.rateCode();
+                    const int sentChannel = panel.channel();
+                    Panel fresh;
+                    if (reduced)
+                        reduce(fresh);
+                    fresh.setParameters(sentCode, sentChannel, 0, 255);
+                    const int again = spin(fresh, "_spinBoxChannel")->value();
+                    if (again != shown || sentChannel != shown)
+                        faults << QStringLiteral("code %1 ch %2 keys %3%4: shows %5, sends %6/%7, a read shows %8")
+                                      .arg(code).arg(channel).arg(keys).arg(leave ? " left" : "")
+                                      .arg(shown).arg(sentCode).arg(sentChannel).arg(again);
+                }
+            }
+        }
+    }
+    return faults;
+}
+} // namespace
+
+void TestRadioPanels::steppedChannelReadsBack_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("868") << 0;
+    QTest::newRow("868 reduced") << 1;
+    QTest::newRow("LoRa") << 2;
+}
+
+void TestRadioPanels::steppedChannelReadsBack()
+{
+    QFETCH(int, kind);
+    const QStringList faults = kind == 2 ? stepsFromLoads<Wdlora>(false) : stepsFromLoads<Wdradio>(kind == 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + ": " + faults.mid(0, 40).join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(TestRadioPanels)
