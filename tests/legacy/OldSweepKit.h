@@ -331,37 +331,56 @@ inline QString shownValue(const QWidget *w)
     return QString();
 }
 
+// The keys that take a control back to what it showed before one user edit.
+struct Undo
+{
+    Qt::Key key = Qt::Key_unknown;
+    int presses = 0;
+    QString text; // a line edit's text, typed over
+};
+
 // One step of a user's edit: a key press on the control, towards the end it is
-// not at; `step` > 0 presses again in the same direction.
-inline void userEdit(QWidget *w, int step)
+// not at; `step` > 0 presses again in the same direction. Gives the keys that
+// undo it: the opposite ones for a list, box or slider, the space bar (pressed
+// until back) for a button.
+inline Undo userEdit(QWidget *w, int step)
 {
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         const bool down = step % 2 == 0 ? combo->currentIndex() < combo->count() - 1 : combo->currentIndex() <= 0;
         QTest::keyClick(combo, down ? Qt::Key_Down : Qt::Key_Up);
-    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+        return Undo{down ? Qt::Key_Up : Qt::Key_Down, 1};
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
         // Two steps of a decimal box: one tenth may round to the device's own step.
         const int presses = qobject_cast<QDoubleSpinBox *>(spin) ? 2 : 1;
         const QString before = spin->text();
         for (int i = 0; i < presses; ++i)
             QTest::keyClick(spin, Qt::Key_Up);
-        if (spin->text() == before) {
-            for (int i = 0; i < presses; ++i)
-                QTest::keyClick(spin, Qt::Key_Down);
-        }
-    } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        if (spin->text() != before)
+            return Undo{Qt::Key_Down, presses};
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(spin, Qt::Key_Down);
+        return Undo{Qt::Key_Up, presses};
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
         // Everything selected and typed over, as a user replaces a unit.
+        const QString before = line->text();
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(line, line->text() == QLatin1String("kPa") ? QStringLiteral("mV") : QStringLiteral("kPa"));
         QTest::keyClick(line, Qt::Key_Return);
-    } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
+        return Undo{Qt::Key_unknown, 0, before};
+    }
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
         const int before = slider->value();
         QTest::keyClick(slider, Qt::Key_Right);
-        if (slider->value() == before)
-            QTest::keyClick(slider, Qt::Key_Left);
-    } else {
-        // Check boxes, radio buttons, checkable groups and buttons: the space bar.
-        QTest::keyClick(w, Qt::Key_Space);
+        if (slider->value() != before)
+            return Undo{Qt::Key_Left, 1};
+        QTest::keyClick(slider, Qt::Key_Left);
+        return Undo{Qt::Key_Right, 1};
     }
+    // Check boxes, radio buttons, checkable groups and buttons: the space bar.
+    QTest::keyClick(w, Qt::Key_Space);
+    return Undo{Qt::Key_Space, 0};
 }
 
 // Clicks a tab of a tab widget or a tool box as a user does.
@@ -1054,55 +1073,6 @@ inline void writesInARow(Run &run, const Page &page, const Image &image, Finding
     }
 }
 
-// The keys that take a control back to what it showed before one user edit.
-struct Undo
-{
-    Qt::Key key = Qt::Key_unknown;
-    int presses = 0;
-    QString text; // a line edit's text, typed over
-};
-
-// One user edit of `w` (as userEdit's first step) and the keys that undo it: the
-// opposite key for a list, box or slider, the space bar until a button is back.
-inline bool editAndLearnUndo(QWidget *w, Undo *undo)
-{
-    const QString before = shownValue(w);
-    if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        const int from = combo->currentIndex();
-        userEdit(w, 0);
-        const int delta = combo->currentIndex() - from;
-        *undo = Undo{delta > 0 ? Qt::Key_Up : Qt::Key_Down, 1};
-    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
-        const int presses = qobject_cast<QDoubleSpinBox *>(spin) ? 2 : 1;
-        for (int i = 0; i < presses; ++i)
-            QTest::keyClick(spin, Qt::Key_Up);
-        *undo = Undo{Qt::Key_Down, presses};
-        if (spin->text() == before) {
-            for (int i = 0; i < presses; ++i)
-                QTest::keyClick(spin, Qt::Key_Down);
-            *undo = Undo{Qt::Key_Up, presses};
-        }
-    } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
-        userEdit(w, 0);
-        *undo = Undo{Qt::Key_unknown, 0, before};
-        Q_UNUSED(line)
-    } else if (auto *slider = qobject_cast<QAbstractSlider *>(w)) {
-        QTest::keyClick(slider, Qt::Key_Right);
-        *undo = Undo{Qt::Key_Left, 1};
-        if (shownValue(w) == before) {
-            QTest::keyClick(slider, Qt::Key_Left);
-            *undo = Undo{Qt::Key_Right, 1};
-        }
-    } else {
-        if (qobject_cast<QRadioButton *>(w))
-            return false; // a radio button is unchecked by another one
-        userEdit(w, 0);
-        *undo = Undo{Qt::Key_Space, 0};
-        return shownValue(w) != before;
-    }
-    return shownValue(w) != before;
-}
-
 inline void pressUndo(QWidget *w, const Undo &undo)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
@@ -1148,8 +1118,11 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
             const QString context = QStringLiteral("[%1, %2] %3 edited, written, back")
                                         .arg(image.label, click.label(), controlPath(control));
             const QString before = shownValue(control);
-            Undo undo;
-            if (!editAndLearnUndo(control, &undo))
+            // A radio button is unchecked by another one, not by a key.
+            if (qobject_cast<QRadioButton *>(control))
+                continue;
+            Undo undo = userEdit(control, 0);
+            if (shownValue(control) == before)
                 continue;
             const QString edited = shownValue(control);
             const QByteArray first = run.write();
