@@ -300,6 +300,9 @@ void setUpThresholds(QDoubleSpinBox *low, QDoubleSpinBox *high, double lowest, d
 {
     low->setMinimum(lowest);
     high->setMaximum(highest);
+    // Out of an earlier device's bounds first, or they would clamp the values below.
+    low->setMaximum(highest - 2.0);
+    high->setMinimum(lowest + 2.0);
     if (step > 0) {
         low->setSingleStep(step);
         high->setSingleStep(step);
@@ -488,12 +491,13 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
     forgetHeldStatement(w.statement.hours, w.statement.minutes);
     w.keepAliveClear->setChecked(false);
     w.keepAliveSet->setChecked(true);
+    // Before the thresholds move: a low one an earlier device held back would follow.
+    s->forget();
     setUpThresholds(w.low, w.high, -35.0, 120.0);
     w.writeButton->setEnabled(false);
     w.display->hide();
     w.unit->hide();
     w.offset->setRange(-w.offsetLimit, w.offsetLimit);
-    s->forget();
     s->low = {w.low, 128};
     s->high = {w.high, 128};
     s->offset = {w.offset, w.offsetScale};
@@ -649,6 +653,9 @@ void MainWindowOld::initPagePYRA2D_r10()
     f->comboBox_lorawan_joinMode_PYRA2D_r10->hide();
     f->radioButton_Tous_les_jours_PYRA2D_r10->setChecked(false);
     f->radioButton_Tous_les_5_jours_PYRA2D_r10->setChecked(true);
+    // Before the thresholds move: a low one an earlier device held back would follow.
+    PyraPagesState *s = pyra();
+    s->forget();
     setUpThresholds(f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, -55.0, 125.0,
                     0.5);
     setUpThresholds(f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, f->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, -55.0, 125.0,
@@ -663,8 +670,6 @@ void MainWindowOld::initPagePYRA2D_r10()
         offset->setRange(-2.0, 2.0);
         offset->setSingleStep(0.5);
     }
-    PyraPagesState *s = pyra();
-    s->forget();
     s->options = 0;
     s->low = {f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, Pyra2dScale};
     s->high = {f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, Pyra2dScale};

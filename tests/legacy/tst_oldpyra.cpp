@@ -93,6 +93,8 @@ private slots:
     void everyOffset();
     void masterTabAfterAnotherDevice_data();
     void masterTabAfterAnotherDevice();
+    void unreadDeviceAfterAHeldBackLow_data();
+    void unreadDeviceAfterAHeldBackLow();
 
 private:
     void plug(quint16 productId, int reports, const QByteArray &configuration);
@@ -1347,6 +1349,54 @@ void TestOldPyra::masterTabAfterAnotherDevice()
     QCOMPARE(at(written, 24) | (at(written, 25) << 8), formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
     if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
         QVERIFY(at(written, 26) != at(earlier, 26));
+}
+
+// A low threshold the high one held back on an earlier device: the next
+// device's set-up moves the high one, which must not bring that low back when
+// its configuration cannot be read.
+void TestOldPyra::unreadDeviceAfterAHeldBackLow_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QByteArray>("low");
+    QTest::addColumn<int>("lowByte");
+    QTest::addColumn<int>("scale");
+    // High 21.5, low 25.0 (scale 128): the low shows 19.5, as the set-up does.
+    const QByteArray pyra = image(3, {{10, 0x00}, {11, 0x80}, {12, 0x0C}, {13, 0xC0}, {14, 0x0A}});
+    QTest::newRow("PYRA") << int(Pyra) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA") << 11 << 128;
+    QTest::newRow("PYRA_r20") << int(PyraR20) << 3 << pyra << QByteArray("doubleSpinBox_Seuil_bas_PYRA_r20") << 11
+                              << 128;
+    // The same in sixteenths, on both probes.
+    const QByteArray pyra2d = image(5, {{10, 0x00}, {11, 0x90}, {12, 0x01}, {13, 0x58}, {14, 0x01}, {15, 0x90},
+                                        {16, 0x01}, {17, 0x58}, {18, 0x01}});
+    QTest::newRow("PYRA2D_r10 probe 1") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Seuil_bas_S1_PYRA2D_r10") << 11 << 16;
+    QTest::newRow("PYRA2D_r10 probe 2") << int(Pyra2d) << 5 << pyra2d
+                                        << QByteArray("doubleSpinBox_Seuil_bas_S2_PYRA2D_r10") << 15 << 16;
+}
+
+void TestOldPyra::unreadDeviceAfterAHeldBackLow()
+{
+    QFETCH(int, productId);
+    QFETCH(int, reports);
+    QFETCH(QByteArray, configuration);
+    QFETCH(QByteArray, low);
+    QFETCH(int, lowByte);
+    QFETCH(int, scale);
+    plug(quint16(productId), reports, configuration);
+    QCOMPARE(dspin(low.constData())->value(), 19.5);
+    delete device;
+    device = nullptr;
+    window->Connexion();
+
+    device = new OldGenHidDevice(quint16(productId), reports);
+    device->setConfiguration(configuration);
+    device->setSilentFor(OldHidFrame::ReadConfiguration);
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    // The set-up's value, not the earlier device's.
+    QCOMPARE(dspin(low.constData())->value(), 19.5);
 }
 
 QTEST_MAIN(TestOldPyra)
