@@ -84,6 +84,19 @@ const char *const SendTimeLines[] = {
     "\tChamp heure de relevé non configuré.\n",           "\tChamp minutes de relevé non configuré.\n",
 };
 
+// The code of a threshold or offset value under `s`; false when it has none.
+bool codeOf(const OldTenzoScale &s, bool offset, double value, int *code)
+{
+    if (!offset) {
+        *code = s.thresholdCode(value);
+        return *code >= 0;
+    }
+    qint16 raw = 0;
+    const bool fits = s.offsetCode(value, &raw);
+    *code = raw;
+    return fits;
+}
+
 } // namespace
 
 OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
@@ -408,14 +421,7 @@ bool OldTenzoPage::scaledCode(const OldHeld<QDoubleSpinBox> &held, bool offset, 
     double value = held.box->value();
     if (held.kept())
         value = offset ? m_heldScale.offset(held.raw) : m_heldScale.value(held.raw);
-    if (!offset) {
-        *code = s.thresholdCode(value);
-        return *code >= 0;
-    }
-    qint16 raw = 0;
-    const bool fits = s.offsetCode(value, &raw);
-    *code = raw;
-    return fits;
+    return codeOf(s, offset, value, code);
 }
 
 void OldTenzoPage::snap(Snapped &field, bool stepped)
@@ -445,14 +451,7 @@ void OldTenzoPage::snap(Snapped &field, bool stepped)
     const double factor = std::pow(10.0, box->decimals());
     const auto shown = [factor](double x) { return std::round(x * factor) / factor; };
     const auto decoded = [&](int code) { return field.offset ? s.offset(code) : s.value(code); };
-    const auto nearest = [&](double x, int *code) {
-        if (!field.offset)
-            return (*code = s.thresholdCode(x)) >= 0;
-        qint16 raw = 0;
-        const bool fits = s.offsetCode(x, &raw);
-        *code = raw;
-        return fits;
-    };
+    const auto nearest = [&](double x, int *code) { return codeOf(s, field.offset, x, code); };
     int code = 0;
     if (!nearest(v, &code))
         return;
