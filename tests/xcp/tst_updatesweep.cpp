@@ -41,9 +41,10 @@ private:
 };
 
 namespace {
-// Every answer time-out of the session, and how late a late answer comes.
-constexpr quint16 AnswerTimeoutMs = 40;
-constexpr int LateMs = 70;
+// Every answer time-out of the session, long enough that only the injected fault
+// makes an answer miss it, and how late a late answer comes.
+constexpr quint16 AnswerTimeoutMs = 150;
+constexpr int LateMs = AnswerTimeoutMs + 50;
 constexpr qint64 RunLimitMs = 8000;
 
 // Contiguous runs as "address:bytes", so that a difference reads.

@@ -425,8 +425,9 @@ void TestXcpSession::repeatedPacketsGoToTheirAddress()
     bench.boot.fault = fault;
     bench.boot.faultKind = kind;
     bench.boot.faultAt = at;
-    bench.boot.lateMs = 70;
-    bench.initSession(40);
+    // Long enough that only the injected fault makes an answer miss its time.
+    bench.boot.lateMs = 150;
+    bench.initSession(100);
     QCOMPARE(BltSessionStart(), 0u);
     QByteArray data(22, '\0');
     for (int i = 0; i < data.size(); ++i)
