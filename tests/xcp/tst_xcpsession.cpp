@@ -31,6 +31,7 @@ private slots:
     void stopEndsProgramming();
     void failedStartEndsNoProgramming_data();
     void failedStartEndsNoProgramming();
+    void moduleResetEndsNoProgramming();
     void repeatedPacketsGoToTheirAddress_data();
     void repeatedPacketsGoToTheirAddress();
     void encryptedAndConnectMode();
@@ -377,6 +378,26 @@ void TestXcpSession::failedStartEndsNoProgramming()
     QVERIFY(!bench.boot.resetReceived);
     // The failed attempt's link was closed, the next one connected again.
     QCOMPARE(bench.fake->connectCalls(), 2);
+}
+
+void TestXcpSession::moduleResetEndsNoProgramming()
+{
+    XcpBench bench;
+    bench.boot.fault = Boot::Fault::Refused;
+    bench.boot.faultKind = Boot::ProgramStart;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 1u);
+    // The radio module restarts and drops the link.
+    connect(bench.fake, &FakeBleBackend::valueWritten, this, [&bench](const QByteArray &v) {
+        if (v.contains("ATR"))
+            bench.fake->dropLink();
+    });
+    QCOMPARE(XcpLoaderGetProtocol()->moduleReset(), 0u);
+    QCOMPARE(bench.boot.commandCodes(),
+             (Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart}));
+    QCOMPARE(bench.boot.rawWrites,
+             (QList<QByteArray>{QByteArray("\x05+++\n", 5) + '\0', QByteArray("\x05" "ATR\n", 5) + '\0'}));
+    QVERIFY(!bench.boot.programmingEnded);
 }
 
 void TestXcpSession::repeatedPacketsGoToTheirAddress_data()

@@ -199,19 +199,24 @@ bool stop()
     return ended;
 }
 
+// An earlier attempt that connected and then failed programmed nothing: its
+// connection is closed, but no end of programming is sent (the bootloader would
+// take it for a finished image and reset). A session that programmed was stopped.
+void closeAttempt()
+{
+    if (!state.connected)
+        return;
+    if (settings.transportTable->disconnect)
+        settings.transportTable->disconnect();
+    state.connected = false;
+}
+
 quint32 start()
 {
     if (!settings.transportTable)
         return 1;
     const XcpTransport *transport = settings.transportTable;
-    // An earlier attempt that connected and then failed programmed nothing: its
-    // connection is closed, but no end of programming is sent (the bootloader would
-    // take it as a finished image and reset).
-    if (state.connected) {
-        if (transport->disconnect)
-            transport->disconnect();
-        state.connected = false;
-    }
+    closeAttempt();
 
     qCDebug(lcTools, "transport Connect");
     if (!transport->connect || !transport->connect()) {
@@ -324,9 +329,11 @@ quint32 start()
 
 quint32 moduleReset()
 {
-    stop();
     const XcpTransport *transport = settings.transportTable;
-    if (!transport || !transport->connect || !transport->connect())
+    if (!transport)
+        return 1;
+    closeAttempt();
+    if (!transport->connect || !transport->connect())
         return 1;
     static const quint8 escape[5] = {'+', '+', '+', '\n', 0};
     static const quint8 reset[5] = {'A', 'T', 'R', '\n', 0};
