@@ -396,7 +396,8 @@ void TestXcpSession::moduleResetEndsNoProgramming()
     QCOMPARE(bench.boot.commandCodes(),
              (Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart}));
     QCOMPARE(bench.boot.rawWrites,
-             (QList<QByteArray>{QByteArray("\x05+++\n", 5) + '\0', QByteArray("\x05" "ATR\n", 5) + '\0'}));
+             (QList<QByteArray>{QByteArray("\x05+++\n", 5) + '\0',
+                                QByteArray("\x05" "ATR\n", 5) + '\0'}));
     QVERIFY(!bench.boot.programmingEnded);
 }
 
