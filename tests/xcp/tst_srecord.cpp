@@ -210,7 +210,8 @@ void TestSRecord::listRules_data()
         << record('0', 0, "hello") + record('5', 0, {}) + record('9', 0, {}) << 0u
         << QList<quint32>{} << QList<QByteArray>{};
     QTest::newRow("zero-length data records")
-        << record('1', 0x10, {}) + record('3', 0x20, {}) + end << 0u << QList<quint32>{} << QList<QByteArray>{};
+        << record('1', 0x10, {}) + record('3', 0x20, {}) + end << 0u << QList<quint32>{}
+        << QList<QByteArray>{};
     QTest::newRow("count record closes the file")
         << record('0', 0, "hello") + record('1', 0x10, p16) + record('1', 0x20, q16)
                + record('5', 2, {})

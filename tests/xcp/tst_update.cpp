@@ -398,7 +398,8 @@ void TestUpdate::transferFailures()
             }
             return false;
         };
-    const QString path = write("two.srec", record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2)) + endRecord);
+    const QString path = write("two.srec", record(0x100, pattern(16, 1))
+                                               + record(0x110, pattern(16, 2)) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     QElapsedTimer clock;
