@@ -6488,6 +6488,14 @@ Débit %2 bauds
         <translation> Les données de firmware de la ligne %1 ne peuvent pas être stockées.</translation>
     </message>
     <message>
+        <source> The record count on line %1 of the firmware file does not match its data records: records are missing.</source>
+        <translation> Le nombre d&apos;enregistrements de la ligne %1 du fichier de firmware ne correspond pas à ses enregistrements de données : des enregistrements manquent.</translation>
+    </message>
+    <message>
+        <source> The firmware file has no end record after its data: it is cut short.</source>
+        <translation> Le fichier de firmware n&apos;a pas d&apos;enregistrement de fin après ses données : il est tronqué.</translation>
+    </message>
+    <message>
         <source> The firmware file cannot be read.</source>
         <translation> Le fichier de firmware ne peut pas être lu.</translation>
     </message>
@@ -9836,6 +9844,17 @@ Entrées/sorties numériques LoRa</translation>
     <message>
         <source> Modbus Frames: </source>
         <translation> Trames Modbus : </translation>
+    </message>
+</context>
+<context>
+    <name>Uart</name>
+    <message>
+        <source>The serial port &quot;%1&quot; cannot be opened at %2 baud.</source>
+        <translation>Le port série « %1 » ne peut pas être ouvert à %2 bauds.</translation>
+    </message>
+    <message>
+        <source>The serial port &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Le port série « %1 » ne peut pas être ouvert : %2</translation>
     </message>
 </context>
 <context>

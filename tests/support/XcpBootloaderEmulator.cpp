@@ -70,6 +70,15 @@ void XcpBootloaderEmulator::put16(QByteArray &bytes, quint16 value) const
         bytes.append(char(value)).append(char(value >> 8));
 }
 
+int XcpBootloaderEmulator::kindOf(const QByteArray &command)
+{
+    if (command.isEmpty())
+        return -1;
+    if (quint8(command.at(0)) == Program && command.size() >= 2 && command.at(1) == 0)
+        return EndOfProgramming;
+    return quint8(command.at(0));
+}
+
 void XcpBootloaderEmulator::onWritten(const QByteArray &value)
 {
     const bool framed = value.size() >= 2 && quint8(value.at(0)) == quint8(value.at(1)) + 1
@@ -80,14 +89,25 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     }
     const QByteArray command = value.mid(2);
     commands.append(command);
+    const int kind = kindOf(command);
+    const int occurrence = kindCounts[kind]++;
+    const Fault now = kind == faultKind && occurrence == faultAt ? fault : Fault::None;
+    faultInjected = faultInjected || now != Fault::None;
+    if (now == Fault::LinkDropped) {
+        if (m_backend)
+            m_backend->dropLink();
+        return;
+    }
     QByteArray reply;
-    if (!(script && script(command, &reply)))
+    if (now == Fault::Refused)
+        reply = error(0x10);
+    else if (!(script && script(command, &reply)))
         reply = answer(command);
-    if (reply.isEmpty() || !m_backend)
+    if (reply.isEmpty() || !m_backend || now == Fault::Lost)
         return;
     QByteArray notification;
     notification.append(char(reply.size() + 1)).append(char(reply.size())).append(reply);
-    m_backend->notifyLater(answerDelayMs, notification);
+    m_backend->notifyLater(now == Fault::Late ? lateMs : answerDelayMs, notification);
 }
 
 QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
@@ -158,6 +178,8 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
         if (n < 0 || command.size() != n + 2 || n + 2 > ctoPgmLen)
             return error(0x22);
         if (n == 0) {
+            if (!programmingEnded)
+                memoryAtEnd = memory;
             programmingEnded = true;
             return ok;
         }

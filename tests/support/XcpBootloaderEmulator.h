@@ -46,6 +46,16 @@ public:
     QSet<quint8> silent;         // commands never answered
     QMap<quint8, int> failures;  // command -> number of times answered [FE, 0x10] first
     int answerDelayMs = 0;
+    // One fault on one command: the `faultAt`-th (from 0) command of kind `faultKind`
+    // (see kindOf) is refused without being carried out, carried out with its answer
+    // lost or sent `lateMs` late, or drops the link before it is carried out.
+    enum class Fault { None, Refused, Lost, Late, LinkDropped };
+    static constexpr int EndOfProgramming = 0x100; // PROGRAM without data
+    static int kindOf(const QByteArray &command);
+    Fault fault = Fault::None;
+    int faultKind = 0;
+    int faultAt = 0;
+    int lateMs = 0;
     // Answers a command in place of the bootloader when it returns true (an empty
     // answer stays unanswered).
     std::function<bool(const QByteArray &command, QByteArray *answer)> script;
@@ -55,7 +65,10 @@ public:
     QList<QByteArray> rawWrites;     // values that were not XCP packets
     QList<QPair<quint32, quint32>> erased;
     QMap<quint32, quint8> memory;
+    QMap<int, int> kindCounts;       // commands per kind
+    bool faultInjected = false;
     bool programmingEnded = false;
+    QMap<quint32, quint8> memoryAtEnd; // the memory at the first end of programming
     bool resetReceived = false;
 
     QByteArray memoryAt(quint32 base, int length) const;

@@ -388,6 +388,11 @@ void TestUpdater::roads_data()
     QTest::newRow("damaged S-record file")
         << hex("43") << 'b' << "damaged.srec" << QByteArray("Q1130100000102030405060708090A0B0C0D0E0FCA\n")
         << "[ERROR] Damaged record on line 1 of the firmware file." << false;
+    QTest::newRow("S-record file cut short")
+        << hex("43") << 'b' << "cut.srec"
+        << QByteArray("S1130100000102030405060708090A0B0C0D0E0F73\n")
+        << "[ERROR] The firmware file has no end record after its data: it is cut short."
+        << false;
     // The XCP road reaches the device of this view's link only.
     QTest::newRow("BootVelto over USB, another device picked earlier")
         << hex("43") << 'u' << "fw.srec" << QByteArray("S9030000FC\n") << usbOnly << false;

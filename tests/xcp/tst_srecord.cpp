@@ -54,9 +54,9 @@ QList<Segment> segments()
 // One record with its checksum; `checksumDelta` spoils it.
 QByteArray record(char type, quint32 address, const QByteArray &data, int checksumDelta = 0)
 {
-    const int addressBytes = type == '0' || type == '1' || type == '9' ? 2
-                             : type == '2' || type == '8'               ? 3
-                                                                         : 4;
+    const int addressBytes = type == '0' || type == '1' || type == '5' || type == '9' ? 2
+                             : type == '2' || type == '6' || type == '8'               ? 3
+                                                                                        : 4;
     QByteArray bytes;
     bytes.append(char(addressBytes + data.size() + 1));
     for (int i = addressBytes - 1; i >= 0; --i)
@@ -173,39 +173,55 @@ void TestSRecord::listRules_data()
 
     const QByteArray p16 = pattern(16, 3);
     const QByteArray q16 = pattern(16, 4);
+    // A complete file closes with an end record, or with a count record as srec_cat
+    // writes it when it knows no start address.
+    const QByteArray end = record('9', 0, {});
 
     QTest::newRow("descending records merge ascending")
-        << record('1', 0x120, q16) + record('1', 0x110, p16) << 0u
+        << record('1', 0x120, q16) + record('1', 0x110, p16) + end << 0u
         << QList<quint32>{0x110} << QList<QByteArray>{p16 + q16};
     QTest::newRow("the later record wins")
-        << record('1', 0x200, p16) + record('1', 0x200, q16) << 0u
+        << record('1', 0x200, p16) + record('1', 0x200, q16) + end << 0u
         << QList<quint32>{0x200} << QList<QByteArray>{q16};
     QTest::newRow("a later record overwrites part of a segment")
-        << record('1', 0x200, p16) + record('1', 0x208, q16.left(4)) << 0u
+        << record('1', 0x200, p16) + record('1', 0x208, q16.left(4)) + end << 0u
         << QList<quint32>{0x200} << QList<QByteArray>{p16.left(8) + q16.left(4) + p16.mid(12)};
     QTest::newRow("16 apart: one segment of 32")
-        << record('2', 0x10000, p16) + record('2', 0x10010, q16) << 0u
+        << record('2', 0x10000, p16) + record('2', 0x10010, q16) + end << 0u
         << QList<quint32>{0x10000} << QList<QByteArray>{p16 + q16};
     QTest::newRow("32 apart: two segments")
-        << record('3', 0x10000, p16) + record('3', 0x10020, q16) << 0u
+        << record('3', 0x10000, p16) + record('3', 0x10020, q16) + end << 0u
         << QList<quint32>{0x10000, 0x10020} << QList<QByteArray>{p16, q16};
     QTest::newRow("a record fills the gap between two segments")
-        << record('1', 0x100, p16) + record('1', 0x120, q16) + record('1', 0x110, p16) << 0u
+        << record('1', 0x100, p16) + record('1', 0x120, q16) + record('1', 0x110, p16) + end
+        << 0u
         << QList<quint32>{0x100} << QList<QByteArray>{p16 + p16 + q16};
     QTest::newRow("a record across two segments")
         << record('1', 0x100, p16) + record('1', 0x120, q16) + record('1', 0x108, pattern(32, 9))
+               + end
         << 0u << QList<quint32>{0x100}
         << QList<QByteArray>{p16.left(8) + pattern(32, 9) + q16.mid(8)};
-    QTest::newRow("lower case") << record('1', 0xABCD, p16).toLower() << 0u
+    QTest::newRow("lower case") << record('1', 0xABCD, p16).toLower() + end << 0u
                                 << QList<quint32>{0xABCD} << QList<QByteArray>{p16};
-    QTest::newRow("address offset") << record('1', 0x10, p16) + record('1', 0x20, q16)
+    QTest::newRow("address offset") << record('1', 0x10, p16) + record('1', 0x20, q16) + end
                                     << 0x08000000u << QList<quint32>{0x08000010}
                                     << QList<QByteArray>{p16 + q16};
     QTest::newRow("header, count and end records only")
-        << record('0', 0, "hello") + record('5', 1, {}) + record('9', 0, {}) << 0u
+        << record('0', 0, "hello") + record('5', 0, {}) + record('9', 0, {}) << 0u
         << QList<quint32>{} << QList<QByteArray>{};
-    QTest::newRow("zero-length data records") << record('1', 0x10, {}) + record('3', 0x20, {})
-                                              << 0u << QList<quint32>{} << QList<QByteArray>{};
+    QTest::newRow("zero-length data records")
+        << record('1', 0x10, {}) + record('3', 0x20, {}) + end << 0u << QList<quint32>{}
+        << QList<QByteArray>{};
+    QTest::newRow("count record closes the file")
+        << record('0', 0, "hello") + record('1', 0x10, p16) + record('1', 0x20, q16)
+               + record('5', 2, {})
+        << 0u << QList<quint32>{0x10} << QList<QByteArray>{p16 + q16};
+    QTest::newRow("24-bit count record closes the file")
+        << record('2', 0x10000, p16) + record('6', 1, {}) << 0u << QList<quint32>{0x10000}
+        << QList<QByteArray>{p16};
+    QTest::newRow("end record before the count record")
+        << record('1', 0x10, p16) + end + record('5', 1, {}) << 0u << QList<quint32>{0x10}
+        << QList<QByteArray>{p16};
     QTest::newRow("empty file") << QByteArray() << 0u << QList<quint32>{} << QList<QByteArray>{};
     QTest::newRow("CR LF, blank lines and records without data are skipped")
         << QByteArray("\r\n \t\r\n") + record('1', 0x40, p16).replace("\n", "\r\n")
@@ -214,7 +230,7 @@ void TestSRecord::listRules_data()
     QTest::newRow("lines ended by CR alone")
         << QByteArray(record('1', 0x40, p16) + record('1', 0x50, q16) + record('9', 0, {})).replace("\n", "\r")
         << 0u << QList<quint32>{0x40} << QList<QByteArray>{p16 + q16};
-    QTest::newRow("last line without line feed") << record('1', 0x40, p16).trimmed() << 0u
+    QTest::newRow("last line without line feed") << record('1', 0x40, p16) + end.trimmed() << 0u
                                                  << QList<quint32>{0x40} << QList<QByteArray>{p16};
 }
 
@@ -255,6 +271,18 @@ void TestSRecord::damagedFiles_data()
                                                   << int(BltFirmwareError::MalformedRecord) << 1u;
     QTest::newRow("nothing after the type") << good + "S3\n" << int(BltFirmwareError::MalformedRecord)
                                             << 2u;
+    // Cut short, or records lost: the count or the end record says so.
+    const QByteArray second = record('1', 0x110, pattern(16, 6));
+    QTest::newRow("end record lost") << good + second << int(BltFirmwareError::MissingEnd) << 2u;
+    QTest::newRow("header only") << record('0', 0, "hello") << int(BltFirmwareError::MissingEnd)
+                                 << 1u;
+    QTest::newRow("data after the count record, no end record")
+        << good + record('5', 1, {}) + second << int(BltFirmwareError::MissingEnd) << 3u;
+    QTest::newRow("count says a record is missing")
+        << good + record('5', 2, {}) + record('9', 0, {}) << int(BltFirmwareError::CountMismatch)
+        << 2u;
+    QTest::newRow("count says a record too few")
+        << good + second + record('5', 1, {}) << int(BltFirmwareError::CountMismatch) << 3u;
 }
 
 void TestSRecord::brokenSrecCatImages_data()
@@ -367,7 +395,7 @@ void TestSRecord::segmentAccessGuards()
     QCOMPARE(BltFirmwareLoadFromFile(m_dir.filePath("missing.srec").toUtf8().constData(), 0), 1u);
     QCOMPARE(int(BltFirmwareLastError()), int(BltFirmwareError::NoFile));
 
-    const QString path = write("one.srec", record('1', 0x10, pattern(8, 1)));
+    const QString path = write("one.srec", record('1', 0x10, pattern(8, 1)) + record('9', 0, {}));
     QCOMPARE(BltFirmwareLoadFromFile(path.toUtf8().constData(), 0), 0u);
     quint32 base = 77;
     quint32 length = 77;

@@ -4,12 +4,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "UpdateRecorder.h"
 #include "XcpBench.h"
 #include "tools/bootloader/Update.h"
 #include "tools/bootloader/XcpProtect.h"
 
 using Boot = XcpBootloaderEmulator;
 using Codes = QList<quint8>;
+using Recorder = UpdateRecorder;
 
 Q_DECLARE_METATYPE(FakeBleBackend::Connect)
 
@@ -51,38 +53,6 @@ namespace {
 constexpr quint32 FirstBase = 0x08000000;
 constexpr quint32 SecondBase = 0x08004000;
 
-// Everything the job emitted, in order.
-struct Recorder
-{
-    QStringList events;
-    QStringList logs;
-    QList<int> progress;
-    int done = 0;
-    int abort = 0;
-
-    explicit Recorder(Update *job)
-    {
-        QObject::connect(job, &Update::printDialog, [this](const QString &t) {
-            logs.append(t);
-            events.append("log:" + t);
-        });
-        QObject::connect(job, &Update::updateProgressBar, [this](int v) {
-            progress.append(v);
-            events.append(QString("progress:%1").arg(v));
-        });
-        QObject::connect(job, &Update::updateDone, [this]() {
-            ++done;
-            events.append("done");
-        });
-        QObject::connect(job, &Update::updateAbort, [this]() {
-            ++abort;
-            events.append("abort");
-        });
-    }
-    // The entries after the settings dump and the transport line.
-    QStringList steps() const { return logs.mid(3); }
-};
-
 QByteArray pattern(int length, int seed)
 {
     QByteArray bytes(length, '\0');
@@ -102,6 +72,16 @@ QByteArray record(quint32 address, const QByteArray &data, int checksumDelta = 0
     bytes.append(char(quint8(~sum) + checksumDelta));
     return "S1" + bytes.toHex().toUpper() + "\n";
 }
+
+bool wrongKey(quint8 length, const quint8 *seed, quint8 *key)
+{
+    for (int i = 0; i < length; ++i)
+        key[i] = seed[i];
+    return true;
+}
+
+// The end record that a complete file closes with.
+const QByteArray endRecord = "S9030000FC\n";
 
 const QString dumpDefaults = QStringLiteral(
     "Timeout T1 : 200\nTimeout T3 : 2000\nTimeout T4 : 10000\nTimeout T5 : 10000\n"
@@ -187,7 +167,7 @@ void TestUpdate::chunksFollowThePacketLength()
     XcpBench bench;
     bench.boot.ctoPgmLen = 8;
     const QByteArray data = pattern(23, 3);
-    const QString path = write("small.srec", record(0x100, data));
+    const QString path = write("small.srec", record(0x100, data) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     job.run();
@@ -227,8 +207,25 @@ void TestUpdate::loadFailures_data()
     QTest::addColumn<QString>("log");
 
     QTest::newRow("header, count and end records only")
-        << QByteArray("S00600004844521B\nS5030001FB\nS9030000FC\n")
+        << QByteArray("S00600004844521B\nS5030000FC\nS9030000FC\n")
         << "Loading firmware data from file...[ERROR]";
+    // A file cut short, or one that lost a record, is never programmed.
+    const QByteArray three = record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2))
+                             + record(0x120, pattern(16, 3));
+    const QString cut = "[ERROR] The firmware file has no end record after its data: it is cut "
+                        "short.";
+    QTest::newRow("last lines and end record lost") << three.left(three.indexOf("S1", 2)) << cut;
+    QTest::newRow("end record lost after a count record and a data record")
+        << three.left(three.lastIndexOf("S1")) + "S5030002FA\n" + record(0x120, pattern(16, 3))
+        << cut;
+    QTest::newRow("count record says a record is missing")
+        << three.left(three.lastIndexOf("S1")) + "S5030003F9\nS9030000FC\n"
+        << "[ERROR] The record count on line 3 of the firmware file does not match its data "
+           "records: records are missing.";
+    QTest::newRow("count record without data records")
+        << QByteArray("S00600004844521B\nS5030001FB\nS9030000FC\n")
+        << "[ERROR] The record count on line 2 of the firmware file does not match its data "
+           "records: records are missing.";
     QTest::newRow("no file") << QByteArray() << "[ERROR] The firmware file cannot be read.";
     QTest::newRow("wrong checksum")
         << record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2), 1)
@@ -259,50 +256,56 @@ void TestUpdate::startFailures_data()
 {
     QTest::addColumn<QList<quint8>>("connectErrors");
     QTest::addColumn<bool>("unlockSilent");
-    QTest::addColumn<bool>("keyTransform");
-    QTest::addColumn<QString>("log"); // empty: nothing after the connecting text
+    QTest::addColumn<int>("transform"); // 0 right, 1 wrong, 2 none
+    QTest::addColumn<QString>("log");
 
-    QTest::newRow("authentication") << QList<quint8>{2} << false << true
+    QTest::newRow("authentication") << QList<quint8>{2} << false << 0
                                     << "[ERROR] (Authentification failed. Need -sk option.)";
-    QTest::newRow("key refused") << QList<quint8>{} << true << true
+    QTest::newRow("key refused") << QList<quint8>{} << true << 0
                                  << "[ERROR] Wrong seednkey Lib. Bootloader has rejected the key.";
     QTest::newRow("image must be enciphered")
-        << QList<quint8>{0x32} << false << true
+        << QList<quint8>{0x32} << false << 0
         << "[ERROR] The provided firmware needs to be an encrypted one.";
-    QTest::newRow("other error code") << QList<quint8>{0x25} << false << true << QString();
+    // Said at once and not tried again: the bootloader would reject the key again.
+    QTest::newRow("key rejected: still locked")
+        << QList<quint8>{} << false << 1
+        << "[ERROR] Wrong seednkey Lib. Bootloader has rejected the key.";
+    QTest::newRow("other error code") << QList<quint8>{0x25} << false << 0
+                                      << "[ERROR] The bootloader refused the connection.";
     // Neither is worth trying again: the job ends at the first answer.
     QTest::newRow("locked, no key transform")
-        << QList<quint8>{} << false << false
+        << QList<quint8>{} << false << 2
         << "[ERROR] The bootloader is locked and this tool cannot unlock it.";
     QTest::newRow("CONNECT refused with error code 0")
-        << QList<quint8>{0} << false << true << "[ERROR] The bootloader refused the connection.";
+        << QList<quint8>{0} << false << 0 << "[ERROR] The bootloader refused the connection.";
 }
 
 void TestUpdate::startFailures()
 {
     QFETCH(QList<quint8>, connectErrors);
     QFETCH(bool, unlockSilent);
-    QFETCH(bool, keyTransform);
+    QFETCH(int, transform);
     QFETCH(QString, log);
 
     XcpBench bench;
-    if (!keyTransform)
+    if (transform == 1)
+        XCPProtectSetKeyTransform(&wrongKey);
+    else if (transform == 2)
         XCPProtectSetKeyTransform(nullptr);
     bench.boot.connectErrors = connectErrors;
     bench.boot.locked = true;
     if (unlockSilent)
         bench.boot.silent.insert(Boot::Unlock);
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
+    job.startRetryLimitMs = 1000;
     Recorder rec(&job);
     job.run();
 
-    QStringList expected{"Loading firmware data from file...[OK]",
-                         "Number of Segments: 1\nBase memory address: 0x00000100\n"
-                         "Total data size: 16 bytes\n",
-                         "Connecting to target bootloader..."};
-    if (!log.isEmpty())
-        expected << log;
+    const QStringList expected{"Loading firmware data from file...[OK]",
+                               "Number of Segments: 1\nBase memory address: 0x00000100\n"
+                               "Total data size: 16 bytes\n",
+                               "Connecting to target bootloader...", log};
     QCOMPARE(rec.steps(), expected);
     QCOMPARE(rec.abort, 1);
     QCOMPARE(bench.boot.commandCodes().count(Boot::Connect), 1);
@@ -318,7 +321,7 @@ void TestUpdate::busyBootloaderIsRetried()
 {
     XcpBench bench;
     bench.boot.connectErrors = {0x20, 0x20, 0x20};
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     QElapsedTimer clock;
@@ -335,7 +338,7 @@ void TestUpdate::retriesAreBounded()
     XcpBench bench;
     for (int i = 0; i < 1000; ++i)
         bench.boot.connectErrors.append(0x20);
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
     job.startRetryLimitMs = 400;
     Recorder rec(&job);
@@ -353,7 +356,7 @@ void TestUpdate::cancelStopsTheRetries()
     XcpBench bench;
     bench.boot.connectErrors = QList<quint8>() << 0x20 << 0x20 << 0x20 << 0x20 << 0x20 << 0x20
                                                << 0x20 << 0x20 << 0x20 << 0x20;
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     QTimer::singleShot(250, &job, [&job]() { job.cancelRequested = 1; });
@@ -395,7 +398,8 @@ void TestUpdate::transferFailures()
             }
             return false;
         };
-    const QString path = write("two.srec", record(0x100, pattern(16, 1)) + record(0x110, pattern(16, 2)));
+    const QString path = write("two.srec", record(0x100, pattern(16, 1))
+                                               + record(0x110, pattern(16, 2)) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     QElapsedTimer clock;
@@ -433,7 +437,7 @@ void TestUpdate::endOfProgrammingNotConfirmed()
             *answer = QByteArray::fromHex("fe10");
         return true;
     };
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
     Recorder rec(&job);
     QElapsedTimer clock;
@@ -464,7 +468,7 @@ void TestUpdate::noBluetoothAdapter()
     QFETCH(FakeBleBackend::Connect, adapter);
     XcpBench bench;
     bench.behaviour.connect = adapter;
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, &bench.address, true);
     // Long enough for retries to show, short enough for a test that fails.
     job.startRetryLimitMs = 3000;
@@ -498,7 +502,7 @@ void TestUpdate::noAddress()
     QFETCH(QString, address);
 
     XcpBench bench;
-    const QString path = write("ok.srec", record(0x100, pattern(16, 1)));
+    const QString path = write("ok.srec", record(0x100, pattern(16, 1)) + endRecord);
     Update job(1, path, nullPointer ? nullptr : &address, true);
     Recorder rec(&job);
     job.run();

@@ -9,6 +9,7 @@ using Boot = XcpBootloaderEmulator;
 using Codes = QList<quint8>;
 using AnswerScript = std::function<bool(const QByteArray &, QByteArray *)>;
 Q_DECLARE_METATYPE(AnswerScript)
+Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
 
 // The session facade and the XCP master against the emulated bootloader over the
 // Bluetooth LE transport.
@@ -28,7 +29,11 @@ private slots:
     void repeatedCommands();
     void stopEndsProgramming_data();
     void stopEndsProgramming();
-    void failureAfterConnectIsStoppedFirst();
+    void failedStartEndsNoProgramming_data();
+    void failedStartEndsNoProgramming();
+    void moduleResetEndsNoProgramming();
+    void repeatedPacketsGoToTheirAddress_data();
+    void repeatedPacketsGoToTheirAddress();
     void encryptedAndConnectMode();
     void readData();
     void facadeGuards();
@@ -91,7 +96,7 @@ void TestXcpSession::startSequence_data()
         << true << bytes("11223344") << 0 << answering(Boot::GetSeed, bytes("ff0511")) << Codes{}
         << 1u << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed};
     QTest::newRow("key refused: still protected")
-        << true << bytes("11223344") << 1 << none << Codes{} << 1u
+        << true << bytes("11223344") << 1 << none << Codes{} << 3u
         << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock};
     QTest::newRow("no key transform: authentication unavailable")
         << true << bytes("11223344") << 2 << none << Codes{} << 2u
@@ -332,20 +337,135 @@ void TestXcpSession::stopEndsProgramming()
     QVERIFY(bench.boot.commands.isEmpty());
 }
 
-void TestXcpSession::failureAfterConnectIsStoppedFirst()
+void TestXcpSession::failedStartEndsNoProgramming_data()
 {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("GET_STATUS unanswered") << int(Boot::GetStatus) << Boot::Fault::Lost << false;
+    QTest::newRow("GET_STATUS refused") << int(Boot::GetStatus) << Boot::Fault::Refused << false;
+    QTest::newRow("GET_SEED unanswered") << int(Boot::GetSeed) << Boot::Fault::Lost << true;
+    QTest::newRow("PROGRAM_START refused") << int(Boot::ProgramStart) << Boot::Fault::Refused
+                                           << false;
+    QTest::newRow("PROGRAM_START unanswered") << int(Boot::ProgramStart) << Boot::Fault::Lost
+                                              << true;
+}
+
+void TestXcpSession::failedStartEndsNoProgramming()
+{
+    QFETCH(int, kind);
+    QFETCH(Boot::Fault, fault);
+    QFETCH(bool, locked);
+
     XcpBench bench;
-    bench.boot.silent.insert(Boot::GetStatus);
+    bench.boot.locked = locked;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
     bench.initSession();
     QCOMPARE(BltSessionStart(), 1u);
-    bench.boot.silent.clear();
-    bench.boot.commands.clear();
+    const int first = bench.boot.commands.size();
     QCOMPARE(BltSessionStart(), 0u);
-    QCOMPARE(bench.boot.commandCodes(),
-             (Codes{Boot::Program, Boot::ProgramReset, Boot::Connect, Boot::GetStatus,
-                    Boot::ProgramStart}));
-    // The stop closed the link, the next attempt connected again.
+    // Nothing was programmed: the next attempt starts afresh, with no end of
+    // programming and no reset before it.
+    // An unlocked bootloader stays unlocked.
+    const Codes again = kind == Boot::GetSeed
+                            ? Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock,
+                                    Boot::ProgramStart}
+                            : Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+    QCOMPARE(bench.boot.commandCodes().mid(first), again);
+    QVERIFY(!bench.boot.programmingEnded);
+    QVERIFY(!bench.boot.resetReceived);
+    // The failed attempt's link was closed, the next one connected again.
     QCOMPARE(bench.fake->connectCalls(), 2);
+}
+
+void TestXcpSession::moduleResetEndsNoProgramming()
+{
+    XcpBench bench;
+    bench.boot.fault = Boot::Fault::Refused;
+    bench.boot.faultKind = Boot::ProgramStart;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 1u);
+    // The radio module restarts and drops the link.
+    connect(bench.fake, &FakeBleBackend::valueWritten, this, [&bench](const QByteArray &v) {
+        if (v.contains("ATR"))
+            bench.fake->dropLink();
+    });
+    QCOMPARE(XcpLoaderGetProtocol()->moduleReset(), 0u);
+    QCOMPARE(bench.boot.commandCodes(),
+             (Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart}));
+    QCOMPARE(bench.boot.rawWrites,
+             (QList<QByteArray>{QByteArray("\x05+++\n", 5) + '\0',
+                                QByteArray("\x05" "ATR\n", 5) + '\0'}));
+    QVERIFY(!bench.boot.programmingEnded);
+}
+
+void TestXcpSession::repeatedPacketsGoToTheirAddress_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<bool>("perPacket"); // written one packet per call, as the job does
+
+    // 22 bytes at 0x300 with packets of 8: PROGRAM with 2 bytes, then four PROGRAM_MAX.
+    const struct
+    {
+        const char *name;
+        int kind;
+        int at;
+    } packets[] = {{"PROGRAM", Boot::Program, 0},
+                   {"first PROGRAM_MAX", Boot::ProgramMax, 0},
+                   {"middle PROGRAM_MAX", Boot::ProgramMax, 2},
+                   {"last PROGRAM_MAX", Boot::ProgramMax, 3}};
+    const struct
+    {
+        const char *name;
+        Boot::Fault fault;
+    } faults[] = {{"answer lost", Boot::Fault::Lost},
+                  {"answer late", Boot::Fault::Late},
+                  {"refused", Boot::Fault::Refused}};
+    for (const auto &p : packets) {
+        for (const auto &f : faults) {
+            for (bool perPacket : {false, true}) {
+                QTest::addRow("%s, %s%s", p.name, f.name, perPacket ? ", one per call" : "")
+                    << p.kind << p.at << f.fault << perPacket;
+            }
+        }
+    }
+}
+
+void TestXcpSession::repeatedPacketsGoToTheirAddress()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(Boot::Fault, fault);
+    QFETCH(bool, perPacket);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
+    bench.boot.faultAt = at;
+    // Long enough that only the injected fault makes an answer miss its time.
+    bench.boot.lateMs = 150;
+    bench.initSession(100);
+    QCOMPARE(BltSessionStart(), 0u);
+    QByteArray data(22, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(0x40 + i);
+    const auto *bytes = reinterpret_cast<const quint8 *>(data.constData());
+    if (perPacket) {
+        for (quint32 offset : {0u, 2u, 7u, 12u, 17u}) {
+            const quint32 n = offset == 0 ? 2 : 5;
+            QCOMPARE(BltSessionWriteData(0x300 + offset, n, bytes + offset), 0u);
+        }
+    } else {
+        QCOMPARE(BltSessionWriteData(0x300, 22, bytes), 0u);
+    }
+    QVERIFY(bench.boot.faultInjected);
+    QCOMPARE(bench.boot.memoryAt(0x300, 22).toHex(), data.toHex());
+    QCOMPARE(bench.boot.memory.size(), 22);
 }
 
 void TestXcpSession::encryptedAndConnectMode()

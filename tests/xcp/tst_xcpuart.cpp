@@ -20,6 +20,8 @@ private slots:
     void rawWrites();
     void sessionOverUart();
     void jobShowsThePort();
+    void portThatCannotOpen_data();
+    void portThatCannotOpen();
 };
 
 namespace {
@@ -174,6 +176,50 @@ void TestXcpUart::jobShowsThePort()
     job.run();
     QCOMPARE(logs.at(2), QString("/dev/ttyXCP\nBaudrate 9600\n"));
     QCOMPARE(abort.size(), 1);
+}
+
+void TestXcpUart::portThatCannotOpen_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<quint32>("baud");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("no such port") << "/nonexistent/ttyXCP" << 115200u
+                                  << "[ERROR] The serial port \"/nonexistent/ttyXCP\" cannot be "
+                                     "opened: ";
+    QTest::newRow("unlisted rate") << "/nonexistent/ttyXCP" << 250000u
+                                   << "[ERROR] The serial port \"/nonexistent/ttyXCP\" cannot be "
+                                      "opened at 250000 baud.";
+}
+
+void TestXcpUart::portThatCannotOpen()
+{
+    QFETCH(QString, port);
+    QFETCH(quint32, baud);
+    QFETCH(QString, log);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ok.srec");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("S1130100000102030405060708090A0B0C0D0E0F73\nS9030000FC\n");
+    f.close();
+    UartSettings settings{port, baud};
+    Update job(0, path, &settings, false);
+    // Long enough for retries to show, short enough for a test that fails.
+    job.startRetryLimitMs = 3000;
+    QStringList logs;
+    connect(&job, &Update::printDialog, this, [&logs](const QString &t) { logs.append(t); });
+    QSignalSpy abort(&job, &Update::updateAbort);
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    // Said at once, and not tried again.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(abort.size(), 1);
+    QCOMPARE(logs.at(logs.size() - 2), QString("Connecting to target bootloader..."));
+    QVERIFY2(logs.last().startsWith(log), qPrintable(logs.last()));
+    QVERIFY(logs.last().size() > log.size() || log.endsWith('.'));
 }
 
 QTEST_MAIN(TestXcpUart)

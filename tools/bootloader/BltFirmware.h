@@ -31,6 +31,8 @@ enum class BltFirmwareError
     BadChecksum,     // a data record whose checksum does not match
     MalformedRecord, // a data record that is cut short or holds non-hex characters
     StoreFailed,     // a segment could not be stored
+    CountMismatch,   // a count record (S5, S6) that does not match the data records before it
+    MissingEnd,      // neither an end (S7-S9) nor a count record after the data: cut short
 };
 
 void BltFirmwareInit(quint32 parserType);

@@ -20,7 +20,7 @@ int hexDigit(char c)
     return -1;
 }
 
-enum class Record { NotData, Data, BadChecksum, Malformed };
+enum class Record { NotData, Data, Count, End, BadChecksum, Malformed };
 
 // Address bytes of each record type; 0 for a type that does not exist (S4).
 int addressBytesOf(char type)
@@ -36,7 +36,8 @@ int addressBytesOf(char type)
 // Decodes one line. Blank lines are the only lines that are not records: any
 // other text, a damaged type, an indented record or one cut short or too long is
 // damaged, and a damaged image must never be programmed. Only S1, S2 and S3
-// records carry data.
+// records carry data; S5 and S6 give in their address the number of data records
+// before them, S7, S8 and S9 end the file.
 Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
 {
     if (line.trimmed().isEmpty())
@@ -86,9 +87,13 @@ Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
         return Record::Malformed;
     if (quint8(~sum) != checksum)
         return Record::BadChecksum;
-    if (type < '1' || type > '3')
-        return Record::NotData;
     *address = addr;
+    if (type == '5' || type == '6')
+        return Record::Count;
+    if (type >= '7')
+        return Record::End;
+    if (type == '0')
+        return Record::NotData;
     *data = bytes;
     return Record::Data;
 }
@@ -106,6 +111,13 @@ bool load(const char *path, quint32 addressOffset)
         return false;
     }
     quint32 lineNumber = 0;
+    // A file cut short has lost its end record, or the count record that some
+    // tools write last in its place; a count that does not match tells that data
+    // records went missing.
+    quint32 dataRecords = 0;
+    bool anyRecord = false;
+    bool ended = false;
+    bool counted = false;
     while (!file.atEnd()) {
         QByteArray text = file.readLine();
         if (text.endsWith('\n'))
@@ -119,9 +131,25 @@ bool load(const char *path, quint32 addressOffset)
                 ++lineNumber;
             quint32 address = 0;
             QByteArray data;
-            switch (parseLine(line, &address, &data)) {
+            const Record record = parseLine(line, &address, &data);
+            anyRecord = anyRecord || !line.trimmed().isEmpty();
+            switch (record) {
             case Record::NotData:
                 continue;
+            case Record::End:
+                ended = true;
+                continue;
+            case Record::Count: {
+                const quint32 modulo = line.at(1) == '5' ? 0x10000u : 0x1000000u;
+                if (address != dataRecords % modulo) {
+                    qCDebug(lcTools, "S-record line %u: %u data records counted, %u read",
+                            lineNumber, address, dataRecords);
+                    FirmwareSetLastError(BltFirmwareError::CountMismatch, lineNumber);
+                    return false;
+                }
+                counted = true;
+                continue;
+            }
             case Record::BadChecksum:
                 qCDebug(lcTools, "S-record line %u: wrong checksum", lineNumber);
                 FirmwareSetLastError(BltFirmwareError::BadChecksum, lineNumber);
@@ -131,6 +159,8 @@ bool load(const char *path, quint32 addressOffset)
                 FirmwareSetLastError(BltFirmwareError::MalformedRecord, lineNumber);
                 return false;
             case Record::Data:
+                ++dataRecords;
+                counted = false;
                 break;
             }
             if (data.isEmpty())
@@ -144,6 +174,12 @@ bool load(const char *path, quint32 addressOffset)
     }
     if (file.error() != QFileDevice::NoError) {
         FirmwareSetLastError(BltFirmwareError::NoFile, 0);
+        return false;
+    }
+    // An empty file holds no image, which the job reports itself.
+    if (anyRecord && !ended && !counted) {
+        qCDebug(lcTools, "S-record file without an end or count record after its data");
+        FirmwareSetLastError(BltFirmwareError::MissingEnd, lineNumber);
         return false;
     }
     return true;

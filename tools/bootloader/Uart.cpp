@@ -26,15 +26,23 @@ Uart::~Uart() = default;
 bool Uart::open()
 {
     static const quint32 rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    m_openError.clear();
     if (std::find(std::begin(rates), std::end(rates), baudrate) == std::end(rates)
-        || port->portName().isEmpty())
+        || port->portName().isEmpty()) {
+        m_openError = tr("The serial port \"%1\" cannot be opened at %2 baud.")
+                          .arg(port->portName())
+                          .arg(baudrate);
         return false;
+    }
     qCDebug(lcTools, "Open Uart with COM Port : %s", qPrintable(port->portName()));
     qCDebug(lcTools, "Open Uart with baudrate : %u", baudrate);
     const bool ok = port->isOpen() || port->open(QIODevice::ReadWrite);
     qCDebug(lcTools, "Open Uart Status : %d", ok ? 1 : 0);
-    if (!ok)
+    if (!ok) {
         qCDebug(lcTools, "%s (%d)", qPrintable(port->errorString()), int(port->error()));
+        m_openError = tr("The serial port \"%1\" cannot be opened: %2")
+                          .arg(port->portName(), port->errorString());
+    }
     return ok;
 }
 

@@ -27,6 +27,8 @@ public:
     void close();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
+    // Why the last open failed; empty after an open that succeeded.
+    QString openError() const { return m_openError; }
 
 signals:
     void printStatus(const QString &text);
@@ -41,6 +43,7 @@ private:
     QSerialPort *port;
     quint32 baudrate;
     QByteArray rxBuffer;
+    QString m_openError;
 };
 
 #endif

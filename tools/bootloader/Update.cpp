@@ -47,6 +47,14 @@ Update::Update(int transport, const QString &firmwarePath, void *transportSettin
 
 Update::~Update() = default;
 
+void Update::setAnswerTimeouts(quint16 t1, quint16 t3, quint16 t4, quint16 t5)
+{
+    settings.timeoutT1 = t1;
+    settings.timeoutT3 = t3;
+    settings.timeoutT4 = t4;
+    settings.timeoutT5 = t5;
+}
+
 bool Update::prepare()
 {
     cancelRequested = 0;
@@ -169,6 +177,14 @@ int Update::loadFirmware()
         case BltFirmwareError::StoreFailed:
             reason = tr(" The firmware data of line %1 cannot be stored.").arg(line);
             break;
+        case BltFirmwareError::CountMismatch:
+            reason = tr(" The record count on line %1 of the firmware file does not match its "
+                        "data records: records are missing.")
+                         .arg(line);
+            break;
+        case BltFirmwareError::MissingEnd:
+            reason = tr(" The firmware file has no end record after its data: it is cut short.");
+            break;
         case BltFirmwareError::NoFile:
         case BltFirmwareError::None:
             reason = tr(" The firmware file cannot be read.");
@@ -253,8 +269,11 @@ int Update::startSession()
     case BltSessionTransportUnusable:
         emit printDialog(Error + QLatin1Char(' ') + BltSessionTransportError());
         break;
-    case BltSessionConnectRefused:
-        emit printDialog(Error + tr(" The bootloader refused the connection."));
+    case 1:
+    case 0x20:
+        // Retries are bounded: a bootloader that never gets ready ends the update.
+        if (!cancelRequested)
+            emit printDialog(Error + tr(" The bootloader did not answer in time."));
         break;
     case 3:
         emit printDialog(Error + tr(" Wrong seednkey Lib. Bootloader has rejected the key."));
@@ -262,13 +281,9 @@ int Update::startSession()
     case 0x32:
         emit printDialog(Error + tr(" The provided firmware needs to be an encrypted one."));
         break;
-    case 1:
-    case 0x20:
-        // Retries are bounded: a bootloader that never gets ready ends the update.
-        if (!cancelRequested)
-            emit printDialog(Error + tr(" The bootloader did not answer in time."));
-        break;
     default:
+        // Any other error code of the bootloader's answer to CONNECT.
+        emit printDialog(Error + tr(" The bootloader refused the connection."));
         break;
     }
     return 1;

@@ -24,6 +24,8 @@ public:
     // How long the session start is tried again while the bootloader does not
     // answer or reports itself busy.
     int startRetryLimitMs = 60000;
+    // The answer time-outs of the session's commands (T1, T3, T4 and T5).
+    void setAnswerTimeouts(quint16 t1, quint16 t3, quint16 t4, quint16 t5);
 
     // Reads and checks the image (the first steps of run).
     bool prepare() override;

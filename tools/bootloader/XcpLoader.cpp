@@ -122,24 +122,47 @@ bool sendCmdProgramClear(quint32 length)
     return false;
 }
 
-bool sendCmdProgram(quint8 length, const quint8 *data)
+XcpPacket programCommand(quint8 length, const quint8 *data)
 {
     XcpPacket command = packet({CmdProgram, length});
     if (length > 0)
         memcpy(command.data + 2, data, length);
     command.len = quint8(length + 2);
-    XcpPacket answer;
-    return sendChecked(command, answer, settings.timeoutT5, 1, RepeatedTries);
+    return command;
 }
 
-bool sendCmdProgramMax(const quint8 *data)
+// PROGRAM without data: the end of the programming sequence.
+bool sendCmdProgramEnd()
 {
-    const quint8 length = quint8(state.ctoPgmLen - 3);
-    XcpPacket command = packet({CmdProgramMax});
-    memcpy(command.data + 1, data, length);
-    command.len = quint8(length + 1);
     XcpPacket answer;
-    return sendChecked(command, answer, settings.timeoutT5, 1, RepeatedTries);
+    return sendChecked(programCommand(0, nullptr), answer, settings.timeoutT5, 1, RepeatedTries);
+}
+
+// Programs `length` bytes at `address`, where the bootloader's address already is:
+// by PROGRAM_MAX for a full packet, by PROGRAM for a shorter one. The bootloader may
+// have taken a packet whose answer was lost or late and moved its address on, so a
+// packet is repeated only after its address was set again.
+bool sendChunk(quint32 address, quint8 length, const quint8 *data)
+{
+    const quint8 full = quint8(state.ctoPgmLen - 3);
+    XcpPacket command;
+    if (length < full) {
+        command = programCommand(length, data);
+    } else {
+        command = packet({CmdProgramMax});
+        memcpy(command.data + 1, data, full);
+        command.len = quint8(full + 1);
+    }
+    XcpPacket answer;
+    for (int i = 0; i < RepeatedTries; ++i) {
+        if (i > 0 && !sendCmdSetMta(address)) {
+            qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
+            return false;
+        }
+        if (sendOnce(command, answer, settings.timeoutT5) && isValid(answer, 1))
+            return true;
+    }
+    return false;
 }
 
 void init(const XcpSessionSettings *given)
@@ -165,8 +188,7 @@ bool stop()
 {
     if (!settings.transportTable || !state.connected)
         return true;
-    // PROGRAM without data ends the programming sequence.
-    const bool ended = sendCmdProgram(0, nullptr);
+    const bool ended = sendCmdProgramEnd();
     if (ended) {
         XcpPacket answer;
         sendOnce(packet({CmdProgramReset}), answer, ProgramResetTimeoutMs);
@@ -177,12 +199,24 @@ bool stop()
     return ended;
 }
 
+// An earlier attempt that connected and then failed programmed nothing: its
+// connection is closed, but no end of programming is sent (the bootloader would
+// take it for a finished image and reset). A session that programmed was stopped.
+void closeAttempt()
+{
+    if (!state.connected)
+        return;
+    if (settings.transportTable->disconnect)
+        settings.transportTable->disconnect();
+    state.connected = false;
+}
+
 quint32 start()
 {
     if (!settings.transportTable)
         return 1;
     const XcpTransport *transport = settings.transportTable;
-    stop();
+    closeAttempt();
 
     qCDebug(lcTools, "transport Connect");
     if (!transport->connect || !transport->connect()) {
@@ -275,8 +309,11 @@ quint32 start()
                 qCDebug(lcTools, "XcpLoaderSendCmdUnlock error");
                 return 3;
             }
-            if (answer.data[1] & ResourcePgm)
-                return 1;
+            // Still protected: the bootloader rejected the key, and will again.
+            if (answer.data[1] & ResourcePgm) {
+                qCDebug(lcTools, "XcpLoaderSendCmdUnlock: key rejected");
+                return 3;
+            }
         }
     }
 
@@ -292,9 +329,11 @@ quint32 start()
 
 quint32 moduleReset()
 {
-    stop();
     const XcpTransport *transport = settings.transportTable;
-    if (!transport || !transport->connect || !transport->connect())
+    if (!transport)
+        return 1;
+    closeAttempt();
+    if (!transport->connect || !transport->connect())
         return 1;
     static const quint8 escape[5] = {'+', '+', '+', '\n', 0};
     static const quint8 reset[5] = {'A', 'T', 'R', '\n', 0};
@@ -342,9 +381,9 @@ bool writeData(quint32 address, quint32 length, const quint8 *data)
         quint32 n = length % chunkMax;
         if (n == 0)
             n = chunkMax;
-        const bool ok = n < chunkMax ? sendCmdProgram(quint8(n), data) : sendCmdProgramMax(data);
-        if (!ok)
+        if (!sendChunk(address, quint8(n), data))
             return false;
+        address += n;
         data += n;
         length -= n;
     }

@@ -26,8 +26,8 @@ struct XcpTransport
     QObject *(*instance)();
     void (*setConnParams)(double interval, int latency, int supervisionTimeout);
     void (*waitDisconnect)(quint16 timeoutMs);
-    // Why no connection can be made at all (no usable adapter), or empty when trying
-    // again may help.
+    // Why no connection can be made at all (no usable adapter, a port that cannot be
+    // opened), or empty when trying again may help.
     QString (*unusableReason)();
 };
 

@@ -41,8 +41,14 @@ void setConnParams(double, int, int) {}
 
 void waitDisconnect(quint16) {}
 
+// A port that cannot be opened stays so: trying again would only hide why.
+QString unusableReason()
+{
+    return uart ? uart->openError() : QString();
+}
+
 const XcpTransport table = {init,    terminate, connectPort,   disconnectPort, sendPacket,
-                            sendRaw, instance,  setConnParams, waitDisconnect, nullptr};
+                            sendRaw, instance,  setConnParams, waitDisconnect, unusableReason};
 }
 
 const XcpTransport *XcpTransportUart()

@@ -1,0 +1,262 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "UpdateRecorder.h"
+#include "XcpBench.h"
+#include "tools/bootloader/Update.h"
+
+using Boot = XcpBootloaderEmulator;
+using Memory = QMap<quint32, quint8>;
+Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
+
+// A bootloader that fails once, at every command of an update, and images cut at
+// every record: the update ends "done" with the image in the bootloader's memory
+// byte for byte, or with "[ERROR]" and what failed. Never done with other memory,
+// never an end of programming before the image's last byte.
+class TestUpdateSweep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void faultAtEveryCommand_data();
+    void faultAtEveryCommand();
+    void cutImages_data();
+    void cutImages();
+
+private:
+    // Runs one update of `path` against `bench`; its time goes to m_elapsed.
+    std::unique_ptr<UpdateRecorder> update(XcpBench &bench, const QString &path);
+    void checkEnd(const UpdateRecorder &rec, const Boot &boot);
+
+    QTemporaryDir m_dir;
+    QString m_image;
+    QList<QByteArray> m_lines;
+    Memory m_memory;
+    QMap<int, int> m_counts; // commands of each kind in an update without faults
+    qint64 m_elapsed = 0;
+};
+
+namespace {
+// Every answer time-out of the session, long enough that only the injected fault
+// makes an answer miss it, and how late a late answer comes.
+constexpr quint16 AnswerTimeoutMs = 150;
+constexpr int LateMs = AnswerTimeoutMs + 50;
+constexpr qint64 RunLimitMs = 8000;
+
+// Contiguous runs as "address:bytes", so that a difference reads.
+QString dump(const Memory &memory)
+{
+    QStringList runs;
+    quint32 next = 0;
+    for (auto it = memory.constBegin(); it != memory.constEnd(); ++it) {
+        if (runs.isEmpty() || it.key() != next)
+            runs.append(QString::number(it.key(), 16) + ':');
+        runs.last() += QString("%1").arg(it.value(), 2, 16, QLatin1Char('0'));
+        next = it.key() + 1;
+    }
+    return runs.join(' ');
+}
+
+const struct
+{
+    const char *name;
+    int kind;
+} kinds[] = {{"CONNECT", Boot::Connect},
+             {"GET_STATUS", Boot::GetStatus},
+             {"GET_SEED", Boot::GetSeed},
+             {"UNLOCK", Boot::Unlock},
+             {"PROGRAM_START", Boot::ProgramStart},
+             {"SET_MTA", Boot::SetMta},
+             {"PROGRAM_CLEAR", Boot::ProgramClear},
+             {"PROGRAM", Boot::Program},
+             {"PROGRAM_MAX", Boot::ProgramMax},
+             {"end of programming", Boot::EndOfProgramming},
+             {"PROGRAM_RESET", Boot::ProgramReset}};
+
+const struct
+{
+    const char *name;
+    Boot::Fault fault;
+} faults[] = {{"refused", Boot::Fault::Refused},
+              {"answer lost", Boot::Fault::Lost},
+              {"answer late", Boot::Fault::Late},
+              {"link dropped", Boot::Fault::LinkDropped}};
+
+bool isDataRecord(const QByteArray &line)
+{
+    return line.size() > 2 && line.at(0) == 'S' && line.at(1) >= '1' && line.at(1) <= '3';
+}
+}
+
+void TestUpdateSweep::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Three blocks in records of 4 bytes, with a count and an end record, by srec_cat.
+    // With packets of 8 bytes every kind of command comes more than once or alone.
+    const QList<QPair<quint32, QByteArray>> blocks{{0x100, "0123456789AB"},
+                                                   {0x200, "abcdefg"},
+                                                   {0x300, "VWXYZ"}};
+    QStringList args;
+    for (int i = 0; i < blocks.size(); ++i) {
+        const QString bin = m_dir.filePath(QString("block%1.bin").arg(i));
+        QFile f(bin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(blocks[i].second);
+        f.close();
+        args << bin << "-binary" << "-offset" << QString::number(blocks[i].first);
+        for (int b = 0; b < blocks[i].second.size(); ++b)
+            m_memory[blocks[i].first + quint32(b)] = quint8(blocks[i].second.at(b));
+    }
+    m_image = m_dir.filePath("image.srec");
+    args << "-o" << m_image << "-motorola" << "-obs=4" << "-address-length=2"
+         << "-execution-start-address=0x100";
+    QProcess p;
+    p.start("srec_cat", args);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    QFile f(m_image);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    while (!f.atEnd())
+        m_lines.append(f.readLine());
+    QVERIFY(m_lines.first().startsWith("S0"));
+    QVERIFY(m_lines.at(m_lines.size() - 2).startsWith("S5"));
+    QVERIFY(m_lines.last().startsWith("S9"));
+
+    // Without faults: done, and what each kind of command counts.
+    XcpBench bench;
+    bench.boot.locked = true;
+    const auto rec = update(bench, m_image);
+    QVERIFY(m_elapsed < RunLimitMs);
+    QCOMPARE(rec->done, 1);
+    QCOMPARE(dump(bench.boot.memory), dump(m_memory));
+    m_counts = bench.boot.kindCounts;
+    for (const auto &k : kinds)
+        QVERIFY2(m_counts.value(k.kind) > 0, k.name);
+    QVERIFY(m_counts.value(Boot::ProgramMax) >= 3);
+}
+
+std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const QString &path)
+{
+    bench.boot.ctoPgmLen = 8;
+    bench.boot.lateMs = LateMs;
+    auto *job = new Update(1, path, &bench.address, true);
+    job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
+    job->startRetryLimitMs = 2000;
+    auto recorder = std::make_unique<UpdateRecorder>(job);
+    // The receiver of the last signal deletes the job, as the updater does.
+    connect(job, &Update::updateDone, [job]() { delete job; });
+    connect(job, &Update::updateAbort, [job]() { delete job; });
+    QElapsedTimer clock;
+    clock.start();
+    job->run();
+    m_elapsed = clock.elapsed();
+    return recorder;
+}
+
+void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot)
+{
+    QCOMPARE(rec.done + rec.abort, 1);
+    QVERIFY(rec.events.last() == "done" || rec.events.last() == "abort");
+    const QString log = rec.logs.join(" | ");
+    if (rec.done) {
+        QCOMPARE(dump(boot.memory), dump(m_memory));
+        QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
+    } else {
+        // The error says what failed, in its own words or by the step it closes.
+        int at = 0;
+        while (at < rec.logs.size() && !rec.logs.at(at).contains("[ERROR]"))
+            ++at;
+        QVERIFY2(at < rec.logs.size(), qPrintable(log));
+        const QString step = at > 0 ? rec.logs.at(at - 1) : QString();
+        QVERIFY2(rec.logs.at(at) != "[ERROR]" || step.startsWith("Erasing ")
+                     || step.startsWith("Programming "),
+                 qPrintable(log));
+    }
+    if (boot.programmingEnded)
+        QCOMPARE(dump(boot.memoryAtEnd), dump(m_memory));
+    QVERIFY(!boot.resetReceived || boot.programmingEnded);
+}
+
+void TestUpdateSweep::faultAtEveryCommand_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<Boot::Fault>("fault");
+
+    for (const auto &k : kinds) {
+        const int count = m_counts.value(k.kind);
+        QList<int> positions{0, count / 2, count - 1};
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        for (int at : positions) {
+            for (const auto &f : faults)
+                QTest::addRow("%s %d of %d, %s", k.name, at + 1, count, f.name)
+                    << k.kind << at << f.fault;
+        }
+    }
+}
+
+void TestUpdateSweep::faultAtEveryCommand()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(Boot::Fault, fault);
+
+    XcpBench bench;
+    bench.boot.locked = true;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
+    bench.boot.faultAt = at;
+    const auto rec = update(bench, m_image);
+    QVERIFY(m_elapsed < RunLimitMs);
+    QVERIFY(bench.boot.faultInjected);
+    checkEnd(*rec, bench.boot);
+}
+
+void TestUpdateSweep::cutImages_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("whole"); // every data record and the count record after them
+
+    for (int keep = 0; keep <= m_lines.size(); ++keep) {
+        QTest::addRow("first %d of %d lines", keep, m_lines.size())
+            << m_lines.mid(0, keep).join() << (keep >= m_lines.size() - 1);
+    }
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!isDataRecord(m_lines.at(i)))
+            continue;
+        QList<QByteArray> lines = m_lines;
+        lines.removeAt(i);
+        QTest::addRow("line %d lost", i + 1) << lines.join() << false;
+    }
+}
+
+void TestUpdateSweep::cutImages()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, whole);
+
+    const QString path = m_dir.filePath("cut.srec");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    XcpBench bench;
+    bench.boot.locked = true;
+    const auto rec = update(bench, path);
+    QVERIFY(m_elapsed < RunLimitMs);
+    checkEnd(*rec, bench.boot);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rec->done, whole ? 1 : 0);
+    // An image with records missing fails before any Bluetooth LE activity.
+    if (!whole)
+        QCOMPARE(bench.backends, 0);
+}
+
+QTEST_MAIN(TestUpdateSweep)
+#include "tst_updatesweep.moc"
