@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace {
-int digitValue(ushort c)
+int HexText::digitValue(ushort c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -13,7 +12,6 @@ int digitValue(ushort c)
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
 bool HexText::decode(const QString &text, QByteArray *out, QLatin1String blanks)
 {

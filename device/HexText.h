@@ -16,6 +16,8 @@ public:
     // are skipped. *out is left as it was otherwise.
     static bool decode(const QString &text, QByteArray *out,
                        QLatin1String blanks = QLatin1String(""));
+    // Value of one hexadecimal digit, -1 for any other character.
+    static int digitValue(ushort c);
 };
 
 #endif
