@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "device/OrqObject.h"
 #include "support/DeviceEmulator.h"
@@ -43,6 +44,7 @@ private slots:
     void binaryBoxEdits_data();
     void binaryBoxEdits();
     void fileErrorsKeepTheBox();
+    void binaryNoteInFrench();
     void pullFillsTheDialog();
     void unchangedConfirmationSendsNothing();
     void onlyTheKeyIsPushed_data();
@@ -691,6 +693,19 @@ void TestMqtt::fileErrorsKeepTheBox()
     files.answer(good);
     part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
     QCOMPARE(fileContent(good).toHex(), derSample().toHex());
+}
+
+void TestMqtt::binaryNoteInFrench()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    WdgConfigMQTT editor;
+    editor.on_confSet(StandardConf, derSample(), QByteArray(), QByteArray());
+    QCoreApplication::removeTranslator(&french);
+    QVERIFY(part<QPlainTextEdit>(&editor, "AuthorityCertificate")
+                ->toPlainText()
+                .startsWith(QStringLiteral("[Fichier binaire de %1 octets").arg(derSample().size())));
 }
 
 void TestMqtt::pullFillsTheDialog()
