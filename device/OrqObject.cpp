@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
+#include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
 #include "link/LogCategories.h"
@@ -1150,16 +1151,7 @@ bool fileHexData(const QJsonValue &value, QByteArray *out)
     }
     if (!value.isString())
         return false;
-    const QString text = value.toString();
-    if (text.size() % 2)
-        return false;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
-            return false;
-    }
-    *out = QByteArray::fromHex(text.toLatin1());
-    return true;
+    return HexText::decode(value.toString(), out);
 }
 
 // One "params" member as a parameter; false when a value is not what the format holds.

@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 
+#include "device/HexText.h"
 #include "link/LogCategories.h"
 #include "widgets/FileChooser.h"
 
@@ -386,9 +387,11 @@ void WdgMakeFrames::onImportFramesFromClipboard()
     const QStringList parts =
         QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        // Non-hexadecimal characters (the CR of CR LF, spaces) are skipped.
+        // Blanks (spaces, tabs, the CR of CR LF) are skipped; any other character, or
+        // a digit without its pair, makes the part invalid rather than other bytes.
+        QByteArray bytes;
         OrqFrame frame(OrqFrame::NoBudget);
-        if (frame.setFrame(QByteArray::fromHex(part.toLocal8Bit())) < 1) {
+        if (!HexText::decode(part, &bytes, QLatin1String(" \t\r")) || frame.setFrame(bytes) < 1) {
             QMessageBox box(QMessageBox::Information, tr("Invalid frames"),
                             tr("The frame: '%1' is invalid !").arg(part), QMessageBox::Ok, this);
             // Clipboard text is shown as it is, never as markup.

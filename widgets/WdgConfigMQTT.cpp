@@ -39,11 +39,27 @@ bool isBlank(char c)
 }
 
 // An untouched text, or one equal to what the modem holds, is not sent again.
-bool sameAsPulled(const QString &now, const QString &pulled)
+template <typename Text>
+bool sameAsPulled(const Text &now, const Text &pulled)
 {
     if (now.isEmpty() && pulled.isEmpty())
         return true;
     return now == pulled;
+}
+
+// Bytes that a text box shows as they are: UTF-8 without control characters other
+// than tabs and line ends. A DER file, or text cut by a zero byte, is not.
+bool isShowableText(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return false;
+    for (const QChar ch : text) {
+        if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\t')
+            && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -68,6 +84,37 @@ QPlainTextEdit *WdgConfigMQTT::box(int file) const
     QPlainTextEdit *const boxes[] = {ui->AuthorityCertificate, ui->ClientCertificate,
                                      ui->ClientKey};
     return boxes[file];
+}
+
+int WdgConfigMQTT::fileOf(const QPlainTextEdit *target) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (box(i) == target)
+            return i;
+    return -1;
+}
+
+void WdgConfigMQTT::showFile(int file, const QByteArray &bytes)
+{
+    if (isShowableText(bytes))
+        box(file)->setPlainText(QString::fromUtf8(bytes));
+    else
+        box(file)->setPlainText(
+            tr("[Binary file of %1 bytes: it cannot be shown as text and is kept exactly as it "
+               "is. Load a file, or type a text in place of this note, to replace it.]")
+                .arg(bytes.size()));
+    m_filled[file] = bytes;
+    m_shown[file] = box(file)->toPlainText();
+}
+
+QByteArray WdgConfigMQTT::fileBytes(int file) const
+{
+    const QString now = box(file)->toPlainText();
+    QByteArray bytes = now == m_shown[file] ? m_filled[file] : now.toUtf8();
+    // An empty box still stands for a file: an empty one, not none.
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
 }
 
 int WdgConfigMQTT::parseDeviceConf(const QString &text, sim7070_mqttConfig_t *record)
@@ -156,8 +203,8 @@ QString WdgConfigMQTT::escapeValue(const QString &value)
     return out;
 }
 
-void WdgConfigMQTT::on_confSet(QString deviceConfiguration, QString authorityCertificate,
-                               QString deviceCertificate, QString deviceKey)
+void WdgConfigMQTT::on_confSet(QString deviceConfiguration, QByteArray authorityCertificate,
+                               QByteArray deviceCertificate, QByteArray deviceKey)
 {
     sim7070_mqttConfig_t record;
     const bool parsed = parseDeviceConf(deviceConfiguration, &record) == 0;
@@ -199,14 +246,12 @@ void WdgConfigMQTT::on_confSet(QString deviceConfiguration, QString authorityCer
                        static_cast<QWidget *>(ui->Encryption), static_cast<QWidget *>(ui->APN)})
         w->setEnabled(parsed);
 
-    m_pulledTexts[0] = deviceConfiguration;
-    m_pulledTexts[1] = authorityCertificate;
-    m_pulledTexts[2] = deviceCertificate;
-    m_pulledTexts[3] = deviceKey;
-    for (int i = 0; i < 3; ++i) {
-        box(i)->setPlainText(m_pulledTexts[i + 1]);
-        m_shown[i] = box(i)->toPlainText();
-    }
+    m_pulledConf = deviceConfiguration;
+    m_pulledFiles[0] = authorityCertificate;
+    m_pulledFiles[1] = deviceCertificate;
+    m_pulledFiles[2] = deviceKey;
+    for (int i = 0; i < 3; ++i)
+        showFile(i, m_pulledFiles[i]);
     ui->progressBar->setValue(0);
     m_pulled = true;
     m_confParsed = parsed;
@@ -239,17 +284,16 @@ void WdgConfigMQTT::on_PushInSimcom_signal()
                               escapeValue(ui->SubscribeTopic->text()),
                               escapeValue(ui->Port->text()), escapeValue(encryption),
                               escapeValue(ui->APN->text()));
-        if (sameAsPulled(deviceConf, m_pulledTexts[0]))
+        if (sameAsPulled(deviceConf, m_pulledConf))
             deviceConf = QString();
     }
 
-    QString files[3];
+    QByteArray files[3];
     for (int i = 0; i < 3; ++i) {
-        const QString now = box(i)->toPlainText();
-        if (sameAsPulled(now, m_pulledTexts[i + 1]) || now == m_shown[i])
-            continue;
         // An emptied box still goes out (empty, not null): the staging file is removed.
-        files[i] = now.isNull() ? QString::fromLatin1("") : now;
+        const QByteArray now = fileBytes(i);
+        if (!sameAsPulled(now, m_pulledFiles[i]))
+            files[i] = now;
     }
     emit confTerminated(deviceConf, files[0], files[1], files[2]);
 }
@@ -261,23 +305,35 @@ void WdgConfigMQTT::updateProgressBar(int percent)
 
 void WdgConfigMQTT::loadFileInto(QPlainTextEdit *target)
 {
+    const int index = fileOf(target);
+    if (index < 0)
+        return;
     const QString path = FileChooser::openFileName(this, tr("Select file to load"));
     if (path.isEmpty())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    bool ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
         QMessageBox::critical(this, tr("File error"), tr("Cannot load this file."));
         return;
     }
-    target->setPlainText(QString::fromUtf8(file.readAll()));
+    showFile(index, bytes);
 }
 
 void WdgConfigMQTT::saveFileFrom(QPlainTextEdit *source)
 {
+    const int index = fileOf(source);
+    if (index < 0)
+        return;
     const QString path = FileChooser::saveFileName(this, tr("Select file to save"));
     if (path.isEmpty())
         return;
-    const QByteArray bytes = source->toPlainText().toUtf8();
+    const QByteArray bytes = fileBytes(index);
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     // A private key is for its owner's eyes only, also where an older file was open to all.

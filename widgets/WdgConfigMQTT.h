@@ -1,6 +1,7 @@
 #ifndef WDGCONFIGMQTT_H
 #define WDGCONFIGMQTT_H
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +26,9 @@ struct sim7070_mqttConfig_t
 };
 
 // Editor of the cellular modem's MQTT files: device.conf as fields, the
-// certificates and the key as text boxes.
+// certificates and the key as text boxes. The certificates and the key go between
+// disk, editor and modem as bytes: a box the user has not edited gives back exactly
+// the bytes it was filled with, also those it cannot show (a binary DER file).
 class WdgConfigMQTT : public QWidget
 {
     Q_OBJECT
@@ -51,12 +54,12 @@ public:
 
 signals:
     void signal_PushInSimcom();
-    void confTerminated(QString deviceConfiguration, QString authorityCertificate,
-                        QString deviceCertificate, QString deviceKey);
+    void confTerminated(QString deviceConfiguration, QByteArray authorityCertificate,
+                        QByteArray deviceCertificate, QByteArray deviceKey);
 
 public slots:
-    void on_confSet(QString deviceConfiguration, QString authorityCertificate,
-                    QString deviceCertificate, QString deviceKey);
+    void on_confSet(QString deviceConfiguration, QByteArray authorityCertificate,
+                    QByteArray deviceCertificate, QByteArray deviceKey);
     void on_pushButton_Load_AuthorityCertificate_clicked();
     void on_pushButton_Load_ClientCertificate_clicked();
     void on_pushButton_Load_ClientKey_clicked();
@@ -67,13 +70,22 @@ public slots:
 
 private:
     QPlainTextEdit *box(int file) const;
+    int fileOf(const QPlainTextEdit *box) const;
+    // Fills a box with a file's bytes: as text when they are text, else as a note
+    // that stands for them.
+    void showFile(int file, const QByteArray &bytes);
+    // The bytes a box stands for: those it was filled with until the user edits it,
+    // then its text in UTF-8.
+    QByteArray fileBytes(int file) const;
 
     Ui::WdgConfigMQTT *ui;
-    // The four files as last pulled: device.conf, authority certificate, client
-    // certificate, client key.
-    QString m_pulledTexts[4];
-    // The three files as their boxes give them back, so that an untouched box is
-    // never pushed.
+    // device.conf as last pulled.
+    QString m_pulledConf;
+    // The authority certificate, the client certificate and the client key as last
+    // pulled.
+    QByteArray m_pulledFiles[3];
+    // What each box was last filled with, and the text it then showed.
+    QByteArray m_filled[3];
     QString m_shown[3];
     bool m_pulled = false;
     bool m_confParsed = false;

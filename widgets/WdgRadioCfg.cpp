@@ -914,8 +914,8 @@ void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
     dialog->exec();
 }
 
-void WdgRadioCfg::on_confTerminated(QString deviceConfig, QString authorityCertificate,
-                                    QString deviceCertificate, QString deviceKey)
+void WdgRadioCfg::on_confTerminated(QString deviceConfig, QByteArray authorityCertificate,
+                                    QByteArray deviceCertificate, QByteArray deviceKey)
 {
     const OrqObject::BusyGuard busy(m_device);
     emit preventOrqCommunications(true);
@@ -934,37 +934,39 @@ int WdgRadioCfg::pullMqttConfig()
         qCDebug(lcWidgets) << "MQTT pull: modem not reached";
         return -1;
     }
-    QString texts[4];
+    QByteArray files[4];
     for (int i = 0; i < 4; ++i) {
         QByteArray bytes;
         const int result = modemReadFile(kMqttFiles[i].name, &bytes);
         // Sizes and results only: the files hold credentials.
         qCDebug(lcWidgets) << "MQTT pull:" << kMqttFiles[i].name << "result" << result << "bytes"
                            << bytes.size();
-        if (result == ModemNoFile) {
-            texts[i] = QString();
-        } else if (result < 0) {
+        if (result < 0 && result != ModemNoFile) {
             modemFsTerminate();
             return -1;
-        } else {
-            const int end = bytes.indexOf('\0');
-            texts[i] = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
         }
+        if (result != ModemNoFile)
+            files[i] = bytes;
         ui->progressBar->setValue(25 * (i + 1));
     }
     modemFsTerminate();
-    emit confSet(texts[0], texts[1], texts[2], texts[3]);
+    // device.conf is text (up to a first zero byte); the certificates and the key go
+    // on as the bytes they are, whatever they hold.
+    emit confSet(QString::fromUtf8(files[0]), files[1], files[2], files[3]);
     return 0;
 }
 
-int WdgRadioCfg::pushMqttConfig(QString deviceConfiguration, QString authorityCertificate,
-                                QString deviceCertificate, QString deviceKey)
+int WdgRadioCfg::pushMqttConfig(QString deviceConfiguration, QByteArray authorityCertificate,
+                                QByteArray deviceCertificate, QByteArray deviceKey)
 {
-    const QString texts[4] = {deviceConfiguration, authorityCertificate, deviceCertificate,
-                              deviceKey};
+    QByteArray conf = deviceConfiguration.toUtf8();
+    if (!deviceConfiguration.isNull() && conf.isNull())
+        conf = QByteArray("");
+    const QByteArray files[4] = {deviceConfiguration.isNull() ? QByteArray() : conf,
+                                 authorityCertificate, deviceCertificate, deviceKey};
     bool any = false;
-    for (const QString &t : texts)
-        any = any || !t.isNull();
+    for (const QByteArray &f : files)
+        any = any || !f.isNull();
     if (!any)
         return 0;
 
@@ -976,8 +978,8 @@ int WdgRadioCfg::pushMqttConfig(QString deviceConfiguration, QString authorityCe
     }
     quint8 mask = 0;
     for (int i = 0; i < 4; ++i) {
-        if (!texts[i].isNull()) {
-            const int result = modemWriteFile(kMqttFiles[i].stagingName, texts[i].toUtf8());
+        if (!files[i].isNull()) {
+            const int result = modemWriteFile(kMqttFiles[i].stagingName, files[i]);
             qCDebug(lcWidgets) << "MQTT push:" << kMqttFiles[i].stagingName << "result" << result;
             if (result < 0) {
                 modemFsTerminate();

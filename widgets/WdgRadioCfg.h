@@ -52,10 +52,11 @@ public:
     // For a device without the GPS setting: the box stays hidden under LTE-M too.
     void setGpsOffered(bool offered);
 
-    // MQTT files of the cellular modem.
+    // MQTT files of the cellular modem: device.conf as UTF-8 text, the certificates
+    // and the key as the bytes they are. A null argument leaves that file untouched.
     int pullMqttConfig();
-    int pushMqttConfig(QString deviceConfiguration, QString authorityCertificate,
-                       QString deviceCertificate, QString deviceKey);
+    int pushMqttConfig(QString deviceConfiguration, QByteArray authorityCertificate,
+                       QByteArray deviceCertificate, QByteArray deviceKey);
 
     // Cellular modem file tunnel over device commands 0xF2, 6 and 7.
     int modemEnter();
@@ -75,8 +76,8 @@ public:
 signals:
     void wdgRadioXevTypeChanged();
     void wdgRadioModeChange();
-    void confSet(QString deviceConfiguration, QString authorityCertificate,
-                 QString deviceCertificate, QString deviceKey);
+    void confSet(QString deviceConfiguration, QByteArray authorityCertificate,
+                 QByteArray deviceCertificate, QByteArray deviceKey);
     void LTEMSelected(bool isSelected);
     void ProgressBarUpdate(int percent);
     void preventOrqCommunications(bool prevent);
@@ -85,8 +86,8 @@ signals:
 public slots:
     void on_comboBoxRadioMode_currentIndexChanged(int index);
     void on_pushButton_MQTTConfig_clicked();
-    void on_confTerminated(QString deviceConfig, QString authorityCertificate,
-                           QString deviceCertificate, QString deviceKey);
+    void on_confTerminated(QString deviceConfig, QByteArray authorityCertificate,
+                           QByteArray deviceCertificate, QByteArray deviceKey);
 
 private:
     int currentModeItem() const;

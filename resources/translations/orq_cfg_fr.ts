@@ -3673,6 +3673,10 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>Clé client</translation>
     </message>
     <message>
+        <source>[Binary file of %1 bytes: it cannot be shown as text and is kept exactly as it is. Load a file, or type a text in place of this note, to replace it.]</source>
+        <translation>[Fichier binaire de %1 octets : il ne peut pas être affiché comme texte et est gardé tel quel. Chargez un fichier, ou tapez un texte à la place de cette note, pour le remplacer.]</translation>
+    </message>
+    <message>
         <source>Configuration error</source>
         <translation>Erreur de configuration</translation>
     </message>

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "device/OrqObject.h"
 #include "support/DeviceEmulator.h"
@@ -38,6 +39,12 @@ private slots:
     void keyFileIsPrivate_data();
     void keyFileIsPrivate();
     void certificateWithZeroBytes();
+    void filesTravelByteForByte_data();
+    void filesTravelByteForByte();
+    void binaryBoxEdits_data();
+    void binaryBoxEdits();
+    void fileErrorsKeepTheBox();
+    void binaryNoteInFrench();
     void pullFillsTheDialog();
     void unchangedConfirmationSendsNothing();
     void onlyTheKeyIsPushed_data();
@@ -91,6 +98,31 @@ template <typename T>
 T *part(QWidget *root, const char *name)
 {
     return root->findChild<T *>(QString::fromLatin1(name));
+}
+
+template <typename T>
+T *part(QWidget *root, const QString &name)
+{
+    return root->findChild<T *>(name);
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A DER certificate's start: binary lengths, object identifiers and zero bytes.
+QByteArray derSample()
+{
+    return QByteArray::fromHex("308201a23082014ba003020102020900c3a1300d06092a864886f70d01010b0500")
+           + QByteArray(24, '\0') + QByteArray::fromHex("ff00fe0d0a0d80");
 }
 
 // Answers the message boxes that open while a dialog is being handled (the modal
@@ -257,7 +289,7 @@ void TestMqtt::escapeIsAPythonStringLiteral()
 void TestMqtt::builtDeviceConf()
 {
     WdgConfigMQTT editor;
-    editor.on_confSet(StandardConf, QString(), QString(), QString());
+    editor.on_confSet(StandardConf, QByteArray(), QByteArray(), QByteArray());
     const QString password = QString::fromUtf8("p%3 \"q\" 'r' \\s\n€");
     part<QLineEdit>(&editor, "Password")->setText(password);
     part<QLineEdit>(&editor, "URL")->setText("%1%2");
@@ -336,7 +368,7 @@ void TestMqtt::whatGoesBack()
     QFETCH(QStringList, sent);
 
     WdgConfigMQTT editor;
-    editor.on_confSet(pulled[0], pulled[1], pulled[2], pulled[3]);
+    editor.on_confSet(pulled[0], pulled[1].toUtf8(), pulled[2].toUtf8(), pulled[3].toUtf8());
     if (edit == "key")
         part<QPlainTextEdit>(&editor, "ClientKey")->setPlainText("NEW KEY");
     else if (edit == "empty-crt")
@@ -348,13 +380,12 @@ void TestMqtt::whatGoesBack()
     emit editor.signal_PushInSimcom();
     QCOMPARE(done.count(), 1);
     for (int i = 0; i < 4; ++i) {
-        const QString got = done.last().at(i).toString();
-        if (sent[i] == "<null>")
-            QVERIFY2(got.isNull(), qPrintable(QString::number(i)));
-        else {
-            QVERIFY2(!got.isNull(), qPrintable(QString::number(i)));
-            QCOMPARE(got, sent[i]);
-        }
+        // device.conf goes back as text, the files as bytes.
+        const QVariant value = done.last().at(i);
+        const bool isNull = i == 0 ? value.toString().isNull() : value.toByteArray().isNull();
+        QVERIFY2(isNull == (sent[i] == "<null>"), qPrintable(QString::number(i)));
+        if (!isNull)
+            QCOMPARE(i == 0 ? value.toString().toUtf8() : value.toByteArray(), sent[i].toUtf8());
     }
 }
 
@@ -377,7 +408,7 @@ void TestMqtt::failedParseKeepsDeviceConf()
     emit editor.signal_PushInSimcom();
     QCOMPARE(done.count(), 1);
     QVERIFY(done.last().at(0).toString().isNull()); // device.conf stays as it is
-    QCOMPARE(done.last().at(3).toString(), QString("NEW KEY"));
+    QCOMPARE(done.last().at(3).toByteArray(), QByteArray("NEW KEY"));
 
     // A later good pull brings the fields back.
     editor.on_confSet(StandardConf, "AUTH", "CLIENT", "KEY");
@@ -390,7 +421,7 @@ void TestMqtt::unlistedEncryptionKept()
     QString conf = StandardConf;
     conf.replace("TLS1.2", "TLS1.3");
     WdgConfigMQTT editor;
-    editor.on_confSet(conf, QString(), QString(), QString());
+    editor.on_confSet(conf, QByteArray(), QByteArray(), QByteArray());
     auto *encryption = part<QComboBox>(&editor, "Encryption");
     QCOMPARE(encryption->currentIndex(), -1);
     QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
@@ -402,7 +433,7 @@ void TestMqtt::unlistedEncryptionKept()
     QVERIFY(done.last().at(0).toString().contains("\"TLS_Version\":\"TLS1.2\""));
 
     conf.replace("TLS1.3", "None");
-    editor.on_confSet(conf, QString(), QString(), QString());
+    editor.on_confSet(conf, QByteArray(), QByteArray(), QByteArray());
     QCOMPARE(encryption->currentIndex(), 0);
 }
 
@@ -415,7 +446,7 @@ void TestMqtt::editorsTakeWhatTheParserTakes()
         conf += QStringLiteral("\"%1\":\"%2\"\r\n")
                     .arg(QLatin1String(k), qstrcmp(k, "TLS_Version") ? longest : QString("None"));
     WdgConfigMQTT editor;
-    editor.on_confSet(conf, QString(), QString(), QString());
+    editor.on_confSet(conf, QByteArray(), QByteArray(), QByteArray());
     for (const char *name : {"URL", "Port", "ClientID", "Username", "Password", "PublishTopic",
                              "SubscribeTopic", "APN"})
         QCOMPARE(part<QLineEdit>(&editor, name)->text(), longest);
@@ -512,8 +543,7 @@ void TestMqtt::certificateWithZeroBytes()
     // A DER authority certificate holds zero bytes: the pull still brings the
     // other files, and a confirmation without edits leaves the certificate as it is.
     Bench b;
-    QByteArray der = QByteArray::fromHex("308201a2300d06092a864886f70d0101050500");
-    der += QByteArray(40, '\0') + QByteArray::fromHex("ff00fe0d0a");
+    const QByteArray der = derSample();
     b.modem.files()["server.cer"] = der;
     ModalHelper modal;
     QString key;
@@ -527,6 +557,155 @@ void TestMqtt::certificateWithZeroBytes()
     QCOMPARE(key, QString::fromUtf8(b.modem.files().value("module.key")));
     QCOMPARE(b.modem.commandsStartingWith("AT+CFSWFILE").size(), 0);
     QCOMPARE(b.modem.files().value("server.cer").toHex(), der.toHex());
+}
+
+void TestMqtt::filesTravelByteForByte_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("modemName");
+    QTest::addColumn<quint8>("installBit");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("shownAsText");
+
+    const QByteArray crlfPem = "-----BEGIN CERTIFICATE-----\r\nMIIB\r\n-----END CERTIFICATE-----\r\n";
+    const QByteArray latin1 = "-----BEGIN CERTIFICATE-----\nAutorit\xe9\n-----END CERTIFICATE-----\n";
+    QTest::newRow("DER authority certificate") << "AuthorityCertificate" << QByteArray("server.cer")
+                                               << quint8(0x02) << derSample() << false;
+    QTest::newRow("DER client certificate") << "ClientCertificate" << QByteArray("module.crt")
+                                            << quint8(0x04) << derSample() << false;
+    QTest::newRow("DER client key") << "ClientKey" << QByteArray("module.key") << quint8(0x08)
+                                    << QByteArray::fromHex("3082025c02010002818100") + derSample()
+                                    << false;
+    QTest::newRow("PEM with CR LF") << "ClientCertificate" << QByteArray("module.crt")
+                                    << quint8(0x04) << crlfPem << true;
+    QTest::newRow("not UTF-8") << "AuthorityCertificate" << QByteArray("server.cer") << quint8(0x02)
+                               << latin1 << false;
+}
+
+// Modem to disk through the editor, and disk to modem, each byte as it was.
+void TestMqtt::filesTravelByteForByte()
+{
+    QFETCH(QString, box);
+    QFETCH(QByteArray, modemName);
+    QFETCH(quint8, installBit);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, shownAsText);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved");
+    const QString loaded = dir.filePath("loaded");
+    const QByteArray other = content + content; // of the same kind, other bytes
+    QVERIFY(writeFile(loaded, other));
+
+    Bench b;
+    b.modem.files()[modemName] = content;
+    ModalHelper modal;
+    FileChooserStub files;
+    files.answer(saved);
+    files.answer(loaded);
+    QString shown, shownAfterLoad;
+    b.press(modal, [&](DlgConfigMQTT *dialog) {
+        shown = part<QPlainTextEdit>(dialog, box)->toPlainText();
+        part<QPushButton>(dialog, "pushButton_Save_" + box)->click();
+        part<QPushButton>(dialog, "pushButton_Load_" + box)->click();
+        shownAfterLoad = part<QPlainTextEdit>(dialog, box)->toPlainText();
+        b.modem.clearLog();
+        okButton(dialog)->click();
+    });
+    QCOMPARE(b.inner.size(), 0);
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(fileContent(saved).toHex(), content.toHex());
+    QCOMPARE(b.modem.installs(), QList<quint8>{installBit});
+    QCOMPARE(b.modem.files().value(modemName).toHex(), other.toHex());
+    if (shownAsText) {
+        QCOMPARE(shown, QString::fromUtf8(content).replace("\r\n", "\n"));
+        QCOMPARE(shownAfterLoad, QString::fromUtf8(other).replace("\r\n", "\n"));
+    } else {
+        // A note stands for what the box cannot show, and says why.
+        QVERIFY2(shown.contains(QStringLiteral("Binary file of %1 bytes").arg(content.size())),
+                 qPrintable(shown));
+        QVERIFY2(shownAfterLoad.contains(QStringLiteral("Binary file of %1 bytes").arg(other.size())),
+                 qPrintable(shownAfterLoad));
+    }
+}
+
+void TestMqtt::binaryBoxEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("sent"); // "<null>" when the file stays as it is
+    QTest::newRow("untouched") << "" << "<null>";
+    QTest::newRow("emptied") << "clear" << "";
+    QTest::newRow("a text typed in place of the note") << "type" << "-----BEGIN CERTIFICATE-----\n";
+}
+
+// The note of a binary file is no content of its own: the bytes stay until the user
+// replaces them.
+void TestMqtt::binaryBoxEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, sent);
+    WdgConfigMQTT editor;
+    editor.on_confSet(StandardConf, derSample(), "CLIENT\n", QByteArray());
+    auto *box = part<QPlainTextEdit>(&editor, "AuthorityCertificate");
+    if (edit == "clear")
+        box->clear();
+    else if (edit == "type")
+        box->setPlainText("-----BEGIN CERTIFICATE-----\n");
+    QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
+    emit editor.signal_PushInSimcom();
+    QCOMPARE(done.count(), 1);
+    const QByteArray got = done.last().at(1).toByteArray();
+    QCOMPARE(got.isNull(), sent == "<null>");
+    if (!got.isNull())
+        QCOMPARE(got, sent.toUtf8());
+    for (int i : {0, 2, 3})
+        QVERIFY(done.last().at(i).toByteArray().isNull());
+}
+
+// A file that cannot be read or written leaves the box, and the bytes it stands for,
+// as they were.
+void TestMqtt::fileErrorsKeepTheBox()
+{
+    QTemporaryDir dir;
+    ModalHelper modal;
+    FileChooserStub files;
+    WdgConfigMQTT editor;
+    editor.on_confSet(StandardConf, QByteArray(), QByteArray(), derSample());
+    auto *box = part<QPlainTextEdit>(&editor, "ClientKey");
+    const QString shown = box->toPlainText();
+
+    files.answer(dir.filePath("missing.der"));
+    part<QPushButton>(&editor, "pushButton_Load_ClientKey")->click();
+    files.answer(dir.filePath("no-such-folder/module.key"));
+    part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
+    QCOMPARE(modal.count(), 2);
+    QCOMPARE(modal.boxes().at(0).title, QString("File error"));
+    QCOMPARE(modal.boxes().at(0).text, QString("Cannot load this file."));
+    QCOMPARE(modal.boxes().at(1).title, QString("File error"));
+    QCOMPARE(modal.boxes().at(1).text, QString("Cannot save to this file."));
+    QVERIFY(!QFile::exists(dir.filePath("no-such-folder/module.key")));
+    QCOMPARE(box->toPlainText(), shown);
+
+    QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
+    emit editor.signal_PushInSimcom();
+    QVERIFY(done.last().at(3).toByteArray().isNull());
+    const QString good = dir.filePath("module.der");
+    files.answer(good);
+    part<QPushButton>(&editor, "pushButton_Save_ClientKey")->click();
+    QCOMPARE(fileContent(good).toHex(), derSample().toHex());
+}
+
+void TestMqtt::binaryNoteInFrench()
+{
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    WdgConfigMQTT editor;
+    editor.on_confSet(StandardConf, derSample(), QByteArray(), QByteArray());
+    QCoreApplication::removeTranslator(&french);
+    QVERIFY(part<QPlainTextEdit>(&editor, "AuthorityCertificate")
+                ->toPlainText()
+                .startsWith(QStringLiteral("[Fichier binaire de %1 octets").arg(derSample().size())));
 }
 
 void TestMqtt::pullFillsTheDialog()

@@ -400,8 +400,18 @@ void TestFrames::import_data()
         << "03 01\r\n45 0A 00" << QStringList{"0301", "450A00"} << QStringList() << 8;
     QTest::newRow("one byte and no digit are invalid")
         << "03\n\nzz\n0402" << QStringList{"0402"} << QStringList{"03", "zz"} << 8;
-    QTest::newRow("odd digit count: first digit alone") << "3 01" << QStringList{"0301"}
-                                                        << QStringList() << 8;
+    // A lost digit or a letter for a digit makes the line invalid, never other bytes.
+    QTest::newRow("odd digit count") << "3 01" << QStringList() << QStringList{"3 01"} << 8;
+    QTest::newRow("one digit lost")
+        << "030044001000054000A\r\n03004400100B0054000A" << QStringList{"03004400100B0054000A"}
+        << QStringList{"030044001000054000A\r"} << 10;
+    QTest::newRow("letter O for zero") << "0300440010OB0054000A" << QStringList()
+                                       << QStringList{"0300440010OB0054000A"} << 8;
+    QTest::newRow("other characters")
+        << "03-01\n03,01\n0x0301\n03\u00a001\n03\f01" << QStringList()
+        << QStringList{"03-01", "03,01", "0x0301", "03\u00a001", "03\f01"} << 8;
+    QTest::newRow("tabs and blanks between digits") << "\t0 3 0\t1 \r" << QStringList{"0301"}
+                                                   << QStringList() << 8;
     QTest::newRow("truncated entry") << "4501" << QStringList() << QStringList{"4501"} << 8;
     QTest::newRow("markup shown as text") << "<b>03</b>" << QStringList() << QStringList{"<b>03</b>"}
                                           << 8;

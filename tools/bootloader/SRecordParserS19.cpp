@@ -5,21 +5,11 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "device/HexText.h"
 #include "link/LogCategories.h"
 #include "tools/bootloader/Aes256.h"
 
 namespace {
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 enum class Record { NotData, Data, Count, End, BadChecksum, Malformed };
 
 // Address bytes of each record type; 0 for a type that does not exist (S4).
@@ -55,8 +45,8 @@ Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
             *ok = false;
             return 0;
         }
-        const int hi = hexDigit(line.at(pos));
-        const int lo = hexDigit(line.at(pos + 1));
+        const int hi = HexText::digitValue(quint8(line.at(pos)));
+        const int lo = HexText::digitValue(quint8(line.at(pos + 1)));
         if (hi < 0 || lo < 0) {
             *ok = false;
             return 0;
@@ -255,8 +245,8 @@ bool imageKey(quint8 key[Aes256::KeySize])
     if (hex.size() != 2 * Aes256::KeySize)
         return false;
     for (int i = 0; i < Aes256::KeySize; ++i) {
-        const int hi = hexDigit(hex.at(2 * i));
-        const int lo = hexDigit(hex.at(2 * i + 1));
+        const int hi = HexText::digitValue(quint8(hex.at(2 * i)));
+        const int lo = HexText::digitValue(quint8(hex.at(2 * i + 1)));
         if (hi < 0 || lo < 0)
             return false;
         key[i] = quint8(hi << 4 | lo);
