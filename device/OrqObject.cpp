@@ -582,6 +582,11 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         }
         m_frameTally.append(tally);
         const int dataBefore = answerDataLength(collected);
+        // The answer counts once a final frame closed it. One that stops after a frame
+        // saying more follows is cut short: nothing of it is kept, as when no answer came.
+        const QByteArray collectedBefore = collected;
+        bool moreFollows = false;
+        bool closed = false;
 
         for (int n = 0; n <= MaxContinuationFrames; ++n) {
             const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
@@ -594,36 +599,43 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 break;
             }
             const QByteArray &payload = response.data;
-            bool endOfAnswer = response.status == 1;
+            bool taken = true;
             if (collected.isEmpty()) {
                 collected.append(payload);
             } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
                 if (payload.size() < 2) {
-                    endOfAnswer = true;
+                    taken = false;
                 } else if (payload.left(2) != collected.left(2)) {
                     if (quint8(payload[0]) == 8 && showErrors)
                         showDeviceError(quint8(payload[1]));
-                    endOfAnswer = true;
+                    taken = false;
                 } else {
                     collected.append(payload.mid(2));
                 }
             } else if (quint8(collected[0]) == 6) {
                 if (payload.size() < 2) {
-                    endOfAnswer = true;
+                    taken = false;
                 } else if (quint8(payload[0]) != 6) {
                     if (quint8(payload[0]) == 8 && showErrors)
                         showDeviceError(quint8(payload[1]));
-                    endOfAnswer = true;
+                    taken = false;
                 } else {
                     collected.append(payload.mid(1));
                 }
             }
             if (!self)
                 return QByteArray();
-            if (endOfAnswer)
+            if (!taken)
                 break;
-            if (n == MaxContinuationFrames)
-                qCWarning(lcProtocol) << "answer cut after" << n << "continuation frames";
+            if (response.status == 1) {
+                closed = true;
+                break;
+            }
+            moreFollows = true;
+        }
+        if (moreFollows && !closed) {
+            qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
+            collected = collectedBefore;
         }
         m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
     }
