@@ -25,6 +25,8 @@ constexpr int MaxContinuationFrames = 1024;
 // smallest parameter entry (a header byte and one data byte) must still fit.
 constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
+// The 16-bit length field of a request frame.
+constexpr int MaxPayloadLength = 0xFFFF;
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -204,6 +206,17 @@ OrqObject::BusyGuard::~BusyGuard()
         --m_page->m_busy;
 }
 
+quint32 OrqObject::maxRequestPayload() const
+{
+    // An unknown buffer size (-1) sets no limit of its own.
+    quint32 frameBytes = quint32(bufferSize);
+    if (m_comm)
+        frameBytes = qMin(frameBytes, quint32(qMax(0, m_comm->maxWrite())));
+    if (frameBytes < quint32(FrameOverhead))
+        return 0;
+    return qMin(frameBytes - quint32(FrameOverhead), quint32(MaxPayloadLength));
+}
+
 int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
 {
     return sendCommand(command, payload.constData(), quint32(payload.size()));
@@ -216,6 +229,12 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
     if (m_linkWaiting) {
         // Only a nested event loop gets here: another request would steal the awaited answer.
         qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        return -1;
+    }
+    if (length > quint32(MaxPayloadLength)) {
+        // The length field would wrap and the device would take the rest for requests.
+        qCDebug(lcProtocol) << "command" << command << "refused: payload of" << length
+                            << "bytes does not fit a frame";
         return -1;
     }
     QByteArray frame;
@@ -533,7 +552,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     QList<OrqParam> pending;
     pending.swap(m_params);
 
-    OrqFrame frame(quint32(bufferSize) - quint32(FrameOverhead));
+    OrqFrame frame(maxRequestPayload());
     QByteArray collected;
     bool failed = false;
 
