@@ -15,24 +15,6 @@
 using FrameFault = DeviceEmulator::FrameFault;
 Q_DECLARE_METATYPE(FrameFault)
 
-// A whole read and a whole apply of a configuration that takes several frames, over
-// the serial link (pseudo-terminal), the HID link (fake hidapi) and the Bluetooth LE
-// link (fake backend), with one response frame after another lost, cut, late, refused,
-// tagged otherwise, or replaced by another command's or another link's frame: each
-// operation does exactly what was asked or reports failure.
-class TestFaultInjection : public QObject
-{
-    Q_OBJECT
-private slots:
-    void read_data();
-    void read();
-    void apply_data();
-    void apply();
-
-private:
-    void addRows(int frames);
-};
-
 namespace {
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
@@ -48,64 +30,6 @@ constexpr int TimeoutMs = 100;
 constexpr int LateMs = 3 * TimeoutMs;
 // Request frames of at most 16 bytes: the configuration below goes out in three.
 constexpr int DeviceBuffer = 20;
-
-// The device behind one of the three links.
-class Rig
-{
-public:
-    explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
-    {
-        dev.setBufferSize(DeviceBuffer);
-        // The read answer comes in four tagged frames; the first holds whole entries
-        // (10 to 12).
-        dev.setContinuationSize(10);
-        dev.setAnswerTag(0x5a);
-        dev.setParam(10, hex("1e00"));
-        dev.setParam(11, hex("03"));
-        dev.setParam(12, hex("78563412"));
-        dev.setParam(13, pattern(20, 1), true);
-
-        if (transport == "serial") {
-            pty = std::make_unique<EmulatorPty>(&dev);
-            comm = std::make_unique<CommSerial>(pty->slaveName());
-            if (!pty->isValid())
-                comm.reset();
-        } else if (transport == "hid") {
-            hid = std::make_unique<HidEmulatorDevice>(&dev);
-            auto *usb = new CommUsbHid;
-            comm.reset(usb);
-            if (!usb->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct))
-                comm.reset();
-        } else {
-            auto *fake = new FakeBleBackend;
-            fake->attach(&dev);
-            comm = std::make_unique<CommBle>(QStringLiteral("C0:FF:EE:00:00:01"), fake, 300);
-        }
-        if (comm && transport != "hid" && !comm->open())
-            comm.reset();
-    }
-    ~Rig()
-    {
-        comm.reset();
-        hid.reset();
-        pty.reset();
-    }
-
-    // Lets late answers arrive, so that the next request's write discards them.
-    void settle()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while ((dev.pendingAnswers() > 0 || (pty && !pty->isIdle())) && clock.elapsed() < 3000)
-            QTest::qWait(10);
-        QTest::qWait(30);
-    }
-
-    EmulatedDevice dev;
-    std::unique_ptr<EmulatorPty> pty;
-    std::unique_ptr<HidEmulatorDevice> hid;
-    std::unique_ptr<Comm> comm;
-};
 
 // A page that shows what it reads and writes what it shows.
 class ShowingPage : public OrqObject
@@ -147,6 +71,69 @@ public:
     }
 };
 
+// The device behind one of the three links.
+class Rig
+{
+public:
+    explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
+    {
+        dev.setBufferSize(DeviceBuffer);
+        // The read answer comes in four tagged frames; the first holds whole entries
+        // (10 to 12).
+        dev.setContinuationSize(10);
+        dev.setAnswerTag(0x5a);
+        dev.setParam(10, hex("1e00"));
+        dev.setParam(11, hex("03"));
+        dev.setParam(12, hex("78563412"));
+        dev.setParam(13, pattern(20, 1), true);
+
+        if (transport == "serial") {
+            pty = std::make_unique<EmulatorPty>(&dev);
+            comm = std::make_unique<CommSerial>(pty->slaveName());
+            if (!pty->isValid())
+                comm.reset();
+        } else if (transport == "hid") {
+            hid = std::make_unique<HidEmulatorDevice>(&dev);
+            auto *usb = new CommUsbHid;
+            comm.reset(usb);
+            if (!usb->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct))
+                comm.reset();
+        } else {
+            auto *fake = new FakeBleBackend;
+            fake->attach(&dev);
+            comm = std::make_unique<CommBle>(QStringLiteral("C0:FF:EE:00:00:01"), fake, 300);
+        }
+        if (comm && transport != "hid" && !comm->open())
+            comm.reset();
+        if (comm)
+            page = std::make_unique<ShowingPage>(comm.get());
+    }
+    ~Rig()
+    {
+        page.reset();
+        comm.reset();
+        hid.reset();
+        pty.reset();
+    }
+
+    // Lets late answers arrive, so that the next request's write discards them.
+    void settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while ((dev.pendingAnswers() > 0 || (pty && !pty->isIdle())) && clock.elapsed() < 3000)
+            QTest::qWait(10);
+        QTest::qWait(30);
+    }
+
+    EmulatedDevice dev;
+    std::unique_ptr<EmulatorPty> pty;
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<Comm> comm;
+    ModalHelper boxes;
+    std::unique_ptr<ShowingPage> page;
+};
+
 QMap<quint8, QByteArray> storeOf(const EmulatedDevice &dev)
 {
     QMap<quint8, QByteArray> store;
@@ -163,6 +150,25 @@ QStringList titlesOf(const ModalHelper &boxes)
     return titles;
 }
 }
+
+// A whole read and a whole apply of a configuration that takes several frames, over
+// the serial link (pseudo-terminal), the HID link (fake hidapi) and the Bluetooth LE
+// link (fake backend), with one response frame after another lost, cut, late, refused,
+// tagged otherwise, or replaced by another command's or another link's frame: each
+// operation does exactly what was asked or reports failure.
+class TestFaultInjection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void read_data();
+    void read();
+    void apply_data();
+    void apply();
+
+private:
+    void addRows(int frames);
+    std::unique_ptr<Rig> armedRig();
+};
 
 void TestFaultInjection::addRows(int frames)
 {
@@ -184,6 +190,19 @@ void TestFaultInjection::addRows(int frames)
     }
 }
 
+// The rig of the current row: the device read once, then the row's fault armed.
+std::unique_ptr<Rig> TestFaultInjection::armedRig()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, frame);
+    QFETCH(FrameFault, fault);
+    auto rig = std::make_unique<Rig>(transport);
+    if (!rig->page || rig->page->read() != 4)
+        return nullptr;
+    rig->dev.faultResponseFrame(fault, frame, LateMs);
+    return rig;
+}
+
 void TestFaultInjection::read_data()
 {
     addRows(4);
@@ -191,18 +210,12 @@ void TestFaultInjection::read_data()
 
 void TestFaultInjection::read()
 {
-    QFETCH(QString, transport);
-    QFETCH(int, frame);
-    QFETCH(FrameFault, fault);
-    Rig rig(transport);
-    QVERIFY(rig.comm);
-    ModalHelper boxes;
-    ShowingPage page(rig.comm.get());
-    QCOMPARE(page.read(), 4);
+    const std::unique_ptr<Rig> rig = armedRig();
+    QVERIFY(rig);
+    ShowingPage &page = *rig->page;
+    ModalHelper &boxes = rig->boxes;
     const QList<OrqParam> whole = page.params();
-    QCOMPARE(whole.size(), 4);
 
-    rig.dev.faultResponseFrame(fault, frame, LateMs);
     const int result = page.read();
     if (result >= 0) {
         QCOMPARE(page.params(), whole);
@@ -214,11 +227,11 @@ void TestFaultInjection::read()
     }
 
     // An untouched Apply afterwards writes back what the device holds.
-    rig.settle();
-    const QMap<quint8, QByteArray> before = storeOf(rig.dev);
+    rig->settle();
+    const QMap<quint8, QByteArray> before = storeOf(rig->dev);
     boxes.clear();
     QVERIFY(page.applyShown());
-    QCOMPARE(storeOf(rig.dev), before);
+    QCOMPARE(storeOf(rig->dev), before);
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -229,14 +242,10 @@ void TestFaultInjection::apply_data()
 
 void TestFaultInjection::apply()
 {
-    QFETCH(QString, transport);
-    QFETCH(int, frame);
-    QFETCH(FrameFault, fault);
-    Rig rig(transport);
-    QVERIFY(rig.comm);
-    ModalHelper boxes;
-    ShowingPage page(rig.comm.get());
-    QCOMPARE(page.read(), 4);
+    const std::unique_ptr<Rig> rig = armedRig();
+    QVERIFY(rig);
+    ShowingPage &page = *rig->page;
+    ModalHelper &boxes = rig->boxes;
 
     const QMap<quint8, QByteArray> edited{{10, hex("2800")},
                                           {11, hex("05")},
@@ -246,12 +255,11 @@ void TestFaultInjection::apply()
         page.shown[it.key()] = it.key() == 13 ? OrqParam(13, it.value(), 0)
                                               : OrqParam(it.key(), it.value());
 
-    const int requestsBefore = rig.dev.paramRequestCount();
-    rig.dev.faultResponseFrame(fault, frame, LateMs);
+    const int requestsBefore = rig->dev.paramRequestCount();
     const bool applied = page.applyShown();
-    QCOMPARE(rig.dev.paramRequestCount() - requestsBefore, 3);
+    QCOMPARE(rig->dev.paramRequestCount() - requestsBefore, 3);
     if (applied) {
-        QCOMPARE(storeOf(rig.dev), edited);
+        QCOMPARE(storeOf(rig->dev), edited);
         QCOMPARE(boxes.count(), 0);
     } else {
         QVERIFY(boxes.waitForBoxes(1));
