@@ -26,6 +26,8 @@ constexpr int MaxContinuationFrames = 1024;
 // smallest parameter entry (a header byte and one data byte) must still fit.
 constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
+// The 16-bit length field of a request frame.
+constexpr int MaxPayloadLength = 0xFFFF;
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -205,6 +207,17 @@ OrqObject::BusyGuard::~BusyGuard()
         --m_page->m_busy;
 }
 
+quint32 OrqObject::maxRequestPayload() const
+{
+    // An unknown buffer size (-1) sets no limit of its own.
+    quint32 frameBytes = quint32(bufferSize);
+    if (m_comm)
+        frameBytes = qMin(frameBytes, quint32(qMax(0, m_comm->maxWrite())));
+    if (frameBytes < quint32(FrameOverhead))
+        return 0;
+    return qMin(frameBytes - quint32(FrameOverhead), quint32(MaxPayloadLength));
+}
+
 int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
 {
     return sendCommand(command, payload.constData(), quint32(payload.size()));
@@ -217,6 +230,12 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
     if (m_linkWaiting) {
         // Only a nested event loop gets here: another request would steal the awaited answer.
         qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        return -1;
+    }
+    if (length > quint32(MaxPayloadLength)) {
+        // The length field would wrap and the device would take the rest for requests.
+        qCDebug(lcProtocol) << "command" << command << "refused: payload of" << length
+                            << "bytes does not fit a frame";
         return -1;
     }
     QByteArray frame;
@@ -534,7 +553,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     QList<OrqParam> pending;
     pending.swap(m_params);
 
-    OrqFrame frame(quint32(bufferSize) - quint32(FrameOverhead));
+    OrqFrame frame(maxRequestPayload());
     QByteArray collected;
     bool failed = false;
 
@@ -583,6 +602,11 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         }
         m_frameTally.append(tally);
         const int dataBefore = answerDataLength(collected);
+        // The answer counts once a final frame closed it. One that stops after a frame
+        // saying more follows is cut short: nothing of it is kept, as when no answer came.
+        const QByteArray collectedBefore = collected;
+        bool moreFollows = false;
+        bool closed = false;
 
         for (int n = 0; n <= MaxContinuationFrames; ++n) {
             const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
@@ -595,36 +619,43 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 break;
             }
             const QByteArray &payload = response.data;
-            bool endOfAnswer = response.status == 1;
+            bool taken = true;
             if (collected.isEmpty()) {
                 collected.append(payload);
             } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
                 if (payload.size() < 2) {
-                    endOfAnswer = true;
+                    taken = false;
                 } else if (payload.left(2) != collected.left(2)) {
                     if (quint8(payload[0]) == 8 && showErrors)
                         showDeviceError(quint8(payload[1]));
-                    endOfAnswer = true;
+                    taken = false;
                 } else {
                     collected.append(payload.mid(2));
                 }
             } else if (quint8(collected[0]) == 6) {
                 if (payload.size() < 2) {
-                    endOfAnswer = true;
+                    taken = false;
                 } else if (quint8(payload[0]) != 6) {
                     if (quint8(payload[0]) == 8 && showErrors)
                         showDeviceError(quint8(payload[1]));
-                    endOfAnswer = true;
+                    taken = false;
                 } else {
                     collected.append(payload.mid(1));
                 }
             }
             if (!self)
                 return QByteArray();
-            if (endOfAnswer)
+            if (!taken)
                 break;
-            if (n == MaxContinuationFrames)
-                qCWarning(lcProtocol) << "answer cut after" << n << "continuation frames";
+            if (response.status == 1) {
+                closed = true;
+                break;
+            }
+            moreFollows = true;
+        }
+        if (moreFollows && !closed) {
+            qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
+            collected = collectedBefore;
         }
         m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
     }

@@ -225,6 +225,9 @@ public:
     static QByteArray mergeBuffered(OrqParam whole, OrqParam chunk);
 
     // Frame layer.
+    // The most payload one request frame carries: the whole frame fits the device's
+    // buffer and one write of the link, and its length fits the 16-bit field.
+    quint32 maxRequestPayload() const;
     int sendCommand(quint8 command, const QByteArray &payload);
     int sendCommand(quint8 command, const char *payload, quint32 length);
     int receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,

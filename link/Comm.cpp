@@ -2,6 +2,8 @@
 
 #include "link/LogCategories.h"
 
+#include <limits>
+
 Comm::Comm(quint8 linkType)
     : QObject(nullptr), m_linkType(linkType)
 {
@@ -18,6 +20,8 @@ void Comm::setBaudRate(int) {}
 int Comm::baudRate() { return 0; }
 
 QString Comm::bleAddress() const { return QString(); }
+
+int Comm::maxWrite() const { return std::numeric_limits<int>::max(); }
 void Comm::queueInput(QByteArray &queue, const char *data, int size)
 {
     const int room = qMax(0, MaxQueuedInput - queue.size());

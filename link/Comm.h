@@ -36,6 +36,8 @@ public:
     virtual int baudRate();
     // Bluetooth LE address of the device at the other end; empty when the link has none.
     virtual QString bleAddress() const;
+    // The most bytes one write takes; a request frame must never be larger.
+    virtual int maxWrite() const;
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;

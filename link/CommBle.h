@@ -36,6 +36,7 @@ public:
     void waitDisconnect(quint16 timeoutMs) override;
     void setConnectionInterval(double minimumMs, double maximumMs) override;
     QString bleAddress() const override;
+    int maxWrite() const override { return MaxWrite; }
 
 signals:
     void ConnectionCompletedSignal();

@@ -16,6 +16,22 @@ const QColor Red(255, 0, 0);
 // The longest answer of functions 1 to 4: address, function, byte count, 255 data
 // bytes and the CRC.
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
+// How long the device may take to acknowledge one frame of a line sent in several.
+constexpr quint32 FrameTakenWaitMs = 2000;
+
+// Bytes at the end of `bytes` that begin a UTF-8 character without finishing it.
+int unfinishedUtf8Tail(const QByteArray &bytes)
+{
+    const int n = bytes.size();
+    for (int i = 1; i <= qMin(3, n); ++i) {
+        const quint8 b = quint8(bytes[n - i]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > i ? i : 0;
+    }
+    return 0;
+}
 
 bool isHexDigit(QChar c)
 {
@@ -166,21 +182,49 @@ void WdgUartTerm::on_pushButton_send_clicked()
 
     QPointer<WdgUartTerm> self(this);
     m_exchanging = true;
-    m_device->sendCommand(m_txCmd, bytes.constData(), quint32(bytes.size()));
-
-    if (current == Ascii)
-        appendText(QString::fromUtf8(bytes.constData()), Green);
-    else if (current == Hex)
-        appendHex(bytes, Green);
-    else
-        showModbusRequest(bytes);
-
+    // A line longer than one request frame carries goes out in frames the device takes,
+    // each once the device took the one before; the wait for that covers a whole frame
+    // on a slow line. Only what went out is shown as sent.
+    const int piece = int(m_device->maxRequestPayload());
+    int sent = 0;
+    bool failed = piece <= 0 && !bytes.isEmpty();
     quint8 status = 0;
-    char answer[16];
-    m_device->receiveRaw(&status, answer, sizeof answer, m_answerTimeout, false);
-    if (!self)
-        return;
-    if (status == 1 && current == Modbus) {
+    while (!failed) {
+        const int size = qMin(piece, bytes.size() - sent);
+        const bool last = sent + size == bytes.size();
+        if (m_device->sendCommand(m_txCmd, bytes.constData() + sent, quint32(size)) != size) {
+            failed = true;
+            break;
+        }
+        status = 0;
+        char answer[16];
+        m_device->receiveRaw(&status, answer, sizeof answer,
+                             last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs),
+                             false);
+        if (!self)
+            return;
+        if (!last && (!m_device || status != 1)) {
+            failed = true;
+            break;
+        }
+        sent += size;
+        if (last)
+            break;
+    }
+
+    const QByteArray out = bytes.left(sent);
+    if (current == Ascii)
+        appendText(QString::fromUtf8(out.constData()), Green);
+    else if (current == Hex)
+        appendHex(out, Green);
+    else if (!failed)
+        showModbusRequest(out);
+    if (failed)
+        appendText(tr("[Tx failed: %1 of %2 bytes sent]").arg(sent).arg(bytes.size())
+                       + QLatin1Char('\r'),
+                   Red);
+
+    if (!failed && status == 1 && current == Modbus) {
         m_answerTimer.start(int(m_answerTimeout));
         m_sendClock.restart();
     }
@@ -259,10 +303,20 @@ void WdgUartTerm::_onReceive()
         const QByteArray bytes(buffer, n);
         moveCursorToEnd();
         switch (mode()) {
-        case Ascii:
-            appendText(QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), uint(n))),
-                       White);
+        case Ascii: {
+            const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
+            QByteArray text = m_unfinishedText + bytes.left(untilZero);
+            m_unfinishedText.clear();
+            // A character whose bytes are still on their way is shown once they are in;
+            // a zero byte ends the text, and the character with it.
+            if (untilZero == n) {
+                const int tail = unfinishedUtf8Tail(text);
+                m_unfinishedText = text.right(tail);
+                text.chop(tail);
+            }
+            appendText(QString::fromUtf8(text), White);
             break;
+        }
         case Hex:
             appendHex(bytes, White);
             break;
@@ -344,6 +398,7 @@ void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &text)
 {
     ui->lineEdit->clear();
     ui->textBrowser->clear();
+    m_unfinishedText.clear();
     ui->pushButton_cr->setChecked(false);
     ui->pushButton_lf->setChecked(false);
     const bool ascii = text == tr("Ascii");

@@ -75,6 +75,8 @@ private:
     quint8 m_pendingFunction = 0;
     quint16 m_pendingQuantity = 0;
     QByteArray m_answer;
+    // Received bytes of a character the next poll finishes (Ascii view).
+    QByteArray m_unfinishedText;
     bool m_paused = false;
     bool m_skipWhileBusy = false;
     // One exchange on the link at a time: a poll tick that comes while a send or

@@ -7967,6 +7967,10 @@ Taille totale des données : %3 octets
         <source>[Rx Timeout]</source>
         <translation>[Rx Délai dépassé]</translation>
     </message>
+    <message>
+        <source>[Tx failed: %1 of %2 bytes sent]</source>
+        <translation>[Tx Échec : %1 octets envoyés sur %2]</translation>
+    </message>
 </context>
 <context>
     <name>WdgHubModTable</name>

@@ -40,6 +40,7 @@ private slots:
     void frameExchange();
     void parameterExchange_data();
     void parameterExchange();
+    void framesFitOneWrite();
     void waitDisconnect();
     void closeAndReopen();
     void connectionInterval();
@@ -559,6 +560,33 @@ void TestCommBle::parameterExchange()
     }
     QVERIFY(largest <= deviceBuffer + 1);
     QVERIFY(largest > qMin(deviceBuffer, 200));
+}
+
+void TestCommBle::framesFitOneWrite()
+{
+    // The device's buffer takes more than one written value carries: request frames
+    // take the smaller of the two.
+    EmulatedDevice dev('b');
+    dev.setBufferSize(512);
+    Link l = makeLink();
+    l.fake->attach(&dev);
+    QVERIFY(l.comm->open());
+    ModalHelper boxes;
+    Page page(l.comm.get(), nullptr, true);
+    page.setOwnsComm(false);
+    QList<QByteArray> values;
+    for (quint8 id = 20; id < 23; ++id) {
+        dev.setParam(id, QByteArray(100, '\0'));
+        page.defineParam(id, QString::number(id), QString(), false);
+        values << QByteArray(100, char(id));
+        page.toSend << OrqParam(id, values.last());
+    }
+    QCOMPARE(page.apply(), 0);
+    for (quint8 id = 20; id < 23; ++id)
+        QCOMPARE(dev.param(id), values[id - 20]);
+    QCOMPARE(boxes.count(), 0);
+    for (const QByteArray &value : l.fake->writes())
+        QVERIFY2(value.size() <= 255, qPrintable(QString::number(value.size())));
 }
 
 void TestCommBle::waitDisconnect()

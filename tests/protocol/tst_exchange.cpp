@@ -99,9 +99,16 @@ void TestExchange::answers_data()
     QTest::newRow("unknown prefix") << QStringList{"1:0901"} << true << QByteArray() << QStringList();
     QTest::newRow("not acknowledged") << QStringList{"ff:"} << true << QByteArray() << QStringList{nack};
     QTest::newRow("not acknowledged, no boxes") << QStringList{"ff:"} << false << QByteArray() << QStringList();
-    QTest::newRow("chain ends on another tag") << QStringList{"2:075501 1:075602"} << true << hex("01") << QStringList();
-    QTest::newRow("chain ends on a short payload") << QStringList{"2:0601 1:06"} << true << hex("01") << QStringList();
-    QTest::newRow("refusal inside a chain") << QStringList{"2:0601 1:0804"} << true << hex("01") << QStringList{code4};
+    // An answer that stops after a frame saying more follows counts as no answer.
+    QTest::newRow("chain cut by another tag") << QStringList{"2:075501 1:075602"} << true << QByteArray() << QStringList();
+    QTest::newRow("chain cut by a short payload") << QStringList{"2:0601 1:06"} << true << QByteArray() << QStringList();
+    QTest::newRow("chain cut by a refusal") << QStringList{"2:0601 1:0804"} << true << QByteArray() << QStringList{code4};
+    QTest::newRow("chain cut by silence") << QStringList{"2:0601 2:0602"} << true << QByteArray() << QStringList();
+    QTest::newRow("chain cut by not acknowledged") << QStringList{"2:0601 ff:"} << true << QByteArray() << QStringList{nack};
+    QTest::newRow("tagged chain cut by silence") << QStringList{"2:075501"} << true << QByteArray() << QStringList();
+    QTest::newRow("second frame's chain cut") << QStringList{"1:0601", "2:0602"} << true << hex("01") << QStringList();
+    QTest::newRow("first frame's chain cut") << QStringList{"2:0601 1:0802", "1:0603"} << true << hex("03")
+                                             << QStringList{"The device returns error code: Unknown command !"};
     QTest::newRow("second frame refused") << QStringList{"1:0600", "1:0805"} << true << hex("00") << QStringList{code5};
     QTest::newRow("tagged, second frame refused") << QStringList{"1:077700", "1:0805"} << true << hex("00") << QStringList{code5};
     QTest::newRow("first frame silent") << QStringList{"", "1:0601"} << true << hex("01") << QStringList();

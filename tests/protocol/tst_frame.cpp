@@ -110,6 +110,14 @@ void TestFrame::sendCommand()
     QCOMPARE(page.sendCommand(6, big.constData(), quint32(big.size())), 300);
     QCOMPARE(comm->writes().last().left(4), hex("62062c01"));
     QCOMPARE(comm->writes().last().size(), 304);
+    // The largest payload the 16-bit length carries goes out; one more is refused whole.
+    const QByteArray largest(0xFFFF, '\x11');
+    QCOMPARE(page.sendCommand(6, largest), 0xFFFF);
+    QCOMPARE(comm->writes().last().left(4), hex("6206ffff"));
+    const int writes = comm->writes().size();
+    const QByteArray tooLong(0x10000 + 464, '\x22');
+    QCOMPARE(page.sendCommand(6, tooLong), -1);
+    QCOMPARE(comm->writes().size(), writes);
 
     comm->setWriteFails(true);
     QCOMPARE(page.sendCommand(5, hex("01")), -1);

@@ -133,6 +133,13 @@ void TestOperations::readAllFails_data()
     QTest::newRow("lone byte") << "lone" << QStringList{failed};
     QTest::newRow("refused") << "refused" << QStringList{"Communication warning from device", failed};
     QTest::newRow("link dropped") << "drop" << QStringList{failed};
+    // The first frame says more follows and holds whole entries: what follows decides.
+    QTest::newRow("cut: nothing follows") << "cut silent" << QStringList{failed};
+    QTest::newRow("cut: a refusal follows")
+        << "cut refused" << QStringList{"Communication warning from device", failed};
+    QTest::newRow("cut: a short payload follows") << "cut short" << QStringList{failed};
+    QTest::newRow("cut: not acknowledged")
+        << "cut nack" << QStringList{"Communication warning", failed};
 }
 
 void TestOperations::readAllFails()
@@ -152,8 +159,19 @@ void TestOperations::readAllFails()
         dev->setSysHandler(0x04, [](const QByteArray &) { return A::ok(hex("03")); });
     else if (fault == "refused")
         dev->setSysHandler(0x04, [](const QByteArray &) { return A::refuse(4); });
-    else
+    else if (fault == "drop")
         dev->faults().dropAfterRequests = 0;
+    else {
+        // Parameters 10 and 11 in a first frame that announces more.
+        const QList<DeviceEmulator::Frame> first{{2, hex("06540a000b01")}};
+        const QMap<QString, QList<DeviceEmulator::Frame>> next{
+            {"cut silent", {}},
+            {"cut refused", {{1, hex("0804")}}},
+            {"cut short", {{1, hex("06")}}},
+            {"cut nack", {{255, QByteArray()}}}};
+        QVERIFY(next.contains(fault));
+        dev->answerRequest(0, first + next.value(fault));
+    }
 
     page.addParam(3, quint8(1));
     QCOMPARE(page.loadFromDevice(100), -1);

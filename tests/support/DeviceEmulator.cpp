@@ -66,6 +66,7 @@ void DeviceEmulator::answer(const Request &request)
         return;
     const QList<Frame> frames = (*it)(request);
     QByteArray bytes;
+    QByteArray late;
     for (const Frame &f : frames) {
         QByteArray frame = encodeFrame(m_faults.foreignLinkType ? quint8(m_linkType ^ 0x20)
                                                                 : m_linkType,
@@ -76,8 +77,34 @@ void DeviceEmulator::answer(const Request &request)
         }
         if (m_faults.shortHeader)
             frame = frame.left(2);
-        bytes.append(frame);
+        if (m_framesSent++ == m_faults.frameFaultAt) {
+            const FrameFault fault = m_faults.frameFault;
+            m_faults.frameFault = FrameFault::None;
+            m_faults.frameFaultAt = -1;
+            if (fault == FrameFault::Late) {
+                late = frame;
+                continue;
+            }
+            if (fault == FrameFault::Cut)
+                bytes.append(frame.left(4 + (frame.size() - 4) / 2));
+            else if (fault == FrameFault::OtherCommand)
+                bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("8000")));
+            else if (fault == FrameFault::OtherLink)
+                bytes.append(char(m_linkType == 'u' ? 'b' : 'u') + frame.mid(1));
+            else if (fault == FrameFault::Refused)
+                bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("0804")));
+            else if (fault == FrameFault::OtherTag) {
+                QByteArray payload = f.payload;
+                if (payload.size() >= 2)
+                    payload[1] = char(~quint8(payload[1]));
+                bytes.append(encodeFrame(m_linkType, f.status, payload));
+            }
+            break;
+        }
+        (late.isEmpty() ? bytes : late).append(frame);
     }
+    if (!late.isEmpty())
+        schedule(late, m_faults.delayMs + m_faults.lateMs);
     if (bytes.isEmpty())
         return;
     if (m_faults.splitChunk > 0) {
@@ -89,6 +116,13 @@ void DeviceEmulator::answer(const Request &request)
     } else {
         schedule(bytes, m_faults.delayMs);
     }
+}
+
+void DeviceEmulator::faultResponseFrame(FrameFault fault, int ahead, int lateMs)
+{
+    m_faults.frameFault = fault;
+    m_faults.frameFaultAt = m_framesSent + ahead;
+    m_faults.lateMs = lateMs;
 }
 
 void DeviceEmulator::sendRaw(const QByteArray &bytes)

@@ -30,6 +30,12 @@ public:
     // Returns the response frames of one request; none means no answer at all.
     using Handler = std::function<QList<Frame>(const Request &)>;
 
+    // What goes wrong with one response frame: it is lost, cut in the middle, sent late,
+    // replaced by the answer to another command, by a frame of the other link type, by a
+    // refusal (device error 4), or its acknowledgement carries another tag. The frames of
+    // that answer after it are not sent (Late: they are sent late too).
+    enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag };
+
     struct Faults
     {
         bool silent = false;          // parse requests, answer nothing
@@ -40,6 +46,9 @@ public:
         int oversizeLength = -1;      // >=0: announce this length, send the real payload
         bool foreignLinkType = false; // echo another link type
         int dropAfterRequests = -1;   // >=0: drop the link when this many more requests came
+        FrameFault frameFault = FrameFault::None; // set with faultResponseFrame()
+        qint64 frameFaultAt = -1;
+        int lateMs = 0;
     };
 
     explicit DeviceEmulator(quint8 linkType = 'u', QObject *parent = nullptr);
@@ -52,6 +61,9 @@ public:
     bool hasHandler(quint8 command) const { return m_handlers.contains(command); }
 
     Faults &faults() { return m_faults; }
+    // `fault` hits the response frame `ahead` frames from now (0: the next one sent);
+    // a late one comes `lateMs` after its time.
+    void faultResponseFrame(FrameFault fault, int ahead, int lateMs = 0);
     void clearFaults() { m_faults = Faults(); }
 
     // Bytes written by the tool. Whole frames are answered; a partial frame waits.
@@ -87,6 +99,7 @@ private:
     bool m_dropped = false;
     int m_pending = 0;
     quint64 m_generation = 0;
+    qint64 m_framesSent = 0;
 };
 
 #endif

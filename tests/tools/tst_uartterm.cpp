@@ -28,6 +28,14 @@ quint16 modbusCrc(const QByteArray &bytes)
     return crc;
 }
 
+QByteArray pattern(int size)
+{
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 37 + 5) & 0xFF);
+    return out;
+}
+
 QByteArray withCrc(const QByteArray &bytes)
 {
     const quint16 crc = modbusCrc(bytes);
@@ -59,6 +67,16 @@ QString render(QTextBrowser *view)
     return lines.join('\n');
 }
 
+// A page of a device whose buffer holds request frames of `buffer` bytes (-1: unknown).
+class SizedPage : public OrqObject
+{
+public:
+    SizedPage(Comm *comm, int buffer) : OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, 0)
+    {
+        bufferSize = buffer;
+    }
+};
+
 // A page bound to the emulated device, and a terminal on it.
 struct Rig
 {
@@ -67,10 +85,10 @@ struct Rig
     QScopedPointer<OrqObject> page;
     QScopedPointer<WdgUartTerm> term;
 
-    Rig()
+    explicit Rig(int buffer = -1)
     {
         comm->open();
-        page.reset(new OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, 0));
+        page.reset(new SizedPage(comm, buffer));
         term.reset(new WdgUartTerm);
         term->setDevice(page.data(), 6, 7, false);
     }
@@ -111,6 +129,12 @@ private slots:
     void oneExchangeAtATime();
     void deletedWhileWaiting();
     void dialogFromPage();
+    void longLineInFrames_data();
+    void longLineInFrames();
+    void failedSend_data();
+    void failedSend();
+    void characterOverPolls_data();
+    void characterOverPolls();
 };
 
 void TestUartTerm::form()
@@ -422,6 +446,123 @@ void TestUartTerm::dialogFromPage()
     QCOMPARE(title, QStringLiteral("Neb terminal"));
     QCOMPARE(minimum, QSize(600, 300));
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+}
+
+void TestUartTerm::longLineInFrames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("buffer");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("largest");
+
+    // 22000 three-byte characters: more than the 16-bit length of one frame holds.
+    const QString euros(22000, QChar(0x20AC));
+    QTest::newRow("66000 bytes, buffer unknown") << 0 << euros << -1 << euros.toUtf8() << 0xFFFF;
+    QTest::newRow("66000 bytes, buffer 128") << 0 << euros << 128 << euros.toUtf8() << 124;
+    const QByteArray hexBytes = pattern(300);
+    QTest::newRow("hex, 300 bytes, buffer 32")
+        << 1 << QString::fromLatin1(hexBytes.toHex()) << 32 << hexBytes << 28;
+}
+
+void TestUartTerm::longLineInFrames()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, line);
+    QFETCH(int, buffer);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, largest);
+    Rig rig(buffer);
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.modes()->setCurrentIndex(mode);
+    rig.line()->setText(line);
+    rig.button("pushButton_send")->click();
+
+    // The device gets the line whole, in frames it takes, and nothing else.
+    QCOMPARE(rig.dev.uartSent().join(), bytes);
+    for (const QByteArray &piece : rig.dev.uartSent())
+        QVERIFY2(piece.size() <= largest, qPrintable(QString::number(piece.size())));
+    for (const DeviceEmulator::Request &r : rig.dev.requests())
+        QCOMPARE(r.command, quint8(6));
+    QCOMPARE(rig.dev.requests().size(), rig.dev.uartSent().size());
+    QCOMPARE(render(rig.view()), "<" + line + ">");
+}
+
+void TestUartTerm::failedSend_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<QByteArray>>("sent");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("link closed") << "closed" << 0 << "AT+RESET" << QList<QByteArray>()
+                                 << "{[Tx failed: 0 of 8 bytes sent]}";
+    QTest::newRow("link refuses the write") << "write fails" << 0 << "AT+RESET" << QList<QByteArray>()
+                                            << "{[Tx failed: 0 of 8 bytes sent]}";
+    QTest::newRow("hex, link closed") << "closed" << 1 << "0a0b" << QList<QByteArray>()
+                                      << "{[Tx failed: 0 of 2 bytes sent]}";
+    QTest::newRow("modbus, link closed") << "closed" << 2 << "010300000002c40b" << QList<QByteArray>()
+                                         << "{[Tx failed: 0 of 8 bytes sent]}";
+    // Frames of 4 bytes; the device refuses the second, and the third does not go.
+    QTest::newRow("device stops taking frames") << "second refused" << 0 << "AT+RESET!!"
+                                                << QList<QByteArray>{"AT+R"}
+                                                << "<AT+R>{[Tx failed: 4 of 10 bytes sent]}";
+}
+
+void TestUartTerm::failedSend()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, mode);
+    QFETCH(QString, line);
+    Rig rig(fault == "second refused" ? 8 : -1);
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.modes()->setCurrentIndex(mode);
+    rig.line()->setText(line);
+    if (fault == "closed") {
+        rig.comm->close();
+    } else if (fault == "write fails") {
+        rig.comm->setWriteFails(true);
+    } else {
+        // The UART goes away as the second frame comes.
+        connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig](quint8 command) {
+            if (command == 6 && !rig.dev.uartSent().isEmpty())
+                rig.dev.setUartAvailable(false);
+        });
+    }
+    rig.button("pushButton_send")->click();
+    QTEST(rig.dev.uartSent(), "sent");
+    QTEST(render(rig.view()), "shown");
+    // No answer is awaited for what did not go out.
+    QVERIFY(rig.button("pushButton_send")->isEnabled());
+}
+
+void TestUartTerm::characterOverPolls_data()
+{
+    QTest::addColumn<QList<QByteArray>>("polls");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two bytes over two polls")
+        << QList<QByteArray>{"T=25\xc2", "\xb0" "C"} << QString::fromUtf8("T=25\xc2\xb0" "C");
+    QTest::newRow("three bytes over three polls")
+        << QList<QByteArray>{"\xe2", "\x82", "\xac!"} << QString::fromUtf8("\xe2\x82\xac!");
+    QTest::newRow("four bytes over two polls")
+        << QList<QByteArray>{"a\xf0\x9f", "\x98\x80"} << QString::fromUtf8("a\xf0\x9f\x98\x80");
+}
+
+void TestUartTerm::characterOverPolls()
+{
+    QFETCH(QList<QByteArray>, polls);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.dev.setHandler(7, [&polls](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{1, polls.isEmpty() ? QByteArray() : polls.takeFirst()}};
+    });
+    rig.term->setPollInterval(20);
+    rig.term->setDevice(rig.page.data(), 6, 7, true);
+    QTRY_VERIFY(polls.isEmpty());
+    QTRY_COMPARE(rig.view()->toPlainText(), shown);
+    QTest::qWait(60);
+    QCOMPARE(render(rig.view()), shown);
 }
 
 QTEST_MAIN(TestUartTerm)
