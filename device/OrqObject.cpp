@@ -892,6 +892,16 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
     return result;
 }
 
+QList<quint8> OrqObject::lastApplyRefused() const
+{
+    QList<quint8> refused;
+    for (const auto &entry : m_lastApply) {
+        if (entry.second)
+            refused.append(entry.first);
+    }
+    return refused;
+}
+
 bool OrqObject::lastApplyAccepted(quint8 id) const
 {
     bool sent = false;
@@ -923,6 +933,11 @@ int OrqObject::apply()
             return -1;
     }
     emit cfgApplyToDeviceEnd();
+    // A device that refused part of the settings does not hold what was applied.
+    for (const auto &entry : result) {
+        if (entry.second)
+            return -1;
+    }
     return 0;
 }
 
