@@ -284,6 +284,8 @@ protected:
 private:
     void identify(bool showErrors);
     void createStatusBar();
+    // What the page writes now (getValues), leaving the pending list empty.
+    QList<OrqParam> writtenValues();
     int bootloaderKind(quint8 target);
 
     // What the last exchange could not send, and what each of its frames carried.
