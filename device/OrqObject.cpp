@@ -1485,7 +1485,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     if (!self)
         return -1;
     if (refused >= 0) {
-        qCWarning(lcProtocol) << "parameter" << loaded.at(refused).param() << "of" << label
+        qCDebug(lcProtocol) << "parameter" << loaded.at(refused).param() << "of" << label
                               << "not taken with its length";
         QList<OrqParam> restored = before;
         setValues(restored);

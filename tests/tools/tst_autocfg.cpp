@@ -371,6 +371,7 @@ void TestAutoCfg::deviceHoldsItsValuesUnderFile_data()
     QTest::newRow("one parameter refused")
         << "refuse 22" << three << "failed - refused: Temperature threshold (22)";
     QTest::newRow("read fails") << "read fails" << none << "failed";
+    QTest::newRow("value of another length in the file") << "short coefficient" << none << "failed";
     QTest::newRow("unplugged mid-apply") << "unplug" << three << "failed";
 }
 
@@ -385,6 +386,8 @@ void TestAutoCfg::deviceHoldsItsValuesUnderFile()
                            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
                        }()).object();
     root = withoutParams(root, removed);
+    if (fault == "short coefficient")
+        root = withParam(root, "Temperature coefficient", "e9");
     const QString path = dir->filePath("partial.oqf");
     writeFile(path, QJsonDocument(root).toJson());
     choose(path);
@@ -428,7 +431,7 @@ void TestAutoCfg::deviceHoldsItsValuesUnderFile()
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(", ")));
     else
         QVERIFY(!differing.isEmpty());
-    if (fault == "read fails")
+    if (fault == "read fails" || fault == "short coefficient")
         QVERIFY(dev->writes().isEmpty());
     if (!removed.isEmpty() && fault.isEmpty()) {
         // What the file does not hold stays as the device had it.
