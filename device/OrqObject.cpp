@@ -924,6 +924,16 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
     return result;
 }
 
+QList<quint8> OrqObject::lastApplyRefused() const
+{
+    QList<quint8> refused;
+    for (const auto &entry : m_lastApply) {
+        if (entry.second)
+            refused.append(entry.first);
+    }
+    return refused;
+}
+
 bool OrqObject::lastApplyAccepted(quint8 id) const
 {
     bool sent = false;
@@ -955,6 +965,11 @@ int OrqObject::apply()
             return -1;
     }
     emit cfgApplyToDeviceEnd();
+    // A device that refused part of the settings does not hold what was applied.
+    for (const auto &entry : result) {
+        if (entry.second)
+            return -1;
+    }
     return 0;
 }
 
@@ -1207,6 +1222,45 @@ bool fileParam(const QJsonValue &value, OrqParam *param)
     return true;
 }
 
+// The length of each id's value as a list gives it: a value from index 0 sets it
+// (`whole`), a chunk further in only needs the value to reach its end.
+struct ListedLength
+{
+    int length = 0;
+    bool whole = false;
+};
+QMap<quint8, ListedLength> listedLengths(const QList<OrqParam> &params)
+{
+    QMap<quint8, ListedLength> lengths;
+    for (const OrqParam &p : params) {
+        ListedLength &l = lengths[p.param()];
+        if (p.index() == 0)
+            l = {p.size(), true};
+        else
+            l.length = qMax(l.length, p.index() + p.size());
+    }
+    return lengths;
+}
+
+// The first entry of `loaded` whose value the page writes with another length than the
+// list gave it (padded, cut, or ignored for its own), -1 when there is none. An id the
+// page does not write (only registered, or written for another technology) passes.
+int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &written)
+{
+    const QMap<quint8, ListedLength> expected = listedLengths(loaded);
+    const QMap<quint8, ListedLength> out = listedLengths(written);
+    for (int i = 0; i < loaded.size(); ++i) {
+        const quint8 id = loaded.at(i).param();
+        if (!out.contains(id))
+            continue;
+        const ListedLength &e = expected[id];
+        const int w = out[id].length;
+        if (e.whole ? w != e.length : w < e.length)
+            return i;
+    }
+    return -1;
+}
+
 int fileInt(const QJsonObject &object, const QString &key)
 {
     return object.value(key).toInt(0);
@@ -1413,33 +1467,71 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
         return -1;
     }
 
+    auto refuseEntry = [&](const QString &key) {
+        fileBox(this, QMessageBox::Critical, tr("Error file"),
+                tr("The file '%1' holds an invalid parameter '%2'! The file can't be "
+                   "loaded.")
+                    .arg(label, key));
+        if (self)
+            showStatus(failed);
+        return -1;
+    };
     QList<OrqParam> loaded;
+    QStringList keys;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         OrqParam param;
         if (!fileParam(it.value(), &param)) {
             qCWarning(lcProtocol) << "malformed parameter entry" << it.key() << "in" << label;
-            fileBox(this, QMessageBox::Critical, tr("Error file"),
-                    tr("The file '%1' holds an invalid parameter '%2'! The file can't be "
-                       "loaded.")
-                        .arg(label, it.key()));
-            if (self)
-                showStatus(failed);
-            return -1;
+            return refuseEntry(it.key());
         }
         loaded.append(param);
+        keys.append(it.key());
     }
 
     m_params = loaded;
     const int unknown = checkParams();
     if (!self)
         return -1;
+    loaded = m_params;
+
+    // A value of a length the page cannot take would be shown padded or cut, or not at
+    // all, and written so: the page must write each value with the length the file
+    // gives it, or it goes back to what it wrote before.
+    const QList<OrqParam> before = writtenValues();
+    if (!self)
+        return -1;
+    QList<OrqParam> shown = loaded;
+    setValues(shown);
+    if (!self)
+        return -1;
+    const int refused = firstOtherLength(loaded, writtenValues());
+    if (!self)
+        return -1;
+    if (refused >= 0) {
+        qCDebug(lcProtocol) << "parameter" << loaded.at(refused).param() << "of" << label
+                              << "not taken with its length";
+        QList<OrqParam> restored = before;
+        setValues(restored);
+        if (!self)
+            return -1;
+        clearParams();
+        return refuseEntry(keys.at(refused));
+    }
+
+    m_params = loaded;
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));
-    setValues(m_params);
-    if (!self)
-        return -1;
     return m_params.size();
+}
+
+QList<OrqParam> OrqObject::writtenValues()
+{
+    clearParams();
+    getValues();
+    QList<OrqParam> written;
+    written.swap(m_params);
+    return written;
 }
 
 void OrqObject::loadDefaultConfig()

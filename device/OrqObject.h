@@ -180,6 +180,8 @@ public:
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
     // Whether the last applyConfig() sent parameter `id` and the device took it.
     bool lastApplyAccepted(quint8 id) const;
+    // The ids the last applyConfig() could not make the device take, in sending order.
+    QList<quint8> lastApplyRefused() const;
     bool uartCommandsAvailable();
     int orqBootloader();
     int nebBleBootloader();
@@ -243,6 +245,7 @@ signals:
 
 public slots:
     virtual void updateValues();
+    // 0 when the device took every parameter; -1 when it did not answer or refused some.
     int apply();
     void restoreDefaults();
     int reload();
@@ -284,6 +287,8 @@ protected:
 private:
     void identify(bool showErrors);
     void createStatusBar();
+    // What the page writes now (getValues), leaving the pending list empty.
+    QList<OrqParam> writtenValues();
     int bootloaderKind(quint8 target);
 
     // What the last exchange could not send, and what each of its frames carried.

@@ -139,20 +139,35 @@ void wdgAutoCfg::configure()
     ui->textBrowser->moveCursor(QTextCursor::End);
     const QString title = served->title();
 
-    int result = served->loadFromFile(&file, false);
+    // The device's own values first, as a page reads the device it connects to: the
+    // file then changes only what it holds. A device that cannot be read gets nothing.
+    int result = served->reload();
     if (!self)
         return;
-    if (result > 0 && served) {
-        result = served->apply();
+    if (result >= 0 && served) {
+        result = served->loadFromFile(&file, false);
         if (!self)
             return;
-    } else if (result == 0) {
-        // The file was refused for this device: the page holds only its form's
-        // defaults, which must not be written into the device.
+        // 0: the file was refused for this device; nothing of it is in the page.
+        if (result > 0 && served) {
+            result = served->apply();
+            if (!self)
+                return;
+        } else {
+            result = -1;
+        }
+    }
+    QStringList refused;
+    if (served) {
+        for (quint8 id : served->lastApplyRefused()) {
+            const QString name = served->paramName(id);
+            refused << (name.isEmpty() ? QString::number(id)
+                                       : name + QStringLiteral(" (") + QString::number(id)
+                                             + QLatin1Char(')'));
+        }
+    } else {
         result = -1;
     }
-    if (!served)
-        result = -1;
     qCDebug(lcTools) << "auto configuration of" << title << "gave" << result;
 
     QTextCursor cursor(ui->textBrowser->document());
@@ -165,6 +180,10 @@ void wdgAutoCfg::configure()
     } else {
         word.setForeground(QColor(255, 0, 0));
         cursor.insertText(tr("failed"), word);
+        if (!refused.isEmpty())
+            cursor.insertText(QStringLiteral(" - ")
+                                  + tr("refused: %1").arg(refused.join(QStringLiteral(", "))),
+                              QTextCharFormat());
     }
     cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
     ui->textBrowser->moveCursor(QTextCursor::End);

@@ -3295,6 +3295,10 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <source>failed</source>
         <translation>échouée</translation>
     </message>
+    <message>
+        <source>refused: %1</source>
+        <translation>refusés : %1</translation>
+    </message>
 </context>
 <context>
     <name>WdgGeneralCfg</name>

@@ -36,6 +36,14 @@ Row rowAt(int i)
             list->nebTypeAt(i)};
 }
 
+Row openedRow(int i)
+{
+    Row r = rowAt(i);
+    if (r.orqType == 96)
+        r.orqType = 32;
+    return r;
+}
+
 std::unique_ptr<OrqObject> offlinePage(const Row &r)
 {
     return std::unique_ptr<OrqObject>(
@@ -47,6 +55,40 @@ QList<OrqParam> written(OrqObject *page)
     page->clearParams();
     page->getValues();
     return page->params();
+}
+
+namespace {
+struct Ruled
+{
+    quint32 orqType;
+    quint8 id;
+    const char *why;
+};
+const Ruled ruled[] = {
+    {8, 2, "the first-generation sensor's date is written as 0, the device sets its clock"},
+    {3, 2, "the digital probe's date is written as 0, the device keeps its clock"},
+    {6, 2, "the first-generation Modbus gateway's date is written as 0, the device keeps its clock"},
+    {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
+    {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
+    {16, 23, "the level sensor gets the fixed threshold check period 12"},
+    {21, 29, "the cold-room sensor gets the fixed threshold check period 12"},
+    {37, 29, "the two-probe sensor gets the fixed threshold check period 12"},
+    // The DIN-rail digital I/O family sets the device clock with every configuration.
+    {9, 2, "the DIN-rail I/O date is the computer's clock"},
+    {11, 2, "the DIN-rail I/O date is the computer's clock"},
+    {12, 2, "the DIN-rail I/O date is the computer's clock"},
+    {13, 2, "the DIN-rail I/O date is the computer's clock"},
+    {14, 2, "the DIN-rail I/O date is the computer's clock"},
+    {15, 2, "the DIN-rail I/O date is the computer's clock"},
+    {17, 2, "the DIN-rail I/O date is the computer's clock"},
+};
+} // namespace
+
+bool isRuled(quint32 orqType, quint8 id)
+{
+    return std::any_of(std::begin(ruled), std::end(ruled), [orqType, id](const Ruled &k) {
+        return k.orqType == orqType && k.id == id;
+    });
 }
 
 Config whole(const QList<OrqParam> &params)

@@ -27,8 +27,13 @@ struct Row
 
 QString tagOf(const Row &r);
 Row rowAt(int i);
+// The row as a page opens it: devices reporting 96 are variants of the model 32.
+Row openedRow(int i);
 std::unique_ptr<OrqObject> offlinePage(const Row &r);
 QList<OrqParam> written(OrqObject *page);
+// Whether the page of model `orqType` writes parameter `id` from a rule of its model
+// (a clock, a fixed period), whatever it read or loaded.
+bool isRuled(quint32 orqType, quint8 id);
 
 // One parameter a whole: chunks of a buffered value laid over each other.
 using Config = QMap<quint8, OrqParam>;

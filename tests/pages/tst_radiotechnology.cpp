@@ -401,7 +401,7 @@ void TestRadioTechnology::restartOnlyWhenTaken()
 
     dev.refuseParam(Technology);
     boxes->clear();
-    QCOMPARE(page->apply(), 0);
+    QCOMPARE(page->apply(), -1);
     QVERIFY2(boxes->texts().join(QLatin1Char('\n')).contains(QStringLiteral("Bad technology for radio")),
              qPrintable(boxes->texts().join(QLatin1Char('\n'))));
     QCOMPARE(dev.restartCount(), 0);

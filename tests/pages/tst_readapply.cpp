@@ -58,45 +58,6 @@ private:
 
 namespace {
 
-// Differences kept on purpose: the page writes what a rule of its model sets,
-// whatever the device held.
-struct Kept
-{
-    quint32 orqType;
-    quint8 id;
-    const char *why;
-};
-const Kept kept[] = {
-    {8, 2, "the first-generation sensor's date is written as 0, the device sets its clock"},
-    {3, 2, "the digital probe's date is written as 0, the device keeps its clock"},
-    {6, 2, "the first-generation Modbus gateway's date is written as 0, the device keeps its clock"},
-    {32, 40, "the vibration bit of the sensors activation follows the vibration group"},
-    {19, 27, "the four-input monitor from 1.0.4 to 2.0.0 gets the fixed threshold check period 12"},
-    {16, 23, "the level sensor gets the fixed threshold check period 12"},
-    {21, 29, "the cold-room sensor gets the fixed threshold check period 12"},
-    {37, 29, "the two-probe sensor gets the fixed threshold check period 12"},
-    // The DIN-rail digital I/O family sets the device clock with every configuration.
-    {9, 2, "the DIN-rail I/O date is the computer's clock"},
-    {11, 2, "the DIN-rail I/O date is the computer's clock"},
-    {12, 2, "the DIN-rail I/O date is the computer's clock"},
-    {13, 2, "the DIN-rail I/O date is the computer's clock"},
-    {14, 2, "the DIN-rail I/O date is the computer's clock"},
-    {15, 2, "the DIN-rail I/O date is the computer's clock"},
-    {17, 2, "the DIN-rail I/O date is the computer's clock"},
-};
-
-bool isKept(quint32 orqType, quint8 id)
-{
-    // Model 96 is the multi-input node's second number.
-    return std::any_of(std::begin(kept), std::end(kept), [orqType, id](const Kept &k) {
-        return k.orqType == orqType && k.id == id;
-    });
-}
-
-
-
-
-
 // The variations of one value. Bytes take every code when `everyCode`, else their
 // limits, their bit fields' edges and the form's limits.
 QList<QByteArray> variations(const OrqParam &p, const QList<qint64> &limits, bool everyCode)
@@ -162,7 +123,7 @@ struct Differences
     void add(const OrqObject *page, quint8 id, const QByteArray &held, const QByteArray &now,
              const QString &what)
     {
-        if (isKept(page->orqType() == 96 ? 32 : page->orqType(), id))
+        if (isRuled(page->orqType() == 96 ? 32 : page->orqType(), id))
             return;
         own << QStringLiteral("%1 id %2 (%3): %4 -> %5")
                    .arg(what)
@@ -499,10 +460,7 @@ void TestReadApply::defaultFilesWriteBack_data()
 void TestReadApply::defaultFilesWriteBack()
 {
     QFETCH(int, row);
-    Row r = rowAt(row);
-    // Devices reporting 96 are variants of the model 32 and open as such.
-    if (r.orqType == 96)
-        r.orqType = 32;
+    const Row r = openedRow(row);
     auto page = offlinePage(r);
     QVERIFY(page);
     const QString path = OrqList::instance()->defaultConfigAt(row);

@@ -228,13 +228,13 @@ void TestOperations::apply_data()
     QTest::newRow("accepted") << "accepted" << 0 << "" << "" << ok << true << true;
     QTest::newRow("accepted, clock unknown") << "old device" << 0 << "" << "" << ok << true << false;
     QTest::newRow("accepted, version 287") << "version 287" << 0 << "" << "" << ok << true << false;
-    QTest::newRow("one refused") << "refuse 11" << 0 << refusedTitle << head + "    - Mode (11): Bad mode !\n" << failed << true << true;
+    QTest::newRow("one refused") << "refuse 11" << -1 << refusedTitle << head + "    - Mode (11): Bad mode !\n" << failed << true << true;
     QTest::newRow("two refused, one without text")
-        << "refuse 11 12" << 0 << refusedTitle
+        << "refuse 11 12" << -1 << refusedTitle
         << head + "    - Mode (11): Bad mode !\n    - Threshold (12): failed !\n" << failed << true << true;
-    QTest::newRow("unregistered refused") << "refuse 40" << 0 << refusedTitle
+    QTest::newRow("unregistered refused") << "refuse 40" << -1 << refusedTitle
                                           << head + "    - Unknown parameters (40): failed !\n" << failed << true << true;
-    QTest::newRow("not encodable") << "id 70" << 0 << refusedTitle
+    QTest::newRow("not encodable") << "id 70" << -1 << refusedTitle
                                    << head + "    - Unknown parameters (70): failed !\n" << failed << true << true;
     QTest::newRow("answer too long") << "two bytes" << -1 << badTitle << badText << failed << false << false;
     QTest::newRow("answer empty") << "prefix only" << -1 << badTitle << badText << failed << false << false;
@@ -526,7 +526,7 @@ void TestOperations::pollSkippedWhileBusy()
         whileOpen = page.polls;
         static_cast<QMessageBox *>(w)->accept();
     });
-    QCOMPARE(page.apply(), 0);
+    QCOMPARE(page.apply(), -1);
     QCOMPARE(boxes->last().title, QString("Apply configuration failed"));
     QCOMPARE(whileOpen, atOpen);
 

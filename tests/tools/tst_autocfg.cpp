@@ -37,6 +37,8 @@ private slots:
     void threeDevicesInTurn();
     void pluggedDeviceConfiguredOnce();
     void applyFailureLoggedAndNotRetried();
+    void deviceHoldsItsValuesUnderFile_data();
+    void deviceHoldsItsValuesUnderFile();
     void refusedFileNotApplied_data();
     void refusedFileNotApplied();
     void newFileServesPluggedDeviceAgain();
@@ -92,6 +94,24 @@ QJsonObject shippedConfig()
     if (!f.open(QIODevice::ReadOnly))
         qFatal("no shipped configuration");
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QJsonObject withoutParams(QJsonObject root, const QStringList &names)
+{
+    QJsonObject params = root.value("params").toObject();
+    for (const QString &name : names)
+        params.remove(name);
+    root["params"] = params;
+    return root;
+}
+
+// The file's values by id (the tool's files hold whole values).
+QMap<quint8, QByteArray> fileValues(const QJsonObject &root)
+{
+    QMap<quint8, QByteArray> values;
+    for (const QJsonValue &v : root.value("params").toObject())
+        values[quint8(v["param"].toInt())] = QByteArray::fromHex(v["data"].toString().toLatin1());
+    return values;
 }
 
 QJsonObject withParam(QJsonObject root, const QString &name, const char *data)
@@ -336,6 +356,91 @@ void TestAutoCfg::applyFailureLoggedAndNotRetried()
     QVERIFY(logLines().at(1).endsWith(" - successful"));
 }
 
+// "successful" only when the device holds its own values with the file's laid over
+// them: a device read first, entries the file lacks kept, a refusal, a read that fails
+// and a device unplugged between two frames of the apply.
+void TestAutoCfg::deviceHoldsItsValuesUnderFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("outcome");
+    const QStringList none;
+    const QStringList three{"Keep alive", "Temperature coefficient", "Vibration Dead Time"};
+    QTest::newRow("full file") << "" << none << "successful";
+    QTest::newRow("file missing entries") << "" << three << "successful";
+    QTest::newRow("one parameter refused")
+        << "refuse 22" << three << "failed - refused: Temperature threshold (22)";
+    QTest::newRow("read fails") << "read fails" << none << "failed";
+    QTest::newRow("value of another length in the file") << "short coefficient" << none << "failed";
+    QTest::newRow("unplugged mid-apply") << "unplug" << three << "failed";
+}
+
+void TestAutoCfg::deviceHoldsItsValuesUnderFile()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, outcome);
+
+    QJsonObject root = QJsonDocument::fromJson([this] {
+                           QFile f(config);
+                           return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                       }()).object();
+    root = withoutParams(root, removed);
+    if (fault == "short coefficient")
+        root = withParam(root, "Temperature coefficient", "e9");
+    const QString path = dir->filePath("partial.oqf");
+    writeFile(path, QJsonDocument(root).toJson());
+    choose(path);
+
+    Unit *u = makeDevice(25, 0x230, 14, 'a');
+    EmulatedDevice *dev = u->dev.get();
+    if (fault == "refuse 22")
+        dev->refuseParam(22);
+    if (fault == "read fails")
+        dev->setSysHandler(0x04, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("5434")); });
+    if (fault == "unplug") {
+        // Several frames; the link drops at the one after the first parameter write.
+        dev->setBufferSize(24);
+        dev->setParamHook([dev](int, const DeviceEmulator::Request &r, QList<DeviceEmulator::Frame> *) {
+            if (!r.payload.isEmpty() && (quint8(r.payload.at(0)) & 0x3F) != 1)
+                dev->faults().dropAfterRequests = 0;
+            return false;
+        });
+    }
+    QMap<quint8, QByteArray> expected;
+    for (quint8 id : dev->paramIds())
+        expected[id] = dev->param(id);
+    const QMap<quint8, QByteArray> file = fileValues(root);
+    for (auto it = file.constBegin(); it != file.constEnd(); ++it)
+        expected[it.key()] = it.value();
+
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
+    const QString title = OrqObject::buildTitle(25, 0, 0x230, 14, 0x0102,
+                                                QByteArray("\x01\x02\x03\x04\x05\x06\x07", 7) + 'a');
+    QCOMPARE(logLines().first(), title + " - " + outcome);
+    QCOMPARE(wordColour(0), outcome == "successful" ? QColor(0, 255, 0) : QColor(255, 0, 0));
+
+    QStringList differing;
+    for (quint8 id : dev->paramIds()) {
+        if (dev->param(id) != expected.value(id))
+            differing << QStringLiteral("%1: %2 -> %3").arg(id).arg(
+                QString(expected.value(id).toHex()), QString(dev->param(id).toHex()));
+    }
+    if (outcome == "successful")
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(", ")));
+    else
+        QVERIFY(!differing.isEmpty());
+    if (fault == "read fails" || fault == "short coefficient")
+        QVERIFY(dev->writes().isEmpty());
+    if (!removed.isEmpty() && fault.isEmpty()) {
+        // What the file does not hold stays as the device had it.
+        QCOMPARE(dev->param(3).toHex(), QByteArray("05"));
+        QCOMPARE(dev->param(25).toHex(), QByteArray("e903"));
+        QCOMPARE(dev->param(29).toHex(), QByteArray("1e00"));
+    }
+}
+
 void TestAutoCfg::refusedFileNotApplied_data()
 {
     QTest::addColumn<int>("orqType");
@@ -356,8 +461,12 @@ void TestAutoCfg::refusedFileNotApplied()
     plug(u);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
     QVERIFY2(logLines().first().endsWith(" - failed"), qPrintable(logLines().first()));
-    QCOMPARE(boxes->boxes().at(0).title, box);
-    // The page's form defaults were never written.
+    // The device was read first (and said which of its ids the page does not know).
+    QStringList titles;
+    for (const ModalHelper::Box &b : boxes->boxes())
+        titles << b.title;
+    QVERIFY2(titles.contains(box), qPrintable(titles.join(", ")));
+    // Nothing was written: neither the page's form defaults nor what it read.
     QVERIFY(u->dev->writes().isEmpty());
     QCOMPARE(u->dev->param(22).toHex(), QByteArray("0000000000000000"));
 }

@@ -1,0 +1,296 @@
+#include <QtTest>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/PageKit.h"
+#include "support/SettingsSandbox.h"
+
+// Every catalogue row's default file, each entry in turn removed, shortened,
+// lengthened or made non-hexadecimal, loaded into the row's page holding its
+// defaults: the file is loaded exactly (a removed entry leaves the page's value as
+// it was), or refused with a box naming the file and the entry and the page as it
+// was; never taken as a success with a value the page then writes otherwise.
+using namespace PageConfigs;
+
+class TestFileSweep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void entryVariations_data();
+    void entryVariations();
+    void zentaxValues_data();
+    void zentaxValues();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool writeJson(const QString &path, const QJsonObject &root)
+{
+    QFile f(path);
+    const QByteArray bytes = QJsonDocument(root).toJson();
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct Variation
+{
+    QString what;
+    bool removed;
+    QString data;
+};
+
+QList<Variation> variations(const QString &data)
+{
+    QList<Variation> list{{QStringLiteral("removed"), true, QString()},
+                          {QStringLiteral("lengthened"), false, data + QStringLiteral("00")},
+                          {QStringLiteral("non-hexadecimal"), false,
+                           QStringLiteral("g") + data.mid(1)}};
+    if (!data.isEmpty())
+        list << Variation{QStringLiteral("shortened"), false, data.left(data.size() - 2)};
+    return list;
+}
+
+} // namespace
+
+void TestFileSweep::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false\norq.*.warning=false"));
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestFileSweep::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestFileSweep::entryVariations_data()
+{
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    int rows = 0;
+    // Rows of one model, sub-type and radio module sharing a file differ only by the
+    // revisions they start at: the file is swept once, on the row of its own revision
+    // where there is one.
+    QMap<QString, int> chosen;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString path = list->defaultConfigAt(i);
+        if (!QFile::exists(path))
+            continue;
+        const QString key = QStringLiteral("%1 %2.%3 %4")
+                                .arg(path)
+                                .arg(list->orqTypeAt(i))
+                                .arg(list->orqSubTypeAt(i))
+                                .arg(list->nebTypeAt(i));
+        const int fileRev = readJson(path).value(QStringLiteral("orq")).toObject().value(QStringLiteral("orqRev")).toInt();
+        if (!chosen.contains(key) || list->minRevAt(i) == fileRev)
+            chosen[key] = i;
+    }
+    for (int i : chosen) {
+        const QString path = list->defaultConfigAt(i);
+        // A row naming the file of another radio module asks first: not this sweep.
+        if (readJson(path).value(QStringLiteral("orq")).toObject().value(QStringLiteral("nebType")).toInt()
+            != int(list->nebTypeAt(i)))
+            continue;
+        QTest::newRow(qPrintable(tagOf(rowAt(i)) + QLatin1Char(' ')
+                                 + path.section(QLatin1Char('/'), -1)))
+            << i;
+        ++rows;
+    }
+    QVERIFY(rows > 0);
+}
+
+void TestFileSweep::entryVariations()
+{
+    QFETCH(int, row);
+    const Row r = openedRow(row);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const QString path = OrqList::instance()->defaultConfigAt(row);
+    QFile defaults(path);
+    QVERIFY(page->loadFromFile(&defaults, true) > 0);
+    const Config base = whole(written(page.get()));
+
+    const QJsonObject root = readJson(path);
+    const QJsonObject params = root.value(QStringLiteral("params")).toObject();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString varied = dir.filePath(QStringLiteral("varied.oqf"));
+    QStringList faults;
+    auto sameAsBase = [&](const Config &now, QStringList *changed) {
+        for (const OrqParam &p : base) {
+            if (isRuled(r.orqType, p.param()))
+                continue;
+            const QByteArray written = now.value(p.param()).data();
+            if (written != p.data())
+                *changed << QStringLiteral("%1: %2 -> %3").arg(p.param()).arg(
+                    QString(p.data().toHex()), QString(written.toHex()));
+        }
+        return changed->isEmpty();
+    };
+
+    for (auto entry = params.constBegin(); entry != params.constEnd(); ++entry) {
+        const QJsonObject fields = entry.value().toObject();
+        const quint8 id = quint8(fields.value(QStringLiteral("param")).toInt());
+        for (const Variation &v : variations(fields.value(QStringLiteral("data")).toString())) {
+            QJsonObject changed = params;
+            if (v.removed) {
+                changed.remove(entry.key());
+            } else {
+                QJsonObject e = fields;
+                e[QStringLiteral("data")] = v.data;
+                changed[entry.key()] = e;
+            }
+            QJsonObject file = root;
+            file[QStringLiteral("params")] = changed;
+            QVERIFY(writeJson(varied, file));
+
+            boxes->clear();
+            QFile f(varied);
+            const int result = page->loadFromFile(&f, false);
+            const Config now = whole(written(page.get()));
+            const QString tag = entry.key() + QLatin1Char(' ') + v.what;
+            QStringList differing;
+
+            if (result <= 0) {
+                // A page may say first what it could not take; the refusal comes last.
+                if (result != -1 || boxes->count() == 0)
+                    faults << tag + QStringLiteral(": refused with result %1 and boxes %2")
+                                        .arg(result)
+                                        .arg(boxes->texts().join(QStringLiteral(" | ")));
+                else if (!v.removed
+                         && boxes->last().text
+                                != QStringLiteral("The file '%1' holds an invalid parameter '%2'! "
+                                                  "The file can't be loaded.")
+                                       .arg(varied, entry.key()))
+                    faults << tag + QStringLiteral(": box '%1'").arg(boxes->last().text);
+                if (!sameAsBase(now, &differing))
+                    faults << tag + QStringLiteral(": refused, page changed ") + differing.join(", ");
+                continue;
+            }
+
+            // Loaded: every value of the file is written as it stands.
+            for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
+                const QJsonObject e = it.value().toObject();
+                const quint8 eid = quint8(e.value(QStringLiteral("param")).toInt());
+                if (isRuled(r.orqType, eid) || !now.contains(eid))
+                    continue;
+                const QByteArray data =
+                    QByteArray::fromHex(e.value(QStringLiteral("data")).toString().toLatin1());
+                if (now.value(eid).data() != data)
+                    faults << tag + QStringLiteral(": has succeeded, id %1 file %2 written %3")
+                                        .arg(eid)
+                                        .arg(QString(data.toHex()),
+                                             QString(now.value(eid).data().toHex()));
+            }
+            if (v.removed && !isRuled(r.orqType, id)
+                && now.value(id).data() != base.value(id).data())
+                faults << tag + QStringLiteral(": value moved from %1 to %2")
+                                    .arg(QString(base.value(id).data().toHex()),
+                                         QString(now.value(id).data().toHex()));
+            if (!sameAsBase(now, &differing)) {
+                QFile again(path);
+                QVERIFY(page->loadFromFile(&again, true) > 0);
+            }
+        }
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 12).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(faults.size())));
+}
+
+// The offline ZENTAX page given values of other lengths than its own, and values it
+// takes: refused naming the entry with nothing changed, or loaded exactly.
+void TestFileSweep::zentaxValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("threshold of 4 bytes") << "Temperature threshold" << "1e000000" << false;
+    QTest::newRow("threshold of 9 bytes") << "Temperature threshold" << "1e000000140000000a" << false;
+    QTest::newRow("coefficient of 1 byte") << "Temperature coefficient" << "e9" << false;
+    QTest::newRow("data logging of 1 byte") << "Data logging" << "07" << false;
+    QTest::newRow("keep alive of 2 bytes") << "Keep alive" << "0500" << false;
+    QTest::newRow("threshold") << "Temperature threshold" << "1e0000000a000200" << true;
+    QTest::newRow("coefficient") << "Temperature coefficient" << "e903" << true;
+    QTest::newRow("keep alive") << "Keep alive" << "05" << true;
+}
+
+void TestFileSweep::zentaxValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, data);
+    QFETCH(bool, loaded);
+
+    const int row = rowOf(25, 0x230, 14);
+    QVERIFY(row >= 0);
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    const QString path = OrqList::instance()->defaultConfigAt(row);
+    QFile defaults(path);
+    QVERIFY(page->loadFromFile(&defaults, true) > 0);
+    const Config base = whole(written(page.get()));
+
+    QJsonObject root = readJson(path);
+    QJsonObject params = root.value(QStringLiteral("params")).toObject();
+    QVERIFY(params.contains(key));
+    QJsonObject entry = params.value(key).toObject();
+    const quint8 id = quint8(entry.value(QStringLiteral("param")).toInt());
+    entry[QStringLiteral("data")] = data;
+    params[key] = entry;
+    root[QStringLiteral("params")] = params;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("zentax.oqf"));
+    QVERIFY(writeJson(name, root));
+
+    boxes->clear();
+    QFile f(name);
+    const int result = page->loadFromFile(&f, false);
+    const Config now = whole(written(page.get()));
+    if (loaded) {
+        QVERIFY(result > 0);
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(PageKit::status(page.get()),
+                 QStringLiteral("Load configuration from '%1', has succeeded !").arg(name));
+        QCOMPARE(now.value(id).data().toHex(), data.toLatin1());
+        return;
+    }
+    QCOMPARE(result, -1);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QStringLiteral("Error file"));
+    QCOMPARE(boxes->last().text,
+             QStringLiteral("The file '%1' holds an invalid parameter '%2'! The file can't be loaded.")
+                 .arg(name, key));
+    QCOMPARE(boxes->last().icon, QMessageBox::Critical);
+    QCOMPARE(PageKit::status(page.get()),
+             QStringLiteral("Load configuration from '%1' has failed !").arg(name));
+    for (const OrqParam &p : base)
+        QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+QTEST_MAIN(TestFileSweep)
+#include "tst_filesweep.moc"
