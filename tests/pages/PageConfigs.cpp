@@ -49,6 +49,36 @@ QList<OrqParam> written(OrqObject *page)
     return page->params();
 }
 
+QList<int> rowsWithForm()
+{
+    QList<int> rows;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page && !written(page.get()).isEmpty())
+            rows << i;
+    }
+    return rows;
+}
+
+QList<int> classRows()
+{
+    QMap<QString, int> last;
+    for (int i : rowsWithForm()) {
+        auto page = offlinePage(rowAt(i));
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    return last.values();
+}
+
+bool inShard(int ordinal)
+{
+    const QStringList f = qEnvironmentVariable("ORQ_TEST_SHARD").split(QLatin1Char('/'));
+    if (f.size() != 2 || f.at(1).toInt() <= 0)
+        return true;
+    return ordinal % f.at(1).toInt() == f.at(0).toInt();
+}
+
 Config whole(const QList<OrqParam> &params)
 {
     Config c;

@@ -29,6 +29,12 @@ QString tagOf(const Row &r);
 Row rowAt(int i);
 std::unique_ptr<OrqObject> offlinePage(const Row &r);
 QList<OrqParam> written(OrqObject *page);
+// The rows whose page writes something.
+QList<int> rowsWithForm();
+// This run's share of the rows: ORQ_TEST_SHARD "k/n" takes every n-th from the k-th.
+bool inShard(int ordinal);
+// The last row of each page class: it has the most parameters of its family.
+QList<int> classRows();
 
 // One parameter a whole: chunks of a buffered value laid over each other.
 using Config = QMap<quint8, OrqParam>;
