@@ -386,15 +386,31 @@ void TestComboItems::offline()
     QElapsedTimer clock;
     clock.start();
     boxes->clear();
-    OrqObject *p = page.get();
-    Sweep s{p, reader.get(), boxes.get(), heldBy(row, p),
-            [p](const Config &c) {
-                QList<OrqParam> list = asList(c);
-                p->setValues(list);
-            }};
-    s.run();
-    s.report(tagOf(r), QStringLiteral("offline in %1 ms").arg(clock.elapsed()));
-    s.check();
+    const Config held = heldBy(row, page.get());
+    // The combos of a radio technology show under that technology only: a page with a
+    // technology switch reads each one in turn.
+    QList<Config> devices{held};
+    if (held.contains(5) && (r.nebType == 13 || r.nebType == 14)) {
+        for (char technology : {0, 1, 2})
+            devices << withData(held, 5, QByteArray(1, technology));
+    }
+    QStringList faults;
+    for (const Config &device : qAsConst(devices)) {
+        OrqObject *p = page.get();
+        Sweep s{p, reader.get(), boxes.get(), device, [p](const Config &c) {
+                    QList<OrqParam> list = asList(c);
+                    p->setValues(list);
+                }};
+        s.run();
+        const QString with = QStringLiteral("5=%1").arg(hexOf(device, 5));
+        s.report(tagOf(r), QStringLiteral("offline with %1 in %2 ms").arg(with).arg(clock.elapsed()));
+        for (const QString &f : qAsConst(s.faults))
+            faults << QStringLiteral("[%1] %2").arg(with, f);
+        page = offlinePage(r);
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 25).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(faults.size())));
 }
 
 void TestComboItems::overSerial_data()
