@@ -282,17 +282,10 @@ void OrqRailDio16::registerParams()
         minutes));
     bind(ParamBinding::scaled(TemperatureOffset, 1, ui->doubleSpinBox_TmpOffset, 10, true));
     bind(ParamBinding::combo(NetworkParameters, ui->comboBox_PairingMethod));
-    QComboBox *shock = ui->comboBox_ShocAlrmEN;
-    bind(ParamBinding(
-        ShockAlarm, 1,
-        [shock](const QByteArray &b) {
-            // 1 "Enable" (first item), 0 "Disable"; other codes leave the choice.
-            if (b.at(0) == 1)
-                shock->setCurrentIndex(0);
-            else if (b.at(0) == 0)
-                shock->setCurrentIndex(1);
-        },
-        [shock]() { return QByteArray(1, char(shock->currentIndex() == 1 ? 0 : 1)); }, shock));
+    // 1 "Enable" (first item), 0 "Disable"; other codes show no item.
+    bind(ParamBinding::codes(
+        ShockAlarm, ui->comboBox_ShocAlrmEN, [](quint8 code) { return code <= 1 ? 1 - code : -1; },
+        [](int item) { return item <= 1 ? 1 - item : -1; }));
     bind(ParamBinding::spin(TransmissionNumber, 1, ui->spinBox_NbTrans));
 }
 
