@@ -258,20 +258,35 @@ struct Sweep
             if (withCode < 0 && it.value().value(id).data() != held)
                 withCode = it.key();
         }
-        // The first value without item.
+        // The first value without item; the whole bytes of the field when its items use
+        // every value of their bits (0 and 1 of an enable switch).
         QList<QByteArray> unknown;
-        const quint32 span = bitCount(mask) >= 12 ? 4096u : 1u << bitCount(mask);
-        for (quint32 k = 0; k < span && unknown.isEmpty(); ++k) {
-            if (!values.contains(deposit(k, mask)))
-                unknown << deposit(k, mask);
+        const auto firstWithout = [&](const QByteArray &bits) {
+            const quint32 span = bitCount(bits) >= 12 ? 4096u : 1u << bitCount(bits);
+            for (quint32 k = 0; k < span && unknown.isEmpty(); ++k) {
+                const QByteArray v = deposit(k, bits);
+                if (!values.contains(masked(v, mask)) || masked(v, mask) != v)
+                    unknown << v;
+            }
+        };
+        firstWithout(mask);
+        if (unknown.isEmpty()) {
+            QByteArray bytes = mask;
+            for (char &b : bytes)
+                b = b ? char(0xFF) : char(0);
+            firstWithout(bytes);
         }
         if (withCode < 0 || unknown.isEmpty())
             return;
         const Config itemHeld = withData(base, id, byItem.value(withCode).value(id).data());
         for (const QByteArray &u : qAsConst(unknown)) {
             QByteArray data = held;
+            // The bits the value covers replace the held ones.
+            QByteArray covers = mask;
+            for (int i = 0; i < covers.size(); ++i)
+                covers[i] = char(quint8(mask.at(i)) | quint8(u.at(i)));
             for (int i = 0; i < data.size(); ++i)
-                data[i] = char((quint8(data.at(i)) & ~quint8(mask.at(i))) | quint8(u.at(i)));
+                data[i] = char((quint8(data.at(i)) & ~quint8(covers.at(i))) | quint8(u.at(i)));
             const Config device = withData(base, id, data);
             ++codes;
             checkUnknown(path, name, id, itemHeld, device, byItem);
