@@ -12,6 +12,7 @@
 
 #include "device/OrqObject.h"
 
+class EmulatedDevice;
 class QObject;
 
 namespace PageConfigs {
@@ -38,6 +39,12 @@ QList<int> classRows();
 
 // One parameter a whole: chunks of a buffered value laid over each other.
 using Config = QMap<quint8, OrqParam>;
+
+// The column "row" and a data row of each of `rows` in this run's share.
+void addRowData(const QList<int> &rows);
+// A device of the row holding `held`, whose live values read as zeros (pages take their
+// first live reading as they are built).
+std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held);
 
 Config whole(const QList<OrqParam> &params);
 Config fileConfig(const QString &path);

@@ -382,13 +382,9 @@ void TestComboItems::cleanupTestCase()
 
 void TestComboItems::offline_data()
 {
-    QTest::addColumn<int>("row");
     const QList<int> rows = rowsWithForm();
     QVERIFY(rows.size() > OrqList::instance()->count() / 3);
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(rows);
 }
 
 void TestComboItems::offline()
@@ -430,12 +426,7 @@ void TestComboItems::offline()
 
 void TestComboItems::overSerial_data()
 {
-    QTest::addColumn<int>("row");
-    const QList<int> rows = classRows();
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(classRows());
 }
 
 // Each read is the page's reload from the emulated device over the serial link.
@@ -447,15 +438,8 @@ void TestComboItems::overSerial()
     QVERIFY(reader);
     const Config held = heldBy(row, reader.get());
 
-    EmulatedDevice dev('u');
-    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
-                    QByteArray::fromHex("0102030405060708"),
-                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
-    for (quint8 command = 20; command <= 34; ++command)
-        dev.setLiveValue(command, QByteArray(2, '\0'));
-    dev.setLiveValue(28, QByteArray(1, '\0'));
-    for (const OrqParam &p : held)
-        dev.setParam(p.param(), p.data(), p.isBuf());
+    const std::unique_ptr<EmulatedDevice> device = deviceOf(r, held);
+    EmulatedDevice &dev = *device;
 
     EmulatorPty pty(&dev);
     QVERIFY(pty.isValid());

@@ -951,13 +951,9 @@ void TestEditSweep::cleanupTestCase()
 
 void TestEditSweep::offline_data()
 {
-    QTest::addColumn<int>("row");
     const QList<int> rows = rowsWithForm();
     QVERIFY(rows.size() > OrqList::instance()->count() / 3);
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(rows);
 }
 
 void TestEditSweep::offline()
@@ -1002,12 +998,7 @@ void TestEditSweep::offline()
 
 void TestEditSweep::overSerial_data()
 {
-    QTest::addColumn<int>("row");
-    const QList<int> rows = classRows();
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(classRows());
 }
 
 // The device holds the varied list and the page reads it over the serial link; each
@@ -1021,15 +1012,8 @@ void TestEditSweep::overSerial()
     Config held = whole(written(reader.get()));
     held = overlay(held, variedFor(row, reader.get(), quint32(row) * 100 + 52));
 
-    EmulatedDevice dev('u');
-    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
-                    QByteArray::fromHex("0102030405060708"),
-                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
-    for (quint8 command = 20; command <= 34; ++command)
-        dev.setLiveValue(command, QByteArray(2, '\0'));
-    dev.setLiveValue(28, QByteArray(1, '\0'));
-    for (const OrqParam &p : held)
-        dev.setParam(p.param(), p.data(), p.isBuf());
+    const std::unique_ptr<EmulatedDevice> device = deviceOf(r, held);
+    EmulatedDevice &dev = *device;
 
     EmulatorPty pty(&dev);
     QVERIFY(pty.isValid());
