@@ -988,13 +988,16 @@ void OrqObject::restoreDefaults()
         if (!self)
             return;
         clearParams();
-        loadFromDevice(2000);
+        const int count = loadFromDevice(2000);
         if (!self)
             return;
         setValues(m_params);
         if (!self)
             return;
-        showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
+        // The page cannot show what the device now holds: the read's own failure stays
+        // in the status bar.
+        if (count > 0)
+            showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
     } else {
         showCritical(tr("Default configuration failed !"),
                      tr("An error as occurred from restoration !"));

@@ -99,19 +99,28 @@ ParamBinding ParamBinding::scaled(quint8 id, int size, QDoubleSpinBox *spin, dou
         [spin, size, scale]() { return fieldBytes(ThresholdRecord::toScaled(spin->value(), scale), size); }, spin);
 }
 
-ParamBinding ParamBinding::combo(quint8 id, QComboBox *combo)
+ParamBinding ParamBinding::codes(quint8 id, QComboBox *combo, std::function<int(quint8)> itemOf,
+                                 std::function<int(int)> codeOf)
 {
     return ParamBinding(
         id, 1,
-        [combo](const QByteArray &b) {
-            const int code = quint8(b.at(0));
-            combo->setCurrentIndex(code < combo->count() ? code : -1);
+        [combo, itemOf](const QByteArray &b) {
+            const int item = itemOf(quint8(b.at(0)));
+            combo->setCurrentIndex(item < combo->count() ? item : -1);
         },
-        [combo]() {
+        [combo, codeOf]() {
+            // No item gives nothing: then any item chosen is an edit, the first one too.
             const int index = combo->currentIndex();
-            return index >= 0 ? fieldBytes(index, 1) : QByteArray();
+            const int code = index >= 0 ? codeOf(index) : -1;
+            return code >= 0 ? fieldBytes(code, 1) : QByteArray();
         },
         combo);
+}
+
+ParamBinding ParamBinding::combo(quint8 id, QComboBox *combo)
+{
+    return codes(
+        id, combo, [](quint8 code) { return int(code); }, [](int item) { return item <= 0xFF ? item : -1; });
 }
 
 ParamBinding ParamBinding::keepAlive(quint8 id, QComboBox *combo)

@@ -56,6 +56,11 @@ public:
     // the range widens as a spin box's does.
     static ParamBinding scaled(quint8 id, int size, QDoubleSpinBox *spin, double scale,
                                bool isSigned);
+    // A combo whose items stand for one-byte codes: `itemOf` gives a code's item and
+    // `codeOf` an item's code, -1 for none. A code without item shows no item (and goes
+    // back as read); an item always writes its code, the one shown after such a code too.
+    static ParamBinding codes(quint8 id, QComboBox *combo, std::function<int(quint8 code)> itemOf,
+                              std::function<int(int item)> codeOf);
     // The code is the item's index; a code without item shows no item.
     static ParamBinding combo(quint8 id, QComboBox *combo);
     // A page's own keep-alive combo with the eleven items of the general panel's, in

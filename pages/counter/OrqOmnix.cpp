@@ -1104,10 +1104,10 @@ int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
     const quint8 value = param.toU8();
     QComboBox *selector = ui->SensorSelection_ComboBox;
     if (selector->isEnabled()) {
+        // A choice this model does not offer shows no item: one left from before would
+        // look chosen, and choosing it again would write nothing.
         const auto select = [selector](const QString &text) {
-            const int index = selector->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index >= 0)
-                selector->setCurrentIndex(index);
+            selector->setCurrentIndex(selector->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         };
         if (value & 0x01) {
             select(tr("Internal SHT30"));

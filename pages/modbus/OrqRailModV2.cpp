@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include "pages/common/ComboCodes.h"
+
 #include <cmath>
 
 namespace {
@@ -26,12 +28,7 @@ const int BudgetSigfox = 6;
 const double WarningLoad = 12.75;
 
 // Keep-alive codes of the page's own combo.
-struct KeepAliveItem
-{
-    quint8 code;
-    const char *text;
-};
-const KeepAliveItem keepAliveItems[] = {
+const ComboCodes::Entry keepAliveItems[] = {
     {0, QT_TRANSLATE_NOOP("OrqRailModV2", "Disable")},
     {5, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every hours")},
     {10, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every 2 hours")},
@@ -44,6 +41,7 @@ const KeepAliveItem keepAliveItems[] = {
     {7, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every week")},
     {8, QT_TRANSLATE_NOOP("OrqRailModV2", "Once every month (30 days)")},
 };
+const ComboCodes keepAliveCodes(keepAliveItems, OrqRailModV2::Context);
 
 QString trPage(const char *text)
 {
@@ -115,17 +113,7 @@ void OrqRailModV2::registerParams()
     // The second registration of parameter 4 is the one that holds.
     defineParam(RadioConfigurationId, tr("Radio Configuration"), tr("Bad Radio Configuration"), true);
 
-    QComboBox *keepAlive = ui->comboBox_KeepAlive;
-    bind(ParamBinding(
-        KeepAliveId, 1, [this](const QByteArray &b) { setKeepAliveCode(OrqParam(KeepAliveId, b)); },
-        [keepAlive]() {
-            for (const KeepAliveItem &item : keepAliveItems) {
-                if (keepAlive->currentText() == trPage(item.text))
-                    return QByteArray(1, char(item.code));
-            }
-            return QByteArray(1, '\0');
-        },
-        keepAlive));
+    bind(keepAliveCodes.binding(KeepAliveId, ui->comboBox_KeepAlive));
     bind(ParamBinding(
         RsParamsId, RsParameters::Size,
         [this](const QByteArray &b) { decodeRsParameters(OrqParam(RsParamsId, b)); },
@@ -150,17 +138,9 @@ int OrqRailModV2::setKeepAliveCode(const OrqParam &param)
     if (param.param() != KeepAliveId || param.isBuf() || param.size() != 1)
         return -1;
     const quint8 code = quint8(param.data().at(0));
-    for (const KeepAliveItem &item : keepAliveItems) {
-        if (item.code == code) {
-            // An item missing from the combo leaves it as it was.
-            const int index = ui->comboBox_KeepAlive->findText(
-                trPage(item.text), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index >= 0)
-                ui->comboBox_KeepAlive->setCurrentIndex(index);
-            return 0;
-        }
-    }
-    return -1;
+    // A code without item shows none: an item left from before would look chosen.
+    ui->comboBox_KeepAlive->setCurrentIndex(keepAliveCodes.itemOf(ui->comboBox_KeepAlive, code));
+    return keepAliveCodes.knows(code) ? 0 : -1;
 }
 
 OrqParam OrqRailModV2::encodeRsParameters() const

@@ -36,8 +36,8 @@ public:
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
 
-    // Parameter 3 to the page's own keep-alive combo (-1: not parameter 3,
-    // or a code without item, which leaves the combo as it was).
+    // Parameter 3 to the page's own keep-alive combo (-1: not parameter 3, or a code
+    // without item, which shows no item).
     int setKeepAliveCode(const OrqParam &param);
     // Parameter 10 from the serial combos, and back (-1: not parameter 10).
     OrqParam encodeRsParameters() const;

@@ -141,21 +141,9 @@ void OrqPyraxD::registerParams()
     defineParam(InsideStatementPeriod, tr("Max Statement Period inside COV (in minutes)"),
                 QString(), false);
 
-    QComboBox *keepAlive = ui->comboBox_keep_alive;
-    bind(ParamBinding(
-        KeepAlive, 1,
-        [keepAlive](const QByteArray &b) {
-            const int item = keepAliveItem(quint8(b.at(0)));
-            if (item >= 0)
-                keepAlive->setCurrentIndex(item);
-        },
-        [keepAlive]() {
-            const int item = keepAlive->currentIndex();
-            return item >= 0 && item < int(sizeof KeepAliveItems)
-                       ? QByteArray(1, char(KeepAliveItems[item]))
-                       : QByteArray(1, '\0');
-        },
-        keepAlive));
+    bind(ParamBinding::codes(KeepAlive, ui->comboBox_keep_alive, keepAliveItem, [](int item) {
+        return item >= 0 && item < int(sizeof KeepAliveItems) ? int(KeepAliveItems[item]) : -1;
+    }));
     bind(ParamBinding::scaled(Delta1, 1, ui->doubleSpinBox_delta_S1, 10, false));
     bind(ParamBinding::scaled(Delta2, 1, ui->doubleSpinBox_delta_S2, 10, false));
     QToolBox *mode = ui->toolBox_Type_releve;

@@ -49,29 +49,27 @@ QString trQuiro(const char *text)
     return QCoreApplication::translate("OrqQuiro", text);
 }
 
-// A mode combo matched by text: codes first..last select the item of their text, others
-// leave the combo as it is; the combo's text gives its code, `fallback` when no label
-// matches. A code the combo does not show is written back as it was read.
+// A mode combo matched by text: codes first..last select the item of their text; any
+// other code shows no item and is written back as it was read. An item whose text matches
+// no label writes `fallback`.
 ParamBinding modeBinding(quint8 id, QComboBox *combo, quint8 first, quint8 last, quint8 fallback)
 {
-    return ParamBinding(
-        id, 1,
-        [combo, first, last](const QByteArray &b) {
-            const quint8 code = quint8(b.at(0));
+    return ParamBinding::codes(
+        id, combo,
+        [combo, first, last](quint8 code) {
             if (code < first || code > last)
-                return;
-            combo->setCurrentIndex(combo->findText(trQuiro(modeTexts[code].combo),
-                                                   Qt::MatchExactly | Qt::MatchCaseSensitive));
+                return -1;
+            return combo->findText(trQuiro(modeTexts[code].combo),
+                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
         },
-        [combo, first, last, fallback]() {
-            const QString text = combo->currentText();
+        [combo, first, last, fallback](int index) {
+            const QString text = combo->itemText(index);
             for (quint8 code = first; code <= last; ++code) {
                 if (text == trQuiro(modeTexts[code].combo))
-                    return QByteArray(1, char(code));
+                    return int(code);
             }
-            return QByteArray(1, char(fallback));
-        },
-        combo);
+            return int(fallback);
+        });
 }
 } // namespace
 

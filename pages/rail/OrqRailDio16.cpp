@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "link/LogCategories.h"
+#include "pages/common/ComboCodes.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
@@ -67,13 +68,8 @@ const char *const Mirror = QT_TRANSLATE_NOOP("OrqRailDio16", "Mirror");
 const char *const CounterWord = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter");
 const char *const CounterN = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter %1");
 
-struct KeepAliveText
-{
-    quint8 code;
-    const char *text;
-};
 // The page's own texts: code 5 reads "Once every hours"; code 4 has no item.
-const KeepAliveText keepAliveTexts[] = {
+const ComboCodes::Entry keepAliveTexts[] = {
     {0, QT_TRANSLATE_NOOP("OrqRailDio16", "Disable")},
     {4, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 10 mins")},
     {5, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every hours")},
@@ -87,6 +83,7 @@ const KeepAliveText keepAliveTexts[] = {
     {14, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 3 days")},
     {15, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 4 days")},
 };
+const ComboCodes keepAliveCodes(keepAliveTexts, "OrqRailDio16");
 
 const char *const WarningHours = QT_TRANSLATE_NOOP(
     "OrqRailDio16",
@@ -268,10 +265,7 @@ void OrqRailDio16::registerParams()
         defineParam(TransmissionNumber, tr("Transmission Number"),
                     tr("Bad Transmission Number setting"), false);
 
-    QComboBox *keepAlive = ui->comboBox_KeepAlive;
-    bind(ParamBinding(
-        KeepAlive, 1, [this](const QByteArray &b) { setKeepAliveCode(quint8(b.at(0))); },
-        [this]() { return QByteArray(1, char(keepAliveCode())); }, keepAlive));
+    bind(keepAliveCodes.binding(KeepAlive, ui->comboBox_KeepAlive));
     bind(ParamBinding::spin(BounceTime, 1, ui->spinBox_BounceTime));
     QSpinBox *hours = ui->spinBox_StatemenPeriodH;
     QSpinBox *minutes = ui->spinBox_StatemenPeriodM;
@@ -288,17 +282,10 @@ void OrqRailDio16::registerParams()
         minutes));
     bind(ParamBinding::scaled(TemperatureOffset, 1, ui->doubleSpinBox_TmpOffset, 10, true));
     bind(ParamBinding::combo(NetworkParameters, ui->comboBox_PairingMethod));
-    QComboBox *shock = ui->comboBox_ShocAlrmEN;
-    bind(ParamBinding(
-        ShockAlarm, 1,
-        [shock](const QByteArray &b) {
-            // 1 "Enable" (first item), 0 "Disable"; other codes leave the choice.
-            if (b.at(0) == 1)
-                shock->setCurrentIndex(0);
-            else if (b.at(0) == 0)
-                shock->setCurrentIndex(1);
-        },
-        [shock]() { return QByteArray(1, char(shock->currentIndex() == 1 ? 0 : 1)); }, shock));
+    // 1 "Enable" (first item), 0 "Disable"; other codes show no item.
+    bind(ParamBinding::codes(
+        ShockAlarm, ui->comboBox_ShocAlrmEN, [](quint8 code) { return code <= 1 ? 1 - code : -1; },
+        [](int item) { return item <= 1 ? 1 - item : -1; }));
     bind(ParamBinding::spin(TransmissionNumber, 1, ui->spinBox_NbTrans));
 }
 
@@ -467,23 +454,14 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
 
 quint8 OrqRailDio16::keepAliveCode() const
 {
-    const QString text = ui->comboBox_KeepAlive->currentText();
-    for (const KeepAliveText &k : keepAliveTexts) {
-        if (text == trRail(k.text))
-            return k.code;
-    }
-    return 0;
+    return keepAliveCodes.currentCode(ui->comboBox_KeepAlive);
 }
 
 int OrqRailDio16::setKeepAliveCode(quint8 code)
 {
-    for (const KeepAliveText &k : keepAliveTexts) {
-        if (k.code == code) {
-            selectText(ui->comboBox_KeepAlive, trRail(k.text));
-            return 0;
-        }
-    }
-    return -1;
+    // A code without item shows none: an item left from before would look chosen.
+    ui->comboBox_KeepAlive->setCurrentIndex(keepAliveCodes.itemOf(ui->comboBox_KeepAlive, code));
+    return keepAliveCodes.knows(code) ? 0 : -1;
 }
 
 OrqRailDio16::HeldInput OrqRailDio16::heldInput(int n, quint8 byte) const

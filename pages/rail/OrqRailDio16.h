@@ -62,7 +62,7 @@ public:
     int decodeInputConfig(quint8 value, int n);
     // Keep-alive code of the page's own combo; 0 when it shows nothing.
     quint8 keepAliveCode() const;
-    // -1, with nothing changed, for a code without text.
+    // -1 for a code without text; a code without item shows no item.
     int setKeepAliveCode(quint8 code);
     void setMinStatementPeriod(int minutes);
 

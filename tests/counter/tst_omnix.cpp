@@ -902,7 +902,9 @@ void TestOmnix::sensorsActivation_data()
     QTest::newRow("internal and external") << 0 << hex("03") << "Internal and External SHT30"
                                            << "on";
     QTest::newRow("external") << 0 << hex("02") << "External SHT30" << "on";
-    QTest::newRow("both on a one-sensor product") << 2 << hex("03") << "Internal SHT30" << "on";
+    // A choice the product does not offer shows none: the internal sensor's item would
+    // write 01 if chosen again.
+    QTest::newRow("both on a one-sensor product") << 2 << hex("03") << "" << "on";
     QTest::newRow("unknown bits") << 0 << hex("f9") << "Internal SHT30" << "on";
 }
 

@@ -340,7 +340,7 @@ void TestRailModV2::timeout()
 void TestRailModV2::keepAlive_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("shown"); // empty: the combo stays as it was
+    QTest::addColumn<QString>("shown"); // empty: no item
     QTest::newRow("0") << 0 << "Disable";
     QTest::newRow("5") << 5 << "Once every hours";
     QTest::newRow("11") << 11 << "Once every 4 hours";
@@ -352,18 +352,30 @@ void TestRailModV2::keepAlive_data()
     QTest::newRow("255") << 255 << "";
 }
 
+// After a device whose period has an item, one whose code has none: the combo never shows
+// an item that would write something else, and every item chosen writes its code, the
+// one shown before as well.
 void TestRailModV2::keepAlive()
 {
     QFETCH(int, code);
     QFETCH(QString, shown);
     auto page = offline();
-    choose(page.get(), "comboBox_KeepAlive", "Once every week");
+    auto *combo = child<QComboBox>(page.get(), "comboBox_KeepAlive");
+    load(page.get(), {OrqParam(3, quint8(7))});
+    QCOMPARE(combo->currentText(), QStringLiteral("Once every week"));
     load(page.get(), {OrqParam(3, quint8(code))});
-    QCOMPARE(current(page.get(), "comboBox_KeepAlive"), shown.isEmpty() ? QStringLiteral("Once every week") : shown);
-    // A code without item goes back as read until the combo is changed.
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->currentIndex() < 0, shown.isEmpty());
+    QCOMPARE(page->setKeepAliveCode(OrqParam(3, quint8(code))), shown.isEmpty() ? -1 : 0);
+    // A code without item goes back as read until an item is chosen.
     QCOMPARE(writtenData(page.get(), 3), QByteArray(1, char(code)));
-    choose(page.get(), "comboBox_KeepAlive", "Once every day");
-    QCOMPARE(writtenData(page.get(), 3).toHex(), QByteArray("06"));
+    for (const auto &item : {qMakePair(QStringLiteral("Once every week"), QByteArray("07")),
+                             qMakePair(QStringLiteral("Once every 4 days"), QByteArray("0f")),
+                             qMakePair(QStringLiteral("Once every day"), QByteArray("06"))}) {
+        load(page.get(), {OrqParam(3, quint8(code))});
+        choose(page.get(), "comboBox_KeepAlive", item.first);
+        QCOMPARE(writtenData(page.get(), 3).toHex(), item.second);
+    }
 }
 
 void TestRailModV2::extendedSizeKept()

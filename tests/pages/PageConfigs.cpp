@@ -15,6 +15,7 @@
 
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
+#include "support/EmulatedDevice.h"
 #include "support/PageKit.h"
 
 namespace PageConfigs {
@@ -89,6 +90,59 @@ bool isRuled(quint32 orqType, quint8 id)
     return std::any_of(std::begin(ruled), std::end(ruled), [orqType, id](const Ruled &k) {
         return k.orqType == orqType && k.id == id;
     });
+}
+
+QList<int> rowsWithForm()
+{
+    QList<int> rows;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (page && !written(page.get()).isEmpty())
+            rows << i;
+    }
+    return rows;
+}
+
+QList<int> classRows()
+{
+    QMap<QString, int> last;
+    for (int i : rowsWithForm()) {
+        auto page = offlinePage(rowAt(i));
+        last[QString::fromLatin1(page->metaObject()->className())] = i;
+    }
+    return last.values();
+}
+
+void addRowData(const QList<int> &rows)
+{
+    QTest::addColumn<int>("row");
+    for (int k = 0; k < rows.size(); ++k) {
+        if (inShard(k))
+            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
+    }
+}
+
+std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held)
+{
+    auto dev = std::make_unique<EmulatedDevice>('u');
+    dev->setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
+                     QByteArray::fromHex("0102030405060708"),
+                     r.orqSubType != 0 ? int(r.orqSubType) : -1);
+    for (quint8 command = 20; command <= 34; ++command)
+        dev->setLiveValue(command, QByteArray(2, '\0'));
+    dev->setLiveValue(28, QByteArray(1, '\0'));
+    for (const OrqParam &p : held)
+        dev->setParam(p.param(), p.data(), p.isBuf());
+    return dev;
+}
+
+bool inShard(int ordinal)
+{
+    const QStringList f = qEnvironmentVariable("ORQ_TEST_SHARD").split(QLatin1Char('/'));
+    if (f.size() != 2 || f.at(1).toInt() <= 0)
+        return true;
+    return ordinal % f.at(1).toInt() == f.at(0).toInt();
 }
 
 Config whole(const QList<OrqParam> &params)

@@ -12,6 +12,7 @@
 
 #include "device/OrqObject.h"
 
+class EmulatedDevice;
 class QObject;
 
 namespace PageConfigs {
@@ -34,9 +35,21 @@ QList<OrqParam> written(OrqObject *page);
 // Whether the page of model `orqType` writes parameter `id` from a rule of its model
 // (a clock, a fixed period), whatever it read or loaded.
 bool isRuled(quint32 orqType, quint8 id);
+// The rows whose page writes something.
+QList<int> rowsWithForm();
+// This run's share of the rows: ORQ_TEST_SHARD "k/n" takes every n-th from the k-th.
+bool inShard(int ordinal);
+// The last row of each page class: it has the most parameters of its family.
+QList<int> classRows();
 
 // One parameter a whole: chunks of a buffered value laid over each other.
 using Config = QMap<quint8, OrqParam>;
+
+// The column "row" and a data row of each of `rows` in this run's share.
+void addRowData(const QList<int> &rows);
+// A device of the row holding `held`, whose live values read as zeros (pages take their
+// first live reading as they are built).
+std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held);
 
 Config whole(const QList<OrqParam> &params);
 Config fileConfig(const QString &path);

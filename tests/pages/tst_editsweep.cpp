@@ -22,6 +22,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "FormControls.h"
 #include "PageConfigs.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
@@ -39,6 +40,7 @@
 // row with a form offline, and one row per page class read over the serial link.
 // Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
+using namespace FormControls;
 
 class TestEditSweep : public QObject
 {
@@ -109,125 +111,6 @@ QString describe(const Config &c)
 
 // --- Controls -----------------------------------------------------------------
 
-bool isValueControl(const QWidget *w)
-{
-    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QSpinBox *>(w)
-        || qobject_cast<const QDoubleSpinBox *>(w) || qobject_cast<const QCheckBox *>(w)
-        || qobject_cast<const QRadioButton *>(w))
-        return true;
-    const auto *group = qobject_cast<const QGroupBox *>(w);
-    return group && group->isCheckable();
-}
-
-// Controls of the page's own window, not the inner parts of a composite widget.
-bool belongsToForm(const QWidget *w, const QWidget *page)
-{
-    if (w->window() != page->window() || w->objectName().startsWith(QLatin1String("qt_")))
-        return false;
-    for (const QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
-        if (qobject_cast<const QCalendarWidget *>(a) || qobject_cast<const QAbstractItemView *>(a)
-            || qobject_cast<const QAbstractSpinBox *>(a) || qobject_cast<const QComboBox *>(a))
-            return false;
-    }
-    return true;
-}
-
-// A control's place on the page, the same on every page of the row.
-QString pathOf(const QWidget *w, const QWidget *page)
-{
-    QStringList parts;
-    for (const QObject *o = w; o && o != page; o = o->parent()) {
-        const QObject *parent = o->parent();
-        int index = 0;
-        if (parent) {
-            for (const QObject *sibling : parent->children()) {
-                if (sibling == o)
-                    break;
-                if (sibling->objectName() == o->objectName()
-                    && sibling->metaObject() == o->metaObject())
-                    ++index;
-            }
-        }
-        parts.prepend(QStringLiteral("%1:%2:%3")
-                          .arg(QLatin1String(o->metaObject()->className()), o->objectName())
-                          .arg(index));
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
-QWidget *atPath(QWidget *page, const QString &path)
-{
-    QObject *o = page;
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        const QStringList f = part.split(QLatin1Char(':'));
-        if (!o || f.size() != 3)
-            return nullptr;
-        QObject *found = nullptr;
-        int index = f.at(2).toInt();
-        for (QObject *c : o->children()) {
-            if (QLatin1String(c->metaObject()->className()) == f.at(0) && c->objectName() == f.at(1)
-                && index-- == 0) {
-                found = c;
-                break;
-            }
-        }
-        o = found;
-    }
-    return qobject_cast<QWidget *>(o);
-}
-
-// The named widgets from the page down to a control: what a report calls it.
-QString nameOf(const QWidget *w, const QWidget *page)
-{
-    QStringList names;
-    for (const QWidget *a = w; a && a != page; a = a->parentWidget()) {
-        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")))
-            names.prepend(a->objectName());
-    }
-    return names.join(QLatin1Char('/'));
-}
-
-// Controls whose value a command sends, never a parameter.
-const char *const operated[] = {
-    "adjustSpinBox",               // the seconds the clock's adjust button sends
-    "spinbox_SCD4xTragetCalibr",   // the CO2 level the calibration button sends
-    "comboBox_type",               // how the debug terminal shows what it receives
-    "spinBoxDepthOfTankMin",       // the scale of the live filling bar
-    "spinBoxDepthOfTankMax",
-};
-
-bool isOperated(const QWidget *w)
-{
-    return std::any_of(std::begin(operated), std::end(operated),
-                       [w](const char *name) { return w->objectName() == QLatin1String(name); });
-}
-
-QStringList controlPaths(QWidget *page)
-{
-    QStringList paths;
-    for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (isValueControl(w) && belongsToForm(w, page) && !isOperated(w))
-            paths << pathOf(w, page);
-    }
-    return paths;
-}
-
-// What the control shows.
-QString shown(const QWidget *w)
-{
-    if (const auto *c = qobject_cast<const QComboBox *>(w))
-        return QStringLiteral("\"%1\"").arg(c->currentText());
-    if (const auto *s = qobject_cast<const QSpinBox *>(w))
-        return QString::number(s->value());
-    if (const auto *s = qobject_cast<const QDoubleSpinBox *>(w))
-        return QString::number(s->value(), 'f', s->decimals());
-    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
-        return b->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
-    if (const auto *g = qobject_cast<const QGroupBox *>(w))
-        return g->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
-    return QString();
-}
-
 // Tool boxes whose current item is the operating mode the page writes: bringing an item
 // forward is an edit of the mode, not a look at it.
 const char *const modeBoxes[] = {"toolBox_Type_releve", "toolBox_Type_releve_ZENTA_r20"};
@@ -243,35 +126,6 @@ bool insideModeBox(const QWidget *w)
     return false;
 }
 
-// Brings forward the tabs and tool-box items the control lies in, as the user's clicks
-// on them would.
-void reach(QWidget *w, QWidget *page)
-{
-    QList<QPair<QWidget *, int>> steps;
-    for (QWidget *a = w; a && a != page; a = a->parentWidget()) {
-        for (QWidget *up = a->parentWidget(); up && up != page; up = up->parentWidget()) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
-                const int i = tabs->indexOf(a);
-                if (i >= 0)
-                    steps.prepend(qMakePair<QWidget *, int>(tabs, i));
-            } else if (auto *box = qobject_cast<QToolBox *>(up)) {
-                const int i = box->indexOf(a);
-                if (i >= 0)
-                    steps.prepend(qMakePair<QWidget *, int>(box, i));
-            }
-        }
-    }
-    for (const auto &s : steps) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(s.first)) {
-            if (tabs->isTabEnabled(s.second))
-                tabs->setCurrentIndex(s.second);
-        } else if (auto *box = qobject_cast<QToolBox *>(s.first)) {
-            if (box->isItemEnabled(s.second))
-                box->setCurrentIndex(s.second);
-        }
-    }
-}
-
 // One edit a user can make on a control: `apply` performs it.
 struct Edit
 {
@@ -281,17 +135,6 @@ struct Edit
     // the control cannot show that again.
     std::function<void(QWidget *)> undo;
 };
-
-void activate(QComboBox *c, int index)
-{
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-    emit c->textActivated(c->itemText(index));
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    emit c->activated(c->itemText(index));
-    QT_WARNING_POP
-}
 
 template<typename Spin, typename Value>
 void typeIn(Spin *s, Value v)
@@ -308,12 +151,6 @@ void toggle(QWidget *w)
         g->setChecked(!g->isChecked());
         emit g->clicked(g->isChecked());
     }
-}
-
-bool itemEnabled(const QComboBox *c, int i)
-{
-    const auto *model = qobject_cast<const QStandardItemModel *>(c->model());
-    return !model || !model->item(i) || model->item(i)->isEnabled();
 }
 
 QList<Edit> editsOf(QWidget *w)
@@ -1083,27 +920,6 @@ void check(const Sweep &s)
     QFAIL(qPrintable(shownFaults.join(QLatin1Char('\n'))));
 }
 
-// This run's share of the rows: ORQ_TEST_SHARD "k/n" takes every n-th from the k-th.
-bool inShard(int ordinal)
-{
-    const QStringList f = qEnvironmentVariable("ORQ_TEST_SHARD").split(QLatin1Char('/'));
-    if (f.size() != 2 || f.at(1).toInt() <= 0)
-        return true;
-    return ordinal % f.at(1).toInt() == f.at(0).toInt();
-}
-
-QList<int> rowsWithForm()
-{
-    QList<int> rows;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        auto page = offlinePage(rowAt(i));
-        if (page && !written(page.get()).isEmpty())
-            rows << i;
-    }
-    return rows;
-}
-
 Config variedFor(int row, OrqObject *page, quint32 seed)
 {
     const Row r = rowAt(row);
@@ -1135,13 +951,9 @@ void TestEditSweep::cleanupTestCase()
 
 void TestEditSweep::offline_data()
 {
-    QTest::addColumn<int>("row");
     const QList<int> rows = rowsWithForm();
     QVERIFY(rows.size() > OrqList::instance()->count() / 3);
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(rows);
 }
 
 void TestEditSweep::offline()
@@ -1184,29 +996,9 @@ void TestEditSweep::offline()
     check(s);
 }
 
-namespace {
-
-// The last row of each page class: it has the most parameters of its family.
-QList<int> familyRows()
-{
-    QMap<QString, int> last;
-    for (int i : rowsWithForm()) {
-        auto page = offlinePage(rowAt(i));
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
-    return last.values();
-}
-
-} // namespace
-
 void TestEditSweep::overSerial_data()
 {
-    QTest::addColumn<int>("row");
-    const QList<int> rows = familyRows();
-    for (int k = 0; k < rows.size(); ++k) {
-        if (inShard(k))
-            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
-    }
+    addRowData(classRows());
 }
 
 // The device holds the varied list and the page reads it over the serial link; each
@@ -1220,15 +1012,8 @@ void TestEditSweep::overSerial()
     Config held = whole(written(reader.get()));
     held = overlay(held, variedFor(row, reader.get(), quint32(row) * 100 + 52));
 
-    EmulatedDevice dev('u');
-    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
-                    QByteArray::fromHex("0102030405060708"),
-                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
-    for (quint8 command = 20; command <= 34; ++command)
-        dev.setLiveValue(command, QByteArray(2, '\0'));
-    dev.setLiveValue(28, QByteArray(1, '\0'));
-    for (const OrqParam &p : held)
-        dev.setParam(p.param(), p.data(), p.isBuf());
+    const std::unique_ptr<EmulatedDevice> device = deviceOf(r, held);
+    EmulatedDevice &dev = *device;
 
     EmulatorPty pty(&dev);
     QVERIFY(pty.isValid());

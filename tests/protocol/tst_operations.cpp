@@ -26,6 +26,8 @@ private slots:
     void restoreDefaults();
     void restoreFails_data();
     void restoreFails();
+    void restoreReadFails_data();
+    void restoreReadFails();
     void terminalAvailable_data();
     void terminalAvailable();
     void bootloaders_data();
@@ -412,6 +414,44 @@ void TestOperations::restoreFails()
     QCOMPARE(page.status(), QString("Default configuration from ORQ, has failed !"));
     QVERIFY(!dev->sysRequests().contains(hex("04")));
     QVERIFY(page.received.isEmpty());
+}
+
+// The device restored its configuration but the read that follows went wrong: the page
+// cannot show what the device holds, and the status says the read failed, never that
+// the restore succeeded.
+void TestOperations::restoreReadFails_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no answer") << "silent";
+    QTest::newRow("no parameter") << "empty";
+    QTest::newRow("malformed") << "malformed";
+}
+
+void TestOperations::restoreReadFails()
+{
+    QFETCH(QString, fault);
+    fillDevice(dev);
+    dev->markFactoryDefaults();
+    dev->setParam(11, hex("07"));
+    using A = EmulatedDevice::SysAnswer;
+    const QByteArray answer = fault == "malformed" ? hex("030a5434") : QByteArray();
+    if (fault == "silent")
+        dev->setSysHandler(0x04, [](const QByteArray &) { return A::none(); });
+    else
+        dev->setSysHandler(0x04, [answer](const QByteArray &) { return A::ok(answer); });
+    Page page(comm, nullptr, true);
+    definePage(page);
+    QSignalSpy loads(&page, &OrqObject::cfgLoadFromDevice);
+
+    page.restoreDefaults();
+    QCOMPARE(loads.count(), 2);
+    QCOMPARE(dev->param(11), hex("01"));
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QString("Load configuration failed !"));
+    QCOMPARE(boxes->last().icon, QMessageBox::Critical);
+    QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+    // The page is handed the empty list of the failed read, as a reload hands it.
+    QCOMPARE(page.received, (QList<QList<OrqParam>>{{}}));
 }
 
 void TestOperations::terminalAvailable_data()

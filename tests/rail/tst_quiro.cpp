@@ -233,15 +233,18 @@ void TestQuiro::valuesWithoutItemKept_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("combo");
-    QTest::addColumn<QString>("shown");
+    // The item the earlier list showed, and its code.
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QByteArray>("code");
 
-    QTest::newRow("mode 7") << 37 << hex("07") << "comboBox_PilotWireMode" << "Comfort";
-    QTest::newRow("mode 255") << 37 << hex("ff") << "comboBox_PilotWireMode" << "Comfort";
+    QTest::newRow("mode 7") << 37 << hex("07") << "comboBox_PilotWireMode" << "Comfort" << hex("01");
+    QTest::newRow("mode 255") << 37 << hex("ff") << "comboBox_PilotWireMode" << "Comfort" << hex("01");
     QTest::newRow("default mode 0") << 38 << hex("00") << "comboBox_PilotWireCalendarDefaultMode"
-                                    << "Frost Protection";
+                                    << "Frost Protection" << hex("03");
     QTest::newRow("default mode 7") << 38 << hex("07") << "comboBox_PilotWireCalendarDefaultMode"
-                                    << "Frost Protection";
-    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04") << "comboBox_KeepAlive" << "";
+                                    << "Frost Protection" << hex("03");
+    QTest::newRow("keep alive every 10 minutes") << 3 << hex("04") << "comboBox_KeepAlive"
+                                                 << "Once every day" << hex("06");
 }
 
 void TestQuiro::valuesWithoutItemKept()
@@ -249,17 +252,25 @@ void TestQuiro::valuesWithoutItemKept()
     QFETCH(int, id);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, combo);
-    QFETCH(QString, shown);
+    QFETCH(QString, earlier);
+    QFETCH(QByteArray, code);
 
-    // A code no item shows leaves the combo as it was and goes back as read, until the
-    // user picks an item.
+    // A code no item shows leaves the combo without item and goes back as read, until the
+    // user picks an item: the one the earlier list showed writes its code too.
     auto p = page();
-    load(p.get(), {OrqParam(3, hex("06")), OrqParam(37, hex("01")), OrqParam(38, hex("03"))});
+    const QList<OrqParam> before{OrqParam(3, hex("06")), OrqParam(37, hex("01")), OrqParam(38, hex("03"))};
+    load(p.get(), before);
     load(p.get(), {OrqParam(quint8(id), bytes)});
     auto *c = child<QComboBox>(p.get(), qPrintable(combo));
-    QCOMPARE(c->currentText(), shown);
+    QCOMPARE(c->currentIndex(), -1);
     QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), bytes.toHex());
+    // Picked as the user picks it.
+    const int item = c->findText(earlier);
+    c->setCurrentIndex(item);
+    emit c->activated(item);
+    QCOMPARE(writtenData(p.get(), quint8(id)).toHex(), code.toHex());
     if (id == 37) {
+        load(p.get(), {OrqParam(quint8(id), bytes)});
         choose(c, QStringLiteral("Off"));
         QCOMPARE(writtenData(p.get(), 37).toHex(), QByteArray("04"));
     }

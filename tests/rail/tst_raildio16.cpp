@@ -427,7 +427,7 @@ void TestRailDio16::settings_data()
     QTest::newRow("keep alive 15") << 14 << 0x156 << 3 << hex("0f") << "comboBox_KeepAlive" << "Once every 4 days"
                                    << hex("0f");
     QTest::newRow("keep alive 4 kept") << 14 << 0x156 << 3 << hex("04") << "comboBox_KeepAlive" << "" << hex("04");
-    QTest::newRow("keep alive 9 kept") << 14 << 0x156 << 3 << hex("09") << "comboBox_KeepAlive" << "Disable"
+    QTest::newRow("keep alive 9 kept") << 14 << 0x156 << 3 << hex("09") << "comboBox_KeepAlive" << ""
                                        << hex("09");
     QTest::newRow("period 125") << 14 << 0x156 << 31 << hex("7d00") << "spinBox_StatemenPeriodH" << "2"
                                 << hex("7d00");
@@ -444,7 +444,7 @@ void TestRailDio16::settings_data()
     QTest::newRow("pairing 2 kept") << 9 << 0x156 << 33 << hex("02") << "comboBox_PairingMethod" << ""
                                     << hex("02");
     QTest::newRow("shock off") << 14 << 0x156 << 41 << hex("00") << "comboBox_ShocAlrmEN" << "Disable" << hex("00");
-    QTest::newRow("shock 7 kept") << 14 << 0x156 << 41 << hex("07") << "comboBox_ShocAlrmEN" << "Enable"
+    QTest::newRow("shock 7 kept") << 14 << 0x156 << 41 << hex("07") << "comboBox_ShocAlrmEN" << ""
                                   << hex("07");
     QTest::newRow("bounce") << 14 << 0x156 << 30 << hex("0a") << "spinBox_BounceTime" << "10 ms" << hex("0a");
     QTest::newRow("transmissions") << 14 << 0x160 << 42 << hex("05") << "spinBox_NbTrans" << "5" << hex("05");

@@ -1,0 +1,36 @@
+#pragma once
+
+// The value controls of a page's form as a user reaches them: found by their place on
+// the page, brought forward, edited and read back. Shared by the sweeps over every row.
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace FormControls {
+
+// Combo boxes, spin boxes, check boxes, radio buttons and checkable groups.
+bool isValueControl(const QWidget *w);
+// Controls of the page's own window, not the inner parts of a composite widget.
+bool belongsToForm(const QWidget *w, const QWidget *page);
+// A control's place on the page, the same on every page of the row.
+QString pathOf(const QWidget *w, const QWidget *page);
+QWidget *atPath(QWidget *page, const QString &path);
+// The named widgets from the page down to a control: what a report calls it.
+QString nameOf(const QWidget *w, const QWidget *page);
+// Controls whose value a command sends, never a parameter.
+bool isOperated(const QWidget *w);
+// The paths of every value control a user can edit on the page.
+QStringList controlPaths(QWidget *page);
+// What the control shows.
+QString shown(const QWidget *w);
+// Brings forward the tabs and tool-box items the control lies in, as the user's clicks
+// on them would.
+void reach(QWidget *w, QWidget *page);
+// Picks an item as the user does, the one already shown included.
+void activate(QComboBox *c, int index);
+bool itemEnabled(const QComboBox *c, int i);
+
+} // namespace FormControls
