@@ -278,6 +278,10 @@ void TestSRecord::damagedFiles_data()
                                  << 1u;
     QTest::newRow("data after the count record, no end record")
         << good + record('5', 1, {}) + second << int(BltFirmwareError::MissingEnd) << 3u;
+    // Files joined one after the other (a bootloader and its application): the part
+    // cut short has lost its own end record.
+    QTest::newRow("joined files, the second cut short")
+        << good + record('9', 0, {}) + second << int(BltFirmwareError::MissingEnd) << 3u;
     QTest::newRow("count says a record is missing")
         << good + record('5', 2, {}) + record('9', 0, {}) << int(BltFirmwareError::CountMismatch)
         << 2u;

@@ -159,7 +159,9 @@ bool load(const char *path, quint32 addressOffset)
                 FirmwareSetLastError(BltFirmwareError::MalformedRecord, lineNumber);
                 return false;
             case Record::Data:
+                // Data after an end record (files joined) needs an end of its own.
                 ++dataRecords;
+                ended = false;
                 counted = false;
                 break;
             }
