@@ -26,6 +26,8 @@ private slots:
     void faultAtEveryCommand();
     void cutImages_data();
     void cutImages();
+    void twoFaults_data();
+    void twoFaults();
 
 private:
     // Runs one update of `path` against `bench`; its time goes to m_elapsed.
@@ -211,6 +213,70 @@ void TestUpdateSweep::faultAtEveryCommand()
     bench.boot.fault = fault;
     bench.boot.faultKind = kind;
     bench.boot.faultAt = at;
+    const auto rec = update(bench, m_image);
+    QVERIFY(m_elapsed < RunLimitMs);
+    QVERIFY(bench.boot.faultInjected);
+    checkEnd(*rec, bench.boot);
+}
+
+void TestUpdateSweep::twoFaults_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<int>("thenKind");
+    QTest::addColumn<int>("thenAt");
+    QTest::addColumn<Boot::Fault>("then");
+
+    using F = Boot::Fault;
+    const struct
+    {
+        const char *name;
+        int kind, at;
+        F fault;
+        int thenKind, thenAt;
+        F then;
+    } cases[] = {
+        {"PROGRAM_MAX late, next PROGRAM_MAX refused", Boot::ProgramMax, 0, F::Late,
+         Boot::ProgramMax, 1, F::Refused},
+        {"PROGRAM_MAX late, a later PROGRAM_MAX refused", Boot::ProgramMax, 0, F::Late,
+         Boot::ProgramMax, 2, F::Refused},
+        {"PROGRAM_MAX late, next PROGRAM refused", Boot::ProgramMax, 0, F::Late, Boot::Program,
+         0, F::Refused},
+        {"PROGRAM_MAX late, SET_MTA of its repeat lost", Boot::ProgramMax, 0, F::Late,
+         Boot::SetMta, 0, F::Lost},
+        {"PROGRAM_MAX lost, SET_MTA of its repeat late", Boot::ProgramMax, 0, F::Lost,
+         Boot::SetMta, 0, F::Late},
+        {"PROGRAM late, next SET_MTA refused", Boot::Program, 0, F::Late, Boot::SetMta, 0,
+         F::Refused},
+        {"PROGRAM_CLEAR late, next PROGRAM_CLEAR refused", Boot::ProgramClear, 0, F::Late,
+         Boot::ProgramClear, 0, F::Refused},
+        {"SET_MTA late, next PROGRAM_MAX refused", Boot::SetMta, 4, F::Late, Boot::ProgramMax,
+         0, F::Refused},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then;
+}
+
+// A late answer, then a second fault while answers may still be on their way.
+void TestUpdateSweep::twoFaults()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(Boot::Fault, fault);
+    QFETCH(int, thenKind);
+    QFETCH(int, thenAt);
+    QFETCH(Boot::Fault, then);
+
+    XcpBench bench;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
+    bench.boot.faultAt = at;
+    bench.boot.then = then;
+    bench.boot.thenKind = thenKind;
+    bench.boot.thenAt = thenAt;
+    // Each command takes a while, so answers behind a late one queue up after it.
+    bench.boot.answerDelayMs = 5;
     const auto rec = update(bench, m_image);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
