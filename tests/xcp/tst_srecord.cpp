@@ -222,6 +222,10 @@ void TestSRecord::listRules_data()
     QTest::newRow("end record before the count record")
         << record('1', 0x10, p16) + end + record('5', 1, {}) << 0u << QList<quint32>{0x10}
         << QList<QByteArray>{p16};
+    QTest::newRow("joined files, each with its count and end")
+        << record('1', 0x10, p16) + record('5', 1, {}) + end + record('1', 0x40, q16)
+               + record('5', 1, {}) + end
+        << 0u << QList<quint32>{0x10, 0x40} << QList<QByteArray>{p16, q16};
     QTest::newRow("empty file") << QByteArray() << 0u << QList<quint32>{} << QList<QByteArray>{};
     QTest::newRow("CR LF, blank lines and records without data are skipped")
         << QByteArray("\r\n \t\r\n") + record('1', 0x40, p16).replace("\n", "\r\n")
