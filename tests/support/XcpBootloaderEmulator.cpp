@@ -12,7 +12,10 @@ QByteArray error(quint8 code)
 }
 }
 
-XcpBootloaderEmulator::XcpBootloaderEmulator() = default;
+XcpBootloaderEmulator::XcpBootloaderEmulator()
+{
+    m_clock.start();
+}
 XcpBootloaderEmulator::~XcpBootloaderEmulator() = default;
 
 void XcpBootloaderEmulator::attach(FakeBleBackend *backend)
@@ -91,7 +94,10 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     commands.append(command);
     const int kind = kindOf(command);
     const int occurrence = kindCounts[kind]++;
-    const Fault now = kind == faultKind && occurrence == faultAt ? fault : Fault::None;
+    Fault now = kind == faultKind && occurrence == faultAt ? fault : Fault::None;
+    if (faultInjected && now == Fault::None && kind == thenKind
+        && kindCountsAfterFault[kind]++ == thenAt)
+        now = then;
     faultInjected = faultInjected || now != Fault::None;
     if (now == Fault::LinkDropped) {
         if (m_backend)
@@ -107,7 +113,12 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
         return;
     QByteArray notification;
     notification.append(char(reply.size() + 1)).append(char(reply.size())).append(reply);
-    m_backend->notifyLater(now == Fault::Late ? lateMs : answerDelayMs, notification);
+    const qint64 at = m_clock.elapsed();
+    // One command at a time: each is taken up once the one before it was answered.
+    const int delay = now == Fault::Late ? lateMs : answerDelayMs;
+    const bool queued = m_lastAnswerAt >= at;
+    m_lastAnswerAt = (queued ? m_lastAnswerAt : at) + qMax(delay, queued ? 1 : 0);
+    m_backend->notifyLater(int(m_lastAnswerAt - at), notification);
 }
 
 QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)

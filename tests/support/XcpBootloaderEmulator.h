@@ -2,6 +2,7 @@
 #define XCPBOOTLOADEREMULATOR_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -45,7 +46,7 @@ public:
     QList<quint8> connectErrors; // CONNECT answered [FE, code] once per entry, then accepted
     QSet<quint8> silent;         // commands never answered
     QMap<quint8, int> failures;  // command -> number of times answered [FE, 0x10] first
-    int answerDelayMs = 0;
+    int answerDelayMs = 0;       // how long each command takes, one after the other
     // One fault on one command: the `faultAt`-th (from 0) command of kind `faultKind`
     // (see kindOf) is refused without being carried out, carried out with its answer
     // lost or sent `lateMs` late, or drops the link before it is carried out.
@@ -56,6 +57,11 @@ public:
     int faultKind = 0;
     int faultAt = 0;
     int lateMs = 0;
+    // A second fault, on the `thenAt`-th command of kind `thenKind` sent after the
+    // first fault was injected.
+    Fault then = Fault::None;
+    int thenKind = 0;
+    int thenAt = 0;
     // Answers a command in place of the bootloader when it returns true (an empty
     // answer stays unanswered).
     std::function<bool(const QByteArray &command, QByteArray *answer)> script;
@@ -66,6 +72,7 @@ public:
     QList<QPair<quint32, quint32>> erased;
     QMap<quint32, quint8> memory;
     QMap<int, int> kindCounts;       // commands per kind
+    QMap<int, int> kindCountsAfterFault;
     bool faultInjected = false;
     bool programmingEnded = false;
     QMap<quint32, quint8> memoryAtEnd; // the memory at the first end of programming
@@ -81,6 +88,9 @@ private:
     void put16(QByteArray &bytes, quint16 value) const;
 
     QPointer<FakeBleBackend> m_backend;
+    // Answers leave in the order of their commands: a late one holds back the rest.
+    QElapsedTimer m_clock;
+    qint64 m_lastAnswerAt = 0;
     quint32 m_mta = 0;
     bool m_connected = false;
 };

@@ -222,6 +222,10 @@ void TestSRecord::listRules_data()
     QTest::newRow("end record before the count record")
         << record('1', 0x10, p16) + end + record('5', 1, {}) << 0u << QList<quint32>{0x10}
         << QList<QByteArray>{p16};
+    QTest::newRow("joined files, each with its count and end")
+        << record('1', 0x10, p16) + record('5', 1, {}) + end + record('1', 0x40, q16)
+               + record('5', 1, {}) + end
+        << 0u << QList<quint32>{0x10, 0x40} << QList<QByteArray>{p16, q16};
     QTest::newRow("empty file") << QByteArray() << 0u << QList<quint32>{} << QList<QByteArray>{};
     QTest::newRow("CR LF, blank lines and records without data are skipped")
         << QByteArray("\r\n \t\r\n") + record('1', 0x40, p16).replace("\n", "\r\n")
@@ -278,6 +282,10 @@ void TestSRecord::damagedFiles_data()
                                  << 1u;
     QTest::newRow("data after the count record, no end record")
         << good + record('5', 1, {}) + second << int(BltFirmwareError::MissingEnd) << 3u;
+    // Files joined one after the other (a bootloader and its application): the part
+    // cut short has lost its own end record.
+    QTest::newRow("joined files, the second cut short")
+        << good + record('9', 0, {}) + second << int(BltFirmwareError::MissingEnd) << 3u;
     QTest::newRow("count says a record is missing")
         << good + record('5', 2, {}) + record('9', 0, {}) << int(BltFirmwareError::CountMismatch)
         << 2u;

@@ -26,16 +26,23 @@ private slots:
     void faultAtEveryCommand();
     void cutImages_data();
     void cutImages();
+    void twoFaults_data();
+    void twoFaults();
 
 private:
     // Runs one update of `path` against `bench`; its time goes to m_elapsed.
     std::unique_ptr<UpdateRecorder> update(XcpBench &bench, const QString &path);
-    void checkEnd(const UpdateRecorder &rec, const Boot &boot);
+    void checkEnd(const UpdateRecorder &rec, const Boot &boot) { checkEnd(rec, boot, m_memory); }
+    void checkEnd(const UpdateRecorder &rec, const Boot &boot, const Memory &image);
 
     QTemporaryDir m_dir;
     QString m_image;
     QList<QByteArray> m_lines;
     Memory m_memory;
+    // A whole file of its own that another file is joined to (as a bootloader and its
+    // application are), and the bytes of both.
+    QByteArray m_lead;
+    Memory m_joinedMemory;
     QMap<int, int> m_counts; // commands of each kind in an update without faults
     qint64 m_elapsed = 0;
 };
@@ -86,6 +93,30 @@ const struct
               {"answer late", Boot::Fault::Late},
               {"link dropped", Boot::Fault::LinkDropped}};
 
+// Writes `blocks` as an S-record file by srec_cat, in records of 4 bytes with a count
+// and an end record, and adds their bytes to `memory`.
+bool srecCat(const QList<QPair<quint32, QByteArray>> &blocks, const QString &path,
+             Memory *memory)
+{
+    QStringList args;
+    for (int i = 0; i < blocks.size(); ++i) {
+        const QString bin = path + QString(".%1.bin").arg(i);
+        QFile f(bin);
+        if (!f.open(QIODevice::WriteOnly) || f.write(blocks[i].second) != blocks[i].second.size())
+            return false;
+        f.close();
+        args << bin << "-binary" << "-offset" << QString::number(blocks[i].first);
+        for (int b = 0; b < blocks[i].second.size(); ++b)
+            (*memory)[blocks[i].first + quint32(b)] = quint8(blocks[i].second.at(b));
+    }
+    args << "-o" << path << "-motorola" << "-obs=4" << "-address-length=2"
+         << "-execution-start-address=" + QString::number(blocks.first().first);
+    QProcess p;
+    p.start("srec_cat", args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit
+           && p.exitCode() == 0;
+}
+
 bool isDataRecord(const QByteArray &line)
 {
     return line.size() > 2 && line.at(0) == 'S' && line.at(1) >= '1' && line.at(1) <= '3';
@@ -97,27 +128,15 @@ void TestUpdateSweep::initTestCase()
     QVERIFY(m_dir.isValid());
     // Three blocks in records of 4 bytes, with a count and an end record, by srec_cat.
     // With packets of 8 bytes every kind of command comes more than once or alone.
-    const QList<QPair<quint32, QByteArray>> blocks{{0x100, "0123456789AB"},
-                                                   {0x200, "abcdefg"},
-                                                   {0x300, "VWXYZ"}};
-    QStringList args;
-    for (int i = 0; i < blocks.size(); ++i) {
-        const QString bin = m_dir.filePath(QString("block%1.bin").arg(i));
-        QFile f(bin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(blocks[i].second);
-        f.close();
-        args << bin << "-binary" << "-offset" << QString::number(blocks[i].first);
-        for (int b = 0; b < blocks[i].second.size(); ++b)
-            m_memory[blocks[i].first + quint32(b)] = quint8(blocks[i].second.at(b));
-    }
     m_image = m_dir.filePath("image.srec");
-    args << "-o" << m_image << "-motorola" << "-obs=4" << "-address-length=2"
-         << "-execution-start-address=0x100";
-    QProcess p;
-    p.start("srec_cat", args);
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(srecCat({{0x100, "0123456789AB"}, {0x200, "abcdefg"}, {0x300, "VWXYZ"}}, m_image,
+                    &m_memory));
+    const QString lead = m_dir.filePath("lead.srec");
+    m_joinedMemory = m_memory;
+    QVERIFY(srecCat({{0x20, "boot-part"}}, lead, &m_joinedMemory));
+    QFile leadFile(lead);
+    QVERIFY(leadFile.open(QIODevice::ReadOnly));
+    m_lead = leadFile.readAll();
     QFile f(m_image);
     QVERIFY(f.open(QIODevice::ReadOnly));
     while (!f.atEnd())
@@ -157,13 +176,14 @@ std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const Q
     return recorder;
 }
 
-void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot)
+void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
+                               const Memory &image)
 {
     QCOMPARE(rec.done + rec.abort, 1);
     QVERIFY(rec.events.last() == "done" || rec.events.last() == "abort");
     const QString log = rec.logs.join(" | ");
     if (rec.done) {
-        QCOMPARE(dump(boot.memory), dump(m_memory));
+        QCOMPARE(dump(boot.memory), dump(image));
         QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
     } else {
         // The error says what failed, in its own words or by the step it closes.
@@ -177,7 +197,7 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot)
                  qPrintable(log));
     }
     if (boot.programmingEnded)
-        QCOMPARE(dump(boot.memoryAtEnd), dump(m_memory));
+        QCOMPARE(dump(boot.memoryAtEnd), dump(image));
     QVERIFY(!boot.resetReceived || boot.programmingEnded);
 }
 
@@ -217,21 +237,91 @@ void TestUpdateSweep::faultAtEveryCommand()
     checkEnd(*rec, bench.boot);
 }
 
+void TestUpdateSweep::twoFaults_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<int>("thenKind");
+    QTest::addColumn<int>("thenAt");
+    QTest::addColumn<Boot::Fault>("then");
+
+    using F = Boot::Fault;
+    const struct
+    {
+        const char *name;
+        int kind, at;
+        F fault;
+        int thenKind, thenAt;
+        F then;
+    } cases[] = {
+        {"PROGRAM_MAX late, next PROGRAM_MAX refused", Boot::ProgramMax, 0, F::Late,
+         Boot::ProgramMax, 1, F::Refused},
+        {"PROGRAM_MAX late, a later PROGRAM_MAX refused", Boot::ProgramMax, 0, F::Late,
+         Boot::ProgramMax, 2, F::Refused},
+        {"PROGRAM_MAX late, next PROGRAM refused", Boot::ProgramMax, 0, F::Late, Boot::Program,
+         0, F::Refused},
+        {"PROGRAM_MAX late, SET_MTA of its repeat lost", Boot::ProgramMax, 0, F::Late,
+         Boot::SetMta, 0, F::Lost},
+        {"PROGRAM_MAX lost, SET_MTA of its repeat late", Boot::ProgramMax, 0, F::Lost,
+         Boot::SetMta, 0, F::Late},
+        {"PROGRAM late, next SET_MTA refused", Boot::Program, 0, F::Late, Boot::SetMta, 0,
+         F::Refused},
+        {"PROGRAM_CLEAR late, next PROGRAM_CLEAR refused", Boot::ProgramClear, 0, F::Late,
+         Boot::ProgramClear, 0, F::Refused},
+        {"SET_MTA late, next PROGRAM_MAX refused", Boot::SetMta, 4, F::Late, Boot::ProgramMax,
+         0, F::Refused},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then;
+}
+
+// A late answer, then a second fault while answers may still be on their way.
+void TestUpdateSweep::twoFaults()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(Boot::Fault, fault);
+    QFETCH(int, thenKind);
+    QFETCH(int, thenAt);
+    QFETCH(Boot::Fault, then);
+
+    XcpBench bench;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
+    bench.boot.faultAt = at;
+    bench.boot.then = then;
+    bench.boot.thenKind = thenKind;
+    bench.boot.thenAt = thenAt;
+    // Each command takes a while, so answers behind a late one queue up after it.
+    bench.boot.answerDelayMs = 5;
+    const auto rec = update(bench, m_image);
+    QVERIFY(m_elapsed < RunLimitMs);
+    QVERIFY(bench.boot.faultInjected);
+    checkEnd(*rec, bench.boot);
+}
+
 void TestUpdateSweep::cutImages_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("whole"); // every data record and the count record after them
+    QTest::addColumn<bool>("joined"); // after a whole file of its own
 
-    for (int keep = 0; keep <= m_lines.size(); ++keep) {
-        QTest::addRow("first %d of %d lines", keep, m_lines.size())
-            << m_lines.mid(0, keep).join() << (keep >= m_lines.size() - 1);
-    }
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (!isDataRecord(m_lines.at(i)))
-            continue;
-        QList<QByteArray> lines = m_lines;
-        lines.removeAt(i);
-        QTest::addRow("line %d lost", i + 1) << lines.join() << false;
+    for (bool joined : {false, true}) {
+        const QByteArray lead = joined ? m_lead : QByteArray();
+        const char *after = joined ? "after a whole file, " : "";
+        // Joined after the header and no data, the cut file is whole in itself.
+        for (int keep = joined ? 2 : 0; keep <= m_lines.size(); ++keep) {
+            QTest::addRow("%sfirst %d of %d lines", after, keep, m_lines.size())
+                << lead + m_lines.mid(0, keep).join() << (keep >= m_lines.size() - 1) << joined;
+        }
+        for (int i = 0; i < m_lines.size(); ++i) {
+            if (!isDataRecord(m_lines.at(i)))
+                continue;
+            QList<QByteArray> lines = m_lines;
+            lines.removeAt(i);
+            QTest::addRow("%sline %d lost", after, i + 1) << lead + lines.join() << false << joined;
+        }
     }
 }
 
@@ -239,6 +329,7 @@ void TestUpdateSweep::cutImages()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, whole);
+    QFETCH(bool, joined);
 
     const QString path = m_dir.filePath("cut.srec");
     QFile f(path);
@@ -249,7 +340,7 @@ void TestUpdateSweep::cutImages()
     bench.boot.locked = true;
     const auto rec = update(bench, path);
     QVERIFY(m_elapsed < RunLimitMs);
-    checkEnd(*rec, bench.boot);
+    checkEnd(*rec, bench.boot, joined ? m_joinedMemory : m_memory);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(rec->done, whole ? 1 : 0);

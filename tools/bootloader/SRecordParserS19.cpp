@@ -149,7 +149,12 @@ bool load(const char *path, quint32 addressOffset)
                 FirmwareSetLastError(BltFirmwareError::MalformedRecord, lineNumber);
                 return false;
             case Record::Data:
+                // Data after an end record starts a file joined to the last one: its
+                // records are counted, and must end, on their own.
+                if (ended)
+                    dataRecords = 0;
                 ++dataRecords;
+                ended = false;
                 counted = false;
                 break;
             }

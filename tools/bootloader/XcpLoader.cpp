@@ -1,5 +1,8 @@
 #include "tools/bootloader/XcpLoader.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstring>
 
 #include "link/LogCategories.h"
@@ -66,6 +69,23 @@ bool sendOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
     return settings.transportTable->sendPacket(&command, &answer, timeoutMs);
 }
 
+// Sends once; when the wait ran out, the answer may still come after it. It is
+// let arrive before anything else is sent, and dropped (links take only input that
+// comes after a write), so that it is never taken for the next command's answer.
+bool sendOnceSettled(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (sendOnce(command, answer, timeoutMs))
+        return true;
+    if (answer.len == 0 && clock.elapsed() >= timeoutMs) {
+        QEventLoop pause;
+        QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return false;
+}
+
 bool isValid(const XcpPacket &answer, int length)
 {
     return answer.len == length && answer.data[0] == PidResponse;
@@ -76,7 +96,7 @@ bool sendChecked(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs,
                  int tries)
 {
     for (int i = 0; i < tries; ++i) {
-        if (sendOnce(command, answer, timeoutMs) && isValid(answer, length))
+        if (sendOnceSettled(command, answer, timeoutMs) && isValid(answer, length))
             return true;
     }
     return false;
@@ -107,7 +127,7 @@ bool sendCmdProgramClear(quint32 length)
     command.len = 8;
     XcpPacket answer;
     for (int i = 0; i < RepeatedTries; ++i) {
-        if (!sendOnce(command, answer, settings.timeoutT4)) {
+        if (!sendOnceSettled(command, answer, settings.timeoutT4)) {
             qCDebug(lcTools, "XcpLoaderSendCmdProgramClear: no answer");
             continue;
         }
@@ -159,7 +179,7 @@ bool sendChunk(quint32 address, quint8 length, const quint8 *data)
             qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
             return false;
         }
-        if (sendOnce(command, answer, settings.timeoutT5) && isValid(answer, 1))
+        if (sendOnceSettled(command, answer, settings.timeoutT5) && isValid(answer, 1))
             return true;
     }
     return false;
