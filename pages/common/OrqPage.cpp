@@ -213,6 +213,9 @@ void OrqPage::init()
         updateValues();
     }
     afterSetUp();
+    // Last of the page's reactions to an apply: a restart after a new technology and the
+    // page's own come first, and see the apply's state.
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::takeAcceptedWrite);
 }
 
 OrqPage::Setup OrqPage::formPanels() const
@@ -387,8 +390,15 @@ void OrqPage::setValues(QList<OrqParam> &params)
     if (m_limitsDue)
         applyLoggingLimits();
     followTechnology();
-    if (m_setup.logging)
-        showLogging();
+    if (m_setup.logging) {
+        // A timestamp switched by the configuration changes what a frame can carry.
+        if (timestampOn() != m_limitsTimestamp)
+            applyLoggingLimits();
+        // A list without the record (a file of other settings) leaves the panel's
+        // values, edits included, as they are.
+        if (m_loggingRead[0] || m_loggingRead[1])
+            showLogging();
+    }
     for (auto &b : m_bindings) {
         if (!edited.contains(b.first))
             b.second.reshow();
@@ -398,9 +408,6 @@ void OrqPage::setValues(QList<OrqParam> &params)
 
 void OrqPage::showLogging()
 {
-    // A timestamp switched by the configuration changes what a frame can carry.
-    if (timestampOn() != m_limitsTimestamp)
-        applyLoggingLimits();
     const bool e = extendedLogging;
     // A list that holds the record only in the other form (a device on the cellular
     // technology that answered with id 20 alone) says what the device logs all the same:
@@ -445,6 +452,26 @@ void OrqPage::decodeLogging(const OrqParam &param)
         return;
     }
     m_setup.logging->fromBytes(param.data(), extended);
+}
+
+void OrqPage::takeAcceptedWrite()
+{
+    // The list the apply wrote, made again from the controls that wrote it; the pending
+    // list is left as the apply left it.
+    const QList<OrqParam> pending = params();
+    clearParams();
+    getValues();
+    QList<OrqParam> accepted;
+    for (const OrqParam &p : qAsConst(params())) {
+        if (lastApplyAccepted(p.param()))
+            accepted << p;
+    }
+    params() = pending;
+    if (accepted.isEmpty())
+        return;
+    // Shown as the page's own list, not as a device's answer in its device form.
+    m_readingDevice = false;
+    setValues(accepted);
 }
 
 // ---- Keep-alive codec ----------------------------------------------------------------

@@ -470,6 +470,10 @@ private:
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
     void showLogging();
+    // What the device took of an apply is the page's new reading: shown again as a
+    // list of the page's own, every held value and kept record of the earlier reading
+    // gives way to it, so later edits are measured against what the device holds.
+    void takeAcceptedWrite();
     static QList<OrqParam> joinChunks(const QList<OrqParam> &params);
 
     std::shared_ptr<void> m_form;

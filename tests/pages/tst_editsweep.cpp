@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolBox>
@@ -50,6 +51,8 @@ private slots:
     void offline();
     void overSerial_data();
     void overSerial();
+    void sequenceOverSerial_data();
+    void sequenceOverSerial();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -1253,6 +1256,150 @@ void TestEditSweep::overSerial()
     s.report(tagOf(r), QStringLiteral("over serial in %1 ms").arg(clock.elapsed()));
     checkOpenFaults(s);
     check(s);
+}
+
+namespace {
+
+// The panel a control belongs to: the nearest shared panel around it, else the tab or
+// group it sits in.
+QString panelOf(QWidget *w, QWidget *page)
+{
+    for (QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
+        const QByteArray name = a->metaObject()->className();
+        if (name.startsWith("Wdg") || name.startsWith("wdg"))
+            return pathOf(a, page);
+    }
+    for (QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
+        if (qobject_cast<QGroupBox *>(a) || qobject_cast<QStackedWidget *>(a->parentWidget()))
+            return pathOf(a, page);
+    }
+    return QString();
+}
+
+// Up to `count` controls of different panels the user reaches on the page, one a panel,
+// the `pick`-th of each panel's reachable ones (wrapping round).
+QStringList controlsOnPanels(QWidget *page, int count, int pick)
+{
+    QMap<QString, QStringList> byPanel;
+    QStringList panels;
+    for (const QString &path : controlPaths(page)) {
+        QWidget *w = atPath(page, path);
+        reach(w, page);
+        if (!w->isVisibleTo(page) || !w->isEnabled() || editsOf(w).isEmpty())
+            continue;
+        const QString panel = panelOf(w, page);
+        if (!panels.contains(panel))
+            panels << panel;
+        byPanel[panel] << path;
+    }
+    QStringList chosen;
+    for (int k = 0; k < panels.size() && chosen.size() < count; ++k) {
+        const QStringList &paths = byPanel.value(panels.at((k + pick) % panels.size()));
+        chosen << paths.at(pick % paths.size());
+    }
+    return chosen;
+}
+
+// Makes the `pick`-th edit of the control at `path` on the page; its name, empty when
+// the page cannot make it.
+QString editAt(QWidget *page, const QString &path, int pick, const QString &named = QString())
+{
+    QWidget *w = atPath(page, path);
+    if (!w)
+        return QString();
+    reach(w, page);
+    if (!w->isVisibleTo(page) || !w->isEnabled())
+        return QString();
+    const QList<Edit> list = editsOf(w);
+    for (int k = 0; k < list.size(); ++k) {
+        const Edit &e = list.at((k + pick) % list.size());
+        if (!named.isEmpty() && e.what != named)
+            continue;
+        e.apply(w);
+        return e.what;
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestEditSweep::sequenceOverSerial_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<int> rows = rowsWithForm();
+    for (int k = 0; k < rows.size(); ++k) {
+        if (inShard(k))
+            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
+    }
+}
+
+// Edits on different panels of a page that read a device, with an accepted apply after
+// each: what the device took is the page's reading, so after each apply the page writes
+// what a fresh page reading the device writes, and so does the next edit on both.
+void TestEditSweep::sequenceOverSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config held;
+    {
+        auto reader = offlinePage(r);
+        QVERIFY(reader);
+        held = overlay(whole(written(reader.get())), variedFor(row, reader.get(), quint32(row) * 100 + 53));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    boxes->clear();
+    SerialDevice device(r, held);
+    QVERIFY2(device.page, "the serial factory built no page for the row's identity, or it did not read");
+    OrqObject *page = device.page.get();
+    const QStringList paths = controlsOnPanels(page, 4, row);
+    QStringList faults;
+    QStringList done;
+    const auto sofar = [&done]() { return done.join(QStringLiteral(", ")); };
+    // A page that reads what the device holds after the last apply.
+    std::unique_ptr<SerialDevice> fresh;
+    for (const QString &path : paths) {
+        QWidget *w = atPath(page, path);
+        const QString name = w ? nameOf(w, page) : path;
+        const QString what = editAt(page, path, row);
+        if (what.isEmpty())
+            continue;
+        done << name + QLatin1Char(' ') + what;
+        if (fresh) {
+            if (editAt(fresh->page.get(), path, row, what).isEmpty()) {
+                faults << QStringLiteral("%1 %2: a fresh page cannot make it").arg(name, what);
+            } else {
+                const Config edited = whole(written(page));
+                const Config expected = whole(written(fresh->page.get()));
+                for (quint8 id : differing(r.orqType, expected, edited))
+                    faults << QStringLiteral("%1: id %2 is %3, a fresh page writes %4")
+                                  .arg(sofar())
+                                  .arg(id)
+                                  .arg(hexOf(edited, id), hexOf(expected, id));
+            }
+        }
+        if (page->apply() != 0) {
+            faults << QStringLiteral("%1: the apply failed").arg(sofar());
+            break;
+        }
+        fresh = std::make_unique<SerialDevice>(r, device.store());
+        if (!fresh->page) {
+            faults << QStringLiteral("%1, applied: a fresh page did not read the device").arg(sofar());
+            break;
+        }
+        const Config now = whole(written(page));
+        const Config expected = whole(written(fresh->page.get()));
+        for (quint8 id : differing(r.orqType, expected, now))
+            faults << QStringLiteral("%1, applied: id %2 is %3, a fresh page writes %4")
+                          .arg(sofar())
+                          .arg(id)
+                          .arg(hexOf(now, id), hexOf(expected, id));
+    }
+    qInfo("%s: %d edits in sequence over serial in %lld ms", qPrintable(tagOf(r)), int(done.size()),
+          clock.elapsed());
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 25).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)\nread: %2").arg(faults.size()).arg(describe(held))));
 }
 
 QTEST_MAIN(TestEditSweep)
