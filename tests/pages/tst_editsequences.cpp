@@ -14,6 +14,7 @@
 
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "pages/counter/OrqOmnix.h"
 #include "PageConfigs.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
@@ -1023,41 +1024,31 @@ void TestEditSequences::fileWithoutRecordKeepsEdit()
 
 void TestEditSequences::listWithoutThresholdDecodesNothingOld_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("type");
     QTest::addColumn<int>("rev");
-    // The products with a second analog threshold.
-    for (int i = 0; i < OrqList::instance()->count(); ++i) {
-        const Row r = rowAt(i);
-        if (r.orqType == 96 && r.orqSubType == 4) {
-            QTest::newRow("96.4 2.0.0") << i << 96 << 0x200;
-            QTest::newRow("32.4 1.0.3") << i << 32 << 0x103;
-        }
-    }
+    // The product with a second analog threshold, on both firmware generations.
+    QTest::newRow("1.0.3") << 0x103;
+    QTest::newRow("2.0.0") << 0x200;
 }
 
 void TestEditSequences::listWithoutThresholdDecodesNothingOld()
 {
-    // Multi-input node: a list holding input 3 without its analog threshold shows nothing
+    // Multi-input node: a list holding an input without its analog threshold shows nothing
     // of the threshold an earlier list held, and what it shows of it is no edit of the
     // fast period the thresholds share.
-    QFETCH(int, row);
-    QFETCH(int, type);
     QFETCH(int, rev);
-    Row r = rowAt(row);
-    r.orqType = quint32(type);
-    r.orqRev = quint32(rev);
-    auto page = offlinePage(r);
-    QVERIFY(page);
-    const Config base = baseOf(row, page.get());
-    QVERIFY(base.contains(33) && base.contains(38));
-    const Config a = with(base, page.get(), 36, hex("150101c4800101db"));
-    Config b = with(base, page.get(), 38, hex("15013d010a010121"));
-    b.remove(36);
-    auto fresh = offlinePage(r);
+    const auto make = [rev]() { return PageKit::made<OrqOmnix>(32u, 4u, quint32(rev), 14u); };
+    auto page = make();
+    Config base = whole(written(page.get()));
+    // Input 1 (26) and its analog threshold (21); a humidity threshold (38).
+    QVERIFY(base.contains(26) && base.contains(21) && base.contains(38));
+    base = with(base, page.get(), 20, hex("001400"));
+    const Config a = with(base, page.get(), 21, hex("150101c4800101db000000"));
+    Config b = with(base, page.get(), 38, hex("15013d010a010121000000"));
+    b.remove(21);
+    auto fresh = make();
     load(fresh.get(), b);
     const Config expected = whole(written(fresh.get()));
-    QCOMPARE(expected.value(38).data(), hex("15013d010a010121"));
+    QCOMPARE(expected.value(38).data(), hex("15013d010a010121000000"));
     load(page.get(), a);
     load(page.get(), b);
     const Config out = whole(written(page.get()));
