@@ -454,19 +454,23 @@ void OrqPage::decodeLogging(const OrqParam &param)
     m_setup.logging->fromBytes(param.data(), extended);
 }
 
-void OrqPage::takeAcceptedWrite()
+QList<OrqParam> OrqPage::acceptedWrite(OrqObject *page)
 {
-    // The list the apply wrote, made again from the controls that wrote it; the pending
-    // list is left as the apply left it.
-    const QList<OrqParam> pending = params();
-    clearParams();
-    getValues();
+    const QList<OrqParam> pending = page->params();
+    page->clearParams();
+    page->getValues();
     QList<OrqParam> accepted;
-    for (const OrqParam &p : qAsConst(params())) {
-        if (lastApplyAccepted(p.param()))
+    for (const OrqParam &p : qAsConst(page->params())) {
+        if (page->lastApplyAccepted(p.param()))
             accepted << p;
     }
-    params() = pending;
+    page->params() = pending;
+    return accepted;
+}
+
+void OrqPage::takeAcceptedWrite()
+{
+    QList<OrqParam> accepted = acceptedWrite(this);
     if (accepted.isEmpty())
         return;
     // Shown as the page's own list, not as a device's answer in its device form.

@@ -313,6 +313,10 @@ public:
 
     static QString notAvailable();
 
+    // What `page` wrote in its last apply and the device took, made again from the
+    // controls that wrote it; the page's pending list is left as it was.
+    static QList<OrqParam> acceptedWrite(OrqObject *page);
+
 public slots:
     // The timestamp combo's text activation, where the form has that combo.
     void onTimestampActivated(const QString &text);

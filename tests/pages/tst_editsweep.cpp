@@ -24,6 +24,7 @@
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "PageConfigs.h"
+#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
@@ -1321,6 +1322,17 @@ QString editAt(QWidget *page, const QString &path, int pick, const QString &name
     return QString();
 }
 
+// What a device holding `store` answers to a read: the DIN-rail I/O devices before 1.5.4
+// send their radio record behind its chunk index, which the emulator does not add.
+Config asDeviceAnswers(const OrqObject *page, Config store)
+{
+    const quint8 radio = 4;
+    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
+        && store.contains(radio) && !store.value(radio).isBuf())
+        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
+    return store;
+}
+
 } // namespace
 
 void TestEditSweep::sequenceOverSerial_data()
@@ -1382,7 +1394,7 @@ void TestEditSweep::sequenceOverSerial()
             faults << QStringLiteral("%1: the apply failed").arg(sofar());
             break;
         }
-        fresh = std::make_unique<SerialDevice>(r, device.store());
+        fresh = std::make_unique<SerialDevice>(r, asDeviceAnswers(page, device.store()));
         if (!fresh->page) {
             faults << QStringLiteral("%1, applied: a fresh page did not read the device").arg(sofar());
             break;
