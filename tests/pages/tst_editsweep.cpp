@@ -652,7 +652,7 @@ const char *coupledBy(const Context &c, quint8 id)
 // Faults this sweep finds that are not mended yet. Each entry names the rows and the
 // control whose cases it sets aside; they are counted, not checked. An entry that sets
 // aside nothing on a row it names fails that row: a mended fault takes its entry along.
-enum class Via { Offline, Serial, Both };
+enum class Via { Offline, Serial, Both, Sequence };
 
 struct OpenFault
 {
@@ -669,6 +669,10 @@ struct OpenFault
 
 // Entries go before the closing sentinel, which is none of them.
 const OpenFault openFaults[] = {
+    {"a device on LTE-M holding both data-logging records is read from the normal one", 31, 0,
+     0x110, 0x110, 14, "", "id 21 is 000000f000, a fresh page writes 000000ff00", Via::Sequence},
+    {"after an apply the depth of historic shows another value or limit than a fresh read", 21, 0,
+     0x110, 0x110, 13, "spinBox_DepthHistoric", "a fresh page cannot make it", Via::Sequence},
     {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, Via::Offline},
 };
 
@@ -677,10 +681,15 @@ int openSeen[openFaultCount + 1] = {};
 int openRows[openFaultCount + 1] = {};
 int openSeenOnRow[openFaultCount + 1] = {};
 
-bool openFaultHolds(const OpenFault &o, const Row &r, bool serial)
+bool openFaultOnRow(const OpenFault &o, const Row &r)
 {
     return o.orqType == r.orqType && o.orqSubType == r.orqSubType && r.orqRev >= o.revFrom
-           && r.orqRev <= o.revTo && (o.nebType == 0 || o.nebType == r.nebType)
+           && r.orqRev <= o.revTo && (o.nebType == 0 || o.nebType == r.nebType);
+}
+
+bool openFaultHolds(const OpenFault &o, const Row &r, bool serial)
+{
+    return openFaultOnRow(o, r) && o.via != Via::Sequence
            && (o.via == Via::Both || (o.via == Via::Serial) == serial);
 }
 
@@ -699,7 +708,10 @@ QString describe(const OpenFault &o)
 {
     return QStringLiteral("%1 (%2 model %3.%4 rev 0x%5-0x%6%7, %8 \"%9\")")
         .arg(QLatin1String(o.fault),
-             QLatin1String(o.via == Via::Serial ? "over serial" : o.via == Via::Offline ? "offline" : "both"))
+             QLatin1String(o.via == Via::Serial     ? "over serial"
+                           : o.via == Via::Offline  ? "offline"
+                           : o.via == Via::Sequence ? "in sequence"
+                                                    : "both"))
         .arg(o.orqType)
         .arg(o.orqSubType)
         .arg(o.revFrom, 0, 16)
@@ -1367,6 +1379,21 @@ void TestEditSweep::sequenceOverSerial()
     const QStringList paths = controlsOnPanels(page, 4, row);
     QStringList faults;
     QStringList done;
+    startRow();
+    QString lastControl;
+    // A fault of the open list is set aside and counted.
+    const auto fault = [&](const QString &text) {
+        for (int k = 0; k < openFaultCount; ++k) {
+            const OpenFault &o = openFaults[k];
+            if (o.via == Via::Sequence && openFaultOnRow(o, r)
+                && lastControl.endsWith(QLatin1String(o.control)) && text.contains(QLatin1String(o.text))) {
+                ++openSeen[k];
+                ++openSeenOnRow[k];
+                return;
+            }
+        }
+        faults << text;
+    };
     const auto sofar = [&done]() { return done.join(QStringLiteral(", ")); };
     // A page that reads what the device holds after the last apply.
     std::unique_ptr<SerialDevice> fresh;
@@ -1377,38 +1404,46 @@ void TestEditSweep::sequenceOverSerial()
         if (what.isEmpty())
             continue;
         done << name + QLatin1Char(' ') + what;
+        lastControl = name;
         if (fresh) {
             if (editAt(fresh->page.get(), path, row, what).isEmpty()) {
-                faults << QStringLiteral("%1 %2: a fresh page cannot make it").arg(name, what);
+                fault(QStringLiteral("%1 %2: a fresh page cannot make it").arg(name, what));
             } else {
                 const Config edited = whole(written(page));
                 const Config expected = whole(written(fresh->page.get()));
                 for (quint8 id : differing(r.orqType, expected, edited))
-                    faults << QStringLiteral("%1: id %2 is %3, a fresh page writes %4")
+                    fault(QStringLiteral("%1: id %2 is %3, a fresh page writes %4")
                                   .arg(sofar())
                                   .arg(id)
-                                  .arg(hexOf(edited, id), hexOf(expected, id));
+                                  .arg(hexOf(edited, id), hexOf(expected, id)));
             }
         }
         if (page->apply() != 0) {
-            faults << QStringLiteral("%1: the apply failed").arg(sofar());
+            fault(QStringLiteral("%1: the apply failed").arg(sofar()));
             break;
         }
         fresh = std::make_unique<SerialDevice>(r, asDeviceAnswers(page, device.store()));
         if (!fresh->page) {
-            faults << QStringLiteral("%1, applied: a fresh page did not read the device").arg(sofar());
+            fault(QStringLiteral("%1, applied: a fresh page did not read the device").arg(sofar()));
             break;
         }
         const Config now = whole(written(page));
         const Config expected = whole(written(fresh->page.get()));
         for (quint8 id : differing(r.orqType, expected, now))
-            faults << QStringLiteral("%1, applied: id %2 is %3, a fresh page writes %4")
+            fault(QStringLiteral("%1, applied: id %2 is %3, a fresh page writes %4")
                           .arg(sofar())
                           .arg(id)
-                          .arg(hexOf(now, id), hexOf(expected, id));
+                          .arg(hexOf(now, id), hexOf(expected, id)));
     }
     qInfo("%s: %d edits in sequence over serial in %lld ms", qPrintable(tagOf(r)), int(done.size()),
           clock.elapsed());
+    for (int k = 0; k < openFaultCount; ++k) {
+        if (openFaults[k].via != Via::Sequence || !openFaultOnRow(openFaults[k], r))
+            continue;
+        ++openRows[k];
+        if (openSeenOnRow[k] == 0)
+            faults << QStringLiteral("open fault no longer seen: %1").arg(describe(openFaults[k]));
+    }
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.mid(0, 25).join(QLatin1Char('\n'))
                          + QStringLiteral("\n(%1 faults)\nread: %2").arg(faults.size()).arg(describe(held))));
