@@ -339,6 +339,9 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_readingDevice = false;
     m_valuesFromDevice = fromDevice;
     const QList<OrqParam> list = joinChunks(params);
+    // What the page writes for data logging before the list, in which form.
+    const QByteArray loggingBefore = m_setup.logging ? m_setup.logging->toBytes() : QByteArray();
+    const bool loggingExtendedBefore = extendedLogging;
 
     // The radio record is read in the light of the technology, so the technology goes
     // first whatever its place in the list.
@@ -394,10 +397,15 @@ void OrqPage::setValues(QList<OrqParam> &params)
         // A timestamp switched by the configuration changes what a frame can carry.
         if (timestampOn() != m_limitsTimestamp)
             applyLoggingLimits();
-        // A list without the record (a file of other settings) leaves the panel's
-        // values, edits included, as they are.
-        if (m_loggingRead[0] || m_loggingRead[1])
+        if (m_loggingRead[0] || m_loggingRead[1] || extendedLogging != loggingExtendedBefore) {
             showLogging();
+        } else if (m_setup.logging->toBytes() != loggingBefore) {
+            // A list without the record (a file of other settings, a technology alone)
+            // leaves the record the page writes, edits included, as it was, whatever
+            // new limits make of what the panel shows.
+            m_setup.logging->fromBytes(loggingBefore, extendedLogging);
+            showLogging();
+        }
     }
     for (auto &b : m_bindings) {
         if (!edited.contains(b.first))
