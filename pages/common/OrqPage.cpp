@@ -1,5 +1,7 @@
 #include "pages/common/OrqPage.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -464,6 +466,12 @@ void OrqPage::decodeLogging(const OrqParam &param)
 
 QList<OrqParam> OrqPage::acceptedWrite(OrqObject *page)
 {
+    // Making the list again is not free of effects on every page (writing stops the
+    // hub's poll): nothing is made when the device took nothing.
+    const QList<quint8> ids = page->paramNames().keys();
+    if (std::none_of(ids.cbegin(), ids.cend(),
+                     [page](quint8 id) { return page->lastApplyAccepted(id); }))
+        return {};
     const QList<OrqParam> pending = page->params();
     page->clearParams();
     page->getValues();
