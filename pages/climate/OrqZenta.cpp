@@ -3,6 +3,7 @@
 #include "ui_OrqZenta.h"
 
 #include "link/LogCategories.h"
+#include "pages/common/OrqPage.h"
 #include "widgets/ThresholdRecord.h"
 
 #include <QVector>
@@ -187,6 +188,12 @@ void OrqZenta::init()
                 if (!m_decoding)
                     m_statementHeld = false;
             });
+    // What the device took of an apply is the page's new reading, as on every page.
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, [this]() {
+        QList<OrqParam> accepted = OrqPage::acceptedWrite(this);
+        if (!accepted.isEmpty())
+            setValues(accepted);
+    });
 }
 
 // ---- Threshold linking -----------------------------------------------------------------

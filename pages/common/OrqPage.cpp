@@ -1,5 +1,7 @@
 #include "pages/common/OrqPage.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -213,6 +215,9 @@ void OrqPage::init()
         updateValues();
     }
     afterSetUp();
+    // Last of the page's reactions to an apply: a restart after a new technology and the
+    // page's own come first, and see the apply's state.
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqPage::takeAcceptedWrite);
 }
 
 OrqPage::Setup OrqPage::formPanels() const
@@ -336,6 +341,9 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_readingDevice = false;
     m_valuesFromDevice = fromDevice;
     const QList<OrqParam> list = joinChunks(params);
+    // What the page writes for data logging before the list, in which form.
+    const QByteArray loggingBefore = m_setup.logging ? m_setup.logging->toBytes() : QByteArray();
+    const bool loggingExtendedBefore = extendedLogging;
 
     // The radio record is read in the light of the technology, so the technology goes
     // first whatever its place in the list.
@@ -387,8 +395,20 @@ void OrqPage::setValues(QList<OrqParam> &params)
     if (m_limitsDue)
         applyLoggingLimits();
     followTechnology();
-    if (m_setup.logging)
-        showLogging();
+    if (m_setup.logging) {
+        // A timestamp switched by the configuration changes what a frame can carry.
+        if (timestampOn() != m_limitsTimestamp)
+            applyLoggingLimits();
+        if (m_loggingRead[0] || m_loggingRead[1] || extendedLogging != loggingExtendedBefore) {
+            showLogging();
+        } else if (m_setup.logging->toBytes() != loggingBefore) {
+            // A list without the record (a file of other settings, a technology alone)
+            // leaves the record the page writes, edits included, as it was, whatever
+            // new limits make of what the panel shows.
+            m_setup.logging->fromBytes(loggingBefore, extendedLogging);
+            showLogging();
+        }
+    }
     for (auto &b : m_bindings) {
         if (!edited.contains(b.first))
             b.second.reshow();
@@ -398,9 +418,6 @@ void OrqPage::setValues(QList<OrqParam> &params)
 
 void OrqPage::showLogging()
 {
-    // A timestamp switched by the configuration changes what a frame can carry.
-    if (timestampOn() != m_limitsTimestamp)
-        applyLoggingLimits();
     const bool e = extendedLogging;
     // A list that holds the record only in the other form (a device on the cellular
     // technology that answered with id 20 alone) says what the device logs all the same:
@@ -445,6 +462,36 @@ void OrqPage::decodeLogging(const OrqParam &param)
         return;
     }
     m_setup.logging->fromBytes(param.data(), extended);
+}
+
+QList<OrqParam> OrqPage::acceptedWrite(OrqObject *page)
+{
+    // Making the list again is not free of effects on every page (writing stops the
+    // hub's poll): nothing is made when the device took nothing.
+    const QList<quint8> ids = page->paramNames().keys();
+    if (std::none_of(ids.cbegin(), ids.cend(),
+                     [page](quint8 id) { return page->lastApplyAccepted(id); }))
+        return {};
+    const QList<OrqParam> pending = page->params();
+    page->clearParams();
+    page->getValues();
+    QList<OrqParam> accepted;
+    for (const OrqParam &p : qAsConst(page->params())) {
+        if (page->lastApplyAccepted(p.param()))
+            accepted << p;
+    }
+    page->params() = pending;
+    return accepted;
+}
+
+void OrqPage::takeAcceptedWrite()
+{
+    QList<OrqParam> accepted = acceptedWrite(this);
+    if (accepted.isEmpty())
+        return;
+    // Shown as the page's own list, not as a device's answer in its device form.
+    m_readingDevice = false;
+    setValues(accepted);
 }
 
 // ---- Keep-alive codec ----------------------------------------------------------------

@@ -313,6 +313,10 @@ public:
 
     static QString notAvailable();
 
+    // What `page` wrote in its last apply and the device took, made again from the
+    // controls that wrote it; the page's pending list is left as it was.
+    static QList<OrqParam> acceptedWrite(OrqObject *page);
+
 public slots:
     // The timestamp combo's text activation, where the form has that combo.
     void onTimestampActivated(const QString &text);
@@ -470,6 +474,10 @@ private:
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
     void showLogging();
+    // What the device took of an apply is the page's new reading: shown again as a
+    // list of the page's own, every held value and kept record of the earlier reading
+    // gives way to it, so later edits are measured against what the device holds.
+    void takeAcceptedWrite();
     static QList<OrqParam> joinChunks(const QList<OrqParam> &params);
 
     std::shared_ptr<void> m_form;

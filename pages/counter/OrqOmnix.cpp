@@ -962,9 +962,9 @@ void OrqOmnix::setValues(QList<OrqParam> &params)
         if (std::find(std::begin(InputIds), std::end(InputIds), p.param()) == std::end(InputIds))
             ordered << p;
     }
-    OrqPage::setValues(ordered);
-    // An input that changed its kind without its threshold in the same list: the
-    // threshold's bytes, in the input's unit, are read again in the new one.
+    // An input that changes its kind without its threshold in the same list: the
+    // threshold keeps the bytes it was to be written with, read again in the new unit.
+    // They are the page's own, not what an earlier list held.
     const auto has = [&ordered](quint8 id) {
         return std::any_of(ordered.cbegin(), ordered.cend(),
                            [id](const OrqParam &p) { return p.param() == id; });
@@ -974,11 +974,16 @@ void OrqOmnix::setValues(QList<OrqParam> &params)
         quint8 threshold;
         quint8 input;
     } analog[] = {{Analog1Threshold, InputIds[0]}, {Analog2Threshold, InputIds[2]}};
+    QList<OrqParam> carried;
     for (const auto &a : analog) {
-        const auto read = m_analogRead.constFind(a.threshold);
-        if (read != m_analogRead.cend() && has(a.input) && !has(a.threshold))
-            decodeThreshold(*read);
+        if (has(a.input) && !has(a.threshold) && writtenIds().contains(a.threshold))
+            carried << encodeThreshold(a.threshold);
     }
+    OrqPage::setValues(ordered);
+    // Still part of showing the list: no shared period follows it as an edit.
+    const auto showing = showingValues();
+    for (const OrqParam &p : qAsConst(carried))
+        decodeThreshold(p);
 }
 
 void OrqOmnix::decodeValue(const OrqParam &param)
@@ -1047,8 +1052,6 @@ int OrqOmnix::decodeThreshold(const OrqParam &param)
     }
     // The panel's refusal of contradictory limits is its own business.
     panel->setRecord(record, thresholdScale(param.param()));
-    if (param.param() == Analog1Threshold || param.param() == Analog2Threshold)
-        m_analogRead.insert(param.param(), param);
     return 0;
 }
 

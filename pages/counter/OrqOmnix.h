@@ -2,7 +2,6 @@
 #define ORQOMNIX_H
 
 #include <QList>
-#include <QMap>
 #include <QStringList>
 
 #include "pages/counter/OrqNudra4.h"
@@ -98,8 +97,6 @@ private:
 
     Ui::OrqOmnix *ui = nullptr;
 
-    // The analog thresholds as last read, in their input's unit.
-    QMap<quint8, OrqParam> m_analogRead;
     int inputCount = 0;
     QList<QLineEdit *> counterEdits;
     QStringList modeTexts;

@@ -501,13 +501,14 @@ void OrqRailDio16::setValues(QList<OrqParam> &params)
     for (const OrqParam &p : params) {
         const int n = p.param() - FirstInput + 1;
         if (n >= 1 && n <= MaxInputs && isPlain(p, 1))
-            m_pendingInput[n - 1] = true;
+            m_pendingInput[n - 1] = m_listedInput[n - 1] = true;
     }
     QPointer<OrqRailDio16> self(this);
     OrqPage::setValues(params);
     if (!self)
         return;
     std::fill(std::begin(m_pendingInput), std::end(m_pendingInput), false);
+    std::fill(std::begin(m_listedInput), std::end(m_listedInput), false);
 }
 
 void OrqRailDio16::decodeValue(const OrqParam &param)
@@ -633,7 +634,8 @@ void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
         return;
     for (int k = 1; k <= MaxInputs; ++k) {
         QComboBox *other = eventCombos.at(k - 1);
-        if (other == sender || other->currentText() != text || m_pendingInput[k - 1])
+        if (other == sender || other->currentText() != text || m_pendingInput[k - 1]
+            || (isShowingValues() && !m_listedInput[k - 1]))
             continue;
         const QString title = counter ? tr("Counter already used") : tr("Mirror mode already used");
         const QString question =

@@ -155,6 +155,9 @@ private:
     bool m_movedByQuestion[16] = {};
     // Inputs the list being shown has yet to reach: what they show is about to go.
     bool m_pendingInput[16] = {};
+    // Inputs the list being shown carries: one it lacks keeps what it showed, and a mode
+    // of the list is no conflict with it.
+    bool m_listedInput[16] = {};
 };
 
 #endif

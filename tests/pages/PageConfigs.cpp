@@ -16,6 +16,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
 #include "support/PageKit.h"
 
 namespace PageConfigs {
@@ -313,6 +314,43 @@ QString goldenDifferences(const QString &path, const QStringList &lines, bool *r
         return QString();
     return differences.mid(0, 6).join(QLatin1Char('\n'))
            + QStringLiteral("\n(%1 lines differ)").arg(differences.size());
+}
+
+SerialDevice::SerialDevice(const Row &r, const Config &held)
+{
+    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
+                    QByteArray::fromHex("0102030405060708"),
+                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
+    // Pages take their first live reading as they are built.
+    for (quint8 command = 20; command <= 34; ++command)
+        dev.setLiveValue(command, QByteArray(2, '\0'));
+    dev.setLiveValue(28, QByteArray(1, '\0'));
+    for (const OrqParam &p : held)
+        dev.setParam(p.param(), p.data(), p.isBuf());
+    pty = std::make_unique<EmulatorPty>(&dev);
+    if (!pty->isValid())
+        return;
+    EmulatorPty *line = pty.get();
+    setSerialPortNameProvider([line]() { return line->slaveName(); });
+    page.reset(connectSerial(nullptr, nullptr));
+    setSerialPortNameProvider(nullptr);
+    if (page && page->reload() != 0)
+        page.reset();
+}
+
+SerialDevice::~SerialDevice()
+{
+    // The page's link goes before the line it is on.
+    page.reset();
+}
+
+Config SerialDevice::store() const
+{
+    Config c;
+    for (quint8 id : dev.paramIds())
+        c[id] = page && page->isParamBuffered(id) ? OrqParam(id, dev.param(id), quint8(0))
+                                                  : OrqParam(id, dev.param(id));
+    return c;
 }
 
 int rowOf(quint32 orqType, quint32 rev, quint32 neb)

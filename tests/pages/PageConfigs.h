@@ -11,8 +11,9 @@
 #include <memory>
 
 #include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
 
-class EmulatedDevice;
+class EmulatorPty;
 class QObject;
 
 namespace PageConfigs {
@@ -68,6 +69,21 @@ QStringList differences(OrqObject *page, const Config &before, const Edits &edit
 QList<qint64> formLimits(const QObject *page);
 QByteArray littleEndian(qint64 v, int size);
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);
+
+// A device of the row holding `held`, behind the serial link, and the page the serial
+// factory made for it once that page read it; `page` stays null when no page was made
+// or the read failed. Live commands are answered with zeros.
+struct SerialDevice
+{
+    SerialDevice(const Row &r, const Config &held);
+    ~SerialDevice();
+    // What the device holds, as the page's registry has it (buffered ones from index 0).
+    Config store() const;
+
+    EmulatedDevice dev{'u'};
+    std::unique_ptr<EmulatorPty> pty;
+    std::unique_ptr<OrqObject> page;
+};
 
 // Lines against the golden file at `path`: empty when they agree, else the first
 // differences. With ORQ_WRITE_GOLDEN=1 the file is written from the lines instead and

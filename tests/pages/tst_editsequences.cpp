@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QStyleOptionGroupBox>
 #include <QSpinBox>
 
@@ -11,7 +14,9 @@
 
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "pages/counter/OrqOmnix.h"
 #include "PageConfigs.h"
+#include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "support/SettingsSandbox.h"
@@ -46,6 +51,12 @@ private slots:
     void editedAndBack();
     void readAfterRead_data();
     void readAfterRead();
+    void acceptedWriteIsNewReading_data();
+    void acceptedWriteIsNewReading();
+    void fileWithoutRecordKeepsEdit_data();
+    void fileWithoutRecordKeepsEdit();
+    void listWithoutThresholdDecodesNothingOld_data();
+    void listWithoutThresholdDecodesNothingOld();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -915,6 +926,135 @@ void TestEditSequences::readAfterRead()
     load(page.get(), two);
     const QStringList moved = changes(expected, whole(written(page.get())));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+// ---- An accepted write, a file, a list without some ids ---------------------------------
+
+void TestEditSequences::acceptedWriteIsNewReading_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("raised");
+    QTest::addColumn<QString>("sensor");
+    QTest::addColumn<Edits>("device");
+    // The timestamp takes room in a Sigfox frame: the logged channels need two frames,
+    // and the least period rises from 10 to 20 minutes; without the probe they fit in one.
+    QTest::newRow("PYRAxP 1.0.3 Sigfox, probe 1 and a counter logged")
+        << rowOf(18, 0x103, 4) << hex("000a00") << hex("001400") << QStringLiteral("sensor1Enabled")
+        << Edits{{23, hex("01")}, {27, hex("02")}};
+}
+
+void TestEditSequences::acceptedWriteIsNewReading()
+{
+    // The period the frame limits raised and the device took stays when a later edit
+    // lowers the limits again: the write, not the first read, is what the page holds.
+    QFETCH(int, row);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, raised);
+    QFETCH(QString, sensor);
+    QFETCH(Edits, device);
+    QVERIFY(row >= 0);
+    auto reader = offlinePage(rowAt(row));
+    Config held = with(with(baseOf(row, reader.get()), reader.get(), 20, record), reader.get(), 11,
+                       QByteArray(1, '\0'));
+    for (auto it = device.cbegin(); it != device.cend(); ++it)
+        held = with(held, reader.get(), quint8(it.key()), it.value());
+    SerialDevice serial(rowAt(row), held);
+    OrqObject *page = serial.page.get();
+    QVERIFY(page);
+    QCOMPARE(whole(written(page)).value(20).data(), record);
+
+    auto *timestamp = PageKit::child<QComboBox>(page, "comboBox_Timestamp");
+    pickAsUser(timestamp, 1);
+    QCOMPARE(whole(written(page)).value(20).data(), raised);
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(serial.dev.param(20), raised);
+
+    auto *box = PageKit::child<QCheckBox>(page, qPrintable(sensor));
+    QVERIFY(box->isChecked() && box->isEnabled());
+    box->click();
+    QCOMPARE(whole(written(page)).value(20).data(), raised);
+    QVERIFY2(boxes->texts().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('|'))));
+}
+
+void TestEditSequences::fileWithoutRecordKeepsEdit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("ZENTA-X 3.0.0 LTE-M/LoRaWAN/Sigfox") << rowOf(25, 0x300, 14);
+    QTest::newRow("KRION 2.1.0 LTE-M/LoRaWAN/Sigfox") << rowOf(21, 0x210, 14);
+    QTest::newRow("PYRAxP 1.0.3 LoRaWAN") << rowOf(18, 0x103, 5);
+}
+
+void TestEditSequences::fileWithoutRecordKeepsEdit()
+{
+    // A file of other settings leaves the statement period the user typed.
+    QFETCH(int, row);
+    QVERIFY(row >= 0);
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    load(page.get(), with(baseOf(row, page.get()), page.get(), 20, hex("001e00")));
+    QCOMPARE(whole(written(page.get())).value(20).data(), hex("001e00"));
+    step(PageKit::child<QSpinBox>(page.get(), "spinBox_StatemenPeriodM"), QStringLiteral("type:45"));
+    QCOMPARE(whole(written(page.get())).value(20).data(), hex("002d00"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("keepalive.oqf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QJsonObject orq{{QStringLiteral("orqType"), int(page->orqType())},
+                          {QStringLiteral("orqSubType"), int(page->orqSubType())},
+                          {QStringLiteral("orqRev"), page->orqRev()},
+                          {QStringLiteral("nebType"), page->nebType()},
+                          {QStringLiteral("nebRev"), -1}};
+    const QJsonObject keepAlive{{QStringLiteral("data"), QStringLiteral("0b")},
+                                {QStringLiteral("index"), 0},
+                                {QStringLiteral("isBuf"), false},
+                                {QStringLiteral("param"), 3}};
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("main"), QJsonObject{}},
+                                         {QStringLiteral("orq"), orq},
+                                         {QStringLiteral("params"),
+                                          QJsonObject{{QStringLiteral("Keep alive"), keepAlive}}}})
+                   .toJson());
+    file.close();
+    QCOMPARE(page->loadFromFile(&file, false), 1);
+    const Config out = whole(written(page.get()));
+    QCOMPARE(out.value(3).data(), hex("0b"));
+    QCOMPARE(out.value(20).data(), hex("002d00"));
+}
+
+void TestEditSequences::listWithoutThresholdDecodesNothingOld_data()
+{
+    QTest::addColumn<int>("rev");
+    // The product with a second analog threshold, on both firmware generations.
+    QTest::newRow("1.0.3") << 0x103;
+    QTest::newRow("2.0.0") << 0x200;
+}
+
+void TestEditSequences::listWithoutThresholdDecodesNothingOld()
+{
+    // Multi-input node: a list holding an input without its analog threshold shows nothing
+    // of the threshold an earlier list held, and what it shows of it is no edit of the
+    // fast period the thresholds share.
+    QFETCH(int, rev);
+    const auto make = [rev]() { return PageKit::made<OrqOmnix>(32u, 4u, quint32(rev), 14u); };
+    auto page = make();
+    Config base = whole(written(page.get()));
+    // Input 1 (26) and its analog threshold (21); a humidity threshold (38).
+    QVERIFY(base.contains(26) && base.contains(21) && base.contains(38));
+    base = with(base, page.get(), 20, hex("001400"));
+    const Config a = with(base, page.get(), 21, hex("150101c4800101db000000"));
+    Config b = with(base, page.get(), 38, hex("15013d010a010121000000"));
+    b.remove(21);
+    auto fresh = make();
+    load(fresh.get(), b);
+    const Config expected = whole(written(fresh.get()));
+    QCOMPARE(expected.value(38).data(), hex("15013d010a010121000000"));
+    load(page.get(), a);
+    load(page.get(), b);
+    const Config out = whole(written(page.get()));
+    for (const OrqParam &p : qAsConst(b))
+        QCOMPARE(QString::fromLatin1(out.value(p.param()).data().toHex()),
+                 QString::fromLatin1(expected.value(p.param()).data().toHex()));
 }
 
 QTEST_MAIN(TestEditSequences)

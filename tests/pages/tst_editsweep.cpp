@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolBox>
@@ -24,6 +25,7 @@
 #include "device/OrqObject.h"
 #include "FormControls.h"
 #include "PageConfigs.h"
+#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
@@ -52,6 +54,8 @@ private slots:
     void offline();
     void overSerial_data();
     void overSerial();
+    void sequenceOverSerial_data();
+    void sequenceOverSerial();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -485,7 +489,7 @@ const char *coupledBy(const Context &c, quint8 id)
 // Faults this sweep finds that are not mended yet. Each entry names the rows and the
 // control whose cases it sets aside; they are counted, not checked. An entry that sets
 // aside nothing on a row it names fails that row: a mended fault takes its entry along.
-enum class Via { Offline, Serial, Both };
+enum class Via { Offline, Serial, Both, Sequence };
 
 struct OpenFault
 {
@@ -502,6 +506,10 @@ struct OpenFault
 
 // Entries go before the closing sentinel, which is none of them.
 const OpenFault openFaults[] = {
+    {"a device on LTE-M holding both data-logging records is read from the normal one", 31, 0,
+     0x110, 0x110, 14, "", "id 21 is 000000f000, a fresh page writes 000000ff00", Via::Sequence},
+    {"after an apply the depth of historic shows another value or limit than a fresh read", 21, 0,
+     0x110, 0x110, 13, "spinBox_DepthHistoric", "a fresh page cannot make it", Via::Sequence},
     {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, Via::Offline},
 };
 
@@ -510,10 +518,15 @@ int openSeen[openFaultCount + 1] = {};
 int openRows[openFaultCount + 1] = {};
 int openSeenOnRow[openFaultCount + 1] = {};
 
-bool openFaultHolds(const OpenFault &o, const Row &r, bool serial)
+bool openFaultOnRow(const OpenFault &o, const Row &r)
 {
     return o.orqType == r.orqType && o.orqSubType == r.orqSubType && r.orqRev >= o.revFrom
-           && r.orqRev <= o.revTo && (o.nebType == 0 || o.nebType == r.nebType)
+           && r.orqRev <= o.revTo && (o.nebType == 0 || o.nebType == r.nebType);
+}
+
+bool openFaultHolds(const OpenFault &o, const Row &r, bool serial)
+{
+    return openFaultOnRow(o, r) && o.via != Via::Sequence
            && (o.via == Via::Both || (o.via == Via::Serial) == serial);
 }
 
@@ -532,7 +545,10 @@ QString describe(const OpenFault &o)
 {
     return QStringLiteral("%1 (%2 model %3.%4 rev 0x%5-0x%6%7, %8 \"%9\")")
         .arg(QLatin1String(o.fault),
-             QLatin1String(o.via == Via::Serial ? "over serial" : o.via == Via::Offline ? "offline" : "both"))
+             QLatin1String(o.via == Via::Serial     ? "over serial"
+                           : o.via == Via::Offline  ? "offline"
+                           : o.via == Via::Sequence ? "in sequence"
+                                                    : "both"))
         .arg(o.orqType)
         .arg(o.orqSubType)
         .arg(o.revFrom, 0, 16)
@@ -1038,6 +1054,184 @@ void TestEditSweep::overSerial()
     s.report(tagOf(r), QStringLiteral("over serial in %1 ms").arg(clock.elapsed()));
     checkOpenFaults(s);
     check(s);
+}
+
+namespace {
+
+// The panel a control belongs to: the nearest shared panel around it, else the tab or
+// group it sits in.
+QString panelOf(QWidget *w, QWidget *page)
+{
+    for (QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
+        const QByteArray name = a->metaObject()->className();
+        if (name.startsWith("Wdg") || name.startsWith("wdg"))
+            return pathOf(a, page);
+    }
+    for (QWidget *a = w->parentWidget(); a && a != page; a = a->parentWidget()) {
+        if (qobject_cast<QGroupBox *>(a) || qobject_cast<QStackedWidget *>(a->parentWidget()))
+            return pathOf(a, page);
+    }
+    return QString();
+}
+
+// Up to `count` controls of different panels the user reaches on the page, one a panel,
+// the `pick`-th of each panel's reachable ones (wrapping round).
+QStringList controlsOnPanels(QWidget *page, int count, int pick)
+{
+    QMap<QString, QStringList> byPanel;
+    QStringList panels;
+    for (const QString &path : controlPaths(page)) {
+        QWidget *w = atPath(page, path);
+        reach(w, page);
+        if (!w->isVisibleTo(page) || !w->isEnabled() || editsOf(w).isEmpty())
+            continue;
+        const QString panel = panelOf(w, page);
+        if (!panels.contains(panel))
+            panels << panel;
+        byPanel[panel] << path;
+    }
+    QStringList chosen;
+    for (int k = 0; k < panels.size() && chosen.size() < count; ++k) {
+        const QStringList &paths = byPanel.value(panels.at((k + pick) % panels.size()));
+        chosen << paths.at(pick % paths.size());
+    }
+    return chosen;
+}
+
+// Makes the `pick`-th edit of the control at `path` on the page; its name, empty when
+// the page cannot make it.
+QString editAt(QWidget *page, const QString &path, int pick, const QString &named = QString())
+{
+    QWidget *w = atPath(page, path);
+    if (!w)
+        return QString();
+    reach(w, page);
+    if (!w->isVisibleTo(page) || !w->isEnabled())
+        return QString();
+    const QList<Edit> list = editsOf(w);
+    for (int k = 0; k < list.size(); ++k) {
+        const Edit &e = list.at((k + pick) % list.size());
+        if (!named.isEmpty() && e.what != named)
+            continue;
+        e.apply(w);
+        return e.what;
+    }
+    return QString();
+}
+
+// What a device holding `store` answers to a read: the DIN-rail I/O devices before 1.5.4
+// send their radio record behind its chunk index, which the emulator does not add.
+Config asDeviceAnswers(const OrqObject *page, Config store)
+{
+    const quint8 radio = 4;
+    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
+        && store.contains(radio) && !store.value(radio).isBuf())
+        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
+    return store;
+}
+
+} // namespace
+
+void TestEditSweep::sequenceOverSerial_data()
+{
+    QTest::addColumn<int>("row");
+    const QList<int> rows = rowsWithForm();
+    for (int k = 0; k < rows.size(); ++k) {
+        if (inShard(k))
+            QTest::newRow(qPrintable(tagOf(rowAt(rows.at(k))))) << rows.at(k);
+    }
+}
+
+// Edits on different panels of a page that read a device, with an accepted apply after
+// each: what the device took is the page's reading, so after each apply the page writes
+// what a fresh page reading the device writes, and so does the next edit on both.
+void TestEditSweep::sequenceOverSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config held;
+    {
+        auto reader = offlinePage(r);
+        QVERIFY(reader);
+        held = overlay(whole(written(reader.get())), variedFor(row, reader.get(), quint32(row) * 100 + 53));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    boxes->clear();
+    SerialDevice device(r, held);
+    QVERIFY2(device.page, "the serial factory built no page for the row's identity, or it did not read");
+    OrqObject *page = device.page.get();
+    const QStringList paths = controlsOnPanels(page, 4, row);
+    QStringList faults;
+    QStringList done;
+    startRow();
+    QString lastControl;
+    // A fault of the open list is set aside and counted.
+    const auto fault = [&](const QString &text) {
+        for (int k = 0; k < openFaultCount; ++k) {
+            const OpenFault &o = openFaults[k];
+            if (o.via == Via::Sequence && openFaultOnRow(o, r)
+                && lastControl.endsWith(QLatin1String(o.control)) && text.contains(QLatin1String(o.text))) {
+                ++openSeen[k];
+                ++openSeenOnRow[k];
+                return;
+            }
+        }
+        faults << text;
+    };
+    const auto sofar = [&done]() { return done.join(QStringLiteral(", ")); };
+    // A page that reads what the device holds after the last apply.
+    std::unique_ptr<SerialDevice> fresh;
+    for (const QString &path : paths) {
+        QWidget *w = atPath(page, path);
+        const QString name = w ? nameOf(w, page) : path;
+        const QString what = editAt(page, path, row);
+        if (what.isEmpty())
+            continue;
+        done << name + QLatin1Char(' ') + what;
+        lastControl = name;
+        if (fresh) {
+            if (editAt(fresh->page.get(), path, row, what).isEmpty()) {
+                fault(QStringLiteral("%1 %2: a fresh page cannot make it").arg(name, what));
+            } else {
+                const Config edited = whole(written(page));
+                const Config expected = whole(written(fresh->page.get()));
+                for (quint8 id : differing(r.orqType, expected, edited))
+                    fault(QStringLiteral("%1: id %2 is %3, a fresh page writes %4")
+                                  .arg(sofar())
+                                  .arg(id)
+                                  .arg(hexOf(edited, id), hexOf(expected, id)));
+            }
+        }
+        if (page->apply() != 0) {
+            fault(QStringLiteral("%1: the apply failed").arg(sofar()));
+            break;
+        }
+        fresh = std::make_unique<SerialDevice>(r, asDeviceAnswers(page, device.store()));
+        if (!fresh->page) {
+            fault(QStringLiteral("%1, applied: a fresh page did not read the device").arg(sofar()));
+            break;
+        }
+        const Config now = whole(written(page));
+        const Config expected = whole(written(fresh->page.get()));
+        for (quint8 id : differing(r.orqType, expected, now))
+            fault(QStringLiteral("%1, applied: id %2 is %3, a fresh page writes %4")
+                          .arg(sofar())
+                          .arg(id)
+                          .arg(hexOf(now, id), hexOf(expected, id)));
+    }
+    qInfo("%s: %d edits in sequence over serial in %lld ms", qPrintable(tagOf(r)), int(done.size()),
+          clock.elapsed());
+    for (int k = 0; k < openFaultCount; ++k) {
+        if (openFaults[k].via != Via::Sequence || !openFaultOnRow(openFaults[k], r))
+            continue;
+        ++openRows[k];
+        if (openSeenOnRow[k] == 0)
+            faults << QStringLiteral("open fault no longer seen: %1").arg(describe(openFaults[k]));
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 25).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)\nread: %2").arg(faults.size()).arg(describe(held))));
 }
 
 QTEST_MAIN(TestEditSweep)

@@ -50,6 +50,10 @@ private slots:
     void allFieldsVariedOverSerial();
     void defaultFilesWriteBack_data();
     void defaultFilesWriteBack();
+    void twoLists_data();
+    void twoLists();
+    void twoDevicesOverSerial_data();
+    void twoDevicesOverSerial();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -257,25 +261,11 @@ Config heldByDevice(const Config &values, OrqObject *page)
 // untouched: what changed on it goes to `d`, with the boxes shown meanwhile.
 void serialReadApply(const Row &r, const Config &held, ModalHelper *boxes, Differences *d)
 {
-    EmulatedDevice dev('u');
-    dev.setIdentity(int(r.orqType), int(r.orqRev), int(r.nebType), 0x210,
-                    QByteArray::fromHex("0102030405060708"),
-                    r.orqSubType != 0 ? int(r.orqSubType) : -1);
-    // Pages take their first live reading as they are built; answered with zeros.
-    for (quint8 command = 20; command <= 34; ++command)
-        dev.setLiveValue(command, QByteArray(2, '\0'));
-    dev.setLiveValue(28, QByteArray(1, '\0'));
-    for (const OrqParam &p : held)
-        dev.setParam(p.param(), p.data(), p.isBuf());
-
-    EmulatorPty pty(&dev);
-    QVERIFY(pty.isValid());
-    setSerialPortNameProvider([&pty]() { return pty.slaveName(); });
-    std::unique_ptr<OrqObject> page(connectSerial(nullptr, nullptr));
-    setSerialPortNameProvider(nullptr);
-    QVERIFY2(page, "the serial factory built no page for the row's identity");
     boxes->clear();
-    QCOMPARE(page->reload(), 0);
+    SerialDevice device(r, held);
+    QVERIFY2(device.page, "the serial factory built no page for the row's identity, or it did not read");
+    OrqObject *page = device.page.get();
+    EmulatedDevice &dev = device.dev;
 
     QMap<quint8, QByteArray> before;
     for (quint8 id : dev.paramIds())
@@ -285,7 +275,7 @@ void serialReadApply(const Row &r, const Config &held, ModalHelper *boxes, Diffe
     QVERIFY(!dev.writes().isEmpty());
     for (quint8 id : dev.paramIds()) {
         if (dev.param(id) != before.value(id))
-            d->add(page.get(), id, before.value(id), dev.param(id), QStringLiteral("device"));
+            d->add(page, id, before.value(id), dev.param(id), QStringLiteral("device"));
     }
     for (const QString &text : boxes->texts())
         d->own << QStringLiteral("box: %1").arg(text);
@@ -492,6 +482,112 @@ void TestReadApply::defaultFilesWriteBack()
                 d.add(page.get(), p.param(), QByteArray("<none>"), p.data(), QStringLiteral("file"));
         }
     }
+    report(d);
+}
+
+// ---- Two lists ------------------------------------------------------------------------
+
+namespace {
+
+// Two seeded lists of the row holding every parameter its page writes: a first device,
+// and a second one (or a file) that differs from it in every field.
+QPair<Config, Config> twoListsOf(int row, OrqObject *page)
+{
+    const Row r = rowAt(row);
+    const Config base = heldByDevice(defaults(row, page), page);
+    const QList<qint64> limits = formLimits(page);
+    return {allVaried(base, r.orqType, limits, quint32(row) * 100 + 61),
+            allVaried(base, r.orqType, limits, quint32(row) * 100 + 62)};
+}
+
+} // namespace
+
+void TestReadApply::twoLists_data()
+{
+    formRows();
+}
+
+// A page that read a list, then a second one without one of its ids (a file of some
+// settings, frames), each id left out in turn: what it writes for the second list's ids
+// is that list's, nothing of the first is shown again after it.
+void TestReadApply::twoLists()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const auto lists = twoListsOf(row, page.get());
+    const Config &first = lists.first;
+    boxes->clear();
+    Differences d;
+    QList<int> leftOut{-1};
+    for (quint8 id : lists.second.keys())
+        leftOut << id;
+    for (int out : qAsConst(leftOut)) {
+        Config second = lists.second;
+        second.remove(quint8(out));
+        QList<OrqParam> a = asList(first);
+        page->setValues(a);
+        QList<OrqParam> b = asList(second);
+        page->setValues(b);
+        const int before = d.own.size();
+        compareWritten(page.get(), second, out < 0 ? QStringLiteral("whole second list:")
+                                                  : QStringLiteral("second list without %1:").arg(out),
+                      &d);
+        if (d.own.size() > before && d.own.size() < 40)
+            d.own << QStringLiteral("  first: %1\n  second: %2").arg(describe(first), describe(second));
+    }
+    for (const QString &text : boxes->texts())
+        d.own << QStringLiteral("box: %1").arg(text);
+    report(d);
+}
+
+void TestReadApply::twoDevicesOverSerial_data()
+{
+    familyRows();
+}
+
+// A page that read one device reads a second one of the same model, which holds other
+// values and lacks one id, each id in turn: it writes the second device's values.
+void TestReadApply::twoDevicesOverSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    QPair<Config, Config> lists;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        lists = twoListsOf(row, page.get());
+    }
+    boxes->clear();
+    SerialDevice device(r, lists.first);
+    QVERIFY2(device.page, "the serial factory built no page for the row's identity, or it did not read");
+    OrqObject *page = device.page.get();
+    Differences d;
+    QList<int> leftOut{-1};
+    for (quint8 id : lists.second.keys())
+        leftOut << id;
+    for (int out : qAsConst(leftOut)) {
+        // The first device, then the second.
+        for (const Config *held : {&lists.first, &lists.second}) {
+            device.dev.clearParams();
+            for (const OrqParam &p : *held) {
+                if (held == &lists.first || p.param() != out)
+                    device.dev.setParam(p.param(), p.data(), p.isBuf());
+            }
+            QCOMPARE(page->reload(), 0);
+        }
+        Config second = lists.second;
+        second.remove(quint8(out));
+        const int before = d.own.size();
+        compareWritten(page, second, out < 0 ? QStringLiteral("whole second device:")
+                                            : QStringLiteral("second device without %1:").arg(out),
+                      &d);
+        if (d.own.size() > before && d.own.size() < 40)
+            d.own << QStringLiteral("  first: %1\n  second: %2").arg(describe(lists.first), describe(second));
+    }
+    for (const QString &text : boxes->texts())
+        d.own << QStringLiteral("box: %1").arg(text);
     report(d);
 }
 
