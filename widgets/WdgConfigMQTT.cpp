@@ -48,11 +48,14 @@ bool sameAsPulled(const Text &now, const Text &pulled)
 }
 
 // Bytes that a text box shows as they are: UTF-8 without control characters other
-// than tabs and line ends. A DER file, or text cut by a zero byte, is not.
+// than tabs and line ends, after a byte order mark if any (the box does not show
+// it). A DER file, or text cut by a zero byte, is not.
 bool isShowableText(const QByteArray &bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
+    static const QByteArray bom("\xef\xbb\xbf");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    const QString text = QString::fromUtf8(body);
+    if (text.toUtf8() != body)
         return false;
     for (const QChar ch : text) {
         if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\t')

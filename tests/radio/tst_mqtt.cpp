@@ -580,6 +580,14 @@ void TestMqtt::filesTravelByteForByte_data()
                                     << quint8(0x04) << crlfPem << true;
     QTest::newRow("not UTF-8") << "AuthorityCertificate" << QByteArray("server.cer") << quint8(0x02)
                                << latin1 << false;
+    // A byte order mark is no reason to hide a text.
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "ClientKey" << QByteArray("module.key") << quint8(0x08)
+        << QByteArray("\xef\xbb\xbf-----BEGIN PRIVATE KEY-----\r\nCl\xc3\xa9\r\n-----END PRIVATE KEY-----\r\n")
+        << true;
+    QTest::newRow("UTF-8 with a control character")
+        << "AuthorityCertificate" << QByteArray("server.cer") << quint8(0x02)
+        << QByteArray("-----BEGIN CERTIFICATE-----\n\x1b[0m\n-----END CERTIFICATE-----\n") << false;
 }
 
 // Modem to disk through the editor, and disk to modem, each byte as it was.
