@@ -122,6 +122,10 @@ QByteArray WdgConfigMQTT::fileBytes(int file) const
 
 int WdgConfigMQTT::parseDeviceConf(const QString &text, sim7070_mqttConfig_t *record)
 {
+    // Bytes that were not UTF-8 arrive as replacement characters; a value read so
+    // would be written back as other bytes.
+    if (text.contains(QChar::ReplacementCharacter))
+        return -1;
     const QByteArray bytes = text.toUtf8();
     bool keyWaiting = false;
     bool colonSeen = false;

@@ -33,6 +33,7 @@ private slots:
     void whatGoesBack_data();
     void whatGoesBack();
     void failedParseKeepsDeviceConf();
+    void deviceConfNotInUtf8IsNotRewritten();
     void unlistedEncryptionKept();
     void editorsTakeWhatTheParserTakes();
     void loadAndSaveFiles();
@@ -414,6 +415,27 @@ void TestMqtt::failedParseKeepsDeviceConf()
     editor.on_confSet(StandardConf, "AUTH", "CLIENT", "KEY");
     QVERIFY(part<QLineEdit>(&editor, "URL")->isEnabled());
     QCOMPARE(part<QLineEdit>(&editor, "URL")->text(), QString("broker.example.invalid"));
+}
+
+// A device.conf written in another 8-bit encoding: the value the editor cannot read
+// exactly is never written back changed when another field is edited.
+void TestMqtt::deviceConfNotInUtf8IsNotRewritten()
+{
+    ModalHelper modal;
+    WdgConfigMQTT editor;
+    QByteArray conf = StandardConf.toUtf8();
+    conf.replace("\"secret\"", "\"m\xf6t\"");
+    // As the pull hands it on.
+    editor.on_confSet(QString::fromUtf8(conf), "AUTH", "CLIENT", "KEY");
+    part<QLineEdit>(&editor, "APN")->setText("other.apn");
+    QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
+    emit editor.signal_PushInSimcom();
+    QCOMPARE(done.count(), 1);
+    const QString sent = done.last().at(0).toString();
+    QVERIFY2(!sent.contains(QChar::ReplacementCharacter), qPrintable(sent));
+    QVERIFY(sent.isNull());
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().title, QString("Configuration error"));
 }
 
 void TestMqtt::unlistedEncryptionKept()
