@@ -666,6 +666,7 @@ void TestMqtt::binaryBoxEdits_data()
     QTest::newRow("untouched") << "" << "<null>";
     QTest::newRow("emptied") << "clear" << "";
     QTest::newRow("a text typed in place of the note") << "type" << "-----BEGIN CERTIFICATE-----\n";
+    QTest::newRow("typed into, then undone") << "undo" << "<null>";
 }
 
 // The note of a binary file is no content of its own: the bytes stay until the user
@@ -681,6 +682,11 @@ void TestMqtt::binaryBoxEdits()
         box->clear();
     else if (edit == "type")
         box->setPlainText("-----BEGIN CERTIFICATE-----\n");
+    else if (edit == "undo") {
+        QTest::keyClicks(box, "x");
+        QVERIFY(box->toPlainText().contains(QLatin1Char('x')));
+        box->undo();
+    }
     QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
     emit editor.signal_PushInSimcom();
     QCOMPARE(done.count(), 1);
