@@ -107,7 +107,7 @@ void OrqFrame::mergeInto(QList<OrqParam> *out, OrqParam &param)
 }
 
 int OrqFrame::toParams(QList<OrqParam> *out, const QMap<quint8, bool> *bufferedIds,
-                       bool merge) const
+                       bool merge, int *used) const
 {
     if (!out)
         return -1;
@@ -141,6 +141,8 @@ int OrqFrame::toParams(QList<OrqParam> *out, const QMap<quint8, bool> *bufferedI
         else
             out->append(param);
     }
+    if (used)
+        *used = pos;
     // Joining chunks can shrink the list; that is not a malformed frame.
     return std::max(0, out->size() - before);
 }

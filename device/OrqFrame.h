@@ -36,9 +36,10 @@ public:
     int addParam(OrqParam &param);
 
     // Decodes the data and appends to `out`. Returns how much the list grew
-    // (never below 0), or -1 when the data is malformed.
+    // (never below 0), or -1 when the data is malformed. A lone byte after the last
+    // entry is left; `used`, when given, gets the bytes the entries took.
     int toParams(QList<OrqParam> *out, const QMap<quint8, bool> *bufferedIds = nullptr,
-                 bool merge = false) const;
+                 bool merge = false, int *used = nullptr) const;
 
     // Takes `bytes` as the frame's data when they fit the budget and decode to at
     // least one parameter; returns their number, else 0 or -1 and keeps the old data.

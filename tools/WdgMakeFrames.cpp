@@ -390,8 +390,16 @@ void WdgMakeFrames::onImportFramesFromClipboard()
         // Blanks (spaces, tabs, the CR of CR LF) are skipped; any other character, or
         // a digit without its pair, makes the part invalid rather than other bytes.
         QByteArray bytes;
+        const bool hex = HexText::decode(part, &bytes, QLatin1String(" \t\r"));
+        // A line of blanks only (an empty line of CR LF text) is an empty line.
+        if (hex && bytes.isEmpty())
+            continue;
         OrqFrame frame(OrqFrame::NoBudget);
-        if (!HexText::decode(part, &bytes, QLatin1String(" \t\r")) || frame.setFrame(bytes) < 1) {
+        QList<OrqParam> decoded;
+        int used = 0;
+        // A byte that no entry takes would be dropped on the way into the page.
+        if (!hex || frame.setFrame(bytes) < 1 || frame.toParams(&decoded, nullptr, false, &used) < 1
+            || used != bytes.size()) {
             QMessageBox box(QMessageBox::Information, tr("Invalid frames"),
                             tr("The frame: '%1' is invalid !").arg(part), QMessageBox::Ok, this);
             // Clipboard text is shown as it is, never as markup.

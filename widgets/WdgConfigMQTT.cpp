@@ -48,11 +48,14 @@ bool sameAsPulled(const Text &now, const Text &pulled)
 }
 
 // Bytes that a text box shows as they are: UTF-8 without control characters other
-// than tabs and line ends. A DER file, or text cut by a zero byte, is not.
+// than tabs and line ends, after a byte order mark if any (the box does not show
+// it). A DER file, or text cut by a zero byte, is not.
 bool isShowableText(const QByteArray &bytes)
 {
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
+    static const QByteArray bom("\xef\xbb\xbf");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+    const QString text = QString::fromUtf8(body);
+    if (text.toUtf8() != body)
         return false;
     for (const QChar ch : text) {
         if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\t')
@@ -119,6 +122,10 @@ QByteArray WdgConfigMQTT::fileBytes(int file) const
 
 int WdgConfigMQTT::parseDeviceConf(const QString &text, sim7070_mqttConfig_t *record)
 {
+    // Bytes that were not UTF-8 arrive as replacement characters; a value read so
+    // would be written back as other bytes.
+    if (text.contains(QChar::ReplacementCharacter))
+        return -1;
     const QByteArray bytes = text.toUtf8();
     bool keyWaiting = false;
     bool colonSeen = false;

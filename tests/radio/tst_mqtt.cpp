@@ -33,6 +33,7 @@ private slots:
     void whatGoesBack_data();
     void whatGoesBack();
     void failedParseKeepsDeviceConf();
+    void deviceConfNotInUtf8IsNotRewritten();
     void unlistedEncryptionKept();
     void editorsTakeWhatTheParserTakes();
     void loadAndSaveFiles();
@@ -416,6 +417,27 @@ void TestMqtt::failedParseKeepsDeviceConf()
     QCOMPARE(part<QLineEdit>(&editor, "URL")->text(), QString("broker.example.invalid"));
 }
 
+// A device.conf written in another 8-bit encoding: the value the editor cannot read
+// exactly is never written back changed when another field is edited.
+void TestMqtt::deviceConfNotInUtf8IsNotRewritten()
+{
+    ModalHelper modal;
+    WdgConfigMQTT editor;
+    QByteArray conf = StandardConf.toUtf8();
+    conf.replace("\"secret\"", "\"m\xf6t\"");
+    // As the pull hands it on.
+    editor.on_confSet(QString::fromUtf8(conf), "AUTH", "CLIENT", "KEY");
+    part<QLineEdit>(&editor, "APN")->setText("other.apn");
+    QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
+    emit editor.signal_PushInSimcom();
+    QCOMPARE(done.count(), 1);
+    const QString sent = done.last().at(0).toString();
+    QVERIFY2(!sent.contains(QChar::ReplacementCharacter), qPrintable(sent));
+    QVERIFY(sent.isNull());
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().title, QString("Configuration error"));
+}
+
 void TestMqtt::unlistedEncryptionKept()
 {
     QString conf = StandardConf;
@@ -580,6 +602,14 @@ void TestMqtt::filesTravelByteForByte_data()
                                     << quint8(0x04) << crlfPem << true;
     QTest::newRow("not UTF-8") << "AuthorityCertificate" << QByteArray("server.cer") << quint8(0x02)
                                << latin1 << false;
+    // A byte order mark is no reason to hide a text.
+    QTest::newRow("UTF-8 with a byte order mark")
+        << "ClientKey" << QByteArray("module.key") << quint8(0x08)
+        << QByteArray("\xef\xbb\xbf-----BEGIN PRIVATE KEY-----\r\nCl\xc3\xa9\r\n-----END PRIVATE KEY-----\r\n")
+        << true;
+    QTest::newRow("UTF-8 with a control character")
+        << "AuthorityCertificate" << QByteArray("server.cer") << quint8(0x02)
+        << QByteArray("-----BEGIN CERTIFICATE-----\n\x1b[0m\n-----END CERTIFICATE-----\n") << false;
 }
 
 // Modem to disk through the editor, and disk to modem, each byte as it was.
@@ -636,6 +666,7 @@ void TestMqtt::binaryBoxEdits_data()
     QTest::newRow("untouched") << "" << "<null>";
     QTest::newRow("emptied") << "clear" << "";
     QTest::newRow("a text typed in place of the note") << "type" << "-----BEGIN CERTIFICATE-----\n";
+    QTest::newRow("typed into, then undone") << "undo" << "<null>";
 }
 
 // The note of a binary file is no content of its own: the bytes stay until the user
@@ -651,6 +682,11 @@ void TestMqtt::binaryBoxEdits()
         box->clear();
     else if (edit == "type")
         box->setPlainText("-----BEGIN CERTIFICATE-----\n");
+    else if (edit == "undo") {
+        QTest::keyClicks(box, "x");
+        QVERIFY(box->toPlainText().contains(QLatin1Char('x')));
+        box->undo();
+    }
     QSignalSpy done(&editor, &WdgConfigMQTT::confTerminated);
     emit editor.signal_PushInSimcom();
     QCOMPARE(done.count(), 1);

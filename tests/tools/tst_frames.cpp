@@ -413,11 +413,17 @@ void TestFrames::import_data()
     QTest::newRow("tabs and blanks between digits") << "\t0 3 0\t1 \r" << QStringList{"0301"}
                                                    << QStringList() << 8;
     QTest::newRow("truncated entry") << "4501" << QStringList() << QStringList{"4501"} << 8;
+    // Bytes that no entry takes would be lost on the way into the page.
+    QTest::newRow("bytes left after the entries")
+        << "030A05\nC402010203\n030AC4\n03010402" << QStringList{"03010402"}
+        << QStringList{"030A05", "C402010203", "030AC4"} << 8;
+    QTest::newRow("blank lines of a CR LF text are empty lines")
+        << "0301\r\n\r\n \t\r\n0402\r\n\r\n" << QStringList{"0301", "0402"} << QStringList() << 8;
     QTest::newRow("markup shown as text") << "<b>03</b>" << QStringList() << QStringList{"<b>03</b>"}
                                           << 8;
     QTest::newRow("empty clipboard") << "" << QStringList() << QStringList() << 8;
     QTest::newRow("a longer frame raises the budget")
-        << "C91100112233445566778899AABBCCDDEEFF0011" << QStringList{"C91100112233445566778899AABBCCDDEEFF0011"}
+        << "C91200112233445566778899AABBCCDDEEFF0011" << QStringList{"C91200112233445566778899AABBCCDDEEFF0011"}
         << QStringList() << 20;
 }
 
