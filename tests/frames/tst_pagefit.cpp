@@ -175,6 +175,9 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+    // A list sized to its items may have resized itself in those events and asked its
+    // layout again: the sizes measured are the layouts' answer.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Scroll areas of the page that show a bar they need not: any sideways bar (the page

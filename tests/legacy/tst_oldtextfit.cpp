@@ -466,9 +466,11 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
 
 void settle()
 {
-    // Layouts are set on posted events.
+    // Layouts are set on posted events; a list sized to its items may resize itself in
+    // them and ask its layout again, so the last word is the layouts'.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Brings `w` into view inside `page`: each stack or tab widget on the way shows
