@@ -47,6 +47,8 @@ private slots:
     void gatewayWarningFits();
     void pickerCardsFit_data();
     void pickerCardsFit();
+    void defaultShowsAValue_data();
+    void defaultShowsAValue();
     void cleanup();
 
 private:
@@ -521,6 +523,41 @@ void TestPageFit::pickerCardsFit()
     if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
         Artifacts::grab(w, QStringLiteral("picker_%1").arg(language));
     QCOMPARE(w->size(), Smallest);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::defaultShowsAValue_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i)
+        QTest::addRow("%u/%u/0x%x/%u", list->orqTypeAt(i), list->orqSubTypeAt(i),
+                      unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+            << QStringLiteral("en") << i;
+}
+
+// A row opened from the picker shows its default configuration: every list the page
+// offers holds one of its items, on every tab.
+void TestPageFit::defaultShowsAValue()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
+    QStringList faults;
+    visitTabs(page, w, &faults, QString(), [&page, w] {
+        QStringList empty;
+        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+            if (combo->isVisibleTo(w) && combo->isEnabled() && combo->count() > 0
+                && combo->currentIndex() < 0)
+                empty << QStringLiteral("%1 empty, offers \"%2\"")
+                             .arg(combo->objectName(), combo->itemText(0));
+        }
+        return empty;
+    });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
