@@ -346,6 +346,11 @@ int OrqList::find(quint32 orqType, qint32 orqRev, quint32 nebType) const
         if (m_orqTypes.at(i) == orqType && m_nebTypes.at(i) == nebType)
             candidates.append(i);
     }
+    return byRevision(candidates, orqRev);
+}
+
+int OrqList::byRevision(QVector<int> candidates, qint32 orqRev) const
+{
     if (candidates.isEmpty())
         return -1;
     if (candidates.size() == 1)
@@ -389,7 +394,20 @@ QString OrqList::defaultConfig(quint32 orqType, qint32 orqRev, quint32 nebType) 
 void OrqList::describe(OrqObject *page) const
 {
     OrqObject::CatalogueEntry entry;
-    const int i = find(quint32(page->orqType()), page->orqRev(), quint32(page->nebType()));
+    // The multi-input models share one number and differ by sub-type: a HUMO1 is not
+    // described, nor opened offline, with a 2QX8's texts and default configuration.
+    // Offline, model 96 is offered as model 32.
+    const quint32 orqType = quint32(page->orqType());
+    QVector<int> own;
+    for (int r = 0; r < m_orqTypes.size(); ++r) {
+        const bool model = m_orqTypes.at(r) == orqType
+                           || (page->isOffline() && orqType == 32 && m_orqTypes.at(r) == 96);
+        if (model && m_orqSubTypes.at(r) == quint32(page->orqSubType())
+            && m_nebTypes.at(r) == quint32(page->nebType()))
+            own.append(r);
+    }
+    const int i = own.isEmpty() ? find(orqType, page->orqRev(), quint32(page->nebType()))
+                                : byRevision(own, page->orqRev());
     if (i >= 0) {
         entry.description = descriptionAt(i);
         entry.imagePath = m_images.at(i);

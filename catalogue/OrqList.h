@@ -31,7 +31,8 @@ public:
     QString description(quint32 orqType, qint32 orqRev, quint32 nebType) const;
     QString image(quint32 orqType, qint32 orqRev, quint32 nebType) const;
     QString defaultConfig(quint32 orqType, qint32 orqRev, quint32 nebType) const;
-    // Hands a page the fields of its device's row (none when there is no row).
+    // Hands a page the fields of its device's row (none when there is no row): a row of
+    // the page's own sub-type when the catalogue has one.
     void describe(OrqObject *page) const;
 
     // Fields of row `index` (0 <= index < count()).
@@ -55,6 +56,7 @@ protected:
 
 private:
     void fill();
+    int byRevision(QVector<int> candidates, qint32 orqRev) const;
 
     QVector<quint32> m_orqTypes;
     QVector<quint32> m_orqSubTypes;

@@ -61,6 +61,8 @@ WdgTreeViewFrame::WdgTreeViewFrame(QWidget *parent)
 
     connect(this, &QWidget::customContextMenuRequested, this,
             &WdgTreeViewFrame::onCustomContextMenuRequested);
+    // A frame opened by its arrow shows its parameters whole, as "expand" does.
+    connect(this, &QTreeView::expanded, this, &WdgTreeViewFrame::sizeColumns);
 }
 
 QString WdgTreeViewFrame::hexText(const QByteArray &bytes)

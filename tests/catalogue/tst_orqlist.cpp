@@ -421,10 +421,13 @@ void TestOrqList::pageTexts_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("imagePath");
 
+    // A page is described by a row of its own sub-type where the catalogue has one.
     QTest::newRow("96 sub-type 4") << 96u << 4u << 0x200 << 14u
-                                   << "Equipments monitoring, 1 input, 1 counter" << picture("ORQ_OMNIX.png");
-    QTest::newRow("32 sub-type 4 offline") << 32u << 4u << 0x200 << 14u << "Analogic and digital inputs"
+                                   << "Water Leakage Detection" << picture("ORQ_OMNIX.png");
+    QTest::newRow("32 sub-type 4 offline") << 32u << 4u << 0x200 << 14u << "Water Leakage Detection"
                                            << picture("ORQ_OMNIX.png");
+    QTest::newRow("32 sub-type 1 at 0x200") << 32u << 1u << 0x200 << 14u << "Multiple Input/Output/Sensors"
+                                            << picture("ORQ_OMNIX.png");
     QTest::newRow("ZENTA Sigfox") << 8u << 0u << 0x500 << 3u << "Temperature and humidity"
                                   << picture("ORQ_ZENTA_Sigfox.png");
     QTest::newRow("revision not read") << 25u << 0u << -1 << 14u << "Temperature humidity monitoring"

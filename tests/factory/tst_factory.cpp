@@ -125,13 +125,31 @@ static QString titleOf(int orqType, int orqSubType, int orqRev, int nebType, int
                                  nebRev, identifier);
 }
 
-// The factory hands each page what the catalogue says of its device.
+// The factory hands each page what the catalogue says of its device: the fields of a
+// row of its own model, sub-type and radio module (model 96 offered offline as 32), or
+// of the lookup's row when its sub-type has none.
 static void compareCatalogue(const OrqObject *page)
 {
     const OrqList *list = OrqList::instance();
     const quint32 type = quint32(page->orqType());
     const quint32 neb = quint32(page->nebType());
     QVERIFY(!page->description().isEmpty());
+    bool own = false;
+    bool same = false;
+    for (int r = 0; r < list->count(); ++r) {
+        const bool model = list->orqTypeAt(r) == type
+                           || (page->isOffline() && type == 32 && list->orqTypeAt(r) == 96);
+        if (!model || list->orqSubTypeAt(r) != quint32(page->orqSubType()) || list->nebTypeAt(r) != neb)
+            continue;
+        own = true;
+        same = same
+               || (page->description() == list->descriptionAt(r) && page->imagePath() == list->imageAt(r)
+                   && page->catalogueEntry().defaultConfig == list->defaultConfigAt(r));
+    }
+    if (own) {
+        QVERIFY(same);
+        return;
+    }
     QCOMPARE(page->description(), list->description(type, page->orqRev(), neb));
     QCOMPARE(page->imagePath(), list->image(type, page->orqRev(), neb));
     QCOMPARE(page->catalogueEntry().defaultConfig, list->defaultConfig(type, page->orqRev(), neb));

@@ -21,6 +21,7 @@
 #include "app/AppStartup.h"
 #include "app/MainWindow.h"
 #include "app/WdgPickOrq.h"
+#include "app/WdgPickOrqDevice.h"
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
@@ -44,6 +45,10 @@ private slots:
     void multiCounterPanelsFit();
     void gatewayWarningFits_data();
     void gatewayWarningFits();
+    void pickerCardsFit_data();
+    void pickerCardsFit();
+    void defaultShowsAValue_data();
+    void defaultShowsAValue();
     void cleanup();
 
 private:
@@ -128,6 +133,27 @@ QStringList cutControls(QWidget *top)
     return cut;
 }
 
+// Word-wrapped labels shown lower than their lines need, or wider than the widget
+// that holds them.
+QStringList shortLabels(QWidget *top)
+{
+    QStringList cut;
+    for (QLabel *label : top->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(top) || !label->wordWrap() || label->text().isEmpty())
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        const QWidget *parent = label->parentWidget();
+        if (label->height() < needed || label->geometry().right() >= parent->width())
+            cut << QStringLiteral("QLabel %1 \"%2\" %3x%4 needs %5 high in %6 wide")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->width())
+                       .arg(label->height())
+                       .arg(needed)
+                       .arg(parent->width());
+    }
+    return cut;
+}
+
 // One row a language and catalogue row whose model number the filter takes.
 void addRows(const std::function<bool(quint32)> &takes)
 {
@@ -151,6 +177,9 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+    // A list sized to its items may have resized itself in those events and asked its
+    // layout again: the sizes measured are the layouts' answer.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Scroll areas of the page that show a bar they need not: any sideways bar (the page
@@ -433,6 +462,103 @@ void TestPageFit::gatewayWarningFits()
     visitTabs(page, w, &faults, QStringLiteral("warning"), [&page, w] { return needlessBars(page, w); });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     QCOMPARE(w->size(), Smallest);
+}
+
+void TestPageFit::pickerCardsFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("fr") << QStringLiteral("fr");
+}
+
+// Each card of the start page's picker shows its whole title, description, reference
+// and lists for every row it offers, at the window's smallest size.
+void TestPageFit::pickerCardsFit()
+{
+    QFETCH(QString, language);
+    MainWindow *w = window(language);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(Smallest);
+    settle();
+    QCOMPARE(w->size(), Smallest);
+    auto *picker = w->findChild<WdgPickOrq *>();
+    QVERIFY(picker);
+    auto *area = picker->findChild<QScrollArea *>();
+    QVERIFY(area);
+    // Cards past the first screen are built once the picker has been painted.
+    QTRY_COMPARE(picker->findChildren<WdgPickOrqDevice *>().size(), 31);
+    settle();
+
+    QStringList faults;
+    const auto look = [&](WdgPickOrqDevice *card) {
+        settle();
+        const QString where = card->findChild<QLabel *>(QStringLiteral("label_orqName"))->text();
+        QStringList found = cutControls(card) + shortLabels(card);
+        if (card->width() > area->viewport()->width())
+            found << QStringLiteral("card %1 wide in %2").arg(card->width()).arg(area->viewport()->width());
+        for (const QString &f : qAsConst(found)) {
+            const QString fault = where + QLatin1Char(' ') + f;
+            if (!faults.contains(fault))
+                faults << fault;
+        }
+    };
+    for (WdgPickOrqDevice *card : picker->findChildren<WdgPickOrqDevice *>()) {
+        auto *technologies = card->findChild<QComboBox *>(QStringLiteral("comboBox_technologies"));
+        auto *subTypes = card->findChild<QComboBox *>(QStringLiteral("comboBox_subType"));
+        auto *versions = card->findChild<QComboBox *>(QStringLiteral("comboBox_version"));
+        QVERIFY(technologies && subTypes && versions);
+        const int wasTechnology = technologies->currentIndex();
+        for (int t = 0; t < technologies->count(); ++t) {
+            technologies->setCurrentIndex(t);
+            for (int s = 0; s < subTypes->count(); ++s) {
+                subTypes->setCurrentIndex(s);
+                for (int v = 0; v < versions->count(); ++v) {
+                    versions->setCurrentIndex(v);
+                    look(card);
+                }
+            }
+        }
+        technologies->setCurrentIndex(wasTechnology);
+    }
+    if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
+        Artifacts::grab(w, QStringLiteral("picker_%1").arg(language));
+    QCOMPARE(w->size(), Smallest);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+}
+
+void TestPageFit::defaultShowsAValue_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("row");
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i)
+        QTest::addRow("%u/%u/0x%x/%u", list->orqTypeAt(i), list->orqSubTypeAt(i),
+                      unsigned(list->minRevAt(i)), list->nebTypeAt(i))
+            << QStringLiteral("en") << i;
+}
+
+// A row opened from the picker shows its default configuration: every list the page
+// offers holds one of its items, on every tab.
+void TestPageFit::defaultShowsAValue()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+
+    QPointer<OrqObject> page = open(language, row);
+    QVERIFY(page);
+    MainWindow *w = m_window;
+    QStringList faults;
+    visitTabs(page, w, &faults, QString(), [&page, w] {
+        QStringList empty;
+        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+            if (combo->isVisibleTo(w) && combo->isEnabled() && combo->count() > 0
+                && combo->currentIndex() < 0)
+                empty << QStringLiteral("%1 empty, offers \"%2\"")
+                             .arg(combo->objectName(), combo->itemText(0));
+        }
+        return empty;
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
 }
 
 void TestPageFit::cleanup()

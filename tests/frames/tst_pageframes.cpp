@@ -128,7 +128,7 @@ void TestPageFrames::identity_data()
         << true << 6 << 0 << 828 << 5 << "ORQ/LW8-RAILMOD" << "Gateway RTU Modbus Master (RS485)"
         << "LoRaWAN (QK8)" << ":/orq/imgs/ORQ_LW8_RAILMOD_profil.png";
     QTest::newRow("offline HUMO1")
-        << false << 32 << 4 << 0x200 << 14 << "ORQ/HUMO1" << "Analogic and digital inputs"
+        << false << 32 << 4 << 0x200 << 14 << "ORQ/HUMO1" << "Water Leakage Detection"
         << "LoraWAN/Sigfox (Bidirectional)" << ":/orq/imgs/ORQ_OMNIX.png";
     QTest::newRow("offline model without catalogue row")
         << false << 25 << 0 << 0x108 << 11 << "ORQ/SFWW-ZENTAX" << "" << "Sigfox (World Wide)" << "";

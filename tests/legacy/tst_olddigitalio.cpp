@@ -209,11 +209,16 @@ void TestOldDigitalIo::form()
     const QString title = formWidget<QLabel>(window, ("label_" + suffix + "_Title").toLatin1().constData())->text();
     QCOMPARE(title, lora() ? QStringLiteral("Velto Orbiq\nDigital input and output LoRa")
                            : QStringLiteral("Velto Orbiq\nDigital input and output"));
-    // The white frame with its idle bar: beside the stack, or low in the Slave tab.
+    // The white frame with its idle bar: beside the stack, or low in the Slave tab,
+    // whole inside it, its bar (which nothing drives) hidden.
     auto *frame = formWidget(window, ("frame_Configurer_" + suffix).toLatin1().constData());
     auto *bar = formWidget<QProgressBar>(frame, ("progressBar_Configurer_Slave_" + suffix).toLatin1().constData());
-    if (lora())
-        QCOMPARE(bar->mapTo(formWidget(window, "tab_ModbusSlave_2"), QPoint(0, 0)).y(), 290);
+    if (lora()) {
+        QWidget *tab = formWidget(window, "tab_ModbusSlave_2");
+        QCOMPARE(bar->mapTo(tab, QPoint(0, 0)).y(), 236);
+        QCOMPARE(frame->geometry(), QRect(0, 230, 597, 23));
+        QVERIFY(bar->isHidden());
+    }
     QVERIFY(!frame->isVisibleTo(window));
     if (lora()) {
         // Both address pairs of the Mirror tab share one place until the page hides one.

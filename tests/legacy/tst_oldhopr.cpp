@@ -125,7 +125,7 @@ void TestOldHopr::attach(const QByteArray &configuration)
 void TestOldHopr::form()
 {
     QCOMPARE(page->parentWidget(), formWidget(window, "page_ORQ_HOPR_r00"));
-    QCOMPARE(page->geometry(), QRect(0, 80, 641, 361));
+    QCOMPARE(page->geometry(), QRect(0, 80, 640, 361));
     QVERIFY(!page->isAttached());
     QCOMPARE(child<QLabel>("label_maxFrame")->text(), QStringLiteral("Max Sigfox frame:"));
     QSpinBox *frames = child<QSpinBox>("spinBox_maxFrame");

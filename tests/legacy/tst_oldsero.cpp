@@ -199,7 +199,7 @@ void TestOldSero::formBeforeEnabling()
     QCOMPARE(tabs->tabText(0), QStringLiteral("Master"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Slave"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Bridge"));
-    QCOMPARE(tabs->geometry(), QRect(0, 81, 641, 321));
+    QCOMPARE(tabs->geometry(), QRect(0, 81, 640, 321));
     QCOMPARE(child<QLabel>(window, "label_ORQ_SERO_r00_Title")->text(),
              QStringLiteral("Velto Orbiq\nRadio 868/SF8 and Serial"));
     QCOMPARE(child(window, "frame_Configurer_ORQ_SERO_r00_2")->geometry(), QRect(10, 410, 621, 81));

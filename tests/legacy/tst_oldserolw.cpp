@@ -124,7 +124,7 @@ void TestOldSeroLw::attach(const QByteArray &configuration)
 void TestOldSeroLw::form()
 {
     QCOMPARE(page->parentWidget(), formWidget(window, "page_ORQ_SEROLW_r00"));
-    QCOMPARE(page->geometry(), QRect(0, 80, 641, 361));
+    QCOMPARE(page->geometry(), QRect(0, 80, 640, 361));
     auto *tabs = child<QTabWidget>("tabWidget");
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Master"));

@@ -1,11 +1,15 @@
 #include <QtTest>
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -82,9 +86,9 @@ QByteArray loRaWanIdentity()
 const Model Models[] = {
     {0x01C7, 2, "page_ORQ_PULSA"},       {0x02E3, 3, "page_ORQ_PULSA_r2x"},   {0x0317, 3, "page_ORQ_PULSA4_r2x"},
     {0x0372, 4, "page_PULSA2_868_r_10"}, {0x0390, 3, "page_PULSX_PS_r20"},    {0x0344, 3, "page_ORQ_PULSIO_LoRa"},
-    // The bridges' function lists hold fixed names wider than the column their
-    // tab leaves them; the rest of those pages is held.
-    {0x0354, 6, "page_ORQ_SEROLW_r00", "comboBox_codeFunction"},
+    {0x0354, 6, "page_ORQ_SEROLW_r00"},
+    // The first bridge's function list holds fixed names wider than the column its
+    // tab leaves it, and the tab has no height to spare for a row of its own.
     {0x02B1, 5, "page_ORQ_SERO_r00", "comboBox_codeFunction_Master_ORQ_SERO_r00"},
     {0x0302, 5, "page_ORQ_HOPR_r00"},
     {0x0244, 3, "page_ORQ_PYRA"},
@@ -301,6 +305,95 @@ QStringList tabCuts(const QTabBar *bar)
     return cuts;
 }
 
+// A widget that draws something of its own over what lies under it: a text, a
+// picture, a field, a frame with a title.
+bool isSolid(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QProgressBar *>(w)
+           || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+           || qobject_cast<const QTabBar *>(w) || qobject_cast<const QGroupBox *>(w)
+           || qobject_cast<const QTabWidget *>(w);
+}
+
+// A widget that holds others of its own: a group box or a tab widget.
+bool holdsOthers(const QWidget *w)
+{
+    return qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabWidget *>(w);
+}
+
+// Whether `w` is a part a control is made of (a spin box's field, a combo's list).
+bool isPartOfControl(const QWidget *w, const QWidget *page)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget()) {
+        if (isSolid(p) && !holdsOthers(p))
+            return true;
+    }
+    return false;
+}
+
+// The part of `w` left visible by the widgets it sits in, in `top` coordinates.
+QRect visibleRect(const QWidget *w, const QWidget *top)
+{
+    QRect r(w->mapTo(top, QPoint()), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(top, QPoint()), p->size());
+        if (p == top)
+            break;
+    }
+    return r;
+}
+
+// How the shown widgets of `page` sit: each child within its parent's width, each
+// control whole inside the widgets around it, and no control or group lying over
+// another one.
+QStringList placementFaults(QWidget *page, QWidget *top)
+{
+    QStringList faults;
+    QList<QWidget *> solid;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow() || isPartOfControl(w, page))
+            continue;
+        const QWidget *parent = w->parentWidget();
+        // What a scroll area holds may be wider than its view: that is what it scrolls.
+        const bool scrolled = parent->parentWidget()
+                              && qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (!scrolled && (w->x() < 0 || w->geometry().right() >= parent->width()))
+            faults << QStringLiteral("%1: %2 wide from %3, in %4 of %5 wide")
+                          .arg(nameOf(w))
+                          .arg(w->width())
+                          .arg(w->x())
+                          .arg(nameOf(parent))
+                          .arg(parent->width());
+        if (!isSolid(w))
+            continue;
+        if (!holdsOthers(w)) {
+            const QString cutter = cutBy(w, w->rect(), top);
+            if (!cutter.isEmpty())
+                faults << QStringLiteral("%1: cut by %2").arg(nameOf(w), cutter);
+        }
+        solid << w;
+    }
+    for (int i = 0; i < solid.size(); ++i) {
+        for (int j = i + 1; j < solid.size(); ++j) {
+            const QWidget *a = solid.at(i);
+            const QWidget *b = solid.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect both = visibleRect(a, top) & visibleRect(b, top);
+            if (!both.isEmpty())
+                faults << QStringLiteral("%1 and %2 overlap at %3,%4 (%5x%6)")
+                              .arg(nameOf(a), nameOf(b))
+                              .arg(both.x())
+                              .arg(both.y())
+                              .arg(both.width())
+                              .arg(both.height());
+        }
+    }
+    return faults;
+}
+
 // What of `page` is cut in the state shown now.
 QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QString &notYet)
 {
@@ -358,6 +451,7 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
         if (!cutter.isEmpty())
             cuts << QStringLiteral("%1: \"%2\" cut by %3").arg(nameOf(w), s.text, cutter);
     }
+    cuts << placementFaults(page, top);
     if (logo && logo->isVisible()) {
         const QRect drawn(logo->mapTo(top, QPoint()), logo->size());
         for (const QRect &r : qAsConst(covered)) {
@@ -372,9 +466,11 @@ QStringList cutsOf(QWidget *page, QWidget *top, const QWidget *logo, const QStri
 
 void settle()
 {
-    // Layouts are set on posted events.
+    // Layouts are set on posted events; a list sized to its items may resize itself in
+    // them and ask its layout again, so the last word is the layouts'.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Brings `w` into view inside `page`: each stack or tab widget on the way shows

@@ -23,7 +23,8 @@
 namespace FitCheck {
 
 // Lets the layouts of `window` take the sizes they settle on: a word-wrapped label
-// asks again once it has its width.
+// asks again once it has its width. It ends on the layouts' answer, not on events: a
+// list sized to its items may resize itself in the last of them and ask again.
 inline void settle(QWidget *window)
 {
     for (int i = 0; i < 4; ++i) {
@@ -32,6 +33,9 @@ inline void settle(QWidget *window)
             window->layout()->activate();
         QCoreApplication::processEvents();
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (window->layout())
+        window->layout()->activate();
 }
 
 // The items of `combo` that would be cut when shown.

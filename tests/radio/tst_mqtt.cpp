@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLayout>
+#include <QStyleOptionFrame>
 #include <QTranslator>
 
 #include "device/OrqObject.h"
@@ -55,6 +57,8 @@ private slots:
     void okRefusedAfterFailedPull();
     void pushFailureIsReported();
     void secretsStayOutOfDebugOutput();
+    void placeholdersShowWhole_data();
+    void placeholdersShowWhole();
 };
 
 namespace {
@@ -960,6 +964,53 @@ void TestMqtt::secretsStayOutOfDebugOutput()
     for (const QString &m : messages)
         for (const char *secret : {"secret", "PRIVATE", "CERTIFICATE", "broker.example", "dev-1"})
             QVERIFY2(!m.contains(QLatin1String(secret)), qPrintable(m));
+}
+
+void TestMqtt::placeholdersShowWhole_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("en") << QString();
+    QTest::newRow("fr") << QStringLiteral(":/translations/orq_cfg_fr.qm");
+}
+
+// The dialog opens wide enough for the hint of each empty field.
+void TestMqtt::placeholdersShowWhole()
+{
+    QFETCH(QString, catalogue);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(translator.load(catalogue));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QStringList cut;
+    {
+        DlgConfigMQTT dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        dialog.layout()->activate();
+        for (QLineEdit *field : dialog.findChildren<QLineEdit *>()) {
+            if (field->placeholderText().isEmpty() || !field->isVisible())
+                continue;
+            // The room a line edit draws its text in.
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->hasFrame()
+                                   ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                                   : 0;
+            const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                       .marginsRemoved(field->textMargins());
+            const int room = contents.width() - 2 * 2; // the line edit's own side margins
+            const int needed = field->fontMetrics().horizontalAdvance(field->placeholderText());
+            if (needed > room)
+                cut << QStringLiteral("%1 \"%2\" %3 > %4")
+                           .arg(field->objectName(), field->placeholderText())
+                           .arg(needed)
+                           .arg(room);
+        }
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMqtt)

@@ -882,6 +882,16 @@ void TestRadioCfg::shownRowsHoldAValue()
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A list sized to its items resizes itself to its own hint a moment after they
+    // change, then asks its layout again; whether that moment has come is a matter of
+    // timing. It comes now, and the widths are measured once the layout has answered,
+    // as a window is painted.
+    for (QComboBox *box : {b.modes(), b.second(), b.channels()}) {
+        box->updateGeometry();
+        box->adjustSize();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.layout()->activate();
 
     for (QComboBox *box : {b.modes(), b.second(), b.channels()}) {
         if (box->isHidden())

@@ -51,6 +51,7 @@ private slots:
     void expandCollapse();
     void import_data();
     void import();
+    void pastedFramesShowTheirParameters_data();
     void pastedFramesShowTheirParameters();
     void exportText_data();
     void exportText();
@@ -452,10 +453,19 @@ void TestFrames::import()
              QStringLiteral("Counter frames: %1").arg(frames.size()));
 }
 
+void TestFrames::pastedFramesShowTheirParameters_data()
+{
+    QTest::addColumn<bool>("expandAll");
+    QTest::newRow("all expanded") << true;
+    QTest::newRow("opened by its arrow") << false;
+}
+
 // After a paste, each frame's parameters and values show in the view without scrolling
-// sideways, however wide the frame's own bytes are.
+// sideways, however wide the frame's own bytes are: with every frame expanded, or with
+// "expand" off and the frame opened by its arrow.
 void TestFrames::pastedFramesShowTheirParameters()
 {
+    QFETCH(bool, expandAll);
     QVector<OrqParam> params;
     QMap<quint8, QString> names;
     for (quint8 id = 3; id < 13; ++id) {
@@ -469,15 +479,28 @@ void TestFrames::pastedFramesShowTheirParameters()
     DlgMakeFrames dlg(nullptr, names, buffered);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTreeView *view = frameView(&dlg);
+    if (!expandAll)
+        child<QToolButton>(&dlg, "toolButton_expand")->click();
+    QCOMPARE(child<QToolButton>(&dlg, "toolButton_expand")->isChecked(), expandAll);
     pickMenuEntry("Import frames from clipboard");
     child<QToolButton>(&dlg, "toolButton_import")->click();
     QCOMPARE(dlg.frames().size(), b.w.frames().size());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
+    if (!expandAll) {
+        const QModelIndex first = view->model()->index(0, 0);
+        QVERIFY(!view->isExpanded(first));
+        // The arrow left of the frame's bytes.
+        const QRect row = view->visualRect(first);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(row.left() - view->indentation() / 2, row.center().y()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 
-    Artifacts::grab(&dlg, QStringLiteral("frames_import_pasted"));
+    Artifacts::grab(&dlg, QStringLiteral("frames_import_pasted_%1").arg(expandAll ? "all" : "arrow"));
 
-    QTreeView *view = frameView(&dlg);
     // What each column's contents need, as the view measures them.
     const auto needed = [view](int column) {
         return static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
