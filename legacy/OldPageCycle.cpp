@@ -37,6 +37,17 @@ int OldPageCycle::complete() const
     return OldHidFrame::OutputReportSize * m_page.reports;
 }
 
+void OldPageCycle::refuseUnread(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, MainWindowOld::tr("Configuration not read"),
+                    MainWindowOld::tr("The device's configuration could not be read: nothing is written to it until "
+                                      "a read succeeds.\n\nUnplug the device and plug it in again."),
+                    QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
 {
     combo->setMaxCount(items.size());
@@ -194,20 +205,18 @@ void OldPageCycle::run(const Command &command)
     // A configuration built from a page that could not read the device would
     // carry an earlier device's values, or none of this one's.
     const bool unread = command.encode && m_unread;
-    const QString refusal = unread ? MainWindowOld::tr("The device's configuration could not be read: nothing is "
-                                                       "written to it until a read succeeds.\n\nUnplug the device "
-                                                       "and plug it in again.")
-                            : command.encode ? command.encode(transmit)
-                                             : QString();
-    if (!refusal.isEmpty()) {
+    const QString refusal = command.encode && !unread ? command.encode(transmit) : QString();
+    if (unread || !refusal.isEmpty()) {
         if (m_page.resultLabel)
             m_page.resultLabel->setText(m_page.invalidResult);
-        QMessageBox box(QMessageBox::Warning,
-                        unread ? MainWindowOld::tr("Configuration not read") : command.invalidTitle, refusal,
-                        QMessageBox::Ok, m_window);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        if (unread) {
+            refuseUnread(m_window);
+        } else {
+            QMessageBox box(QMessageBox::Warning, command.invalidTitle, refusal, QMessageBox::Ok, m_window);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         if (!alive)
             return;
         if (m_page.resultLabel)

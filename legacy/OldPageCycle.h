@@ -131,6 +131,9 @@ public:
     // The local date and time a write sends; tests set their own.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
+    // The warning that refuses to write a configuration the page could not read.
+    static void refuseUnread(QWidget *parent);
+
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
 
