@@ -108,10 +108,14 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (OldHeldSpin *held : {&m_slaveModem, &m_slaveTimeout, &m_masterModem, &m_masterRemote,
-                                         &m_masterTimeout, &m_mirrorModem, &m_mirrorRemote, &m_mirrorTimeout})
-            held->written();
-        m_period->written();
+        const QByteArray &sent = m_window->pageCycle()->configuration();
+        for (OldHeldSpin *held : {&m_slaveModem, &m_masterModem, &m_mirrorModem})
+            held->written(quint8(sent.at(ModemAddress)));
+        for (OldHeldSpin *held : {&m_masterRemote, &m_mirrorRemote})
+            held->written(quint8(sent.at(RemoteAddress)));
+        for (OldHeldSpin *held : {&m_slaveTimeout, &m_masterTimeout, &m_mirrorTimeout})
+            held->written(quint8(sent.at(Timeout)));
+        m_period->written(sent);
         if (m_tabs->currentIndex() == MirrorTab)
             hideUnusedAddress(hiddenAddress().byte());
     };

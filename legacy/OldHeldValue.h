@@ -50,11 +50,13 @@ struct OldHeld
     bool kept() const { return held && oldShownBy(box) == shown; }
     // The value read while kept, else the control's own.
     int value(int own) const { return kept() ? raw : own; }
-    // After an accepted write: a control that no longer showed the value read sent
-    // its own, which the device now holds; going back to the old one is an edit.
-    void written()
+    // After an accepted write of `sent` in the control's place: the device holds
+    // what was sent. The value read stays only where the write sent it; where a
+    // control no longer showed it, or another tab's control wrote the place, the
+    // page writes what the control shows from now on.
+    void written(int sent)
     {
-        if (!kept())
+        if (!kept() || sent != raw)
             drop();
     }
 };

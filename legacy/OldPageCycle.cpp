@@ -37,6 +37,17 @@ int OldPageCycle::complete() const
     return OldHidFrame::OutputReportSize * m_page.reports;
 }
 
+void OldPageCycle::refuseUnread(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, MainWindowOld::tr("Configuration not read"),
+                    MainWindowOld::tr("The device's configuration could not be read: nothing is written to it until "
+                                      "a read succeeds.\n\nUnplug the device and plug it in again."),
+                    QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
 {
     combo->setMaxCount(items.size());
@@ -103,10 +114,10 @@ void OldPageCycle::enable(const Page &page, bool on)
     }
 
     if (!readConfiguration()) {
-        qCDebug(lcLegacy) << "configuration read failed; the page keeps its starting values";
+        qCDebug(lcLegacy) << "configuration read failed; nothing is written until a read succeeds";
         if (m_window->statusBar())
             m_window->statusBar()->showMessage(MainWindowOld::tr(
-                "The device's configuration could not be read: the page shows its starting values."));
+                "The device's configuration could not be read: nothing is written to it until a read succeeds."));
     }
 
     for (QWidget *frame : qAsConst(m_page.frames))
@@ -131,10 +142,13 @@ bool OldPageCycle::readConfiguration()
             panel->dropHeld();
     }
     if (!request(OldHidFrame::ReadConfiguration)) {
-        // What the receive image holds is not this device's configuration.
+        // What the receive image holds is not this device's configuration, and
+        // what the page shows may be an earlier device's.
         m_configuration.clear();
+        m_unread = true;
         return false;
     }
+    m_unread = false;
     m_configuration = QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()),
                                  OldHidFrame::imageSize(m_page.reports));
     if (m_page.decode)
@@ -186,15 +200,23 @@ void OldPageCycle::run(const Command &command)
     quint8 *transmit = m_window->transmitImage();
     memset(transmit, 0, MainWindowOld::ImageSize);
 
-    const QString refusal = command.encode ? command.encode(transmit) : QString();
-    if (!refusal.isEmpty()) {
+    for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+        panel->beginWrite();
+    // A configuration built from a page that could not read the device would
+    // carry an earlier device's values, or none of this one's.
+    const bool unread = command.encode && m_unread;
+    const QString refusal = command.encode && !unread ? command.encode(transmit) : QString();
+    if (unread || !refusal.isEmpty()) {
         if (m_page.resultLabel)
             m_page.resultLabel->setText(m_page.invalidResult);
-        QMessageBox box(QMessageBox::Warning, command.invalidTitle, refusal,
-                        QMessageBox::Ok, m_window);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        if (unread) {
+            refuseUnread(m_window);
+        } else {
+            QMessageBox box(QMessageBox::Warning, command.invalidTitle, refusal, QMessageBox::Ok, m_window);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         if (!alive)
             return;
         if (m_page.resultLabel)
@@ -243,8 +265,13 @@ void OldPageCycle::run(const Command &command)
         m_configuration = command.factory;
     // An accepted write is what the device holds now: bytes a later write keeps
     // come from it, not from the image read before it.
-    if (accepted && command.command == OldHidFrame::WriteConfiguration)
+    if (accepted && command.command == OldHidFrame::WriteConfiguration) {
         m_configuration = image;
+        // A radio panel whose held values this write did not send (another tab's
+        // panel wrote the bytes, or none did) holds nothing the device holds.
+        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+            panel->written();
+    }
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;

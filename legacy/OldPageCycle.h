@@ -108,8 +108,9 @@ public:
     // Any acknowledged exchange of the page, with the write's checks and results.
     void run(const Command &command);
 
-    // Reads the configuration again and shows it; false (and the page keeps what
-    // it shows) when the answer is not complete.
+    // Reads the configuration again and shows it; false when the answer is not
+    // complete: the page keeps what it shows and refuses to write a configuration
+    // until a read succeeds.
     bool readConfiguration();
     // Clears the request image and sends a command without data, then reads its
     // reply into the receive image; true when both directions were complete.
@@ -130,6 +131,9 @@ public:
     // The local date and time a write sends; tests set their own.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
+    // The warning that refuses to write a configuration the page could not read.
+    static void refuseUnread(QWidget *parent);
+
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
 
@@ -142,6 +146,8 @@ private:
     QPointer<QTimer> m_progressTimer;
     QPointer<QTimer> m_measurementTimer;
     QByteArray m_configuration;
+    // The last configuration read failed: the page writes no configuration.
+    bool m_unread = false;
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
 };

@@ -191,10 +191,14 @@ void Period::drop()
     m_heldMinutes.drop();
 }
 
-void Period::written()
+void Period::written(const QByteArray &image)
 {
-    m_heldHours.written();
-    m_heldMinutes.written();
+    if (image.size() <= PeriodHours) {
+        drop();
+        return;
+    }
+    m_heldHours.written(quint8(image.at(PeriodHours)));
+    m_heldMinutes.written(quint8(image.at(PeriodMinutes)));
 }
 
 void Period::selectHour(int index)

@@ -116,9 +116,9 @@ public:
     void decode(int hourByte, int minuteByte);
     // After a restore, or when nothing read should be kept.
     void drop();
-    // After an accepted write: a combo that no longer showed the value read sent
-    // its own, which the device now holds; going back to the old item is an edit.
-    void written();
+    // After an accepted write of `image`: the value read stays only where the
+    // write sent it (see OldHeld::written).
+    void written(const QByteArray &image);
 
     struct Value
     {

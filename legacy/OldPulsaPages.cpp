@@ -76,7 +76,7 @@ OldPulsaPage::OldPulsaPage(MainWindowOld *window, Model model)
     m_input2 = new Input(two, this);
     m_page.written = [this](bool accepted) {
         if (accepted)
-            m_period->written();
+            m_period->written(m_window->pageCycle()->configuration());
     };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(m_resetButton, &QAbstractButton::clicked, this, &OldPulsaPage::reset);
@@ -170,7 +170,7 @@ OldPulsa4Page::OldPulsa4Page(MainWindowOld *window) : OldModelPage(window, Live:
     m_page.invalidTitle = EnglishInvalidTitle;
     m_page.written = [this](bool accepted) {
         if (accepted)
-            m_period->written();
+            m_period->written(m_window->pageCycle()->configuration());
     };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
 
@@ -386,9 +386,11 @@ OldPulsa868Page::OldPulsa868Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (OldHeldSpin *held : {&m_slaveModem, &m_masterModem, &m_masterRemote})
-            held->written();
-        m_period->written();
+        const QByteArray &sent = m_window->pageCycle()->configuration();
+        m_slaveModem.written(quint8(sent.at(ModemAddress)));
+        m_masterModem.written(quint8(sent.at(ModemAddress)));
+        m_masterRemote.written(quint8(sent.at(RemoteAddress)));
+        m_period->written(sent);
     };
     connect(m_page.writeButton, &QAbstractButton::clicked, window->pageCycle(), &OldPageCycle::write);
     connect(f->pushButton_DefaultConfiguration_PULSA2_868_r_10, &QAbstractButton::clicked, this, [this, f] {

@@ -41,6 +41,10 @@ int indexIn(const QComboBox *combo, int index)
 OldSendTimes::OldSendTimes(const Widgets &widgets, const Layout &layout, QObject *parent)
     : QObject(parent), m_w(widgets), m_layout(layout)
 {
+    for (size_t row = 0; row < 3; ++row) {
+        m_heldHours[row].box = m_w.combos.hours[row];
+        m_heldMinutes[row].box = m_w.combos.minutes[row];
+    }
     connect(m_w.period, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &OldSendTimes::refill);
     for (int row = 0; row < 3; ++row)
         connect(m_w.boxes[size_t(row)], &QCheckBox::clicked, this,
@@ -58,6 +62,10 @@ void OldSendTimes::setUp()
 {
     m_heldStatementHours = -1;
     m_heldStatementMinutes = -1;
+    for (size_t row = 0; row < 3; ++row) {
+        m_heldHours[row].drop();
+        m_heldMinutes[row].drop();
+    }
     OldPageCycle::fillCombo(m_w.period, periodItems(), 5);
     for (int row = 0; row < 3; ++row) {
         m_w.boxes[size_t(row)]->setChecked(false);
@@ -94,13 +102,18 @@ void OldSendTimes::decode(const quint8 *image)
     for (int row = 0; row < 3; ++row) {
         const bool used = flags & (0x10 << row);
         m_w.boxes[size_t(row)]->setChecked(used);
+        OldHeld<QComboBox> &hour = m_heldHours[size_t(row)];
+        OldHeld<QComboBox> &minute = m_heldMinutes[size_t(row)];
+        hour.drop();
+        minute.drop();
         if (used) {
             const int at = m_layout.firstSendMinute + 2 * row;
-            // A time off the period's grid shows "--" and has to be chosen again.
-            m_w.combos.hours[size_t(row)]->setCurrentIndex(
-                qMax(0, SendTimeChoices::hourIndex(p, MainWindowOld::bcdToBin(image[at + 1]))));
-            m_w.combos.minutes[size_t(row)]->setCurrentIndex(
-                qMax(0, SendTimeChoices::minuteIndex(p, MainWindowOld::bcdToBin(image[at]))));
+            // A time off the period's grid shows no item; the device's bytes go
+            // back until the user picks one.
+            hour.box->setCurrentIndex(SendTimeChoices::hourIndex(p, MainWindowOld::bcdToBin(image[at + 1])));
+            hour.hold(image[at + 1]);
+            minute.box->setCurrentIndex(SendTimeChoices::minuteIndex(p, MainWindowOld::bcdToBin(image[at])));
+            minute.hold(image[at]);
         }
         SendTimeChoices::followBox(m_w.combos, row, used);
     }
@@ -123,13 +136,19 @@ int OldSendTimes::encode(quint8 *image) const
             continue;
         image[m_layout.flags] |= quint8(0x10 << row);
         const int at = m_layout.firstSendMinute + 2 * row;
+        const OldHeld<QComboBox> &heldHour = m_heldHours[size_t(row)];
+        const OldHeld<QComboBox> &heldMinute = m_heldMinutes[size_t(row)];
         const int hour = SendTimeChoices::hourAt(p, m_w.combos.hours[size_t(row)]->currentIndex());
-        if (hour < 0)
+        if (heldHour.kept())
+            image[at + 1] = quint8(heldHour.raw);
+        else if (hour < 0)
             errors |= Hour1 << (2 * row);
         else
             image[at + 1] = MainWindowOld::binToBcd(quint8(hour));
         const int minute = SendTimeChoices::minuteAt(p, m_w.combos.minutes[size_t(row)]->currentIndex());
-        if (minute < 0)
+        if (heldMinute.kept())
+            image[at] = quint8(heldMinute.raw);
+        else if (minute < 0)
             errors |= Minutes1 << (2 * row);
         else
             image[at] = MainWindowOld::binToBcd(quint8(minute));

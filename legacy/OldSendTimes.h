@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "legacy/OldHeldValue.h"
 #include "legacy/SendTimeChoices.h"
 
 class QCheckBox;
@@ -68,6 +69,10 @@ private:
 
     Widgets m_w;
     Layout m_layout;
+    // The BCD bytes of each send time in use, written back while its combo shows
+    // what the read left there (no item for a time off the period's grid).
+    std::array<OldHeld<QComboBox>, 3> m_heldHours;
+    std::array<OldHeld<QComboBox>, 3> m_heldMinutes;
     // Device bytes the statement combos could not show, written back while the
     // combos stay without a selection (-1: none held).
     int m_heldStatementHours = -1;

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -68,12 +70,18 @@ qint16 signedWord(const quint8 *image, int at)
     return qint16(word(image, at));
 }
 
-// The unit text of the image: up to the first zero byte, never past its field.
+// The unit field of the image, all its bytes: what follows the first zero byte
+// goes back too while the unit is not edited.
 QByteArray unitBytes(const quint8 *image)
 {
-    const QByteArray field(reinterpret_cast<const char *>(image + Unit), UnitBytes);
+    return QByteArray(reinterpret_cast<const char *>(image + Unit), UnitBytes);
+}
+
+// The unit text of a field: up to its first zero byte.
+QString unitText(const QByteArray &field)
+{
     const int end = field.indexOf('\0');
-    return end < 0 ? field : field.left(end);
+    return QString::fromLatin1(end < 0 ? field : field.left(end));
 }
 
 // The warning's line for each field left unset, in the order of the error bits.
@@ -145,6 +153,10 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
         m_high = f->doubleSpinBox_Seuil_haut_TENZO_r20;
         m_offset = f->doubleSpinBox_Offset_TENZO_r20;
         m_unit = f->lineEdit_Unite_TENZO_r20;
+        // The device keeps its unit in Latin-1 bytes, and a zero byte ends it: a
+        // character they cannot carry is refused as it is typed.
+        m_unit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[\\x{01}-\\x{FF}]*")), m_unit));
         m_unitLabels = {f->label_Unite_1_TENZO_r20, f->label_Unite_2_TENZO_r20, f->label_Unite_3_TENZO_r20,
                         f->label_Unite_4_TENZO_r20, f->label_Value_bas_TENZO_r20, f->label_Value_haut_TENZO_r20};
         m_x1 = f->label_X1_TENZO_r20;
@@ -323,7 +335,7 @@ void OldTenzoPage::decode(const quint8 *image)
     }
 
     m_heldUnit = unitBytes(image);
-    m_unit->setText(QString::fromLatin1(m_heldUnit));
+    m_unit->setText(unitText(m_heldUnit));
     m_shownUnit = m_unit->text();
     showUnit(m_unit->text());
 }
@@ -625,8 +637,7 @@ QString OldTenzoPage::encode(quint8 *image)
 
     // An unchanged unit goes back byte for byte, also what the input mask could not show.
     const QByteArray unit = m_unit->text() == m_shownUnit ? m_heldUnit : m_unit->text().toLatin1().left(4);
+    // An edited unit ends with its zero byte; the rest of the field stays 0.
     memcpy(image + Unit, unit.constData(), size_t(qMin(unit.size(), int(UnitBytes))));
-    if (unit.size() < UnitBytes)
-        image[Unit + unit.size()] = 0;
     return QString();
 }

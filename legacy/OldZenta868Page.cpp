@@ -72,11 +72,12 @@ OldZenta868Page::OldZenta868Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        m_heldOffset.written();
-        m_hours.written();
-        m_minutes.written();
-        m_modem.written();
-        m_remote.written();
+        const QByteArray &sent = m_window->pageCycle()->configuration();
+        m_heldOffset.written(qint8(sent.at(Offset)));
+        m_hours.written(quint8(sent.at(StatementHours)));
+        m_minutes.written(quint8(sent.at(StatementMinutes)));
+        m_modem.written(quint8(sent.at(ModemAddress)));
+        m_remote.written(quint8(sent.at(RemoteAddress)));
     };
 }
 

@@ -67,8 +67,11 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, L
     m_page.written = [this](bool accepted) {
         if (!accepted)
             return;
-        for (OldHeld<QDoubleSpinBox> *held : {&m_heldLow, &m_heldHigh, &m_heldOffset})
-            held->written();
+        const QByteArray &sent = m_window->pageCycle()->configuration();
+        const auto *bytes = reinterpret_cast<const quint8 *>(sent.constData());
+        m_heldLow.written(word(bytes, LowThreshold));
+        m_heldHigh.written(word(bytes, HighThreshold));
+        m_heldOffset.written(qint8(bytes[Offset]));
     };
 }
 

@@ -40,15 +40,26 @@ constexpr int Pyra868MeasurementMs = 6000;
 constexpr int Pyra2dScale = 16;
 constexpr int Pyra868OffsetScale = 8;
 
+qint16 signed16(const quint8 *image, int at)
+{
+    return qint16(quint16(image[at] | (image[at + 1] << 8)));
+}
+
 // A scaled value of the image shown in a spin box. The device's own number is
 // written back until the box shows something else, so a value the box cannot
 // show exactly (7/16 °C shown as 0.4) survives a read and a write.
 struct ScaledField : OldHeld<QDoubleSpinBox>
 {
     ScaledField() = default;
-    ScaledField(QDoubleSpinBox *control, int valueScale) : OldHeld(control), scale(valueScale) {}
+    // `at`: the field's place in the image, a signed byte or a signed 16-bit word.
+    ScaledField(QDoubleSpinBox *control, int valueScale, int at, bool word)
+        : OldHeld(control), scale(valueScale), place(at), isWord(word)
+    {
+    }
 
     int scale = 1;
+    int place = -1;
+    bool isWord = true;
     // What the box shows when its maximum allows, and whether the maximum holds it back.
     double wanted = 0.0;
     bool pinned = false;
@@ -63,6 +74,16 @@ struct ScaledField : OldHeld<QDoubleSpinBox>
         pinned = wanted > box->value() && box->textFromValue(box->value()) == box->textFromValue(box->maximum());
     }
     int value() const { return OldHeld::value(int(std::lround(box->value() * scale))); }
+    // After an accepted write of `image`: the number read stays only where it was sent.
+    void written(const QByteArray &image)
+    {
+        if (place < 0 || image.size() < place + 2) {
+            drop();
+            return;
+        }
+        const auto *bytes = reinterpret_cast<const quint8 *>(image.constData());
+        OldHeld::written(isWord ? signed16(bytes, place) : qint8(bytes[place]));
+    }
     // The maximum moved: a value it held back comes as near as the new one lets it,
     // as a read of the same number with this maximum shows it.
     void maximumMoved()
@@ -72,10 +93,6 @@ struct ScaledField : OldHeld<QDoubleSpinBox>
     }
 };
 
-qint16 signed16(const quint8 *image, int at)
-{
-    return qint16(quint16(image[at] | (image[at + 1] << 8)));
-}
 
 void put16(quint8 *image, int at, int value)
 {
@@ -137,15 +154,12 @@ void loadSendTimes(const SendTimes &w, const quint8 *image)
         const bool on = image[10] & (0x10 << n);
         w.boxes[size_t(n)]->setChecked(on);
         if (on) {
-            // A time off the period's grid selects nothing: not set, rather than
-            // a neighbouring time written back in its place.
-            const int hour = MainWindowOld::bcdToBin(image[w.hourByte(n)]);
-            int index = SendTimeChoices::hourIndex(period, hour);
-            w.combos.hours[size_t(n)]->setCurrentIndex(SendTimeChoices::hourAt(period, index) == hour ? index : -1);
-            const int minute = MainWindowOld::bcdToBin(image[w.minuteByte(n)]);
-            index = SendTimeChoices::minuteIndex(period, minute);
-            w.combos.minutes[size_t(n)]->setCurrentIndex(SendTimeChoices::minuteAt(period, index) == minute ? index
-                                                                                                       : -1);
+            // A time off the period's grid selects nothing, rather than a
+            // neighbouring time written back in its place.
+            w.combos.hours[size_t(n)]->setCurrentIndex(
+                SendTimeChoices::hourIndex(period, MainWindowOld::bcdToBin(image[w.hourByte(n)])));
+            w.combos.minutes[size_t(n)]->setCurrentIndex(
+                SendTimeChoices::minuteIndex(period, MainWindowOld::bcdToBin(image[w.minuteByte(n)])));
         }
         SendTimeChoices::followBox(w.combos, n, on);
     }
@@ -170,15 +184,22 @@ Faults storeSendTimes(const SendTimes &w, quint8 *image, const QByteArray &kept)
             continue;
         }
         image[10] |= quint8(0x10 << n);
-        const int hour = SendTimeChoices::hourAt(period, w.combos.hours[size_t(n)]->currentIndex());
-        if (hour >= 0)
+        // No item: a time off the period's grid that the read left there, which
+        // goes back as the device holds it until the user picks one.
+        const int hourIndex = w.combos.hours[size_t(n)]->currentIndex();
+        const int hour = SendTimeChoices::hourAt(period, hourIndex);
+        if (hourIndex < 0)
+            keep(w.hourByte(n));
+        else if (hour >= 0)
             image[w.hourByte(n)] = MainWindowOld::binToBcd(quint8(hour));
         else
             faults |= 1u << (2 * n);
         const int index = w.combos.minutes[size_t(n)]->currentIndex();
         const bool set = index > 0 || (index == 0 && !needsMinute);
         const int minute = set ? SendTimeChoices::minuteAt(period, index) : -1;
-        if (minute >= 0)
+        if (index < 0)
+            keep(w.minuteByte(n));
+        else if (minute >= 0)
             image[w.minuteByte(n)] = MainWindowOld::binToBcd(quint8(minute));
         else if (needsMinute)
             faults |= 2u << (2 * n);
@@ -336,14 +357,20 @@ struct PyraPagesState : QObject
         modem.drop();
         remote.drop();
     }
-    void written(bool accepted)
+    // After an accepted write of `image` (PYRA_868: modem address 28, remote 27).
+    void written(bool accepted, const QByteArray &image)
     {
         if (!accepted)
             return;
         for (ScaledField *f : {&low, &high, &offset, &low2, &high2, &offset2})
-            f->written();
-        modem.written();
-        remote.written();
+            f->written(image);
+        if (image.size() <= 28) {
+            modem.drop();
+            remote.drop();
+            return;
+        }
+        modem.written(quint8(image.at(28)));
+        remote.written(quint8(image.at(27)));
     }
     // The high threshold beside `box` moved, and with it the box's maximum.
     void lowMaximumMoved(const QDoubleSpinBox *box)
@@ -498,9 +525,9 @@ void setUpPyra(const PyraWidgets &w, PyraPagesState *s)
     w.display->hide();
     w.unit->hide();
     w.offset->setRange(-w.offsetLimit, w.offsetLimit);
-    s->low = {w.low, 128};
-    s->high = {w.high, 128};
-    s->offset = {w.offset, w.offsetScale};
+    s->low = {w.low, 128, 11, true};
+    s->high = {w.high, 128, 13, true};
+    s->offset = {w.offset, w.offsetScale, 23, false};
 }
 
 OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycle *cycle)
@@ -522,7 +549,7 @@ OldPageCycle::Page pyraPage(const PyraWidgets &w, PyraPagesState *s, OldPageCycl
         s->offset.load(qint8(image[23]));
     };
     page.showMeasurement = [w](const quint8 *image) { showTemperature(w.display, w.unit, w.temperature(image)); };
-    page.written = [s](bool accepted) { s->written(accepted); };
+    page.written = [s, cycle](bool accepted) { s->written(accepted, cycle->configuration()); };
     page.encode = [w, s, cycle](quint8 *image) {
         const QByteArray &kept = cycle->configuration();
         const bool periodic = w.periodic();
@@ -671,12 +698,12 @@ void MainWindowOld::initPagePYRA2D_r10()
         offset->setSingleStep(0.5);
     }
     s->options = 0;
-    s->low = {f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, Pyra2dScale};
-    s->high = {f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, Pyra2dScale};
-    s->offset = {f->doubleSpinBox_Offset_S1_PYRA2D_r10, Pyra2dScale};
-    s->low2 = {f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, Pyra2dScale};
-    s->high2 = {f->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, Pyra2dScale};
-    s->offset2 = {f->doubleSpinBox_Offset_S2_PYRA2D_r10, Pyra2dScale};
+    s->low = {f->doubleSpinBox_Seuil_bas_S1_PYRA2D_r10, Pyra2dScale, 11, true};
+    s->high = {f->doubleSpinBox_Seuil_haut_S1_PYRA2D_r10, Pyra2dScale, 13, true};
+    s->offset = {f->doubleSpinBox_Offset_S1_PYRA2D_r10, Pyra2dScale, 27, false};
+    s->low2 = {f->doubleSpinBox_Seuil_bas_S2_PYRA2D_r10, Pyra2dScale, 15, true};
+    s->high2 = {f->doubleSpinBox_Seuil_haut_S2_PYRA2D_r10, Pyra2dScale, 17, true};
+    s->offset2 = {f->doubleSpinBox_Offset_S2_PYRA2D_r10, Pyra2dScale, 28, false};
 }
 
 void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
@@ -689,7 +716,7 @@ void MainWindowOld::EnablePagePYRA2D_r10(bool enable)
     // Measured at the enabling and after every write, never on a timer.
     page.measurementIntervalMs = 0;
     page.setUp = [this] { initPagePYRA2D_r10(); };
-    page.written = [this](bool accepted) { pyra()->written(accepted); };
+    page.written = [this](bool accepted) { pyra()->written(accepted, m_cycle->configuration()); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
         s->options = image[29];
@@ -927,7 +954,7 @@ void MainWindowOld::initPagePYRA_868()
     f->spinBox_adressRemote_Master_PYRA_868->setRange(0, 240);
     PyraPagesState *s = pyra();
     s->forget();
-    s->offset = {f->doubleSpinBox_Offset_Master_PYRA_868, Pyra868OffsetScale};
+    s->offset = {f->doubleSpinBox_Offset_Master_PYRA_868, Pyra868OffsetScale, 23, false};
     s->radio = f->widget_radioParameter_Master_PYRA_868;
     s->modem = OldHeldSpin(f->spinBox_adressModem_Master_PYRA_868);
     s->remote = OldHeldSpin(f->spinBox_adressRemote_Master_PYRA_868);
@@ -945,7 +972,7 @@ void MainWindowOld::EnablePagePYRA_868(bool enable)
                f->label_Resultat_configurer_PYRA_868);
     page.hidesLogo = false;
     page.setUp = [this] { initPagePYRA_868(); };
-    page.written = [this](bool accepted) { pyra()->written(accepted); };
+    page.written = [this](bool accepted) { pyra()->written(accepted, m_cycle->configuration()); };
     page.decode = [this, f](const quint8 *image) {
         PyraPagesState *s = pyra();
         s->unshownMode->drop();

@@ -119,7 +119,8 @@ int SendTimeChoices::hourIndex(int period, int hour)
     if (!knownPeriod(period) || hour < 0)
         return -1;
     const int index = period == Hours2 ? (hour + 2) / 2 : hour + 1;
-    return index < hourItems(period).size() ? index : -1;
+    // A time between two items has none: it is no neighbour's.
+    return index < hourItems(period).size() && hourAt(period, index) == hour ? index : -1;
 }
 
 int SendTimeChoices::minuteIndex(int period, int minute)
@@ -131,5 +132,5 @@ int SendTimeChoices::minuteIndex(int period, int minute)
         index = minute / 15 + 1;
     else if (period == Minutes30)
         index = minute / 30 + 1;
-    return index < minuteItems(period).size() ? index : -1;
+    return index < minuteItems(period).size() && minuteAt(period, index) == minute ? index : -1;
 }

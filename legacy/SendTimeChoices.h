@@ -47,7 +47,8 @@ public:
     // Hour and minute of a combo index, -1 for "--".
     static int hourAt(int period, int index);
     static int minuteAt(int period, int index);
-    // Combo index of a device's hour or minute, -1 when the list has no such index.
+    // Combo index of a device's hour or minute, -1 when the list has no item for it
+    // (a time off the period's grid).
     static int hourIndex(int period, int hour);
     static int minuteIndex(int period, int minute);
 };

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "legacy/OldPageCycle.h"
 #include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
@@ -66,6 +67,10 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
 {
     if (!m_link || m_operating)
         return false;
+    if (m_unread) {
+        OldPageCycle::refuseUnread(this);
+        return false;
+    }
     m_operating = true;
     // A second click would start an exchange inside this one's wait.
     for (QPushButton *button : buttons)

@@ -65,6 +65,13 @@ protected:
 
     // As ask(), and true only when the answer also accepts: a refusal carries no data.
     bool askAccepted(quint8 command, quint8 *answer) { return ask(command, answer) && answer[1] == 0; }
+    // The configuration read: until one succeeds, what the page shows may be an
+    // earlier device's, and no configuration is written.
+    bool readImage(quint8 *answer)
+    {
+        m_unread = !askAccepted(OldHidFrame::ReadConfiguration, answer);
+        return !m_unread;
+    }
 
     // Writes the configuration built in `image`, its untouched fields as kept,
     // and reads the acknowledgement with events processed, the progress bar
@@ -94,6 +101,7 @@ private:
     QTimer *m_progressTimer;
     QPointer<QProgressBar> m_progressBar;
     bool m_operating = false;
+    bool m_unread = false;
     OldKeptFields m_kept;
 };
 

@@ -101,7 +101,7 @@ void WmOrqHopr::readConfiguration()
     qCDebug(lcLegacy) << "*** Lecture de la configuration ORQ-GW ***";
     quint8 answer[ImageSize];
     // A refused request's answer carries no configuration.
-    if (askAccepted(OldHidFrame::ReadConfiguration, answer)) {
+    if (readImage(answer)) {
         applyConfiguration(answer);
         keptFields().keep(answer, ImageBytes);
     } else {

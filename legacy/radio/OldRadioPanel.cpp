@@ -17,6 +17,14 @@ void OldRadioPanel::setAddressFields(QLabel *modemLabel, QSpinBox *modem, QLabel
     m_remote = remote;
 }
 
+void OldRadioPanel::written()
+{
+    if (!m_sentHeldRate)
+        dropHeldRate();
+    if (!m_sentHeldChannel)
+        dropHeldChannel();
+}
+
 int OldRadioPanel::putRate(quint8 *image, int codeAt, int channelAt) const
 {
     const int code = rateCode();

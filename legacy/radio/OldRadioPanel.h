@@ -18,9 +18,19 @@ public:
     virtual int channel() const = 0;
     // Values a page sets itself, not a device's: what the panel shows is what it
     // gives back, also where a load moved a value.
-    virtual void dropHeld() = 0;
+    void dropHeld()
+    {
+        dropHeldRate();
+        dropHeldChannel();
+    }
     // The channel alone: what the field shows is what goes back.
     virtual void dropHeldChannel() = 0;
+    virtual void dropHeldRate() = 0;
+    // Before a write's image is built: no held value has gone out yet.
+    void beginWrite() { m_sentHeldRate = m_sentHeldChannel = false; }
+    // After an accepted write: a held value stays only if that write sent it; the
+    // device now holds what another panel, or none, put in its place.
+    void written();
     // A rate held without an entry showing it becomes `rateCode`, the one the
     // device now holds (after a restore); a rate the panel shows stays.
     virtual void replaceHeldRate(int rateCode) = 0;
@@ -37,12 +47,25 @@ protected:
 
     // The address fields of the panel's form, once it is built.
     void setAddressFields(QLabel *modemLabel, QSpinBox *modem, QLabel *remoteLabel, QSpinBox *remote);
+    // A held value given back for a write.
+    int sentHeldRate(int code) const
+    {
+        m_sentHeldRate = true;
+        return code;
+    }
+    int sentHeldChannel(int channel) const
+    {
+        m_sentHeldChannel = true;
+        return channel;
+    }
 
 private:
     QLabel *m_modemLabel = nullptr;
     QSpinBox *m_modem = nullptr;
     QLabel *m_remoteLabel = nullptr;
     QSpinBox *m_remote = nullptr;
+    mutable bool m_sentHeldRate = false;
+    mutable bool m_sentHeldChannel = false;
 };
 
 #endif

@@ -87,18 +87,12 @@ void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int
 int Wdlora::baudrateIndex() const
 {
     const int index = ui->_comboBoxBaudrate->currentIndex();
-    return index < 0 && heldIndex >= 0 ? heldIndex : index;
+    return index < 0 && heldIndex >= 0 ? sentHeldRate(heldIndex) : index;
 }
 
 int Wdlora::channel() const
 {
-    return heldChannel >= 0 ? heldChannel : ui->_spinBoxChannel->value();
-}
-
-void Wdlora::dropHeld()
-{
-    heldIndex = -1;
-    heldChannel = -1;
+    return heldChannel >= 0 ? sentHeldChannel(heldChannel) : ui->_spinBoxChannel->value();
 }
 
 void Wdlora::on__comboBoxBaudrate_currentIndexChanged(int index)

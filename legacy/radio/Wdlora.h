@@ -26,8 +26,8 @@ public:
     int baudrateIndex() const;
     int rateCode() const override { return baudrateIndex(); }
     int channel() const override;
-    void dropHeld() override;
     void dropHeldChannel() override { heldChannel = -1; }
+    void dropHeldRate() override { heldIndex = -1; }
     void replaceHeldRate(int rateCode) override
     {
         if (heldIndex >= 0)

@@ -149,19 +149,13 @@ int Wdradio::radioCode() const
 {
     const int index = ui->_comboBoxBaudrate->currentIndex();
     if (index < 0 && heldCode >= 0)
-        return heldCode;
+        return sentHeldRate(heldCode);
     return ui->_checkBoxCompatibility->isChecked() ? index + CompatibilityCodeBase : index + 1;
 }
 
 int Wdradio::channel() const
 {
-    return heldChannel >= 0 ? heldChannel : ui->_spinBoxChannel->value();
-}
-
-void Wdradio::dropHeld()
-{
-    heldCode = -1;
-    heldChannel = -1;
+    return heldChannel >= 0 ? sentHeldChannel(heldChannel) : ui->_spinBoxChannel->value();
 }
 
 void Wdradio::setReducedBaudrates(bool reduced)

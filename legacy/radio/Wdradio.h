@@ -29,8 +29,8 @@ public:
     static quint8 compatibilityBit(int radioCode) { return radioCode >= 9 ? 0x20 : 0; }
     int rateCode() const override { return radioCode(); }
     int channel() const override;
-    void dropHeld() override;
     void dropHeldChannel() override { heldChannel = -1; }
+    void dropHeldRate() override { heldCode = -1; }
     void replaceHeldRate(int rateCode) override
     {
         if (heldCode >= 0)

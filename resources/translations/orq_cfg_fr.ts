@@ -8832,8 +8832,20 @@ Radio 868/SF8 et série</translation>
         <translation>Bas</translation>
     </message>
     <message>
-        <source>The device&apos;s configuration could not be read: the page shows its starting values.</source>
-        <translation>La configuration du produit n&apos;a pas pu être lue : la page montre ses valeurs de départ.</translation>
+        <source>The device&apos;s configuration could not be read: nothing is written to it until a read succeeds.</source>
+        <translation>La configuration du produit n&apos;a pas pu être lue : rien ne lui est écrit tant qu&apos;une lecture n&apos;a pas réussi.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s configuration could not be read: nothing is written to it until a read succeeds.
+
+Unplug the device and plug it in again.</source>
+        <translation>La configuration du produit n&apos;a pas pu être lue : rien ne lui est écrit tant qu&apos;une lecture n&apos;a pas réussi.
+
+Débranchez le produit et rebranchez-le.</translation>
+    </message>
+    <message>
+        <source>Configuration not read</source>
+        <translation>Configuration non lue</translation>
     </message>
     <message>
         <source>Velto Orbiq

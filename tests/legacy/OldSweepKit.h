@@ -125,6 +125,11 @@ struct Page
     QList<int> restoredBytes;
     // What a user waits for once the page shows (a read the page makes on a timer).
     std::function<void(MainWindowOld *)> settle;
+    // The send times: the byte of the period (bits 0-1) and in-use bits (4-6),
+    // and the first BCD minute byte, its hour and the two other times following
+    // (-1: the page has none).
+    int sendTimeFlags = -1;
+    int firstSendMinute = -1;
 };
 
 // The write of every page: the report-number slot and the command byte.
@@ -455,8 +460,9 @@ public:
     QWidget *page() const { return formWidget(m_window.get(), m_page.stackPage); }
     ModalHelper &boxes() { return m_boxes; }
 
-    // A device holding `image` is plugged in and read.
-    bool plug(const Image &image)
+    // A device holding `image` is plugged in and read; `arrange` sets it up
+    // before the read (a device that does not answer it).
+    bool plug(const Image &image, const std::function<void(OldGenHidDevice *)> &arrange = nullptr)
     {
         unplug();
         m_device.reset(new OldGenHidDevice(m_page.productId, m_page.reports));
@@ -465,6 +471,8 @@ public:
             m_device->setIdentity(image.identity);
         if (!image.measurement.isEmpty())
             m_device->setMeasurement(image.measurement);
+        if (arrange)
+            arrange(m_device.get());
         m_window->pageCycle()->setClock(oldTestClock);
         m_window->Connexion();
         if (m_page.settle && m_window->isConnected())
@@ -1180,43 +1188,227 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
     }
 }
 
+// The shown state of the controls a write from the tab `tab` of the mode
+// container takes: those on that tab and those outside the container.
+inline QString shownState(Run &run, const Page &page, int tab)
+{
+    QWidget *container = run.find(QLatin1String(page.modeTabs));
+    QWidget *tabPage = nullptr;
+    if (auto *tabs = qobject_cast<QTabWidget *>(container))
+        tabPage = tabs->widget(tab);
+    else if (auto *box = qobject_cast<QToolBox *>(container))
+        tabPage = box->widget(tab);
+    QStringList out;
+    for (QWidget *w : run.page()->findChildren<QWidget *>()) {
+        if (!isValueControl(w) || w->objectName().isEmpty())
+            continue;
+        if (container->isAncestorOf(w) && !(tabPage && tabPage->isAncestorOf(w)))
+            continue;
+        out << controlPath(w) + QLatin1Char('=') + shownValue(w) + (w->isVisibleTo(run.page()) ? "" : " hidden");
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+// After a read of `image`: a write from each other mode tab ("OK"), then back on
+// the tab read, with no edit (and with `edits`, after an edit of each control
+// there, after the first other tab), a write again. The device took the other tab's bytes: the tab read
+// writes what it shows, as a page that reads what the device now holds, shows
+// the same and gets the same edit.
+inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Findings &findings, bool edits)
+{
+    if (!page.modeTabs || !run.plug(image))
+        return;
+    const int readTab = currentTab(run.find(QLatin1String(page.modeTabs)));
+    QList<int> others;
+    for (int i = 0; i < tabCount(run.find(QLatin1String(page.modeTabs))); ++i) {
+        if (i != readTab && tabEnabled(run.find(QLatin1String(page.modeTabs)), i))
+            others << i;
+    }
+    QStringList names{QString()};
+    if (edits) {
+        for (QWidget *w : run.reachableControls()) {
+            if (!qobject_cast<QRadioButton *>(w))
+                names << w->objectName();
+        }
+        names.removeDuplicates();
+    }
+    // Back on the tab read, and the edit made: false when the control is not there.
+    const auto back = [&run, &page, readTab](const QString &name) {
+        clickTab(run.find(QLatin1String(page.modeTabs)), readTab);
+        if (name.isEmpty())
+            return true;
+        QWidget *control = run.find(name);
+        if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+            return false;
+        userEdit(control, 0);
+        return true;
+    };
+    for (int other : qAsConst(others)) {
+        // The edits after the first other tab only: the sweep stays short.
+        for (const QString &name : other == others.first() ? names : QStringList{QString()}) {
+            const QString context = QStringLiteral("[%1, to tab %2 and back%3]")
+                                        .arg(image.label)
+                                        .arg(other)
+                                        .arg(name.isEmpty() ? QString() : QStringLiteral(", ") + name + QStringLiteral(" edited"));
+            run.plug(image);
+            clickTab(run.find(QLatin1String(page.modeTabs)), other);
+            if (currentTab(run.find(QLatin1String(page.modeTabs))) != other)
+                continue;
+            const QByteArray first = run.write();
+            if (first.isEmpty() || run.result() != QLatin1String("OK"))
+                continue;
+            if (!back(name))
+                continue;
+            const QString shown = shownState(run, page, readTab);
+            const QByteArray second = run.write();
+            if (second.isEmpty())
+                continue;
+            Image now = image;
+            now.bytes = first;
+            now.bytes[0] = image.bytes.at(0);
+            now.bytes[1] = image.bytes.at(1);
+            if (!run.plug(now) || !back(name))
+                continue;
+            // A read of those bytes shows the tab otherwise: no page to compare with.
+            if (shownState(run, page, readTab) != shown)
+                continue;
+            const QByteArray fresh = run.write();
+            if (fresh.isEmpty())
+                continue;
+            QStringList differ;
+            for (int at = 0; at < second.size() && at < fresh.size(); ++at) {
+                if (inAlways(page, at, &image) || second.at(at) == fresh.at(at))
+                    continue;
+                differ << QStringLiteral("%1: %2, a fresh read sends %3")
+                              .arg(at)
+                              .arg(quint8(second.at(at)), 2, 16, QLatin1Char('0'))
+                              .arg(quint8(fresh.at(at)), 2, 16, QLatin1Char('0'));
+            }
+            if (!differ.isEmpty())
+                findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// A read of `image` that gets no answer, after a read of `before`: the write
+// carries nothing of `before`, so it is what a window that never read `before`
+// writes after the same failed read (or nothing), and "OK" only for a write sent.
+inline void failedReadAfter(Run &run, const Page &page, const Image &image, const Image &before, Findings &findings)
+{
+    const auto silentRead = [](OldGenHidDevice *d) { d->setSilentFor(OldHidFrame::ReadConfiguration); };
+    const QString context = QStringLiteral("[%1, read failed after %2]").arg(image.label, before.label);
+    if (!run.plug(before) || !run.plug(image, silentRead))
+        return;
+    const QByteArray sent = run.write();
+    if (sent.isEmpty()) {
+        if (run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("%1 nothing sent but \"OK\"").arg(context));
+        return;
+    }
+    // One device on the bus at a time.
+    run.unplug();
+    Run fresh(page);
+    if (!fresh.plug(image, silentRead))
+        return;
+    const QByteArray starting = fresh.write();
+    QStringList differ;
+    for (int at = 0; at < qMax(sent.size(), starting.size()); ++at) {
+        if (inAlways(page, at))
+            continue;
+        const int ours = at < sent.size() ? quint8(sent.at(at)) : -1;
+        const int theirs = at < starting.size() ? quint8(starting.at(at)) : -1;
+        if (ours != theirs)
+            differ << QStringLiteral("%1: %2, a window that never read it sends %3").arg(at).arg(ours).arg(theirs);
+    }
+    if (!differ.isEmpty())
+        findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
+}
+
+// Every send time of every period, on and off the period's grid (each hour, the
+// minutes every 5), three to an image, read then written: each goes back as read.
+inline void sendTimesReadThenWritten(Run &run, const Page &page, Findings &findings)
+{
+    if (page.sendTimeFlags < 0 || page.images.isEmpty())
+        return;
+    const Image &base = page.images.first();
+    for (int period = 0; period < 4; ++period) {
+        QList<QPair<int, int>> times;
+        for (int hour = 0; hour < 24; ++hour) {
+            for (int minute = 0; minute < 60; minute += 5)
+                times << qMakePair(hour, minute);
+        }
+        for (int first = 0; first < times.size(); first += 3) {
+            Image image = base;
+            image.forced.clear();
+            const int flags = quint8(base.bytes.at(page.sendTimeFlags)) & ~0x73;
+            image.bytes[page.sendTimeFlags] = char(flags | period | 0x70);
+            QStringList shown;
+            for (int row = 0; row < 3; ++row) {
+                const auto time = times.at(qMin(first + row, times.size() - 1));
+                const int at = page.firstSendMinute + 2 * row;
+                image.bytes[at] = char(MainWindowOld::binToBcd(quint8(time.second)));
+                image.bytes[at + 1] = char(MainWindowOld::binToBcd(quint8(time.first)));
+                shown << QStringLiteral("%1:%2").arg(time.first, 2, 10, QLatin1Char('0')).arg(time.second, 2, 10, QLatin1Char('0'));
+            }
+            image.label = QStringLiteral("%1, period bits %2, send times %3").arg(base.label).arg(period).arg(shown.join(' '));
+            readThenWrite(run, page, image, nullptr, findings);
+        }
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
-inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true)
+// The parts of a sweep: the steps after one read, and those after an earlier
+// exchange (a write from another tab, a failed read); a long suite runs them apart.
+enum class Steps { All, AfterRead, AfterExchange };
+
+inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true, Steps steps = Steps::All)
 {
     // One window for the whole sweep: each case plugs its device in, as a user
     // plugs one device after another; a new read must end what the last one left.
     Run run(page);
     Findings findings(QLatin1String(page.model));
-    for (const Image &image : page.images) {
-        readThenWrite(run, page, image, nullptr, findings);
-        if (image.keepsTab) {
-            for (const Image *before : befores)
-                readThenWrite(run, page, image, before, findings);
-        }
-        if (edits) {
-            editSweep(run, page, image, nullptr, findings);
+    if (steps != Steps::AfterExchange) {
+        for (const Image &image : page.images) {
+            readThenWrite(run, page, image, nullptr, findings);
             if (image.keepsTab) {
                 for (const Image *before : befores)
-                    editSweep(run, page, image, before, findings);
+                    readThenWrite(run, page, image, before, findings);
+            }
+            if (edits) {
+                editSweep(run, page, image, nullptr, findings);
+                if (image.keepsTab) {
+                    for (const Image *before : befores)
+                        editSweep(run, page, image, before, findings);
+                }
             }
         }
-    }
-    if (page.defaultButton) {
+        if (page.defaultButton) {
+            for (const Image &image : page.images)
+                restoreThenWrite(run, page, image, findings);
+        }
         for (const Image &image : page.images)
-            restoreThenWrite(run, page, image, findings);
+            writesInARow(run, page, image, findings);
+        if (edits) {
+            for (const Image &image : page.images)
+                editWriteUndo(run, page, image, findings);
+        }
+        if (page.defaultButton && edits && !page.images.isEmpty())
+            editSweep(run, page, page.images.first(), nullptr, findings, true);
+        if (!page.images.isEmpty())
+            failedWrites(run, page, page.images.first(), findings);
+        sendTimesReadThenWritten(run, page, findings);
     }
-    for (const Image &image : page.images)
-        writesInARow(run, page, image, findings);
-    if (edits) {
-        for (const Image &image : page.images)
-            editWriteUndo(run, page, image, findings);
+    if (steps != Steps::AfterRead) {
+        // Each image after the last one read, with the first after the last.
+        for (int i = 0; i < page.images.size(); ++i)
+            failedReadAfter(run, page, page.images.at(i), page.images.at(i > 0 ? i - 1 : page.images.size() - 1),
+                            findings);
+        for (int i = 0; i < page.images.size(); ++i)
+            tabThereAndBack(run, page, page.images.at(i), findings, edits && i == 0);
     }
-    if (page.defaultButton && edits && !page.images.isEmpty())
-        editSweep(run, page, page.images.first(), nullptr, findings, true);
-    if (!page.images.isEmpty())
-        failedWrites(run, page, page.images.first(), findings);
-    findings.closeOpenFaults();
+    if (steps != Steps::AfterExchange)
+        findings.closeOpenFaults();
     if (!findings.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(page.model), findings.report())));
 }

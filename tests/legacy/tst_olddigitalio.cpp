@@ -1025,8 +1025,12 @@ void TestOldDigitalIo::silentDevice()
     QCOMPARE(edgeShown(w<QPushButton>("pushButton_Front_entree_numerique1_Master_")), 1);
     window->pageCycle()->setClock(oldTestClock);
     w<QTabWidget>("tabWidget_")->setCurrentIndex(0);
-    QVERIFY(!sendWrite().isEmpty());
-    QCOMPARE(resultText(), QStringLiteral("Echec"));
+    // Not read: no configuration is written, and a box says why.
+    ModalHelper modal;
+    QVERIFY(sendWrite().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(resultText() != QLatin1String("OK"));
+    // The restore carries no configuration: it is tried.
     w<QPushButton>("pushButton_DefaultConfiguration_")->click();
     QCOMPARE(resultText(), QStringLiteral("Echec"));
     // Gone: the page lets go and the window shows its connection page.

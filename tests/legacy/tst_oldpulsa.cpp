@@ -1153,10 +1153,19 @@ void TestOldPulsa::silentDevice()
     const QByteArray master = productId == 0x372 ? QByteArray("_Master") : QByteArray();
     QCOMPARE(w<QComboBox>("comboBox_heures_releve_compteur" + master + suffix)->currentIndex(), 0);
     QCOMPARE(w<QComboBox>("comboBox_minutes_releve_compteur" + master + suffix)->currentIndex(), 0);
-    // The command goes unanswered: a failure, with the button back.
+    // The command goes unanswered: a failure, with the button back. A reset carries
+    // the configuration: not read, it is refused, and a box says why.
     device->setSilentFor(quint8(command));
     w<QComboBox>("comboBox_heures_releve_compteur" + master + suffix)->setCurrentIndex(3);
     w<QComboBox>("comboBox_minutes_releve_compteur" + master + suffix)->setCurrentIndex(3);
+    if (command == OldHidFrame::ResetCounters) {
+        ModalHelper modal;
+        QVERIFY(click(button.constData(), quint8(command)).isEmpty());
+        QCOMPARE(modal.count(), 1);
+        QVERIFY(w<QLabel>("label_Resultat_configurer" + suffix)->text() != QLatin1String("OK"));
+        QVERIFY(w(button.constData())->isEnabled());
+        return;
+    }
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(!click(button.constData(), quint8(command)).isEmpty());

@@ -428,15 +428,17 @@ void TestOldPyra::deviceBytesWithoutItem()
     QCOMPARE(modal.count(), 0);
 
     // 45 minutes at a 30-minute period and 05 h at a 2-hour period are no choice
-    // of their lists; an unchecked send time keeps its bytes.
+    // of their lists: they go back as the device holds them until the user picks
+    // one; an unchecked send time keeps its bytes.
     delete window;
     delete device;
     device = nullptr;
     window = new MainWindowOld;
     plug(PyraR20, 3, image(3, {{10, 0x31}, {15, 0x45}, {16, 0x08}, {19, 0x15}, {20, 0x06}}));
     QCOMPARE(combo("comboBox_minutes_T1_PYRA_r20")->currentIndex(), -1);
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + "\tChamp minutes de l'heure n°1 non configuré.\n" + Tail);
+    QByteArray kept = write();
+    QCOMPARE(at(kept, 15), 0x45);
+    QCOMPARE(at(kept, 16), 0x08);
     combo("comboBox_minutes_T1_PYRA_r20")->setCurrentIndex(2);
     QByteArray accepted = write();
     QCOMPARE(at(accepted, 15), 0x30);
@@ -448,8 +450,9 @@ void TestOldPyra::deviceBytesWithoutItem()
     window = new MainWindowOld;
     plug(PyraR20, 3, image(3, {{10, 0x13}, {16, 0x05}}));
     QCOMPARE(combo("comboBox_heures_T1_PYRA_r20")->currentIndex(), -1);
-    QVERIFY(write().isEmpty());
-    QCOMPARE(modal.last().text, EnglishHead + "\tHour field     n°1 non configuré.\n" + Tail);
+    kept = write();
+    QCOMPARE(at(kept, 16), 0x05);
+    QCOMPARE(modal.count(), 0);
 }
 
 // A field of the mode not shown that is not set refuses the write, whose warning
@@ -528,8 +531,11 @@ void TestOldPyra::silentDevice()
     combo("comboBox_Periode_mesure_PYRA")->setCurrentIndex(3);
     combo("comboBox_heures_releve_PYRA")->setCurrentIndex(3);
     combo("comboBox_minutes_releve_PYRA")->setCurrentIndex(3);
-    QVERIFY(!write().isEmpty());
-    QCOMPARE(w<QLabel>("label_Resultat_configurer_PYRA")->text(), QStringLiteral("Echec"));
+    // Not read: no configuration is written, and a box says why.
+    ModalHelper modal;
+    QVERIFY(write().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(w<QLabel>("label_Resultat_configurer_PYRA")->text() != QLatin1String("OK"));
 }
 
 // ------------------------------------------------------------------ PYRA_r20

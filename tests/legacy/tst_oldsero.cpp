@@ -1114,8 +1114,11 @@ void TestOldSero::silentDevice()
     QVERIFY(child(window, "tabWidget_ORQ_SERO_r00")->isVisibleTo(window));
     page()->readInformation();
     QVERIFY(page()->informationTimer());
-    QVERIFY(!sendWrite().isEmpty());
-    QCOMPARE(afterWrite(), QByteArray("Echec"));
+    // Not read: no configuration is written, and a box says why.
+    ModalHelper modal;
+    QVERIFY(sendWrite().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(afterWrite() != QByteArray("OK"));
 }
 
 void TestOldSero::formInFrench_data()

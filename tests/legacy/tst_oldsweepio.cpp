@@ -11,6 +11,8 @@ class TestOldSweepIo : public QObject
 private slots:
     void io_data();
     void io();
+    void ioAfterExchange_data() { io_data(); }
+    void ioAfterExchange();
 };
 
 Q_DECLARE_METATYPE(OldSweep::Page)
@@ -131,7 +133,13 @@ void TestOldSweepIo::io_data()
 void TestOldSweepIo::io()
 {
     QFETCH(Page, page);
-    sweep(page, {});
+    sweep(page, {}, true, Steps::AfterRead);
+}
+
+void TestOldSweepIo::ioAfterExchange()
+{
+    QFETCH(Page, page);
+    sweep(page, {}, true, Steps::AfterExchange);
 }
 
 QTEST_MAIN(TestOldSweepIo)

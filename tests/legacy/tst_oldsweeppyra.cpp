@@ -37,6 +37,8 @@ void TestOldSweepPyra::pyra_data()
         page.images = {{"threshold", valid}, {"periodic", with(valid, {{10, 0x8A}})}};
         page.images << scrambledImages("scrambled", valid, 11, 23, 10, 0xFB, 0x08, {0, 0x08}, 2, 30);
         page.images = onGrid(page.images, 10, 15);
+        page.sendTimeFlags = 10;
+        page.firstSendMinute = 15;
         QTest::newRow("PYRA") << page;
     }
     {
@@ -56,6 +58,8 @@ void TestOldSweepPyra::pyra_data()
         page.images = {{"threshold", valid}, {"periodic", with(valid, {{10, 0x09}})}};
         page.images << scrambledImages("scrambled", valid, 11, 23, 10, 0xFB, 0x08, {0, 0x08}, 2, 40);
         page.images = onGrid(page.images, 10, 15);
+        page.sendTimeFlags = 10;
+        page.firstSendMinute = 15;
         QTest::newRow("PYRA_r20") << page;
     }
     {
@@ -97,6 +101,8 @@ void TestOldSweepPyra::pyra_data()
         }
         page.images << Image{"periodic, 0 h 30", with(valid, {{10, 0x08}, {25, 30}, {26, 0}})};
         page.images = onGrid(page.images, 10, 19);
+        page.sendTimeFlags = 10;
+        page.firstSendMinute = 19;
         QTest::newRow("PYRA2D_r10") << page;
     }
 }

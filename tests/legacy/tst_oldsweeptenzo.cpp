@@ -67,6 +67,8 @@ void TestOldSweepTenzo::tenzo_data()
             page.images << image;
         }
         page.images = onGrid(page.images, 10, 16);
+        page.sendTimeFlags = 10;
+        page.firstSendMinute = 16;
         QTest::newRow(productId == 0x222 ? "TENZO 4-20 mA" : "TENZO 0-10 V") << page;
     }
     {
@@ -82,6 +84,8 @@ void TestOldSweepTenzo::tenzo_data()
         page.images = {{"threshold, current", valid}, {"periodic, voltage", with(valid, {{10, 0x0A}})}};
         page.images << scrambledImages("scrambled", valid, 12, 34, 10, 0x7F, 0x08, {0, 0x08}, 2, 0x293);
         page.images = onGrid(page.images, 10, 16);
+        page.sendTimeFlags = 10;
+        page.firstSendMinute = 16;
         QTest::newRow("TENZO_r20") << page;
     }
 }

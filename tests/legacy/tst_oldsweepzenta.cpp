@@ -34,6 +34,8 @@ void TestOldSweepZenta::zentaR10()
     page.images = {{"threshold", valid}, {"periodic", with(valid, {{10, 0x08 | 0x02}})}};
     page.images << scrambledImages("scrambled", valid, 11, 23, 10, 0xFB, 0x08, {0, 0x08}, 2, 10);
     page.images = onGrid(page.images, 10, 15);
+    page.sendTimeFlags = 10;
+    page.firstSendMinute = 15;
     sweep(page, {});
 }
 

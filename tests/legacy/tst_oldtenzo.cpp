@@ -46,6 +46,7 @@ private slots:
     void refusals();
     void edgeButtonCycles();
     void unitIsPlainText();
+    void unitTakesOnlyLatin1();
     void silentDevice();
     void r20SignalTypeRescalesFromTheRead();
     void r20WritesItsFixedBytes();
@@ -382,6 +383,35 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     QByteArray r20Falling = falling;
     r20Falling[11] = char(0xDD);
     QTest::newRow("TENZO_r20, falling scale") << 0x293 << r20Falling;
+    // Bytes after the unit's zero byte go back too.
+    QByteArray tail = image(0, 1000);
+    memcpy(tail.data() + 30, "b\0ar\0", 5);
+    QTest::newRow("TENZO 0-10 V, bytes after the unit's end") << 0x235 << tail;
+    tail[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, bytes after the unit's end") << 0x293 << tail;
+    // Send times off their period's grid: kept, not moved to a neighbour.
+    const struct
+    {
+        const char *label;
+        int period; // bits 0-1 of the flags: 0 15 min, 1 30 min, 2 1 h, 3 2 h
+        int hour;   // BCD
+        int minute;
+    } offGrid[] = {
+        {"2 h period, 03:00", 3, 0x03, 0x00},
+        {"15 min period, 08:20", 0, 0x08, 0x20},
+        {"1 h period, 08:30", 2, 0x08, 0x30},
+        {"30 min period, 05:45", 1, 0x05, 0x45},
+    };
+    for (const auto &t : offGrid) {
+        QByteArray times = image(0, 1000);
+        times[10] = char(0x30 | t.period);
+        times[11] = char(0xDD);
+        times[16] = char(0x00); // send time 1 on the grid
+        times[17] = char(0x12);
+        times[18] = char(t.minute);
+        times[19] = char(t.hour);
+        QTest::newRow(QByteArray("TENZO_r20, send time ") + t.label) << 0x293 << times;
+    }
 }
 
 void TestOldTenzo::readThenWriteChangesNothing()
@@ -495,6 +525,29 @@ void TestOldTenzo::edgeButtonCycles()
     QCOMPARE(bytes, (QList<int>{1, 2, 3, 1}));
 }
 
+// The unit is kept in Latin-1 bytes: a character they cannot carry is not
+// taken; one they can is.
+void TestOldTenzo::unitTakesOnlyLatin1()
+{
+    attach(0x293, image(0, 1000));
+    auto *unit = w<QLineEdit>("lineEdit_Unite");
+    // Typed as a keyboard that has the characters sends them.
+    const auto type = [unit](const QString &text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(unit, &press);
+        }
+    };
+    unit->selectAll();
+    type(QStringLiteral("k\u03a9"));
+    QCOMPARE(unit->text(), QStringLiteral("k"));
+    type(QStringLiteral("\u00b0C"));
+    QCOMPARE(unit->text(), QStringLiteral("k\u00b0C"));
+    const QByteArray sent = write();
+    QCOMPARE(sent.mid(30, 5).toHex(' '), QByteArray("6b b0 43 00 00"));
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+}
+
 void TestOldTenzo::unitIsPlainText()
 {
     QByteArray config = image(0, 1000);
@@ -521,8 +574,11 @@ void TestOldTenzo::silentDevice()
     w<QComboBox>("comboBox_heures_releve")->setCurrentIndex(2);
     w<QComboBox>("comboBox_minutes_releve")->setCurrentIndex(2);
     window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
-    write();
-    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("Echec"));
+    // Not read: nothing is written, and a box says why.
+    ModalHelper boxes;
+    QVERIFY(write().isEmpty());
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(w<QLabel>("label_Resultat_configurer")->text() != QLatin1String("OK"));
 }
 
 void TestOldTenzo::r20SignalTypeRescalesFromTheRead()

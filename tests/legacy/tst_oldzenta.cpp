@@ -186,7 +186,7 @@ void TestOldZenta::r10Decode()
 {
     QByteArray config = r10Image();
     config[10] = char(0x73); // 2 hours, send times 1 to 3, weekly
-    config[16] = char(0x07); // send time 1 at 7 h: "06" on the 2-hour grid
+    config[16] = char(0x07); // send time 1 at 7 h: off the 2-hour grid, no item
     config[15] = char(0x20);
     config[18] = char(0x14);
     config[20] = char(0x22);
@@ -198,7 +198,7 @@ void TestOldZenta::r10Decode()
     QCOMPARE(child<QComboBox>(window, "comboBox_Periode_mesure_ZENTA_r10")->currentIndex(), 4);
     QComboBox *hour1 = child<QComboBox>(window, "comboBox_heures_T1_ZENTA_r10");
     QCOMPARE(hour1->count(), 13);
-    QCOMPARE(hour1->currentText(), QStringLiteral("06"));
+    QCOMPARE(hour1->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(window, "comboBox_heures_T2_ZENTA_r10")->currentText(), QStringLiteral("14"));
     QCOMPARE(comboItems(child<QComboBox>(window, "comboBox_minutes_T1_ZENTA_r10")), QStringList{"00"});
     QCOMPARE(child<QDoubleSpinBox>(window, "doubleSpinBox_Seuil_haut_ZENTA_r10")->value(), 24.5);

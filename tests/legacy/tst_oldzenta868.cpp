@@ -508,8 +508,11 @@ void TestOldZenta868::silentDevice()
     QVERIFY(!child(window, "lcdNumber_Humidity_ZENTA_868")->isVisibleTo(window));
     window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
     child<QTabWidget>(window, "tabWidget_ZENTA_868")->setCurrentIndex(0);
-    QVERIFY(!sendWrite(false).isEmpty());
-    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text(), QStringLiteral("Echec"));
+    // Not read: no configuration is written, and a box says why.
+    ModalHelper modal;
+    QVERIFY(sendWrite(false).isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(child<QLabel>(window, "label_Resultat_configurer_ZENTA_868")->text() != QLatin1String("OK"));
 }
 
 void TestOldZenta868::measurement_data()

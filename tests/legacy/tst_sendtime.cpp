@@ -24,6 +24,8 @@ private slots:
     void hourIndexes();
     void minuteIndexes_data();
     void minuteIndexes();
+    void offGridHasNoIndex_data();
+    void offGridHasNoIndex();
     void deviceHourByte();
     void periodTable();
     void periodDecode_data();
@@ -188,6 +190,34 @@ void TestSendTime::minuteIndexes()
     QCOMPARE(SendTimeChoices::minuteIndex(period, minute), index);
     QCOMPARE(SendTimeChoices::minuteAt(period, index), minute);
     QCOMPARE(SendTimeChoices::minuteItems(period).at(index).toInt(), minute);
+}
+
+void TestSendTime::offGridHasNoIndex_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::newRow("2 hours, 03:00") << 4 << 3 << 0;
+    QTest::newRow("2 hours, 05:00") << 4 << 5 << 0;
+    QTest::newRow("15 minutes, 08:20") << 1 << 8 << 20;
+    QTest::newRow("30 minutes, 05:45") << 2 << 5 << 45;
+    QTest::newRow("1 hour, 08:30") << 3 << 8 << 30;
+    QTest::newRow("2 hours, 04:15") << 4 << 4 << 15;
+}
+
+// A time between two items is no neighbour's: the lists have no index for it.
+void TestSendTime::offGridHasNoIndex()
+{
+    QFETCH(int, period);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    const int h = SendTimeChoices::hourIndex(period, hour);
+    const int m = SendTimeChoices::minuteIndex(period, minute);
+    QVERIFY(h < 0 || m < 0);
+    if (h >= 0)
+        QCOMPARE(SendTimeChoices::hourAt(period, h), hour);
+    if (m >= 0)
+        QCOMPARE(SendTimeChoices::minuteAt(period, m), minute);
 }
 
 void TestSendTime::deviceHourByte()
