@@ -567,7 +567,10 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             OrqParam &param = pending[i];
             const int before = frame.size();
             const int placed = frame.addParam(param);
-            if (placed == OrqFrame::Refused) {
+            // A value that does not fit even an empty frame never will: it is not sent,
+            // and the rest goes out all the same.
+            const bool neverFits = placed == 0 && before == 0 && param.size() > 0;
+            if (placed == OrqFrame::Refused || neverFits) {
                 qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
                                       << "bytes cannot be carried by a frame; not sent";
                 m_unsentIds.append(param.param());
