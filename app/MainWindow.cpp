@@ -535,7 +535,8 @@ void MainWindow::on_actionApply_triggered()
         return;
     }
     Busy command(this);
-    page->apply();
+    if (page->applyAllowed())
+        page->apply();
 }
 
 void MainWindow::_onActionRecentFilesTriggered()

@@ -35,7 +35,7 @@ void WdgOrq::on_pushButton_default_clicked()
 
 void WdgOrq::on_pushButton_apply_clicked()
 {
-    if (m_orq)
+    if (m_orq && m_orq->applyAllowed())
         m_orq->apply();
 }
 
