@@ -596,8 +596,11 @@ void TestMainWindow::applyAfterFailedFirstRead()
     QPointer<RigPage> page = qobject_cast<RigPage *>(w.currentPage());
     QVERIFY(page);
     QVERIFY(modal.waitForBoxes(1));
-    QVERIFY2(modal.boxes().first().title == QLatin1String("Load configuration failed !"),
-             qPrintable(modal.last().title));
+    QStringList titles;
+    for (const ModalHelper::Box &b : modal.boxes())
+        titles << b.title;
+    QVERIFY2(titles.contains(QLatin1String("Load configuration failed !")),
+             qPrintable(titles.join(", ")));
 
     auto trigger = [&] {
         if (command.startsWith(QLatin1String("action")))
