@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
+#include "device/ApplyGuard.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -864,26 +865,13 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     }
     clearParams();
     frame.toParams(&m_params, nullptr, false);
-    m_valuesAsked = true;
+    ApplyGuard::markValuesAsked(this);
     const int unknown = checkParams();
     if (!self)
         return -1;
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
                        : tr("Load configuration from %1, has succeeded !").arg(family));
     return m_params.size();
-}
-
-bool OrqObject::applyAllowed()
-{
-    if (isOffline() || m_valuesAsked)
-        return true;
-    // A page whose read failed shows its own defaults: an Apply would write them over
-    // settings nobody read or changed.
-    showCritical(tr("Apply configuration refused !"),
-                 tr("The configuration was never read from this device: an Apply would write "
-                    "values the device may not hold. Please reload the configuration first."));
-    showStatus(tr("Apply configuration to %1, has failed !").arg(family));
-    return false;
 }
 
 QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
@@ -1540,7 +1528,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     m_params = loaded;
     if (!isDefault)
-        m_valuesAsked = true;
+        ApplyGuard::markValuesAsked(this);
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));

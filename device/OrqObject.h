@@ -177,9 +177,6 @@ public:
 
     // Device operations.
     int loadFromDevice(quint32 timeoutMs);
-    // Whether a user's Apply may write what the page shows: on a live page only once its
-    // values came from this device or from a file the user loaded. Says why when not.
-    bool applyAllowed();
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
     // Whether the last applyConfig() sent parameter `id` and the device took it.
     bool lastApplyAccepted(quint8 id) const;
@@ -307,8 +304,6 @@ private:
     int m_busy = 0;
     bool m_exchanging = false;
     bool m_linkWaiting = false;
-    // The page shows values read from its device or loaded by the user, not its defaults.
-    bool m_valuesAsked = false;
 };
 
 #endif
