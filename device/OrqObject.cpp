@@ -568,10 +568,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             OrqParam &param = pending[i];
             const int before = frame.size();
             const int placed = frame.addParam(param);
-            // A value that does not fit even an empty frame never will: it is not sent,
-            // and the rest goes out all the same.
-            const bool neverFits = placed == 0 && before == 0 && param.size() > 0;
-            if (placed == OrqFrame::Refused || neverFits) {
+            if (placed == OrqFrame::Refused) {
                 qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
                                       << "bytes cannot be carried by a frame; not sent";
                 m_unsentIds.append(param.param());
@@ -595,6 +592,17 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 sentIds->append('\0');
         }
 
+        if (frame.size() == 0 && !m_frameTally.isEmpty()) {
+            // What is left fits no frame of the device, while the rest went out: it is
+            // reported as not sent rather than failing what the device took.
+            for (const OrqParam &param : qAsConst(pending)) {
+                qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
+                                      << "bytes fits no frame of the device; not sent";
+                m_unsentIds.append(param.param());
+            }
+            pending.clear();
+            break;
+        }
         // An empty frame (nothing fits) is not worth a request.
         if (frame.size() == 0 || sendCommand(5, frame.data()) < 1) {
             // The parameters of this frame did not go out either.
