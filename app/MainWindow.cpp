@@ -8,6 +8,7 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/WdgOrq.h"
 #include "catalogue/WdgOrqVirtual.h"
+#include "device/ApplyGuard.h"
 #include "device/OrqObject.h"
 #include "generated/UpdateAddress.h"
 #include "legacy/MainWindowOld.h"
@@ -535,7 +536,8 @@ void MainWindow::on_actionApply_triggered()
         return;
     }
     Busy command(this);
-    page->apply();
+    if (ApplyGuard::applyAllowed(page))
+        page->apply();
 }
 
 void MainWindow::_onActionRecentFilesTriggered()

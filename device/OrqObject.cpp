@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
+#include "device/ApplyGuard.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -591,6 +592,17 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 sentIds->append('\0');
         }
 
+        if (frame.size() == 0 && !m_frameTally.isEmpty()) {
+            // What is left fits no frame of the device, while the rest went out: it is
+            // reported as not sent rather than failing what the device took.
+            for (const OrqParam &param : qAsConst(pending)) {
+                qCWarning(lcProtocol) << "parameter" << param.param() << "of" << param.size()
+                                      << "bytes fits no frame of the device; not sent";
+                m_unsentIds.append(param.param());
+            }
+            pending.clear();
+            break;
+        }
         // An empty frame (nothing fits) is not worth a request.
         if (frame.size() == 0 || sendCommand(5, frame.data()) < 1) {
             // The parameters of this frame did not go out either.
@@ -861,6 +873,7 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     }
     clearParams();
     frame.toParams(&m_params, nullptr, false);
+    ApplyGuard::markValuesAsked(this);
     const int unknown = checkParams();
     if (!self)
         return -1;
@@ -1522,6 +1535,8 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     }
 
     m_params = loaded;
+    if (!isDefault)
+        ApplyGuard::markValuesAsked(this);
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));

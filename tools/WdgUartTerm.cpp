@@ -203,7 +203,8 @@ void WdgUartTerm::on_pushButton_send_clicked()
                              false);
         if (!self)
             return;
-        if (!last && (!m_device || status != 1)) {
+        // The last frame too: bytes the device did not take never reached the module.
+        if (!m_device || status != 1) {
             failed = true;
             break;
         }

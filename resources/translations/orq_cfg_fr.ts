@@ -2992,6 +2992,14 @@ Liste des paramètres inconnus : </translation>
         <translation>Le chargement de la configuration depuis %1 a réussi !</translation>
     </message>
     <message>
+        <source>Apply configuration refused !</source>
+        <translation>Application de la configuration refusée !</translation>
+    </message>
+    <message>
+        <source>The configuration was never read from this device: an Apply would write values the device may not hold. Please reload the configuration first.</source>
+        <translation>La configuration n&apos;a jamais été lue depuis cet appareil : l&apos;appliquer écrirait des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
+    </message>
+    <message>
         <source>Apply configuration failed !</source>
         <translation>Échec de l&apos;application de la configuration !</translation>
     </message>

@@ -238,6 +238,8 @@ void TestOperations::apply_data()
                                           << head + "    - Unknown parameters (40): failed !\n" << failed << true << true;
     QTest::newRow("not encodable") << "id 70" << -1 << refusedTitle
                                    << head + "    - Unknown parameters (70): failed !\n" << failed << true << true;
+    QTest::newRow("larger than any frame of the device") << "value over a frame" << -1 << refusedTitle
+                                                         << head + "    - Unknown parameters (40): failed !\n" << failed << true << true;
     QTest::newRow("answer too long") << "two bytes" << -1 << badTitle << badText << failed << false << false;
     QTest::newRow("answer empty") << "prefix only" << -1 << badTitle << badText << failed << false << false;
     QTest::newRow("frames answered out of step") << "misaligned" << -1 << badTitle << badText << failed << false << false;
@@ -258,6 +260,8 @@ void TestOperations::apply()
         dev->setSysVersion(287);
     if (scenario == "misaligned")
         dev->setBufferSize(9); // frames [10, 11] and [12]
+    if (scenario == "value over a frame")
+        dev->setBufferSize(16); // frames of 12 bytes: a 12-byte value and its header fit none
     dev->setClock(1000);
 
     Page page(comm, nullptr, true);
@@ -275,6 +279,8 @@ void TestOperations::apply()
     }
     if (scenario == "id 70")
         page.toSend << OrqParam(70, quint8(1));
+    if (scenario == "value over a frame")
+        page.toSend << OrqParam(40, QByteArray(12, '\x2a'));
     if (scenario == "two bytes")
         dev->answerRequest(0, {{1, hex("060000")}});
     if (scenario == "prefix only")
@@ -318,8 +324,10 @@ void TestOperations::apply()
         QCOMPARE(dev->param(11), hex("02"));
         QCOMPARE(dev->param(12), hex("04030201"));
     }
-    if (scenario == "id 70")
+    if (scenario == "id 70" || scenario == "value over a frame")
         QCOMPARE(dev->param(11), hex("02"));
+    if (scenario == "value over a frame")
+        QCOMPARE(dev->param(40), hex("00"));
     QVERIFY(page.params().isEmpty());
 }
 

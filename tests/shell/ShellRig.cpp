@@ -13,7 +13,8 @@ ShellRig::ShellRig()
 }
 
 static OrqObject *livePage(EmulatedDevice &device, QWidget *parent,
-                           QList<QPointer<EmulatorComm>> &links)
+                           QList<QPointer<EmulatorComm>> &links,
+                           const std::function<void(RigPage *, EmulatedDevice &)> &made)
 {
     device.reconnect();
     auto *comm = new EmulatorComm(&device);
@@ -29,6 +30,8 @@ static OrqObject *livePage(EmulatedDevice &device, QWidget *parent,
     }
     // As the factory does: the page gets its catalogue row.
     OrqList::instance()->describe(page);
+    if (made)
+        made(page, device);
     return page;
 }
 
@@ -39,13 +42,13 @@ MainWindow::Factories ShellRig::factories()
         ++hidCalls;
         if (flag)
             *flag = false;
-        return hidPlugged ? livePage(hid, parent, links) : nullptr;
+        return hidPlugged ? livePage(hid, parent, links, pageMade) : nullptr;
     };
     f.serial = [this](QWidget *parent, bool *flag) -> OrqObject * {
         ++serialCalls;
         if (flag)
             *flag = false;
-        return serialPlugged ? livePage(serial, parent, links) : nullptr;
+        return serialPlugged ? livePage(serial, parent, links, pageMade) : nullptr;
     };
     f.ble = [this](const QString &, bool *flag, QWidget *parent) -> OrqObject * {
         ++bleCalls;
@@ -58,7 +61,7 @@ MainWindow::Factories ShellRig::factories()
             return nullptr;
         case Ble::Identifies:
             *flag = false;
-            return livePage(ble, parent, links);
+            return livePage(ble, parent, links, pageMade);
         }
         return nullptr;
     };

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "app/MainWindow.h"
 #include "device/OrqObject.h"
@@ -33,6 +34,8 @@ public:
         ++setValuesCalls;
         lastValues = params;
     }
+    // What the page writes on Apply: nothing unless a test gives it values to show.
+    void getValues() override { addParams(written); }
     void prepareUpdate() override { ++prepareUpdateCalls; }
     int pollInterval() const { return m_pollTimer.isActive() ? m_pollTimer.interval() : -1; }
     void startLivePoll(int ms) { startPoll(ms); }
@@ -40,6 +43,7 @@ public:
     int setValuesCalls = 0;
     int prepareUpdateCalls = 0;
     QList<OrqParam> lastValues;
+    QList<OrqParam> written;
 };
 
 // Emulated devices behind the main window's factories: one on USB HID, one on the
@@ -71,6 +75,8 @@ public:
     int bleCalls = 0;
     int offlineCalls = 0;
     QStringList bleLinkAddresses;
+    // Runs on each live page once it identified its device, before the window reads it.
+    std::function<void(RigPage *, EmulatedDevice &)> pageMade;
     // Every link the factories made, to check who closed and deleted it.
     QList<QPointer<EmulatorComm>> links;
 };

@@ -41,6 +41,8 @@ private slots:
     void actionTable();
     void unplugDuringOperationWithErrorBox_data();
     void unplugDuringOperationWithErrorBox();
+    void applyAfterFailedFirstRead_data();
+    void applyAfterFailedFirstRead();
     void oldGenerationWindowBuiltForAnOldDevice();
     void updateCheckWithoutAddress();
 
@@ -553,6 +555,82 @@ void TestMainWindow::unplugDuringOperationWithErrorBox()
     QTRY_VERIFY(!page);
     QVERIFY(!w.currentPage());
     QCOMPARE(enabledPageActions(w), QStringList());
+}
+
+void TestMainWindow::applyAfterFailedFirstRead_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("fault");
+    using F = DeviceEmulator::FrameFault;
+    const QList<QPair<const char *, F>> faults{{"refusal", F::Refused},
+                                               {"another command's frame", F::OtherCommand},
+                                               {"another tag", F::OtherTag}};
+    for (const char *command : {"actionApply", "pushButton_apply"}) {
+        for (const auto &f : faults)
+            QTest::addRow("%s, read cut by %s", command, f.first) << command << int(f.second);
+    }
+}
+
+// A fresh page whose first read was cut short shows its own defaults: an untouched Apply
+// must not write them over the device, and once a read succeeds Apply works as usual.
+void TestMainWindow::applyAfterFailedFirstRead()
+{
+    QFETCH(QString, command);
+    QFETCH(int, fault);
+    ShellRig rig;
+    rig.hid.setParam(13, QByteArray("0123456789ab"), true);
+    rig.hid.setAnswerTag(0x21);
+    rig.hid.setContinuationSize(4);
+    rig.pageMade = [fault](RigPage *made, EmulatedDevice &device) {
+        // The page's defaults differ from what the device holds.
+        made->written = {OrqParam(3, quint8(1))};
+        // The read's answer stops after a first frame that says more follows.
+        device.faultResponseFrame(DeviceEmulator::FrameFault(fault), 1);
+    };
+    ModalHelper modal;
+    MainWindow w(nullptr, rig.factories());
+    w.show();
+    rig.plugHid();
+    w.on_orqManager();
+    QVERIFY(w.centralWidget()->inherits("WdgOrq"));
+    QPointer<RigPage> page = qobject_cast<RigPage *>(w.currentPage());
+    QVERIFY(page);
+    QVERIFY(modal.waitForBoxes(1));
+    QStringList titles;
+    for (const ModalHelper::Box &b : modal.boxes())
+        titles << b.title;
+    QVERIFY2(titles.contains(QLatin1String("Load configuration failed !")),
+             qPrintable(titles.join(", ")));
+
+    auto trigger = [&] {
+        if (command.startsWith(QLatin1String("action")))
+            action(w, command.toLatin1().constData())->trigger();
+        else
+            w.centralWidget()->findChild<QPushButton *>(command)->click();
+    };
+    QTest::qWait(20);
+    modal.clear();
+    const int requests = rig.hid.requests().size();
+    trigger();
+    QVERIFY(modal.waitForBoxes(1));
+    QCOMPARE(modal.last().title, QString("Apply configuration refused !"));
+    QCOMPARE(rig.hid.requests().size(), requests);
+    QCOMPARE(rig.hid.param(3), QByteArray(1, '\x05'));
+
+    // A good read: the page shows the device's values, and an untouched Apply changes nothing.
+    modal.clear();
+    action(w, "actionReload")->trigger();
+    QVERIFY(page);
+    QCOMPARE(modal.count(), 0);
+    QCOMPARE(page->lastValues.size(), 2);
+    page->written = page->lastValues;
+    const QByteArray repeat = rig.hid.param(13);
+    trigger();
+    QTest::qWait(20);
+    QCOMPARE(modal.count(), 0);
+    QVERIFY(rig.hid.requests().size() > requests + 1);
+    QCOMPARE(rig.hid.param(3), QByteArray(1, '\x05'));
+    QCOMPARE(rig.hid.param(13), repeat);
 }
 
 void TestMainWindow::oldGenerationWindowBuiltForAnOldDevice()

@@ -508,6 +508,17 @@ void TestUartTerm::failedSend_data()
     QTest::newRow("device stops taking frames") << "second refused" << 0 << "AT+RESET!!"
                                                 << QList<QByteArray>{"AT+R"}
                                                 << "<AT+R>{[Tx failed: 4 of 10 bytes sent]}";
+    // The frame the device refuses is the line's only or last one.
+    QTest::newRow("device refuses the line") << "refused" << 0 << "AT+RESET" << QList<QByteArray>()
+                                             << "{[Tx failed: 0 of 8 bytes sent]}";
+    QTest::newRow("hex, device refuses the line") << "refused" << 1 << "0a0b" << QList<QByteArray>()
+                                                  << "{[Tx failed: 0 of 2 bytes sent]}";
+    QTest::newRow("modbus, device refuses the request")
+        << "refused" << 2 << "010300000002c40b" << QList<QByteArray>()
+        << "{[Tx failed: 0 of 8 bytes sent]}";
+    QTest::newRow("device refuses the last frame") << "second refused" << 0 << "AT+RESET"
+                                                   << QList<QByteArray>{"AT+R"}
+                                                   << "<AT+R>{[Tx failed: 4 of 8 bytes sent]}";
 }
 
 void TestUartTerm::failedSend()
@@ -523,6 +534,8 @@ void TestUartTerm::failedSend()
         rig.comm->close();
     } else if (fault == "write fails") {
         rig.comm->setWriteFails(true);
+    } else if (fault == "refused") {
+        rig.dev.setUartAvailable(false);
     } else {
         // The UART goes away as the second frame comes.
         connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig](quint8 command) {
