@@ -420,10 +420,10 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
         return -1;
     QPointer<OrqRailDio16> self(this);
     const quint8 mode = value & ModeMask;
-    if (mode <= ModeEdgeIfIn16)
+    // Only the mirror code itself is "Mirror": a mode sharing its bits would be shown as
+    // it and written back as another.
+    if (mode <= ModeEdgeIfIn16 || mode == ModeMirror)
         selectText(eventCombos.at(n - 1), modeText(mode));
-    else if ((value & 0x16) == 0x16)
-        selectText(eventCombos.at(n - 1), trRail(Mirror));
     else
         // A mode without item shows nothing, as a code the combo does not offer does;
         // the mode of an earlier read would stand for it and could clash with the

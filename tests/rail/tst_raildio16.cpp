@@ -292,27 +292,31 @@ void TestRailDio16::inputByte_data()
     QTest::addColumn<QString>("pull");
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<int>("writtenBack");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<int>("pickedMode");
 
     // The combos start at "Disable", "Up", "Rising/Falling"; a field without item shows none.
-    QTest::newRow("counter 1, down, rising") << 14 << 0x140 << 2 << 0x63 << "Counter 1" << "Down" << "Rising" << 0x63;
-    QTest::newRow("edge, falling") << 14 << 0x140 << 1 << 0x82 << "Edge" << "Up" << "Falling" << 0x82;
+    QTest::newRow("counter 1, down, rising") << 14 << 0x140 << 2 << 0x63 << "Counter 1" << "Down" << "Rising" << 0x63 << "Edge" << 2;
+    QTest::newRow("edge, falling") << 14 << 0x140 << 1 << 0x82 << "Edge" << "Up" << "Falling" << 0x82 << "Edge" << 2;
     QTest::newRow("edge if In1 on input 2") << 14 << 0x140 << 2 << 0xC1 << "Edge if In1 is Up" << "Up"
-                                            << "Rising/Falling" << 0xC1;
+                                            << "Rising/Falling" << 0xC1 << "Edge" << 2;
     QTest::newRow("edge if In16 on input 3 of 16") << 9 << 0x140 << 3 << 0x55 << "Edge if In16 is Up" << "Up"
-                                                   << "Rising" << 0x55;
-    QTest::newRow("mirror 23 on RAILD21") << 17 << 0x140 << 2 << 0x17 << "Mirror" << "Up" << "" << 0x17;
-    QTest::newRow("mirror 30 on RAILD21") << 17 << 0x140 << 1 << 0x5E << "Mirror" << "Up" << "Rising" << 0x5E;
-    // Values the combos cannot show are written back as the device holds them.
-    QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "" << 0x17;
-    QTest::newRow("mode 26 shows no mode") << 14 << 0x140 << 2 << 0xBA << "" << "Down" << "Falling" << 0xBA;
+                                                   << "Rising" << 0x55 << "Edge" << 2;
+    QTest::newRow("mirror on RAILD21") << 17 << 0x140 << 2 << 0x16 << "Mirror" << "Up" << "" << 0x16 << "Mirror" << 0x16;
+    // Values the combos cannot show are written back as the device holds them; any item
+    // then chosen, the one sharing bits with the value included, writes its own code.
+    QTest::newRow("mode 23 on RAILD21") << 17 << 0x140 << 2 << 0x17 << "" << "Up" << "" << 0x17 << "Mirror" << 0x16;
+    QTest::newRow("mode 30 on RAILD21") << 17 << 0x140 << 1 << 0x5E << "" << "Up" << "Rising" << 0x5E << "Mirror" << 0x16;
+    QTest::newRow("mirror on four inputs") << 14 << 0x140 << 2 << 0x17 << "" << "Up" << "" << 0x17 << "Edge" << 2;
+    QTest::newRow("mode 26 shows no mode") << 14 << 0x140 << 2 << 0xBA << "" << "Down" << "Falling" << 0xBA << "Edge" << 2;
     QTest::newRow("counter 3 without trigger on RAILD21") << 17 << 0x140 << 2 << 0x05 << "" << "Up"
-                                                          << "" << 0x05;
-    QTest::newRow("counter 5 before 1.2.0") << 9 << 0x110 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
-    QTest::newRow("counter 5 on four inputs") << 14 << 0x140 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7;
+                                                          << "" << 0x05 << "Edge" << 2;
+    QTest::newRow("counter 5 before 1.2.0") << 9 << 0x110 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7 << "Edge" << 2;
+    QTest::newRow("counter 5 on four inputs") << 14 << 0x140 << 2 << 0xC7 << "" << "Up" << "Rising/Falling" << 0xC7 << "Edge" << 2;
     QTest::newRow("counter 5 on sixteen inputs") << 9 << 0x120 << 2 << 0xC7 << "Counter 5" << "Up"
-                                                 << "Rising/Falling" << 0xC7;
-    QTest::newRow("edge if In1 on input 1") << 14 << 0x140 << 1 << 0xC1 << "" << "Up" << "Rising/Falling" << 0xC1;
-    QTest::newRow("counter 16") << 9 << 0x140 << 4 << 0xD2 << "" << "Up" << "Rising/Falling" << 0xD2;
+                                                 << "Rising/Falling" << 0xC7 << "Edge" << 2;
+    QTest::newRow("edge if In1 on input 1") << 14 << 0x140 << 1 << 0xC1 << "" << "Up" << "Rising/Falling" << 0xC1 << "Edge" << 2;
+    QTest::newRow("counter 16") << 9 << 0x140 << 4 << 0xD2 << "" << "Up" << "Rising/Falling" << 0xD2 << "Edge" << 2;
 }
 
 void TestRailDio16::inputByte()
@@ -325,6 +329,8 @@ void TestRailDio16::inputByte()
     QFETCH(QString, pull);
     QFETCH(QString, trigger);
     QFETCH(int, writtenBack);
+    QFETCH(QString, pick);
+    QFETCH(int, pickedMode);
 
     auto page = offline(type, rev);
     load(page.get(), {OrqParam(quint8(9 + input), quint8(byte))});
@@ -335,8 +341,8 @@ void TestRailDio16::inputByte()
     QCOMPARE(int(quint8(writtenData(page.get(), quint8(9 + input)).at(0))), writtenBack);
 
     // Once the user picks a mode, the byte is what the combos show.
-    choose(eventCombo(page.get(), input), "Edge");
-    QCOMPARE(int(quint8(writtenData(page.get(), quint8(9 + input)).at(0))) & 0x1F, 2);
+    choose(eventCombo(page.get(), input), pick);
+    QCOMPARE(int(quint8(writtenData(page.get(), quint8(9 + input)).at(0))) & 0x1F, pickedMode);
     QCOMPARE(boxes->count(), 0);
 }
 
