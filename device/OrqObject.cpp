@@ -1,5 +1,6 @@
 #include "device/OrqObject.h"
 
+#include <QSet>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -1258,11 +1259,20 @@ QMap<quint8, ListedLength> listedLengths(const QList<OrqParam> &params)
     return lengths;
 }
 
-// The first entry of `loaded` whose value the page writes with another length than the
-// list gave it (padded, cut, or ignored for its own), -1 when there is none. An id the
+// The first entry of `loaded` that repeats the id and index of an earlier one, or whose
+// value the page writes with another length than the list gave it (padded, cut, or ignored for its own), -1 when there is none. An id the
 // page does not write (only registered, or written for another technology) passes.
 int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &written)
 {
+    // Two entries for the same bytes: the page can write only one of them.
+    QSet<int> placed;
+    for (int i = 0; i < loaded.size(); ++i) {
+        const OrqParam &p = loaded.at(i);
+        const int at = p.param() << 8 | p.index();
+        if (placed.contains(at))
+            return i;
+        placed.insert(at);
+    }
     const QMap<quint8, ListedLength> expected = listedLengths(loaded);
     const QMap<quint8, ListedLength> out = listedLengths(written);
     for (int i = 0; i < loaded.size(); ++i) {

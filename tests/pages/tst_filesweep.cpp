@@ -31,6 +31,10 @@ private slots:
     void entryVariations();
     void zentaxValues_data();
     void zentaxValues();
+    void overDeviceValues_data();
+    void overDeviceValues();
+    void repeatedEntry_data();
+    void repeatedEntry();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -288,6 +292,113 @@ void TestFileSweep::zentaxValues()
     QCOMPARE(boxes->last().icon, QMessageBox::Critical);
     QCOMPARE(PageKit::status(page.get()),
              QStringLiteral("Load configuration from '%1' has failed !").arg(name));
+    for (const OrqParam &p : base)
+        QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+void TestFileSweep::overDeviceValues_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i : classRows()) {
+        if (QFile::exists(OrqList::instance()->defaultConfigAt(i)))
+            QTest::newRow(qPrintable(tagOf(rowAt(i)))) << i;
+    }
+}
+
+// A page showing a device whose values are none of the defaults: a file moves only the
+// ids it holds, and a refused one leaves every byte the page writes as it was.
+void TestFileSweep::overDeviceValues()
+{
+    QFETCH(int, row);
+    const Row r = openedRow(row);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    const Config varied = allVaried(defaults(row, page.get()), r.orqType, formLimits(page.get()),
+                                    quint32(row) * 100 + 7);
+    QList<OrqParam> list = varied.values();
+    page->setValues(list);
+    const Config base = whole(written(page.get()));
+
+    const QString path = OrqList::instance()->defaultConfigAt(row);
+    const QJsonObject root = readJson(path);
+    const QJsonObject params = root.value(QStringLiteral("params")).toObject();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("over.oqf"));
+    QStringList faults;
+    for (auto entry = params.constBegin(); entry != params.constEnd(); ++entry) {
+        QJsonObject e = entry.value().toObject();
+        e[QStringLiteral("data")] = e.value(QStringLiteral("data")).toString() + QStringLiteral("00");
+        QJsonObject changed = params;
+        changed[entry.key()] = e;
+        QJsonObject file = root;
+        file[QStringLiteral("params")] = changed;
+        QVERIFY(writeJson(name, file));
+        boxes->clear();
+        QFile f(name);
+        if (page->loadFromFile(&f, false) > 0) {
+            QList<OrqParam> back = base.values();
+            page->setValues(back);
+            continue;
+        }
+        const Config now = whole(written(page.get()));
+        for (const OrqParam &p : base) {
+            if (!isRuled(r.orqType, p.param()) && now.value(p.param()).data() != p.data())
+                faults << entry.key() + QStringLiteral(" refused: %1: %2 -> %3").arg(p.param()).arg(
+                    QString(p.data().toHex()), QString(now.value(p.param()).data().toHex()));
+        }
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 12).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(faults.size())));
+}
+
+void TestFileSweep::repeatedEntry_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("other length first") << "0500" << "06";
+    QTest::newRow("other length last") << "06" << "0500";
+    QTest::newRow("other value") << "06" << "07";
+}
+
+// Two entries of the file for one parameter: the page cannot write both, so the file
+// is refused naming the second, and the page stays as it was.
+void TestFileSweep::repeatedEntry()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const int row = rowOf(25, 0x230, 14);
+    QVERIFY(row >= 0);
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    const QString path = OrqList::instance()->defaultConfigAt(row);
+    QFile defaults(path);
+    QVERIFY(page->loadFromFile(&defaults, true) > 0);
+    const Config base = whole(written(page.get()));
+
+    QJsonObject root = readJson(path);
+    QJsonObject params = root.value(QStringLiteral("params")).toObject();
+    QJsonObject entry = params.value(QStringLiteral("Keep alive")).toObject();
+    QCOMPARE(entry.value(QStringLiteral("param")).toInt(), 3);
+    entry[QStringLiteral("data")] = first;
+    params[QStringLiteral("Keep alive")] = entry;
+    entry[QStringLiteral("data")] = second;
+    params[QStringLiteral("Keep alive again")] = entry;
+    root[QStringLiteral("params")] = params;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("twice.oqf"));
+    QVERIFY(writeJson(name, root));
+
+    boxes->clear();
+    QFile f(name);
+    QCOMPARE(page->loadFromFile(&f, false), -1);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().text,
+             QStringLiteral("The file '%1' holds an invalid parameter '%2'! The file can't be loaded.")
+                 .arg(name, QStringLiteral("Keep alive again")));
+    const Config now = whole(written(page.get()));
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
 }

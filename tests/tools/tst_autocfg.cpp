@@ -373,6 +373,8 @@ void TestAutoCfg::deviceHoldsItsValuesUnderFile_data()
     QTest::newRow("read fails") << "read fails" << none << "failed";
     QTest::newRow("value of another length in the file") << "short coefficient" << none << "failed";
     QTest::newRow("unplugged mid-apply") << "unplug" << three << "failed";
+    QTest::newRow("device values none of the defaults") << "varied" << three << "successful";
+    QTest::newRow("clock refused") << "clock" << three << "successful";
 }
 
 void TestAutoCfg::deviceHoldsItsValuesUnderFile()
@@ -406,6 +408,20 @@ void TestAutoCfg::deviceHoldsItsValuesUnderFile()
                 dev->faults().dropAfterRequests = 0;
             return false;
         });
+    }
+    if (fault == "clock")
+        dev->setSysHandler(0x08, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(3); });
+    if (fault == "varied") {
+        dev->setParam(3, hex("07"));
+        dev->setParam(5, hex("00"));
+        dev->setParam(11, hex("01"));
+        dev->setParam(14, hex("00"));
+        dev->setParam(19, hex("01"));
+        dev->setParam(24, hex("1400"));
+        dev->setParam(25, hex("ee03"));
+        dev->setParam(27, hex("1400"));
+        dev->setParam(28, hex("e803"));
+        dev->setParam(29, hex("2800"));
     }
     QMap<quint8, QByteArray> expected;
     for (quint8 id : dev->paramIds())
