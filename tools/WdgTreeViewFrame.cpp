@@ -61,8 +61,20 @@ WdgTreeViewFrame::WdgTreeViewFrame(QWidget *parent)
 
     connect(this, &QWidget::customContextMenuRequested, this,
             &WdgTreeViewFrame::onCustomContextMenuRequested);
-    // A frame opened by its arrow shows its parameters whole, as "expand" does.
-    connect(this, &QTreeView::expanded, this, &WdgTreeViewFrame::sizeColumns);
+    // A frame opened by its arrow shows its parameters whole, as "expand" does. Sized
+    // once the tree is laid out: expanding all frames signals from inside that layout.
+    connect(this, &QTreeView::expanded, this, [this] {
+        if (sizingQueued)
+            return;
+        sizingQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                sizingQueued = false;
+                sizeColumns();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString WdgTreeViewFrame::hexText(const QByteArray &bytes)

@@ -60,6 +60,7 @@ private:
     void sizeColumns();
 
     QStandardItemModel *model = nullptr;
+    bool sizingQueued = false;
     QVector<OrqFrame> frameList;
     QMenu *menu = nullptr;
     QAction *actionImport = nullptr;

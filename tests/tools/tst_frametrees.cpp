@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -20,6 +21,7 @@ private slots:
     void frameRows_data();
     void frameRows();
     void removeIdenticalFrames();
+    void expandManyShownFrames();
     void selectedFramesInSelectionOrder();
     void childRowsAreNoFrames();
     void removeParamsKeepsOtherChunk();
@@ -122,6 +124,32 @@ void TestFrameTrees::frameRows()
     QCOMPARE(rowTexts(m, m->index(0, 0)), children);
     QCOMPARE(view.frames().size(), 1);
     QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// Expanding every frame of a shown view lays the whole tree out once: the columns are
+// sized after it, not from inside it, however many frames there are.
+void TestFrameTrees::expandManyShownFrames()
+{
+    WdgTreeViewFrame view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QByteArray bytes = hex("0301 0402 0503 0604 0705 0806 0907 0A08");
+    constexpr int Frames = 40;
+    for (int i = 0; i < Frames; ++i)
+        view.addFrame(frameOf(bytes), {}, {});
+    int sizedWhileLaidOut = 0;
+    connect(view.header(), &QHeaderView::sectionResized, &view, [&view, &sizedWhileLaidOut] {
+        // The tree's rows are not all there yet while it lays them out.
+        if (!view.isExpanded(modelOf(&view)->index(Frames - 1, 0)))
+            ++sizedWhileLaidOut;
+    });
+    view.expandFrames();
+    QCOMPARE(sizedWhileLaidOut, 0);
+    const QAbstractItemModel *m = modelOf(&view);
+    for (int i = 0; i < Frames; ++i)
+        QVERIFY(view.isExpanded(m->index(i, 0)));
+    QCOMPARE(view.frames().size(), Frames);
 }
 
 void TestFrameTrees::removeIdenticalFrames()
