@@ -506,8 +506,6 @@ struct OpenFault
 
 // Entries go before the closing sentinel, which is none of them.
 const OpenFault openFaults[] = {
-    {"a device on LTE-M holding both data-logging records is read from the normal one", 31, 0,
-     0x110, 0x110, 14, "", "id 21 is 000000f000, a fresh page writes 000000ff00", Via::Sequence},
     {"after an apply the depth of historic shows another value or limit than a fresh read", 21, 0,
      0x110, 0x110, 13, "spinBox_DepthHistoric", "a fresh page cannot make it", Via::Sequence},
     {nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, Via::Offline},
@@ -1154,6 +1152,20 @@ void TestEditSweep::sequenceOverSerial()
         auto reader = offlinePage(r);
         QVERIFY(reader);
         held = overlay(whole(written(reader.get())), variedFor(row, reader.get(), quint32(row) * 100 + 53));
+        // A device holds the settings of each of its radio technologies, also those the
+        // technology read does not write (the cellular logging record).
+        if (auto *mode = reader->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"))) {
+            for (int i = 0; i < mode->count(); ++i) {
+                if (!itemEnabled(mode, i))
+                    continue;
+                activate(mode, i);
+                const Config other = whole(written(reader.get()));
+                for (auto it = other.cbegin(); it != other.cend(); ++it) {
+                    if (!held.contains(it.key()))
+                        held.insert(it.key(), it.value());
+                }
+            }
+        }
     }
     QElapsedTimer clock;
     clock.start();
@@ -1204,7 +1216,10 @@ void TestEditSweep::sequenceOverSerial()
             }
         }
         if (page->apply() != 0) {
-            fault(QStringLiteral("%1: the apply failed").arg(sofar()));
+            QStringList refused;
+            for (quint8 id : page->lastApplyRefused())
+                refused << QString::number(id);
+            fault(QStringLiteral("%1: the apply failed (refused: %2)").arg(sofar(), refused.join(QLatin1Char(' '))));
             break;
         }
         fresh = std::make_unique<SerialDevice>(r, asDeviceAnswers(page, device.store()));
