@@ -1024,10 +1024,18 @@ void TestEditSequences::fileWithoutRecordKeepsEdit()
 
 void TestEditSequences::listWithoutThresholdDecodesNothingOld_data()
 {
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<quint32>("subType");
     QTest::addColumn<int>("rev");
-    // The product with a second analog threshold, on both firmware generations.
-    QTest::newRow("1.0.3") << 0x103;
-    QTest::newRow("2.0.0") << 0x200;
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("threshold");
+    // Input 1 (26) with its analog threshold (21); input 3 (33) with the second one (36),
+    // where the product has it; each beside a humidity threshold (38).
+    QTest::newRow("sub-type 4 1.0.3, input 1") << 32u << 4u << 0x103 << 26 << 21;
+    QTest::newRow("sub-type 4 2.0.0, input 1") << 32u << 4u << 0x200 << 26 << 21;
+    QTest::newRow("sub-type 3 1.1.0, input 1") << 32u << 3u << 0x110 << 26 << 21;
+    QTest::newRow("sub-type 3 1.1.0, input 3") << 32u << 3u << 0x110 << 33 << 36;
+    QTest::newRow("96 sub-type 3 1.4.1, input 3") << 96u << 3u << 0x141 << 33 << 36;
 }
 
 void TestEditSequences::listWithoutThresholdDecodesNothingOld()
@@ -1035,20 +1043,38 @@ void TestEditSequences::listWithoutThresholdDecodesNothingOld()
     // Multi-input node: a list holding an input without its analog threshold shows nothing
     // of the threshold an earlier list held, and what it shows of it is no edit of the
     // fast period the thresholds share.
+    QFETCH(quint32, type);
+    QFETCH(quint32, subType);
     QFETCH(int, rev);
-    const auto make = [rev]() { return PageKit::made<OrqOmnix>(32u, 4u, quint32(rev), 14u); };
+    QFETCH(int, input);
+    QFETCH(int, threshold);
+    const auto make = [=]() { return PageKit::made<OrqOmnix>(type, subType, quint32(rev), 14u); };
     auto page = make();
     Config base = whole(written(page.get()));
-    // Input 1 (26) and its analog threshold (21); a humidity threshold (38).
-    QVERIFY(base.contains(26) && base.contains(21) && base.contains(38));
+    QVERIFY(base.contains(quint8(input)) && base.contains(quint8(threshold)) && base.contains(38));
+    {
+        // The input in an analog mode, as the page itself writes it.
+        auto shaper = make();
+        auto *mode = PageKit::child<QComboBox>(
+            shaper.get(), input == 26 ? "input1_EvtMode" : "input3_EvtMode");
+        const int analog = mode ? mode->findText(QStringLiteral("Analog"), Qt::MatchStartsWith) : -1;
+        QVERIFY(analog >= 0);
+        pickAsUser(mode, analog);
+        base[quint8(input)] = whole(written(shaper.get())).value(quint8(input));
+    }
     base = with(base, page.get(), 20, hex("001400"));
-    const Config a = with(base, page.get(), 21, hex("150101c4800101db000000"));
-    Config b = with(base, page.get(), 38, hex("15013d010a010121000000"));
-    b.remove(21);
+    // Records as long as the product's, zeros after the bytes.
+    const auto record = [&base](quint8 id, const char *bytes) {
+        return hex(bytes).leftJustified(base.value(id).size(), '\0');
+    };
+    const Config a = with(base, page.get(), quint8(threshold),
+                          record(quint8(threshold), "150101c4800101db"));
+    Config b = with(base, page.get(), 38, record(38, "15013d010a010121"));
+    b.remove(quint8(threshold));
     auto fresh = make();
     load(fresh.get(), b);
     const Config expected = whole(written(fresh.get()));
-    QCOMPARE(expected.value(38).data(), hex("15013d010a010121000000"));
+    QCOMPARE(expected.value(38).data(), record(38, "15013d010a010121"));
     load(page.get(), a);
     load(page.get(), b);
     const Config out = whole(written(page.get()));
