@@ -60,6 +60,7 @@ OldSendTimes::OldSendTimes(const Widgets &widgets, const Layout &layout, QObject
 
 void OldSendTimes::setUp()
 {
+    m_deviceBytes = {};
     m_heldStatementHours = -1;
     m_heldStatementMinutes = -1;
     for (size_t row = 0; row < 3; ++row) {
@@ -82,6 +83,12 @@ int OldSendTimes::period() const
 
 void OldSendTimes::refill(int period)
 {
+    // New lists: an index held from the read means another time now ("00" of
+    // an hourly period is "--" of a 15 min one).
+    for (size_t row = 0; row < 3; ++row) {
+        m_heldHours[row].drop();
+        m_heldMinutes[row].drop();
+    }
     SendTimeChoices::refill(m_w.combos, period);
 }
 
@@ -101,6 +108,8 @@ void OldSendTimes::decode(const quint8 *image)
     const int p = period();
     for (int row = 0; row < 3; ++row) {
         const bool used = flags & (0x10 << row);
+        m_deviceBytes[size_t(row)] = {image[m_layout.firstSendMinute + 2 * row],
+                                      image[m_layout.firstSendMinute + 2 * row + 1]};
         m_w.boxes[size_t(row)]->setChecked(used);
         OldHeld<QComboBox> &hour = m_heldHours[size_t(row)];
         OldHeld<QComboBox> &minute = m_heldMinutes[size_t(row)];
@@ -132,10 +141,13 @@ int OldSendTimes::encode(quint8 *image) const
     int errors = 0;
     const int p = period();
     for (int row = 0; row < 3; ++row) {
-        if (!m_w.boxes[size_t(row)]->isChecked())
-            continue;
-        image[m_layout.flags] |= quint8(0x10 << row);
         const int at = m_layout.firstSendMinute + 2 * row;
+        if (!m_w.boxes[size_t(row)]->isChecked()) {
+            image[at] = m_deviceBytes[size_t(row)][0];
+            image[at + 1] = m_deviceBytes[size_t(row)][1];
+            continue;
+        }
+        image[m_layout.flags] |= quint8(0x10 << row);
         const OldHeld<QComboBox> &heldHour = m_heldHours[size_t(row)];
         const OldHeld<QComboBox> &heldMinute = m_heldMinutes[size_t(row)];
         const int hour = SendTimeChoices::hourAt(p, m_w.combos.hours[size_t(row)]->currentIndex());
@@ -169,4 +181,13 @@ int OldSendTimes::encode(quint8 *image) const
     else
         image[m_layout.statementMinutes] = quint8(10 * (minuteIndex - 1));
     return errors;
+}
+
+void OldSendTimes::written(const QByteArray &sent)
+{
+    for (int row = 0; row < 3; ++row) {
+        const int at = m_layout.firstSendMinute + 2 * row;
+        if (at + 1 < sent.size())
+            m_deviceBytes[size_t(row)] = {quint8(sent.at(at)), quint8(sent.at(at + 1))};
+    }
 }

@@ -1,6 +1,7 @@
 #ifndef OLDSENDTIMES_H
 #define OLDSENDTIMES_H
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -59,6 +60,8 @@ public:
     void decode(const quint8 *image);
     // Writes the block into a request image; returns the fields not set.
     int encode(quint8 *image) const;
+    // After an accepted write of `sent`: what the device now holds.
+    void written(const QByteArray &sent);
 
     int period() const;
     // The period combo's refill: the six send-time combos for the period index.
@@ -77,6 +80,9 @@ private:
     // combos stay without a selection (-1: none held).
     int m_heldStatementHours = -1;
     int m_heldStatementMinutes = -1;
+    // The device's minute and hour bytes of each send time, written back while
+    // its box is unchecked: no control shows them.
+    std::array<std::array<quint8, 2>, 3> m_deviceBytes{};
 };
 
 #endif

@@ -498,6 +498,7 @@ void OldTenzoPage::written(bool accepted)
     showCalibration(bytes);
     m_heldUnit = unitBytes(bytes);
     m_shownUnit = m_unit->text();
+    m_sendTimes->written(image);
 }
 
 void OldTenzoPage::signalTypeChanged(int index)

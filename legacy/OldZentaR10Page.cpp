@@ -72,6 +72,7 @@ OldZentaR10Page::OldZentaR10Page(MainWindowOld *window) : OldModelPage(window, L
         m_heldLow.written(word(bytes, LowThreshold));
         m_heldHigh.written(word(bytes, HighThreshold));
         m_heldOffset.written(qint8(bytes[Offset]));
+        m_sendTimes->written(sent);
     };
 }
 

@@ -44,6 +44,8 @@ private slots:
     void boxesLeftUntouchedChangeNothing();
     void refusals_data();
     void refusals();
+    void periodChangeEndsHeldSendTime_data();
+    void periodChangeEndsHeldSendTime();
     void edgeButtonCycles();
     void unitIsPlainText();
     void unitTakesOnlyLatin1();
@@ -389,6 +391,18 @@ void TestOldTenzo::readThenWriteChangesNothing_data()
     QTest::newRow("TENZO 0-10 V, bytes after the unit's end") << 0x235 << tail;
     tail[11] = char(0xDD);
     QTest::newRow("TENZO_r20, bytes after the unit's end") << 0x293 << tail;
+    // A send time not in use keeps the bytes the device holds for it.
+    QByteArray unused = image(0, 1000);
+    unused[10] = char(0x12); // 1 h, send time 1 only
+    unused[16] = char(0x00);
+    unused[17] = char(0x12);
+    unused[18] = char(0x30);
+    unused[19] = char(0x08);
+    unused[20] = char(0x00);
+    unused[21] = char(0x23);
+    QTest::newRow("TENZO, send times 2 and 3 unused") << 0x222 << unused;
+    unused[11] = char(0xDD);
+    QTest::newRow("TENZO_r20, send times 2 and 3 unused") << 0x293 << unused;
     // Send times off their period's grid: kept, not moved to a neighbour.
     const struct
     {
@@ -505,6 +519,42 @@ void TestOldTenzo::refusals()
     if (lines.isEmpty())
         QVERIFY2(text.contains(QStringLiteral(":\n\n\nPour continuer")), qPrintable(text));
     QVERIFY(text.endsWith(QStringLiteral("\"Configurer\"\n")));
+    QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QString());
+}
+
+// A send time read at HH:00 on an hourly period, then the period changed: its
+// minute shows "--" and must not go out as the 00 the read left.
+void TestOldTenzo::periodChangeEndsHeldSendTime_data()
+{
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("periodBits"); // 2: 1 h, 3: 2 h
+    QTest::addColumn<int>("newPeriod");  // combo index: 1 15 min, 2 30 min
+    QTest::newRow("TENZO 1 h to 15 min") << 0x222 << 2 << 1;
+    QTest::newRow("TENZO 2 h to 30 min") << 0x222 << 3 << 2;
+    QTest::newRow("TENZO_r20 1 h to 30 min") << 0x293 << 2 << 2;
+}
+
+void TestOldTenzo::periodChangeEndsHeldSendTime()
+{
+    QFETCH(int, productId);
+    QFETCH(int, periodBits);
+    QFETCH(int, newPeriod);
+    QByteArray config = image(0, 1000);
+    config[10] = char(0x10 | periodBits); // send time 1 in use
+    if (productId == 0x293)
+        config[11] = char(0xDD);
+    config[16] = char(0x00);
+    config[17] = char(0x12);
+    attach(quint16(productId), config);
+    w<QComboBox>("comboBox_Periode_mesure")->setCurrentIndex(newPeriod);
+    w<QComboBox>("comboBox_heures_T1")->setCurrentIndex(9);
+    QCOMPARE(w<QComboBox>("comboBox_minutes_T1")->currentText(), QStringLiteral("--"));
+    ModalHelper modal;
+    window->pageCycle()->measure();
+    const int before = device->requests().size();
+    w<QPushButton>("pushButton_Configurer")->click();
+    QCOMPARE(device->requests().size(), before);
+    QCOMPARE(modal.count(), 1);
     QCOMPARE(w<QLabel>("label_Resultat_configurer")->text(), QString());
 }
 
