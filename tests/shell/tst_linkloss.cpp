@@ -33,6 +33,7 @@ private slots:
 
     void deviceLeaves_data();
     void deviceLeaves();
+    void waitingDeviceLeaves();
 
 private:
     enum Road { Hid, Serial, Ble };
@@ -241,6 +242,49 @@ void TestLinkLoss::deviceLeaves()
     QVERIFY(page->isLinkOk());
     QVERIFY(window.centralWidget()->inherits("WdgOrq"));
     QCOMPARE(second.sysRequests().count(QByteArray(1, '\x04')), 1);
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A USB HID device waits behind an offline page (the user said No to loading it), then
+// leaves: the next tick drops its page, and the device plugged in next is offered.
+void TestLinkLoss::waitingDeviceLeaves()
+{
+    EmulatedDevice first('u');
+    EmulatedDevice second('u');
+    const Model other = catalogueModel(26, "OrqBaryx");
+    fill(first, {25, 0x230, 14, "OrqZentaX"}, 'a');
+    fill(second, other, 'b');
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window._onOrqPicked(25, 0, 0x230, 14);
+    QPointer<OrqObject> offline = window.currentPage();
+    QVERIFY(offline && offline->isOffline());
+
+    boxes->answer(QMessageBox::No);
+    plug(Hid, &first, window, nullptr);
+    QCOMPARE(boxes->count(), 1);
+    QPointer<OrqObject> waiting = window.waitingPage();
+    QCOMPARE(className(waiting), QStringLiteral("OrqZentaX"));
+
+    first.dropLink();
+    window.on_orqManager();
+    QVERIFY(!window.waitingPage());
+    QCOMPARE(window.currentPage(), offline.data());
+    QTRY_VERIFY(!waiting);
+
+    boxes->answer(QMessageBox::Yes);
+    plug(Hid, &second, window, nullptr);
+    QCOMPARE(boxes->count(), 2);
+    QCOMPARE(boxes->last().title, QStringLiteral("ORQ connected"));
+    window.on_orqManager();
+    QCOMPARE(className(window.currentPage()), QString::fromLatin1(other.page));
+    QVERIFY(!window.currentPage()->isOffline());
+    QTRY_VERIFY(!offline);
 
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
