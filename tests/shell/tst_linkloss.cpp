@@ -12,6 +12,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/FakeBleBackend.h"
+#include "support/FakeDeviceWatch.h"
 #include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
@@ -112,8 +113,9 @@ void TestLinkLoss::init()
 {
     settings = new SettingsSandbox;
     boxes = new ModalHelper;
-    // The links' own look at the system: the fake bus tells of its plugs.
-    DeviceWatch::install(nullptr);
+    // As udev does, the system tells of each plug: the device lists are read again
+    // only then.
+    FakeDeviceWatch::install();
     FakeHidBus::setAnnouncesChanges(true);
     FakeHidBus::setStringsCached(true);
     setSerialPortNameProvider([this]() { return pty && pty->isValid() ? pty->slaveName() : QString(); });
@@ -130,6 +132,7 @@ void TestLinkLoss::cleanup()
     setBleBackendMaker(nullptr);
     setSerialPortNameProvider(nullptr);
     FakeHidBus::setStringsCached(false);
+    DeviceWatch::install(nullptr);
     hid.reset();
     pty.reset();
     bleTarget = nullptr;
