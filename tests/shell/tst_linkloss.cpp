@@ -63,8 +63,7 @@ QString className(const QObject *o)
     return o ? QString::fromLatin1(o->metaObject()->className()) : QString();
 }
 
-// A device as a page reads it: identity, settings and live values. The multi-purpose
-// sensor holds settings for an apply to write back; the other model needs only one.
+// A model: its identity and the page class it gets.
 struct Model
 {
     int orqType;
@@ -73,6 +72,8 @@ struct Model
     const char *page;
 };
 
+// A device as a page reads it: identity, settings for an apply to write back, and
+// the live values the pages read as they are built.
 void fill(EmulatedDevice &dev, const Model &model, char tag)
 {
     dev.setIdentity(model.orqType, model.orqRev, model.nebType, NebRev, identifier(tag));
@@ -167,11 +168,10 @@ void TestLinkLoss::deviceLeaves_data()
     QTest::addColumn<int>("road");
     QTest::addColumn<QString>("moment");
 
-    const char *roadNames[] = {"serial", "hid", "ble"};
+    const char *roadNames[] = {"hid", "serial", "ble"};
     for (Road road : {Serial, Hid, Ble}) {
-        const char *name = roadNames[road == Serial ? 0 : road == Hid ? 1 : 2];
         for (const char *moment : {"at rest", "first read", "reload", "apply"})
-            QTest::addRow("%s: %s", name, moment) << int(road) << QString::fromLatin1(moment);
+            QTest::addRow("%s: %s", roadNames[road], moment) << int(road) << QString::fromLatin1(moment);
     }
 }
 
