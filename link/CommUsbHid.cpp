@@ -46,8 +46,10 @@ bool CommUsbHid::open()
 bool CommUsbHid::openDevice()
 {
     m_leftoverCount = 0;
+    m_lost = false;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
+    m_path = m_device ? path : QByteArray();
     const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
     if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
@@ -56,10 +58,24 @@ bool CommUsbHid::openDevice()
 
 bool CommUsbHid::isOpen()
 {
-    if (!m_device)
+    if (!m_device || m_lost)
         return false;
+    // Some backends (hidraw) answer the string query from what they read at the
+    // open, also once the device is gone: the device list tells then. It is read
+    // again only when the system reports a change, so this stays cheap per poll.
     wchar_t text[ProbeChars];
-    return hid_get_manufacturer_string(m_device, text, ProbeChars) == 0;
+    if (hid_get_manufacturer_string(m_device, text, ProbeChars) != 0
+        || !HidDeviceList::isListed(m_path, m_vendorId, m_productId))
+        markLost();
+    return !m_lost;
+}
+
+void CommUsbHid::markLost()
+{
+    if (!m_lost)
+        qCDebug(lcLink) << "HID device gone:" << m_path;
+    m_lost = true;
+    m_leftoverCount = 0;
 }
 
 int CommUsbHid::close()
@@ -68,6 +84,8 @@ int CommUsbHid::close()
         hid_close(m_device);
         m_device = nullptr;
     }
+    m_path.clear();
+    m_lost = false;
     m_leftoverCount = 0;
     return 0;
 }
@@ -75,7 +93,7 @@ int CommUsbHid::close()
 int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTimeout)
 {
     Q_UNUSED(dropLinkOnTimeout)
-    if (!m_device)
+    if (!m_device || m_lost)
         return -1;
     if (length <= 0)
         return 0;
@@ -111,8 +129,13 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         const int got = hid_read_timeout(m_device, report, sizeof report, wait);
         if (got == 0)
             return count;
+        if (got < 0) {
+            // The library fails a call only when the handle no longer reaches its device.
+            markLost();
+            return -1;
+        }
         if (got != InputReportSize) {
-            qCDebug(lcLink) << "HID read failed or odd report size:" << got;
+            qCDebug(lcLink) << "HID input report of odd size:" << got;
             return -1;
         }
         const int n = report[0];
@@ -133,7 +156,10 @@ void CommUsbHid::drainInput()
     m_leftoverCount = 0;
     quint8 report[InputReportSize];
     for (int i = 0; i < MaxDrainedReports; ++i) {
-        if (hid_read_timeout(m_device, report, sizeof report, 0) <= 0)
+        const int got = hid_read_timeout(m_device, report, sizeof report, 0);
+        if (got < 0)
+            markLost();
+        if (got <= 0)
             break;
     }
 }
@@ -144,11 +170,13 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         return -1;
     if (length == 0)
         return 0;
-    if (!m_device)
+    if (!m_device || m_lost)
         return -1;
 
     // An answer nobody read must not pass for the answer to this request.
     drainInput();
+    if (m_lost)
+        return -1;
 
     quint8 report[OutputReportSize];
     for (int offset = 0; offset < length; offset += ReportData) {
@@ -158,8 +186,12 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         memcpy(report + 2, buffer + offset, size_t(n));
         memset(report + 2 + n, 0, size_t(ReportData - n));
         const int written = hid_write(m_device, report, sizeof report);
+        if (written < 0) {
+            markLost();
+            return -1;
+        }
         if (written != OutputReportSize) {
-            qCDebug(lcLink) << "HID write failed:" << written;
+            qCDebug(lcLink) << "HID report written short:" << written;
             return -1;
         }
     }

@@ -1,6 +1,8 @@
 #ifndef COMMUSBHID_H
 #define COMMUSBHID_H
 
+#include <QByteArray>
+
 #include "link/Comm.h"
 
 struct hid_device_;
@@ -23,7 +25,8 @@ public:
     bool open(quint16 vendorId, quint16 productId);
     // Opens the remembered identifiers again.
     bool open() override;
-    // Live probe: false as soon as the device is gone, even without close().
+    // False as soon as the device is gone, even without close(): it left the
+    // system's device list, or the library failed a read or a write on it.
     bool isOpen() override;
     int close() override;
     int read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTimeout) override;
@@ -35,10 +38,14 @@ public:
 private:
     bool openDevice();
     void drainInput();
+    // The handle is dead: the device left, whatever it comes back as.
+    void markLost();
 
     quint16 m_vendorId = 0;
     quint16 m_productId = 0;
     hid_device_ *m_device = nullptr;
+    QByteArray m_path;
+    bool m_lost = false;
     // Data bytes of the last input report that no read has taken yet.
     quint8 m_leftover[ReportData] = {};
     int m_leftoverCount = 0;

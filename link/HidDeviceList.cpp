@@ -19,9 +19,8 @@ struct Listing
     QVector<Entry> entries;
     quint64 seen = 0;
 };
-}
 
-QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
+const QVector<Entry> &currentEntries()
 {
     static Listing listing;
     if (DeviceWatch::isStale(&listing.seen)) {
@@ -33,9 +32,24 @@ QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
         }
         hid_free_enumeration(all);
     }
-    for (const Entry &e : qAsConst(listing.entries)) {
+    return listing.entries;
+}
+} // namespace
+
+QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
+{
+    for (const Entry &e : currentEntries()) {
         if (e.vendorId == vendorId && e.productId == productId)
             return e.path;
     }
     return QByteArray();
+}
+
+bool HidDeviceList::isListed(const QByteArray &path, quint16 vendorId, quint16 productId)
+{
+    for (const Entry &e : currentEntries()) {
+        if (e.path == path)
+            return e.vendorId == vendorId && e.productId == productId;
+    }
+    return false;
 }

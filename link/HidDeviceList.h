@@ -10,6 +10,8 @@ class HidDeviceList
 public:
     // Path of the first device with these identifiers, empty when there is none.
     static QByteArray firstPath(quint16 vendorId, quint16 productId);
+    // Whether a device with these identifiers is listed at that path.
+    static bool isListed(const QByteArray &path, quint16 vendorId, quint16 productId);
 };
 
 #endif

@@ -332,6 +332,14 @@ void TestFactory::pollSeesReportedDevicesWithinOneTick()
     window->on_orqManager();
     QCOMPARE(className(window->currentPage()), QString("OrqZentaX"));
     QCOMPARE(FakeHidBus::enumerateCalls(), 2);
+    // While the page is open its link asks whether its device is still listed: one
+    // look at the system's reports a tick, the list is not read again.
+    const int looksWithPage = watch->looks();
+    for (int tick = 0; tick < 5; ++tick)
+        window->on_orqManager();
+    QVERIFY(window->currentPage());
+    QCOMPARE(watch->looks(), looksWithPage + 5);
+    QCOMPARE(FakeHidBus::enumerateCalls(), 2);
 
     // Leaving is seen by the page's own link on the next tick, report or not.
     hid->unplug();

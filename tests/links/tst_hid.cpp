@@ -24,6 +24,7 @@ private slots:
     void timeOutPerReport();
     void emptyReportsDoNotHoldTheRead();
     void openByIdentifiers();
+    void presenceProbe_data();
     void presenceProbe();
     void frameLayer_data();
     void frameLayer();
@@ -325,8 +326,30 @@ void TestHid::openByIdentifiers()
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
+void TestHid::presenceProbe_data()
+{
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QString>("tells"); // what the link did when it learnt the device left
+
+    QTest::newRow("strings asked of the device") << false << true << "probe";
+    // Linux hidraw answers the string query from what it read at the open.
+    QTest::newRow("strings cached, the system reports the change") << true << true << "probe";
+    QTest::newRow("strings cached, no report yet: a read fails") << true << false << "read";
+    QTest::newRow("strings cached, no report yet: a write fails") << true << false << "write";
+}
+
 void TestHid::presenceProbe()
 {
+    QFETCH(bool, cached);
+    QFETCH(bool, announced);
+    QFETCH(QString, tells);
+
+    FakeHidBus::setStringsCached(cached);
+    const auto restore = qScopeGuard([] {
+        FakeHidBus::setStringsCached(false);
+        FakeHidBus::setAnnouncesChanges(true);
+    });
     DeviceEmulator emu('u');
     HidEmulatorDevice device(&emu);
     CommUsbHid comm;
@@ -335,10 +358,16 @@ void TestHid::presenceProbe()
     page.setOwnsComm(false);
     QVERIFY(page.isLinkOk());
 
+    FakeHidBus::setAnnouncesChanges(announced);
     device.unplug();
+    FakeHidBus::setAnnouncesChanges(true);
+    quint8 buf[4] = {};
+    if (tells == "read")
+        QCOMPARE(comm.read(buf, 4, 20, false), -1);
+    else if (tells == "write")
+        QCOMPARE(writeBytes(comm, hex("75030000")), -1);
     QVERIFY(!comm.isOpen());
     QVERIFY(!page.isLinkOk());
-    quint8 buf[4] = {};
     QCOMPARE(comm.read(buf, 4, 20, false), -1);
     QCOMPARE(writeBytes(comm, hex("75030000")), -1);
 

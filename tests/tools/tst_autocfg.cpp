@@ -34,6 +34,7 @@ private slots:
     void startsIdle();
     void fileChoice_data();
     void fileChoice();
+    void threeDevicesInTurn_data();
     void threeDevicesInTurn();
     void pluggedDeviceConfiguredOnce();
     void applyFailureLoggedAndNotRetried();
@@ -282,8 +283,19 @@ void TestAutoCfg::fileChoice()
     QCOMPARE(help(), QStringLiteral("Connect ORQ device"));
 }
 
+void TestAutoCfg::threeDevicesInTurn_data()
+{
+    QTest::addColumn<bool>("stringsCached");
+    QTest::newRow("strings asked of the device") << false;
+    // Linux hidraw answers the string query from its cache, also once the device left.
+    QTest::newRow("strings cached") << true;
+}
+
 void TestAutoCfg::threeDevicesInTurn()
 {
+    QFETCH(bool, stringsCached);
+    FakeHidBus::setStringsCached(stringsCached);
+    const auto restore = qScopeGuard([] { FakeHidBus::setStringsCached(false); });
     choose(config);
     QStringList titles;
     for (char tag : {'a', 'b', 'c'}) {

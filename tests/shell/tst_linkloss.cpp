@@ -1,0 +1,297 @@
+#include <QtTest>
+
+#include <QAction>
+#include <memory>
+
+#include "ShellRig.h"
+#include "app/MainWindow.h"
+#include "catalogue/OrqFactory.h"
+#include "catalogue/OrqList.h"
+#include "device/OrqObject.h"
+#include "link/DeviceWatch.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
+#include "support/FakeBleBackend.h"
+#include "support/FakeDeviceWatch.h"
+#include "support/FakeHidBus.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// A device that leaves, over the links the program really uses: the serial port
+// (a pseudo-terminal at 9600 baud), USB HID (the fake hidapi, its handles answering
+// string queries from their cache as Linux hidraw does) and Bluetooth LE (the
+// scripted peripheral). Pulled at rest, while its first read or a later one waits,
+// or while an apply waits: the next poll tick closes its page, and a device of
+// another model plugged in afterwards gets a page of its own.
+class TestLinkLoss : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deviceLeaves_data();
+    void deviceLeaves();
+    void waitingDeviceLeaves();
+
+private:
+    enum Road { Hid, Serial, Ble };
+
+    // Plugs the device in on the road: the USB roads' next tick finds it, a
+    // Bluetooth LE pick opens it at once.
+    void plug(Road road, EmulatedDevice *device, MainWindow &window, const char *address);
+
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<EmulatorPty> pty;
+    EmulatedDevice *bleTarget = nullptr;
+    ModalHelper *boxes = nullptr;
+    SettingsSandbox *settings = nullptr;
+};
+
+namespace {
+const int NebRev = 0x210;
+
+QByteArray identifier(char tag)
+{
+    return QByteArray("\x01\x02\x03\x04\x05\x06\x07", 7) + tag;
+}
+
+QString className(const QObject *o)
+{
+    return o ? QString::fromLatin1(o->metaObject()->className()) : QString();
+}
+
+// A model: its identity and the page class it gets.
+struct Model
+{
+    int orqType;
+    int orqRev;
+    int nebType;
+    const char *page;
+};
+
+// A device as a page reads it: identity, settings for an apply to write back, and
+// the live values the pages read as they are built.
+void fill(EmulatedDevice &dev, const Model &model, char tag)
+{
+    dev.setIdentity(model.orqType, model.orqRev, model.nebType, NebRev, identifier(tag));
+    dev.setParam(3, QByteArray::fromHex("05"));
+    dev.setParam(5, QByteArray::fromHex("01"));
+    dev.setParam(13, QByteArray::fromHex("030a"), true);
+    dev.setParam(24, QByteArray::fromHex("ceff"));
+    dev.setParam(25, QByteArray::fromHex("e903"));
+    for (quint8 command = 20; command <= 34; ++command)
+        dev.setLiveValue(command, QByteArray(2, '\0'));
+    dev.setLiveValue(28, QByteArray(1, '\0'));
+}
+
+// The first catalogue row of the model gives its revision and radio module.
+Model catalogueModel(int orqType, const char *page)
+{
+    const OrqList *list = OrqList::instance();
+    for (int r = 0; r < list->count(); ++r) {
+        if (int(list->orqTypeAt(r)) == orqType)
+            return {orqType, list->minRevAt(r), int(list->nebTypeAt(r)), page};
+    }
+    qFatal("model %d is not in the catalogue", orqType);
+    return {};
+}
+
+const char FirstAddress[] = "C0:FF:EE:00:00:01";
+const char SecondAddress[] = "C0:FF:EE:00:00:02";
+} // namespace
+
+void TestLinkLoss::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
+    // Identifications and reads would drown the report.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+}
+
+void TestLinkLoss::init()
+{
+    settings = new SettingsSandbox;
+    boxes = new ModalHelper;
+    // As udev does, the system tells of each plug: the device lists are read again
+    // only then.
+    FakeDeviceWatch::install();
+    FakeHidBus::setAnnouncesChanges(true);
+    FakeHidBus::setStringsCached(true);
+    setSerialPortNameProvider([this]() { return pty && pty->isValid() ? pty->slaveName() : QString(); });
+    setBleBackendMaker([this]() {
+        auto *backend = new FakeBleBackend;
+        if (bleTarget)
+            backend->attach(bleTarget);
+        return backend;
+    });
+}
+
+void TestLinkLoss::cleanup()
+{
+    setBleBackendMaker(nullptr);
+    setSerialPortNameProvider(nullptr);
+    FakeHidBus::setStringsCached(false);
+    DeviceWatch::install(nullptr);
+    hid.reset();
+    pty.reset();
+    bleTarget = nullptr;
+    delete boxes;
+    boxes = nullptr;
+    delete settings;
+    settings = nullptr;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestLinkLoss::plug(Road road, EmulatedDevice *device, MainWindow &window, const char *address)
+{
+    switch (road) {
+    case Hid:
+        hid.reset(new HidEmulatorDevice(device));
+        window.on_orqManager();
+        return;
+    case Serial:
+        pty.reset(new EmulatorPty(device));
+        pty->setLineBaud(9600);
+        window.on_orqManager();
+        return;
+    case Ble:
+        bleTarget = device;
+        window._onOrqBlePicked(QString::fromLatin1(address));
+        return;
+    }
+}
+
+void TestLinkLoss::deviceLeaves_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QString>("moment");
+
+    const char *roadNames[] = {"hid", "serial", "ble"};
+    for (Road road : {Serial, Hid, Ble}) {
+        for (const char *moment : {"at rest", "first read", "reload", "apply"})
+            QTest::addRow("%s: %s", roadNames[road], moment) << int(road) << QString::fromLatin1(moment);
+    }
+}
+
+void TestLinkLoss::deviceLeaves()
+{
+    QFETCH(int, road);
+    QFETCH(QString, moment);
+
+    const quint8 linkType = road == Ble ? 'b' : 'u';
+    EmulatedDevice first(linkType);
+    EmulatedDevice second(linkType);
+    const Model sensor{25, 0x230, 14, "OrqZentaX"};
+    const Model other = catalogueModel(26, "OrqBaryx");
+    fill(first, sensor, 'a');
+    fill(second, other, 'b');
+
+    // Pulled as its configuration is read: the read's request goes unanswered.
+    const auto pullOnRead = [](EmulatedDevice &dev) {
+        dev.setSysHandler(4, [&dev](const QByteArray &) {
+            dev.dropLink();
+            return EmulatedDevice::SysAnswer::none();
+        });
+    };
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+
+    if (moment == "first read")
+        pullOnRead(first);
+    plug(Road(road), &first, window, FirstAddress);
+    QPointer<OrqObject> page = window.currentPage();
+    QCOMPARE(className(page), QString::fromLatin1(sensor.page));
+    QCOMPARE(page->title(), OrqObject::buildTitle(25, 0, 0x230, 14, NebRev, identifier('a')));
+    QCOMPARE(first.isDropped(), moment == "first read");
+
+    const int requests = first.requests().size();
+    if (moment == "at rest") {
+        QVERIFY(page->isLinkOk());
+        first.dropLink();
+    } else if (moment == "reload") {
+        pullOnRead(first);
+        action(window, "actionReload")->trigger();
+    } else if (moment == "apply") {
+        first.faults().dropAfterRequests = 0;
+        action(window, "actionApply")->trigger();
+    }
+    QVERIFY(first.isDropped());
+    if (moment == "reload" || moment == "apply")
+        QCOMPARE(first.requests().size(), requests + 1);
+    QVERIFY(page);
+
+    // The system tells the link (a serial port's hang-up comes through the event
+    // loop); the poll's next tick then closes the page.
+    QTRY_VERIFY_WITH_TIMEOUT(!page || !page->isLinkOk(), 3000);
+    window.on_orqManager();
+    QVERIFY(!window.currentPage());
+    QVERIFY(!window.waitingPage());
+    QVERIFY(window.centralWidget()->inherits("WdgMain"));
+    QTRY_VERIFY(!page);
+    QCOMPARE(first.requests().size(), requests + (moment == "reload" || moment == "apply" ? 1 : 0));
+
+    // Another model, plugged in afterwards, gets its own page.
+    plug(Road(road), &second, window, SecondAddress);
+    page = window.currentPage();
+    QCOMPARE(className(page), QString::fromLatin1(other.page));
+    QCOMPARE(page->title(), OrqObject::buildTitle(quint32(other.orqType), 0, other.orqRev,
+                                                  quint32(other.nebType), NebRev, identifier('b')));
+    QVERIFY(page->isLinkOk());
+    QVERIFY(window.centralWidget()->inherits("WdgOrq"));
+    QCOMPARE(second.sysRequests().count(QByteArray(1, '\x04')), 1);
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A USB HID device waits behind an offline page (the user said No to loading it), then
+// leaves: the next tick drops its page, and the device plugged in next is offered.
+void TestLinkLoss::waitingDeviceLeaves()
+{
+    EmulatedDevice first('u');
+    EmulatedDevice second('u');
+    const Model other = catalogueModel(26, "OrqBaryx");
+    fill(first, {25, 0x230, 14, "OrqZentaX"}, 'a');
+    fill(second, other, 'b');
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window._onOrqPicked(25, 0, 0x230, 14);
+    QPointer<OrqObject> offline = window.currentPage();
+    QVERIFY(offline && offline->isOffline());
+
+    boxes->answer(QMessageBox::No);
+    plug(Hid, &first, window, nullptr);
+    QCOMPARE(boxes->count(), 1);
+    QPointer<OrqObject> waiting = window.waitingPage();
+    QCOMPARE(className(waiting), QStringLiteral("OrqZentaX"));
+
+    first.dropLink();
+    window.on_orqManager();
+    QVERIFY(!window.waitingPage());
+    QCOMPARE(window.currentPage(), offline.data());
+    QTRY_VERIFY(!waiting);
+
+    boxes->answer(QMessageBox::Yes);
+    plug(Hid, &second, window, nullptr);
+    QCOMPARE(boxes->count(), 2);
+    QCOMPARE(boxes->last().title, QStringLiteral("ORQ connected"));
+    window.on_orqManager();
+    QCOMPARE(className(window.currentPage()), QString::fromLatin1(other.page));
+    QVERIFY(!window.currentPage()->isOffline());
+    QTRY_VERIFY(!offline);
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestLinkLoss)
+#include "tst_linkloss.moc"
