@@ -238,8 +238,20 @@ bool Ble::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeou
     value.append(reinterpret_cast<const char *>(command->data), command->len);
     const quint32 seen = notifications;
     session.write(value);
+    return waitAnswer(seen, answer, timeoutMs);
+}
 
+bool Ble::receivePacket(XcpPacket *answer, quint16 timeoutMs)
+{
+    if (!answer || !isConnected())
+        return false;
+    return waitAnswer(taken, answer, timeoutMs);
+}
+
+bool Ble::waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs)
+{
     waitFor(timeoutMs, [this, seen]() { return notifications != seen || !isConnected(); });
+    taken = notifications;
     if (notifications == seen) {
         qCDebug(lcTools, isConnected() ? "Recepion Timeout" : "Connection lost");
         return false;

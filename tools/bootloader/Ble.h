@@ -33,6 +33,7 @@ public:
     bool connectDevice();
     void disconnectDevice();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
     void setConnParams(double interval, int latency, int supervisionTimeout);
     void waitDisconnect(quint16 timeoutMs);
@@ -72,6 +73,8 @@ private:
     // Runs a local event loop until `done` holds or `ms` passed; true when `done`
     // ended it. `done` is checked first, so an event raised before is not lost.
     bool waitFor(int ms, const std::function<bool()> &done);
+    // Waits for a notification after the `seen`-th and takes it as the answer.
+    bool waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs);
 
     void onConnected(bool wasConnected);
     void onDisconnected();
@@ -88,6 +91,7 @@ private:
     int rxLength = 0;
     // Event counter: a wait compares it with the value it started from.
     quint32 notifications = 0;
+    quint32 taken = 0; // the notifications an answer was taken from
     const int waitUnitMs;
 };
 

@@ -26,6 +26,7 @@ public:
     bool open();
     void close();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
     // Why the last open failed; empty after an open that succeeded.
     QString openError() const { return m_openError; }
@@ -40,6 +41,9 @@ public slots:
     void ReceiveProcess();
 
 private:
+    // Takes the first whole packet gathered, waiting up to `timeoutMs` for it.
+    bool waitAnswer(XcpPacket *answer, quint16 timeoutMs);
+
     QSerialPort *port;
     quint32 baudrate;
     QByteArray rxBuffer;

@@ -29,6 +29,8 @@ struct XcpTransport
     // Why no connection can be made at all (no usable adapter, a port that cannot be
     // opened), or empty when trying again may help.
     QString (*unusableReason)();
+    // Takes the next answer that arrives after the last one taken, without sending.
+    bool (*receivePacket)(XcpPacket *answer, quint16 timeoutMs);
 };
 
 const XcpTransport *XcpTransportBle();
