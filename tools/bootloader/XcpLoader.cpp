@@ -147,7 +147,7 @@ Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int 
     }
     qCDebug(lcTools, "XcpLoader: no answer, try %d of %d", attempt, tries);
     // A link that failed at once is not a bootloader keeping silent.
-    if (settings.noAnswer && clock.elapsed() >= timeoutMs)
+    if (settings.noAnswer && clock.elapsed() >= timeoutMs / 2)
         settings.noAnswer(attempt, tries);
     return Try::Silent;
 }
