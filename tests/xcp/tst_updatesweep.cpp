@@ -68,6 +68,9 @@ constexpr int LateMs = AnswerTimeoutMs + 50;
 // Later than twice the time-out: it comes while a command sent after it waits.
 constexpr int LaterMs = 2 * AnswerTimeoutMs + 100;
 constexpr qint64 RunLimitMs = 8000;
+// A stop comes this long into a wait of this long: it ends the wait, not the time-out.
+constexpr int StopAfterMs = 100;
+constexpr quint16 StopTimeoutMs = 1500;
 
 // Contiguous runs as "address:bytes", so that a difference reads.
 QString dump(const Memory &memory)
@@ -424,14 +427,17 @@ void TestUpdateSweep::stopAtEveryCommand()
             return false;
         // Silent from here on; the stop comes while the command waits for its answer.
         silent = true;
-        QTimer::singleShot(AnswerTimeoutMs / 3, job.data(), [&]() {
+        QTimer::singleShot(StopAfterMs, job.data(), [&]() {
             sentAtStop = bench.boot.commands.size();
             sinceStop.start();
             job->cancelRequested = 1;
         });
         return true;
     };
-    const auto rec = update(bench, m_image, [&job](Update *j) { job = j; });
+    const auto rec = update(bench, m_image, [&job](Update *j) {
+        job = j;
+        j->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
+    });
     QVERIFY(m_elapsed < RunLimitMs);
     QCOMPARE(seen, at + 1);
     if (sentAtStop < 0) {
@@ -446,7 +452,7 @@ void TestUpdateSweep::stopAtEveryCommand()
     QCOMPARE(rec->abort, 1);
     QCOMPARE(rec->events.last(), QString("abort"));
     QCOMPARE(bench.boot.commands.size(), sentAtStop);
-    QVERIFY2(stopMs < AnswerTimeoutMs + 500, qPrintable(QString::number(stopMs)));
+    QVERIFY2(stopMs < (StopTimeoutMs - StopAfterMs) / 2, qPrintable(QString::number(stopMs)));
     QVERIFY2(rec->logs.last() != "[OK]", qPrintable(rec->logs.join(" | ")));
     QVERIFY(!bench.boot.programmingEnded);
     QVERIFY(!bench.boot.resetReceived);

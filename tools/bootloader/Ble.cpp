@@ -250,7 +250,13 @@ bool Ble::receivePacket(XcpPacket *answer, quint16 timeoutMs)
 
 bool Ble::waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs)
 {
-    waitFor(timeoutMs, [this, seen]() { return notifications != seen || !isConnected(); });
+    // A stop is a field the owner sets: no signal tells it, a tick looks.
+    session.waitUntil(
+        this,
+        [this, seen]() {
+            return notifications != seen || !isConnected() || (stopFlag && *stopFlag);
+        },
+        timeoutMs, XcpStopCheckMs);
     taken = notifications;
     if (notifications == seen) {
         qCDebug(lcTools, isConnected() ? "Recepion Timeout" : "Connection lost");

@@ -34,6 +34,8 @@ public:
     void disconnectDevice();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
     bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
+    // An answer wait ends early once `*flag` is set.
+    void setStopFlag(const quint8 *flag) { stopFlag = flag; }
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
     void setConnParams(double interval, int latency, int supervisionTimeout);
     void waitDisconnect(quint16 timeoutMs);
@@ -92,6 +94,7 @@ private:
     // Event counter: a wait compares it with the value it started from.
     quint32 notifications = 0;
     quint32 taken = 0; // the notifications an answer was taken from
+    const quint8 *stopFlag = nullptr;
     const int waitUnitMs;
 };
 

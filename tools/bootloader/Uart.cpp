@@ -103,6 +103,13 @@ bool Uart::waitAnswer(XcpPacket *answer, quint16 timeoutMs)
                 loop.quit();
         });
         timer.start(timeoutMs);
+        // A stop is a field the owner sets: no signal tells it, a tick looks.
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, &loop, [&]() {
+            if (stopFlag && *stopFlag)
+                loop.quit();
+        });
+        tick.start(XcpStopCheckMs);
         loop.exec();
     }
     if (!complete())

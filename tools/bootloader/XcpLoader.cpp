@@ -245,6 +245,8 @@ void init(const XcpSessionSettings *given)
     settings.transportSettings = nullptr;
     if (settings.transportTable && settings.transportTable->init)
         settings.transportTable->init(transportSettings);
+    if (settings.transportTable && settings.transportTable->setStopFlag)
+        settings.transportTable->setStopFlag(settings.cancelRequested);
 }
 
 void terminate()

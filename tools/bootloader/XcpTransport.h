@@ -6,6 +6,9 @@
 
 class QObject;
 
+// How often an answer wait looks at the user's stop.
+constexpr int XcpStopCheckMs = 20;
+
 // One XCP command or answer.
 struct XcpPacket
 {
@@ -31,6 +34,8 @@ struct XcpTransport
     QString (*unusableReason)();
     // Takes the next answer that arrives after the last one taken, without sending.
     bool (*receivePacket)(XcpPacket *answer, quint16 timeoutMs);
+    // Answer waits also end once `*flag` is set (the user's stop); null for none.
+    void (*setStopFlag)(const quint8 *flag);
 };
 
 const XcpTransport *XcpTransportBle();

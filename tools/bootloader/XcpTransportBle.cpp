@@ -43,6 +43,12 @@ bool receivePacket(XcpPacket *answer, quint16 timeoutMs)
     return ble && ble->receivePacket(answer, timeoutMs);
 }
 
+void setStopFlag(const quint8 *flag)
+{
+    if (ble)
+        ble->setStopFlag(flag);
+}
+
 QObject *instance() { return ble; }
 
 void setConnParams(double interval, int latency, int supervisionTimeout)
@@ -64,7 +70,7 @@ QString unusableReason()
 
 const XcpTransport table = {init,     terminate, connectDevice, disconnectDevice, sendPacket,
                             sendRaw,  instance,  setConnParams, waitDisconnect,   unusableReason,
-                            receivePacket};
+                            receivePacket, setStopFlag};
 }
 
 const XcpTransport *XcpTransportBle()

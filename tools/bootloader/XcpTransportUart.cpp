@@ -40,6 +40,12 @@ bool receivePacket(XcpPacket *answer, quint16 timeoutMs)
     return uart && uart->receivePacket(answer, timeoutMs);
 }
 
+void setStopFlag(const quint8 *flag)
+{
+    if (uart)
+        uart->setStopFlag(flag);
+}
+
 QObject *instance() { return uart; }
 
 void setConnParams(double, int, int) {}
@@ -54,7 +60,7 @@ QString unusableReason()
 
 const XcpTransport table = {init,    terminate, connectPort,   disconnectPort, sendPacket,
                             sendRaw, instance,  setConnParams, waitDisconnect, unusableReason,
-                            receivePacket};
+                            receivePacket, setStopFlag};
 }
 
 const XcpTransport *XcpTransportUart()
