@@ -38,6 +38,8 @@ private slots:
     void silentBootloaderIsCounted_data();
     void silentBootloaderIsCounted();
     void silentBootloaderInFrench();
+    void stopWhileConnecting_data();
+    void stopWhileConnecting();
     void endOfProgrammingNotConfirmed_data();
     void endOfProgrammingNotConfirmed();
     void noBluetoothAdapter_data();
@@ -496,6 +498,41 @@ void TestUpdate::silentBootloaderInFrench()
     QCOMPARE(rec.abort, 1);
     QVERIFY2(rec.logs.contains(QStringLiteral("Le bootloader ne répond pas : essai 20 sur 20.")),
              qPrintable(rec.logs.join(" | ")));
+}
+
+void TestUpdate::stopWhileConnecting_data()
+{
+    QTest::addColumn<FakeBleBackend::Connect>("connect");
+    QTest::addColumn<bool>("discoveryEnds");
+
+    QTest::newRow("connection never made") << FakeBleBackend::Connect::Never << true;
+    QTest::newRow("services never discovered") << FakeBleBackend::Connect::Succeeds << false;
+}
+
+// The Bluetooth LE connection waits in steps of a second, tens of them: a stop ends
+// them at once.
+void TestUpdate::stopWhileConnecting()
+{
+    QFETCH(FakeBleBackend::Connect, connect);
+    QFETCH(bool, discoveryEnds);
+
+    XcpBench bench(1000);
+    bench.behaviour.connect = connect;
+    bench.behaviour.discoveryEnds = discoveryEnds;
+    const QString path = write("one.srec", record(0x100, pattern(16, 1)) + endRecord);
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(300, &job, [&job, &sinceStop]() {
+        sinceStop.start();
+        job.cancelRequested = 1;
+    });
+    job.run();
+    QCOMPARE(rec.abort, 1);
+    QVERIFY(sinceStop.isValid());
+    QVERIFY2(sinceStop.elapsed() < 900, qPrintable(QString::number(sinceStop.elapsed())));
+    QCOMPARE(rec.steps().last(), QString("Connecting to target bootloader..."));
+    QVERIFY(bench.boot.commands.isEmpty());
 }
 
 void TestUpdate::endOfProgrammingNotConfirmed_data()
