@@ -677,18 +677,16 @@ void TestUpdater::xcpReconnectFails()
 void TestUpdater::closeWhileRunning_data()
 {
     QTest::addColumn<int>("silent");
-    QTest::addColumn<int>("closeAtMs");
 
-    QTest::newRow("CONNECT") << int(XcpBootloaderEmulator::Connect) << 500;
+    QTest::newRow("CONNECT") << int(XcpBootloaderEmulator::Connect);
     // The job's own answer time-outs: 10 s for an erase or a data packet.
-    QTest::newRow("PROGRAM_CLEAR") << int(XcpBootloaderEmulator::ProgramClear) << 1500;
-    QTest::newRow("PROGRAM_MAX") << int(XcpBootloaderEmulator::ProgramMax) << 1500;
+    QTest::newRow("PROGRAM_CLEAR") << int(XcpBootloaderEmulator::ProgramClear);
+    QTest::newRow("PROGRAM_MAX") << int(XcpBootloaderEmulator::ProgramMax);
 }
 
 void TestUpdater::closeWhileRunning()
 {
     QFETCH(int, silent);
-    QFETCH(int, closeAtMs);
 
     // The bootloader stops answering: closing stops the job within the try under way,
     // and the view asks to be closed once the job is over.
@@ -702,12 +700,19 @@ void TestUpdater::closeWhileRunning()
     bool closedDuringRun = true;
     QElapsedTimer sinceClose;
     int sentAtClose = -1;
-    QTimer::singleShot(closeAtMs, [&]() {
-        sinceClose.start();
-        sentAtClose = boot.boot.commands.size();
-        rig.child<QPushButton>("pushButton_close")->click();
-        closedDuringRun = closed.count() > 0;
-    });
+    // Closed while the first unanswered command waits.
+    boot.boot.script = [&](const QByteArray &command, QByteArray *) {
+        if (quint8(command.at(0)) == silent && sentAtClose < 0) {
+            sentAtClose = 0;
+            QTimer::singleShot(200, rig.view.data(), [&]() {
+                sinceClose.start();
+                sentAtClose = boot.boot.commands.size();
+                rig.child<QPushButton>("pushButton_close")->click();
+                closedDuringRun = closed.count() > 0;
+            });
+        }
+        return false;
+    };
     rig.start("Orq")->click();
     QVERIFY(!closedDuringRun);
     QCOMPARE(closed.count(), 1);
