@@ -339,7 +339,9 @@ void TestUpdateSweep::lateThenFaultRows(bool inErase)
     } later[] = {{"PROGRAM_CLEAR", Boot::ProgramClear, false},
                  {"PROGRAM_MAX", Boot::ProgramMax, true},
                  {"PROGRAM", Boot::Program, true},
-                 {"end of programming", Boot::EndOfProgramming, true}};
+                 {"end of programming", Boot::EndOfProgramming, true},
+                 // The command that gets the exchange back in step after the late answer.
+                 {"GET_STATUS", Boot::GetStatus, true}};
     const struct
     {
         const char *name;
