@@ -8,11 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QJsonValue>
+#include <QRegularExpression>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +33,28 @@ bool redirectAllowed(const QUrl &from, const QUrl &to)
     if (scheme == QLatin1String("https"))
         return true;
     return scheme == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http");
+}
+
+// Parts are compared as decimal numbers of any length (a part that is not a number
+// counts as 0), so that no part overflows into a smaller one.
+int compareDecimal(const QString &x, const QString &y)
+{
+    const auto digits = [](const QString &part) {
+        const QString t = part.trimmed();
+        if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            }))
+            return QString();
+        int lead = 0;
+        while (lead < t.size() && t.at(lead) == QLatin1Char('0'))
+            ++lead;
+        return t.mid(lead);
+    };
+    const QString a = digits(x);
+    const QString b = digits(y);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
 }
 
 } // namespace
@@ -159,10 +184,18 @@ void dlgUpdateChecker::onReply(QNetworkReply *reply)
         return;
     }
 
+    // A document that names no version taught nothing: it is not an answer that the
+    // running version is the latest.
     const QJsonObject entry = doc.object().value(QStringLiteral("updates")).toObject().value(m_platform).toObject();
+    const QJsonValue version = entry.value(QStringLiteral("latest-version"));
+    if (!version.isString() || !version.toString().contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+        qCDebug(lcShell) << "update check: no version in the reply";
+        fail(tr("JSON error"));
+        return;
+    }
     m_downloadUrl = QLatin1Char('"') + linkAttribute(entry.value(QStringLiteral("download-url")).toString())
                     + QLatin1Char('"');
-    m_latestVersion = entry.value(QStringLiteral("latest-version")).toString();
+    m_latestVersion = version.toString();
 
     isUpdateAvailable(m_latestVersion, m_currentVersion);
     emit checkingFinished();
@@ -209,12 +242,10 @@ bool dlgUpdateChecker::isUpdateNewer(const QString &x, const QString &y)
     const QStringList ys = y.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     const int shared = qMin(xs.size(), ys.size());
     for (int i = 0; i < shared; ++i) {
-        const int a = xs.at(i).toInt(nullptr, 10);
-        const int b = ys.at(i).toInt(nullptr, 10);
-        if (a > b)
-            return true;
-        if (a < b)
-            return false;
+        const int order = compareDecimal(xs.at(i), ys.at(i));
+        if (order != 0)
+            return order > 0;
     }
     return xs.size() > ys.size();
 }
+

@@ -105,9 +105,10 @@ void BleGattSession::requestConnectionUpdate()
 }
 
 bool BleGattSession::waitUntil(const QObject *owner, const std::function<bool()> &done,
-                               int limitMs)
+                               int limitMs, int checkEveryMs)
 {
     LocalWait wait;
+    wait.checkEvery(checkEveryMs);
     wait.wakeOn(owner);
     wait.wakeOn(this);
     wait.wakeOn(m_controller);

@@ -68,7 +68,9 @@ public:
     // (false); any signal of `owner`, the session, the controller or the picked
     // service checks again. `done` is checked first, so a wake-up raised before
     // is never lost.
-    bool waitUntil(const QObject *owner, const std::function<bool()> &done, int limitMs);
+    // `checkEveryMs` also checks `done` on a tick, for a condition no signal announces.
+    bool waitUntil(const QObject *owner, const std::function<bool()> &done, int limitMs,
+                   int checkEveryMs = 0);
 
 signals:
     // Each time the controller reports the connection; `wasConnected` when the

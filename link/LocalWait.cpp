@@ -35,6 +35,11 @@ bool LocalWait::until(const std::function<bool()> &done, int limitMs)
         m_loop.quit();
     });
     timer.start(qMax(0, limitMs));
+    QTimer tick;
+    if (m_checkEveryMs > 0) {
+        connect(&tick, &QTimer::timeout, this, &LocalWait::check);
+        tick.start(m_checkEveryMs);
+    }
     m_loop.exec();
     m_done = nullptr;
     return !timedOut || done();

@@ -20,6 +20,8 @@ public:
     void wakeOn(const QObject *sender);
     // True when `done` holds by the end; false when the limit passed first.
     bool until(const std::function<bool()> &done, int limitMs);
+    // Also checks `done` every `ms`, for a condition that no signal announces.
+    void checkEvery(int ms) { m_checkEveryMs = ms; }
 
 private slots:
     void check();
@@ -27,6 +29,7 @@ private slots:
 private:
     QEventLoop m_loop;
     std::function<bool()> m_done;
+    int m_checkEveryMs = 0;
 };
 
 #endif

@@ -6446,6 +6446,10 @@ Redémarrer maintenant ?</translation>
 <context>
     <name>Update</name>
     <message>
+        <source>The bootloader does not answer: try %1 of %2.</source>
+        <translation>Le bootloader ne répond pas : essai %1 sur %2.</translation>
+    </message>
+    <message>
         <source> The device did not confirm the end of programming.</source>
         <translation> L&apos;appareil n&apos;a pas confirmé la fin de la programmation.</translation>
     </message>

@@ -24,12 +24,16 @@ void TestLocalWait::ends_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("early"); // ended well before its limit
+    QTest::addColumn<int>("checkEveryMs");
 
-    QTest::newRow("condition held before") << "before" << true << true;
-    QTest::newRow("watched object signals once it holds") << "watched" << true << true;
-    // Nothing tells the wait: it sees the condition only at its limit.
-    QTest::newRow("only an unwatched object signals") << "unwatched" << true << false;
-    QTest::newRow("condition never holds") << "never" << false << false;
+    QTest::newRow("condition held before") << "before" << true << true << 0;
+    QTest::newRow("watched object signals once it holds") << "watched" << true << true << 0;
+    // Nothing tells the wait: it sees the condition only at its limit, or on its tick.
+    QTest::newRow("only an unwatched object signals") << "unwatched" << true << false << 0;
+    QTest::newRow("only an unwatched object signals, checked on a tick")
+        << "unwatched" << true << true << 10;
+    QTest::newRow("condition never holds") << "never" << false << false << 0;
+    QTest::newRow("condition never holds, checked on a tick") << "never" << false << false << 10;
 }
 
 void TestLocalWait::ends()
@@ -37,6 +41,7 @@ void TestLocalWait::ends()
     QFETCH(QString, event);
     QFETCH(bool, result);
     QFETCH(bool, early);
+    QFETCH(int, checkEveryMs);
 
     const int limitMs = early ? 10000 : 300;
     Pinger watched;
@@ -51,6 +56,7 @@ void TestLocalWait::ends()
     }
     LocalWait wait;
     wait.wakeOn(&watched);
+    wait.checkEvery(checkEveryMs);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(wait.until([&holds]() { return holds; }, limitMs), result);

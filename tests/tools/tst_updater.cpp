@@ -240,6 +240,7 @@ private slots:
     void xcpUpdate();
     void bleMicroUpdate();
     void xcpReconnectFails();
+    void closeWhileRunning_data();
     void closeWhileRunning();
 
 private:
@@ -673,28 +674,53 @@ void TestUpdater::xcpReconnectFails()
     QCOMPARE(rig.log().last(), QStringLiteral("Ble Connection failed. Please retry."));
 }
 
+void TestUpdater::closeWhileRunning_data()
+{
+    QTest::addColumn<int>("silent");
+
+    QTest::newRow("CONNECT") << int(XcpBootloaderEmulator::Connect);
+    // The job's own answer time-outs: 10 s for an erase or a data packet.
+    QTest::newRow("PROGRAM_CLEAR") << int(XcpBootloaderEmulator::ProgramClear);
+    QTest::newRow("PROGRAM_MAX") << int(XcpBootloaderEmulator::ProgramMax);
+}
+
 void TestUpdater::closeWhileRunning()
 {
-    // The bootloader never answers: closing stops the retries, and the view asks
-    // to be closed once the job is over.
+    QFETCH(int, silent);
+
+    // The bootloader stops answering: closing stops the job within the try under way,
+    // and the view asks to be closed once the job is over.
     XcpBootloader boot;
-    boot.boot.silent = {XcpBootloaderEmulator::Connect};
+    boot.boot.silent = {quint8(silent)};
     Rig rig('b');
     rig.setDescriptors(hex("43"));
     rig.build();
     rig.path("Orq")->setText(write("update3.srec", srecord(0x100, image(40))));
     QSignalSpy closed(rig.view.data(), &WdgDeviceUpdater::close);
     bool closedDuringRun = true;
-    QTimer::singleShot(500, [&]() {
-        rig.child<QPushButton>("pushButton_close")->click();
-        closedDuringRun = closed.count() > 0;
-    });
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer sinceClose;
+    int sentAtClose = -1;
+    // Closed while the first unanswered command waits.
+    boot.boot.script = [&](const QByteArray &command, QByteArray *) {
+        if (quint8(command.at(0)) == silent && sentAtClose < 0) {
+            sentAtClose = 0;
+            QTimer::singleShot(200, rig.view.data(), [&]() {
+                sinceClose.start();
+                sentAtClose = boot.boot.commands.size();
+                rig.child<QPushButton>("pushButton_close")->click();
+                closedDuringRun = closed.count() > 0;
+            });
+        }
+        return false;
+    };
     rig.start("Orq")->click();
     QVERIFY(!closedDuringRun);
     QCOMPARE(closed.count(), 1);
-    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(sinceClose.isValid());
+    // Well before the 10 s the try would wait for its answer.
+    QVERIFY2(sinceClose.elapsed() < 3000, qPrintable(QString::number(sinceClose.elapsed())));
+    QCOMPARE(boot.boot.commands.size(), sentAtClose);
+    QCOMPARE(boot.boot.commandCodes().last(), quint8(silent));
     QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
 }
 

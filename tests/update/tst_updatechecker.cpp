@@ -142,6 +142,13 @@ void TestUpdateChecker::isUpdateNewer_data()
     QTest::newRow("not a number is 0") << "5.x.9" << "5.0.8" << true;
     QTest::newRow("empty latest") << "" << "5.6.4" << false;
     QTest::newRow("empty vs empty") << "" << "" << false;
+    // Parts of any length, never cut to a machine word.
+    QTest::newRow("part above 2^31") << "99999999999" << "5.6.4" << true;
+    QTest::newRow("part above 2^32") << "5.6.4294967301" << "5.6.4" << true;
+    QTest::newRow("part above 2^32 (older)") << "5.6.4" << "5.6.4294967301" << false;
+    QTest::newRow("long parts differ late") << "5.18446744073709551617" << "5.18446744073709551616" << true;
+    QTest::newRow("leading zeros") << "5.6.010" << "5.6.9" << true;
+    QTest::newRow("leading zeros equal") << "5.006.4" << "5.6.4" << false;
 }
 
 void TestUpdateChecker::isUpdateNewer()
@@ -167,11 +174,29 @@ void TestUpdateChecker::reply_data()
     QTest::newRow("malformed JSON") << 200 << QByteArray("{\"updates\": {\"windows\": ") << ErrorPrefix + "JSON error"
                                     << false;
     QTest::newRow("empty body") << 200 << QByteArray() << ErrorPrefix + "JSON error" << false;
-    QTest::newRow("no members") << 200 << QByteArray("{\"updates\":{}}") << Latest << false;
-    QTest::newRow("other platform only")
-        << 200 << QByteArray("{\"updates\":{\"linux\":{\"latest-version\":\"9.9.9\"}}}") << Latest << false;
-    QTest::newRow("version not a string")
-        << 200 << QByteArray("{\"updates\":{\"windows\":{\"latest-version\":7}}}") << Latest << false;
+    QTest::newRow("newer by a part above 2^32")
+        << 200 << description("5.6.4294967301") << newerText(link) << true;
+    // Well-formed, but naming no version: the check learned nothing.
+    const QString unread = ErrorPrefix + "JSON error";
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+    } unusable[] = {
+        {"empty object", "{}"},
+        {"no members", "{\"updates\":{}}"},
+        {"other platform only", "{\"updates\":{\"linux\":{\"latest-version\":\"9.9.9\"}}}"},
+        {"version missing", "{\"updates\":{\"windows\":{\"download-url\":\"" + DownloadPage + "\"}}}"},
+        {"version a number", "{\"updates\":{\"windows\":{\"latest-version\":7}}}"},
+        {"version an object", "{\"updates\":{\"windows\":{\"latest-version\":{\"v\":\"9.0\"}}}}"},
+        {"version null", "{\"updates\":{\"windows\":{\"latest-version\":null}}}"},
+        {"version empty", "{\"updates\":{\"windows\":{\"latest-version\":\"\"}}}"},
+        {"top-level array", "[{\"updates\":{\"windows\":{\"latest-version\":\"9.0\"}}}]"},
+        {"updates an array", "{\"updates\":[{\"windows\":{\"latest-version\":\"9.0\"}}]}"},
+        {"platform an array", "{\"updates\":{\"windows\":[\"9.0\"]}}"},
+    };
+    for (const auto &u : unusable)
+        QTest::newRow(u.name) << 200 << u.body << unread << false;
     QTest::newRow("not found") << 404 << description("9.0") << ErrorPrefix + "Network error 203" << false;
     QTest::newRow("server error") << 500 << description("9.0") << ErrorPrefix + "Network error 401" << false;
 }

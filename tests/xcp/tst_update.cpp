@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "UpdateRecorder.h"
 #include "XcpBench.h"
@@ -34,6 +35,11 @@ private slots:
     void cancelStopsTheRetries();
     void transferFailures_data();
     void transferFailures();
+    void silentBootloaderIsCounted_data();
+    void silentBootloaderIsCounted();
+    void silentBootloaderInFrench();
+    void stopWhileConnecting_data();
+    void stopWhileConnecting();
     void endOfProgrammingNotConfirmed_data();
     void endOfProgrammingNotConfirmed();
     void noBluetoothAdapter_data();
@@ -412,6 +418,121 @@ void TestUpdate::transferFailures()
     QCOMPARE(rec.progress.last(), 0);
     QVERIFY(!bench.boot.programmingEnded);
     QVERIFY(!bench.fake);
+}
+
+void TestUpdate::silentBootloaderIsCounted_data()
+{
+    QTest::addColumn<int>("silent");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("stopAfter"); // tries counted before the user stops, or 0
+
+    const QString erase = "Erasing 16 bytes starting at 0x00000100...";
+    const QString program = "Programming 16 bytes starting at 0x00000100...";
+    for (int stopAfter : {0, 3}) {
+        const char *end = stopAfter ? ", stopped" : "";
+        QTest::addRow("PROGRAM_CLEAR%s", end) << int(Boot::ProgramClear) << erase << stopAfter;
+        QTest::addRow("PROGRAM_MAX%s", end) << int(Boot::ProgramMax) << program << stopAfter;
+        QTest::addRow("PROGRAM%s", end) << int(Boot::Program) << program << stopAfter;
+    }
+}
+
+// While the bootloader keeps silent the log says so try by try, and a stop ends the
+// job within the try under way.
+void TestUpdate::silentBootloaderIsCounted()
+{
+    QFETCH(int, silent);
+    QFETCH(QString, step);
+    QFETCH(int, stopAfter);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    // Silent on the data packets only: the end of programming is answered.
+    bench.boot.script = [silent](const QByteArray &command, QByteArray *answer) {
+        if (quint8(command.at(0)) != silent || Boot::kindOf(command) == Boot::EndOfProgramming)
+            return false;
+        answer->clear();
+        return true;
+    };
+    const QString path = write("one.srec", record(0x100, pattern(16, 1)) + endRecord);
+    Update job(1, path, &bench.address, true);
+    job.setAnswerTimeouts(40, 40, 40, 40);
+    Recorder rec(&job);
+    const QString stopAt = QString("The bootloader does not answer: try %1 of 20.").arg(stopAfter);
+    connect(&job, &Update::printDialog, &job, [&job, stopAt](const QString &text) {
+        if (text == stopAt)
+            job.cancelRequested = 1;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    job.run();
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(rec.abort, 1);
+
+    const QStringList steps = rec.steps();
+    const int at = steps.indexOf(step);
+    QVERIFY2(at >= 0, qPrintable(steps.join(" | ")));
+    QStringList expected{step};
+    const int tries = stopAfter ? stopAfter : 20;
+    for (int i = 1; i <= tries; ++i)
+        expected << QString("The bootloader does not answer: try %1 of 20.").arg(i);
+    if (!stopAfter)
+        expected << "[ERROR]";
+    QCOMPARE(steps.mid(at), expected);
+    QCOMPARE(bench.boot.commandCodes().count(quint8(silent)), tries);
+    QVERIFY(!bench.boot.programmingEnded);
+}
+
+void TestUpdate::silentBootloaderInFrench()
+{
+    QTranslator fr;
+    QVERIFY(fr.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
+    QCoreApplication::installTranslator(&fr);
+    XcpBench bench;
+    bench.boot.silent.insert(Boot::ProgramClear);
+    const QString path = write("one.srec", record(0x100, pattern(16, 1)) + endRecord);
+    Update job(1, path, &bench.address, true);
+    job.setAnswerTimeouts(20, 20, 20, 20);
+    Recorder rec(&job);
+    job.run();
+    QCoreApplication::removeTranslator(&fr);
+    QCOMPARE(rec.abort, 1);
+    QVERIFY2(rec.logs.contains(QStringLiteral("Le bootloader ne répond pas : essai 20 sur 20.")),
+             qPrintable(rec.logs.join(" | ")));
+}
+
+void TestUpdate::stopWhileConnecting_data()
+{
+    QTest::addColumn<FakeBleBackend::Connect>("connect");
+    QTest::addColumn<bool>("discoveryEnds");
+
+    QTest::newRow("connection never made") << FakeBleBackend::Connect::Never << true;
+    QTest::newRow("services never discovered") << FakeBleBackend::Connect::Succeeds << false;
+}
+
+// The Bluetooth LE connection waits in steps of a second, tens of them: a stop ends
+// them at once.
+void TestUpdate::stopWhileConnecting()
+{
+    QFETCH(FakeBleBackend::Connect, connect);
+    QFETCH(bool, discoveryEnds);
+
+    XcpBench bench(1000);
+    bench.behaviour.connect = connect;
+    bench.behaviour.discoveryEnds = discoveryEnds;
+    const QString path = write("one.srec", record(0x100, pattern(16, 1)) + endRecord);
+    Update job(1, path, &bench.address, true);
+    Recorder rec(&job);
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(300, &job, [&job, &sinceStop]() {
+        sinceStop.start();
+        job.cancelRequested = 1;
+    });
+    job.run();
+    QCOMPARE(rec.abort, 1);
+    QVERIFY(sinceStop.isValid());
+    QVERIFY2(sinceStop.elapsed() < 900, qPrintable(QString::number(sinceStop.elapsed())));
+    QCOMPARE(rec.steps().last(), QString("Connecting to target bootloader..."));
+    QVERIFY(bench.boot.commands.isEmpty());
 }
 
 void TestUpdate::endOfProgrammingNotConfirmed_data()

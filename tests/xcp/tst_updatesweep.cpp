@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "UpdateRecorder.h"
@@ -28,12 +29,24 @@ private slots:
     void cutImages();
     void twoFaults_data();
     void twoFaults();
+    void lateInEraseThenFault_data() { lateThenFaultRows(true); }
+    void lateInEraseThenFault() { twoFaults(); }
+    void lateInProgrammingThenFault_data() { lateThenFaultRows(false); }
+    void lateInProgrammingThenFault() { twoFaults(); }
+    void stopAtEveryCommand_data();
+    void stopAtEveryCommand();
 
 private:
-    // Runs one update of `path` against `bench`; its time goes to m_elapsed.
-    std::unique_ptr<UpdateRecorder> update(XcpBench &bench, const QString &path);
+    // Runs one update of `path` against `bench`; its time goes to m_elapsed. `during`
+    // is called with the job once it is built.
+    std::unique_ptr<UpdateRecorder> update(XcpBench &bench, const QString &path,
+                                           const std::function<void(Update *)> &during = {});
     void checkEnd(const UpdateRecorder &rec, const Boot &boot) { checkEnd(rec, boot, m_memory); }
     void checkEnd(const UpdateRecorder &rec, const Boot &boot, const Memory &image);
+    void twoFaultColumns();
+    // An answer later than twice its time-out in the erase or the programming, then a
+    // refusal, a loss or another late answer at a later command.
+    void lateThenFaultRows(bool inErase);
 
     QTemporaryDir m_dir;
     QString m_image;
@@ -52,7 +65,12 @@ namespace {
 // makes an answer miss it, and how late a late answer comes.
 constexpr quint16 AnswerTimeoutMs = 150;
 constexpr int LateMs = AnswerTimeoutMs + 50;
+// Later than twice the time-out: it comes while a command sent after it waits.
+constexpr int LaterMs = 2 * AnswerTimeoutMs + 100;
 constexpr qint64 RunLimitMs = 8000;
+// A stop comes this long into a wait of this long: it ends the wait, not the time-out.
+constexpr int StopAfterMs = 100;
+constexpr quint16 StopTimeoutMs = 1500;
 
 // Contiguous runs as "address:bytes", so that a difference reads.
 QString dump(const Memory &memory)
@@ -88,10 +106,17 @@ const struct
 {
     const char *name;
     Boot::Fault fault;
-} faults[] = {{"refused", Boot::Fault::Refused},
-              {"answer lost", Boot::Fault::Lost},
-              {"answer late", Boot::Fault::Late},
-              {"link dropped", Boot::Fault::LinkDropped}};
+    int lateMs;
+} faults[] = {{"refused", Boot::Fault::Refused, LateMs},
+              {"answer lost", Boot::Fault::Lost, LateMs},
+              {"answer late", Boot::Fault::Late, LateMs},
+              {"answer later than twice its time-out", Boot::Fault::Late, LaterMs},
+              {"link dropped", Boot::Fault::LinkDropped, LateMs}};
+
+bool triesLine(const QString &line)
+{
+    return line.startsWith("The bootloader does not answer: try ");
+}
 
 // Writes `blocks` as an S-record file by srec_cat, in records of 4 bytes with a count
 // and an end record, and adds their bytes to `memory`.
@@ -158,10 +183,12 @@ void TestUpdateSweep::initTestCase()
     QVERIFY(m_counts.value(Boot::ProgramMax) >= 3);
 }
 
-std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const QString &path)
+std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const QString &path,
+                                                       const std::function<void(Update *)> &during)
 {
     bench.boot.ctoPgmLen = 8;
-    bench.boot.lateMs = LateMs;
+    if (bench.boot.lateMs == 0)
+        bench.boot.lateMs = LateMs;
     auto *job = new Update(1, path, &bench.address, true);
     job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
     job->startRetryLimitMs = 2000;
@@ -169,6 +196,8 @@ std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const Q
     // The receiver of the last signal deletes the job, as the updater does.
     connect(job, &Update::updateDone, [job]() { delete job; });
     connect(job, &Update::updateAbort, [job]() { delete job; });
+    if (during)
+        during(job);
     QElapsedTimer clock;
     clock.start();
     job->run();
@@ -186,12 +215,16 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
         QCOMPARE(dump(boot.memory), dump(image));
         QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
     } else {
-        // The error says what failed, in its own words or by the step it closes.
+        // The error says what failed, in its own words or by the step it closes
+        // (past the count of the tries that got no answer).
         int at = 0;
         while (at < rec.logs.size() && !rec.logs.at(at).contains("[ERROR]"))
             ++at;
         QVERIFY2(at < rec.logs.size(), qPrintable(log));
-        const QString step = at > 0 ? rec.logs.at(at - 1) : QString();
+        int stepAt = at - 1;
+        while (stepAt >= 0 && triesLine(rec.logs.at(stepAt)))
+            --stepAt;
+        const QString step = stepAt >= 0 ? rec.logs.at(stepAt) : QString();
         QVERIFY2(rec.logs.at(at) != "[ERROR]" || step.startsWith("Erasing ")
                      || step.startsWith("Programming "),
                  qPrintable(log));
@@ -206,6 +239,7 @@ void TestUpdateSweep::faultAtEveryCommand_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
     QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<int>("lateMs");
 
     for (const auto &k : kinds) {
         const int count = m_counts.value(k.kind);
@@ -215,7 +249,7 @@ void TestUpdateSweep::faultAtEveryCommand_data()
         for (int at : positions) {
             for (const auto &f : faults)
                 QTest::addRow("%s %d of %d, %s", k.name, at + 1, count, f.name)
-                    << k.kind << at << f.fault;
+                    << k.kind << at << f.fault << f.lateMs;
         }
     }
 }
@@ -225,9 +259,11 @@ void TestUpdateSweep::faultAtEveryCommand()
     QFETCH(int, kind);
     QFETCH(int, at);
     QFETCH(Boot::Fault, fault);
+    QFETCH(int, lateMs);
 
     XcpBench bench;
     bench.boot.locked = true;
+    bench.boot.lateMs = lateMs;
     bench.boot.fault = fault;
     bench.boot.faultKind = kind;
     bench.boot.faultAt = at;
@@ -237,7 +273,7 @@ void TestUpdateSweep::faultAtEveryCommand()
     checkEnd(*rec, bench.boot);
 }
 
-void TestUpdateSweep::twoFaults_data()
+void TestUpdateSweep::twoFaultColumns()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
@@ -245,7 +281,12 @@ void TestUpdateSweep::twoFaults_data()
     QTest::addColumn<int>("thenKind");
     QTest::addColumn<int>("thenAt");
     QTest::addColumn<Boot::Fault>("then");
+    QTest::addColumn<int>("lateMs");
+}
 
+void TestUpdateSweep::twoFaults_data()
+{
+    twoFaultColumns();
     using F = Boot::Fault;
     const struct
     {
@@ -273,7 +314,53 @@ void TestUpdateSweep::twoFaults_data()
          0, F::Refused},
     };
     for (const auto &c : cases)
-        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then;
+        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
+                              << LateMs;
+}
+
+void TestUpdateSweep::lateThenFaultRows(bool inErase)
+{
+    twoFaultColumns();
+    using F = Boot::Fault;
+    const int erases = m_counts.value(Boot::ProgramClear);
+    const struct
+    {
+        const char *name;
+        int kind, at;
+        bool inErase;
+    } first[] = {{"PROGRAM_CLEAR", Boot::ProgramClear, 0, true},
+                 {"SET_MTA", Boot::SetMta, erases + 1, false},
+                 {"PROGRAM_MAX", Boot::ProgramMax, 0, false}};
+    const struct
+    {
+        const char *name;
+        int kind;
+        bool afterErase; // comes after the erase only
+    } later[] = {{"PROGRAM_CLEAR", Boot::ProgramClear, false},
+                 {"PROGRAM_MAX", Boot::ProgramMax, true},
+                 {"PROGRAM", Boot::Program, true},
+                 {"end of programming", Boot::EndOfProgramming, true},
+                 // The command that gets the exchange back in step after the late answer.
+                 {"GET_STATUS", Boot::GetStatus, true}};
+    const struct
+    {
+        const char *name;
+        F fault;
+    } thenFaults[] = {{"refused", F::Refused}, {"answer lost", F::Lost}, {"answer late", F::Late}};
+    for (const auto &f : first) {
+        if (f.inErase != inErase)
+            continue;
+        for (const auto &l : later) {
+            if (!l.afterErase && !f.inErase)
+                continue;
+            // The next one of its own kind is its repeat: a later one is another command.
+            const int thenAt = l.kind == f.kind ? 1 : 0;
+            for (const auto &t : thenFaults)
+                QTest::addRow("%s %d answer later than twice its time-out, a later %s %s",
+                              f.name, f.at + 1, l.name, t.name)
+                    << f.kind << f.at << F::Late << l.kind << thenAt << t.fault << LaterMs;
+        }
+    }
 }
 
 // A late answer, then a second fault while answers may still be on their way.
@@ -285,8 +372,10 @@ void TestUpdateSweep::twoFaults()
     QFETCH(int, thenKind);
     QFETCH(int, thenAt);
     QFETCH(Boot::Fault, then);
+    QFETCH(int, lateMs);
 
     XcpBench bench;
+    bench.boot.lateMs = lateMs;
     bench.boot.fault = fault;
     bench.boot.faultKind = kind;
     bench.boot.faultAt = at;
@@ -298,7 +387,77 @@ void TestUpdateSweep::twoFaults()
     const auto rec = update(bench, m_image);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
+    // The second fault came too, unless the first one ended the update.
+    QVERIFY(rec->abort || bench.boot.kindCountsAfterFault.value(thenKind) > thenAt);
     checkEnd(*rec, bench.boot);
+}
+
+void TestUpdateSweep::stopAtEveryCommand_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+
+    for (const auto &k : kinds) {
+        const int count = m_counts.value(k.kind);
+        for (int at : {0, count - 1}) {
+            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at;
+            if (count == 1)
+                break;
+        }
+    }
+}
+
+// The bootloader falls silent at a command and the user stops the update while it
+// waits: the job ends within the try under way and sends nothing more.
+void TestUpdateSweep::stopAtEveryCommand()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+
+    XcpBench bench;
+    bench.boot.locked = true;
+    QPointer<Update> job;
+    int seen = 0;
+    int sentAtStop = -1;
+    bool silent = false;
+    QElapsedTimer sinceStop;
+    bench.boot.script = [&](const QByteArray &command, QByteArray *answer) {
+        answer->clear();
+        if (silent)
+            return true;
+        if (Boot::kindOf(command) != kind || seen++ != at)
+            return false;
+        // Silent from here on; the stop comes while the command waits for its answer.
+        silent = true;
+        QTimer::singleShot(StopAfterMs, job.data(), [&]() {
+            sentAtStop = bench.boot.commands.size();
+            sinceStop.start();
+            job->cancelRequested = 1;
+        });
+        return true;
+    };
+    const auto rec = update(bench, m_image, [&job](Update *j) {
+        job = j;
+        j->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
+    });
+    QVERIFY(m_elapsed < RunLimitMs);
+    QCOMPARE(seen, at + 1);
+    if (sentAtStop < 0) {
+        // The job needed no answer to end (PROGRAM_RESET): it ended done.
+        QCOMPARE(rec->done, 1);
+        checkEnd(*rec, bench.boot);
+        return;
+    }
+    // Within the try under way: no command after the stop, no second wait, and the
+    // step it cut is not reported done.
+    const qint64 stopMs = sinceStop.elapsed();
+    QCOMPARE(rec->abort, 1);
+    QCOMPARE(rec->events.last(), QString("abort"));
+    QCOMPARE(bench.boot.commands.size(), sentAtStop);
+    QVERIFY2(stopMs < (StopTimeoutMs - StopAfterMs) / 2, qPrintable(QString::number(stopMs)));
+    QVERIFY2(rec->logs.last() != "[OK]", qPrintable(rec->logs.join(" | ")));
+    QVERIFY(!bench.boot.programmingEnded);
+    QVERIFY(!bench.boot.resetReceived);
 }
 
 void TestUpdateSweep::cutImages_data()

@@ -308,9 +308,10 @@ void TestXcpSession::stopEndsProgramming_data()
     QTest::newRow("answered") << Codes{} << Codes{Boot::Program, Boot::ProgramReset};
     QTest::newRow("PROGRAM_RESET unanswered") << Codes{Boot::ProgramReset}
                                               << Codes{Boot::Program, Boot::ProgramReset};
-    Codes twenty;
-    for (int i = 0; i < 20; ++i)
-        twenty.append(Boot::Program);
+    // Each try after an unanswered one first gets back in step with the bootloader.
+    Codes twenty{Boot::Program};
+    for (int i = 1; i < 20; ++i)
+        twenty << Boot::GetStatus << Boot::Program;
     QTest::newRow("end of programming unanswered: no reset") << Codes{Boot::Program} << twenty;
 }
 

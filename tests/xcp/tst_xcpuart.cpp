@@ -17,6 +17,7 @@ private slots:
     void openRefuses();
     void splitAnswerIsGathered();
     void timeoutAndStaleInput();
+    void answersAreTakenOneByOne();
     void rawWrites();
     void sessionOverUart();
     void jobShowsThePort();
@@ -92,6 +93,27 @@ void TestXcpUart::timeoutAndStaleInput()
     // An answer cut short is no answer either.
     QTimer::singleShot(10, &pty, [&pty]() { pty.writeToTool(QByteArray::fromHex("05ff00")); });
     QVERIFY(!uart.sendPacket(&c, &a, 80));
+}
+
+// Two answers behind one command (a late one and the one after it): the send takes the
+// first, a receive the next, and nothing is taken twice.
+void TestXcpUart::answersAreTakenOneByOne()
+{
+    EmulatorPty pty(nullptr);
+    Uart uart({pty.slaveName(), 115200});
+    QVERIFY(uart.open());
+    QTimer::singleShot(10, &pty, [&pty]() {
+        pty.writeToTool(QByteArray::fromHex("01ff" "06ff00100000aa"));
+    });
+    const XcpPacket c = packet(QByteArray::fromHex("fd"));
+    XcpPacket a;
+    QVERIFY(uart.sendPacket(&c, &a, 500));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(a.data), a.len), QByteArray::fromHex("ff"));
+    QVERIFY(uart.receivePacket(&a, 500));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(a.data), a.len),
+             QByteArray::fromHex("ff00100000aa"));
+    QVERIFY(!uart.receivePacket(&a, 60));
+    QCOMPARE(a.len, quint8(0));
 }
 
 void TestXcpUart::rawWrites()

@@ -66,7 +66,11 @@ BleBackend *Ble::createBackend(const QBluetoothDeviceInfo &device)
 
 bool Ble::waitFor(int ms, const std::function<bool()> &done)
 {
-    return session.waitUntil(this, done, ms);
+    if (!stopFlag)
+        return session.waitUntil(this, done, ms);
+    // A stop is a field the owner sets: no signal tells it, a tick looks.
+    return session.waitUntil(this, [this, &done]() { return done() || stopped(); }, ms,
+                             XcpStopCheckMs);
 }
 
 // ---- Connection ------------------------------------------------------------------
@@ -76,7 +80,7 @@ bool Ble::connectDevice()
     if (isConnected())
         return true;
     bool ok = false;
-    for (int i = 0; i < ConnectAttempts && !ok; ++i)
+    for (int i = 0; i < ConnectAttempts && !ok && !stopped(); ++i)
         ok = tryConnect();
     if (!ok) {
         qCDebug(lcTools, "Connect failed");
@@ -135,7 +139,7 @@ bool Ble::waitConnected()
         // The controller gave the attempt up without an error.
         if (controller->state() == QLowEnergyController::UnconnectedState)
             return false;
-        if (i == ConnectWaits)
+        if (i == ConnectWaits || stopped())
             break;
         waitFor(waitUnitMs, [this, controller]() {
             return isConnected() || lastErrorCode != 0
@@ -154,7 +158,7 @@ int Ble::discoverServices()
         return 0;
     BleBackend *controller = session.controller();
     controller->discoverServices();
-    for (int i = 0; i < ServiceWaits; ++i) {
+    for (int i = 0; i < ServiceWaits && !stopped(); ++i) {
         if (waitFor(waitUnitMs, [this, controller]() {
                 return controller->state() == QLowEnergyController::DiscoveredState
                        || !isConnected();
@@ -185,7 +189,7 @@ int Ble::discoverServiceDetails()
     if (!isConnected() || !session.service())
         return 0;
     session.discoverDetails();
-    for (int i = 0; i < DetailWaits; ++i) {
+    for (int i = 0; i < DetailWaits && !stopped(); ++i) {
         waitFor(waitUnitMs, [this]() { return session.detailsEnded() || !isConnected(); });
         if (session.detailsEnded()) {
             qCDebug(lcTools, "Char Discovering End");
@@ -238,8 +242,20 @@ bool Ble::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeou
     value.append(reinterpret_cast<const char *>(command->data), command->len);
     const quint32 seen = notifications;
     session.write(value);
+    return waitAnswer(seen, answer, timeoutMs);
+}
 
+bool Ble::receivePacket(XcpPacket *answer, quint16 timeoutMs)
+{
+    if (!answer || !isConnected())
+        return false;
+    return waitAnswer(taken, answer, timeoutMs);
+}
+
+bool Ble::waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs)
+{
     waitFor(timeoutMs, [this, seen]() { return notifications != seen || !isConnected(); });
+    taken = notifications;
     if (notifications == seen) {
         qCDebug(lcTools, isConnected() ? "Recepion Timeout" : "Connection lost");
         return false;

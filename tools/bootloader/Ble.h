@@ -33,6 +33,10 @@ public:
     bool connectDevice();
     void disconnectDevice();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
+    // An answer wait ends early once `*flag` is set.
+    void setStopFlag(const quint8 *flag) { stopFlag = flag; }
+    bool stopped() const { return stopFlag && *stopFlag; }
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
     void setConnParams(double interval, int latency, int supervisionTimeout);
     void waitDisconnect(quint16 timeoutMs);
@@ -69,9 +73,11 @@ private:
     int discoverServices();
     int scanCharacteristics();
     int discoverServiceDetails();
-    // Runs a local event loop until `done` holds or `ms` passed; true when `done`
-    // ended it. `done` is checked first, so an event raised before is not lost.
+    // Runs a local event loop until `done` holds, `ms` passed or a stop came; true
+    // when `done` or the stop ended it. `done` is checked first, so an event raised before is not lost.
     bool waitFor(int ms, const std::function<bool()> &done);
+    // Waits for a notification after the `seen`-th and takes it as the answer.
+    bool waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs);
 
     void onConnected(bool wasConnected);
     void onDisconnected();
@@ -88,6 +94,8 @@ private:
     int rxLength = 0;
     // Event counter: a wait compares it with the value it started from.
     quint32 notifications = 0;
+    quint32 taken = 0; // the notifications an answer was taken from
+    const quint8 *stopFlag = nullptr;
     const int waitUnitMs;
 };
 

@@ -75,7 +75,19 @@ bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeo
     frame.append(reinterpret_cast<const char *>(command->data), command->len);
     if (port->write(frame) != frame.size() || !port->waitForBytesWritten(WriteWaitMs))
         return false;
+    return waitAnswer(answer, timeoutMs);
+}
 
+bool Uart::receivePacket(XcpPacket *answer, quint16 timeoutMs)
+{
+    if (!answer)
+        return false;
+    answer->len = 0;
+    return waitAnswer(answer, timeoutMs);
+}
+
+bool Uart::waitAnswer(XcpPacket *answer, quint16 timeoutMs)
+{
     // Complete once the length byte and that many bytes are in.
     auto complete = [this]() {
         return !rxBuffer.isEmpty() && rxBuffer.size() >= 1 + quint8(rxBuffer.at(0));
@@ -91,6 +103,13 @@ bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeo
                 loop.quit();
         });
         timer.start(timeoutMs);
+        // A stop is a field the owner sets: no signal tells it, a tick looks.
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, &loop, [&]() {
+            if (stopFlag && *stopFlag)
+                loop.quit();
+        });
+        tick.start(XcpStopCheckMs);
         loop.exec();
     }
     if (!complete())
@@ -98,6 +117,8 @@ bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeo
     const int n = quint8(rxBuffer.at(0));
     answer->len = quint8(n);
     memcpy(answer->data, rxBuffer.constData() + 1, size_t(n));
+    // What follows belongs to the next answer.
+    rxBuffer.remove(0, n + 1);
     return true;
 }
 

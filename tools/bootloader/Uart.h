@@ -26,6 +26,9 @@ public:
     bool open();
     void close();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
+    // An answer wait ends early once `*flag` is set.
+    void setStopFlag(const quint8 *flag) { stopFlag = flag; }
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);
     // Why the last open failed; empty after an open that succeeded.
     QString openError() const { return m_openError; }
@@ -40,10 +43,14 @@ public slots:
     void ReceiveProcess();
 
 private:
+    // Takes the first whole packet gathered, waiting up to `timeoutMs` for it.
+    bool waitAnswer(XcpPacket *answer, quint16 timeoutMs);
+
     QSerialPort *port;
     quint32 baudrate;
     QByteArray rxBuffer;
     QString m_openError;
+    const quint8 *stopFlag = nullptr;
 };
 
 #endif

@@ -132,7 +132,8 @@ void Update::run()
             while (remaining > 0 && !cancelRequested) {
                 const quint32 step = qMin(remaining, EraseStep);
                 if (BltSessionClearMemory(address, step) != 0) {
-                    emit printDialog(Error);
+                    if (!cancelRequested)
+                        emit printDialog(Error);
                     failed = true;
                     break;
                 }
@@ -238,6 +239,11 @@ int Update::startSession()
         emit printDialog(Error);
         return 1;
     }
+    // A stop ends the try under way; a bootloader that keeps silent is said so.
+    settings.cancelRequested = &cancelRequested;
+    settings.noAnswer = [this](int attempt, int tries) {
+        emit printDialog(tr("The bootloader does not answer: try %1 of %2.").arg(attempt).arg(tries));
+    };
     BltSessionInit(0, &settings, quint32(transport), transportSettings);
 
     QElapsedTimer clock;
@@ -316,7 +322,8 @@ int Update::programSegments()
         while (remaining > 0 && !cancelRequested) {
             const quint32 chunk = qMin(remaining, chunkMax);
             if (BltSessionWriteData(address, chunk, data) != 0) {
-                emit printDialog(Error);
+                if (!cancelRequested)
+                    emit printDialog(Error);
                 return 1;
             }
             address += chunk;

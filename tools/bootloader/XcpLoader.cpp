@@ -1,8 +1,7 @@
 #include "tools/bootloader/XcpLoader.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <cstring>
 
 #include "link/LogCategories.h"
@@ -37,6 +36,9 @@ struct XcpMasterState
     quint8 maxCto = 0;
     quint8 ctoPgmLen = 0;
     quint16 maxDto = 0;
+    // Every answer to the commands sent before the last one has arrived or never
+    // will; otherwise an answer that comes may be an earlier command's.
+    bool inStep = true;
 };
 
 XcpMasterState state;
@@ -69,37 +71,9 @@ bool sendOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
     return settings.transportTable->sendPacket(&command, &answer, timeoutMs);
 }
 
-// Sends once; when the wait ran out, the answer may still come after it. It is
-// let arrive before anything else is sent, and dropped (links take only input that
-// comes after a write), so that it is never taken for the next command's answer.
-bool sendOnceSettled(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    if (sendOnce(command, answer, timeoutMs))
-        return true;
-    if (answer.len == 0 && clock.elapsed() >= timeoutMs) {
-        QEventLoop pause;
-        QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
-    return false;
-}
-
 bool isValid(const XcpPacket &answer, int length)
 {
     return answer.len == length && answer.data[0] == PidResponse;
-}
-
-// Sends until a valid answer of `length` bytes arrives, `tries` sends at most.
-bool sendChecked(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int length,
-                 int tries)
-{
-    for (int i = 0; i < tries; ++i) {
-        if (sendOnceSettled(command, answer, timeoutMs) && isValid(answer, length))
-            return true;
-    }
-    return false;
 }
 
 XcpPacket packet(std::initializer_list<quint8> bytes)
@@ -109,6 +83,87 @@ XcpPacket packet(std::initializer_list<quint8> bytes)
     for (quint8 b : bytes)
         p.data[p.len++] = b;
     return p;
+}
+
+bool cancelled()
+{
+    return settings.cancelRequested && *settings.cancelRequested;
+}
+
+quint16 remainingMs(const QDeadlineTimer &deadline)
+{
+    return quint16(qBound<qint64>(0, deadline.remainingTime(), 0xFFFF));
+}
+
+// Back in step after an answer that did not come in time: GET_STATUS, whose answer
+// no other command of the programming gets, and every answer up to its own is
+// dropped. The bootloader answers in the order of its commands, so once it is in,
+// nothing sent before it can still come. `windowMs` leaves the bootloader time to
+// end the command it may still be working on.
+bool resync(quint16 windowMs)
+{
+    const QDeadlineTimer deadline(windowMs, Qt::PreciseTimer);
+    XcpPacket answer;
+    bool answered = sendOnce(packet({CmdGetStatus}), answer, windowMs);
+    while (answered && !isValid(answer, 6) && !cancelled() && !deadline.hasExpired()
+           && settings.transportTable->receivePacket) {
+        answer.len = 0;
+        answered = settings.transportTable->receivePacket(&answer, remainingMs(deadline));
+    }
+    state.inStep = answered && isValid(answer, 6);
+    qCDebug(lcTools, state.inStep ? "XcpLoader: back in step" : "XcpLoader: still out of step");
+    return state.inStep;
+}
+
+enum class Try { Valid, Refused, Silent, Stopped };
+
+// One try of a command whose valid answer is `length` bytes long. An answer is
+// taken only in step, so that it is this command's; a try that gets none, or one of
+// another shape, leaves the exchange out of step until a resync.
+Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int length,
+            int attempt, int tries)
+{
+    if (cancelled())
+        return Try::Stopped;
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    if (state.inStep || resync(quint16(qMin(0xFFFF, timeoutMs + settings.timeoutT1)))) {
+        if (cancelled())
+            return Try::Stopped;
+        answered = sendOnce(command, answer, timeoutMs);
+        if (answered && isValid(answer, length))
+            return Try::Valid;
+        // An error answer in step is this command's refusal.
+        if (answered && answer.len == 2 && answer.data[0] == PidError)
+            return Try::Refused;
+        state.inStep = false;
+    }
+    if (cancelled())
+        return Try::Stopped;
+    if (answered) {
+        qCDebug(lcTools, "Not a valid response");
+        return Try::Refused;
+    }
+    qCDebug(lcTools, "XcpLoader: no answer, try %d of %d", attempt, tries);
+    // A link that failed at once is not a bootloader keeping silent.
+    if (settings.noAnswer && clock.elapsed() >= timeoutMs / 2)
+        settings.noAnswer(attempt, tries);
+    return Try::Silent;
+}
+
+// Sends until a valid answer of `length` bytes arrives, `tries` sends at most.
+bool sendChecked(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int length,
+                 int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        const Try result = tryOnce(command, answer, timeoutMs, length, i + 1, tries);
+        if (result == Try::Valid)
+            return true;
+        if (result == Try::Stopped)
+            return false;
+    }
+    return false;
 }
 
 bool sendCmdSetMta(quint32 address)
@@ -126,15 +181,7 @@ bool sendCmdProgramClear(quint32 length)
     put32(command.data + 4, length);
     command.len = 8;
     XcpPacket answer;
-    for (int i = 0; i < RepeatedTries; ++i) {
-        if (!sendOnceSettled(command, answer, settings.timeoutT4)) {
-            qCDebug(lcTools, "XcpLoaderSendCmdProgramClear: no answer");
-            continue;
-        }
-        if (!isValid(answer, 1)) {
-            qCDebug(lcTools, "Not a valid response");
-            continue;
-        }
+    if (sendChecked(command, answer, settings.timeoutT4, 1, RepeatedTries)) {
         qCDebug(lcTools, "Valid response");
         return true;
     }
@@ -179,8 +226,11 @@ bool sendChunk(quint32 address, quint8 length, const quint8 *data)
             qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
             return false;
         }
-        if (sendOnceSettled(command, answer, settings.timeoutT5) && isValid(answer, 1))
+        const Try result = tryOnce(command, answer, settings.timeoutT5, 1, i + 1, RepeatedTries);
+        if (result == Try::Valid)
             return true;
+        if (result == Try::Stopped)
+            return false;
     }
     return false;
 }
@@ -195,6 +245,8 @@ void init(const XcpSessionSettings *given)
     settings.transportSettings = nullptr;
     if (settings.transportTable && settings.transportTable->init)
         settings.transportTable->init(transportSettings);
+    if (settings.transportTable && settings.transportTable->setStopFlag)
+        settings.transportTable->setStopFlag(settings.cancelRequested);
 }
 
 void terminate()
@@ -261,6 +313,7 @@ quint32 start()
                 state.ctoPgmLen = maxCto;
                 state.maxDto = maxDto;
                 state.connected = true;
+                state.inStep = true;
                 result = 0;
                 qCDebug(lcTools, "XcpLoaderSendCmdConnect OK");
             }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 struct XcpTransport;
 
@@ -22,6 +23,10 @@ struct XcpSessionSettings
     const XcpTransport *transportTable = nullptr;
     void *transportSettings = nullptr;
     quint32 transportKind = 0;  // 0 UART, 1 Bluetooth LE
+    // The job's stop: once set, no command is tried again.
+    const quint8 *cancelRequested = nullptr;
+    // Told of each try of a command that got no answer (try from 1, tries in all).
+    std::function<void(int attempt, int tries)> noAnswer;
 };
 
 #endif

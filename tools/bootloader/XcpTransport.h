@@ -6,6 +6,9 @@
 
 class QObject;
 
+// How often an answer wait looks at the user's stop.
+constexpr int XcpStopCheckMs = 20;
+
 // One XCP command or answer.
 struct XcpPacket
 {
@@ -29,6 +32,10 @@ struct XcpTransport
     // Why no connection can be made at all (no usable adapter, a port that cannot be
     // opened), or empty when trying again may help.
     QString (*unusableReason)();
+    // Takes the next answer that arrives after the last one taken, without sending.
+    bool (*receivePacket)(XcpPacket *answer, quint16 timeoutMs);
+    // Answer waits also end once `*flag` is set (the user's stop); null for none.
+    void (*setStopFlag)(const quint8 *flag);
 };
 
 const XcpTransport *XcpTransportBle();

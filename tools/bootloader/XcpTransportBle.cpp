@@ -38,6 +38,17 @@ bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
     return ble && ble->sendRaw(bytes, length, waitMs);
 }
 
+bool receivePacket(XcpPacket *answer, quint16 timeoutMs)
+{
+    return ble && ble->receivePacket(answer, timeoutMs);
+}
+
+void setStopFlag(const quint8 *flag)
+{
+    if (ble)
+        ble->setStopFlag(flag);
+}
+
 QObject *instance() { return ble; }
 
 void setConnParams(double interval, int latency, int supervisionTimeout)
@@ -58,7 +69,8 @@ QString unusableReason()
 }
 
 const XcpTransport table = {init,     terminate, connectDevice, disconnectDevice, sendPacket,
-                            sendRaw,  instance,  setConnParams, waitDisconnect,   unusableReason};
+                            sendRaw,  instance,  setConnParams, waitDisconnect,   unusableReason,
+                            receivePacket, setStopFlag};
 }
 
 const XcpTransport *XcpTransportBle()

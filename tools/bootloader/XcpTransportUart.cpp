@@ -35,6 +35,17 @@ bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs)
     return uart && uart->sendRaw(bytes, length, waitMs);
 }
 
+bool receivePacket(XcpPacket *answer, quint16 timeoutMs)
+{
+    return uart && uart->receivePacket(answer, timeoutMs);
+}
+
+void setStopFlag(const quint8 *flag)
+{
+    if (uart)
+        uart->setStopFlag(flag);
+}
+
 QObject *instance() { return uart; }
 
 void setConnParams(double, int, int) {}
@@ -48,7 +59,8 @@ QString unusableReason()
 }
 
 const XcpTransport table = {init,    terminate, connectPort,   disconnectPort, sendPacket,
-                            sendRaw, instance,  setConnParams, waitDisconnect, unusableReason};
+                            sendRaw, instance,  setConnParams, waitDisconnect, unusableReason,
+                            receivePacket, setStopFlag};
 }
 
 const XcpTransport *XcpTransportUart()
