@@ -198,9 +198,10 @@ void WdgUartTerm::on_pushButton_send_clicked()
         }
         status = 0;
         char answer[16];
-        m_device->receiveRaw(&status, answer, sizeof answer,
-                             last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs),
-                             false);
+        // A late confirmation is still this frame's: never taken for a poll's answer.
+        m_device->receiveAnswer(&status, answer, sizeof answer,
+                                last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs),
+                                false);
         if (!self)
             return;
         // The last frame too: bytes the device did not take never reached the module.
@@ -293,50 +294,22 @@ void WdgUartTerm::_onReceive()
 
     quint8 status = 0;
     char buffer[256];
-    const int n = m_device->receiveRaw(&status, buffer, sizeof buffer, timeoutMs, dropLink);
+    // A late answer is still this poll's: the next request waits for it, so it is never
+    // taken for a send's confirmation and the module's bytes in it are shown.
+    const int n = m_device->receiveAnswer(&status, buffer, sizeof buffer, timeoutMs, dropLink);
     if (!self)
         return;
     if (!ui || !m_device) {
         m_exchanging = false;
         return;
     }
-    if (n > 0) {
-        const QByteArray bytes(buffer, n);
+    if (n < 0 || (n == 0 && status == 0)) {
+        // The module's bytes of this poll, if any, are gone: say so.
         moveCursorToEnd();
-        switch (mode()) {
-        case Ascii: {
-            const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
-            QByteArray text = m_unfinishedText + bytes.left(untilZero);
-            m_unfinishedText.clear();
-            // A character whose bytes are still on their way is shown once they are in;
-            // a zero byte ends the text, and the character with it.
-            if (untilZero == n) {
-                const int tail = unfinishedUtf8Tail(text);
-                m_unfinishedText = text.right(tail);
-                text.chop(tail);
-            }
-            appendText(QString::fromUtf8(text), White);
-            break;
-        }
-        case Hex:
-            appendHex(bytes, White);
-            break;
-        case Modbus:
-            if (m_answer.size() + n > MaxModbusAnswer) {
-                qCDebug(lcTools) << "Modbus answer overflow:" << m_answer.size() + n - MaxModbusAnswer
-                                 << "bytes dropped";
-            }
-            m_answer.append(bytes.left(qMax(0, MaxModbusAnswer - m_answer.size())));
-            if (m_answer.size() >= 3) {
-                const quint8 function = quint8(m_answer[1]);
-                const int count = quint8(m_answer[2]);
-                if (function >= 1 && function <= 4 && count + 5 == m_answer.size()) {
-                    showModbusAnswer(m_answer);
-                    m_answerTimer.stop();
-                }
-            }
-            break;
-        }
+        appendText(tr("[Rx failed]") + QLatin1Char('\r'), Red);
+    }
+    if (n > 0) {
+        showReceived(QByteArray(buffer, n));
         next = m_postSendDelay;
     }
     // Paused: the poll after a send stays the only one.
@@ -345,6 +318,48 @@ void WdgUartTerm::_onReceive()
     else
         m_pollTimer.start(int(qMax<qint64>(0, next)));
     exchangeDone();
+}
+
+void WdgUartTerm::showReceived(const QByteArray &bytes)
+{
+    if (!ui || bytes.isEmpty())
+        return;
+    const int n = bytes.size();
+    moveCursorToEnd();
+    switch (mode()) {
+    case Ascii: {
+        const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
+        QByteArray text = m_unfinishedText + bytes.left(untilZero);
+        m_unfinishedText.clear();
+        // A character whose bytes are still on their way is shown once they are in;
+        // a zero byte ends the text, and the character with it.
+        if (untilZero == n) {
+            const int tail = unfinishedUtf8Tail(text);
+            m_unfinishedText = text.right(tail);
+            text.chop(tail);
+        }
+        appendText(QString::fromUtf8(text), White);
+        break;
+    }
+    case Hex:
+        appendHex(bytes, White);
+        break;
+    case Modbus:
+        if (m_answer.size() + n > MaxModbusAnswer) {
+            qCDebug(lcTools) << "Modbus answer overflow:" << m_answer.size() + n - MaxModbusAnswer
+                             << "bytes dropped";
+        }
+        m_answer.append(bytes.left(qMax(0, MaxModbusAnswer - m_answer.size())));
+        if (m_answer.size() >= 3) {
+            const quint8 function = quint8(m_answer[1]);
+            const int count = quint8(m_answer[2]);
+            if (function >= 1 && function <= 4 && count + 5 == m_answer.size()) {
+                showModbusAnswer(m_answer);
+                m_answerTimer.stop();
+            }
+        }
+        break;
+    }
 }
 
 void WdgUartTerm::_onMbTimeout()

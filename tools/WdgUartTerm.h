@@ -34,6 +34,9 @@ public:
     void setTimeout(quint32 ms);
     // Sends a complete Modbus RTU request (CRC included) in Modbus mode.
     void sendModbus(const QByteArray &request);
+    // Shows bytes the module sent as a poll's answer would (those taken before the
+    // terminal opened).
+    void showReceived(const QByteArray &bytes);
     void resumePolling();
     void pausePolling();
     // A terminal embedded in a page skips its poll while the page is busy with another

@@ -7983,6 +7983,10 @@ Taille totale des données : %3 octets
         <source>[Tx failed: %1 of %2 bytes sent]</source>
         <translation>[Tx Échec : %1 octets envoyés sur %2]</translation>
     </message>
+    <message>
+        <source>[Rx failed]</source>
+        <translation>[Rx Échec]</translation>
+    </message>
 </context>
 <context>
     <name>WdgHubModTable</name>

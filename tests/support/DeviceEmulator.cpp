@@ -86,7 +86,8 @@ void DeviceEmulator::answer(const Request &request)
                 continue;
             }
             if (fault == FrameFault::Cut)
-                bytes.append(frame.left(4 + (frame.size() - 4) / 2));
+                // A frame without payload is cut inside its header.
+                bytes.append(frame.left(frame.size() > 4 ? 4 + (frame.size() - 4) / 2 : 2));
             else if (fault == FrameFault::OtherCommand)
                 bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("8000")));
             else if (fault == FrameFault::OtherLink)

@@ -30,7 +30,8 @@ public:
     // Returns the response frames of one request; none means no answer at all.
     using Handler = std::function<QList<Frame>(const Request &)>;
 
-    // What goes wrong with one response frame: it is lost, cut in the middle, sent late,
+    // What goes wrong with one response frame: it is lost, cut in the middle (in its
+    // header when it has no payload), sent late,
     // replaced by the answer to another command, by a frame of the other link type, by a
     // refusal (device error 4), or its acknowledgement carries another tag. The frames of
     // that answer after it are not sent (Late: they are sent late too).

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -10,6 +9,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/TermView.h"
 #include "tools/DlgUartTerm.h"
 #include "tools/PageToolDialogs.h"
 #include "tools/WdgUartTerm.h"
@@ -42,30 +42,7 @@ QByteArray withCrc(const QByteArray &bytes)
     return bytes + char(crc & 0xFF) + char(crc >> 8);
 }
 
-// The view as text, one line a block; green runs in <>, red runs in {}.
-QString render(QTextBrowser *view)
-{
-    QStringList lines;
-    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
-        QString line;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            const QColor c = f.charFormat().foreground().color();
-            if (c == QColor(0, 255, 0))
-                line += "<" + f.text() + ">";
-            else if (c == QColor(255, 0, 0))
-                line += "{" + f.text() + "}";
-            else if (c == QColor(255, 255, 255))
-                line += f.text();
-            else
-                line += "?" + f.text() + "?";
-        }
-        lines << line;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join('\n');
-}
+QString render(QTextBrowser *view) { return renderTermView(view); }
 
 // A page of a device whose buffer holds request frames of `buffer` bytes (-1: unknown).
 class SizedPage : public OrqObject
@@ -129,6 +106,8 @@ private slots:
     void oneExchangeAtATime();
     void deletedWhileWaiting();
     void dialogFromPage();
+    void openWithBytesWaiting_data();
+    void openWithBytesWaiting();
     void longLineInFrames_data();
     void longLineInFrames();
     void failedSend_data();
@@ -446,6 +425,50 @@ void TestUartTerm::dialogFromPage()
     QCOMPARE(title, QStringLiteral("Neb terminal"));
     QCOMPARE(minimum, QSize(600, 300));
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+}
+
+void TestUartTerm::openWithBytesWaiting_data()
+{
+    QTest::addColumn<QByteArray>("beforeCheck");
+    QTest::addColumn<QByteArray>("beforeOpening");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing waiting") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("bytes waiting") << QByteArray() << QByteArray("RING\r\n") << "RING";
+    QTest::newRow("a whole answer waiting") << QByteArray() << QByteArray(256, 'x')
+                                            << QString(256, 'x');
+    // The main window's check of commands 6 and 7 takes bytes too: the terminal shows
+    // them first.
+    QTest::newRow("bytes taken by the check, then more")
+        << QByteArray("+CREG: 1\r\n") << QByteArray("RING\r\n") << "+CREG: 1\nRING";
+}
+
+// Bytes the module sent before the terminal opened are shown in it, once.
+void TestUartTerm::openWithBytesWaiting()
+{
+    QFETCH(QByteArray, beforeCheck);
+    QFETCH(QByteArray, beforeOpening);
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    OrqObject page(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    if (!beforeCheck.isEmpty()) {
+        dev.uartFromModule(beforeCheck);
+        QVERIFY(page.uartCommandsAvailable());
+    }
+    dev.uartFromModule(beforeOpening);
+    ModalHelper modal;
+    QString shown;
+    modal.answerWith([&](QWidget *w) {
+        auto *dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        shown = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
+        dialog->reject();
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QTEST(shown, "shown");
+    QVERIFY(page.isLinkOk());
 }
 
 void TestUartTerm::longLineInFrames_data()

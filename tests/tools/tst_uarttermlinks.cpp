@@ -1,0 +1,206 @@
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <memory>
+
+#include "device/OrqObject.h"
+#include "link/CommBle.h"
+#include "link/CommSerial.h"
+#include "link/CommUsbHid.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
+#include "support/FakeBleBackend.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/TermView.h"
+#include "tools/WdgUartTerm.h"
+
+using FrameFault = DeviceEmulator::FrameFault;
+Q_DECLARE_METATYPE(FrameFault)
+
+namespace {
+// The terminal's wait for a send's confirmation; a poll waits 2000 ms.
+constexpr int SendWaitMs = 200;
+constexpr int PollWaitMs = 2000;
+
+// The radio module behind the device of one of the three links, and a terminal on it.
+class Rig
+{
+public:
+    explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
+    {
+        dev.setUartResponder([](const QByteArray &line) {
+            return line == "AT+VER\r" ? QByteArray("FW 2.4.1\r\n") : QByteArray();
+        });
+        if (transport == "serial") {
+            pty = std::make_unique<EmulatorPty>(&dev);
+            comm = std::make_unique<CommSerial>(pty->slaveName());
+            if (!pty->isValid() || !comm->open())
+                comm.reset();
+        } else if (transport == "hid") {
+            hid = std::make_unique<HidEmulatorDevice>(&dev);
+            auto *usb = new CommUsbHid;
+            comm.reset(usb);
+            if (!usb->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct))
+                comm.reset();
+        } else {
+            auto *fake = new FakeBleBackend;
+            fake->attach(&dev);
+            comm = std::make_unique<CommBle>(QStringLiteral("C0:FF:EE:00:00:01"), fake, 300);
+            if (!comm->open())
+                comm.reset();
+        }
+        if (!comm)
+            return;
+        page = std::make_unique<OrqObject>(comm.get(), 8, 0, 0x105, 5, 0x210, 0, 0);
+        page->setOwnsComm(false);
+        term = std::make_unique<WdgUartTerm>();
+        term->setTimeout(SendWaitMs);
+        term->setPollInterval(30);
+    }
+    ~Rig()
+    {
+        term.reset();
+        page.reset();
+        comm.reset();
+        hid.reset();
+        pty.reset();
+    }
+
+    // The row's fault hits the answer to the next request of `command`.
+    void armFault(quint8 command, FrameFault fault, int lateMs)
+    {
+        auto armed = std::make_shared<bool>(false);
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                         [this, command, fault, lateMs, armed](quint8 c) {
+                             if (c != command || *armed)
+                                 return;
+                             *armed = true;
+                             dev.faultResponseFrame(fault, 0, lateMs);
+                         });
+    }
+    QTextBrowser *view() const { return term->findChild<QTextBrowser *>("textBrowser"); }
+    void send(const QString &line)
+    {
+        term->findChild<QToolButton *>("pushButton_cr")->setChecked(true);
+        term->findChild<QLineEdit *>("lineEdit")->setText(line);
+        term->findChild<QToolButton *>("pushButton_send")->click();
+    }
+    int polls() const
+    {
+        int n = 0;
+        for (const auto &r : dev.requests())
+            n += r.command == 7;
+        return n;
+    }
+    bool idle() const { return dev.pendingAnswers() == 0 && (!pty || pty->isIdle()); }
+
+    EmulatedDevice dev;
+    std::unique_ptr<EmulatorPty> pty;
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<Comm> comm;
+    std::unique_ptr<OrqObject> page;
+    std::unique_ptr<WdgUartTerm> term;
+};
+}
+
+// The radio-module terminal over the serial link (pseudo-terminal), the HID link (fake
+// hidapi) and the Bluetooth LE link (fake backend), with the answer to a sent line or
+// to a poll lost, late or cut: every byte the module sent is shown once, a line is shown
+// as sent only when the device took it, and what went wrong is said.
+class TestUartTermLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void faults_data();
+    void faults();
+};
+
+void TestUartTermLinks::faults_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<quint8>("command");
+    QTest::addColumn<FrameFault>("fault");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("lineTaken");
+
+    const QString ring = "RING\n";
+    const QString sent = "<AT+VER>\n";
+    const QString notSent = "{[Tx failed: 0 of 7 bytes sent]}\n";
+    const QString reply = "FW 2.4.1";
+    const QString pollFailed = "{[Rx failed]}\n";
+    // Past the wait, well before the end of the wait again.
+    const int sendLate = SendWaitMs + SendWaitMs / 2;
+    const int pollLate = PollWaitMs + 300;
+    for (const char *t : {"serial", "hid", "ble"}) {
+        const bool serial = QLatin1String(t) == QLatin1String("serial");
+        // The confirmation of the line: late, it still counts; lost or cut, the line is
+        // not said to be sent, and the module's reply comes all the same.
+        QTest::addRow("%s, send late", t) << t << quint8(6) << FrameFault::Late << sendLate
+                                         << ring + sent + reply << true;
+        QTest::addRow("%s, send lost", t) << t << quint8(6) << FrameFault::Lost << 0
+                                         << ring + notSent + reply << true;
+        QTest::addRow("%s, send cut", t) << t << quint8(6) << FrameFault::Cut << 0
+                                        << ring + notSent + reply << true;
+        // The poll that carries RING, with the line clicked while it waits. A serial
+        // link is dropped when a poll gets no answer in time: the line never goes.
+        const QString afterPoll = serial ? notSent.chopped(1) : sent + reply;
+        QTest::addRow("%s, poll late", t) << t << quint8(7) << FrameFault::Late << pollLate
+                                         << (serial ? pollFailed : ring) + afterPoll << !serial;
+        QTest::addRow("%s, poll lost", t) << t << quint8(7) << FrameFault::Lost << 0
+                                         << pollFailed + afterPoll << !serial;
+        QTest::addRow("%s, poll cut", t) << t << quint8(7) << FrameFault::Cut << 0
+                                        << pollFailed + afterPoll << !serial;
+    }
+}
+
+void TestUartTermLinks::faults()
+{
+    QFETCH(QString, transport);
+    QFETCH(quint8, command);
+    QFETCH(FrameFault, fault);
+    QFETCH(int, lateMs);
+    QFETCH(QString, shown);
+    QFETCH(bool, lineTaken);
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    rig.dev.uartFromModule("RING\r\n");
+
+    if (command == 6) {
+        rig.term->setDevice(rig.page.get(), 6, 7, true);
+        QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
+        rig.armFault(6, fault, lateMs);
+        rig.send("AT+VER");
+    } else {
+        rig.armFault(7, fault, lateMs);
+        // Clicked while the first poll waits for its answer.
+        QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, rig.term.get(),
+                         [&rig](quint8 c) {
+                             if (c == 7 && rig.polls() == 1)
+                                 QTimer::singleShot(20, rig.term.get(), [&rig]() { rig.send("AT+VER"); });
+                         });
+        rig.term->setDevice(rig.page.get(), 6, 7, true);
+    }
+
+    // Until the last thing the row shows is in, and the device has nothing more on its way.
+    const QString last = shown.section('\n', -1);
+    QElapsedTimer clock;
+    clock.start();
+    while (!renderTermView(rig.view()).endsWith(last) && clock.elapsed() < 3 * PollWaitMs + 2000)
+        QTest::qWait(10);
+    while (!rig.idle() && clock.elapsed() < 3 * PollWaitMs + 4000)
+        QTest::qWait(10);
+    // Two more polls, where the link still carries them, bring nothing twice.
+    if (rig.page->isLinkOk()) {
+        const int polls = rig.polls();
+        QTRY_VERIFY(rig.polls() >= polls + 2);
+    }
+    QCOMPARE(renderTermView(rig.view()), shown);
+    QCOMPARE(rig.dev.uartSent(), lineTaken ? QList<QByteArray>{"AT+VER\r"} : QList<QByteArray>());
+}
+
+QTEST_MAIN(TestUartTermLinks)
+#include "tst_uarttermlinks.moc"
