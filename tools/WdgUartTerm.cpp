@@ -304,8 +304,12 @@ void WdgUartTerm::_onReceive()
         return;
     }
     if (n < 0 || (n == 0 && status == 0)) {
-        // The module's bytes of this poll, if any, are gone: say so.
+        // The module's bytes of this poll, if any, are gone: say so. A character begun
+        // before them will never be finished.
         moveCursorToEnd();
+        if (!m_unfinishedText.isEmpty())
+            appendText(QString::fromUtf8(m_unfinishedText), White);
+        m_unfinishedText.clear();
         appendText(tr("[Rx failed]") + QLatin1Char('\r'), Red);
     }
     if (n > 0) {

@@ -583,6 +583,10 @@ void TestUartTerm::characterOverPolls_data()
         << QList<QByteArray>{"\xe2", "\x82", "\xac!"} << QString::fromUtf8("\xe2\x82\xac!");
     QTest::newRow("four bytes over two polls")
         << QList<QByteArray>{"a\xf0\x9f", "\x98\x80"} << QString::fromUtf8("a\xf0\x9f\x98\x80");
+    // An answer too long for a poll is refused: the character begun before it ends there.
+    QTest::newRow("a character cut by a refused answer")
+        << QList<QByteArray>{"a\xc2", QByteArray(300, 'x'), "b"}
+        << QString::fromUtf8("a\xef\xbf\xbd{[Rx failed]}\nb");
 }
 
 void TestUartTerm::characterOverPolls()
@@ -596,7 +600,7 @@ void TestUartTerm::characterOverPolls()
     rig.term->setPollInterval(20);
     rig.term->setDevice(rig.page.data(), 6, 7, true);
     QTRY_VERIFY(polls.isEmpty());
-    QTRY_COMPARE(rig.view()->toPlainText(), shown);
+    QTRY_COMPARE(render(rig.view()), shown);
     QTest::qWait(60);
     QCOMPARE(render(rig.view()), shown);
 }

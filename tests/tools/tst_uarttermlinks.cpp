@@ -69,17 +69,22 @@ public:
         pty.reset();
     }
 
-    // The row's fault hits the answer to the next request of `command`.
-    void armFault(quint8 command, FrameFault fault, int lateMs)
+    // Each fault hits the answer to the next request of its command, one after the other.
+    struct Fault
     {
-        auto armed = std::make_shared<bool>(false);
-        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
-                         [this, command, fault, lateMs, armed](quint8 c) {
-                             if (c != command || *armed)
-                                 return;
-                             *armed = true;
-                             dev.faultResponseFrame(fault, 0, lateMs);
-                         });
+        quint8 command;
+        FrameFault fault;
+        int lateMs;
+    };
+    void armFaults(const QList<Fault> &faults)
+    {
+        auto left = std::make_shared<QList<Fault>>(faults);
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [this, left](quint8 c) {
+            if (left->isEmpty() || left->first().command != c)
+                return;
+            const Fault f = left->takeFirst();
+            dev.faultResponseFrame(f.fault, 0, f.lateMs);
+        });
     }
     QTextBrowser *view() const { return term->findChild<QTextBrowser *>("textBrowser"); }
     void send(const QString &line)
@@ -106,24 +111,34 @@ public:
 };
 }
 
+using Fault = Rig::Fault;
+Q_DECLARE_METATYPE(QList<Fault>)
+
 // The radio-module terminal over the serial link (pseudo-terminal), the HID link (fake
 // hidapi) and the Bluetooth LE link (fake backend), with the answer to a sent line or
-// to a poll lost, late or cut: every byte the module sent is shown once, a line is shown
-// as sent only when the device took it, and what went wrong is said.
+// to a poll lost, late or cut, or both late: every byte the module sent is shown once, a
+// line is shown as sent only when the device took it, and what went wrong is said.
 class TestUartTermLinks : public QObject
 {
     Q_OBJECT
 private slots:
-    void faults_data();
-    void faults();
+    void serial_data() { addRows("serial"); }
+    void serial() { run(); }
+    void hid_data() { addRows("hid"); }
+    void hid() { run(); }
+    void ble_data() { addRows("ble"); }
+    void ble() { run(); }
+
+private:
+    void addRows(const QString &transport);
+    void run();
 };
 
-void TestUartTermLinks::faults_data()
+void TestUartTermLinks::addRows(const QString &transport)
 {
     QTest::addColumn<QString>("transport");
-    QTest::addColumn<quint8>("command");
-    QTest::addColumn<FrameFault>("fault");
-    QTest::addColumn<int>("lateMs");
+    // The first fault hits the line's confirmation (6) or the poll that carries RING (7).
+    QTest::addColumn<QList<Fault>>("faults");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("lineTaken");
 
@@ -135,47 +150,48 @@ void TestUartTermLinks::faults_data()
     // Past the wait, well before the end of the wait again.
     const int sendLate = SendWaitMs + SendWaitMs / 2;
     const int pollLate = PollWaitMs + 300;
-    for (const char *t : {"serial", "hid", "ble"}) {
-        const bool serial = QLatin1String(t) == QLatin1String("serial");
-        // The confirmation of the line: late, it still counts; lost or cut, the line is
-        // not said to be sent, and the module's reply comes all the same.
-        QTest::addRow("%s, send late", t) << t << quint8(6) << FrameFault::Late << sendLate
-                                         << ring + sent + reply << true;
-        QTest::addRow("%s, send lost", t) << t << quint8(6) << FrameFault::Lost << 0
-                                         << ring + notSent + reply << true;
-        QTest::addRow("%s, send cut", t) << t << quint8(6) << FrameFault::Cut << 0
-                                        << ring + notSent + reply << true;
-        // The poll that carries RING, with the line clicked while it waits. A serial
-        // link is dropped when a poll gets no answer in time: the line never goes.
-        const QString afterPoll = serial ? notSent.chopped(1) : sent + reply;
-        QTest::addRow("%s, poll late", t) << t << quint8(7) << FrameFault::Late << pollLate
-                                         << (serial ? pollFailed : ring) + afterPoll << !serial;
-        QTest::addRow("%s, poll lost", t) << t << quint8(7) << FrameFault::Lost << 0
-                                         << pollFailed + afterPoll << !serial;
-        QTest::addRow("%s, poll cut", t) << t << quint8(7) << FrameFault::Cut << 0
-                                        << pollFailed + afterPoll << !serial;
-    }
+    const bool serial = transport == "serial";
+    const auto row = [&transport](const char *name, const QList<Fault> &faults,
+                                  const QString &shown, bool taken) {
+        QTest::newRow(name) << transport << faults << shown << taken;
+    };
+    // The confirmation of the line: late, it still counts; lost or cut, the line is not
+    // said to be sent, and the module's reply comes all the same.
+    row("send late", {{6, FrameFault::Late, sendLate}}, ring + sent + reply, true);
+    row("send lost", {{6, FrameFault::Lost, 0}}, ring + notSent + reply, true);
+    row("send cut", {{6, FrameFault::Cut, 0}}, ring + notSent + reply, true);
+    // The poll that carries RING, with the line clicked while it waits. A serial link is
+    // dropped when a poll gets no answer in time: the line never goes.
+    const QString afterPoll = serial ? notSent.chopped(1) : sent + reply;
+    row("poll late", {{7, FrameFault::Late, pollLate}}, (serial ? pollFailed : ring) + afterPoll,
+        !serial);
+    row("poll lost", {{7, FrameFault::Lost, 0}}, pollFailed + afterPoll, !serial);
+    row("poll cut", {{7, FrameFault::Cut, 0}}, pollFailed + afterPoll, !serial);
+    // Two late answers in a row.
+    row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
+        ring + sent + (serial ? pollFailed.chopped(1) : reply), true);
+    row("poll late, the line's confirmation late",
+        {{7, FrameFault::Late, pollLate}, {6, FrameFault::Late, sendLate}},
+        (serial ? pollFailed : ring) + afterPoll, !serial);
 }
 
-void TestUartTermLinks::faults()
+void TestUartTermLinks::run()
 {
     QFETCH(QString, transport);
-    QFETCH(quint8, command);
-    QFETCH(FrameFault, fault);
-    QFETCH(int, lateMs);
+    QFETCH(QList<Fault>, faults);
     QFETCH(QString, shown);
     QFETCH(bool, lineTaken);
     Rig rig(transport);
     QVERIFY(rig.page);
     rig.dev.uartFromModule("RING\r\n");
 
-    if (command == 6) {
+    if (faults.first().command == 6) {
         rig.term->setDevice(rig.page.get(), 6, 7, true);
         QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
-        rig.armFault(6, fault, lateMs);
+        rig.armFaults(faults);
         rig.send("AT+VER");
     } else {
-        rig.armFault(7, fault, lateMs);
+        rig.armFaults(faults);
         // Clicked while the first poll waits for its answer.
         QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, rig.term.get(),
                          [&rig](quint8 c) {
