@@ -1142,7 +1142,12 @@ void OrqObject::openUartTerminal()
     // No live-value request may run while the terminal talks to the module.
     stopPoll();
 
-    if (uartCommandsAvailable() && self && toolDialogs().terminal) {
+    const bool available = uartCommandsAvailable();
+    if (!self)
+        return;
+    if (!available)
+        showStatus(tr("Open radio-module terminal, has failed !"));
+    if (available && toolDialogs().terminal) {
         const QByteArray received = m_uartReceived;
         m_uartReceived.clear();
         m_terminalDialog = toolDialogs().terminal(this, received);
@@ -1153,8 +1158,6 @@ void OrqObject::openUartTerminal()
         delete m_terminalDialog.data();
         m_terminalDialog = nullptr;
     }
-    if (!self)
-        return;
     startPoll(500);
 }
 

@@ -2910,6 +2910,10 @@ ou de créer des trames descendantes pour configurer votre équipement à distan
 <context>
     <name>OrqObject</name>
     <message>
+        <source>Open radio-module terminal, has failed !</source>
+        <translation>Ouverture du terminal du module radio, a échoué !</translation>
+    </message>
+    <message>
         <source>Communication error</source>
         <translation>Erreur de communication</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -433,6 +434,8 @@ void TestUartTerm::openWithBytesWaiting_data()
     QTest::addColumn<QByteArray>("beforeOpening");
     QTest::addColumn<QString>("shown");
     QTest::newRow("nothing waiting") << QByteArray() << QByteArray() << QString();
+    // A module that does not answer: no terminal, and the page says so.
+    QTest::newRow("module unavailable") << QByteArray() << QByteArray() << QString("-");
     QTest::newRow("bytes waiting") << QByteArray() << QByteArray("RING\r\n") << "RING";
     QTest::newRow("a whole answer waiting") << QByteArray() << QByteArray(256, 'x')
                                             << QString(256, 'x');
@@ -451,24 +454,35 @@ void TestUartTerm::openWithBytesWaiting()
     EmulatedDevice dev;
     auto *comm = new EmulatorComm(&dev);
     QVERIFY(comm->open());
-    OrqObject page(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    // Identified as the program does: the page has its status bar.
+    OrqObject page(comm, nullptr, false);
+    QVERIFY(page.statusBar());
     if (!beforeCheck.isEmpty()) {
         dev.uartFromModule(beforeCheck);
         QVERIFY(page.uartCommandsAvailable());
     }
     dev.uartFromModule(beforeOpening);
+    QFETCH(QString, shown);
+    const bool unavailable = shown == "-";
+    dev.setUartAvailable(!unavailable);
     ModalHelper modal;
-    QString shown;
+    QString opened;
     modal.answerWith([&](QWidget *w) {
         auto *dialog = qobject_cast<DlgUartTerm *>(w);
         QVERIFY(dialog);
-        shown = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
+        opened = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
         dialog->reject();
     });
     page.openUartTerminal();
-    QCOMPARE(modal.count(), 1);
-    QTEST(shown, "shown");
     QVERIFY(page.isLinkOk());
+    if (unavailable) {
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(page.statusBar()->currentMessage(),
+                 QStringLiteral("Open radio-module terminal, has failed !"));
+        return;
+    }
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(opened, shown);
 }
 
 void TestUartTerm::longLineInFrames_data()
