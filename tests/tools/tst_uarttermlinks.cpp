@@ -10,6 +10,7 @@
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
 #include "link/CommUsbHid.h"
+#include "pages/modbus/ModbusReadRequest.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/FakeBleBackend.h"
@@ -25,6 +26,15 @@ namespace {
 constexpr int SendWaitMs = 200;
 constexpr int PollWaitMs = 2000;
 
+QByteArray withCrc(const QByteArray &bytes)
+{
+    const quint16 crc = ModbusReadRequest::crc16(bytes);
+    return bytes + char(crc & 0xFF) + char(crc >> 8);
+}
+// A read of two holding registers from slave 1, and the slave's answer.
+const QByteArray ModbusRequest = withCrc(QByteArray::fromHex("010300000002"));
+const QByteArray ModbusAnswer = withCrc(QByteArray::fromHex("010304000a000b"));
+
 // The radio module behind the device of one of the three links, and a terminal on it.
 class Rig
 {
@@ -32,6 +42,8 @@ public:
     explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
     {
         dev.setUartResponder([](const QByteArray &line) {
+            if (line == ModbusRequest)
+                return ModbusAnswer;
             return line == "AT+VER\r" ? QByteArray("FW 2.4.1\r\n") : QByteArray();
         });
         if (transport == "serial") {
@@ -167,6 +179,13 @@ void TestUartTermLinks::addRows(const QString &transport)
         !serial);
     row("poll lost", {{7, FrameFault::Lost, 0}}, pollFailed + afterPoll, !serial);
     row("poll cut", {{7, FrameFault::Cut, 0}}, pollFailed + afterPoll, !serial);
+    // A Modbus request whose acceptance comes late: its answer is still awaited and
+    // checked.
+    const QString modbusSent = "[Tx] -> [<01>][<03>][<0000>][<0002>][<"
+                               + QString::fromLatin1(ModbusRequest.right(2).toHex()) + ">]\n";
+    const QString modbusReply = "[Rx] -> [01][03][04][000a000b]["
+                                + QString::fromLatin1(ModbusAnswer.right(2).toHex()) + "]";
+    row("modbus, send late", {{6, FrameFault::Late, sendLate}}, modbusSent + modbusReply, true);
     // Two late answers in a row.
     row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
         ring + sent + (serial ? pollFailed.chopped(1) : reply), true);
@@ -185,11 +204,17 @@ void TestUartTermLinks::run()
     QVERIFY(rig.page);
     rig.dev.uartFromModule("RING\r\n");
 
+    const bool modbus = QByteArray(QTest::currentDataTag()).startsWith("modbus");
     if (faults.first().command == 6) {
         rig.term->setDevice(rig.page.get(), 6, 7, true);
         QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
         rig.armFaults(faults);
-        rig.send("AT+VER");
+        if (modbus) {
+            // The change of mode clears the view.
+            rig.term->sendModbus(ModbusRequest);
+        } else {
+            rig.send("AT+VER");
+        }
     } else {
         rig.armFaults(faults);
         // Clicked while the first poll waits for its answer.
@@ -215,7 +240,8 @@ void TestUartTermLinks::run()
         QTRY_VERIFY(rig.polls() >= polls + 2);
     }
     QCOMPARE(renderTermView(rig.view()), shown);
-    QCOMPARE(rig.dev.uartSent(), lineTaken ? QList<QByteArray>{"AT+VER\r"} : QList<QByteArray>());
+    const QByteArray line = modbus ? ModbusRequest : QByteArray("AT+VER\r");
+    QCOMPARE(rig.dev.uartSent(), lineTaken ? QList<QByteArray>{line} : QList<QByteArray>());
 }
 
 QTEST_MAIN(TestUartTermLinks)
