@@ -16,6 +16,8 @@ const QColor Red(255, 0, 0);
 // The longest answer of functions 1 to 4: address, function, byte count, 255 data
 // bytes and the CRC.
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
+// The most one answer to a poll carries.
+constexpr int UartAnswerMax = 256;
 // How long the device may take to acknowledge one frame of a line sent in several.
 constexpr quint32 FrameTakenWaitMs = 2000;
 
@@ -196,16 +198,26 @@ void WdgUartTerm::on_pushButton_send_clicked()
             failed = true;
             break;
         }
-        status = 0;
-        char answer[16];
+        const quint32 wait = last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs);
+        char answer[UartAnswerMax];
         // A late confirmation is still this frame's: never taken for a poll's answer.
-        m_device->receiveAnswer(&status, answer, sizeof answer,
-                                last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs),
-                                false);
+        status = 0;
+        int n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
         if (!self)
             return;
+        if (n > 0 && m_device) {
+            // A confirmation carries no data: this is the answer of a poll given up
+            // earlier, with the module's bytes. The confirmation comes after it.
+            showLateBytes(QByteArray(answer, n));
+            status = 0;
+            n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
+            if (!self)
+                return;
+        }
         // The last frame too: bytes the device did not take never reached the module.
-        if (!m_device || status != 1) {
+        if (!m_device || status != 1 || n != 0) {
+            // Nothing came: the confirmation may still come, ahead of the next poll's answer.
+            m_confirmationOwed = n == 0 && status == 0;
             failed = true;
             break;
         }
@@ -293,16 +305,33 @@ void WdgUartTerm::_onReceive()
     }
 
     quint8 status = 0;
-    char buffer[256];
+    char buffer[UartAnswerMax];
     // A late answer is still this poll's: the next request waits for it, so it is never
     // taken for a send's confirmation and the module's bytes in it are shown.
-    const int n = m_device->receiveAnswer(&status, buffer, sizeof buffer, timeoutMs, dropLink);
+    int n = m_device->receiveAnswer(&status, buffer, sizeof buffer, timeoutMs, dropLink);
     if (!self)
         return;
     if (!ui || !m_device) {
         m_exchanging = false;
         return;
     }
+    if (m_confirmationOwed && n == 0 && status == 1) {
+        // Maybe the confirmation of the send given up before: this poll's own answer
+        // then follows it.
+        quint8 nextStatus = 0;
+        const int next = m_device->receiveRaw(&nextStatus, buffer, sizeof buffer, timeoutMs, false);
+        if (!self)
+            return;
+        if (!ui || !m_device) {
+            m_exchanging = false;
+            return;
+        }
+        if (next != 0 || nextStatus != 0) {
+            n = next;
+            status = nextStatus;
+        }
+    }
+    m_confirmationOwed = false;
     if (n < 0 || (n == 0 && status == 0)) {
         // The module's bytes of this poll, if any, are gone: say so. A character begun
         // before them will never be finished.
@@ -364,6 +393,15 @@ void WdgUartTerm::showReceived(const QByteArray &bytes)
         }
         break;
     }
+}
+
+void WdgUartTerm::showLateBytes(const QByteArray &bytes)
+{
+    // No Modbus request is pending yet: bytes from before it are not its answer.
+    if (mode() == Modbus)
+        showModbusAnswer(bytes);
+    else
+        showReceived(bytes);
 }
 
 void WdgUartTerm::_onMbTimeout()

@@ -61,6 +61,7 @@ private:
     void showModbusRequest(const QByteArray &bytes);
     void showModbusAnswer(const QByteArray &bytes);
     void appendField(const QByteArray &bytes, const QColor &colour);
+    void showLateBytes(const QByteArray &bytes);
     void moveCursorToEnd();
     void exchangeDone();
 
@@ -86,6 +87,8 @@ private:
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;
     bool m_sendDeferred = false;
+    // A send's confirmation did not come at all: the next poll may get it first.
+    bool m_confirmationOwed = false;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define DEVICEEMULATOR_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -50,6 +51,7 @@ public:
         FrameFault frameFault = FrameFault::None; // set with faultResponseFrame()
         qint64 frameFaultAt = -1;
         int lateMs = 0;
+        bool inOrder = false;         // no answer overtakes one sent before it (a late one)
     };
 
     explicit DeviceEmulator(quint8 linkType = 'u', QObject *parent = nullptr);
@@ -101,6 +103,8 @@ private:
     int m_pending = 0;
     quint64 m_generation = 0;
     qint64 m_framesSent = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastDueMs = 0;
 };
 
 #endif

@@ -41,6 +41,8 @@ class Rig
 public:
     explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
     {
+        // Late as a device is late: what it answers afterwards waits behind.
+        dev.faults().inOrder = true;
         dev.setUartResponder([](const QByteArray &line) {
             if (line == ModbusRequest)
                 return ModbusAnswer;
@@ -186,6 +188,13 @@ void TestUartTermLinks::addRows(const QString &transport)
     const QString modbusReply = "[Rx] -> [01][03][04][000a000b]["
                                 + QString::fromLatin1(ModbusAnswer.right(2).toHex()) + "]";
     row("modbus, send late", {{6, FrameFault::Late, sendLate}}, modbusSent + modbusReply, true);
+    // Later than the wait again: the line is not known to be sent, but its late
+    // confirmation is not taken for the next poll's answer, nor a poll's late answer
+    // for the line's confirmation.
+    row("send later than twice its wait", {{6, FrameFault::Late, 2 * SendWaitMs + 250}},
+        ring + notSent + reply, true);
+    row("poll later than twice its wait", {{7, FrameFault::Late, 2 * PollWaitMs + 300}},
+        pollFailed + (serial ? afterPoll : ring + afterPoll), !serial);
     // Two late answers in a row.
     row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
         ring + sent + (serial ? pollFailed.chopped(1) : reply), true);
@@ -230,9 +239,9 @@ void TestUartTermLinks::run()
     const QString last = shown.section('\n', -1);
     QElapsedTimer clock;
     clock.start();
-    while (!renderTermView(rig.view()).endsWith(last) && clock.elapsed() < 3 * PollWaitMs + 2000)
+    while (!renderTermView(rig.view()).endsWith(last) && clock.elapsed() < 4 * PollWaitMs)
         QTest::qWait(10);
-    while (!rig.idle() && clock.elapsed() < 3 * PollWaitMs + 4000)
+    while (rig.page->isLinkOk() && !rig.idle() && clock.elapsed() < 5 * PollWaitMs)
         QTest::qWait(10);
     // Two more polls, where the link still carries them, bring nothing twice.
     if (rig.page->isLinkOk()) {
