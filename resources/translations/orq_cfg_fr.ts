@@ -2911,7 +2911,7 @@ ou de créer des trames descendantes pour configurer votre équipement à distan
     <name>OrqObject</name>
     <message>
         <source>Open radio-module terminal, has failed !</source>
-        <translation>Ouverture du terminal du module radio, a échoué !</translation>
+        <translation>L&apos;ouverture du terminal du module radio a échoué !</translation>
     </message>
     <message>
         <source>Communication error</source>
