@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(FrameFault)
 
 namespace {
 // The terminal's wait for a send's confirmation; a poll waits 2000 ms.
-constexpr int SendWaitMs = 200;
+constexpr int SendWaitMs = 300;
 constexpr int PollWaitMs = 2000;
 
 QByteArray withCrc(const QByteArray &bytes)
@@ -193,7 +193,7 @@ void TestUartTermLinks::addRows(const QString &transport)
     // for the line's confirmation.
     row("send later than twice its wait", {{6, FrameFault::Late, 2 * SendWaitMs + 250}},
         ring + notSent + reply, true);
-    row("poll later than twice its wait", {{7, FrameFault::Late, 2 * PollWaitMs + 300}},
+    row("poll later than twice its wait", {{7, FrameFault::Late, 2 * PollWaitMs + 250}},
         pollFailed + (serial ? afterPoll : ring + afterPoll), !serial);
     // Two late answers in a row.
     row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
