@@ -30,6 +30,8 @@ constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
 // The 16-bit length field of a request frame.
 constexpr int MaxPayloadLength = 0xFFFF;
+// What one answer to command 7 carries at most: the bytes the module sent since the last poll.
+constexpr int UartAnswerMax = 256;
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -304,6 +306,19 @@ OrqResponse OrqObject::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
     if (n > 0)
         response.data = QByteArray(buffer, n);
     return response;
+}
+
+int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
+                             bool dropLinkOnTimeout)
+{
+    QPointer<OrqObject> self(this);
+    const int n = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    // The next request's write would drop an answer still on its way, or the answer
+    // would be taken for the next request's: wait for it once more.
+    if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
+        return n;
+    qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
+    return receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
 }
 
 bool OrqObject::isLinkOk() const
@@ -1042,13 +1057,22 @@ bool OrqObject::uartCommandsAvailable()
     QPointer<OrqObject> self(this);
     quint8 txStatus = 0;
     quint8 rxStatus = 0;
-    // No payload is allowed: an answer with data counts as a failure.
+    // Command 6 answers without data. Command 7 carries what the module sent since the
+    // last poll: kept for the terminal, never taken for a refusal.
     sendCommand(6, QByteArray());
-    receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    const int txAnswer = receiveAnswer(&txStatus, nullptr, 0, 2000, true);
     if (!self)
         return false;
+    // No answer at all, even late: command 7 would only be sent to a device that is gone.
+    if (txAnswer == 0 && txStatus == 0)
+        return false;
+    char received[UartAnswerMax];
     sendCommand(7, QByteArray());
-    receiveRaw(&rxStatus, nullptr, 0, 2000, true);
+    const int n = receiveAnswer(&rxStatus, received, sizeof received, 2000, true);
+    if (!self)
+        return false;
+    if (n > 0 && rxStatus == 1)
+        m_uartReceived.append(received, n);
     return txStatus == 1 && rxStatus == 1;
 }
 
@@ -1118,19 +1142,15 @@ void OrqObject::openUartTerminal()
     // No live-value request may run while the terminal talks to the module.
     stopPoll();
 
-    quint8 txStatus = 0;
-    quint8 rxStatus = 0;
-    sendCommand(6, QByteArray());
-    receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    const bool available = uartCommandsAvailable();
     if (!self)
         return;
-    sendCommand(7, QByteArray());
-    receiveRaw(&rxStatus, nullptr, 0, 2000, true);
-    if (!self)
-        return;
-
-    if (txStatus == 1 && rxStatus == 1 && toolDialogs().terminal) {
-        m_terminalDialog = toolDialogs().terminal(this);
+    if (!available)
+        showStatus(tr("Open radio-module terminal, has failed !"));
+    if (available && toolDialogs().terminal) {
+        const QByteArray received = m_uartReceived;
+        m_uartReceived.clear();
+        m_terminalDialog = toolDialogs().terminal(this, received);
         if (m_terminalDialog)
             m_terminalDialog->exec();
         if (!self)

@@ -193,8 +193,9 @@ public:
     // a page opens none without them.
     struct ToolDialogs
     {
-        // The terminal of `page` over commands 6 and 7, a child of it, not yet shown.
-        std::function<QDialog *(OrqObject *page)> terminal;
+        // The terminal of `page` over commands 6 and 7, a child of it, not yet shown,
+        // showing first the bytes the module sent before it opened.
+        std::function<QDialog *(OrqObject *page, const QByteArray &received)> terminal;
         // Shows the page's pending parameters as frames of at most `maxPayload` bytes.
         std::function<void(OrqObject *page, quint32 maxPayload)> exportFrames;
         // Asks for frames for the page; false when the user took none.
@@ -235,6 +236,11 @@ public:
     int receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                    bool dropLinkOnTimeout);
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
+    // receiveRaw for the answer to the request just sent, which stays that request's when
+    // it is late: on a link still open it is awaited as long again before the caller
+    // sends anything else.
+    int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
+                      bool dropLinkOnTimeout);
     bool isLinkOk() const;
     bool isOffline() const { return m_comm.isNull(); }
 
@@ -279,6 +285,9 @@ protected:
     QMap<quint8, QString> m_paramErrors;
     QMap<quint8, bool> m_paramIsBuf;
     QPointer<QDialog> m_terminalDialog;
+    // Bytes of the radio module that a check of commands 6 and 7 took from the device,
+    // kept for the terminal.
+    QByteArray m_uartReceived;
     CatalogueEntry m_catalogue;
     QTimer m_pollTimer;
     QString m_title;

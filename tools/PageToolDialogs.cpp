@@ -9,9 +9,10 @@
 
 namespace {
 
-QDialog *makeTerminal(OrqObject *page)
+QDialog *makeTerminal(OrqObject *page, const QByteArray &received)
 {
     auto *dialog = new DlgUartTerm(page, page);
+    dialog->widget()->showReceived(received);
     dialog->widget()->setDevice(page, 6, 7, true);
     return dialog;
 }

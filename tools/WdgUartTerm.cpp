@@ -16,6 +16,8 @@ const QColor Red(255, 0, 0);
 // The longest answer of functions 1 to 4: address, function, byte count, 255 data
 // bytes and the CRC.
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
+// The most one answer to a poll carries.
+constexpr int UartAnswerMax = 256;
 // How long the device may take to acknowledge one frame of a line sent in several.
 constexpr quint32 FrameTakenWaitMs = 2000;
 
@@ -196,15 +198,26 @@ void WdgUartTerm::on_pushButton_send_clicked()
             failed = true;
             break;
         }
+        const quint32 wait = last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs);
+        char answer[UartAnswerMax];
+        // A late confirmation is still this frame's: never taken for a poll's answer.
         status = 0;
-        char answer[16];
-        m_device->receiveRaw(&status, answer, sizeof answer,
-                             last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs),
-                             false);
+        int n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
         if (!self)
             return;
+        if (n > 0 && m_device) {
+            // A confirmation carries no data: this is the answer of a poll given up
+            // earlier, with the module's bytes. The confirmation comes after it.
+            showLateBytes(QByteArray(answer, n));
+            status = 0;
+            n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
+            if (!self)
+                return;
+        }
         // The last frame too: bytes the device did not take never reached the module.
-        if (!m_device || status != 1) {
+        if (!m_device || status != 1 || n != 0) {
+            // Nothing came: the confirmation may still come, ahead of the next poll's answer.
+            m_confirmationOwed = n == 0 && status == 0;
             failed = true;
             break;
         }
@@ -292,51 +305,44 @@ void WdgUartTerm::_onReceive()
     }
 
     quint8 status = 0;
-    char buffer[256];
-    const int n = m_device->receiveRaw(&status, buffer, sizeof buffer, timeoutMs, dropLink);
+    char buffer[UartAnswerMax];
+    // A late answer is still this poll's: the next request waits for it, so it is never
+    // taken for a send's confirmation and the module's bytes in it are shown.
+    int n = m_device->receiveAnswer(&status, buffer, sizeof buffer, timeoutMs, dropLink);
     if (!self)
         return;
     if (!ui || !m_device) {
         m_exchanging = false;
         return;
     }
-    if (n > 0) {
-        const QByteArray bytes(buffer, n);
+    if (m_confirmationOwed && n == 0 && status == 1) {
+        // Maybe the confirmation of the send given up before: this poll's own answer
+        // then follows it.
+        quint8 nextStatus = 0;
+        const int next = m_device->receiveRaw(&nextStatus, buffer, sizeof buffer, timeoutMs, false);
+        if (!self)
+            return;
+        if (!ui || !m_device) {
+            m_exchanging = false;
+            return;
+        }
+        if (next != 0 || nextStatus != 0) {
+            n = next;
+            status = nextStatus;
+        }
+    }
+    m_confirmationOwed = false;
+    if (n < 0 || (n == 0 && status == 0)) {
+        // The module's bytes of this poll, if any, are gone: say so. A character begun
+        // before them will never be finished.
         moveCursorToEnd();
-        switch (mode()) {
-        case Ascii: {
-            const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
-            QByteArray text = m_unfinishedText + bytes.left(untilZero);
-            m_unfinishedText.clear();
-            // A character whose bytes are still on their way is shown once they are in;
-            // a zero byte ends the text, and the character with it.
-            if (untilZero == n) {
-                const int tail = unfinishedUtf8Tail(text);
-                m_unfinishedText = text.right(tail);
-                text.chop(tail);
-            }
-            appendText(QString::fromUtf8(text), White);
-            break;
-        }
-        case Hex:
-            appendHex(bytes, White);
-            break;
-        case Modbus:
-            if (m_answer.size() + n > MaxModbusAnswer) {
-                qCDebug(lcTools) << "Modbus answer overflow:" << m_answer.size() + n - MaxModbusAnswer
-                                 << "bytes dropped";
-            }
-            m_answer.append(bytes.left(qMax(0, MaxModbusAnswer - m_answer.size())));
-            if (m_answer.size() >= 3) {
-                const quint8 function = quint8(m_answer[1]);
-                const int count = quint8(m_answer[2]);
-                if (function >= 1 && function <= 4 && count + 5 == m_answer.size()) {
-                    showModbusAnswer(m_answer);
-                    m_answerTimer.stop();
-                }
-            }
-            break;
-        }
+        if (!m_unfinishedText.isEmpty())
+            appendText(QString::fromUtf8(m_unfinishedText), White);
+        m_unfinishedText.clear();
+        appendText(tr("[Rx failed]") + QLatin1Char('\r'), Red);
+    }
+    if (n > 0) {
+        showReceived(QByteArray(buffer, n));
         next = m_postSendDelay;
     }
     // Paused: the poll after a send stays the only one.
@@ -345,6 +351,57 @@ void WdgUartTerm::_onReceive()
     else
         m_pollTimer.start(int(qMax<qint64>(0, next)));
     exchangeDone();
+}
+
+void WdgUartTerm::showReceived(const QByteArray &bytes)
+{
+    if (!ui || bytes.isEmpty())
+        return;
+    const int n = bytes.size();
+    moveCursorToEnd();
+    switch (mode()) {
+    case Ascii: {
+        const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
+        QByteArray text = m_unfinishedText + bytes.left(untilZero);
+        m_unfinishedText.clear();
+        // A character whose bytes are still on their way is shown once they are in;
+        // a zero byte ends the text, and the character with it.
+        if (untilZero == n) {
+            const int tail = unfinishedUtf8Tail(text);
+            m_unfinishedText = text.right(tail);
+            text.chop(tail);
+        }
+        appendText(QString::fromUtf8(text), White);
+        break;
+    }
+    case Hex:
+        appendHex(bytes, White);
+        break;
+    case Modbus:
+        if (m_answer.size() + n > MaxModbusAnswer) {
+            qCDebug(lcTools) << "Modbus answer overflow:" << m_answer.size() + n - MaxModbusAnswer
+                             << "bytes dropped";
+        }
+        m_answer.append(bytes.left(qMax(0, MaxModbusAnswer - m_answer.size())));
+        if (m_answer.size() >= 3) {
+            const quint8 function = quint8(m_answer[1]);
+            const int count = quint8(m_answer[2]);
+            if (function >= 1 && function <= 4 && count + 5 == m_answer.size()) {
+                showModbusAnswer(m_answer);
+                m_answerTimer.stop();
+            }
+        }
+        break;
+    }
+}
+
+void WdgUartTerm::showLateBytes(const QByteArray &bytes)
+{
+    // No Modbus request is pending yet: bytes from before it are not its answer.
+    if (mode() == Modbus)
+        showModbusAnswer(bytes);
+    else
+        showReceived(bytes);
 }
 
 void WdgUartTerm::_onMbTimeout()

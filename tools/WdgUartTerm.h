@@ -34,6 +34,9 @@ public:
     void setTimeout(quint32 ms);
     // Sends a complete Modbus RTU request (CRC included) in Modbus mode.
     void sendModbus(const QByteArray &request);
+    // Shows bytes the module sent as a poll's answer would (those taken before the
+    // terminal opened).
+    void showReceived(const QByteArray &bytes);
     void resumePolling();
     void pausePolling();
     // A terminal embedded in a page skips its poll while the page is busy with another
@@ -58,6 +61,7 @@ private:
     void showModbusRequest(const QByteArray &bytes);
     void showModbusAnswer(const QByteArray &bytes);
     void appendField(const QByteArray &bytes, const QColor &colour);
+    void showLateBytes(const QByteArray &bytes);
     void moveCursorToEnd();
     void exchangeDone();
 
@@ -83,6 +87,8 @@ private:
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;
     bool m_sendDeferred = false;
+    // A send's confirmation did not come at all: the next poll may get it first.
+    bool m_confirmationOwed = false;
 };
 
 #endif

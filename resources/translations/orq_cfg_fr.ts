@@ -2910,6 +2910,10 @@ ou de créer des trames descendantes pour configurer votre équipement à distan
 <context>
     <name>OrqObject</name>
     <message>
+        <source>Open radio-module terminal, has failed !</source>
+        <translation>L&apos;ouverture du terminal du module radio a échoué !</translation>
+    </message>
+    <message>
         <source>Communication error</source>
         <translation>Erreur de communication</translation>
     </message>
@@ -7986,6 +7990,10 @@ Taille totale des données : %3 octets
     <message>
         <source>[Tx failed: %1 of %2 bytes sent]</source>
         <translation>[Tx Échec : %1 octets envoyés sur %2]</translation>
+    </message>
+    <message>
+        <source>[Rx failed]</source>
+        <translation>[Rx Échec]</translation>
     </message>
 </context>
 <context>

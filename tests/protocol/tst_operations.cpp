@@ -468,7 +468,8 @@ void TestOperations::terminalAvailable_data()
     QTest::addColumn<bool>("available");
     QTest::newRow("answers both") << "ok" << true;
     QTest::newRow("status 255") << "unavailable" << false;
-    QTest::newRow("command 7 with data") << "data" << false;
+    // The module's bytes waiting in the answer to command 7 do not make it a refusal.
+    QTest::newRow("command 7 with the module's bytes") << "data" << true;
     QTest::newRow("command 6 missing") << "no6" << false;
 }
 

@@ -6,6 +6,7 @@
 DeviceEmulator::DeviceEmulator(quint8 linkType, QObject *parent)
     : QObject(parent), m_linkType(linkType)
 {
+    m_clock.start();
 }
 
 void DeviceEmulator::setHandler(quint8 command, Handler handler)
@@ -86,7 +87,8 @@ void DeviceEmulator::answer(const Request &request)
                 continue;
             }
             if (fault == FrameFault::Cut)
-                bytes.append(frame.left(4 + (frame.size() - 4) / 2));
+                // A frame without payload is cut inside its header.
+                bytes.append(frame.left(frame.size() > 4 ? 4 + (frame.size() - 4) / 2 : 2));
             else if (fault == FrameFault::OtherCommand)
                 bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("8000")));
             else if (fault == FrameFault::OtherLink)
@@ -132,10 +134,18 @@ void DeviceEmulator::sendRaw(const QByteArray &bytes)
 
 void DeviceEmulator::schedule(const QByteArray &bytes, int delayMs)
 {
+    const qint64 now = m_clock.elapsed();
+    qint64 due = now + delayMs;
+    // A millisecond after the one before: timers due together may fire in any order.
+    if (m_faults.inOrder && m_pending > 0)
+        due = qMax(due, m_lastDueMs + 1);
+    m_lastDueMs = qMax(m_lastDueMs, due);
+    delayMs = int(due - now);
     ++m_pending;
     const quint64 generation = m_generation;
     QPointer<DeviceEmulator> self(this);
-    QTimer::singleShot(delayMs, this, [self, bytes, generation]() {
+    // Precise: a coarse timer may fire after a shorter one started later.
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [self, bytes, generation]() {
         if (!self)
             return;
         --self->m_pending;

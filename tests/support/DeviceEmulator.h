@@ -2,6 +2,7 @@
 #define DEVICEEMULATOR_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -30,7 +31,8 @@ public:
     // Returns the response frames of one request; none means no answer at all.
     using Handler = std::function<QList<Frame>(const Request &)>;
 
-    // What goes wrong with one response frame: it is lost, cut in the middle, sent late,
+    // What goes wrong with one response frame: it is lost, cut in the middle (in its
+    // header when it has no payload), sent late,
     // replaced by the answer to another command, by a frame of the other link type, by a
     // refusal (device error 4), or its acknowledgement carries another tag. The frames of
     // that answer after it are not sent (Late: they are sent late too).
@@ -49,6 +51,7 @@ public:
         FrameFault frameFault = FrameFault::None; // set with faultResponseFrame()
         qint64 frameFaultAt = -1;
         int lateMs = 0;
+        bool inOrder = false;         // no answer overtakes one sent before it (a late one)
     };
 
     explicit DeviceEmulator(quint8 linkType = 'u', QObject *parent = nullptr);
@@ -100,6 +103,8 @@ private:
     int m_pending = 0;
     quint64 m_generation = 0;
     qint64 m_framesSent = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastDueMs = 0;
 };
 
 #endif

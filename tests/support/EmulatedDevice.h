@@ -48,8 +48,8 @@
 //   3  buffer size (setBufferSize(), or any payload with setBufferSizeAnswer())
 //   6  bytes for the radio-module UART: queued, the responder's reply (an echo by
 //      default) becomes readable by command 7; no payload is the availability test
-//   7  the UART bytes received so far (status 1); with setUartAvailable(false)
-//      commands 6 and 7 answer status 255
+//   7  the UART bytes received so far (status 1; uartFromModule() adds some); with
+//      setUartAvailable(false) commands 6 and 7 answer status 255
 //   10 bytes for a Modbus gateway's serial line (logged in fieldBusSent()); the
 //      field-bus responder's answer (none by default) becomes readable by command 11
 //   11 the serial-line bytes received so far (status 1)
@@ -158,6 +158,8 @@ public:
         m_uartResponder = std::move(responder);
     }
     const QList<QByteArray> &uartSent() const { return m_uartSent; }
+    // Bytes the module sent on its own; the next command 7 returns them.
+    void uartFromModule(const QByteArray &bytes) { m_uartRx.append(bytes); }
 
     // ---- Serial line of a Modbus gateway (commands 10 and 11) ----
     void setFieldBusResponder(std::function<QByteArray(const QByteArray &)> responder)

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTextBlock>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -10,6 +10,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
+#include "support/TermView.h"
 #include "tools/DlgUartTerm.h"
 #include "tools/PageToolDialogs.h"
 #include "tools/WdgUartTerm.h"
@@ -42,30 +43,7 @@ QByteArray withCrc(const QByteArray &bytes)
     return bytes + char(crc & 0xFF) + char(crc >> 8);
 }
 
-// The view as text, one line a block; green runs in <>, red runs in {}.
-QString render(QTextBrowser *view)
-{
-    QStringList lines;
-    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
-        QString line;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            const QColor c = f.charFormat().foreground().color();
-            if (c == QColor(0, 255, 0))
-                line += "<" + f.text() + ">";
-            else if (c == QColor(255, 0, 0))
-                line += "{" + f.text() + "}";
-            else if (c == QColor(255, 255, 255))
-                line += f.text();
-            else
-                line += "?" + f.text() + "?";
-        }
-        lines << line;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join('\n');
-}
+QString render(QTextBrowser *view) { return renderTermView(view); }
 
 // A page of a device whose buffer holds request frames of `buffer` bytes (-1: unknown).
 class SizedPage : public OrqObject
@@ -129,6 +107,8 @@ private slots:
     void oneExchangeAtATime();
     void deletedWhileWaiting();
     void dialogFromPage();
+    void openWithBytesWaiting_data();
+    void openWithBytesWaiting();
     void longLineInFrames_data();
     void longLineInFrames();
     void failedSend_data();
@@ -448,6 +428,63 @@ void TestUartTerm::dialogFromPage()
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
 }
 
+void TestUartTerm::openWithBytesWaiting_data()
+{
+    QTest::addColumn<QByteArray>("beforeCheck");
+    QTest::addColumn<QByteArray>("beforeOpening");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing waiting") << QByteArray() << QByteArray() << QString();
+    // A module that does not answer: no terminal, and the page says so.
+    QTest::newRow("module unavailable") << QByteArray() << QByteArray() << QString("-");
+    QTest::newRow("bytes waiting") << QByteArray() << QByteArray("RING\r\n") << "RING";
+    QTest::newRow("a whole answer waiting") << QByteArray() << QByteArray(256, 'x')
+                                            << QString(256, 'x');
+    // The main window's check of commands 6 and 7 takes bytes too: the terminal shows
+    // them first.
+    QTest::newRow("bytes taken by the check, then more")
+        << QByteArray("+CREG: 1\r\n") << QByteArray("RING\r\n") << "+CREG: 1\nRING";
+}
+
+// Bytes the module sent before the terminal opened are shown in it, once.
+void TestUartTerm::openWithBytesWaiting()
+{
+    QFETCH(QByteArray, beforeCheck);
+    QFETCH(QByteArray, beforeOpening);
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    // Identified as the program does: the page has its status bar.
+    OrqObject page(comm, nullptr, false);
+    QVERIFY(page.statusBar());
+    if (!beforeCheck.isEmpty()) {
+        dev.uartFromModule(beforeCheck);
+        QVERIFY(page.uartCommandsAvailable());
+    }
+    dev.uartFromModule(beforeOpening);
+    QFETCH(QString, shown);
+    const bool unavailable = shown == "-";
+    dev.setUartAvailable(!unavailable);
+    ModalHelper modal;
+    QString opened;
+    modal.answerWith([&](QWidget *w) {
+        auto *dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        opened = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
+        dialog->reject();
+    });
+    page.openUartTerminal();
+    QVERIFY(page.isLinkOk());
+    if (unavailable) {
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(page.statusBar()->currentMessage(),
+                 QStringLiteral("Open radio-module terminal, has failed !"));
+        return;
+    }
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(opened, shown);
+}
+
 void TestUartTerm::longLineInFrames_data()
 {
     QTest::addColumn<int>("mode");
@@ -560,6 +597,10 @@ void TestUartTerm::characterOverPolls_data()
         << QList<QByteArray>{"\xe2", "\x82", "\xac!"} << QString::fromUtf8("\xe2\x82\xac!");
     QTest::newRow("four bytes over two polls")
         << QList<QByteArray>{"a\xf0\x9f", "\x98\x80"} << QString::fromUtf8("a\xf0\x9f\x98\x80");
+    // An answer too long for a poll is refused: the character begun before it ends there.
+    QTest::newRow("a character cut by a refused answer")
+        << QList<QByteArray>{"a\xc2", QByteArray(300, 'x'), "b"}
+        << QString::fromUtf8("a\xef\xbf\xbd{[Rx failed]}\nb");
 }
 
 void TestUartTerm::characterOverPolls()
@@ -573,7 +614,7 @@ void TestUartTerm::characterOverPolls()
     rig.term->setPollInterval(20);
     rig.term->setDevice(rig.page.data(), 6, 7, true);
     QTRY_VERIFY(polls.isEmpty());
-    QTRY_COMPARE(rig.view()->toPlainText(), shown);
+    QTRY_COMPARE(render(rig.view()), shown);
     QTest::qWait(60);
     QCOMPARE(render(rig.view()), shown);
 }

@@ -1,0 +1,257 @@
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <memory>
+
+#include "device/OrqObject.h"
+#include "link/CommBle.h"
+#include "link/CommSerial.h"
+#include "link/CommUsbHid.h"
+#include "pages/modbus/ModbusReadRequest.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
+#include "support/FakeBleBackend.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/TermView.h"
+#include "tools/WdgUartTerm.h"
+
+using FrameFault = DeviceEmulator::FrameFault;
+Q_DECLARE_METATYPE(FrameFault)
+
+namespace {
+// The terminal's wait for a send's confirmation; a poll waits 2000 ms.
+constexpr int SendWaitMs = 300;
+constexpr int PollWaitMs = 2000;
+
+QByteArray withCrc(const QByteArray &bytes)
+{
+    const quint16 crc = ModbusReadRequest::crc16(bytes);
+    return bytes + char(crc & 0xFF) + char(crc >> 8);
+}
+// A read of two holding registers from slave 1, and the slave's answer.
+const QByteArray ModbusRequest = withCrc(QByteArray::fromHex("010300000002"));
+const QByteArray ModbusAnswer = withCrc(QByteArray::fromHex("010304000a000b"));
+
+// The radio module behind the device of one of the three links, and a terminal on it.
+class Rig
+{
+public:
+    explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
+    {
+        // Late as a device is late: what it answers afterwards waits behind.
+        dev.faults().inOrder = true;
+        dev.setUartResponder([](const QByteArray &line) {
+            if (line == ModbusRequest)
+                return ModbusAnswer;
+            return line == "AT+VER\r" ? QByteArray("FW 2.4.1\r\n") : QByteArray();
+        });
+        if (transport == "serial") {
+            pty = std::make_unique<EmulatorPty>(&dev);
+            comm = std::make_unique<CommSerial>(pty->slaveName());
+            if (!pty->isValid() || !comm->open())
+                comm.reset();
+        } else if (transport == "hid") {
+            hid = std::make_unique<HidEmulatorDevice>(&dev);
+            auto *usb = new CommUsbHid;
+            comm.reset(usb);
+            if (!usb->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct))
+                comm.reset();
+        } else {
+            auto *fake = new FakeBleBackend;
+            fake->attach(&dev);
+            comm = std::make_unique<CommBle>(QStringLiteral("C0:FF:EE:00:00:01"), fake, 300);
+            if (!comm->open())
+                comm.reset();
+        }
+        if (!comm)
+            return;
+        page = std::make_unique<OrqObject>(comm.get(), 8, 0, 0x105, 5, 0x210, 0, 0);
+        page->setOwnsComm(false);
+        term = std::make_unique<WdgUartTerm>();
+        term->setTimeout(SendWaitMs);
+        term->setPollInterval(30);
+    }
+    ~Rig()
+    {
+        term.reset();
+        page.reset();
+        comm.reset();
+        hid.reset();
+        pty.reset();
+    }
+
+    // Each fault hits the answer to the next request of its command, one after the other.
+    struct Fault
+    {
+        quint8 command;
+        FrameFault fault;
+        int lateMs;
+    };
+    void armFaults(const QList<Fault> &faults)
+    {
+        auto left = std::make_shared<QList<Fault>>(faults);
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [this, left](quint8 c) {
+            if (left->isEmpty() || left->first().command != c)
+                return;
+            const Fault f = left->takeFirst();
+            dev.faultResponseFrame(f.fault, 0, f.lateMs);
+        });
+    }
+    QTextBrowser *view() const { return term->findChild<QTextBrowser *>("textBrowser"); }
+    void send(const QString &line)
+    {
+        term->findChild<QToolButton *>("pushButton_cr")->setChecked(true);
+        term->findChild<QLineEdit *>("lineEdit")->setText(line);
+        term->findChild<QToolButton *>("pushButton_send")->click();
+    }
+    int polls() const
+    {
+        int n = 0;
+        for (const auto &r : dev.requests())
+            n += r.command == 7;
+        return n;
+    }
+    bool idle() const { return dev.pendingAnswers() == 0 && (!pty || pty->isIdle()); }
+
+    EmulatedDevice dev;
+    std::unique_ptr<EmulatorPty> pty;
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<Comm> comm;
+    std::unique_ptr<OrqObject> page;
+    std::unique_ptr<WdgUartTerm> term;
+};
+}
+
+using Fault = Rig::Fault;
+Q_DECLARE_METATYPE(QList<Fault>)
+
+// The radio-module terminal over the serial link (pseudo-terminal), the HID link (fake
+// hidapi) and the Bluetooth LE link (fake backend), with the answer to a sent line or
+// to a poll lost, late or cut, or both late: every byte the module sent is shown once, a
+// line is shown as sent only when the device took it, and what went wrong is said.
+class TestUartTermLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serial_data() { addRows("serial"); }
+    void serial() { run(); }
+    void hid_data() { addRows("hid"); }
+    void hid() { run(); }
+    void ble_data() { addRows("ble"); }
+    void ble() { run(); }
+
+private:
+    void addRows(const QString &transport);
+    void run();
+};
+
+void TestUartTermLinks::addRows(const QString &transport)
+{
+    QTest::addColumn<QString>("transport");
+    // The first fault hits the line's confirmation (6) or the poll that carries RING (7).
+    QTest::addColumn<QList<Fault>>("faults");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("lineTaken");
+
+    const QString ring = "RING\n";
+    const QString sent = "<AT+VER>\n";
+    const QString notSent = "{[Tx failed: 0 of 7 bytes sent]}\n";
+    const QString reply = "FW 2.4.1";
+    const QString pollFailed = "{[Rx failed]}\n";
+    // Past the wait, well before the end of the wait again.
+    const int sendLate = SendWaitMs + SendWaitMs / 2;
+    const int pollLate = PollWaitMs + 300;
+    const bool serial = transport == "serial";
+    const auto row = [&transport](const char *name, const QList<Fault> &faults,
+                                  const QString &shown, bool taken) {
+        QTest::newRow(name) << transport << faults << shown << taken;
+    };
+    // The confirmation of the line: late, it still counts; lost or cut, the line is not
+    // said to be sent, and the module's reply comes all the same.
+    row("send late", {{6, FrameFault::Late, sendLate}}, ring + sent + reply, true);
+    row("send lost", {{6, FrameFault::Lost, 0}}, ring + notSent + reply, true);
+    row("send cut", {{6, FrameFault::Cut, 0}}, ring + notSent + reply, true);
+    // The poll that carries RING, with the line clicked while it waits. A serial link is
+    // dropped when a poll gets no answer in time: the line never goes.
+    const QString afterPoll = serial ? notSent.chopped(1) : sent + reply;
+    row("poll late", {{7, FrameFault::Late, pollLate}}, (serial ? pollFailed : ring) + afterPoll,
+        !serial);
+    row("poll lost", {{7, FrameFault::Lost, 0}}, pollFailed + afterPoll, !serial);
+    row("poll cut", {{7, FrameFault::Cut, 0}}, pollFailed + afterPoll, !serial);
+    // A Modbus request whose acceptance comes late: its answer is still awaited and
+    // checked.
+    const QString modbusSent = "[Tx] -> [<01>][<03>][<0000>][<0002>][<"
+                               + QString::fromLatin1(ModbusRequest.right(2).toHex()) + ">]\n";
+    const QString modbusReply = "[Rx] -> [01][03][04][000a000b]["
+                                + QString::fromLatin1(ModbusAnswer.right(2).toHex()) + "]";
+    row("modbus, send late", {{6, FrameFault::Late, sendLate}}, modbusSent + modbusReply, true);
+    // Later than the wait again: the line is not known to be sent, but its late
+    // confirmation is not taken for the next poll's answer, nor a poll's late answer
+    // for the line's confirmation.
+    row("send later than twice its wait", {{6, FrameFault::Late, 2 * SendWaitMs + 250}},
+        ring + notSent + reply, true);
+    row("poll later than twice its wait", {{7, FrameFault::Late, 2 * PollWaitMs + 250}},
+        pollFailed + (serial ? afterPoll : ring + afterPoll), !serial);
+    // Two late answers in a row.
+    row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
+        ring + sent + (serial ? pollFailed.chopped(1) : reply), true);
+    row("poll late, the line's confirmation late",
+        {{7, FrameFault::Late, pollLate}, {6, FrameFault::Late, sendLate}},
+        (serial ? pollFailed : ring) + afterPoll, !serial);
+}
+
+void TestUartTermLinks::run()
+{
+    QFETCH(QString, transport);
+    QFETCH(QList<Fault>, faults);
+    QFETCH(QString, shown);
+    QFETCH(bool, lineTaken);
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    rig.dev.uartFromModule("RING\r\n");
+
+    const bool modbus = QByteArray(QTest::currentDataTag()).startsWith("modbus");
+    if (faults.first().command == 6) {
+        rig.term->setDevice(rig.page.get(), 6, 7, true);
+        QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
+        rig.armFaults(faults);
+        if (modbus) {
+            // The change of mode clears the view.
+            rig.term->sendModbus(ModbusRequest);
+        } else {
+            rig.send("AT+VER");
+        }
+    } else {
+        rig.armFaults(faults);
+        // Clicked while the first poll waits for its answer.
+        QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, rig.term.get(),
+                         [&rig](quint8 c) {
+                             if (c == 7 && rig.polls() == 1)
+                                 QTimer::singleShot(20, rig.term.get(), [&rig]() { rig.send("AT+VER"); });
+                         });
+        rig.term->setDevice(rig.page.get(), 6, 7, true);
+    }
+
+    // Until the last thing the row shows is in, and the device has nothing more on its way.
+    const QString last = shown.section('\n', -1);
+    QElapsedTimer clock;
+    clock.start();
+    while (!renderTermView(rig.view()).endsWith(last) && clock.elapsed() < 4 * PollWaitMs)
+        QTest::qWait(10);
+    while (rig.page->isLinkOk() && !rig.idle() && clock.elapsed() < 5 * PollWaitMs)
+        QTest::qWait(10);
+    // Two more polls, where the link still carries them, bring nothing twice.
+    if (rig.page->isLinkOk()) {
+        const int polls = rig.polls();
+        QTRY_VERIFY(rig.polls() >= polls + 2);
+    }
+    QCOMPARE(renderTermView(rig.view()), shown);
+    const QByteArray line = modbus ? ModbusRequest : QByteArray("AT+VER\r");
+    QCOMPARE(rig.dev.uartSent(), lineTaken ? QList<QByteArray>{line} : QList<QByteArray>());
+}
+
+QTEST_MAIN(TestUartTermLinks)
+#include "tst_uarttermlinks.moc"
