@@ -29,6 +29,9 @@ public:
         int readLengthDelta = 0;    // added to the length that +CFSRFILE announces
         int pauseBeforeResult = 0;  // empty polls between an answer's body and its OK/ERROR
         bool refuseDelete = false;  // AT+CFSDFILE answers ERROR and keeps the file
+        int readDataDelta = 0;      // bytes added to (or cut from the end of) +CFSRFILE data
+        int presenceErrors = 0;     // this many AT+CFSGFIS answer ERROR, the file there or not
+        int deviceBuffer = 0;       // >0: longer command-6 frames are refused (status 255)
     };
 
     explicit EmulatedModem(DeviceEmulator *device, QObject *parent = nullptr);
