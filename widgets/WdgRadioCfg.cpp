@@ -1258,20 +1258,37 @@ int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
     quint32 offset = 0;
     while (offset < size) {
         const quint32 chunk = qMin(quint32(ReadChunk), size - offset);
-        const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
-            + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
-        QByteArray answer;
-        if (modemCommand(command, &answer, hasChunkResult) < 0)
-            return ModemLinkError;
-        int dataStart = 0;
-        quint32 length = 0;
-        // The OK right after the bytes, or bytes are missing or foreign.
-        if (!chunkAnswered(answer, &dataStart, &length) || dataStart < 0 || length != chunk
-            || answer.mid(dataStart + int(chunk), OkTail.size()) != OkTail)
+        // Each chunk is read twice and both must agree: the frame of another request
+        // in place of a poll's, as long as that poll's, would otherwise pass unseen.
+        QByteArray first;
+        QByteArray second;
+        int result = modemReadChunk(name, offset, chunk, &first);
+        if (result == ModemOk)
+            result = modemReadChunk(name, offset, chunk, &second);
+        if (result < 0)
+            return result;
+        if (first != second)
             return ModemBadAnswer;
-        data->append(answer.mid(dataStart, int(chunk)));
+        data->append(first);
         offset += chunk;
     }
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemReadChunk(const char *name, quint32 offset, quint32 chunk, QByteArray *data)
+{
+    const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
+        + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
+    QByteArray answer;
+    if (modemCommand(command, &answer, hasChunkResult) < 0)
+        return ModemLinkError;
+    int dataStart = 0;
+    quint32 length = 0;
+    // The OK right after the bytes, or bytes are missing or foreign.
+    if (!chunkAnswered(answer, &dataStart, &length) || dataStart < 0 || length != chunk
+        || answer.mid(dataStart + int(chunk), OkTail.size()) != OkTail)
+        return ModemBadAnswer;
+    *data = answer.mid(dataStart, int(chunk));
     return ModemOk;
 }
 

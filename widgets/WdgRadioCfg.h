@@ -115,6 +115,8 @@ private:
     int modemPoll(char *buffer, size_t room);
     // Presence and size of a file: a clear answer, or -1.
     int modemFileSize(const char *name, bool *exists, quint32 *size);
+    // One AT+CFSRFILE: `chunk` bytes of the file from `offset`.
+    int modemReadChunk(const char *name, quint32 offset, quint32 chunk, QByteArray *data);
 
     Ui::WdgRadioCfg *ui;
     QPointer<OrqObject> m_device;

@@ -119,7 +119,11 @@ void TestModemTunnel::readFile()
     QByteArray data("left over");
     QCOMPARE(b.panel->modemReadFile("server.cer", &data), WdgRadioCfg::ModemOk);
     QCOMPARE(data, pattern(size));
-    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), reads);
+    // Each chunk is read twice.
+    QList<QByteArray> twice;
+    for (const QByteArray &r : reads)
+        twice << r << r;
+    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), twice);
 }
 
 void TestModemTunnel::readFileFailures_data()

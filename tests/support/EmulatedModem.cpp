@@ -196,7 +196,10 @@ QByteArray EmulatedModem::poll()
         --part.emptyPolls;
         return QByteArray();
     }
-    const QByteArray out = part.bytes.left(qMax(1, m_behaviour.outputChunk));
+    const QList<int> &pattern = m_behaviour.outputPattern;
+    const int chunk = pattern.isEmpty() ? m_behaviour.outputChunk
+                                        : pattern.at(m_pollsWithBytes++ % pattern.size());
+    const QByteArray out = part.bytes.left(qMax(1, chunk));
     part.bytes.remove(0, out.size());
     if (part.bytes.isEmpty())
         m_output.removeFirst();

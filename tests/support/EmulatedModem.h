@@ -20,6 +20,7 @@ public:
     struct Behaviour
     {
         int outputChunk = 16;       // bytes handed out per command-7 poll
+        QList<int> outputPattern;   // when set, the bytes per poll cycle through these
         int latencyPolls = 1;       // empty polls before each answer starts
         int ignoredPings = 0;       // this many "AT" get no answer
         bool initAnswersError = false;
@@ -80,6 +81,7 @@ private:
     QList<quint8> m_installs;
     int m_enterCount = 0;
     int m_uartFrames = 0;
+    int m_pollsWithBytes = 0;
 };
 
 #endif
