@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "device/OrqObject.h"
@@ -94,27 +95,25 @@ struct Rig
         link.reset();
     }
 
-    // The pull: its result and the files it gave (none on failure).
-    int pull(QList<QByteArray> *pulled)
+    // The pull (the files it gave in `pulled`, none on failure) or the push: a new
+    // device.conf and authority certificate, the client certificate left as it is, the
+    // client key emptied.
+    int run(bool push)
     {
+        if (push)
+            return panel->pushMqttConfig(QString::fromUtf8(NewConf), bytes(190, 3),
+                                         QByteArray(), QByteArray(""));
         const QMetaObject::Connection c = QObject::connect(
             panel, &WdgRadioCfg::confSet,
-            [pulled](QString conf, QByteArray authority, QByteArray client, QByteArray key) {
-                *pulled << (conf.isNull() ? QByteArray() : conf.toUtf8()) << authority << client
-                        << key;
+            [this](QString conf, QByteArray authority, QByteArray client, QByteArray key) {
+                pulled << (conf.isNull() ? QByteArray() : conf.toUtf8()) << authority << client
+                       << key;
             });
         const int result = panel->pullMqttConfig();
         QObject::disconnect(c);
         return result;
     }
-
-    // The push: a new device.conf and authority certificate, the client certificate
-    // left as it is, the client key emptied.
-    int push()
-    {
-        return panel->pushMqttConfig(QString::fromUtf8(NewConf), bytes(190, 3), QByteArray(),
-                                     QByteArray(""));
-    }
+    QList<QByteArray> pulled;
 };
 
 // What the modem holds after a push that succeeded.
@@ -127,17 +126,39 @@ QMap<QByteArray, QByteArray> pushedFiles()
 int framesOf(const QString &transport, bool push)
 {
     Rig rig(transport, 2000, Polls);
-    if (!rig.panel)
-        return -1;
-    QList<QByteArray> pulled;
-    if ((push ? rig.push() : rig.pull(&pulled)) != 0)
+    if (!rig.panel || rig.run(push) != 0)
         return -1;
     return rig.emu.requests().size();
 }
 
-QString described(const QString &transport, int k)
+// The row's fault on each frame of the operation in turn, each time on a fresh rig:
+// the operation fails, or `exact` holds for what it did. Faults that reach the data
+// fail some runs.
+void sweep(bool push, const std::function<bool(Rig &)> &exact)
 {
-    return QStringLiteral("%1, frame %2").arg(transport).arg(k);
+    QFETCH(QString, transport);
+    QFETCH(int, fault);
+
+    const int frames = framesOf(transport, push);
+    QVERIFY2(frames > 0, "the operation without fault");
+    int failed = 0;
+    for (int k = 0; k < frames; ++k) {
+        Rig rig(transport, WaitMs, Polls);
+        QVERIFY(rig.panel);
+        if (fault < 0)
+            rig.emu.faults().dropAfterRequests = k;
+        else
+            rig.emu.faultResponseFrame(FrameFault(fault), k, LateMs);
+        const int result = rig.run(push);
+        const QByteArray step = QStringLiteral("%1, frame %2").arg(transport).arg(k).toUtf8();
+        if (result == 0) {
+            QVERIFY2(exact(rig), step.constData());
+        } else {
+            ++failed;
+            QVERIFY2(result == -1 && rig.pulled.isEmpty(), step.constData());
+        }
+    }
+    QVERIFY(failed > 0);
 }
 
 } // namespace
@@ -168,37 +189,17 @@ void TestModemSweep::pull_data()
 
 void TestModemSweep::pull()
 {
-    QFETCH(QString, transport);
-    QFETCH(int, fault);
-
-    const int frames = framesOf(transport, false);
-    QVERIFY2(frames > 0, "the pull without fault");
-    int failed = 0;
-    for (int k = 0; k < frames; ++k) {
-        Rig rig(transport, WaitMs, Polls);
-        QVERIFY(rig.panel);
-        if (fault < 0)
-            rig.emu.faults().dropAfterRequests = k;
-        else
-            rig.emu.faultResponseFrame(FrameFault(fault), k, LateMs);
-        QList<QByteArray> pulled;
-        const int result = rig.pull(&pulled);
-        const QString step = described(transport, k);
-        if (result != 0) {
-            ++failed;
-            QVERIFY2(result == -1 && pulled.isEmpty(), qPrintable(step));
-            continue;
-        }
-        const QList<QByteArray> expected{Conf, modemFiles().value("server.cer"), QByteArray(),
-                                         modemFiles().value("module.key")};
-        QVERIFY2(pulled.size() == 4, qPrintable(step));
+    sweep(false, [](Rig &rig) {
+        const QMap<QByteArray, QByteArray> files = modemFiles();
+        const QList<QByteArray> expected{files.value("device.conf"), files.value("server.cer"),
+                                         QByteArray(), files.value("module.key")};
+        if (rig.pulled.size() != 4)
+            return false;
         for (int i = 0; i < 4; ++i)
-            QVERIFY2(pulled[i] == expected[i] && pulled[i].isNull() == expected[i].isNull(),
-                     qPrintable(step + QStringLiteral(", file %1: %2").arg(i).arg(
-                                           QString::fromLatin1(pulled[i].toHex()))));
-    }
-    // Faults that reach the data do fail some runs.
-    QVERIFY(failed > 0);
+            if (rig.pulled[i] != expected[i] || rig.pulled[i].isNull() != expected[i].isNull())
+                return false;
+        return true;
+    });
 }
 
 void TestModemSweep::push_data()
@@ -208,30 +209,9 @@ void TestModemSweep::push_data()
 
 void TestModemSweep::push()
 {
-    QFETCH(QString, transport);
-    QFETCH(int, fault);
-
-    const int frames = framesOf(transport, true);
-    QVERIFY2(frames > 0, "the push without fault");
-    int failed = 0;
-    for (int k = 0; k < frames; ++k) {
-        Rig rig(transport, WaitMs, Polls);
-        QVERIFY(rig.panel);
-        if (fault < 0)
-            rig.emu.faults().dropAfterRequests = k;
-        else
-            rig.emu.faultResponseFrame(FrameFault(fault), k, LateMs);
-        const int result = rig.push();
-        const QString step = described(transport, k);
-        if (result != 0) {
-            ++failed;
-            QVERIFY2(result == -1, qPrintable(step));
-            continue;
-        }
-        QVERIFY2(rig.modem.installs() == QList<quint8>{0x0B}, qPrintable(step));
-        QVERIFY2(rig.modem.files() == pushedFiles(), qPrintable(step));
-    }
-    QVERIFY(failed > 0);
+    sweep(true, [](Rig &rig) {
+        return rig.modem.installs() == QList<quint8>{0x0B} && rig.modem.files() == pushedFiles();
+    });
 }
 
 void TestModemSweep::lostPollFailsThePull_data()
@@ -268,10 +248,9 @@ void TestModemSweep::lostPollFailsThePull()
         // poll of bytes 38 and 39.
         rig.emu.faultResponseFrame(FrameFault(fault), 2 + 9 + 19, LateMs);
     });
-    QList<QByteArray> pulled;
-    QCOMPARE(rig.pull(&pulled), -1);
+    QCOMPARE(rig.run(false), -1);
     QVERIFY(armed);
-    QVERIFY(pulled.isEmpty());
+    QVERIFY(rig.pulled.isEmpty());
 }
 
 QTEST_MAIN(TestModemSweep)
