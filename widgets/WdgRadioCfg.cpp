@@ -1237,22 +1237,21 @@ int WdgRadioCfg::modemFileExists(const char *name, bool *exists)
 
 int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
 {
+    // Asked twice, the modem must say the same: one answer that lost bytes on the way,
+    // or stands for another's, may still read as a size or as "absent"; two alike hardly.
     bool exists = false;
+    bool again = false;
     quint32 size = 0;
-    const int presence = modemFileSize(name, &exists, &size);
-    if (presence < 0)
-        return presence;
+    quint32 confirmed = 0;
+    int result = modemFileSize(name, &exists, &size);
+    if (result == ModemOk)
+        result = modemFileSize(name, &again, &confirmed);
+    if (result < 0)
+        return result;
+    if (again != exists || (exists && confirmed != size))
+        return ModemBadAnswer;
     if (!exists)
         return ModemNoFile;
-    // The size asked again must be the same: one answer that lost bytes on the way
-    // may still read as a size, two alike hardly.
-    bool again = false;
-    quint32 confirmed = 0;
-    const int check = modemFileSize(name, &again, &confirmed);
-    if (check < 0)
-        return check;
-    if (!again || confirmed != size)
-        return ModemBadAnswer;
 
     data->clear();
     quint32 offset = 0;

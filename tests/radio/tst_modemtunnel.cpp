@@ -132,18 +132,21 @@ void TestModemTunnel::readFileFailures_data()
     QTest::addColumn<QByteArray>("omitOkAfter");
     QTest::addColumn<int>("lengthDelta");
     QTest::addColumn<int>("dataDelta");
+    QTest::addColumn<int>("presenceErrors");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<int>("dropAfter");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("chunkReads"); // -1: not checked
 
-    QTest::newRow("absent file") << -1 << QByteArray() << 0 << 0 << false << -1 << -3 << 0;
-    QTest::newRow("announced length differs") << 181 << QByteArray() << 1 << 0 << false << -1 << -1 << 1;
-    QTest::newRow("chunk without OK") << 181 << QByteArray("AT+CFSRFILE") << 0 << 0 << false << -1 << -1 << 1;
+    QTest::newRow("absent file") << -1 << QByteArray() << 0 << 0 << 0 << false << -1 << -3 << 0;
+    QTest::newRow("announced length differs") << 181 << QByteArray() << 1 << 0 << 0 << false << -1 << -1 << 1;
+    QTest::newRow("chunk without OK") << 181 << QByteArray("AT+CFSRFILE") << 0 << 0 << 0 << false << -1 << -1 << 1;
     // The bytes end 2 early: "OK\r\n" stands where the OK's "\r\n" should be.
-    QTest::newRow("chunk 2 bytes short") << 181 << QByteArray() << 0 << -2 << false << -1 << -1 << 1;
-    QTest::newRow("presence query without OK or ERROR") << 10 << QByteArray() << 0 << 0 << true << -1 << -1 << 0;
-    QTest::newRow("link dropped mid-read") << 400 << QByteArray() << 0 << 0 << false << 30 << -2 << -1;
+    QTest::newRow("chunk 2 bytes short") << 181 << QByteArray() << 0 << -2 << 0 << false << -1 << -1 << 1;
+    // ERROR once for a file that is there is no "absent".
+    QTest::newRow("presence answered ERROR once") << 10 << QByteArray() << 0 << 0 << 1 << false << -1 << -1 << 0;
+    QTest::newRow("presence query without OK or ERROR") << 10 << QByteArray() << 0 << 0 << 0 << true << -1 << -1 << 0;
+    QTest::newRow("link dropped mid-read") << 400 << QByteArray() << 0 << 0 << 0 << false << 30 << -2 << -1;
 }
 
 void TestModemTunnel::readFileFailures()
@@ -152,6 +155,7 @@ void TestModemTunnel::readFileFailures()
     QFETCH(QByteArray, omitOkAfter);
     QFETCH(int, lengthDelta);
     QFETCH(int, dataDelta);
+    QFETCH(int, presenceErrors);
     QFETCH(bool, silent);
     QFETCH(int, dropAfter);
     QFETCH(int, result);
@@ -163,6 +167,7 @@ void TestModemTunnel::readFileFailures()
     b.modem.behaviour().omitOkAfter = omitOkAfter;
     b.modem.behaviour().readLengthDelta = lengthDelta;
     b.modem.behaviour().readDataDelta = dataDelta;
+    b.modem.behaviour().presenceErrors = presenceErrors;
     b.modem.behaviour().silent = silent;
     b.emu.faults().dropAfterRequests = dropAfter;
     QByteArray data;
