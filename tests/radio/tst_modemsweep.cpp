@@ -136,6 +136,8 @@ int framesOf(const QString &transport, bool push)
 // fail some runs.
 void sweep(bool push, const std::function<bool(Rig &)> &exact)
 {
+    if (!QTest::currentDataTag())
+        QSKIP("No row in this run's share");
     QFETCH(QString, transport);
     QFETCH(int, fault);
 
@@ -219,13 +221,13 @@ void TestModemSweep::lostPollFailsThePull_data()
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("fault");
 
-    // Links that stay open after a read's time-out.
-    int ordinal = 36;
+    // Links that stay open after a read's time-out; the rows are short: one share.
+    if (!inShard(36))
+        return;
     for (const char *t : {"hid", "ble"}) {
         for (FrameFault f : {FrameFault::Lost, FrameFault::Late})
-            if (inShard(ordinal++))
-                QTest::addRow("%s, %s", t, f == FrameFault::Lost ? "lost" : "late")
-                    << QString(t) << int(f);
+            QTest::addRow("%s, %s", t, f == FrameFault::Lost ? "lost" : "late")
+                << QString(t) << int(f);
     }
 }
 
@@ -233,6 +235,8 @@ void TestModemSweep::lostPollFailsThePull_data()
 // first chunk does not come in time.
 void TestModemSweep::lostPollFailsThePull()
 {
+    if (!QTest::currentDataTag())
+        QSKIP("No row in this run's share");
     QFETCH(QString, transport);
     QFETCH(int, fault);
 
