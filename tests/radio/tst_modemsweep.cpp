@@ -11,7 +11,6 @@
 #include "widgets/WdgRadioCfg.h"
 
 using FrameFault = DeviceEmulator::FrameFault;
-Q_DECLARE_METATYPE(FrameFault)
 
 // The MQTT pull and push through the modem tunnel over the serial link (pseudo-
 // terminal), the HID link (fake hidapi) and the Bluetooth LE link (fake backend),
