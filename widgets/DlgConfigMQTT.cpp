@@ -1,6 +1,7 @@
 #include "widgets/DlgConfigMQTT.h"
 #include "ui_DlgConfigMQTT.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 #include "widgets/WdgConfigMQTT.h"
@@ -31,9 +32,12 @@ void DlgConfigMQTT::showEvent(QShowEvent *event)
 
 void DlgConfigMQTT::okButtonClicked(QAbstractButton *button)
 {
+    // The push waits in nested event loops, where anything may happen to the dialog.
+    const QPointer<DlgConfigMQTT> self(this);
     if (button == ui->buttonBox->button(QDialogButtonBox::Ok)) {
         ui->buttonBox->setEnabled(false);
         emit ui->widget->signal_PushInSimcom();
     }
-    accept();
+    if (self)
+        accept();
 }

@@ -222,6 +222,8 @@ QByteArray fileCommand(const char *command, const char *name)
 // Final result of a modem answer: its last line, OK or an error.
 enum class ModemResult { None, Ok, Error };
 
+const QByteArray OkTail("\r\nOK\r\n");
+
 QByteArray lastLine(const QByteArray &answer)
 {
     if (!answer.endsWith("\r\n"))
@@ -230,12 +232,17 @@ QByteArray lastLine(const QByteArray &answer)
     return body.mid(body.lastIndexOf('\n') + 1);
 }
 
+bool isErrorLine(const QByteArray &line)
+{
+    return line == "ERROR" || line.startsWith("+CME ERROR") || line.startsWith("+CMS ERROR");
+}
+
 ModemResult resultOf(const QByteArray &answer)
 {
     const QByteArray line = lastLine(answer);
     if (line == "OK")
         return ModemResult::Ok;
-    if (line == "ERROR" || line.startsWith("+CME ERROR") || line.startsWith("+CMS ERROR"))
+    if (isErrorLine(line))
         return ModemResult::Error;
     return ModemResult::None;
 }
@@ -250,10 +257,53 @@ bool hasDownloadPrompt(const QByteArray &answer)
     return lastLine(answer) == "DOWNLOAD" || resultOf(answer) == ModemResult::Error;
 }
 
-// A chunk answer is done once its announced bytes and a result after them came
-// (the bytes themselves may hold anything, "OK" lines included), or on an error
-// without data. `dataStart` is -1 for such an error.
-bool chunkAnswered(const QByteArray &answer, int *dataStart)
+// The lines of an answer that say something: blank ones and the echo of `command`
+// left out.
+QList<QByteArray> answerLines(const QByteArray &answer, QByteArray command)
+{
+    while (command.endsWith('\r'))
+        command.chop(1);
+    QList<QByteArray> lines;
+    for (QByteArray line : answer.split('\n')) {
+        while (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty() && line != command)
+            lines.append(line);
+    }
+    return lines;
+}
+
+// A presence answer: 1 and the size for a file that is there, 0 for one that is not,
+// -1 for anything else. Bytes lost or foreign on the way make an answer neither, never
+// "absent" or another size.
+int presenceOf(const QByteArray &answer, const QByteArray &command, quint32 *size)
+{
+    const QList<QByteArray> lines = answerLines(answer, command);
+    if (lines.size() == 1 && isErrorLine(lines[0]))
+        return 0;
+    static const QByteArray tag("+CFSGFIS:");
+    if (lines.size() != 2 || lines[1] != "OK" || !lines[0].startsWith(tag))
+        return -1;
+    const QByteArray number = lines[0].mid(tag.size()).trimmed();
+    if (number.isEmpty() || number.size() > 10)
+        return -1;
+    quint64 value = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + quint64(c - '0');
+    }
+    if (value > 0xFFFFFFFFull)
+        return -1;
+    *size = quint32(value);
+    return 1;
+}
+
+// A chunk answer is in once its announced bytes and the six bytes of "\r\nOK\r\n" after
+// them came (the bytes themselves may hold anything, "OK" lines included), or on an
+// error without data; whether those six bytes are the OK is the reader's check.
+// `dataStart` is -1 for an answer without data.
+bool chunkAnswered(const QByteArray &answer, int *dataStart, quint32 *length)
 {
     *dataStart = -1;
     const int tag = answer.indexOf("+CFSRFILE:");
@@ -262,11 +312,9 @@ bool chunkAnswered(const QByteArray &answer, int *dataStart)
     const int lineEnd = answer.indexOf('\n', tag);
     if (lineEnd < 0)
         return false;
-    quint32 length = 0;
-    if (!numberAfter(answer, tag, 10, &length) || length > quint32(AnswerCapacity))
+    if (!numberAfter(answer, tag, 10, length) || *length > quint32(AnswerCapacity))
         return resultOf(answer) == ModemResult::Error;
-    const int dataEnd = lineEnd + 1 + int(length);
-    if (answer.size() < dataEnd || !hasResult(answer.mid(dataEnd)))
+    if (answer.size() < lineEnd + 1 + int(*length) + OkTail.size())
         return false;
     *dataStart = lineEnd + 1;
     return true;
@@ -275,7 +323,8 @@ bool chunkAnswered(const QByteArray &answer, int *dataStart)
 bool hasChunkResult(const QByteArray &answer)
 {
     int dataStart = 0;
-    return chunkAnswered(answer, &dataStart);
+    quint32 length = 0;
+    return chunkAnswered(answer, &dataStart, &length);
 }
 
 } // namespace
@@ -892,12 +941,14 @@ void WdgRadioCfg::setGpsOffered(bool offered)
 
 void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
 {
+    // One dialog at a time: a press that comes while the last dialog's pull or push
+    // waits in a nested event loop would take the link from it, and the dialog from
+    // under its own handler.
+    if (m_mqttDialog)
+        return;
     // The page's polls wait, and nobody closes the page, until the dialog is done.
     const OrqObject::BusyGuard busy(m_device);
-    // The previous dialog is closed; it would otherwise keep the pulled files and
-    // still receive every pull.
-    delete m_mqttDialog;
-    auto *dialog = new DlgConfigMQTT(this);
+    const QPointer<DlgConfigMQTT> dialog = new DlgConfigMQTT(this);
     m_mqttDialog = dialog;
     WdgConfigMQTT *editor = dialog->widget();
     connect(editor, &WdgConfigMQTT::confTerminated, this, &WdgRadioCfg::on_confTerminated);
@@ -911,17 +962,24 @@ void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
 
     ui->progressBar->setValue(0);
     ui->pushButton_MQTTConfig->setEnabled(true);
-    dialog->exec();
+    if (dialog)
+        dialog->exec();
+    m_mqttDialog.clear();
+    if (dialog)
+        dialog->deleteLater();
 }
 
 void WdgRadioCfg::on_confTerminated(QString deviceConfig, QByteArray authorityCertificate,
                                     QByteArray deviceCertificate, QByteArray deviceKey)
 {
     const OrqObject::BusyGuard busy(m_device);
+    // The dialog may be closed meanwhile; no new one opens before the push is over.
+    ui->pushButton_MQTTConfig->setEnabled(false);
     emit preventOrqCommunications(true);
     if (pushMqttConfig(deviceConfig, authorityCertificate, deviceCertificate, deviceKey) < 0)
         QMessageBox::critical(this, tr("Communication error"), tr("Fail to save MQTT config."));
     emit preventOrqCommunications(false);
+    ui->pushButton_MQTTConfig->setEnabled(true);
 }
 
 int WdgRadioCfg::pullMqttConfig()
@@ -1018,14 +1076,17 @@ int WdgRadioCfg::modemEnter()
     const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, m_enterWaitMs, true);
     if (n < 0)
         return ModemLinkError;
-    if (n == 0)
+    // No answer at all counts as done; an answer of another status is a refusal,
+    // with or without payload.
+    if (n == 0 && status == 0)
         return ModemOk;
     return (status == 1 || status == 2) ? ModemOk : ModemLinkError;
 }
 
 int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
 {
-    if (!m_device)
+    // A frame that the device's buffer or the link cannot take whole is not sent.
+    if (!m_device || quint32(data.size()) > m_device->maxRequestPayload())
         return ModemLinkError;
     const int sent = m_device->sendCommand(command, data);
     if (sent < 0 || sent != data.size())
@@ -1033,9 +1094,23 @@ int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
     quint8 status = 0;
     char buffer[FramePayloadMax];
     const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, timeoutMs, true);
-    if (n < 0 || (n > 0 && status != 1 && status != 2))
+    // Only a frame without payload confirms: no frame is no confirmation, and one
+    // with bytes answers a poll, not this request.
+    if (n != 0 || (status != 1 && status != 2))
         return ModemLinkError;
     return ModemOk;
+}
+
+int WdgRadioCfg::modemPoll(char *buffer, size_t room)
+{
+    if (!m_device || m_device->sendCommand(CmdUartRead, QByteArray()) < 0)
+        return ModemLinkError;
+    quint8 status = 0;
+    const int n = m_device->receiveRaw(&status, buffer, quint32(room), m_answerWaitMs, true);
+    // No frame is no answer, never an empty one: the modem's bytes it carried are lost.
+    if (n < 0 || (status != 1 && status != 2))
+        return ModemLinkError;
+    return n;
 }
 
 int WdgRadioCfg::modemRead(char *buffer, size_t capacity, quint32 timeoutMs)
@@ -1049,12 +1124,8 @@ int WdgRadioCfg::modemRead(char *buffer, size_t capacity, quint32 timeoutMs)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (!m_device || m_device->sendCommand(CmdUartRead, QByteArray()) < 0)
-            return ModemLinkError;
-        quint8 status = 0;
-        const int n = m_device->receiveRaw(&status, buffer + count, quint32(capacity - count),
-                                           m_answerWaitMs, true);
-        if (n < 0 || (n > 0 && status != 1 && status != 2))
+        const int n = modemPoll(buffer + count, capacity - count);
+        if (n < 0)
             return ModemLinkError;
         if (n > 0) {
             count += size_t(n);
@@ -1095,7 +1166,7 @@ int WdgRadioCfg::modemDrain()
     // Bytes an earlier answer left behind must not pass for the next command's answer.
     char buffer[AnswerCapacity];
     for (int round = 0; round < DrainRounds; ++round) {
-        const int n = modemRead(buffer, AnswerCapacity, 0);
+        const int n = modemPoll(buffer, AnswerCapacity);
         if (n < 0)
             return ModemLinkError;
         if (n == 0)
@@ -1145,65 +1216,78 @@ int WdgRadioCfg::modemFsTerminate()
     return resultOf(answer) == ModemResult::Ok ? ModemOk : ModemBadAnswer;
 }
 
+int WdgRadioCfg::modemFileSize(const char *name, bool *exists, quint32 *size)
+{
+    const QByteArray command = fileCommand("AT+CFSGFIS", name) + '\r';
+    QByteArray answer;
+    if (modemCommand(command, &answer, hasResult) < 0)
+        return ModemLinkError;
+    const int presence = presenceOf(answer, command, size);
+    if (presence < 0)
+        return ModemBadAnswer;
+    *exists = presence > 0;
+    return ModemOk;
+}
+
 int WdgRadioCfg::modemFileExists(const char *name, bool *exists)
 {
-    QByteArray answer;
-    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer, hasResult) < 0)
-        return ModemLinkError;
-    const ModemResult result = resultOf(answer);
-    const bool sized = answer.contains("+CFSGFIS:");
-    if (sized && result == ModemResult::Ok) {
-        *exists = true;
-        return ModemOk;
-    }
-    if (!sized && result == ModemResult::Error) {
-        *exists = false;
-        return ModemOk;
-    }
-    return ModemBadAnswer;
+    quint32 size = 0;
+    return modemFileSize(name, exists, &size);
 }
 
 int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
 {
+    // Asked twice, the modem must say the same: one answer that lost bytes on the way,
+    // or stands for another's, may still read as a size or as "absent"; two alike hardly.
     bool exists = false;
-    const int presence = modemFileExists(name, &exists);
-    if (presence < 0)
-        return presence;
+    bool again = false;
+    quint32 size = 0;
+    quint32 confirmed = 0;
+    int result = modemFileSize(name, &exists, &size);
+    if (result == ModemOk)
+        result = modemFileSize(name, &again, &confirmed);
+    if (result < 0)
+        return result;
+    if (again != exists || (exists && confirmed != size))
+        return ModemBadAnswer;
     if (!exists)
         return ModemNoFile;
-
-    QByteArray answer;
-    if (modemCommand(fileCommand("AT+CFSGFIS", name) + '\r', &answer, hasResult) < 0)
-        return ModemLinkError;
-    static const char sizeTag[] = "+CFSGFIS:";
-    const int sizePos = answer.indexOf(sizeTag);
-    quint32 size = 0;
-    if (sizePos < 0 || resultOf(answer) != ModemResult::Ok
-        || !numberAfter(answer, sizePos, int(sizeof(sizeTag) - 1), &size))
-        return ModemBadAnswer;
 
     data->clear();
     quint32 offset = 0;
     while (offset < size) {
         const quint32 chunk = qMin(quint32(ReadChunk), size - offset);
-        const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
-            + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
-        if (modemCommand(command, &answer, hasChunkResult) < 0)
-            return ModemLinkError;
-        int dataStart = 0;
-        if (!chunkAnswered(answer, &dataStart) || dataStart < 0)
+        // Each chunk is read twice and both must agree: the frame of another request
+        // in place of a poll's, as long as that poll's, would otherwise pass unseen.
+        QByteArray first;
+        QByteArray second;
+        int result = modemReadChunk(name, offset, chunk, &first);
+        if (result == ModemOk)
+            result = modemReadChunk(name, offset, chunk, &second);
+        if (result < 0)
+            return result;
+        if (first != second)
             return ModemBadAnswer;
-        static const char lengthTag[] = "+CFSRFILE:";
-        const int tagPos = answer.indexOf(lengthTag);
-        quint32 length = 0;
-        if (!numberAfter(answer, tagPos, int(sizeof(lengthTag) - 1), &length) || length != chunk)
-            return ModemBadAnswer;
-        if (answer.size() - dataStart < int(chunk)
-            || resultOf(answer.mid(dataStart + int(chunk))) != ModemResult::Ok)
-            return ModemBadAnswer;
-        data->append(answer.mid(dataStart, int(chunk)));
+        data->append(first);
         offset += chunk;
     }
+    return ModemOk;
+}
+
+int WdgRadioCfg::modemReadChunk(const char *name, quint32 offset, quint32 chunk, QByteArray *data)
+{
+    const QByteArray command = fileCommand("AT+CFSRFILE", name) + ",1,"
+        + QByteArray::number(chunk) + ',' + QByteArray::number(offset) + '\r';
+    QByteArray answer;
+    if (modemCommand(command, &answer, hasChunkResult) < 0)
+        return ModemLinkError;
+    int dataStart = 0;
+    quint32 length = 0;
+    // The OK right after the bytes, or bytes are missing or foreign.
+    if (!chunkAnswered(answer, &dataStart, &length) || dataStart < 0 || length != chunk
+        || answer.mid(dataStart + int(chunk), OkTail.size()) != OkTail)
+        return ModemBadAnswer;
+    *data = answer.mid(dataStart, int(chunk));
     return ModemOk;
 }
 
@@ -1222,6 +1306,10 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
             return ModemBadAnswer;
     }
 
+    // Each piece goes in one request frame that the device's buffer and the link take.
+    const int pieceMax = m_device ? int(qMin(quint32(WritePiece), m_device->maxRequestPayload())) : 0;
+    if (!data.isEmpty() && pieceMax <= 0)
+        return ModemLinkError;
     int offset = 0;
     while (offset < data.size()) {
         const int chunk = qMin(WriteChunk, data.size() - offset);
@@ -1232,17 +1320,8 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
         if (!answer.contains("DOWNLOAD") || resultOf(answer) == ModemResult::Error)
             return ModemBadAnswer;
         for (int sent = 0; sent < chunk;) {
-            const int piece = qMin(WritePiece, chunk - sent);
-            if (!m_device
-                || m_device->sendCommand(CmdUartWrite, data.constData() + offset + sent,
-                                         quint32(piece))
-                    != piece)
-                return ModemLinkError;
-            quint8 status = 0;
-            char buffer[FramePayloadMax];
-            const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, m_answerWaitMs,
-                                               true);
-            if (n < 0 || (n > 0 && status != 1 && status != 2))
+            const int piece = qMin(pieceMax, chunk - sent);
+            if (modemSend(CmdUartWrite, data.mid(offset + sent, piece), m_answerWaitMs) < 0)
                 return ModemLinkError;
             sent += piece;
         }
@@ -1252,5 +1331,16 @@ int WdgRadioCfg::modemWriteFile(const char *name, QByteArray data)
             return ModemBadAnswer;
         offset += chunk;
     }
+
+    // The file holds what was sent and nothing else: a presence answer taken for
+    // "absent" may have hidden the bytes of an earlier write, which the appending
+    // write keeps.
+    bool present = false;
+    quint32 size = 0;
+    const int check = modemFileSize(name, &present, &size);
+    if (check < 0)
+        return check;
+    if (data.isEmpty() ? present : (!present || size != quint32(data.size())))
+        return ModemBadAnswer;
     return ModemOk;
 }

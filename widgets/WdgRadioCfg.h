@@ -111,6 +111,12 @@ private:
                      bool (*complete)(const QByteArray &));
     int modemAnswer(QByteArray *answer, bool (*complete)(const QByteArray &));
     int modemDrain();
+    // One command-7 poll: the count of bytes it brought (at most `room`), or -2.
+    int modemPoll(char *buffer, size_t room);
+    // Presence and size of a file: a clear answer, or -1.
+    int modemFileSize(const char *name, bool *exists, quint32 *size);
+    // One AT+CFSRFILE: `chunk` bytes of the file from `offset`.
+    int modemReadChunk(const char *name, quint32 offset, quint32 chunk, QByteArray *data);
 
     Ui::WdgRadioCfg *ui;
     QPointer<OrqObject> m_device;

@@ -3,13 +3,8 @@
 #include <memory>
 
 #include "device/OrqObject.h"
-#include "link/CommBle.h"
-#include "link/CommSerial.h"
-#include "link/CommUsbHid.h"
 #include "support/EmulatedDevice.h"
-#include "support/EmulatorPty.h"
-#include "support/FakeBleBackend.h"
-#include "support/HidEmulatorDevice.h"
+#include "support/EmulatorLink.h"
 #include "support/ModalHelper.h"
 
 using FrameFault = DeviceEmulator::FrameFault;
@@ -75,7 +70,7 @@ public:
 class Rig
 {
 public:
-    explicit Rig(const QString &transport) : dev(transport == "ble" ? 'b' : 'u')
+    explicit Rig(const QString &transport) : dev(EmulatorLink::linkTypeOf(transport))
     {
         dev.setBufferSize(DeviceBuffer);
         // The read answer comes in four tagged frames; the first holds whole entries
@@ -86,50 +81,21 @@ public:
         dev.setParam(11, hex("03"));
         dev.setParam(12, hex("78563412"));
         dev.setParam(13, pattern(20, 1), true);
-
-        if (transport == "serial") {
-            pty = std::make_unique<EmulatorPty>(&dev);
-            comm = std::make_unique<CommSerial>(pty->slaveName());
-            if (!pty->isValid())
-                comm.reset();
-        } else if (transport == "hid") {
-            hid = std::make_unique<HidEmulatorDevice>(&dev);
-            auto *usb = new CommUsbHid;
-            comm.reset(usb);
-            if (!usb->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct))
-                comm.reset();
-        } else {
-            auto *fake = new FakeBleBackend;
-            fake->attach(&dev);
-            comm = std::make_unique<CommBle>(QStringLiteral("C0:FF:EE:00:00:01"), fake, 300);
-        }
-        if (comm && transport != "hid" && !comm->open())
-            comm.reset();
-        if (comm)
-            page = std::make_unique<ShowingPage>(comm.get());
+        link = std::make_unique<EmulatorLink>(&dev, transport);
+        if (link->comm())
+            page = std::make_unique<ShowingPage>(link->comm());
     }
     ~Rig()
     {
         page.reset();
-        comm.reset();
-        hid.reset();
-        pty.reset();
+        link.reset();
     }
 
     // Lets late answers arrive, so that the next request's write discards them.
-    void settle()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while ((dev.pendingAnswers() > 0 || (pty && !pty->isIdle())) && clock.elapsed() < 3000)
-            QTest::qWait(10);
-        QTest::qWait(30);
-    }
+    void settle() { link->settle(); }
 
     EmulatedDevice dev;
-    std::unique_ptr<EmulatorPty> pty;
-    std::unique_ptr<HidEmulatorDevice> hid;
-    std::unique_ptr<Comm> comm;
+    std::unique_ptr<EmulatorLink> link;
     ModalHelper boxes;
     std::unique_ptr<ShowingPage> page;
 };

@@ -31,7 +31,12 @@ private slots:
     void enterWithoutAnswer();
     void modemRead_data();
     void modemRead();
+    void refusedDeviceFrames_data();
     void refusedDeviceFrames();
+    void piecesFitTheDevice_data();
+    void piecesFitTheDevice();
+    void staleBytesBehindAnAbsentAnswer_data();
+    void staleBytesBehindAnAbsentAnswer();
     void pageWithoutLink();
 };
 
@@ -39,13 +44,21 @@ namespace {
 
 const quint32 WaitMs = 150;
 
+// The device page, with the buffer size that its identification would have read.
+class ModemPage : public OrqObject
+{
+public:
+    explicit ModemPage(Comm *comm) : OrqObject(comm, 28, 0, 0x100, 14, 0x100, 0, quint32(-1)) {}
+    void setBufferSize(int size) { bufferSize = size; }
+};
+
 // A page with a link to the emulated device and its radio panel.
 struct Bench
 {
     DeviceEmulator emu{'u'};
     EmulatedModem modem{&emu};
     EmulatorComm *comm = new EmulatorComm(&emu);
-    OrqObject page{comm, 28, 0, 0x100, 14, 0x100, 0, quint32(-1)};
+    ModemPage page{comm};
     WdgRadioCfg *panel = new WdgRadioCfg(&page);
 
     Bench()
@@ -106,7 +119,11 @@ void TestModemTunnel::readFile()
     QByteArray data("left over");
     QCOMPARE(b.panel->modemReadFile("server.cer", &data), WdgRadioCfg::ModemOk);
     QCOMPARE(data, pattern(size));
-    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), reads);
+    // Each chunk is read twice.
+    QList<QByteArray> twice;
+    for (const QByteArray &r : reads)
+        twice << r << r;
+    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), twice);
 }
 
 void TestModemTunnel::readFileFailures_data()
@@ -114,16 +131,22 @@ void TestModemTunnel::readFileFailures_data()
     QTest::addColumn<int>("size"); // -1: no such file
     QTest::addColumn<QByteArray>("omitOkAfter");
     QTest::addColumn<int>("lengthDelta");
+    QTest::addColumn<int>("dataDelta");
+    QTest::addColumn<int>("presenceErrors");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<int>("dropAfter");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("chunkReads"); // -1: not checked
 
-    QTest::newRow("absent file") << -1 << QByteArray() << 0 << false << -1 << -3 << 0;
-    QTest::newRow("announced length differs") << 181 << QByteArray() << 1 << false << -1 << -1 << 1;
-    QTest::newRow("chunk without OK") << 181 << QByteArray("AT+CFSRFILE") << 0 << false << -1 << -1 << 1;
-    QTest::newRow("presence query without OK or ERROR") << 10 << QByteArray() << 0 << true << -1 << -1 << 0;
-    QTest::newRow("link dropped mid-read") << 400 << QByteArray() << 0 << false << 30 << -2 << -1;
+    QTest::newRow("absent file") << -1 << QByteArray() << 0 << 0 << 0 << false << -1 << -3 << 0;
+    QTest::newRow("announced length differs") << 181 << QByteArray() << 1 << 0 << 0 << false << -1 << -1 << 1;
+    QTest::newRow("chunk without OK") << 181 << QByteArray("AT+CFSRFILE") << 0 << 0 << 0 << false << -1 << -1 << 1;
+    // The bytes end 2 early: "OK\r\n" stands where the OK's "\r\n" should be.
+    QTest::newRow("chunk 2 bytes short") << 181 << QByteArray() << 0 << -2 << 0 << false << -1 << -1 << 1;
+    // ERROR once for a file that is there is no "absent".
+    QTest::newRow("presence answered ERROR once") << 10 << QByteArray() << 0 << 0 << 1 << false << -1 << -1 << 0;
+    QTest::newRow("presence query without OK or ERROR") << 10 << QByteArray() << 0 << 0 << 0 << true << -1 << -1 << 0;
+    QTest::newRow("link dropped mid-read") << 400 << QByteArray() << 0 << 0 << 0 << false << 30 << -2 << -1;
 }
 
 void TestModemTunnel::readFileFailures()
@@ -131,6 +154,8 @@ void TestModemTunnel::readFileFailures()
     QFETCH(int, size);
     QFETCH(QByteArray, omitOkAfter);
     QFETCH(int, lengthDelta);
+    QFETCH(int, dataDelta);
+    QFETCH(int, presenceErrors);
     QFETCH(bool, silent);
     QFETCH(int, dropAfter);
     QFETCH(int, result);
@@ -141,6 +166,8 @@ void TestModemTunnel::readFileFailures()
         b.modem.files()["module.key"] = pattern(size);
     b.modem.behaviour().omitOkAfter = omitOkAfter;
     b.modem.behaviour().readLengthDelta = lengthDelta;
+    b.modem.behaviour().readDataDelta = dataDelta;
+    b.modem.behaviour().presenceErrors = presenceErrors;
     b.modem.behaviour().silent = silent;
     b.emu.faults().dropAfterRequests = dropAfter;
     QByteArray data;
@@ -163,22 +190,24 @@ void TestModemTunnel::writeFile_data()
         full << 180;
     full << 160;
 
-    QTest::newRow("empty data, absent file: presence query only")
-        << 0 << false << lines({gfis}) << QList<int>();
+    // Each write ends with a presence query: the file holds what was sent, or is gone.
+    QTest::newRow("empty data, absent file: presence queries only")
+        << 0 << false << lines({gfis, gfis}) << QList<int>();
     QTest::newRow("empty data, existing file: deleted, nothing written")
-        << 0 << true << lines({gfis, dfile}) << QList<int>();
+        << 0 << true << lines({gfis, dfile, gfis}) << QList<int>();
     QTest::newRow("1 byte") << 1 << false
-        << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000"}) << QList<int>{1};
+        << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000", gfis}) << QList<int>{1};
     QTest::newRow("181 bytes over an existing file")
-        << 181 << true << lines({gfis, dfile, "AT+CFSWFILE=3,\"buffermodule.key\",1,181,10000"})
+        << 181 << true
+        << lines({gfis, dfile, "AT+CFSWFILE=3,\"buffermodule.key\",1,181,10000", gfis})
         << QList<int>{180, 1};
     QTest::newRow("10240 bytes: one write command")
-        << 10240 << false << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,10240,10000"})
-        << full;
+        << 10240 << false
+        << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,10240,10000", gfis}) << full;
     QTest::newRow("10241 bytes: two write commands")
         << 10241 << false
         << lines({gfis, "AT+CFSWFILE=3,\"buffermodule.key\",1,10240,10000",
-                  "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000"})
+                  "AT+CFSWFILE=3,\"buffermodule.key\",1,1,10000", gfis})
         << (QList<int>(full) << 1);
 }
 
@@ -410,23 +439,98 @@ void TestModemTunnel::modemRead()
         QCOMPARE(QByteArray(buffer, result), QByteArray("\r\nERROR\r\n").left(result));
 }
 
+void TestModemTunnel::refusedDeviceFrames_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("payload");
+
+    // Status 255 is a refusal, with or without payload.
+    for (int command : {6, 7, 0xF2}) {
+        QTest::addRow("command %d, no payload", command) << command << QByteArray();
+        QTest::addRow("command %d, with payload", command) << command << QByteArray("OK");
+    }
+}
+
 void TestModemTunnel::refusedDeviceFrames()
 {
-    Bench b;
-    // The device refuses the modem bytes with a payload of status 255.
-    b.emu.setHandler(6, [](const DeviceEmulator::Request &) {
-        return QList<DeviceEmulator::Frame>{{255, QByteArray("x")}};
-    });
-    bool ok = true;
-    QCOMPARE(b.panel->modemPing(&ok), -2);
-    QCOMPARE(b.panel->modemSend(6, "AT\r", WaitMs), -2);
+    QFETCH(int, command);
+    QFETCH(QByteArray, payload);
 
-    Bench c;
-    c.emu.setHandler(7, [](const DeviceEmulator::Request &) {
-        return QList<DeviceEmulator::Frame>{{255, QByteArray("OK")}};
+    Bench b;
+    b.emu.setHandler(quint8(command), [payload](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{255, payload}};
     });
     char buffer[16];
-    QCOMPARE(c.panel->modemRead(buffer, sizeof buffer, WaitMs), -2);
+    switch (command) {
+    case 6: {
+        QCOMPARE(b.panel->modemSend(6, "AT\r", WaitMs), -2);
+        bool ok = true;
+        QCOMPARE(b.panel->modemPing(&ok), -2);
+        QVERIFY(!ok);
+        QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", "x"), -2);
+        break;
+    }
+    case 7:
+        QCOMPARE(b.panel->modemRead(buffer, sizeof buffer, WaitMs), -2);
+        break;
+    default:
+        QCOMPARE(b.panel->modemEnter(), -2);
+    }
+}
+
+void TestModemTunnel::piecesFitTheDevice_data()
+{
+    QTest::addColumn<int>("buffer"); // -1: not known
+    QTest::addColumn<QList<int>>("pieces");
+
+    // Frames of 4 header bytes and the piece: within the buffer, 180 bytes at most.
+    QTest::newRow("buffer of 128") << 128 << QList<int>{124, 124, 52};
+    QTest::newRow("buffer of 64") << 64 << QList<int>{60, 60, 60, 60, 60};
+    QTest::newRow("buffer of 200") << 200 << QList<int>{180, 120};
+    QTest::newRow("buffer not known") << -1 << QList<int>{180, 120};
+}
+
+void TestModemTunnel::piecesFitTheDevice()
+{
+    QFETCH(int, buffer);
+    QFETCH(QList<int>, pieces);
+
+    Bench b;
+    b.page.setBufferSize(buffer);
+    b.modem.behaviour().deviceBuffer = buffer;
+    const QByteArray certificate = pattern(300);
+    QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", certificate), 0);
+    QCOMPARE(b.modem.dataPieces(), pieces);
+    QCOMPARE(b.modem.files().value("bufferserver.cer"), certificate);
+    QByteArray back;
+    QCOMPARE(b.panel->modemReadFile("bufferserver.cer", &back), 0);
+    QCOMPARE(back, certificate);
+}
+
+void TestModemTunnel::staleBytesBehindAnAbsentAnswer_data()
+{
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("300 bytes") << 300;
+    QTest::newRow("nothing") << 0;
+}
+
+// An earlier push left a staging file, and the modem says ERROR to the presence
+// query once: the write must not end with the old bytes before the new ones, or the
+// old file where none should be.
+void TestModemTunnel::staleBytesBehindAnAbsentAnswer()
+{
+    QFETCH(int, size);
+
+    Bench b;
+    b.modem.files()["bufferserver.cer"] = QByteArray(180, 's');
+    b.modem.behaviour().presenceErrors = 1;
+    const QByteArray asked = pattern(size);
+    QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", asked), -1);
+    // Asked again, the modem tells the truth: the file is replaced.
+    QCOMPARE(b.panel->modemWriteFile("bufferserver.cer", asked), 0);
+    QCOMPARE(b.modem.files().contains("bufferserver.cer"), size > 0);
+    QCOMPARE(b.modem.files().value("bufferserver.cer"), asked);
 }
 
 void TestModemTunnel::pageWithoutLink()

@@ -56,6 +56,9 @@ private slots:
     void nonAsciiTravelsAsUtf8();
     void okRefusedAfterFailedPull();
     void pushFailureIsReported();
+    void staleStagingFileIsNotInstalled();
+    void dialogClosedWhilePushing_data();
+    void dialogClosedWhilePushing();
     void secretsStayOutOfDebugOutput();
     void placeholdersShowWhole_data();
     void placeholdersShowWhole();
@@ -929,6 +932,100 @@ void TestMqtt::pushFailureIsReported()
     QCOMPARE(b.inner.last().icon, QMessageBox::Critical);
     QCOMPARE(b.modem.installs().size(), 0);
     QCOMPARE(b.prevents, (QList<bool>{true, false, true, false}));
+}
+
+// An earlier push left "bufferserver.cer" behind, and the modem answers ERROR to one
+// presence query: the new certificate would go after the old bytes.
+void TestMqtt::staleStagingFileIsNotInstalled()
+{
+    Bench b;
+    const QByteArray before = b.modem.files().value("server.cer");
+    b.modem.files()["bufferserver.cer"] = QByteArray(180, 's');
+    const QByteArray asked = QByteArray(300, 'n');
+    ModalHelper modal;
+    b.press(modal, [&](DlgConfigMQTT *dialog) {
+        b.modem.behaviour().presenceErrors = 1;
+        part<QPlainTextEdit>(dialog, "AuthorityCertificate")->setPlainText(QString::fromLatin1(asked));
+        okButton(dialog)->click();
+    });
+    QCOMPARE(b.inner.size(), 1);
+    QCOMPARE(b.inner.last().text, QString("Fail to save MQTT config."));
+    QCOMPARE(b.modem.installs().size(), 0);
+    QCOMPARE(b.modem.files().value("server.cer"), before);
+
+    // The same push again: the modem now says the file is there, and it is replaced.
+    b.press(modal, [&](DlgConfigMQTT *dialog) {
+        part<QPlainTextEdit>(dialog, "AuthorityCertificate")->setPlainText(QString::fromLatin1(asked));
+        okButton(dialog)->click();
+    });
+    QCOMPARE(b.inner.size(), 0);
+    QCOMPARE(b.modem.installs(), QList<quint8>{0x02});
+    QCOMPARE(b.modem.files().value("server.cer"), asked);
+}
+
+void TestMqtt::dialogClosedWhilePushing_data()
+{
+    QTest::addColumn<bool>("direct");
+
+    QTest::newRow("MQTT Config pressed") << false;
+    QTest::newRow("its handler called") << true;
+}
+
+// Escape closes the dialog while its push writes a file, then MQTT Config is pressed
+// again: the push goes on to its end in the dialog it started from.
+void TestMqtt::dialogClosedWhilePushing()
+{
+    QFETCH(bool, direct);
+
+    Bench b;
+    ModalHelper modal;
+    QPointer<DlgConfigMQTT> first;
+    bool pressed = false;
+    // A second dialog, should one open, is closed and counted (the modal helper is
+    // busy with the first).
+    int others = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&]() {
+        auto *other = qobject_cast<DlgConfigMQTT *>(QApplication::activeModalWidget());
+        if (other && other != first && other->isVisible()) {
+            ++others;
+            other->reject();
+        }
+    });
+    closer.start(10);
+    b.press(modal, [&](DlgConfigMQTT *dialog) {
+        first = dialog;
+        QObject::connect(&b.emu, &DeviceEmulator::requestReceived, dialog, [&](quint8 command) {
+            if (command != 6 || pressed || b.modem.commandsStartingWith("AT+CFSWFILE").isEmpty())
+                return;
+            pressed = true;
+            // In the push's next wait for an answer.
+            QTimer::singleShot(0, b.panel, [&]() {
+                if (first)
+                    QTest::keyClick(first, Qt::Key_Escape);
+                if (direct)
+                    b.panel->on_pushButton_MQTTConfig_clicked();
+                else
+                    part<QPushButton>(b.panel, "pushButton_MQTTConfig")->click();
+            });
+        });
+        part<QLineEdit>(dialog, "APN")->setText("other");
+        okButton(dialog)->click();
+    });
+    QVERIFY(pressed);
+    QCOMPARE(others, 0);
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(b.inner.size(), 0);
+    QString conf = StandardConf;
+    conf.replace("apn.example", "other");
+    QCOMPARE(b.modem.files().value("device.conf"), conf.toUtf8());
+    QVERIFY(part<QPushButton>(b.panel, "pushButton_MQTTConfig")->isEnabled());
+
+    // MQTT Config works again afterwards.
+    QString apn;
+    b.press(modal, [&](DlgConfigMQTT *dialog) { apn = part<QLineEdit>(dialog, "APN")->text(); });
+    QCOMPARE(modal.count(), 2);
+    QCOMPARE(apn, QString("other"));
 }
 
 namespace {

@@ -93,6 +93,8 @@ void DeviceEmulator::answer(const Request &request)
                 bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("8000")));
             else if (fault == FrameFault::OtherLink)
                 bytes.append(char(m_linkType == 'u' ? 'b' : 'u') + frame.mid(1));
+            else if (fault == FrameFault::Unacknowledged)
+                bytes.append(encodeFrame(m_linkType, 255, QByteArray()));
             else if (fault == FrameFault::Refused)
                 bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("0804")));
             else if (fault == FrameFault::OtherTag) {

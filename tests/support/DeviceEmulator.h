@@ -34,9 +34,11 @@ public:
     // What goes wrong with one response frame: it is lost, cut in the middle (in its
     // header when it has no payload), sent late,
     // replaced by the answer to another command, by a frame of the other link type, by a
-    // refusal (device error 4), or its acknowledgement carries another tag. The frames of
-    // that answer after it are not sent (Late: they are sent late too).
-    enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag };
+    // refusal (device error 4), or its acknowledgement carries another tag, or the command
+    // is not acknowledged (status 255, no payload). The frames of that answer after it are
+    // not sent (Late: they are sent late too).
+    enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag,
+                            Unacknowledged };
 
     struct Faults
     {

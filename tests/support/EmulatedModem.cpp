@@ -32,6 +32,8 @@ EmulatedModem::EmulatedModem(DeviceEmulator *device, QObject *parent)
         return QList<DeviceEmulator::Frame>{{1, QByteArray()}};
     });
     device->setHandler(6, [this](const DeviceEmulator::Request &r) {
+        if (m_behaviour.deviceBuffer > 0 && 4 + r.payload.size() > m_behaviour.deviceBuffer)
+            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
         ++m_uartFrames;
         feed(r.payload);
         return QList<DeviceEmulator::Frame>{{1, QByteArray()}};
@@ -146,7 +148,10 @@ void EmulatedModem::run(const QByteArray &line)
     } else if (line == "AT+CFSTERM") {
         answer(Ok, line);
     } else if (line.startsWith("AT+CFSGFIS=")) {
-        if (!m_files.contains(name))
+        if (m_behaviour.presenceErrors > 0) {
+            --m_behaviour.presenceErrors;
+            answer(Error, line);
+        } else if (!m_files.contains(name))
             answer(Error, line);
         else
             answer("\r\n+CFSGFIS: " + QByteArray::number(m_files.value(name).size()) + "\r\n" + Ok,
@@ -156,8 +161,13 @@ void EmulatedModem::run(const QByteArray &line)
             answer(Error, line);
             return;
         }
-        const QByteArray data = m_files.value(name).mid(args[4].toInt(), args[3].toInt());
-        answer("\r\n+CFSRFILE: " + QByteArray::number(data.size() + m_behaviour.readLengthDelta)
+        QByteArray data = m_files.value(name).mid(args[4].toInt(), args[3].toInt());
+        const int announced = data.size();
+        if (m_behaviour.readDataDelta < 0)
+            data.chop(-m_behaviour.readDataDelta);
+        else
+            data.append(QByteArray(m_behaviour.readDataDelta, '#'));
+        answer("\r\n+CFSRFILE: " + QByteArray::number(announced + m_behaviour.readLengthDelta)
                    + "\r\n" + data + Ok,
                line);
     } else if (line.startsWith("AT+CFSDFILE=")) {
@@ -186,7 +196,10 @@ QByteArray EmulatedModem::poll()
         --part.emptyPolls;
         return QByteArray();
     }
-    const QByteArray out = part.bytes.left(qMax(1, m_behaviour.outputChunk));
+    const QList<int> &pattern = m_behaviour.outputPattern;
+    const int chunk = pattern.isEmpty() ? m_behaviour.outputChunk
+                                        : pattern.at(m_pollsWithBytes++ % pattern.size());
+    const QByteArray out = part.bytes.left(qMax(1, chunk));
     part.bytes.remove(0, out.size());
     if (part.bytes.isEmpty())
         m_output.removeFirst();

@@ -20,6 +20,7 @@ public:
     struct Behaviour
     {
         int outputChunk = 16;       // bytes handed out per command-7 poll
+        QList<int> outputPattern;   // when set, the bytes per poll cycle through these
         int latencyPolls = 1;       // empty polls before each answer starts
         int ignoredPings = 0;       // this many "AT" get no answer
         bool initAnswersError = false;
@@ -29,6 +30,9 @@ public:
         int readLengthDelta = 0;    // added to the length that +CFSRFILE announces
         int pauseBeforeResult = 0;  // empty polls between an answer's body and its OK/ERROR
         bool refuseDelete = false;  // AT+CFSDFILE answers ERROR and keeps the file
+        int readDataDelta = 0;      // bytes added to (or cut from the end of) +CFSRFILE data
+        int presenceErrors = 0;     // this many AT+CFSGFIS answer ERROR, the file there or not
+        int deviceBuffer = 0;       // >0: longer command-6 frames are refused (status 255)
     };
 
     explicit EmulatedModem(DeviceEmulator *device, QObject *parent = nullptr);
@@ -77,6 +81,7 @@ private:
     QList<quint8> m_installs;
     int m_enterCount = 0;
     int m_uartFrames = 0;
+    int m_pollsWithBytes = 0;
 };
 
 #endif
