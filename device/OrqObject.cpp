@@ -921,11 +921,7 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
         if (!entry.second)
             continue;
         const quint8 id = entry.first;
-        if (m_paramNames.contains(id))
-            text += QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
-                + QString::number(id) + QStringLiteral("): ");
-        else
-            text += tr("    - Unknown parameters (") + QString::number(id) + QStringLiteral("): ");
+        text += listedParam(id) + QStringLiteral("): ");
         const QString error = m_paramErrors.value(id);
         text += error.isEmpty() ? tr("failed !\n") : error + QStringLiteral(" !\n");
     }
@@ -964,6 +960,14 @@ bool OrqObject::lastApplyAccepted(quint8 id) const
     return sent;
 }
 
+QString OrqObject::listedParam(quint8 id) const
+{
+    if (m_paramNames.contains(id))
+        return QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
+               + QString::number(id);
+    return tr("    - Unknown parameters (") + QString::number(id);
+}
+
 void OrqObject::knowParams(const QList<OrqParam> &params)
 {
     for (const OrqParam &p : params)
@@ -981,12 +985,8 @@ void OrqObject::refuseApply()
 void OrqObject::reportUnknown()
 {
     QString text;
-    for (quint8 id : qAsConst(m_lastUnknown)) {
-        text += (m_paramNames.contains(id)
-                     ? QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
-                     : tr("    - Unknown parameters ("))
-                + QString::number(id) + QStringLiteral(")\n");
-    }
+    for (quint8 id : qAsConst(m_lastUnknown))
+        text += listedParam(id) + QStringLiteral(")\n");
     showWarning(tr("Apply configuration uncompleted !"),
                 tr("These parameters were not sent: they were neither read from this device "
                    "nor loaded from a file or frames.\n\n")

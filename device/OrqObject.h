@@ -304,6 +304,8 @@ private:
     void refuseApply();
     // Says which parameters the last apply held back.
     void reportUnknown();
+    // A parameter as the apply boxes list it: its name and id, without the closing ")".
+    QString listedParam(quint8 id) const;
 
     // What the last exchange could not send, and what each of its frames carried.
     struct FrameTally
