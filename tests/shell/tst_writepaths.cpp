@@ -39,14 +39,20 @@ private slots:
     void init();
     void cleanup();
 
-    void sensor_data();
-    void sensor();
+    void sensorApply_data();
+    void sensorApply() { sensor(); }
+    void sensorLoadThenApply_data();
+    void sensorLoadThenApply() { sensor(); }
     void hub_data();
     void hub();
     void batchTool_data();
     void batchTool();
 
 private:
+    // A row of either sensor table: the page's state, then one way to write.
+    void sensor();
+    static void sensorTable(const QStringList &paths);
+
     SettingsSandbox *m_settings = nullptr;
     QTemporaryDir *m_dir = nullptr;
 };
@@ -316,13 +322,21 @@ void TestWritePaths::cleanup()
 
 // ---- A sensor page through the main window -------------------------------------------------
 
-void TestWritePaths::sensor_data()
+void TestWritePaths::sensorApply_data()
+{
+    sensorTable({"Apply menu", "Apply shortcut", "Apply button of the frame"});
+}
+
+void TestWritePaths::sensorLoadThenApply_data()
+{
+    sensorTable({"Default configuration, then Apply", "frames imported, then Apply",
+                 "File > Open, then Apply"});
+}
+
+void TestWritePaths::sensorTable(const QStringList &paths)
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("path");
-    const QStringList paths{"Apply menu", "Apply shortcut", "Apply button of the frame",
-                            "Default configuration, then Apply", "frames imported, then Apply",
-                            "File > Open, then Apply"};
     for (const auto &s : states) {
         for (const QString &p : paths)
             QTest::addRow("%s, %s", s.first, qPrintable(p)) << int(s.second) << p;
