@@ -8,7 +8,6 @@
 #include "catalogue/OrqFactory.h"
 #include "catalogue/WdgOrq.h"
 #include "catalogue/WdgOrqVirtual.h"
-#include "device/ApplyGuard.h"
 #include "device/OrqObject.h"
 #include "generated/UpdateAddress.h"
 #include "legacy/MainWindowOld.h"
@@ -536,8 +535,7 @@ void MainWindow::on_actionApply_triggered()
         return;
     }
     Busy command(this);
-    if (ApplyGuard::applyAllowed(page))
-        page->apply();
+    page->apply();
 }
 
 void MainWindow::_onActionRecentFilesTriggered()

@@ -2,7 +2,6 @@
 #include "ui_WdgOrq.h"
 
 #include "catalogue/FrameHeader.h"
-#include "device/ApplyGuard.h"
 #include "device/OrqObject.h"
 
 WdgOrq::WdgOrq(QWidget *parent) : QWidget(parent), ui(new Ui::WdgOrq)
@@ -36,7 +35,7 @@ void WdgOrq::on_pushButton_default_clicked()
 
 void WdgOrq::on_pushButton_apply_clicked()
 {
-    if (m_orq && ApplyGuard::applyAllowed(m_orq))
+    if (m_orq)
         m_orq->apply();
 }
 

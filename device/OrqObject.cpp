@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "device/ApplyGuard.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -872,6 +871,9 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    // Whatever the page knew is of another reading: until this one succeeds, it knows
+    // nothing of what the device holds.
+    m_knownIds.clear();
     clearParams();
     addParam(1, quint8(0x04));
     const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
@@ -889,7 +891,8 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     }
     clearParams();
     frame.toParams(&m_params, nullptr, false);
-    ApplyGuard::markValuesAsked(this);
+    m_knownIds.clear();
+    knowParams(m_params);
     const int unknown = checkParams();
     if (!self)
         return -1;
@@ -933,11 +936,7 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
         if (!entry.second)
             continue;
         const quint8 id = entry.first;
-        if (m_paramNames.contains(id))
-            text += QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
-                + QString::number(id) + QStringLiteral("): ");
-        else
-            text += tr("    - Unknown parameters (") + QString::number(id) + QStringLiteral("): ");
+        text += listedParam(id) + QStringLiteral("): ");
         const QString error = m_paramErrors.value(id);
         text += error.isEmpty() ? tr("failed !\n") : error + QStringLiteral(" !\n");
     }
@@ -976,30 +975,95 @@ bool OrqObject::lastApplyAccepted(quint8 id) const
     return sent;
 }
 
+QString OrqObject::listedParam(quint8 id) const
+{
+    if (m_paramNames.contains(id))
+        return QStringLiteral("    - ") + m_paramNames.value(id) + QStringLiteral(" (")
+               + QString::number(id);
+    return tr("    - Unknown parameters (") + QString::number(id);
+}
+
+void OrqObject::knowParams(const QList<OrqParam> &params)
+{
+    for (const OrqParam &p : params)
+        m_knownIds.insert(p.param());
+}
+
+void OrqObject::refuseApply()
+{
+    showCritical(tr("Apply configuration refused !"),
+                 tr("The configuration was never read from this device: an Apply would write "
+                    "values the device may not hold. Please reload the configuration first."));
+    showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+}
+
+void OrqObject::reportUnknown()
+{
+    QString text;
+    for (quint8 id : qAsConst(m_lastUnknown))
+        text += listedParam(id) + QStringLiteral(")\n");
+    showWarning(tr("Apply configuration uncompleted !"),
+                tr("These parameters were not sent: they were neither read from this device "
+                   "nor loaded from a file or frames.\n\n")
+                    + text);
+    showStatus(tr("Apply configuration to %1, is uncompleted !").arg(family));
+}
+
 int OrqObject::apply()
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    m_lastApply.clear();
+    m_lastUnknown.clear();
+    // Every write goes through here: a page writes only what it read from its device,
+    // or what the user loaded or edited there since. An offline page writes nowhere.
+    if (!isOffline() && m_knownIds.isEmpty()) {
+        refuseApply();
+        return -1;
+    }
     emit cfgApplyToDeviceStart();
     if (!self)
         return -1;
     clearParams();
     getValues();
+    if (!self)
+        return -1;
+    if (!isOffline()) {
+        QList<OrqParam> known;
+        for (const OrqParam &p : qAsConst(m_params)) {
+            if (m_knownIds.contains(p.param()))
+                known.append(p);
+            else if (!m_lastUnknown.contains(p.param()))
+                m_lastUnknown.append(p.param());
+        }
+        if (known.isEmpty()) {
+            clearParams();
+            refuseApply();
+            return -1;
+        }
+        m_params = known;
+    }
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
     if (!self || result.isEmpty())
         return -1;
+    if (!m_lastUnknown.isEmpty()) {
+        reportUnknown();
+        if (!self)
+            return -1;
+    }
     if (sysVersion >= 288) {
         setClock(quint32(QDateTime::currentSecsSinceEpoch()));
         if (!self)
             return -1;
     }
     emit cfgApplyToDeviceEnd();
-    // A device that refused part of the settings does not hold what was applied.
+    // A device that refused part of the settings, or was not sent all of them, does not
+    // hold what the page shows.
     for (const auto &entry : result) {
         if (entry.second)
             return -1;
     }
-    return 0;
+    return m_lastUnknown.isEmpty() ? 0 : -1;
 }
 
 void OrqObject::restoreDefaults()
@@ -1028,6 +1092,9 @@ void OrqObject::restoreDefaults()
         if (count > 0)
             showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
     } else {
+        // Unanswered, the device may have restored its defaults all the same.
+        if (answer.isEmpty())
+            m_knownIds.clear();
         showCritical(tr("Default configuration failed !"),
                      tr("An error as occurred from restoration !"));
         if (!self)
@@ -1199,7 +1266,9 @@ void OrqObject::importFrames()
         showStatus(tr("Import %1 parameters from %2 frames, has succeeded !")
                        .arg(count)
                        .arg(frames.size()));
+    const QList<OrqParam> imported = m_params;
     setValues(m_params);
+    knowParams(imported);
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1565,8 +1634,9 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     }
 
     m_params = loaded;
+    // The user's file makes known what it holds, and no more.
     if (!isDefault)
-        ApplyGuard::markValuesAsked(this);
+        knowParams(loaded);
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));

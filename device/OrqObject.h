@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QVector>
 #include <functional>
 
@@ -182,6 +183,13 @@ public:
     bool lastApplyAccepted(quint8 id) const;
     // The ids the last applyConfig() could not make the device take, in sending order.
     QList<quint8> lastApplyRefused() const;
+    // The ids the last apply() held back: the page writes them but does not know what
+    // its device holds there.
+    QList<quint8> lastApplyUnknown() const { return m_lastUnknown; }
+    // Whether the page knows what its device holds for `id`: read from the device, or
+    // loaded by the user from a file or frames since. Only those ids are written.
+    bool knowsParam(quint8 id) const { return m_knownIds.contains(id); }
+    bool knowsDevice() const { return !m_knownIds.isEmpty(); }
     bool uartCommandsAvailable();
     int orqBootloader();
     int nebBleBootloader();
@@ -299,6 +307,14 @@ private:
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
     int bootloaderKind(quint8 target);
+    // What a read, a file or frames told the page; a failed read tells it nothing.
+    void knowParams(const QList<OrqParam> &params);
+    // A write that would send nothing the page knows: refused, and said so.
+    void refuseApply();
+    // Says which parameters the last apply held back.
+    void reportUnknown();
+    // A parameter as the apply boxes list it: its name and id, without the closing ")".
+    QString listedParam(quint8 id) const;
 
     // What the last exchange could not send, and what each of its frames carried.
     struct FrameTally
@@ -309,6 +325,8 @@ private:
     QList<quint8> m_unsentIds;
     // Ids of the last applyConfig(), each with whether the device refused it.
     QList<QPair<quint8, bool>> m_lastApply;
+    QSet<quint8> m_knownIds;
+    QList<quint8> m_lastUnknown;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;

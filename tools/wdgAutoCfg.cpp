@@ -158,13 +158,19 @@ void wdgAutoCfg::configure()
         }
     }
     QStringList refused;
+    QStringList unsent;
     if (served) {
-        for (quint8 id : served->lastApplyRefused()) {
+        const auto named = [&served](quint8 id) {
             const QString name = served->paramName(id);
-            refused << (name.isEmpty() ? QString::number(id)
-                                       : name + QStringLiteral(" (") + QString::number(id)
-                                             + QLatin1Char(')'));
-        }
+            return name.isEmpty() ? QString::number(id)
+                                  : name + QStringLiteral(" (") + QString::number(id)
+                                        + QLatin1Char(')');
+        };
+        for (quint8 id : served->lastApplyRefused())
+            refused << named(id);
+        // Neither read from the device nor held by the file: left as the device has them.
+        for (quint8 id : served->lastApplyUnknown())
+            unsent << named(id);
     } else {
         result = -1;
     }
@@ -183,6 +189,10 @@ void wdgAutoCfg::configure()
         if (!refused.isEmpty())
             cursor.insertText(QStringLiteral(" - ")
                                   + tr("refused: %1").arg(refused.join(QStringLiteral(", "))),
+                              QTextCharFormat());
+        if (!unsent.isEmpty())
+            cursor.insertText(QStringLiteral(" - ")
+                                  + tr("not sent: %1").arg(unsent.join(QStringLiteral(", "))),
                               QTextCharFormat());
     }
     cursor.insertText(QStringLiteral("\n"), QTextCharFormat());

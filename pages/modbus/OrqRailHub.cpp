@@ -45,6 +45,7 @@ OrqPage::Setup OrqRailHub::setupForm()
         RsParameters::Combos{ui->comboBox_RsType, ui->comboBox_RsBaudrate, ui->comboBox_RsDatabit,
                              ui->comboBox_RsParity, ui->comboBox_RsStopbit},
         staticMetaObject.className(), orqRev());
+    m_rs->keepingOtherSizes();
 
     Setup s = formPanels();
     s.classChoice = 0;
@@ -71,7 +72,8 @@ void OrqRailHub::registerParams()
         defineParam(quint8(id), tr("Denied device %1").arg(id - 47),
                     tr("Bad configuration for denied device %1").arg(id - 47), false);
 
-    bind(ParamBinding::spin(SlaveAddress, 1, ui->spinBox_modbusAddr));
+    // An address the hub gives in another size goes back as it gave it until edited.
+    bind(ParamBinding::spin(SlaveAddress, 1, ui->spinBox_modbusAddr).keepingOtherSizes());
 }
 
 void OrqRailHub::afterSetUp()
@@ -125,8 +127,17 @@ void OrqRailHub::setValues(QList<OrqParam> &params)
     m_settingValues = true;
     QMap<int, quint32> allow;
     for (const OrqParam &p : qAsConst(params)) {
-        if (p.param() >= FirstConcentrated && p.param() <= LastConcentrated && isPlain(p, 4))
-            allow[p.param() - FirstConcentrated] = p.toU32();
+        if (p.param() < FirstConcentrated || p.param() > LastConcentrated || p.isBuf()
+            || p.size() == 0)
+            continue;
+        const int row = p.param() - FirstConcentrated;
+        // A slot of another size is shown as far as four bytes go, and kept as read.
+        const QByteArray fitted = p.data().left(4) + QByteArray(4 - qMin(p.size(), 4), '\0');
+        allow[row] = OrqParam(p.param(), fitted).toU32();
+        if (p.size() == 4)
+            m_keptSlots.remove(row);
+        else
+            m_keptSlots[row] = {p.data(), allow[row]};
     }
     if (!allow.isEmpty())
         showAllowList(allow);
@@ -184,8 +195,15 @@ int OrqRailHub::decodeRsParameters(const OrqParam &param)
 void OrqRailHub::getValues()
 {
     stopPoll();
-    for (int r = 0; r < MaxConcentrated; ++r)
-        addParam(OrqParam(quint8(FirstConcentrated + r), ui->wdg_List->deviceId(quint8(r))));
+    for (int r = 0; r < MaxConcentrated; ++r) {
+        const quint8 id = quint8(FirstConcentrated + r);
+        const quint32 device = ui->wdg_List->deviceId(quint8(r));
+        const auto kept = m_keptSlots.constFind(r);
+        if (kept != m_keptSlots.constEnd() && kept->shown == device)
+            addParam(OrqParam(id, kept->bytes));
+        else
+            addParam(OrqParam(id, device));
+    }
     addParam(OrqParam(RadioParameters, ui->widgetRadioCfg->radioConfigBytes(), quint8(0)));
     addParam(bound(SlaveAddress));
     addParam(encodeRsParameters());
@@ -297,6 +315,9 @@ OrqRailHub::Cycle OrqRailHub::pollCycle()
             return Cycle::Gone;
         if (answer.isEmpty())
             return failed();
+        // Asked while the hub answered: the lists are the user's now, not this answer's.
+        if (m_applyPending || m_clearDenyPending)
+            return Cycle::Ended;
         qCDebug(lcModbus) << "receive modbus frame :" << answer.toHex();
 
         const ModbusReadAnswer read = ModbusReadAnswer::check(answer, slave, ReadHoldingRegisters,
@@ -335,6 +356,8 @@ OrqRailHub::Cycle OrqRailHub::readDenyList(bool showErrors)
             m_errorShown = true;
             return Cycle::Ended;
         }
+        if (m_applyPending || m_clearDenyPending)
+            return Cycle::Ended;
         // One entry: its header, then the identifier as 4 bytes little-endian.
         if (answer.size() != 5) {
             qCWarning(lcModbus) << "denied device" << id - FirstDenied + 1 << ": answer of"

@@ -80,6 +80,14 @@ private:
     bool m_errorShown = false;
     // Products the allow list refused, warned about once.
     QSet<QString> m_refusedProducts;
+    // Allow-list slots the hub gave in another size than four bytes: written back as
+    // given while their row shows what they were shown as.
+    struct KeptSlot
+    {
+        QByteArray bytes;
+        quint32 shown = 0;
+    };
+    QMap<int, KeptSlot> m_keptSlots;
 };
 
 #endif

@@ -93,10 +93,15 @@ void RsParameters::decode(quint16 v, const Combos &c, const char *context, int o
 
 bool RsParameters::decode(const OrqParam &param)
 {
-    if (param.param() != Id || param.isBuf() || param.size() != 2)
+    if (param.param() != Id || param.isBuf() || param.size() == 0)
         return false;
-    const quint16 v = param.toU16();
+    const bool otherSize = param.size() != Size;
+    if (otherSize && !m_keepOtherSizes)
+        return false;
+    const quint16 v =
+        quint16(quint8(param.data().at(0)) | (param.size() > 1 ? quint8(param.data().at(1)) << 8 : 0));
     decode(v, m_combos, m_context, m_orqRev);
+    m_heldBytes = otherSize ? param.data() : QByteArray();
     m_held = v;
     m_shown = encode(m_combos, m_context, v);
     m_holds = true;
@@ -120,5 +125,8 @@ quint16 RsParameters::value() const
 
 OrqParam RsParameters::param() const
 {
+    // Of another size, the value goes back as read while no combo changed.
+    if (m_holds && !m_heldBytes.isEmpty() && encode(m_combos, m_context, m_held) == m_shown)
+        return OrqParam(Id, m_heldBytes);
     return OrqParam(Id, value());
 }

@@ -41,8 +41,11 @@ public:
     static void decode(quint16 value, const Combos &combos, const char *context, int orqRev);
 
     // Shows parameter 10 of exactly two plain bytes; false, with nothing changed, for
-    // anything else.
+    // anything else (see keepingOtherSizes()).
     bool decode(const OrqParam &param);
+    // Takes a plain value of another size too: shown as far as its two first bytes go
+    // (missing ones 0) and written back as read until a combo is changed.
+    void keepingOtherSizes() { m_keepOtherSizes = true; }
     quint16 value() const;
     OrqParam param() const;
 
@@ -50,7 +53,10 @@ private:
     Combos m_combos;
     const char *m_context;
     int m_orqRev;
+    bool m_keepOtherSizes = false;
     bool m_holds = false;
+    // The bytes read, when of another size than the field's.
+    QByteArray m_heldBytes;
     quint16 m_held = 0;
     quint16 m_shown = 0;
 };

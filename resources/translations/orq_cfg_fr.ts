@@ -3004,6 +3004,22 @@ Liste des paramètres inconnus : </translation>
         <translation>La configuration n&apos;a jamais été lue depuis cet appareil : l&apos;appliquer écrirait des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
     </message>
     <message>
+        <source>Apply configuration uncompleted !</source>
+        <translation>Application de la configuration incomplète !</translation>
+    </message>
+    <message>
+        <source>These parameters were not sent: they were neither read from this device nor loaded from a file or frames.
+
+</source>
+        <translation>Ces paramètres n&apos;ont pas été envoyés : ils n&apos;ont été ni lus depuis cet appareil, ni chargés depuis un fichier ou des trames.
+
+</translation>
+    </message>
+    <message>
+        <source>Apply configuration to %1, is uncompleted !</source>
+        <translation>L&apos;application de la configuration à %1 est incomplète !</translation>
+    </message>
+    <message>
         <source>Apply configuration failed !</source>
         <translation>Échec de l&apos;application de la configuration !</translation>
     </message>
@@ -3310,6 +3326,10 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     <message>
         <source>refused: %1</source>
         <translation>refusés : %1</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>non envoyés : %1</translation>
     </message>
 </context>
 <context>

@@ -581,6 +581,8 @@ void TestCommBle::framesFitOneWrite()
         values << QByteArray(100, char(id));
         page.toSend << OrqParam(id, values.last());
     }
+    // A page writes what it read from its device.
+    QCOMPARE(page.loadFromDevice(1000), 3);
     QCOMPARE(page.apply(), 0);
     for (quint8 id = 20; id < 23; ++id)
         QCOMPARE(dev.param(id), values[id - 20]);

@@ -22,6 +22,7 @@
 #include "pages/modbus/WdgHubList.h"
 #include "pages/modbus/WdgHubModTable.h"
 #include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
 #include "support/ModbusRtuServer.h"
 #include "support/PageKit.h"
@@ -75,6 +76,11 @@ private slots:
     void offlineEditsKept();
     void saveAndLoad();
     void defaultConfig();
+    void listEditAfterFailedRead_data();
+    void listEditAfterFailedRead();
+    void removeAllWhileNewProductAnswers();
+    void otherSizesGoBackAsRead_data();
+    void otherSizesGoBackAsRead();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -889,6 +895,158 @@ void TestRailHub::defaultConfig()
     QVERIFY(channel);
     QVERIFY(channel->currentIndex() >= 0);
     QVERIFY(channel->currentText().startsWith(QStringLiteral("Channel 1 ")));
+}
+
+// A list edit applies at once; on a page whose read failed it writes nothing, says so,
+// and leaves the hub's line, address, radio and list as they were.
+void TestRailHub::listEditAfterFailedRead_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("removeAll");
+    using F = DeviceEmulator::FrameFault;
+    const QList<QPair<const char *, F>> faults{
+        {"read refused", F::Refused}, {"read unanswered", F::Lost}, {"read cut short", F::OtherCommand}};
+    for (const auto &f : faults) {
+        QTest::addRow("%s, device added", f.first) << int(f.second) << false;
+        QTest::addRow("%s, remove all", f.first) << int(f.second) << true;
+    }
+}
+
+void TestRailHub::listEditAfterFailedRead()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, removeAll);
+    fillHub(dev, 7, {0xA1, 0xA2});
+    dev->setParam(10, hex("3182"));
+    dev->setParam(4, hex("720300"), true);
+    dev->emulateHub(nullptr, 0);
+    auto *comm = new EmulatorComm(dev);
+    QVERIFY(comm->open());
+    auto page = OrqPage::create<OrqRailHub>(comm);
+    OrqList::instance()->describe(page.get());
+    const auto f = DeviceEmulator::FrameFault(fault);
+    if (f == DeviceEmulator::FrameFault::OtherCommand) {
+        // The answer stops after a first frame that says more follows.
+        dev->setContinuationSize(6);
+        dev->faultResponseFrame(f, 1);
+    } else {
+        dev->faultResponseFrame(f, 0);
+    }
+    QCOMPARE(page->reload(), -1);
+    dev->setContinuationSize(0);
+    dev->clearFaults();
+    const QMap<quint8, QByteArray> before = deviceStore(dev);
+    dev->clearWrites();
+    boxes->clear();
+
+    if (removeAll) {
+        hubList(page.get())->onMenuRemoveAllDevice();
+    } else {
+        boxes->answerWith([](QWidget *w) {
+            auto *dialog = qobject_cast<QInputDialog *>(w);
+            QVERIFY(dialog);
+            dialog->setTextValue(QStringLiteral("000000B7"));
+            dialog->accept();
+        });
+        hubList(page.get())->onMenuAddDevice();
+    }
+    QVERIFY(dev->writes().isEmpty());
+    QCOMPARE(deviceStore(dev), before);
+    QVERIFY(boxes->waitForBoxes(1));
+    QCOMPARE(boxes->last().title, QStringLiteral("Apply configuration refused !"));
+    QCOMPARE(status(page.get()), QStringLiteral("Apply configuration to ORQ, has failed !"));
+
+    // Once read, the same edit writes the hub's own values with the edit laid over them.
+    QCOMPARE(page->reload(), 0);
+    hubList(page.get())->onMenuRemoveAllDevice();
+    QCOMPARE(dev->param(15).toHex(), QByteArray("00000000"));
+    QCOMPARE(dev->param(16).toHex(), QByteArray("00000000"));
+    QCOMPARE(dev->param(10).toHex(), QByteArray("3182"));
+    QCOMPARE(dev->param(47).toHex(), QByteArray("07"));
+    QCOMPARE(dev->param(4).toHex(), QByteArray("720300"));
+}
+
+// "Remove all" clicked while the hub answers about a product the page does not list yet:
+// the hub gets the empty list the user asked for, not that product.
+void TestRailHub::removeAllWhileNewProductAnswers()
+{
+    ModbusRtuServer server(1);
+    QVERIFY2(server.isValid(), qPrintable(server.errorString()));
+    putProducts(&server, {{0xA1, 0x16, 0x0866}, {0xA2, 0x16, 0x0866}, {0xA4, 0x16, 0x0866}});
+    fillHub(dev, 1, {0xA1, 0xA2});
+    QPointer<OrqRailHub> page;
+    const quint16 third = WdgHubModTable::registerAddress(2);
+    dev->emulateHub(
+        [&](const QByteArray &r) {
+            const quint16 address = quint16((quint8(r.at(2)) << 8) | quint8(r.at(3)));
+            if (page && address == third)
+                hubList(page)->onMenuRemoveAllDevice();
+            return server.exchange(r);
+        },
+        3);
+    auto owner = plug<OrqRailHub>(dev);
+    page = owner.get();
+    dev->clearWrites();
+    page->updateValues();
+    QVERIFY(!dev->writes().isEmpty());
+    for (quint8 id = 15; id <= 46; ++id)
+        QCOMPARE(QString::number(id) + ":" + dev->param(id).toHex(), QString::number(id) + ":00000000");
+    QCOMPARE(hubList(page)->deviceId(0), quint32(0));
+    QCOMPARE(table(page)->deviceCount(), quint8(0));
+    QCOMPARE(boxes->count(), 0);
+}
+
+// Values the hub gives in another size than the page's field go back as the hub gave
+// them when a list edit writes the configuration.
+void TestRailHub::otherSizesGoBackAsRead_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("addedRow");
+    QTest::newRow("slave address of two bytes") << 47 << hex("0700") << 2;
+    QTest::newRow("serial line of three bytes") << 10 << hex("318200") << 2;
+    QTest::newRow("serial line of one byte") << 10 << hex("31") << 2;
+    QTest::newRow("list slot of two bytes") << 16 << hex("a200") << 2;
+    QTest::newRow("list slot of five bytes") << 16 << hex("a2000000ff") << 2;
+}
+
+void TestRailHub::otherSizesGoBackAsRead()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, addedRow);
+    fillHub(dev, 7, {0xA1, 0xA2});
+    dev->setParam(10, hex("3182"));
+    dev->setParam(quint8(id), stored);
+    dev->emulateHub(nullptr, 0);
+    auto page = plug<OrqRailHub>(dev);
+    if (id == 47)
+        QCOMPARE(child<QSpinBox>(page.get(), "spinBox_modbusAddr")->value(), 7);
+    dev->clearWrites();
+    boxes->answerWith([](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("000000B7"));
+        dialog->accept();
+    });
+    hubList(page.get())->onMenuAddDevice();
+    QCOMPARE(writtenIdCount(dev), 35);
+    QCOMPARE(dev->param(quint8(id)).toHex(), stored.toHex());
+    QCOMPARE(dev->param(quint8(15 + addedRow)).toHex(), QByteArray("b7000000"));
+    QCOMPARE(boxes->count(), 1);
+
+    // An edit of that very value writes it in the field's own size.
+    if (id == 47) {
+        child<QSpinBox>(page.get(), "spinBox_modbusAddr")->setValue(9);
+        QCOMPARE(writtenData(page.get(), 47).toHex(), QByteArray("09"));
+    } else if (id == 10) {
+        auto *parity = child<QComboBox>(page.get(), "comboBox_RsParity");
+        parity->setCurrentIndex(parity->currentIndex() == 1 ? 2 : 1);
+        QCOMPARE(writtenData(page.get(), 10).size(), 2);
+    } else if (id == 16) {
+        hubList(page.get())->onMenuRemoveAllDevice();
+        QCOMPARE(dev->param(16).toHex(), QByteArray("00000000"));
+    }
 }
 
 QTEST_MAIN(TestRailHub)

@@ -236,8 +236,12 @@ void TestOperations::apply_data()
         << head + "    - Mode (11): Bad mode !\n    - Threshold (12): failed !\n" << failed << true << true;
     QTest::newRow("unregistered refused") << "refuse 40" << -1 << refusedTitle
                                           << head + "    - Unknown parameters (40): failed !\n" << failed << true << true;
-    QTest::newRow("not encodable") << "id 70" << -1 << refusedTitle
-                                   << head + "    - Unknown parameters (70): failed !\n" << failed << true << true;
+    // A parameter the device never reported (no frame can carry its id) is not sent.
+    QTest::newRow("never read") << "id 70" << -1 << "Apply configuration uncompleted !"
+                                << "These parameters were not sent: they were neither read from this "
+                                   "device nor loaded from a file or frames.\n\n"
+                                   "    - Unknown parameters (70)\n"
+                                << "Apply configuration to ORQ, is uncompleted !" << true << true;
     QTest::newRow("larger than any frame of the device") << "value over a frame" << -1 << refusedTitle
                                                          << head + "    - Unknown parameters (40): failed !\n" << failed << true << true;
     QTest::newRow("answer too long") << "two bytes" << -1 << badTitle << badText << failed << false << false;
@@ -266,6 +270,9 @@ void TestOperations::apply()
 
     Page page(comm, nullptr, true);
     definePage(page);
+    // A page writes what it read from its device.
+    QCOMPARE(page.loadFromDevice(1000), 4);
+    boxes->clear();
     page.toSend << OrqParam(10, quint16(30)) << OrqParam(11, quint8(2)) << OrqParam(12, quint32(0x01020304));
     if (scenario == "refuse 11")
         dev->refuseParam(11);
@@ -308,7 +315,8 @@ void TestOperations::apply()
     } else {
         QCOMPARE(last.title, boxTitle);
         QTEST(last.text, "boxText");
-        QCOMPARE(last.icon, boxTitle.endsWith('!') ? QMessageBox::Critical : QMessageBox::Warning);
+        QCOMPARE(last.icon, boxTitle == "Apply configuration failed !" ? QMessageBox::Critical
+                                                                      : QMessageBox::Warning);
     }
 
     const QList<QByteArray> sys = dev->sysRequests().mid(sysBefore);
