@@ -47,9 +47,11 @@ bool CommUsbHid::openDevice()
 {
     m_leftoverCount = 0;
     m_lost = false;
+    m_failedCall = false;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
     m_path = m_device ? path : QByteArray();
+    m_readingSeen = HidDeviceList::readings();
     const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
     if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
@@ -64,10 +66,36 @@ bool CommUsbHid::isOpen()
     // open, also once the device is gone: the device list tells then. It is read
     // again only when the system reports a change, so this stays cheap per poll.
     wchar_t text[ProbeChars];
-    if (hid_get_manufacturer_string(m_device, text, ProbeChars) != 0
-        || !HidDeviceList::isListed(m_path, m_vendorId, m_productId))
+    const HidDeviceList::Presence presence =
+        hid_get_manufacturer_string(m_device, text, ProbeChars) != 0
+        ? HidDeviceList::Absent
+        : HidDeviceList::presence(m_path, m_vendorId, m_productId);
+    // Listed at its path after a change, the device may be another one that took
+    // the path; an empty list may be a failed one; a failed call may have passed.
+    // The handle then tells: it never reaches another device than its own.
+    const quint64 reading = HidDeviceList::readings();
+    if (presence == HidDeviceList::Absent
+        || ((presence == HidDeviceList::Unknown || reading != m_readingSeen || m_failedCall)
+            && !reachesDevice()))
         markLost();
+    m_readingSeen = reading;
+    m_failedCall = false;
     return !m_lost;
+}
+
+bool CommUsbHid::reachesDevice()
+{
+    quint8 report[InputReportSize];
+    const int got = hid_read_timeout(m_device, report, sizeof report, 0);
+    if (got < 0)
+        return false;
+    // A report that came meanwhile waits for the next read, as it would have.
+    const int n = got == int(InputReportSize) ? report[0] : 0;
+    if (m_leftoverCount == 0 && n > 0 && n <= ReportData) {
+        memcpy(m_leftover, report + 1, size_t(n));
+        m_leftoverCount = n;
+    }
+    return true;
 }
 
 void CommUsbHid::markLost()
@@ -86,6 +114,7 @@ int CommUsbHid::close()
     }
     m_path.clear();
     m_lost = false;
+    m_failedCall = false;
     m_leftoverCount = 0;
     return 0;
 }
@@ -130,8 +159,7 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         if (got == 0)
             return count;
         if (got < 0) {
-            // The library fails a call only when the handle no longer reaches its device.
-            markLost();
+            noteFailedCall();
             return -1;
         }
         if (got != InputReportSize) {
@@ -151,17 +179,27 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
     }
 }
 
-void CommUsbHid::drainInput()
+bool CommUsbHid::drainInput()
 {
     m_leftoverCount = 0;
     quint8 report[InputReportSize];
     for (int i = 0; i < MaxDrainedReports; ++i) {
         const int got = hid_read_timeout(m_device, report, sizeof report, 0);
-        if (got < 0)
-            markLost();
-        if (got <= 0)
+        if (got < 0) {
+            noteFailedCall();
+            return false;
+        }
+        if (got == 0)
             break;
     }
+    return true;
+}
+
+void CommUsbHid::noteFailedCall()
+{
+    // The device left, or the call failed once: the next presence check asks the handle.
+    m_failedCall = true;
+    m_leftoverCount = 0;
 }
 
 int CommUsbHid::write(const quint8 *buffer, int length)
@@ -174,8 +212,7 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         return -1;
 
     // An answer nobody read must not pass for the answer to this request.
-    drainInput();
-    if (m_lost)
+    if (!drainInput())
         return -1;
 
     quint8 report[OutputReportSize];
@@ -187,7 +224,7 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         memset(report + 2 + n, 0, size_t(ReportData - n));
         const int written = hid_write(m_device, report, sizeof report);
         if (written < 0) {
-            markLost();
+            noteFailedCall();
             return -1;
         }
         if (written != OutputReportSize) {

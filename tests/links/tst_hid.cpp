@@ -337,6 +337,8 @@ void TestHid::presenceProbe_data()
     QTest::newRow("strings cached, the system reports the change") << true << true << "probe";
     QTest::newRow("strings cached, no report yet: a read fails") << true << false << "read";
     QTest::newRow("strings cached, no report yet: a write fails") << true << false << "write";
+    // Listed again at its path before the check: another device may have taken it.
+    QTest::newRow("strings cached, back at the same path") << true << true << "replug";
 }
 
 void TestHid::presenceProbe()
@@ -366,6 +368,8 @@ void TestHid::presenceProbe()
         QCOMPARE(comm.read(buf, 4, 20, false), -1);
     else if (tells == "write")
         QCOMPARE(writeBytes(comm, hex("75030000")), -1);
+    else if (tells == "replug")
+        device.plug();
     QVERIFY(!comm.isOpen());
     QVERIFY(!page.isLinkOk());
     QCOMPARE(comm.read(buf, 4, 20, false), -1);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QStatusBar>
 #include <memory>
 
 #include "ShellRig.h"
@@ -14,6 +15,7 @@
 #include "support/FakeBleBackend.h"
 #include "support/FakeDeviceWatch.h"
 #include "support/FakeHidBus.h"
+#include "support/FakeHidDevice.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
@@ -35,6 +37,8 @@ private slots:
     void deviceLeaves_data();
     void deviceLeaves();
     void waitingDeviceLeaves();
+    void hidDeviceOutlastsPassingFaults_data();
+    void hidDeviceOutlastsPassingFaults();
 
 private:
     enum Road { Hid, Serial, Ble };
@@ -133,6 +137,8 @@ void TestLinkLoss::cleanup()
     setBleBackendMaker(nullptr);
     setSerialPortNameProvider(nullptr);
     FakeHidBus::setStringsCached(false);
+    FakeHidBus::failEnumerations(0);
+    FakeHidBus::failReads(0);
     DeviceWatch::install(nullptr);
     hid.reset();
     pty.reset();
@@ -288,6 +294,94 @@ void TestLinkLoss::waitingDeviceLeaves()
     QCOMPARE(className(window.currentPage()), QString::fromLatin1(other.page));
     QVERIFY(!window.currentPage()->isOffline());
     QTRY_VERIFY(!offline);
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestLinkLoss::hidDeviceOutlastsPassingFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("ticks"); // poll ticks the fault lasts
+
+    // The library fails to list the devices after the system reported a change
+    // (another device came): nothing tells the device left.
+    QTest::newRow("listing fails once, page open") << "listing" << 1;
+    QTest::newRow("listing fails three ticks, page open") << "listing" << 3;
+    QTest::newRow("listing fails once as the device comes") << "listing on plug" << 1;
+    QTest::newRow("listing fails three ticks as the device comes") << "listing on plug" << 3;
+    // One call of the library fails, the device staying there: the operation fails.
+    QTest::newRow("a read fails once during Reload") << "read" << 1;
+    QTest::newRow("a write fails once during Apply") << "write" << 1;
+}
+
+// A present USB HID device keeps its page through a fault that passes: the user's
+// page is neither dropped nor left without its device, and the next apply writes
+// what the device held.
+void TestLinkLoss::hidDeviceOutlastsPassingFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, ticks);
+
+    EmulatedDevice dev('u');
+    fill(dev, {25, 0x230, 14, "OrqZentaX"}, 'a');
+    // Every setting of the model, so that an apply of what was read is taken whole.
+    const QMap<quint8, const char *> settings{
+        {4, "00"}, {11, "00"}, {14, "01"}, {19, "00"}, {20, "003c00"}, {21, "0000003c00"},
+        {22, "0000000000000000"}, {23, "0000000000000000"}, {27, "0a00"}, {28, "f401"},
+        {29, "1e00"}};
+    for (auto s = settings.cbegin(); s != settings.cend(); ++s)
+        dev.setParam(s.key(), QByteArray::fromHex(s.value()), s.key() == 4 || (s.key() >= 20 && s.key() <= 23));
+    QMap<quint8, QByteArray> held;
+    for (quint8 id : {3, 4, 5, 11, 13, 14, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29})
+        held[id] = dev.param(id);
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+
+    if (fault == "listing on plug") {
+        FakeHidBus::failEnumerations(ticks);
+        plug(Hid, &dev, window, nullptr);
+        for (int tick = 1; tick < ticks; ++tick)
+            window.on_orqManager();
+        QVERIFY(!window.currentPage());
+        // The device is there: the next tick lists it again and opens its page.
+        window.on_orqManager();
+        QCOMPARE(className(window.currentPage()), QStringLiteral("OrqZentaX"));
+        QCOMPARE(dev.sysRequests().count(QByteArray(1, '\x04')), 1);
+    } else {
+        plug(Hid, &dev, window, nullptr);
+        QPointer<OrqObject> page = window.currentPage();
+        QCOMPARE(className(page), QStringLiteral("OrqZentaX"));
+        if (fault == "listing") {
+            FakeHidBus::failEnumerations(ticks);
+            DeviceWatch::changed();
+        } else if (fault == "read") {
+            FakeHidBus::failReads(1);
+            action(window, "actionReload")->trigger();
+        } else {
+            hid->failWritesAfter(0);
+            action(window, "actionApply")->trigger();
+            hid->failWritesAfter(-1);
+        }
+        if (fault != "listing")
+            QVERIFY2(!window.statusBar()->currentMessage().contains("succeeded"),
+                     qPrintable(window.statusBar()->currentMessage()));
+        for (int tick = 0; tick <= ticks; ++tick) {
+            window.on_orqManager();
+            QCOMPARE(window.currentPage(), page.data());
+            QVERIFY(page->isLinkOk());
+        }
+    }
+
+    action(window, "actionApply")->trigger();
+    QVERIFY2(window.statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
+    for (auto h = held.cbegin(); h != held.cend(); ++h)
+        QCOMPARE(dev.param(h.key()).toHex(), h.value().toHex());
 
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
