@@ -39,6 +39,8 @@ private slots:
     void waitingDeviceLeaves();
     void hidDeviceOutlastsPassingFaults_data();
     void hidDeviceOutlastsPassingFaults();
+    void hidDevicesOfOneModel_data();
+    void hidDevicesOfOneModel();
 
 private:
     enum Road { Hid, Serial, Ble };
@@ -92,6 +94,24 @@ void fill(EmulatedDevice &dev, const Model &model, char tag)
 }
 
 // The first catalogue row of the model gives its revision and radio module.
+// A sensor holding every setting of its model, so that an apply of what was read is
+// taken whole; returns the settings.
+QMap<quint8, QByteArray> fillSensor(EmulatedDevice &dev, char tag, const char *param3)
+{
+    fill(dev, {25, 0x230, 14, "OrqZentaX"}, tag);
+    const QMap<quint8, const char *> settings{
+        {3, param3}, {4, "00"}, {11, "00"}, {14, "01"}, {19, "00"}, {20, "003c00"},
+        {21, "0000003c00"}, {22, "0000000000000000"}, {23, "0000000000000000"},
+        {27, "0a00"}, {28, "f401"}, {29, "1e00"}};
+    for (auto s = settings.cbegin(); s != settings.cend(); ++s)
+        dev.setParam(s.key(), QByteArray::fromHex(s.value()),
+                     s.key() == 4 || (s.key() >= 20 && s.key() <= 23));
+    QMap<quint8, QByteArray> held;
+    for (quint8 id : {3, 4, 5, 11, 13, 14, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29})
+        held[id] = dev.param(id);
+    return held;
+}
+
 Model catalogueModel(int orqType, const char *page)
 {
     const OrqList *list = OrqList::instance();
@@ -324,17 +344,7 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults()
     QFETCH(int, ticks);
 
     EmulatedDevice dev('u');
-    fill(dev, {25, 0x230, 14, "OrqZentaX"}, 'a');
-    // Every setting of the model, so that an apply of what was read is taken whole.
-    const QMap<quint8, const char *> settings{
-        {4, "00"}, {11, "00"}, {14, "01"}, {19, "00"}, {20, "003c00"}, {21, "0000003c00"},
-        {22, "0000000000000000"}, {23, "0000000000000000"}, {27, "0a00"}, {28, "f401"},
-        {29, "1e00"}};
-    for (auto s = settings.cbegin(); s != settings.cend(); ++s)
-        dev.setParam(s.key(), QByteArray::fromHex(s.value()), s.key() == 4 || (s.key() >= 20 && s.key() <= 23));
-    QMap<quint8, QByteArray> held;
-    for (quint8 id : {3, 4, 5, 11, 13, 14, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29})
-        held[id] = dev.param(id);
+    const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
 
     MainWindow::Factories factories;
     factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
@@ -382,6 +392,91 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults()
              qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
     for (auto h = held.cbegin(); h != held.cend(); ++h)
         QCOMPARE(dev.param(h.key()).toHex(), h.value().toHex());
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestLinkLoss::hidDevicesOfOneModel_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<char>("shown"); // whose page shows after it, or 0 for none
+
+    QTest::newRow("the other leaves") << "other leaves" << 'a';
+    QTest::newRow("the shown one leaves, the other stays") << "shown leaves" << 'b';
+    // Out and back in between two ticks: the page's handle is dead. Listed after the
+    // other now, it waits for that one to leave.
+    QTest::newRow("the shown one comes back at its path") << "shown replugged" << 'b';
+    QTest::newRow("the other leaves, the shown one comes back at its path")
+        << "alone replugged" << 'a';
+    QTest::newRow("both leave") << "both leave" << '\0';
+}
+
+// Two sensors of one model on USB HID, holding different values: after one leaves or
+// comes back, the page shown is a live one of a device that is there, holding that
+// device's values, and an apply writes each device nothing but its own values.
+void TestLinkLoss::hidDevicesOfOneModel()
+{
+    QFETCH(QString, step);
+    QFETCH(char, shown);
+
+    EmulatedDevice a('u');
+    EmulatedDevice b('u');
+    const QMap<quint8, QByteArray> heldA = fillSensor(a, 'a', "05");
+    const QMap<quint8, QByteArray> heldB = fillSensor(b, 'b', "07");
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+
+    plug(Hid, &a, window, nullptr);
+    std::unique_ptr<HidEmulatorDevice> other(new HidEmulatorDevice(&b));
+    QPointer<OrqObject> page = window.currentPage();
+    QCOMPARE(page->title(), OrqObject::buildTitle(25, 0, 0x230, 14, NebRev, identifier('a')));
+
+    if (step == "other leaves") {
+        other->unplug();
+    } else if (step == "shown leaves") {
+        hid->unplug();
+    } else if (step.endsWith("replugged")) {
+        if (step == "alone replugged") {
+            other->unplug();
+            window.on_orqManager();
+            QCOMPARE(window.currentPage(), page.data());
+        }
+        hid->unplug();
+        hid->plug();
+    } else {
+        hid->unplug();
+        other->unplug();
+    }
+    // A page closed on one tick, the device's page comes on the next.
+    for (int tick = 0; tick < 2; ++tick)
+        window.on_orqManager();
+    if (!shown) {
+        QVERIFY(!window.currentPage());
+        owner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    page = window.currentPage();
+    QVERIFY(page);
+    QVERIFY(page->isLinkOk());
+    QCOMPARE(page->title(), OrqObject::buildTitle(25, 0, 0x230, 14, NebRev, identifier(shown)));
+
+    const int writesA = a.writes().size();
+    const int writesB = b.writes().size();
+    action(window, "actionApply")->trigger();
+    QVERIFY2(window.statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
+    QCOMPARE(a.writes().size() > writesA, shown == 'a');
+    QCOMPARE(b.writes().size() > writesB, shown == 'b');
+    for (auto h = heldA.cbegin(); h != heldA.cend(); ++h)
+        QCOMPARE(a.param(h.key()).toHex(), h.value().toHex());
+    for (auto h = heldB.cbegin(); h != heldB.cend(); ++h)
+        QCOMPARE(b.param(h.key()).toHex(), h.value().toHex());
 
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
