@@ -333,6 +333,7 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults_data()
     // One call of the library fails, the device staying there: the operation fails.
     QTest::newRow("a read fails once during Reload") << "read" << 1;
     QTest::newRow("a write fails once during Apply") << "write" << 1;
+    QTest::newRow("a read fails once during the live poll") << "live" << 1;
 }
 
 // A present USB HID device keeps its page through a fault that passes: the user's
@@ -372,12 +373,15 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults()
         } else if (fault == "read") {
             FakeHidBus::failReads(1);
             action(window, "actionReload")->trigger();
+        } else if (fault == "live") {
+            FakeHidBus::failReads(1);
+            QVERIFY(QMetaObject::invokeMethod(page, "onPollTick"));
         } else {
             hid->failWritesAfter(0);
             action(window, "actionApply")->trigger();
             hid->failWritesAfter(-1);
         }
-        if (fault != "listing")
+        if (fault == "read" || fault == "write")
             QVERIFY2(!window.statusBar()->currentMessage().contains("succeeded"),
                      qPrintable(window.statusBar()->currentMessage()));
         for (int tick = 0; tick <= ticks; ++tick) {
