@@ -17,6 +17,8 @@ constexpr size_t ProbeChars = 32;
 // Input reports a write discards at most before sending; a device that keeps
 // talking cannot hold the write up for ever.
 constexpr int MaxDrainedReports = 256;
+// Tries of an output report the library fails to send.
+constexpr int ReportAttempts = 3;
 }
 
 CommUsbHid::CommUsbHid()
@@ -48,6 +50,7 @@ bool CommUsbHid::openDevice()
     m_leftoverCount = 0;
     m_lost = false;
     m_failedCall = false;
+    m_frameCut = false;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
     m_path = m_device ? path : QByteArray();
@@ -115,6 +118,7 @@ int CommUsbHid::close()
     m_path.clear();
     m_lost = false;
     m_failedCall = false;
+    m_frameCut = false;
     m_leftoverCount = 0;
     return 0;
 }
@@ -208,7 +212,9 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         return -1;
     if (length == 0)
         return 0;
-    if (!m_device || m_lost)
+    // The device holds the start of a frame it never got the end of: whatever it
+    // read next would complete that frame. Only a new plug starts it afresh.
+    if (!m_device || m_lost || m_frameCut)
         return -1;
 
     // An answer nobody read must not pass for the answer to this request.
@@ -222,13 +228,18 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         report[1] = quint8(n);
         memcpy(report + 2, buffer + offset, size_t(n));
         memset(report + 2 + n, 0, size_t(ReportData - n));
-        const int written = hid_write(m_device, report, sizeof report);
-        if (written < 0) {
-            noteFailedCall();
-            return -1;
-        }
+        // A report the library could not send goes again: USB keeps a packet that
+        // went twice from counting twice, and the frame is not left cut.
+        int written = -1;
+        for (int attempt = 0; attempt < ReportAttempts && written < 0; ++attempt)
+            written = hid_write(m_device, report, sizeof report);
         if (written != OutputReportSize) {
-            qCDebug(lcLink) << "HID report written short:" << written;
+            if (written < 0)
+                noteFailedCall();
+            else
+                qCDebug(lcLink) << "HID report written short:" << written;
+            if (offset > 0)
+                m_frameCut = true;
             return -1;
         }
     }

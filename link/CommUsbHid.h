@@ -51,6 +51,8 @@ private:
     QByteArray m_path;
     bool m_lost = false;
     bool m_failedCall = false;
+    // A write stopped inside a frame, the device still there.
+    bool m_frameCut = false;
     // Device list reading the last presence check saw.
     quint64 m_readingSeen = 0;
     // Data bytes of the last input report that no read has taken yet.

@@ -111,10 +111,24 @@ void TestHid::writeStopsAtFirstShortReport()
     const QByteArray frame = hex("750a0b00 0102030405060708091011");
     QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
     QCOMPARE(device.outputReports().size(), 2); // the third report is never sent
+    // The device holds a frame cut short: a next frame would complete it, so none goes.
+    device.failWritesAfter(-1);
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
+    QCOMPARE(device.outputReports().size(), 2);
 
+    // A report the library fails to send goes again, three tries at most; a frame that
+    // never started is not cut.
+    QVERIFY(comm.open());
+    device.clearOutputReports();
     device.failWritesAfter(0, -1);
     QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
     QCOMPARE(device.outputReports().size(), 3);
+    device.failWritesAfter(1, -1, 2);
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()),
+             frame.size());
+    QCOMPARE(device.outputReports().size(), 3 + 5);
+    QCOMPARE(device.outputReports().at(4), device.outputReports().at(5));
+    QCOMPARE(device.outputReports().at(5), device.outputReports().at(6));
 }
 
 void TestHid::readFraming_data()

@@ -41,6 +41,8 @@ private slots:
     void hidDeviceOutlastsPassingFaults();
     void hidDevicesOfOneModel_data();
     void hidDevicesOfOneModel();
+    void hidApplyWriteFails_data();
+    void hidApplyWriteFails();
 
 private:
     enum Road { Hid, Serial, Ble };
@@ -481,6 +483,87 @@ void TestLinkLoss::hidDevicesOfOneModel()
         QCOMPARE(a.param(h.key()).toHex(), h.value().toHex());
     for (auto h = heldB.cbegin(); h != heldB.cend(); ++h)
         QCOMPARE(b.param(h.key()).toHex(), h.value().toHex());
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// An apply whose USB HID output report fails, at each report in turn: once (sent
+// again, the apply goes through whole), or until the apply ends. Then the apply says
+// it failed and the device holds what it held; the page stays, and a device holding a
+// frame whose end never came is sent nothing more: what it read next would complete
+// that frame with other bytes.
+void TestLinkLoss::hidApplyWriteFails_data()
+{
+    QTest::addColumn<int>("failing"); // the report, -1 each in turn
+    QTest::addColumn<int>("times");   // -1: until the apply ends
+
+    QTest::newRow("once, at each report") << -1 << 1;
+    QTest::newRow("to the end, from the first report") << 0 << -1;
+    QTest::newRow("to the end, from the second report") << 1 << -1;
+    QTest::newRow("to the end, from the frame's last report") << 1000 << -1;
+}
+
+void TestLinkLoss::hidApplyWriteFails()
+{
+    QFETCH(int, failing);
+    QFETCH(int, times);
+
+    EmulatedDevice dev('u');
+    const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+    plug(Hid, &dev, window, nullptr);
+    QPointer<OrqObject> page = window.currentPage();
+    QVERIFY(page);
+
+    // Applies and tells whether it said it succeeded; the device holds its values.
+    const auto apply = [&]() {
+        window.statusBar()->clearMessage();
+        action(window, "actionApply")->trigger();
+        bool held_ = true;
+        for (auto h = held.cbegin(); h != held.cend(); ++h)
+            held_ = held_ && dev.param(h.key()) == h.value();
+        if (!held_)
+            return QStringLiteral("changed");
+        return window.statusBar()->currentMessage().contains("has succeeded")
+            ? QStringLiteral("succeeded")
+            : QStringLiteral("failed");
+    };
+    const int before = hid->outputReports().size();
+    const int earlier = dev.requests().size();
+    QCOMPARE(apply(), QStringLiteral("succeeded"));
+    const int reports = hid->outputReports().size() - before;
+    // The configuration's own frame comes first (the clock may follow).
+    const int frameReports = (4 + dev.requests().at(earlier).payload.size() + 6) / 7;
+    QVERIFY(frameReports > 1);
+
+    const int first = failing < 0 ? 0 : qMin(failing, frameReports - 1);
+    const int last = failing < 0 ? reports - 1 : first;
+    for (int report = first; report <= last; ++report) {
+        const int requests = dev.requests().size();
+        hid->failWritesAfter(report, -1, times);
+        const QString result = apply();
+        hid->failWritesAfter(-1);
+        window.on_orqManager();
+        QVERIFY(page);
+        QCOMPARE(window.currentPage(), page.data());
+        if (times > 0) {
+            QCOMPARE(result, QStringLiteral("succeeded"));
+            continue;
+        }
+        QCOMPARE(result, QStringLiteral("failed"));
+        QCOMPARE(dev.requests().size(), requests);
+        // Past the first report the device waits for the frame's end: nothing more goes.
+        const int sent = hid->outputReports().size();
+        QCOMPARE(apply(), report == 0 ? QStringLiteral("succeeded") : QStringLiteral("failed"));
+        QCOMPARE(hid->outputReports().size() == sent, report > 0);
+        QCOMPARE(dev.requests().size() > requests, report == 0);
+    }
 
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
