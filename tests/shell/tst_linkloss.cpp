@@ -415,6 +415,8 @@ void TestLinkLoss::hidDevicesOfOneModel_data()
     QTest::newRow("the shown one comes back at its path") << "shown replugged" << 'b';
     QTest::newRow("the other leaves, the shown one comes back at its path")
         << "alone replugged" << 'a';
+    QTest::newRow("the other leaves, the shown one comes back at another path")
+        << "alone moved" << 'a';
     QTest::newRow("both leave") << "both leave" << '\0';
 }
 
@@ -446,6 +448,11 @@ void TestLinkLoss::hidDevicesOfOneModel()
         other->unplug();
     } else if (step == "shown leaves") {
         hid->unplug();
+    } else if (step == "alone moved") {
+        other->unplug();
+        window.on_orqManager();
+        QCOMPARE(window.currentPage(), page.data());
+        hid.reset(new HidEmulatorDevice(&a));
     } else if (step.endsWith("replugged")) {
         if (step == "alone replugged") {
             other->unplug();
