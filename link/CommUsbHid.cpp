@@ -1,6 +1,7 @@
 #include "link/CommUsbHid.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <hidapi/hidapi.h>
 
@@ -19,6 +20,15 @@ constexpr size_t ProbeChars = 32;
 constexpr int MaxDrainedReports = 256;
 // Tries of an output report the library fails to send.
 constexpr int ReportAttempts = 3;
+
+// Devices left holding a frame cut short, by path, with the device list reading of
+// the cut: they outlive the link, as the device keeps the frame until it is plugged
+// again.
+QHash<QByteArray, quint64> &cutFrames()
+{
+    static QHash<QByteArray, quint64> cut;
+    return cut;
+}
 }
 
 CommUsbHid::CommUsbHid()
@@ -55,6 +65,13 @@ bool CommUsbHid::openDevice()
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
     m_path = m_device ? path : QByteArray();
     m_readingSeen = HidDeviceList::readings();
+    const auto cut = cutFrames().constFind(path);
+    if (cut != cutFrames().constEnd()) {
+        if (m_device && HidDeviceList::listedSince(path) <= cut.value())
+            m_frameCut = true;
+        else
+            cutFrames().erase(cut);
+    }
     const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
     if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
@@ -105,6 +122,8 @@ void CommUsbHid::markLost()
 {
     if (!m_lost)
         qCDebug(lcLink) << "HID device gone:" << m_path;
+    // Whatever comes at that path next starts afresh.
+    cutFrames().remove(m_path);
     m_lost = true;
     m_leftoverCount = 0;
 }
@@ -238,8 +257,10 @@ int CommUsbHid::write(const quint8 *buffer, int length)
                 noteFailedCall();
             else
                 qCDebug(lcLink) << "HID report written short:" << written;
-            if (offset > 0)
+            if (offset > 0) {
                 m_frameCut = true;
+                cutFrames().insert(m_path, HidDeviceList::readings());
+            }
             return -1;
         }
     }

@@ -1,5 +1,6 @@
 #include "link/HidDeviceList.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <hidapi/hidapi.h>
@@ -21,6 +22,7 @@ struct Listing
     // An empty list may be a failed one: it is read again at the next look.
     quint64 emptyAtLook = 0;
     quint64 readings = 0;
+    QHash<QByteArray, quint64> since;
 };
 
 Listing &listing()
@@ -43,6 +45,10 @@ const QVector<Entry> &currentEntries()
         hid_free_enumeration(all);
         l.emptyAtLook = DeviceWatch::look();
         ++l.readings;
+        QHash<QByteArray, quint64> since;
+        for (const Entry &e : qAsConst(l.entries))
+            since.insert(e.path, l.since.value(e.path, l.readings));
+        l.since.swap(since);
     }
     return l.entries;
 }
@@ -73,4 +79,10 @@ HidDeviceList::Presence HidDeviceList::presence(const QByteArray &path, quint16 
 quint64 HidDeviceList::readings()
 {
     return listing().readings;
+}
+
+quint64 HidDeviceList::listedSince(const QByteArray &path)
+{
+    currentEntries();
+    return listing().since.value(path, 0);
 }

@@ -23,6 +23,8 @@ public:
     // Counts the times the list was read: a device listed at the same path after a
     // change may be another one.
     static quint64 readings();
+    // The reading since which the path is listed without a break, 0 when it is not.
+    static quint64 listedSince(const QByteArray &path);
 };
 
 #endif

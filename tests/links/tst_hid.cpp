@@ -116,8 +116,16 @@ void TestHid::writeStopsAtFirstShortReport()
     QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
     QCOMPARE(device.outputReports().size(), 2);
 
-    // A report the library fails to send goes again, three tries at most; a frame that
-    // never started is not cut.
+    // Nor from a link opened again: the device still holds that frame.
+    QVERIFY(comm.open());
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
+    QCOMPARE(device.outputReports().size(), 2);
+
+    // Plugged again, it starts afresh. A report the library fails to send goes again,
+    // three tries at most; a frame that never started is not cut.
+    device.unplug();
+    QVERIFY(!comm.isOpen());
+    device.plug();
     QVERIFY(comm.open());
     device.clearOutputReports();
     device.failWritesAfter(0, -1);

@@ -528,14 +528,18 @@ void TestLinkLoss::hidApplyWriteFails()
     QPointer<OrqObject> page = window.currentPage();
     QVERIFY(page);
 
+    const auto holds = [&]() {
+        for (auto h = held.cbegin(); h != held.cend(); ++h) {
+            if (dev.param(h.key()) != h.value())
+                return false;
+        }
+        return true;
+    };
     // Applies and tells whether it said it succeeded; the device holds its values.
     const auto apply = [&]() {
         window.statusBar()->clearMessage();
         action(window, "actionApply")->trigger();
-        bool held_ = true;
-        for (auto h = held.cbegin(); h != held.cend(); ++h)
-            held_ = held_ && dev.param(h.key()) == h.value();
-        if (!held_)
+        if (!holds())
             return QStringLiteral("changed");
         return window.statusBar()->currentMessage().contains("has succeeded")
             ? QStringLiteral("succeeded")
@@ -570,6 +574,31 @@ void TestLinkLoss::hidApplyWriteFails()
         QCOMPARE(apply(), report == 0 ? QStringLiteral("succeeded") : QStringLiteral("failed"));
         QCOMPARE(hid->outputReports().size() == sent, report > 0);
         QCOMPARE(dev.requests().size() > requests, report == 0);
+        if (report == 0)
+            continue;
+
+        // The user closes the page; the poll finds the device again, and sends it nothing
+        // until it has left.
+        window._onWdgClose();
+        QElapsedTimer ticks;
+        ticks.start();
+        for (int tick = 0; tick < 2; ++tick)
+            window.on_orqManager();
+        // A request that cannot go is not waited for.
+        QVERIFY2(ticks.elapsed() < 4000, qPrintable(QString::number(ticks.elapsed())));
+        QVERIFY(!window.currentPage());
+        QVERIFY(holds());
+        QCOMPARE(hid->outputReports().size(), sent);
+        QCOMPARE(dev.requests().size(), requests);
+        // Plugged again, it starts afresh.
+        hid->unplug();
+        window.on_orqManager();
+        dev.reconnect();
+        hid->plug();
+        window.on_orqManager();
+        page = window.currentPage();
+        QVERIFY(page);
+        QCOMPARE(apply(), QStringLiteral("succeeded"));
     }
 
     owner.reset();
