@@ -15,7 +15,6 @@
 #include "support/FakeBleBackend.h"
 #include "support/FakeDeviceWatch.h"
 #include "support/FakeHidBus.h"
-#include "support/FakeHidDevice.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
@@ -95,7 +94,6 @@ void fill(EmulatedDevice &dev, const Model &model, char tag)
     dev.setLiveValue(28, QByteArray(1, '\0'));
 }
 
-// The first catalogue row of the model gives its revision and radio module.
 // A sensor holding every setting of its model, so that an apply of what was read is
 // taken whole; returns the settings.
 QMap<quint8, QByteArray> fillSensor(EmulatedDevice &dev, char tag, const char *param3)
@@ -114,6 +112,7 @@ QMap<quint8, QByteArray> fillSensor(EmulatedDevice &dev, char tag, const char *p
     return held;
 }
 
+// The first catalogue row of the model gives its revision and radio module.
 Model catalogueModel(int orqType, const char *page)
 {
     const OrqList *list = OrqList::instance();
