@@ -125,8 +125,9 @@ void OrqObject::identify(bool showErrors)
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
 
-    sendCommand(3, QByteArray());
-    const OrqResponse size = receive(8000, true);
+    // A request the link did not send gets no answer: no need to wait for one.
+    const OrqResponse size =
+        sendCommand(3, QByteArray()) < 0 ? OrqResponse() : receive(8000, true);
     if (!self)
         return;
     // A buffer too small for one entry would leave every request frame empty, or wrap

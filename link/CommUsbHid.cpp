@@ -1,6 +1,7 @@
 #include "link/CommUsbHid.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <hidapi/hidapi.h>
 
@@ -17,6 +18,17 @@ constexpr size_t ProbeChars = 32;
 // Input reports a write discards at most before sending; a device that keeps
 // talking cannot hold the write up for ever.
 constexpr int MaxDrainedReports = 256;
+// Tries of an output report the library fails to send.
+constexpr int ReportAttempts = 3;
+
+// Devices left holding a frame cut short, by path, with the device list reading of
+// the cut: they outlive the link, as the device keeps the frame until it is plugged
+// again.
+QHash<QByteArray, quint64> &cutFrames()
+{
+    static QHash<QByteArray, quint64> cut;
+    return cut;
+}
 }
 
 CommUsbHid::CommUsbHid()
@@ -47,9 +59,19 @@ bool CommUsbHid::openDevice()
 {
     m_leftoverCount = 0;
     m_lost = false;
+    m_failedCall = false;
+    m_frameCut = false;
     const QByteArray path = HidDeviceList::firstPath(m_vendorId, m_productId);
     m_device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
     m_path = m_device ? path : QByteArray();
+    m_readingSeen = HidDeviceList::readings();
+    const auto cut = cutFrames().constFind(path);
+    if (cut != cutFrames().constEnd()) {
+        if (m_device && HidDeviceList::listedSince(path) <= cut.value())
+            m_frameCut = true;
+        else
+            cutFrames().erase(cut);
+    }
     const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
     if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
         qCDebug(lcLink) << "No HID device" << Qt::hex << m_vendorId << m_productId;
@@ -64,16 +86,44 @@ bool CommUsbHid::isOpen()
     // open, also once the device is gone: the device list tells then. It is read
     // again only when the system reports a change, so this stays cheap per poll.
     wchar_t text[ProbeChars];
-    if (hid_get_manufacturer_string(m_device, text, ProbeChars) != 0
-        || !HidDeviceList::isListed(m_path, m_vendorId, m_productId))
+    const HidDeviceList::Presence presence =
+        hid_get_manufacturer_string(m_device, text, ProbeChars) != 0
+        ? HidDeviceList::Absent
+        : HidDeviceList::presence(m_path, m_vendorId, m_productId);
+    // Listed at its path after a change, the device may be another one that took
+    // the path; an empty list may be a failed one; a failed call may have passed.
+    // The handle then tells: it never reaches another device than its own.
+    const quint64 reading = HidDeviceList::readings();
+    if (presence == HidDeviceList::Absent
+        || ((presence == HidDeviceList::Unknown || reading != m_readingSeen || m_failedCall)
+            && !reachesDevice()))
         markLost();
+    m_readingSeen = reading;
+    m_failedCall = false;
     return !m_lost;
+}
+
+bool CommUsbHid::reachesDevice()
+{
+    quint8 report[InputReportSize];
+    const int got = hid_read_timeout(m_device, report, sizeof report, 0);
+    if (got < 0)
+        return false;
+    // A report that came meanwhile waits for the next read, as it would have.
+    const int n = got == int(InputReportSize) ? report[0] : 0;
+    if (m_leftoverCount == 0 && n > 0 && n <= ReportData) {
+        memcpy(m_leftover, report + 1, size_t(n));
+        m_leftoverCount = n;
+    }
+    return true;
 }
 
 void CommUsbHid::markLost()
 {
     if (!m_lost)
         qCDebug(lcLink) << "HID device gone:" << m_path;
+    // Whatever comes at that path next starts afresh.
+    cutFrames().remove(m_path);
     m_lost = true;
     m_leftoverCount = 0;
 }
@@ -86,6 +136,8 @@ int CommUsbHid::close()
     }
     m_path.clear();
     m_lost = false;
+    m_failedCall = false;
+    m_frameCut = false;
     m_leftoverCount = 0;
     return 0;
 }
@@ -130,8 +182,7 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         if (got == 0)
             return count;
         if (got < 0) {
-            // The library fails a call only when the handle no longer reaches its device.
-            markLost();
+            noteFailedCall();
             return -1;
         }
         if (got != InputReportSize) {
@@ -151,17 +202,27 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
     }
 }
 
-void CommUsbHid::drainInput()
+bool CommUsbHid::drainInput()
 {
     m_leftoverCount = 0;
     quint8 report[InputReportSize];
     for (int i = 0; i < MaxDrainedReports; ++i) {
         const int got = hid_read_timeout(m_device, report, sizeof report, 0);
-        if (got < 0)
-            markLost();
-        if (got <= 0)
+        if (got < 0) {
+            noteFailedCall();
+            return false;
+        }
+        if (got == 0)
             break;
     }
+    return true;
+}
+
+void CommUsbHid::noteFailedCall()
+{
+    // The device left, or the call failed once: the next presence check asks the handle.
+    m_failedCall = true;
+    m_leftoverCount = 0;
 }
 
 int CommUsbHid::write(const quint8 *buffer, int length)
@@ -170,12 +231,13 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         return -1;
     if (length == 0)
         return 0;
-    if (!m_device || m_lost)
+    // The device holds the start of a frame it never got the end of: whatever it
+    // read next would complete that frame. Only a new plug starts it afresh.
+    if (!m_device || m_lost || m_frameCut)
         return -1;
 
     // An answer nobody read must not pass for the answer to this request.
-    drainInput();
-    if (m_lost)
+    if (!drainInput())
         return -1;
 
     quint8 report[OutputReportSize];
@@ -185,13 +247,20 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         report[1] = quint8(n);
         memcpy(report + 2, buffer + offset, size_t(n));
         memset(report + 2 + n, 0, size_t(ReportData - n));
-        const int written = hid_write(m_device, report, sizeof report);
-        if (written < 0) {
-            markLost();
-            return -1;
-        }
+        // A report the library could not send goes again: USB keeps a packet that
+        // went twice from counting twice, and the frame is not left cut.
+        int written = -1;
+        for (int attempt = 0; attempt < ReportAttempts && written < 0; ++attempt)
+            written = hid_write(m_device, report, sizeof report);
         if (written != OutputReportSize) {
-            qCDebug(lcLink) << "HID report written short:" << written;
+            if (written < 0)
+                noteFailedCall();
+            else
+                qCDebug(lcLink) << "HID report written short:" << written;
+            if (offset > 0) {
+                m_frameCut = true;
+                cutFrames().insert(m_path, HidDeviceList::readings());
+            }
             return -1;
         }
     }

@@ -26,7 +26,7 @@ public:
     // Opens the remembered identifiers again.
     bool open() override;
     // False as soon as the device is gone, even without close(): it left the
-    // system's device list, or the library failed a read or a write on it.
+    // system's device list, or the handle no longer reaches it.
     bool isOpen() override;
     int close() override;
     int read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTimeout) override;
@@ -37,7 +37,11 @@ public:
 
 private:
     bool openDevice();
-    void drainInput();
+    // False when the library failed.
+    bool drainInput();
+    // A read that waits for nothing: false when the handle no longer reaches its device.
+    bool reachesDevice();
+    void noteFailedCall();
     // The handle is dead: the device left, whatever it comes back as.
     void markLost();
 
@@ -46,6 +50,11 @@ private:
     hid_device_ *m_device = nullptr;
     QByteArray m_path;
     bool m_lost = false;
+    bool m_failedCall = false;
+    // A write stopped inside a frame, the device still there.
+    bool m_frameCut = false;
+    // Device list reading the last presence check saw.
+    quint64 m_readingSeen = 0;
     // Data bytes of the last input report that no read has taken yet.
     quint8 m_leftover[ReportData] = {};
     int m_leftoverCount = 0;

@@ -8,6 +8,7 @@
 namespace {
 // Starts above the 0 of a list never read.
 quint64 generation = 1;
+quint64 looks = 0;
 bool installed = false;
 int roundDepth = 0;
 bool takenThisRound = false;
@@ -40,6 +41,7 @@ bool DeviceWatch::isStale(quint64 *seen)
         return true;
     }
     if (roundDepth == 0 || !takenThisRound) {
+        ++looks;
         if (w->takeReports())
             ++generation;
         takenThisRound = roundDepth > 0;
@@ -48,6 +50,11 @@ bool DeviceWatch::isStale(quint64 *seen)
         return false;
     *seen = generation;
     return true;
+}
+
+quint64 DeviceWatch::look()
+{
+    return looks;
 }
 
 DeviceWatch::Round::Round()

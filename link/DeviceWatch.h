@@ -28,6 +28,9 @@ public:
     // True when a list read at `*seen` (0: never read) may be out of date; `*seen`
     // then takes the current state, to be kept with the list read now.
     static bool isStale(quint64 *seen);
+    // Number of the current look at the system's reports (one a round): a list that
+    // could not be read is read again at the next look, not at each lookup.
+    static quint64 look();
     // A port or device came or went (for what the system does not report itself).
     static void changed();
     // Replaces the system's watch; null reads the lists each time.

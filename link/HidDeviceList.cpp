@@ -1,5 +1,6 @@
 #include "link/HidDeviceList.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <hidapi/hidapi.h>
@@ -18,21 +19,38 @@ struct Listing
 {
     QVector<Entry> entries;
     quint64 seen = 0;
+    // An empty list may be a failed one: it is read again at the next look.
+    quint64 emptyAtLook = 0;
+    quint64 readings = 0;
+    QHash<QByteArray, quint64> since;
 };
+
+Listing &listing()
+{
+    static Listing current;
+    return current;
+}
 
 const QVector<Entry> &currentEntries()
 {
-    static Listing listing;
-    if (DeviceWatch::isStale(&listing.seen)) {
-        listing.entries.clear();
+    Listing &l = listing();
+    const bool stale = DeviceWatch::isStale(&l.seen);
+    if (stale || (l.entries.isEmpty() && l.emptyAtLook != DeviceWatch::look())) {
+        l.entries.clear();
         hid_device_info *all = hid_enumerate(0, 0);
         for (const hid_device_info *d = all; d; d = d->next) {
             if (d->path)
-                listing.entries.append({d->vendor_id, d->product_id, QByteArray(d->path)});
+                l.entries.append({d->vendor_id, d->product_id, QByteArray(d->path)});
         }
         hid_free_enumeration(all);
+        l.emptyAtLook = DeviceWatch::look();
+        ++l.readings;
+        QHash<QByteArray, quint64> since;
+        for (const Entry &e : qAsConst(l.entries))
+            since.insert(e.path, l.since.value(e.path, l.readings));
+        l.since.swap(since);
     }
-    return listing.entries;
+    return l.entries;
 }
 } // namespace
 
@@ -45,11 +63,26 @@ QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
     return QByteArray();
 }
 
-bool HidDeviceList::isListed(const QByteArray &path, quint16 vendorId, quint16 productId)
+HidDeviceList::Presence HidDeviceList::presence(const QByteArray &path, quint16 vendorId,
+                                                quint16 productId)
 {
-    for (const Entry &e : currentEntries()) {
+    const QVector<Entry> &entries = currentEntries();
+    if (entries.isEmpty())
+        return Unknown;
+    for (const Entry &e : entries) {
         if (e.path == path)
-            return e.vendorId == vendorId && e.productId == productId;
+            return e.vendorId == vendorId && e.productId == productId ? Listed : Absent;
     }
-    return false;
+    return Absent;
+}
+
+quint64 HidDeviceList::readings()
+{
+    return listing().readings;
+}
+
+quint64 HidDeviceList::listedSince(const QByteArray &path)
+{
+    currentEntries();
+    return listing().since.value(path, 0);
 }

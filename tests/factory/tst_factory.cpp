@@ -98,6 +98,16 @@ static QString classOf(int orqType)
     return table.value(orqType);
 }
 
+// Another kind of HID device (a keyboard): it keeps the system's list from being empty.
+class OtherHidDevice : public FakeHidDevice
+{
+public:
+    OtherHidDevice() : FakeHidDevice(0x046D, 0xC31C) {}
+
+protected:
+    int outputReport(const QByteArray &) override { return -1; }
+};
+
 static QString className(const QObject *o)
 {
     return o ? QString::fromLatin1(o->metaObject()->className()) : QString();
@@ -267,21 +277,26 @@ void TestFactory::deviceListsReadOnChange_data()
 {
     QTest::addColumn<bool>("watched");
     QTest::addColumn<bool>("reportEachLook");
+    QTest::addColumn<bool>("keyboard"); // another HID device is listed
     QTest::addColumn<int>("lists");
 
     // Four looks of the HID factory, three identifier pairs each; one look at the
     // system's reports serves the three.
-    QTest::newRow("nothing reports changes: listed on every lookup") << false << false << 12;
-    QTest::newRow("quiet system: listed once") << true << false << 1;
-    QTest::newRow("a change before each look: listed once a look") << true << true << 4;
+    QTest::newRow("nothing reports changes: listed on every lookup") << false << false << true << 12;
+    QTest::newRow("quiet system: listed once") << true << false << true << 1;
+    QTest::newRow("a change before each look: listed once a look") << true << true << true << 4;
+    // The library says the same when it could not read the list.
+    QTest::newRow("quiet system, nothing listed: listed once a look") << true << false << false << 4;
 }
 
 void TestFactory::deviceListsReadOnChange()
 {
     QFETCH(bool, watched);
     QFETCH(bool, reportEachLook);
+    QFETCH(bool, keyboard);
     QFETCH(int, lists);
 
+    std::unique_ptr<OtherHidDevice> other(keyboard ? new OtherHidDevice : nullptr);
     FakeDeviceWatch *watch = watched ? FakeDeviceWatch::install() : nullptr;
     if (!watched)
         DeviceWatch::install(nullptr);
@@ -302,6 +317,7 @@ void TestFactory::deviceListsReadOnChange()
 void TestFactory::pollSeesReportedDevicesWithinOneTick()
 {
     SettingsSandbox settings;
+    OtherHidDevice keyboard;
     FakeDeviceWatch *watch = FakeDeviceWatch::install();
     // Only the watch tells of plugs, as udev would.
     FakeHidBus::setAnnouncesChanges(false);

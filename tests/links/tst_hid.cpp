@@ -111,10 +111,32 @@ void TestHid::writeStopsAtFirstShortReport()
     const QByteArray frame = hex("750a0b00 0102030405060708091011");
     QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
     QCOMPARE(device.outputReports().size(), 2); // the third report is never sent
+    // The device holds a frame cut short: a next frame would complete it, so none goes.
+    device.failWritesAfter(-1);
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
+    QCOMPARE(device.outputReports().size(), 2);
 
+    // Nor from a link opened again: the device still holds that frame.
+    QVERIFY(comm.open());
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
+    QCOMPARE(device.outputReports().size(), 2);
+
+    // Plugged again, it starts afresh. A report the library fails to send goes again,
+    // three tries at most; a frame that never started is not cut.
+    device.unplug();
+    QVERIFY(!comm.isOpen());
+    device.plug();
+    QVERIFY(comm.open());
+    device.clearOutputReports();
     device.failWritesAfter(0, -1);
     QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()), -1);
     QCOMPARE(device.outputReports().size(), 3);
+    device.failWritesAfter(1, -1, 2);
+    QCOMPARE(comm.write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size()),
+             frame.size());
+    QCOMPARE(device.outputReports().size(), 3 + 5);
+    QCOMPARE(device.outputReports().at(4), device.outputReports().at(5));
+    QCOMPARE(device.outputReports().at(5), device.outputReports().at(6));
 }
 
 void TestHid::readFraming_data()
@@ -337,6 +359,8 @@ void TestHid::presenceProbe_data()
     QTest::newRow("strings cached, the system reports the change") << true << true << "probe";
     QTest::newRow("strings cached, no report yet: a read fails") << true << false << "read";
     QTest::newRow("strings cached, no report yet: a write fails") << true << false << "write";
+    // Listed again at its path before the check: another device may have taken it.
+    QTest::newRow("strings cached, back at the same path") << true << true << "replug";
 }
 
 void TestHid::presenceProbe()
@@ -366,6 +390,8 @@ void TestHid::presenceProbe()
         QCOMPARE(comm.read(buf, 4, 20, false), -1);
     else if (tells == "write")
         QCOMPARE(writeBytes(comm, hex("75030000")), -1);
+    else if (tells == "replug")
+        device.plug();
     QVERIFY(!comm.isOpen());
     QVERIFY(!page.isLinkOk());
     QCOMPARE(comm.read(buf, 4, 20, false), -1);

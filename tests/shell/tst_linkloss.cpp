@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QStatusBar>
 #include <memory>
 
 #include "ShellRig.h"
@@ -35,6 +36,12 @@ private slots:
     void deviceLeaves_data();
     void deviceLeaves();
     void waitingDeviceLeaves();
+    void hidDeviceOutlastsPassingFaults_data();
+    void hidDeviceOutlastsPassingFaults();
+    void hidDevicesOfOneModel_data();
+    void hidDevicesOfOneModel();
+    void hidApplyWriteFails_data();
+    void hidApplyWriteFails();
 
 private:
     enum Road { Hid, Serial, Ble };
@@ -87,6 +94,24 @@ void fill(EmulatedDevice &dev, const Model &model, char tag)
     dev.setLiveValue(28, QByteArray(1, '\0'));
 }
 
+// A sensor holding every setting of its model, so that an apply of what was read is
+// taken whole; returns the settings.
+QMap<quint8, QByteArray> fillSensor(EmulatedDevice &dev, char tag, const char *param3)
+{
+    fill(dev, {25, 0x230, 14, "OrqZentaX"}, tag);
+    const QMap<quint8, const char *> settings{
+        {3, param3}, {4, "00"}, {11, "00"}, {14, "01"}, {19, "00"}, {20, "003c00"},
+        {21, "0000003c00"}, {22, "0000000000000000"}, {23, "0000000000000000"},
+        {27, "0a00"}, {28, "f401"}, {29, "1e00"}};
+    for (auto s = settings.cbegin(); s != settings.cend(); ++s)
+        dev.setParam(s.key(), QByteArray::fromHex(s.value()),
+                     s.key() == 4 || (s.key() >= 20 && s.key() <= 23));
+    QMap<quint8, QByteArray> held;
+    for (quint8 id : {3, 4, 5, 11, 13, 14, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29})
+        held[id] = dev.param(id);
+    return held;
+}
+
 // The first catalogue row of the model gives its revision and radio module.
 Model catalogueModel(int orqType, const char *page)
 {
@@ -133,6 +158,8 @@ void TestLinkLoss::cleanup()
     setBleBackendMaker(nullptr);
     setSerialPortNameProvider(nullptr);
     FakeHidBus::setStringsCached(false);
+    FakeHidBus::failEnumerations(0);
+    FakeHidBus::failReads(0);
     DeviceWatch::install(nullptr);
     hid.reset();
     pty.reset();
@@ -288,6 +315,290 @@ void TestLinkLoss::waitingDeviceLeaves()
     QCOMPARE(className(window.currentPage()), QString::fromLatin1(other.page));
     QVERIFY(!window.currentPage()->isOffline());
     QTRY_VERIFY(!offline);
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestLinkLoss::hidDeviceOutlastsPassingFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("ticks"); // poll ticks the fault lasts
+
+    // The library fails to list the devices after the system reported a change
+    // (another device came): nothing tells the device left.
+    QTest::newRow("listing fails once, page open") << "listing" << 1;
+    QTest::newRow("listing fails three ticks, page open") << "listing" << 3;
+    QTest::newRow("listing fails once as the device comes") << "listing on plug" << 1;
+    QTest::newRow("listing fails three ticks as the device comes") << "listing on plug" << 3;
+    // One call of the library fails, the device staying there: the operation fails.
+    QTest::newRow("a read fails once during Reload") << "read" << 1;
+    QTest::newRow("a write fails once during Apply") << "write" << 1;
+    QTest::newRow("a read fails once during the live poll") << "live" << 1;
+}
+
+// A present USB HID device keeps its page through a fault that passes: the user's
+// page is neither dropped nor left without its device, and the next apply writes
+// what the device held.
+void TestLinkLoss::hidDeviceOutlastsPassingFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, ticks);
+
+    EmulatedDevice dev('u');
+    const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+
+    if (fault == "listing on plug") {
+        FakeHidBus::failEnumerations(ticks);
+        plug(Hid, &dev, window, nullptr);
+        for (int tick = 1; tick < ticks; ++tick)
+            window.on_orqManager();
+        QVERIFY(!window.currentPage());
+        // The device is there: the next tick lists it again and opens its page.
+        window.on_orqManager();
+        QCOMPARE(className(window.currentPage()), QStringLiteral("OrqZentaX"));
+        QCOMPARE(dev.sysRequests().count(QByteArray(1, '\x04')), 1);
+    } else {
+        plug(Hid, &dev, window, nullptr);
+        QPointer<OrqObject> page = window.currentPage();
+        QCOMPARE(className(page), QStringLiteral("OrqZentaX"));
+        if (fault == "listing") {
+            FakeHidBus::failEnumerations(ticks);
+            DeviceWatch::changed();
+        } else if (fault == "read") {
+            FakeHidBus::failReads(1);
+            action(window, "actionReload")->trigger();
+        } else if (fault == "live") {
+            FakeHidBus::failReads(1);
+            QVERIFY(QMetaObject::invokeMethod(page, "onPollTick"));
+        } else {
+            hid->failWritesAfter(0);
+            action(window, "actionApply")->trigger();
+            hid->failWritesAfter(-1);
+        }
+        if (fault == "read" || fault == "write")
+            QVERIFY2(!window.statusBar()->currentMessage().contains("succeeded"),
+                     qPrintable(window.statusBar()->currentMessage()));
+        for (int tick = 0; tick <= ticks; ++tick) {
+            window.on_orqManager();
+            QCOMPARE(window.currentPage(), page.data());
+            QVERIFY(page->isLinkOk());
+        }
+    }
+
+    action(window, "actionApply")->trigger();
+    QVERIFY2(window.statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
+    for (auto h = held.cbegin(); h != held.cend(); ++h)
+        QCOMPARE(dev.param(h.key()).toHex(), h.value().toHex());
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestLinkLoss::hidDevicesOfOneModel_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<char>("shown"); // whose page shows after it, or 0 for none
+
+    QTest::newRow("the other leaves") << "other leaves" << 'a';
+    QTest::newRow("the shown one leaves, the other stays") << "shown leaves" << 'b';
+    // Out and back in between two ticks: the page's handle is dead. Listed after the
+    // other now, it waits for that one to leave.
+    QTest::newRow("the shown one comes back at its path") << "shown replugged" << 'b';
+    QTest::newRow("the other leaves, the shown one comes back at its path")
+        << "alone replugged" << 'a';
+    QTest::newRow("the other leaves, the shown one comes back at another path")
+        << "alone moved" << 'a';
+    QTest::newRow("both leave") << "both leave" << '\0';
+}
+
+// Two sensors of one model on USB HID, holding different values: after one leaves or
+// comes back, the page shown is a live one of a device that is there, holding that
+// device's values, and an apply writes each device nothing but its own values.
+void TestLinkLoss::hidDevicesOfOneModel()
+{
+    QFETCH(QString, step);
+    QFETCH(char, shown);
+
+    EmulatedDevice a('u');
+    EmulatedDevice b('u');
+    const QMap<quint8, QByteArray> heldA = fillSensor(a, 'a', "05");
+    const QMap<quint8, QByteArray> heldB = fillSensor(b, 'b', "07");
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+
+    plug(Hid, &a, window, nullptr);
+    std::unique_ptr<HidEmulatorDevice> other(new HidEmulatorDevice(&b));
+    QPointer<OrqObject> page = window.currentPage();
+    QCOMPARE(page->title(), OrqObject::buildTitle(25, 0, 0x230, 14, NebRev, identifier('a')));
+
+    if (step == "other leaves") {
+        other->unplug();
+    } else if (step == "shown leaves") {
+        hid->unplug();
+    } else if (step == "alone moved") {
+        other->unplug();
+        window.on_orqManager();
+        QCOMPARE(window.currentPage(), page.data());
+        hid.reset(new HidEmulatorDevice(&a));
+    } else if (step.endsWith("replugged")) {
+        if (step == "alone replugged") {
+            other->unplug();
+            window.on_orqManager();
+            QCOMPARE(window.currentPage(), page.data());
+        }
+        hid->unplug();
+        hid->plug();
+    } else {
+        hid->unplug();
+        other->unplug();
+    }
+    // A page closed on one tick, the device's page comes on the next.
+    for (int tick = 0; tick < 2; ++tick)
+        window.on_orqManager();
+    if (!shown) {
+        QVERIFY(!window.currentPage());
+        owner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    page = window.currentPage();
+    QVERIFY(page);
+    QVERIFY(page->isLinkOk());
+    QCOMPARE(page->title(), OrqObject::buildTitle(25, 0, 0x230, 14, NebRev, identifier(shown)));
+
+    const int writesA = a.writes().size();
+    const int writesB = b.writes().size();
+    action(window, "actionApply")->trigger();
+    QVERIFY2(window.statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
+    QCOMPARE(a.writes().size() > writesA, shown == 'a');
+    QCOMPARE(b.writes().size() > writesB, shown == 'b');
+    for (auto h = heldA.cbegin(); h != heldA.cend(); ++h)
+        QCOMPARE(a.param(h.key()).toHex(), h.value().toHex());
+    for (auto h = heldB.cbegin(); h != heldB.cend(); ++h)
+        QCOMPARE(b.param(h.key()).toHex(), h.value().toHex());
+
+    owner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// An apply whose USB HID output report fails, at each report in turn: once (sent
+// again, the apply goes through whole), or until the apply ends. Then the apply says
+// it failed and the device holds what it held; the page stays, and a device holding a
+// frame whose end never came is sent nothing more: what it read next would complete
+// that frame with other bytes.
+void TestLinkLoss::hidApplyWriteFails_data()
+{
+    QTest::addColumn<int>("failing"); // the report, -1 each in turn
+    QTest::addColumn<int>("times");   // -1: until the apply ends
+
+    QTest::newRow("once, at each report") << -1 << 1;
+    QTest::newRow("to the end, from the first report") << 0 << -1;
+    QTest::newRow("to the end, from the second report") << 1 << -1;
+    QTest::newRow("to the end, from the frame's last report") << 1000 << -1;
+}
+
+void TestLinkLoss::hidApplyWriteFails()
+{
+    QFETCH(int, failing);
+    QFETCH(int, times);
+
+    EmulatedDevice dev('u');
+    const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
+
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    MainWindow &window = *owner;
+    window.show();
+    plug(Hid, &dev, window, nullptr);
+    QPointer<OrqObject> page = window.currentPage();
+    QVERIFY(page);
+
+    const auto holds = [&]() {
+        for (auto h = held.cbegin(); h != held.cend(); ++h) {
+            if (dev.param(h.key()) != h.value())
+                return false;
+        }
+        return true;
+    };
+    // Applies and tells whether it said it succeeded; the device holds its values.
+    const auto apply = [&]() {
+        window.statusBar()->clearMessage();
+        action(window, "actionApply")->trigger();
+        if (!holds())
+            return QStringLiteral("changed");
+        return window.statusBar()->currentMessage().contains("has succeeded")
+            ? QStringLiteral("succeeded")
+            : QStringLiteral("failed");
+    };
+    const int before = hid->outputReports().size();
+    const int earlier = dev.requests().size();
+    QCOMPARE(apply(), QStringLiteral("succeeded"));
+    const int reports = hid->outputReports().size() - before;
+    // The configuration's own frame comes first (the clock may follow).
+    const int frameReports = (4 + dev.requests().at(earlier).payload.size() + 6) / 7;
+    QVERIFY(frameReports > 1);
+
+    const int first = failing < 0 ? 0 : qMin(failing, frameReports - 1);
+    const int last = failing < 0 ? reports - 1 : first;
+    for (int report = first; report <= last; ++report) {
+        const int requests = dev.requests().size();
+        hid->failWritesAfter(report, -1, times);
+        const QString result = apply();
+        hid->failWritesAfter(-1);
+        window.on_orqManager();
+        QVERIFY(page);
+        QCOMPARE(window.currentPage(), page.data());
+        if (times > 0) {
+            QCOMPARE(result, QStringLiteral("succeeded"));
+            continue;
+        }
+        QCOMPARE(result, QStringLiteral("failed"));
+        QCOMPARE(dev.requests().size(), requests);
+        // Past the first report the device waits for the frame's end: nothing more goes.
+        const int sent = hid->outputReports().size();
+        QCOMPARE(apply(), report == 0 ? QStringLiteral("succeeded") : QStringLiteral("failed"));
+        QCOMPARE(hid->outputReports().size() == sent, report > 0);
+        QCOMPARE(dev.requests().size() > requests, report == 0);
+        if (report == 0)
+            continue;
+
+        // The user closes the page; the poll finds the device again, and sends it nothing
+        // until it has left.
+        window._onWdgClose();
+        QElapsedTimer ticks;
+        ticks.start();
+        for (int tick = 0; tick < 2; ++tick)
+            window.on_orqManager();
+        // A request that cannot go is not waited for.
+        QVERIFY2(ticks.elapsed() < 4000, qPrintable(QString::number(ticks.elapsed())));
+        QVERIFY(!window.currentPage());
+        QVERIFY(holds());
+        QCOMPARE(hid->outputReports().size(), sent);
+        QCOMPARE(dev.requests().size(), requests);
+        // Plugged again, it starts afresh.
+        hid->unplug();
+        window.on_orqManager();
+        dev.reconnect();
+        hid->plug();
+        window.on_orqManager();
+        page = window.currentPage();
+        QVERIFY(page);
+        QCOMPARE(apply(), QStringLiteral("succeeded"));
+    }
 
     owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -40,6 +40,8 @@ struct BusState
     bool announces = true;
     bool openFails = false;
     bool stringsCached = false;
+    int enumerateFailures = 0;
+    int readFailures = 0;
     int blockingLimitMs = 10000;
     bool waitsRunEventLoop = true;
 };
@@ -75,6 +77,10 @@ int readReport(hid_device *dev, unsigned char *data, size_t length, int millisec
     ++bus().reads;
     if (!alive(dev) || !data)
         return -1;
+    if (bus().readFailures > 0) {
+        --bus().readFailures;
+        return -1;
+    }
     FakeHidDevice *device = dev->device;
     if (!device->hasInput() && !bus().waitsRunEventLoop) {
         // As the library: the thread waits and nothing else runs meanwhile.
@@ -144,6 +150,8 @@ void FakeHidBus::setBlockingReadLimitMs(int ms) { bus().blockingLimitMs = ms; }
 void FakeHidBus::setWaitsRunEventLoop(bool runs) { bus().waitsRunEventLoop = runs; }
 void FakeHidBus::setAnnouncesChanges(bool announces) { bus().announces = announces; }
 void FakeHidBus::setStringsCached(bool cached) { bus().stringsCached = cached; }
+void FakeHidBus::failEnumerations(int count) { bus().enumerateFailures = count; }
+void FakeHidBus::failReads(int count) { bus().readFailures = count; }
 
 void FakeHidBus::attach(FakeHidDevice *device)
 {
@@ -196,6 +204,10 @@ struct hid_device_info HID_API_EXPORT *HID_API_CALL hid_enumerate(unsigned short
                                                                  unsigned short product_id)
 {
     ++bus().enumerations;
+    if (bus().enumerateFailures > 0) {
+        --bus().enumerateFailures;
+        return nullptr;
+    }
     hid_device_info *first = nullptr;
     hid_device_info **next = &first;
     for (FakeHidDevice *d : FakeHidBus::devices()) {

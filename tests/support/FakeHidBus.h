@@ -37,6 +37,11 @@ public:
     // Handles answer the string queries from what they read at the open, also once
     // their device is gone (as the Linux hidraw backend does).
     static void setStringsCached(bool cached);
+    // The next `count` enumerations fail: hid_enumerate returns null, as for none.
+    static void failEnumerations(int count);
+    // The next `count` reads of a plugged device fail once each (a wait the system
+    // interrupted), the device staying there.
+    static void failReads(int count);
 
     // For FakeHidDevice.
     static void attach(FakeHidDevice *device);

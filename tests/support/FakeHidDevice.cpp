@@ -38,8 +38,11 @@ void FakeHidDevice::unplug()
 int FakeHidDevice::write(const QByteArray &report)
 {
     m_output.append(report);
-    if (m_writesLeft == 0)
+    if (m_writesLeft == 0 && m_failTimes != 0) {
+        if (m_failTimes > 0 && --m_failTimes == 0)
+            m_writesLeft = -1;
         return m_failResult;
+    }
     if (m_writesLeft > 0)
         --m_writesLeft;
     return outputReport(report);
@@ -53,8 +56,9 @@ void FakeHidDevice::queueInput(const QByteArray &report)
     emit inputQueued();
 }
 
-void FakeHidDevice::failWritesAfter(int reports, int result)
+void FakeHidDevice::failWritesAfter(int reports, int result, int times)
 {
     m_writesLeft = reports;
     m_failResult = result;
+    m_failTimes = times;
 }

@@ -45,8 +45,9 @@ public:
     // Every output report the host wrote, as written.
     const QList<QByteArray> &outputReports() const { return m_output; }
     void clearOutputReports() { m_output.clear(); }
-    // Writes after this many more reports return `result` (a short count or -1).
-    void failWritesAfter(int reports, int result = -1);
+    // Writes after this many more reports return `result` (a short count or -1);
+    // with `times` at 0 or more, only that many fail, later ones pass again.
+    void failWritesAfter(int reports, int result = -1, int times = -1);
 
 signals:
     void inputQueued();
@@ -68,6 +69,7 @@ private:
     QList<QByteArray> m_output;
     int m_writesLeft = -1;
     int m_failResult = -1;
+    int m_failTimes = -1;
 };
 
 #endif

@@ -286,20 +286,27 @@ void TestAutoCfg::fileChoice()
 void TestAutoCfg::threeDevicesInTurn_data()
 {
     QTest::addColumn<bool>("stringsCached");
-    QTest::newRow("strings asked of the device") << false;
+    QTest::addColumn<int>("failedListings"); // as each device comes, the library fails to list
+    QTest::newRow("strings asked of the device") << false << 0;
     // Linux hidraw answers the string query from its cache, also once the device left.
-    QTest::newRow("strings cached") << true;
+    QTest::newRow("strings cached") << true << 0;
+    QTest::newRow("strings cached, the list fails twice as each device comes") << true << 2;
 }
 
 void TestAutoCfg::threeDevicesInTurn()
 {
     QFETCH(bool, stringsCached);
+    QFETCH(int, failedListings);
     FakeHidBus::setStringsCached(stringsCached);
-    const auto restore = qScopeGuard([] { FakeHidBus::setStringsCached(false); });
+    const auto restore = qScopeGuard([] {
+        FakeHidBus::setStringsCached(false);
+        FakeHidBus::failEnumerations(0);
+    });
     choose(config);
     QStringList titles;
     for (char tag : {'a', 'b', 'c'}) {
         Unit *u = makeDevice(25, 0x230, 14, tag);
+        FakeHidBus::failEnumerations(failedListings);
         plug(u);
         QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), titles.size() + 1, 5000);
         QCOMPARE(help(), QStringLiteral("Disconnect ORQ device"));
