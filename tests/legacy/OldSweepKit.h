@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QtTest>
 
@@ -466,6 +467,11 @@ public:
     {
         unplug();
         m_device.reset(new OldGenHidDevice(m_page.productId, m_page.reports));
+        // A request left unanswered ends the window's wait at once: the sweep
+        // checks what the page does then, the old window's suites the time-out.
+        QObject::connect(m_device.get(), &OldGenHidDevice::leftUnanswered, m_window.get(), [window = m_window.get()] {
+            QTimer::singleShot(0, window, &MainWindowOld::InCaseOfTimeout);
+        });
         m_device->setConfiguration(image.bytes);
         if (!image.identity.isEmpty())
             m_device->setIdentity(image.identity);
