@@ -18,6 +18,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/PageKit.h"
+#include "support/TestShard.h"
 
 namespace PageConfigs {
 
@@ -140,10 +141,7 @@ std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held)
 
 bool inShard(int ordinal)
 {
-    const QStringList f = qEnvironmentVariable("ORQ_TEST_SHARD").split(QLatin1Char('/'));
-    if (f.size() != 2 || f.at(1).toInt() <= 0)
-        return true;
-    return ordinal % f.at(1).toInt() == f.at(0).toInt();
+    return inTestShard(ordinal);
 }
 
 Config whole(const QList<OrqParam> &params)
