@@ -72,9 +72,9 @@ Link makeLink(int waitLimitMs = 300)
     return {fake, std::make_unique<CommBle>(QString::fromLatin1(address), fake, waitLimitMs)};
 }
 
-Link openLink()
+Link openLink(int waitLimitMs = 300)
 {
-    Link l = makeLink();
+    Link l = makeLink(waitLimitMs);
     if (!l.comm->open())
         qFatal("link did not open");
     return l;
@@ -289,10 +289,10 @@ void TestCommBle::readTakesWhatItAsks()
     l.fake->notify(hex("06010203040506"));
     QElapsedTimer t;
     t.start();
+    // Both taken from what arrived: neither waits for its time-out.
     QCOMPARE(readAll(*l.comm, 4, 5000, &n), hex("01020304"));
-    QVERIFY(t.elapsed() < 100);
     QCOMPARE(readAll(*l.comm, 2, 5000, &n), hex("0506"));
-    QVERIFY(t.elapsed() < 200);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 
     // A frame spread over notifications that arrive during the wait.
     l.fake->notifyLater(10, hex("021112"));
@@ -351,11 +351,11 @@ void TestCommBle::disconnectDuringRead()
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(!l.comm->isOpen());
 
-    // The dropped link refuses at once.
+    // The dropped link refuses at once, not at the read's time-out.
     t.restart();
     readAll(*l.comm, 1, 10000, &n);
     QCOMPARE(n, -1);
-    QVERIFY(t.elapsed() < 100);
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     const quint8 byte = 0;
     QCOMPARE(l.comm->write(&byte, 1), -1);
 
@@ -420,7 +420,7 @@ void TestCommBle::writeRefusedWithoutLink()
     t.start();
     readAll(*l.comm, 1, 5000, &n);
     QCOMPARE(n, -1);
-    QVERIFY(t.elapsed() < 100);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestCommBle::frameExchange_data()
@@ -599,7 +599,7 @@ void TestCommBle::waitDisconnect()
         QElapsedTimer t;
         t.start();
         l.comm->waitDisconnect(5000);
-        QVERIFY(t.elapsed() < 100);
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(l.fake->disconnectCalls(), 0);
     }
     {
@@ -686,7 +686,8 @@ void TestCommBle::connectionInterval()
 
 void TestCommBle::destructionReleasesEverything()
 {
-    Link l = openLink();
+    // A wait for the controller to close would take the whole limit.
+    Link l = openLink(5000);
     QPointer<FakeBleBackend> fake(l.fake);
     bool closing = false;
     connect(l.fake, &BleBackend::stateChanged, this, [&](QLowEnergyController::ControllerState s) {
@@ -695,7 +696,7 @@ void TestCommBle::destructionReleasesEverything()
     QElapsedTimer t;
     t.start();
     l.comm.reset();
-    QVERIFY(t.elapsed() < 100);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
     QVERIFY(closing);
     QVERIFY(fake.isNull());
 }

@@ -27,6 +27,7 @@
 #include "device/OrqObject.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/TestShard.h"
 
 // Every catalogue row opened offline fits the main window at its smallest size, in
 // every language: the window does not grow, and no label, button or combo shows less
@@ -154,21 +155,35 @@ QStringList shortLabels(QWidget *top)
     return cut;
 }
 
-// One row a language and catalogue row whose model number the filter takes.
-void addRows(const std::function<bool(quint32)> &takes)
+// A function's rows are shared out between the suite's shards; one whose rows all
+// went to other shards does not run in this one.
+void skipIfNoRow(int rows)
+{
+    if (rows == 0)
+        QSKIP("every row of this function runs in another shard");
+}
+
+// One row a language and catalogue row whose model number the filter takes (this
+// shard's share of them).
+void addRows(const std::function<bool(quint32)> &takes, const QStringList &languages = {"en", "fr"})
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("row");
     const OrqList *list = OrqList::instance();
-    for (const char *language : {"en", "fr"}) {
+    int ordinal = 0;
+    int rows = 0;
+    for (const QString &language : languages) {
         for (int i = 0; i < list->count(); ++i) {
-            if (!takes(list->orqTypeAt(i)))
+            if (!takes(list->orqTypeAt(i)) || !inShard(ordinal++))
                 continue;
-            QTest::addRow("%s %u/%u/0x%x/%u", language, list->orqTypeAt(i), list->orqSubTypeAt(i),
-                          unsigned(list->minRevAt(i)), list->nebTypeAt(i))
-                << QString::fromLatin1(language) << i;
+            // The tag as it always was: a single language goes without its name.
+            const QString tag = QString::asprintf("%u/%u/0x%x/%u", list->orqTypeAt(i), list->orqSubTypeAt(i),
+                                                  unsigned(list->minRevAt(i)), list->nebTypeAt(i));
+            QTest::newRow(qPrintable(languages.size() > 1 ? language + QLatin1Char(' ') + tag : tag)) << language << i;
+            ++rows;
         }
     }
+    skipIfNoRow(rows);
 }
 
 void settle()
@@ -467,8 +482,15 @@ void TestPageFit::gatewayWarningFits()
 void TestPageFit::pickerCardsFit_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("fr") << QStringLiteral("fr");
+    int ordinal = 0;
+    int rows = 0;
+    for (const char *language : {"en", "fr"}) {
+        if (!inShard(ordinal++))
+            continue;
+        QTest::newRow(language) << QString::fromLatin1(language);
+        ++rows;
+    }
+    skipIfNoRow(rows);
 }
 
 // Each card of the start page's picker shows its whole title, description, reference
@@ -528,13 +550,7 @@ void TestPageFit::pickerCardsFit()
 
 void TestPageFit::defaultShowsAValue_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i)
-        QTest::addRow("%u/%u/0x%x/%u", list->orqTypeAt(i), list->orqSubTypeAt(i),
-                      unsigned(list->minRevAt(i)), list->nebTypeAt(i))
-            << QStringLiteral("en") << i;
+    addRows([](quint32) { return true; }, {QStringLiteral("en")});
 }
 
 // A row opened from the picker shows its default configuration: every list the page

@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QtTest>
 
@@ -41,6 +42,7 @@
 #include <memory>
 
 #include "OldTestKit.h"
+#include "legacy/Hid.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/radio/OldRadioPanel.h"
@@ -448,6 +450,9 @@ public:
         m_window.reset(new MainWindowOld);
         m_window->resize(1000, 800);
         m_window->show();
+        // Nothing the sweep checks is on screen: without its paints, which cost most of
+        // its time, the window behaves the same.
+        m_window->setUpdatesEnabled(false);
     }
     ~Run()
     {
@@ -466,6 +471,14 @@ public:
     {
         unplug();
         m_device.reset(new OldGenHidDevice(m_page.productId, m_page.reports));
+        // A request left unanswered ends the window's wait at once: the sweep
+        // checks what the page does then, the old window's suites the time-out.
+        QObject::connect(m_device.get(), &OldGenHidDevice::leftUnanswered, m_window.get(), [window = m_window.get()] {
+            QTimer::singleShot(0, window, &MainWindowOld::InCaseOfTimeout);
+            // The embedded pages wait through exchangers of their own.
+            for (Hid *exchanger : window->findChildren<Hid *>())
+                QTimer::singleShot(0, exchanger, &Hid::InCaseOfTimeout);
+        });
         m_device->setConfiguration(image.bytes);
         if (!image.identity.isEmpty())
             m_device->setIdentity(image.identity);

@@ -11,8 +11,10 @@ class TestOldSweepSerial : public QObject
     Q_OBJECT
 private slots:
     void sero();
+    void seroAfterExchange();
     void hopr();
     void seroLw();
+    void seroLwAfterExchange();
 };
 
 namespace {
@@ -44,9 +46,14 @@ QList<Field> frameFields(int first, const QString &suffix)
     return out;
 }
 
-} // namespace
+// The serial bridge's page and the images read before a mode no tab shows.
+struct SeroSweep
+{
+    Page page;
+    QList<Image> befores;
+};
 
-void TestOldSweepSerial::sero()
+SeroSweep seroSweep()
 {
     Page page{"ORQ_SERO_r00", 0x2B1, 5, "page_ORQ_SERO_r00", "pushButton_Configurer_ORQ_SERO_r00",
               "label_Resultat_configurer_ORQ_SERO_r00", commandBytes()};
@@ -125,40 +132,10 @@ void TestOldSweepSerial::sero()
                          seroInformation("1.5")};
     page.defaultButton = "pushButton_DefaultConfiguration_ORQ_SERO_r00";
     page.defaults = with(slave, {{3, 1}, {5, 2}});
-    const Image befores[] = {page.images.at(0), page.images.at(1), page.images.at(2)};
-    sweep(page, {&befores[0], &befores[1], &befores[2]});
+    return {page, {page.images.at(0), page.images.at(1), page.images.at(2)}};
 }
 
-void TestOldSweepSerial::hopr()
-{
-    Page page{"ORQ_HOPR_r00", 0x302, 5, "page_ORQ_HOPR_r00", "pushButton_Configurer_ORQ_HOPR_r00",
-              "label_Resultat_configurer_ORQ_HOPR_r00", commandBytes()};
-    page.fields = {
-        {"widget_radioParameter", {{2}, {3}, {4}}},
-        {"spinBox_adressModem", {{5}}},
-        {"spinBox_maxFrame", {{6}}},
-        {"groupBox_868", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
-        {"groupBox_sf8", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
-    };
-    for (int k = 1; k <= 6; ++k) {
-        for (int j = 0; j < 4; ++j)
-            page.fields << Field{QStringLiteral("spinBox_id%1%2").arg(k).arg(j), {{8 + 4 * (k - 1) + j}}};
-    }
-    QByteArray image868 = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
-    for (int k = 1; k <= 6; ++k) {
-        for (int j = 0; j < 4; ++j)
-            image868[8 + 4 * (k - 1) + j] = char(k * 16 + j + 1);
-    }
-    page.images = {{"868", image868}, {"SF8", with(image868, {{7, 1}})}};
-    page.images << scrambledImages("scrambled", image868, 5, 31, 7, 0, 0, {0}, 2, 0x302);
-    // The repeater has the four reduced rates.
-    page.images << radioImages("868", image868, -1, 2, 3, true);
-    page.defaultButton = "pushButton_DefaultConfiguration_ORQ_HOPR_r00";
-    page.defaults = with(image868, {{5, 1}, {6, 144}});
-    sweep(page, {});
-}
-
-void TestOldSweepSerial::seroLw()
+SeroSweep seroLwSweep()
 {
     Page page{"ORQ_SEROLW_r00", 0x354, 6, "page_ORQ_SEROLW_r00", "pushButton_Configurer", "label_Resultat_configurer",
               commandBytes()};
@@ -202,8 +179,68 @@ void TestOldSweepSerial::seroLw()
     page.images << scrambledImages("scrambled", with(master, {{2, 2}}), 3, 43, 2, 0, 0, {2}, 1, 0x356);
     page.defaultButton = "pushButton_DefaultConfiguration";
     page.defaults = with(master, {{2, 1}, {8, 1}, {41, 0}});
-    const Image befores[] = {page.images.at(0), page.images.at(1), page.images.at(2)};
-    sweep(page, {&befores[0], &befores[1], &befores[2]});
+    return {page, {page.images.at(0), page.images.at(1), page.images.at(2)}};
+}
+
+// The steps after one read and those after an earlier exchange run apart: each
+// half of a page's sweep is a CTest entry of its own.
+void sweepSteps(const SeroSweep &s, Steps steps)
+{
+    QList<const Image *> befores;
+    for (const Image &image : s.befores)
+        befores << &image;
+    sweep(s.page, befores, true, steps);
+}
+
+} // namespace
+
+void TestOldSweepSerial::sero()
+{
+    sweepSteps(seroSweep(), Steps::AfterRead);
+}
+
+void TestOldSweepSerial::seroAfterExchange()
+{
+    sweepSteps(seroSweep(), Steps::AfterExchange);
+}
+
+void TestOldSweepSerial::hopr()
+{
+    Page page{"ORQ_HOPR_r00", 0x302, 5, "page_ORQ_HOPR_r00", "pushButton_Configurer_ORQ_HOPR_r00",
+              "label_Resultat_configurer_ORQ_HOPR_r00", commandBytes()};
+    page.fields = {
+        {"widget_radioParameter", {{2}, {3}, {4}}},
+        {"spinBox_adressModem", {{5}}},
+        {"spinBox_maxFrame", {{6}}},
+        {"groupBox_868", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
+        {"groupBox_sf8", {{7}, {2}, {3}, {4}}, "each mode brings its radio: SF8 rate 2 on channel 29, 868 rate 1 on 522"},
+    };
+    for (int k = 1; k <= 6; ++k) {
+        for (int j = 0; j < 4; ++j)
+            page.fields << Field{QStringLiteral("spinBox_id%1%2").arg(k).arg(j), {{8 + 4 * (k - 1) + j}}};
+    }
+    QByteArray image868 = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
+    for (int k = 1; k <= 6; ++k) {
+        for (int j = 0; j < 4; ++j)
+            image868[8 + 4 * (k - 1) + j] = char(k * 16 + j + 1);
+    }
+    page.images = {{"868", image868}, {"SF8", with(image868, {{7, 1}})}};
+    page.images << scrambledImages("scrambled", image868, 5, 31, 7, 0, 0, {0}, 2, 0x302);
+    // The repeater has the four reduced rates.
+    page.images << radioImages("868", image868, -1, 2, 3, true);
+    page.defaultButton = "pushButton_DefaultConfiguration_ORQ_HOPR_r00";
+    page.defaults = with(image868, {{5, 1}, {6, 144}});
+    sweep(page, {});
+}
+
+void TestOldSweepSerial::seroLw()
+{
+    sweepSteps(seroLwSweep(), Steps::AfterRead);
+}
+
+void TestOldSweepSerial::seroLwAfterExchange()
+{
+    sweepSteps(seroLwSweep(), Steps::AfterExchange);
 }
 
 QTEST_MAIN(TestOldSweepSerial)

@@ -474,9 +474,10 @@ void TestHid::deviceLeavesMidExchange()
     QCOMPARE(page.sendCommand(5, hex("02")), 1);
     QElapsedTimer clock;
     clock.start();
-    const OrqResponse r = page.receive(2000, false);
+    // Ended by the drop, well before the answer's time-out.
+    const OrqResponse r = page.receive(10000, false);
     QCOMPARE(r.status, quint8(0));
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!page.isLinkOk());
 }
 

@@ -173,8 +173,9 @@ void TestLinkExchange::linkDropsMidRead()
     dev->faults().dropAfterRequests = 0;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(page.loadFromDevice(2000), -1);
-    QVERIFY(clock.elapsed() < 1500);
+    // Ended by the drop, well before the read's time-out.
+    QCOMPARE(page.loadFromDevice(10000), -1);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(boxes->waitForBoxes(1));
     QCOMPARE(boxes->last().title, QString("Load configuration failed !"));
     QCOMPARE(boxes->last().icon, QMessageBox::Critical);

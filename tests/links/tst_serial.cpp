@@ -356,8 +356,9 @@ void TestSerial::lineHangUpEndsRead()
     QElapsedTimer clock;
     clock.start();
     quint8 buf[4];
-    QCOMPARE(comm->read(buf, 4, 2000, false), -1);
-    QVERIFY(clock.elapsed() < 1500);
+    // Ended by the hang-up, well before the late answer and the read's time-out.
+    QCOMPARE(comm->read(buf, 4, 10000, false), -1);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!comm->isOpen());
     QVERIFY(!page.isLinkOk());
     QCOMPARE(comm->close(), 0);

@@ -18,6 +18,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/PageKit.h"
+#include "support/TestShard.h"
 
 namespace PageConfigs {
 

@@ -113,11 +113,15 @@ void TestFileSweep::entryVariations_data()
         if (!chosen.contains(key) || list->minRevAt(i) == fileRev)
             chosen[key] = i;
     }
+    int ordinal = 0;
     for (int i : chosen) {
         const QString path = list->defaultConfigAt(i);
         // A row naming the file of another radio module asks first: not this sweep.
         if (readJson(path).value(QStringLiteral("orq")).toObject().value(QStringLiteral("nebType")).toInt()
             != int(list->nebTypeAt(i)))
+            continue;
+        // This shard's share of them (ORQ_TEST_SHARD).
+        if (!inShard(ordinal++))
             continue;
         QTest::newRow(qPrintable(tagOf(rowAt(i)) + QLatin1Char(' ')
                                  + path.section(QLatin1Char('/'), -1)))
@@ -299,8 +303,9 @@ void TestFileSweep::zentaxValues()
 void TestFileSweep::overDeviceValues_data()
 {
     QTest::addColumn<int>("row");
+    int ordinal = 0;
     for (int i : classRows()) {
-        if (QFile::exists(OrqList::instance()->defaultConfigAt(i)))
+        if (QFile::exists(OrqList::instance()->defaultConfigAt(i)) && inShard(ordinal++))
             QTest::newRow(qPrintable(tagOf(rowAt(i)))) << i;
     }
 }

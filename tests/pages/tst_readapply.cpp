@@ -190,9 +190,10 @@ void formRows()
         auto page = offlinePage(r);
         if (!page || written(page.get()).isEmpty())
             continue;
-        QTest::newRow(qPrintable(tagOf(r)))
-            << i << (last.value(qMakePair(r.orqType, r.orqSubType)) == i);
-        ++forms;
+        // This shard's share of them (ORQ_TEST_SHARD).
+        if (inShard(forms++))
+            QTest::newRow(qPrintable(tagOf(r)))
+                << i << (last.value(qMakePair(r.orqType, r.orqSubType)) == i);
     }
     // Most rows name a page with a form.
     QVERIFY2(forms > list->count() / 3, qPrintable(QString::number(forms)));
@@ -329,9 +330,12 @@ void familyRows()
             continue;
         last[QString::fromLatin1(page->metaObject()->className())] = i;
     }
-    for (auto it = last.constBegin(); it != last.constEnd(); ++it)
-        QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))))
-            << it.value();
+    int ordinal = 0;
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))))
+                << it.value();
+    }
 }
 
 } // namespace

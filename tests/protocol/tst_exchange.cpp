@@ -330,8 +330,9 @@ void TestExchange::linkDroppedBetweenFrames()
     QByteArray ids;
     QElapsedTimer t;
     t.start();
-    QCOMPARE(page.exchange(&ids, 2000), QByteArray());
-    QVERIFY(t.elapsed() < 1500);
+    // Ended by the drop, well before the exchange's time-out.
+    QCOMPARE(page.exchange(&ids, 10000), QByteArray());
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(!page.isLinkOk());
     // The parameter that never went out stays pending.
     QCOMPARE(page.params().size(), 1);

@@ -37,6 +37,8 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         const QByteArray reply = answer(request);
         if (!m_silent && !m_silentCommands.contains(quint8(request.at(1))))
             deliver(reply);
+        else
+            emit leftUnanswered(quint8(request.at(1)));
     }
     return report.size();
 }
@@ -92,6 +94,8 @@ void OldGenHidDevice::deliver(const QByteArray &reply)
     if (m_interval <= 0) {
         for (int i = 0; i < count; ++i)
             queueInput(replyReport(reply, i));
+        if (count < m_reports && m_unplugAfterReply < 0)
+            emit leftUnanswered(quint8(m_requests.last().at(1)));
     } else {
         for (int i = 0; i < count; ++i) {
             QTimer::singleShot(m_interval * (i + 1), this, [this, reply, i] { queueInput(replyReport(reply, i)); });

@@ -57,6 +57,11 @@ public:
     // Unplugged once the host has had the first `n` reply reports.
     void unplugAfterReplyReports(int n) { m_unplugAfterReply = n; }
 
+signals:
+    // A request was taken whose answer, by a fault set above, never comes (or
+    // not all of it).
+    void leftUnanswered(quint8 command);
+
 protected:
     int outputReport(const QByteArray &report) override;
 
