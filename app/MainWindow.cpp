@@ -216,8 +216,16 @@ void MainWindow::releasePage()
 
 void MainWindow::_onWdgClose()
 {
+    if (pageInUse())
+        return;
     showStartPage();
     releasePage();
+}
+
+bool MainWindow::pageInUse() const
+{
+    // A deferred deletion would still run inside that loop, under the operation.
+    return page && page->isBusy();
 }
 
 bool MainWindow::pollMustWait() const
@@ -354,7 +362,7 @@ void MainWindow::_onNebBlePicked(const QString &address)
 
 void MainWindow::on_actionUpdater_triggered()
 {
-    if (!page)
+    if (!page || pageInUse())
         return;
     Busy command(this);
     QPointer<OrqObject> current = page;
@@ -453,6 +461,8 @@ void MainWindow::on_actionNebTerminal_triggered()
 
 void MainWindow::on_actionAuto_Conf_triggered()
 {
+    if (pageInUse())
+        return;
     _onWdgClose();
     pollTimer.stop();
     auto *tool = new wdgAutoCfg(this);

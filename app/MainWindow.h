@@ -129,6 +129,8 @@ private:
     void updateActions(bool pageOpen);
     void updateRecentFilesMenu(const QStringList &paths);
     bool pollMustWait() const;
+    // An operation of the page waits in a nested event loop: the page is not taken away.
+    bool pageInUse() const;
 
     // File commands.
     QString chooseFile(bool save);

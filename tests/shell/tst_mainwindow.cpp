@@ -43,6 +43,8 @@ private slots:
     void unplugDuringOperationWithErrorBox();
     void applyAfterFailedFirstRead_data();
     void applyAfterFailedFirstRead();
+    void busyPageIsNotTakenAway_data();
+    void busyPageIsNotTakenAway();
     void oldGenerationWindowBuiltForAnOldDevice();
     void updateCheckWithoutAddress();
 
@@ -631,6 +633,59 @@ void TestMainWindow::applyAfterFailedFirstRead()
     QVERIFY(rig.hid.requests().size() > requests + 1);
     QCOMPARE(rig.hid.param(3), QByteArray(1, '\x05'));
     QCOMPARE(rig.hid.param(13), repeat);
+}
+
+void TestMainWindow::busyPageIsNotTakenAway_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Close button of a Bluetooth LE page") << "pushButton_close";
+    QTest::newRow("Auto Conf") << "actionAuto_Conf";
+    QTest::newRow("Updater") << "actionUpdater";
+}
+
+// An operation of the page waits in a nested event loop (an MQTT transfer, whose
+// dialog the user may have closed) when the user asks for something that replaces the
+// page: the page and its frame stay until the operation is over, then the same request
+// works.
+void TestMainWindow::busyPageIsNotTakenAway()
+{
+    QFETCH(QString, command);
+    ShellRig rig;
+    rig.hid.setIdentity(33, 0x105, 5, 0x210, QByteArray::fromHex("0102030405060708"));
+    rig.hid.setBootloaders(QByteArray::fromHex("42"));
+    MainWindow w(nullptr, rig.factories());
+    w.show();
+    const bool ble = command == "pushButton_close";
+    if (ble) {
+        rig.bleMode = ShellRig::Ble::Identifies;
+        w._onOrqBlePicked(QStringLiteral("01:23:45:67:89:AB"));
+    } else {
+        rig.plugHid();
+        QVERIFY(waitCentral(w, "WdgOrq", 1500));
+        QTRY_VERIFY(action(w, "actionUpdater")->isEnabled());
+    }
+    QVERIFY(w.centralWidget()->inherits("WdgOrq"));
+    QPointer<OrqObject> page = w.currentPage();
+    QPointer<QWidget> frame = w.centralWidget();
+    auto trigger = [&] {
+        if (ble)
+            frame->findChild<QPushButton *>(command)->click();
+        else
+            action(w, command.toLatin1().constData())->trigger();
+    };
+    {
+        const OrqObject::BusyGuard busy(page);
+        trigger();
+        // What a nested event loop of the operation would do with deferred deletions.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page);
+        QVERIFY(frame);
+        QCOMPARE(w.centralWidget(), frame.data());
+        QCOMPARE(w.currentPage(), page.data());
+    }
+    trigger();
+    QTRY_VERIFY(!page);
+    QVERIFY(!w.centralWidget()->inherits("WdgOrq"));
 }
 
 void TestMainWindow::oldGenerationWindowBuiltForAnOldDevice()
