@@ -1,0 +1,25 @@
+# Fails when a suite that runs as one CTest entry per function (or function:row) has a
+# function or row that no entry names, so that none of its checks goes unrun.
+#   cmake -DSUITE=<executable> "-DLISTED=<f;f:row;...>" -P ListedFunctions.cmake
+cmake_policy(SET CMP0057 NEW)
+execute_process(COMMAND "${SUITE}" -datatags OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "${SUITE} -datatags failed: ${_rc}")
+endif()
+string(REPLACE "\n" ";" _lines "${_out}")
+set(_missing)
+foreach(_line IN LISTS _lines)
+  if(NOT _line MATCHES "^[^ ]+ ([^ ]+)( (.*))?$")
+    continue()
+  endif()
+  set(_function "${CMAKE_MATCH_1}")
+  set(_row "${CMAKE_MATCH_3}")
+  if(_function STREQUAL "initTestCase" OR _function STREQUAL "cleanupTestCase"
+     OR _function IN_LIST LISTED OR "${_function}:${_row}" IN_LIST LISTED)
+    continue()
+  endif()
+  list(APPEND _missing "${_function} ${_row}")
+endforeach()
+if(_missing)
+  message(FATAL_ERROR "Not run by any CTest entry: ${_missing}")
+endif()
