@@ -30,8 +30,6 @@ constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
 // The 16-bit length field of a request frame.
 constexpr int MaxPayloadLength = 0xFFFF;
-// What one answer to command 7 carries at most: the bytes the module sent since the last poll.
-constexpr int UartAnswerMax = 256;
 
 OrqObject::ToolDialogs &toolDialogs()
 {

@@ -201,6 +201,10 @@ void TestUartTermLinks::addRows(const QString &transport)
     row("poll late, the line's confirmation late",
         {{7, FrameFault::Late, pollLate}, {6, FrameFault::Late, sendLate}},
         (serial ? pollFailed : ring) + afterPoll, !serial);
+    // The module silent: the poll's late answer carries no bytes and looks like the
+    // line's confirmation, but the device refuses the line.
+    row("silent module, poll later than twice its wait, line refused",
+        {{7, FrameFault::Late, 2 * PollWaitMs + 250}}, pollFailed + notSent.chopped(1), false);
 }
 
 void TestUartTermLinks::run()
@@ -211,9 +215,17 @@ void TestUartTermLinks::run()
     QFETCH(bool, lineTaken);
     Rig rig(transport);
     QVERIFY(rig.page);
-    rig.dev.uartFromModule("RING\r\n");
+    const QByteArray tag(QTest::currentDataTag());
+    if (!tag.startsWith("silent"))
+        rig.dev.uartFromModule("RING\r\n");
+    if (tag.endsWith("line refused")) {
+        QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig](quint8 c) {
+            if (c == 6)
+                rig.dev.setUartAvailable(false);
+        });
+    }
 
-    const bool modbus = QByteArray(QTest::currentDataTag()).startsWith("modbus");
+    const bool modbus = tag.startsWith("modbus");
     if (faults.first().command == 6) {
         rig.term->setDevice(rig.page.get(), 6, 7, true);
         QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
