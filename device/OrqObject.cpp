@@ -1099,7 +1099,7 @@ int OrqObject::nebBootloader() { return bootloaderKind(1); }
 
 void OrqObject::startPoll(int intervalMs)
 {
-    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick);
+    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick, Qt::UniqueConnection);
     m_pollTimer.start(intervalMs);
 }
 
@@ -1135,8 +1135,13 @@ void OrqObject::setToolDialogs(const ToolDialogs &dialogs)
 
 void OrqObject::openUartTerminal()
 {
+    // One terminal at a time: one closed while its exchange still waits goes once that
+    // wait is over, and a check of commands 6 and 7 meanwhile would only be refused.
+    if (m_terminalRunning)
+        return;
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    m_terminalRunning = true;
     // No live-value request may run while the terminal talks to the module.
     stopPoll();
 
@@ -1156,6 +1161,7 @@ void OrqObject::openUartTerminal()
         delete m_terminalDialog.data();
         m_terminalDialog = nullptr;
     }
+    m_terminalRunning = false;
     startPoll(500);
 }
 

@@ -288,6 +288,7 @@ protected:
     QMap<quint8, QString> m_paramErrors;
     QMap<quint8, bool> m_paramIsBuf;
     QPointer<QDialog> m_terminalDialog;
+    bool m_terminalRunning = false;
     // Bytes of the radio module that a check of commands 6 and 7 took from the device,
     // kept for the terminal.
     QByteArray m_uartReceived;

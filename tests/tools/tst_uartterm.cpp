@@ -107,6 +107,7 @@ private slots:
     void oneExchangeAtATime();
     void deletedWhileWaiting();
     void dialogFromPage();
+    void reopenedWhileClosing();
     void openWithBytesWaiting_data();
     void openWithBytesWaiting();
     void longLineInFrames_data();
@@ -426,6 +427,67 @@ void TestUartTerm::dialogFromPage()
     QCOMPARE(title, QStringLiteral("Neb terminal"));
     QCOMPARE(minimum, QSize(600, 300));
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+}
+
+namespace {
+// A page that counts its live-value polls, and those that came twice in one tick.
+class CountingPage : public OrqObject
+{
+public:
+    using OrqObject::OrqObject;
+    int polls = 0;
+    int twice = 0;
+
+protected:
+    void updateValues() override
+    {
+        ++polls;
+        if (m_inTick)
+            ++twice;
+        m_inTick = true;
+        QTimer::singleShot(0, this, [this]() { m_inTick = false; });
+    }
+
+private:
+    bool m_inTick = false;
+};
+}
+
+// The terminal closed while a send waits for its confirmation, and opened again at
+// once: the second opening waits for nothing, says nothing false, and the page polls
+// as before once the first is gone.
+void TestUartTerm::reopenedWhileClosing()
+{
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    CountingPage page(comm, nullptr, false);
+    QVERIFY(page.statusBar());
+    page.statusBar()->clearMessage();
+    ModalHelper modal;
+    QString shown;
+    modal.answerWith([&](QWidget *w) {
+        QPointer<DlgUartTerm> dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        dialog->widget()->setTimeout(600);
+        dev.faults().delayMs = 300;
+        QTimer::singleShot(50, dialog, [&page, dialog]() {
+            dialog->reject();
+            QTimer::singleShot(20, &page, [&page]() { page.openUartTerminal(); });
+        });
+        auto *line = dialog->widget()->findChild<QLineEdit *>("lineEdit");
+        line->setText("AT");
+        QTest::keyClick(line, Qt::Key_Return);
+        shown = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(shown, QStringLiteral("<AT>"));
+    QCOMPARE(page.statusBar()->currentMessage(), QString());
+    QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+    QTRY_VERIFY(page.polls >= 2);
+    QCOMPARE(page.twice, 0);
 }
 
 void TestUartTerm::openWithBytesWaiting_data()
