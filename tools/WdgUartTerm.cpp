@@ -184,6 +184,8 @@ void WdgUartTerm::on_pushButton_send_clicked()
 
     QPointer<WdgUartTerm> self(this);
     m_exchanging = true;
+    // Nobody deletes the page, nor starts another exchange on its link, while this one waits.
+    const OrqObject::BusyGuard busy(m_device);
     // A line longer than one request frame carries goes out in frames the device takes,
     // each once the device took the one before; the wait for that covers a whole frame
     // on a slow line. Only what went out is shown as sent.
@@ -278,6 +280,7 @@ void WdgUartTerm::_onReceive()
         return;
 
     QPointer<WdgUartTerm> self(this);
+    const OrqObject::BusyGuard busy(m_device);
     if (m_device->sendCommand(m_rxCmd, QByteArray()) < 0)
         return;
     m_exchanging = true;

@@ -108,6 +108,8 @@ private slots:
     void deletedWhileWaiting();
     void dialogFromPage();
     void reopenedWhileClosing();
+    void pageBusyWhileExchanging_data();
+    void pageBusyWhileExchanging();
     void openWithBytesWaiting_data();
     void openWithBytesWaiting();
     void longLineInFrames_data();
@@ -488,6 +490,54 @@ void TestUartTerm::reopenedWhileClosing()
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
     QTRY_VERIFY(page.polls >= 2);
     QCOMPARE(page.twice, 0);
+}
+
+void TestUartTerm::pageBusyWhileExchanging_data()
+{
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("a send waits") << true;
+    QTest::newRow("a poll waits") << false;
+}
+
+// The window deletes the page of a device that left only while the page is idle: the
+// exchange of a terminal embedded in a page keeps it busy, so the page never goes
+// from under the wait.
+void TestUartTerm::pageBusyWhileExchanging()
+{
+    QFETCH(bool, sending);
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    QPointer<OrqObject> page = new OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    auto *term = new WdgUartTerm(page);
+    term->setSkipWhileDeviceBusy(true);
+    term->setTimeout(400);
+    term->setPollInterval(20);
+    dev.faults().delayMs = 200;
+    dev.uartFromModule("RING");
+    int idleWhileWaiting = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&]() {
+        if (page && dev.pendingAnswers() > 0 && !page->isBusy()) {
+            ++idleWhileWaiting;
+            page->deleteLater();
+        }
+    });
+    watch.start(10);
+    auto *view = term->findChild<QTextBrowser *>("textBrowser");
+    if (sending) {
+        term->setDevice(page, 6, 7, false);
+        term->findChild<QLineEdit *>("lineEdit")->setText("AT");
+        term->findChild<QToolButton *>("pushButton_send")->click();
+        QVERIFY(page);
+        QCOMPARE(render(view), QStringLiteral("<AT>"));
+    } else {
+        term->setDevice(page, 6, 7, true);
+        QTRY_VERIFY(!page || render(view) == QStringLiteral("RING"));
+    }
+    QCOMPARE(idleWhileWaiting, 0);
+    QVERIFY(page);
+    delete page.data();
 }
 
 void TestUartTerm::openWithBytesWaiting_data()
