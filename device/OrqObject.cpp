@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "device/ApplyGuard.h"
 #include "device/HexText.h"
@@ -30,6 +31,8 @@ constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
 // The 16-bit length field of a request frame.
 constexpr int MaxPayloadLength = 0xFFFF;
+// How often an open terminal looks whether its device is still there: one page poll.
+constexpr int TerminalWatchMs = 500;
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -1154,8 +1157,17 @@ void OrqObject::openUartTerminal()
         const QByteArray received = m_uartReceived;
         m_uartReceived.clear();
         m_terminalDialog = toolDialogs().terminal(this, received);
-        if (m_terminalDialog)
+        if (m_terminalDialog) {
+            // A device that leaves closes its terminal, so the window sees it gone.
+            QTimer watch;
+            QDialog *dialog = m_terminalDialog.data();
+            connect(&watch, &QTimer::timeout, dialog, [this, dialog]() {
+                if (!isLinkOk())
+                    dialog->reject();
+            });
+            watch.start(TerminalWatchMs);
             m_terminalDialog->exec();
+        }
         if (!self)
             return;
         delete m_terminalDialog.data();

@@ -108,6 +108,8 @@ private slots:
     void deletedWhileWaiting();
     void dialogFromPage();
     void reopenedWhileClosing();
+    void deviceLeavesWhileOpen_data();
+    void deviceLeavesWhileOpen();
     void pageBusyWhileExchanging_data();
     void pageBusyWhileExchanging();
     void openWithBytesWaiting_data();
@@ -490,6 +492,53 @@ void TestUartTerm::reopenedWhileClosing()
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
     QTRY_VERIFY(page.polls >= 2);
     QCOMPARE(page.twice, 0);
+}
+
+void TestUartTerm::deviceLeavesWhileOpen_data()
+{
+    QTest::addColumn<bool>("duringWait");
+    QTest::newRow("between polls") << false;
+    QTest::newRow("while a poll waits") << true;
+}
+
+// The device leaves while its terminal is open: the terminal closes within a poll tick
+// or two, so the window sees the device gone.
+void TestUartTerm::deviceLeavesWhileOpen()
+{
+    QFETCH(bool, duringWait);
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    OrqObject page(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    ModalHelper modal;
+    QElapsedTimer sinceDrop;
+    modal.answerWith([&](QWidget *w) {
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(w);
+        QVERIFY(dialog);
+        if (duringWait) {
+            dev.faults().silent = true;
+            QTimer::singleShot(700, &dev, [&]() {
+                dev.dropLink();
+                sinceDrop.start();
+            });
+        } else {
+            dev.dropLink();
+            sinceDrop.start();
+        }
+        // Bounded: a terminal left open is closed here, late.
+        QElapsedTimer open;
+        open.start();
+        while (dialog && dialog->isVisible() && open.elapsed() < 5000)
+            QTest::qWait(10);
+        if (dialog)
+            dialog->reject();
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(sinceDrop.isValid());
+    QVERIFY2(sinceDrop.elapsed() < 2000, qPrintable(QString::number(sinceDrop.elapsed())));
+    QVERIFY(!page.isLinkOk());
 }
 
 void TestUartTerm::pageBusyWhileExchanging_data()
