@@ -116,6 +116,7 @@ private slots:
     void openWithBytesWaiting();
     void longLineInFrames_data();
     void longLineInFrames();
+    void lateConfirmationThenRefusal();
     void failedSend_data();
     void failedSend();
     void characterOverPolls_data();
@@ -684,6 +685,27 @@ void TestUartTerm::longLineInFrames()
         QCOMPARE(r.command, quint8(6));
     QCOMPARE(rig.dev.requests().size(), rig.dev.uartSent().size());
     QCOMPARE(render(rig.view()), "<" + line + ">");
+}
+
+// A line's confirmation comes later than twice its wait, after the next line went: it
+// is not taken for the next line's, which the device refuses.
+void TestUartTerm::lateConfirmationThenRefusal()
+{
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.dev.faults().inOrder = true;
+    // Given up at 1000 ms; the next line waits from then until 2000 ms.
+    rig.term->setTimeout(500);
+    rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, 1500);
+    rig.line()->setText("AT");
+    rig.button("pushButton_send")->click();
+    QCOMPARE(render(rig.view()), QStringLiteral("{[Tx failed: 0 of 2 bytes sent]}"));
+    rig.dev.setUartAvailable(false);
+    rig.line()->setText("ATZ");
+    rig.button("pushButton_send")->click();
+    QCOMPARE(render(rig.view()), QStringLiteral("{[Tx failed: 0 of 2 bytes sent]}\n"
+                                                "{[Tx failed: 0 of 3 bytes sent]}"));
+    QCOMPARE(rig.dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
 }
 
 void TestUartTerm::failedSend_data()
