@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
@@ -29,8 +30,8 @@ constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
 // The 16-bit length field of a request frame.
 constexpr int MaxPayloadLength = 0xFFFF;
-// What one answer to command 7 carries at most: the bytes the module sent since the last poll.
-constexpr int UartAnswerMax = 256;
+// How often an open terminal looks whether its device is still there: one page poll.
+constexpr int TerminalWatchMs = 500;
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -1169,7 +1170,7 @@ int OrqObject::nebBootloader() { return bootloaderKind(1); }
 
 void OrqObject::startPoll(int intervalMs)
 {
-    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick);
+    connect(&m_pollTimer, &QTimer::timeout, this, &OrqObject::onPollTick, Qt::UniqueConnection);
     m_pollTimer.start(intervalMs);
 }
 
@@ -1205,8 +1206,13 @@ void OrqObject::setToolDialogs(const ToolDialogs &dialogs)
 
 void OrqObject::openUartTerminal()
 {
+    // One terminal at a time: one closed while its exchange still waits goes once that
+    // wait is over, and a check of commands 6 and 7 meanwhile would only be refused.
+    if (m_terminalRunning)
+        return;
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    m_terminalRunning = true;
     // No live-value request may run while the terminal talks to the module.
     stopPoll();
 
@@ -1219,13 +1225,23 @@ void OrqObject::openUartTerminal()
         const QByteArray received = m_uartReceived;
         m_uartReceived.clear();
         m_terminalDialog = toolDialogs().terminal(this, received);
-        if (m_terminalDialog)
+        if (m_terminalDialog) {
+            // A device that leaves closes its terminal, so the window sees it gone.
+            QTimer watch;
+            QDialog *dialog = m_terminalDialog.data();
+            connect(&watch, &QTimer::timeout, dialog, [this, dialog]() {
+                if (!isLinkOk())
+                    dialog->reject();
+            });
+            watch.start(TerminalWatchMs);
             m_terminalDialog->exec();
+        }
         if (!self)
             return;
         delete m_terminalDialog.data();
         m_terminalDialog = nullptr;
     }
+    m_terminalRunning = false;
     startPoll(500);
 }
 

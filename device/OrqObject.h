@@ -236,6 +236,9 @@ public:
     static QByteArray mergeBuffered(OrqParam whole, OrqParam chunk);
 
     // Frame layer.
+    // What one answer to the radio module's receive command (7) carries at most: the
+    // bytes the module sent since the last poll.
+    static constexpr int UartAnswerMax = 256;
     // The most payload one request frame carries: the whole frame fits the device's
     // buffer and one write of the link, and its length fits the 16-bit field.
     quint32 maxRequestPayload() const;
@@ -293,6 +296,7 @@ protected:
     QMap<quint8, QString> m_paramErrors;
     QMap<quint8, bool> m_paramIsBuf;
     QPointer<QDialog> m_terminalDialog;
+    bool m_terminalRunning = false;
     // Bytes of the radio module that a check of commands 6 and 7 took from the device,
     // kept for the terminal.
     QByteArray m_uartReceived;

@@ -175,6 +175,9 @@ int CommSerial::write(const quint8 *buffer, int length)
     if (!m_port || !m_open)
         return -1;
     m_port->clear(QSerialPort::Input);
+    // The clear finds a line that hung up: the port is closed by then.
+    if (!m_open)
+        return -1;
     if (length <= 0)
         return 0;
     if (!buffer)

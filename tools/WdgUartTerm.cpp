@@ -16,8 +16,6 @@ const QColor Red(255, 0, 0);
 // The longest answer of functions 1 to 4: address, function, byte count, 255 data
 // bytes and the CRC.
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
-// The most one answer to a poll carries.
-constexpr int UartAnswerMax = 256;
 // How long the device may take to acknowledge one frame of a line sent in several.
 constexpr quint32 FrameTakenWaitMs = 2000;
 
@@ -66,6 +64,8 @@ WdgUartTerm::~WdgUartTerm()
 
 void WdgUartTerm::setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool startPolling)
 {
+    if (device != m_device)
+        m_answerOwed = false;
     m_device = device;
     m_txCmd = txCmd;
     m_rxCmd = rxCmd;
@@ -184,6 +184,8 @@ void WdgUartTerm::on_pushButton_send_clicked()
 
     QPointer<WdgUartTerm> self(this);
     m_exchanging = true;
+    // Nobody deletes the page, nor starts another exchange on its link, while this one waits.
+    const OrqObject::BusyGuard busy(m_device);
     // A line longer than one request frame carries goes out in frames the device takes,
     // each once the device took the one before; the wait for that covers a whole frame
     // on a slow line. Only what went out is shown as sent.
@@ -199,25 +201,13 @@ void WdgUartTerm::on_pushButton_send_clicked()
             break;
         }
         const quint32 wait = last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs);
-        char answer[UartAnswerMax];
-        // A late confirmation is still this frame's: never taken for a poll's answer.
+        char answer[OrqObject::UartAnswerMax];
         status = 0;
-        int n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
+        const int n = readAnswer(&status, answer, wait, false, true);
         if (!self)
             return;
-        if (n > 0 && m_device) {
-            // A confirmation carries no data: this is the answer of a poll given up
-            // earlier, with the module's bytes. The confirmation comes after it.
-            showLateBytes(QByteArray(answer, n));
-            status = 0;
-            n = m_device->receiveAnswer(&status, answer, sizeof answer, wait, false);
-            if (!self)
-                return;
-        }
         // The last frame too: bytes the device did not take never reached the module.
         if (!m_device || status != 1 || n != 0) {
-            // Nothing came: the confirmation may still come, ahead of the next poll's answer.
-            m_confirmationOwed = n == 0 && status == 0;
             failed = true;
             break;
         }
@@ -290,6 +280,7 @@ void WdgUartTerm::_onReceive()
         return;
 
     QPointer<WdgUartTerm> self(this);
+    const OrqObject::BusyGuard busy(m_device);
     if (m_device->sendCommand(m_rxCmd, QByteArray()) < 0)
         return;
     m_exchanging = true;
@@ -305,33 +296,14 @@ void WdgUartTerm::_onReceive()
     }
 
     quint8 status = 0;
-    char buffer[UartAnswerMax];
-    // A late answer is still this poll's: the next request waits for it, so it is never
-    // taken for a send's confirmation and the module's bytes in it are shown.
-    int n = m_device->receiveAnswer(&status, buffer, sizeof buffer, timeoutMs, dropLink);
+    char buffer[OrqObject::UartAnswerMax];
+    const int n = readAnswer(&status, buffer, timeoutMs, dropLink, false);
     if (!self)
         return;
     if (!ui || !m_device) {
         m_exchanging = false;
         return;
     }
-    if (m_confirmationOwed && n == 0 && status == 1) {
-        // Maybe the confirmation of the send given up before: this poll's own answer
-        // then follows it.
-        quint8 nextStatus = 0;
-        const int next = m_device->receiveRaw(&nextStatus, buffer, sizeof buffer, timeoutMs, false);
-        if (!self)
-            return;
-        if (!ui || !m_device) {
-            m_exchanging = false;
-            return;
-        }
-        if (next != 0 || nextStatus != 0) {
-            n = next;
-            status = nextStatus;
-        }
-    }
-    m_confirmationOwed = false;
     if (n < 0 || (n == 0 && status == 0)) {
         // The module's bytes of this poll, if any, are gone: say so. A character begun
         // before them will never be finished.
@@ -351,6 +323,46 @@ void WdgUartTerm::_onReceive()
     else
         m_pollTimer.start(int(qMax<qint64>(0, next)));
     exchangeDone();
+}
+
+int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink,
+                            bool sending)
+{
+    QPointer<WdgUartTerm> self(this);
+    // A late answer is still its request's: the next request waits for it.
+    int n = m_device->receiveAnswer(status, buffer, OrqObject::UartAnswerMax, waitMs, dropLink);
+    if (!self || !ui || !m_device)
+        return n;
+    const bool owed = m_answerOwed;
+    m_answerOwed = false;
+    // A confirmation carries no data: data during a send is the answer of a poll given up
+    // before. And an answer that came too late for an exchange given up before comes
+    // ahead of this one's: then this one's follows it.
+    const bool pollData = sending && n > 0;
+    if (pollData || (owed && (n > 0 || *status != 0))) {
+        if (n > 0) {
+            if (sending)
+                showLateBytes(QByteArray(buffer, n));
+            else
+                showReceived(QByteArray(buffer, n));
+        }
+        quint8 nextStatus = 0;
+        const int next = pollData
+            ? m_device->receiveAnswer(&nextStatus, buffer, OrqObject::UartAnswerMax, waitMs, dropLink)
+            : m_device->receiveRaw(&nextStatus, buffer, OrqObject::UartAnswerMax, waitMs, false);
+        if (!self || !ui || !m_device)
+            return next;
+        if (pollData || next != 0 || nextStatus != 0) {
+            n = next;
+            *status = nextStatus;
+        } else if (n > 0) {
+            // Nothing followed: those were this poll's bytes, shown already.
+            n = 0;
+        }
+    }
+    // Nothing came at all: the answer may still come, ahead of the next request's.
+    m_answerOwed = n == 0 && *status == 0 && m_device->isLinkOk();
+    return n;
 }
 
 void WdgUartTerm::showReceived(const QByteArray &bytes)

@@ -62,6 +62,9 @@ private:
     void showModbusAnswer(const QByteArray &bytes);
     void appendField(const QByteArray &bytes, const QColor &colour);
     void showLateBytes(const QByteArray &bytes);
+    // Reads the answer to the request just sent (a poll's, or a send's confirmation),
+    // showing the bytes of an earlier poll's answer that come ahead of it.
+    int readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink, bool sending);
     void moveCursorToEnd();
     void exchangeDone();
 
@@ -87,8 +90,8 @@ private:
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;
     bool m_sendDeferred = false;
-    // A send's confirmation did not come at all: the next poll may get it first.
-    bool m_confirmationOwed = false;
+    // The last exchange got no answer at all: the next one may get it first.
+    bool m_answerOwed = false;
 };
 
 #endif

@@ -107,10 +107,16 @@ private slots:
     void oneExchangeAtATime();
     void deletedWhileWaiting();
     void dialogFromPage();
+    void reopenedWhileClosing();
+    void deviceLeavesWhileOpen_data();
+    void deviceLeavesWhileOpen();
+    void pageBusyWhileExchanging_data();
+    void pageBusyWhileExchanging();
     void openWithBytesWaiting_data();
     void openWithBytesWaiting();
     void longLineInFrames_data();
     void longLineInFrames();
+    void lateConfirmationThenRefusal();
     void failedSend_data();
     void failedSend();
     void characterOverPolls_data();
@@ -428,6 +434,162 @@ void TestUartTerm::dialogFromPage()
     QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
 }
 
+namespace {
+// A page that counts its live-value polls, and those that came twice in one tick.
+class CountingPage : public OrqObject
+{
+public:
+    using OrqObject::OrqObject;
+    int polls = 0;
+    int twice = 0;
+
+protected:
+    void updateValues() override
+    {
+        ++polls;
+        if (m_inTick)
+            ++twice;
+        m_inTick = true;
+        QTimer::singleShot(0, this, [this]() { m_inTick = false; });
+    }
+
+private:
+    bool m_inTick = false;
+};
+}
+
+// The terminal closed while a send waits for its confirmation, and opened again at
+// once: the second opening waits for nothing, says nothing false, and the page polls
+// as before once the first is gone.
+void TestUartTerm::reopenedWhileClosing()
+{
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    CountingPage page(comm, nullptr, false);
+    QVERIFY(page.statusBar());
+    page.statusBar()->clearMessage();
+    ModalHelper modal;
+    QString shown;
+    modal.answerWith([&](QWidget *w) {
+        QPointer<DlgUartTerm> dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        dialog->widget()->setTimeout(600);
+        dev.faults().delayMs = 300;
+        QTimer::singleShot(50, dialog, [&page, dialog]() {
+            dialog->reject();
+            QTimer::singleShot(20, &page, [&page]() { page.openUartTerminal(); });
+        });
+        auto *line = dialog->widget()->findChild<QLineEdit *>("lineEdit");
+        line->setText("AT");
+        QTest::keyClick(line, Qt::Key_Return);
+        shown = render(dialog->widget()->findChild<QTextBrowser *>("textBrowser"));
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(shown, QStringLiteral("<AT>"));
+    QCOMPARE(page.statusBar()->currentMessage(), QString());
+    QCOMPARE(dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
+    QTRY_VERIFY(page.polls >= 2);
+    QCOMPARE(page.twice, 0);
+}
+
+void TestUartTerm::deviceLeavesWhileOpen_data()
+{
+    QTest::addColumn<bool>("duringWait");
+    QTest::newRow("between polls") << false;
+    QTest::newRow("while a poll waits") << true;
+}
+
+// The device leaves while its terminal is open: the terminal closes within a poll tick
+// or two, so the window sees the device gone.
+void TestUartTerm::deviceLeavesWhileOpen()
+{
+    QFETCH(bool, duringWait);
+    PageToolDialogs::install();
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    OrqObject page(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    ModalHelper modal;
+    QElapsedTimer sinceDrop;
+    modal.answerWith([&](QWidget *w) {
+        QPointer<QDialog> dialog = qobject_cast<QDialog *>(w);
+        QVERIFY(dialog);
+        if (duringWait) {
+            dev.faults().silent = true;
+            QTimer::singleShot(700, &dev, [&]() {
+                dev.dropLink();
+                sinceDrop.start();
+            });
+        } else {
+            dev.dropLink();
+            sinceDrop.start();
+        }
+        // Bounded: a terminal left open is closed here, late.
+        QElapsedTimer open;
+        open.start();
+        while (dialog && dialog->isVisible() && open.elapsed() < 5000)
+            QTest::qWait(10);
+        if (dialog)
+            dialog->reject();
+    });
+    page.openUartTerminal();
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(sinceDrop.isValid());
+    QVERIFY2(sinceDrop.elapsed() < 2000, qPrintable(QString::number(sinceDrop.elapsed())));
+    QVERIFY(!page.isLinkOk());
+}
+
+void TestUartTerm::pageBusyWhileExchanging_data()
+{
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("a send waits") << true;
+    QTest::newRow("a poll waits") << false;
+}
+
+// The window deletes the page of a device that left only while the page is idle: the
+// exchange of a terminal embedded in a page keeps it busy, so the page never goes
+// from under the wait.
+void TestUartTerm::pageBusyWhileExchanging()
+{
+    QFETCH(bool, sending);
+    EmulatedDevice dev;
+    auto *comm = new EmulatorComm(&dev);
+    QVERIFY(comm->open());
+    QPointer<OrqObject> page = new OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, 0);
+    auto *term = new WdgUartTerm(page);
+    term->setSkipWhileDeviceBusy(true);
+    term->setTimeout(400);
+    term->setPollInterval(20);
+    dev.faults().delayMs = 200;
+    dev.uartFromModule("RING");
+    int idleWhileWaiting = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&]() {
+        if (page && dev.pendingAnswers() > 0 && !page->isBusy()) {
+            ++idleWhileWaiting;
+            page->deleteLater();
+        }
+    });
+    watch.start(10);
+    auto *view = term->findChild<QTextBrowser *>("textBrowser");
+    if (sending) {
+        term->setDevice(page, 6, 7, false);
+        term->findChild<QLineEdit *>("lineEdit")->setText("AT");
+        term->findChild<QToolButton *>("pushButton_send")->click();
+        QVERIFY(page);
+        QCOMPARE(render(view), QStringLiteral("<AT>"));
+    } else {
+        term->setDevice(page, 6, 7, true);
+        QTRY_VERIFY(!page || render(view) == QStringLiteral("RING"));
+    }
+    QCOMPARE(idleWhileWaiting, 0);
+    QVERIFY(page);
+    delete page.data();
+}
+
 void TestUartTerm::openWithBytesWaiting_data()
 {
     QTest::addColumn<QByteArray>("beforeCheck");
@@ -523,6 +685,27 @@ void TestUartTerm::longLineInFrames()
         QCOMPARE(r.command, quint8(6));
     QCOMPARE(rig.dev.requests().size(), rig.dev.uartSent().size());
     QCOMPARE(render(rig.view()), "<" + line + ">");
+}
+
+// A line's confirmation comes later than twice its wait, after the next line went: it
+// is not taken for the next line's, which the device refuses.
+void TestUartTerm::lateConfirmationThenRefusal()
+{
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.dev.faults().inOrder = true;
+    // Given up at 1000 ms; the next line waits from then until 2000 ms.
+    rig.term->setTimeout(500);
+    rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, 1500);
+    rig.line()->setText("AT");
+    rig.button("pushButton_send")->click();
+    QCOMPARE(render(rig.view()), QStringLiteral("{[Tx failed: 0 of 2 bytes sent]}"));
+    rig.dev.setUartAvailable(false);
+    rig.line()->setText("ATZ");
+    rig.button("pushButton_send")->click();
+    QCOMPARE(render(rig.view()), QStringLiteral("{[Tx failed: 0 of 2 bytes sent]}\n"
+                                                "{[Tx failed: 0 of 3 bytes sent]}"));
+    QCOMPARE(rig.dev.uartSent(), QList<QByteArray>{QByteArray("AT")});
 }
 
 void TestUartTerm::failedSend_data()

@@ -15,7 +15,10 @@
 #include "support/EmulatorPty.h"
 #include "support/FakeBleBackend.h"
 #include "support/HidEmulatorDevice.h"
+#include "support/ModalHelper.h"
 #include "support/TermView.h"
+#include "tools/DlgUartTerm.h"
+#include "tools/PageToolDialogs.h"
 #include "tools/WdgUartTerm.h"
 
 using FrameFault = DeviceEmulator::FrameFault;
@@ -142,6 +145,8 @@ private slots:
     void hid() { run(); }
     void ble_data() { addRows("ble"); }
     void ble() { run(); }
+    void leaves_data();
+    void leaves();
 
 private:
     void addRows(const QString &transport);
@@ -201,6 +206,10 @@ void TestUartTermLinks::addRows(const QString &transport)
     row("poll late, the line's confirmation late",
         {{7, FrameFault::Late, pollLate}, {6, FrameFault::Late, sendLate}},
         (serial ? pollFailed : ring) + afterPoll, !serial);
+    // The module silent: the poll's late answer carries no bytes and looks like the
+    // line's confirmation, but the device refuses the line.
+    row("silent module, poll later than twice its wait, line refused",
+        {{7, FrameFault::Late, 2 * PollWaitMs + 250}}, pollFailed + notSent.chopped(1), false);
 }
 
 void TestUartTermLinks::run()
@@ -211,9 +220,17 @@ void TestUartTermLinks::run()
     QFETCH(bool, lineTaken);
     Rig rig(transport);
     QVERIFY(rig.page);
-    rig.dev.uartFromModule("RING\r\n");
+    const QByteArray tag(QTest::currentDataTag());
+    if (!tag.startsWith("silent"))
+        rig.dev.uartFromModule("RING\r\n");
+    if (tag.endsWith("line refused")) {
+        QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig](quint8 c) {
+            if (c == 6)
+                rig.dev.setUartAvailable(false);
+        });
+    }
 
-    const bool modbus = QByteArray(QTest::currentDataTag()).startsWith("modbus");
+    const bool modbus = tag.startsWith("modbus");
     if (faults.first().command == 6) {
         rig.term->setDevice(rig.page.get(), 6, 7, true);
         QTRY_COMPARE(renderTermView(rig.view()), QStringLiteral("RING"));
@@ -251,6 +268,77 @@ void TestUartTermLinks::run()
     QCOMPARE(renderTermView(rig.view()), shown);
     const QByteArray line = modbus ? ModbusRequest : QByteArray("AT+VER\r");
     QCOMPARE(rig.dev.uartSent(), lineTaken ? QList<QByteArray>{line} : QList<QByteArray>());
+}
+
+void TestUartTermLinks::leaves_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("when");
+    for (const char *transport : {"serial", "hid", "ble"}) {
+        for (const char *when : {"at rest", "while a poll waits", "while a line waits"})
+            QTest::addRow("%s, %s", transport, when) << QString(transport) << QString(when);
+    }
+}
+
+namespace {
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings << text;
+    previousHandler(type, context, text);
+}
+}
+
+// The device leaves while the terminal of its page is open: the wait under way ends,
+// and the terminal closes within a poll tick or two, so the window sees the device gone;
+// nothing is printed on the way.
+void TestUartTermLinks::leaves()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, when);
+    PageToolDialogs::install();
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    ModalHelper modal;
+    QElapsedTimer sinceDrop;
+    const auto drop = [&rig, &sinceDrop]() {
+        rig.dev.dropLink();
+        sinceDrop.start();
+    };
+    modal.answerWith([&](QWidget *w) {
+        QPointer<DlgUartTerm> dialog = qobject_cast<DlgUartTerm *>(w);
+        QVERIFY(dialog);
+        if (when == "at rest") {
+            drop();
+        } else {
+            rig.dev.faults().silent = true;
+            // The first poll comes after the poll interval; a line goes at once.
+            QTimer::singleShot(when == "while a poll waits" ? 700 : 100, &rig.dev, drop);
+            if (when == "while a line waits") {
+                auto *line = dialog->widget()->findChild<QLineEdit *>("lineEdit");
+                line->setText("AT");
+                QTest::keyClick(line, Qt::Key_Return);
+            }
+        }
+        // Bounded: a terminal left open is closed here, late.
+        QElapsedTimer open;
+        open.start();
+        while (dialog && dialog->isVisible() && open.elapsed() < 6000)
+            QTest::qWait(10);
+        if (dialog)
+            dialog->reject();
+    });
+    warnings.clear();
+    previousHandler = qInstallMessageHandler(keepWarnings);
+    rig.page->openUartTerminal();
+    qInstallMessageHandler(previousHandler);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(sinceDrop.isValid());
+    QVERIFY2(sinceDrop.elapsed() < 2500, qPrintable(QString::number(sinceDrop.elapsed())));
+    QVERIFY(!rig.page->isLinkOk());
 }
 
 QTEST_MAIN(TestUartTermLinks)
