@@ -19,9 +19,8 @@ struct Listing
     QVector<Entry> entries;
     quint64 seen = 0;
 };
-}
 
-QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
+const QVector<Entry> &entries()
 {
     static Listing listing;
     if (DeviceWatch::isStale(&listing.seen)) {
@@ -33,9 +32,24 @@ QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
         }
         hid_free_enumeration(all);
     }
-    for (const Entry &e : qAsConst(listing.entries)) {
+    return listing.entries;
+}
+}
+
+QByteArray HidDeviceList::firstPath(quint16 vendorId, quint16 productId)
+{
+    for (const Entry &e : entries()) {
         if (e.vendorId == vendorId && e.productId == productId)
             return e.path;
     }
     return QByteArray();
+}
+
+bool HidDeviceList::listed(const QByteArray &path)
+{
+    for (const Entry &e : entries()) {
+        if (e.path == path)
+            return true;
+    }
+    return false;
 }

@@ -10,6 +10,8 @@ class HidDeviceList
 public:
     // Path of the first device with these identifiers, empty when there is none.
     static QByteArray firstPath(quint16 vendorId, quint16 productId);
+    // Whether a device is listed at this path.
+    static bool listed(const QByteArray &path);
 };
 
 #endif
