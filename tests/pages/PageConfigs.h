@@ -12,6 +12,7 @@
 
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
+#include "support/TestShard.h"
 
 class EmulatorPty;
 class QObject;
@@ -38,8 +39,6 @@ QList<OrqParam> written(OrqObject *page);
 bool isRuled(quint32 orqType, quint8 id);
 // The rows whose page writes something.
 QList<int> rowsWithForm();
-// This run's share of the rows: ORQ_TEST_SHARD "k/n" takes every n-th from the k-th.
-bool inShard(int ordinal);
 // The last row of each page class: it has the most parameters of its family.
 QList<int> classRows();
 
