@@ -2,10 +2,8 @@
 
 #include <QTimer>
 
-#include "legacy/OldHidFrame.h"
-
-Hid::Hid(QObject *parent, hid_device_ **device, bool *busy)
-    : QObject(parent), m_timer(new QTimer), m_device(device), m_busy(busy)
+Hid::Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link)
+    : QObject(parent), m_timer(new QTimer), m_device(device), m_busy(busy), m_link(link)
 {
     connect(m_timer, &QTimer::timeout, this, &Hid::InCaseOfTimeout);
 }
@@ -18,15 +16,21 @@ Hid::~Hid()
 int Hid::write(quint8 *image, quint8 reportCount)
 {
     const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
-                                         WriteTimeoutMs};
+                                         m_writeTimeoutMs, m_link};
     return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::CountAndGoOn);
 }
 
 int Hid::read(quint8 *image, quint8 reportCount, int mode)
 {
     const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
-                                         ReadTimeoutMs};
+                                         m_readTimeoutMs, m_link};
     return OldHidFrame::collect(exchange, image, reportCount, mode == 1);
+}
+
+void Hid::setTimeouts(int writeMs, int readMs)
+{
+    m_writeTimeoutMs = writeMs;
+    m_readTimeoutMs = readMs;
 }
 
 void Hid::InCaseOfTimeout()

@@ -3,11 +3,14 @@
 
 #include <QObject>
 
+#include "legacy/OldHidFrame.h"
+
 struct hid_device_;
 class QTimer;
 
 // Exchanger of the embedded page widgets: the window's exchange on the window's
-// device handle and busy flag, with its own timer and shorter time-outs.
+// device handle, busy flag and link state, with its own timer and shorter
+// time-outs.
 class Hid : public QObject
 {
     Q_OBJECT
@@ -15,13 +18,16 @@ public:
     static constexpr int WriteTimeoutMs = 1000;
     static constexpr int ReadTimeoutMs = 2000;
 
-    Hid(QObject *parent, hid_device_ **device, bool *busy);
+    Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link);
     ~Hid() override;
 
     // A failed report still counts (and lowers the total); the others are still sent.
     int write(quint8 *image, quint8 reportCount);
     // mode 1 processes pending events between polls.
     int read(quint8 *image, quint8 reportCount, int mode);
+
+    // Shorter waits, for tests.
+    void setTimeouts(int writeMs, int readMs);
 
 public slots:
     void InCaseOfTimeout();
@@ -30,7 +36,10 @@ private:
     QTimer *m_timer;
     hid_device_ **m_device;
     bool *m_busy;
+    OldHidFrame::Link *m_link;
     bool m_timedOut = false;
+    int m_writeTimeoutMs = WriteTimeoutMs;
+    int m_readTimeoutMs = ReadTimeoutMs;
 };
 
 #endif

@@ -55,7 +55,7 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     ui->frame_Configurer_PULSX_PS_r20->hide();
     showConnectPage();
     connect(m_timeoutTimer, &QTimer::timeout, this, &MainWindowOld::InCaseOfTimeout);
-    m_hid = new Hid(this, &m_device, &m_busy);
+    m_hid = new Hid(this, &m_device, &m_busy, &m_link);
     m_cycle = new OldPageCycle(this);
     connectPyraPages();
     m_tenzo = new OldTenzoPage(this, OldTenzoPage::Generation::Tenzo);
@@ -117,9 +117,11 @@ void MainWindowOld::Connexion()
         if (hid_device *probe = openListed(ProbeOnlyProductId))
             hid_close(probe);
         for (const Model &model : Models) {
-            m_device = openListed(model.productId);
+            m_device = openListed(model.productId, &m_devicePath);
             if (m_device) {
                 m_productId = model.productId;
+                m_link = OldHidFrame::Link();
+                DeviceWatch::isStale(&m_listsSeen);
                 qCDebug(lcLegacy) << "old device found, product" << Qt::hex << model.productId;
                 break;
             }
@@ -128,10 +130,7 @@ void MainWindowOld::Connexion()
 
     if (m_pageEnabled && !devicePresent()) {
         qCDebug(lcLegacy) << "old device gone, product" << Qt::hex << m_productId;
-        hid_close(m_device);
-        m_device = nullptr;
-        m_productId = 0;
-        m_timedOut = true;
+        forgetDevice();
     }
 
     if (m_productId != 0) {
@@ -150,20 +149,47 @@ void MainWindowOld::Connexion()
     showConnectPage();
 }
 
-bool MainWindowOld::devicePresent() const
+bool MainWindowOld::devicePresent()
 {
+    // Its exchanges failed: the device left, maybe to come back on another handle.
+    if (m_link.failed)
+        return false;
     wchar_t text[64];
     if (hid_get_manufacturer_string(m_device, text, 64) < 0)
         return false;
     // Some backends answer the strings from what they read at the open, so the
-    // device list has the last word.
-    return !HidDeviceList::firstPath(OldHidFrame::VendorId, quint16(m_productId)).isEmpty();
+    // device list has the last word: the device at the path opened, not another
+    // of the same model.
+    if (!HidDeviceList::listed(m_devicePath))
+        return false;
+    // Listed again at the same path: plugged out and in since, its handle is dead,
+    // which only a read tells. Only asked when the lists changed.
+    if (!DeviceWatch::isStale(&m_listsSeen))
+        return true;
+    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
+    m_busy = true;
+    const bool alive = OldHidFrame::drainIdle(exchange);
+    m_busy = false;
+    return alive;
 }
 
-hid_device_ *MainWindowOld::openListed(quint32 productId)
+void MainWindowOld::forgetDevice()
+{
+    hid_close(m_device);
+    m_device = nullptr;
+    m_devicePath.clear();
+    m_link = OldHidFrame::Link();
+    m_productId = 0;
+    m_timedOut = true;
+}
+
+hid_device_ *MainWindowOld::openListed(quint32 productId, QByteArray *openedPath)
 {
     const QByteArray path = HidDeviceList::firstPath(OldHidFrame::VendorId, quint16(productId));
-    return path.isEmpty() ? nullptr : hid_open_path(path.constData());
+    hid_device_ *device = path.isEmpty() ? nullptr : hid_open_path(path.constData());
+    if (device && openedPath)
+        *openedPath = path;
+    return device;
 }
 
 void MainWindowOld::enableModel(quint32 productId, bool enable)
@@ -184,14 +210,21 @@ void MainWindowOld::enableModel(quint32 productId, bool enable)
 
 int MainWindowOld::writeHidFrame(quint8 *image, quint8 reportCount)
 {
-    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, WriteTimeoutMs};
+    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs, &m_link};
     return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::Stop);
 }
 
 int MainWindowOld::readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents)
 {
-    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, ReadTimeoutMs};
+    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_readTimeoutMs, &m_link};
     return OldHidFrame::collect(exchange, image, reportCount, pumpEvents == 1);
+}
+
+void MainWindowOld::setExchangeTimeouts(int writeMs, int readMs)
+{
+    m_writeTimeoutMs = writeMs;
+    m_readTimeoutMs = readMs;
+    m_hid->setTimeouts(writeMs, readMs);
 }
 
 void MainWindowOld::InCaseOfTimeout()

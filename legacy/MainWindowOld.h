@@ -62,6 +62,9 @@ public:
     // complete. pumpEvents 1 processes pending events between polls.
     int readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents);
     quint8 *transmitImage() { return m_transmit; }
+    // Shorter waits for tests: the window's exchanges and the embedded pages'
+    // exchanger end after these.
+    void setExchangeTimeouts(int writeMs, int readMs);
     quint8 *receiveImage() { return m_receive; }
 
     static quint8 binToBcd(quint8 value) { return quint8((value / 10) * 16 + value % 10); }
@@ -113,6 +116,8 @@ private slots:
 protected:
     // Exchange state, shared with the Hid exchanger through pointers.
     hid_device_ *m_device = nullptr;
+    // What the handle's exchanges left: a late reply still owed, a failure.
+    OldHidFrame::Link m_link;
     bool m_busy = false;
     bool m_timedOut = false;
     QTimer *m_timeoutTimer = nullptr;
@@ -141,8 +146,9 @@ private:
     // What the temperature pages' controls follow on their own.
     void connectPyraPages();
 
-    bool devicePresent() const;
-    static hid_device_ *openListed(quint32 productId);
+    bool devicePresent();
+    static hid_device_ *openListed(quint32 productId, QByteArray *path = nullptr);
+    void forgetDevice();
     void enableModel(quint32 productId, bool enable);
     void enableEmbeddedPage(OldEmbeddedPage *widget, QWidget *stackPage, bool enable);
 
@@ -150,7 +156,12 @@ private:
     // The main window may install the status bar as its own and delete it.
     QPointer<QStatusBar> m_statusBar;
     quint32 m_productId = 0;
+    // Where the latched device was opened, and the device lists as they stood then.
+    QByteArray m_devicePath;
+    quint64 m_listsSeen = 0;
     bool m_pageEnabled = false;
+    int m_writeTimeoutMs = WriteTimeoutMs;
+    int m_readTimeoutMs = ReadTimeoutMs;
     OldPageCycle *m_cycle = nullptr;
     PyraPagesState *m_pyra = nullptr;
     OldTenzoPage *m_tenzo = nullptr;

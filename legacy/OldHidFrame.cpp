@@ -20,6 +20,8 @@ constexpr int MaxStaleReports = 64;
 // Longest single wait for a report or for a stalled write, so that pumped events and
 // the time-out are seen often enough.
 constexpr int WaitSliceMs = 20;
+// Longest look for a report past the last one of a reply.
+constexpr int MaxSurplusWaitMs = 500;
 
 class ExchangeScope
 {
@@ -27,15 +29,20 @@ public:
     explicit ExchangeScope(const OldHidFrame::Exchange &exchange) : m_exchange(exchange)
     {
         *m_exchange.busy = true;
-        *m_exchange.timedOut = false;
-        m_exchange.timer->setTimerType(Qt::PreciseTimer);
-        m_exchange.timer->start(m_exchange.timeoutMs);
-        m_clock.start();
+        restart();
     }
     ~ExchangeScope()
     {
         m_exchange.timer->stop();
         *m_exchange.busy = false;
+    }
+    // The time-out counts from here.
+    void restart()
+    {
+        *m_exchange.timedOut = false;
+        m_exchange.timer->setTimerType(Qt::PreciseTimer);
+        m_exchange.timer->start(m_exchange.timeoutMs);
+        m_clock.start();
     }
     // The timer's slot only runs while events are processed, so the elapsed time
     // bounds the waits that process none.
@@ -64,16 +71,46 @@ bool usable(const OldHidFrame::Exchange &exchange)
     return true;
 }
 
-// Reports that no read took (a late reply) must not pass for the next answer.
-void discardStaleInput(hid_device_ *device)
+void markFailed(const OldHidFrame::Exchange &exchange)
 {
+    if (exchange.link)
+        exchange.link->failed = true;
+}
+
+// Reports that no read took (a late reply) must not pass for the next answer.
+// While a reply that timed out still owes reports, waits for them until its
+// window closes; otherwise takes only what is there. False when the handle fails.
+bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
+{
+    OldHidFrame::Link *link = exchange.link;
     unsigned char buffer[OldHidFrame::OutputReportSize];
-    hid_set_nonblocking(device, 1);
+    hid_set_nonblocking(exchange.device, 1);
     int dropped = 0;
-    while (dropped < MaxStaleReports && hid_read(device, buffer, sizeof buffer) > 0)
+    bool alive = true;
+    while (dropped < MaxStaleReports) {
+        const bool owed = waitForLate && link && OldHidFrame::awaitsLateReply(*link);
+        const int waitMs = owed ? int(qBound<qint64>(0, link->lateUntil.remainingTime(), WaitSliceMs)) : 0;
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        if (r < 0) {
+            alive = false;
+            markFailed(exchange);
+            break;
+        }
+        if (r == 0) {
+            if (owed)
+                continue;
+            break;
+        }
         ++dropped;
+        if (link && link->lateReports > 0)
+            --link->lateReports;
+    }
+    // Past its window, what a late reply still owes is not waited for again.
+    if (link && waitForLate)
+        link->lateReports = 0;
     if (dropped)
         qCDebug(lcLegacy) << "discarded" << dropped << "unread reports";
+    return alive;
 }
 
 } // namespace
@@ -97,7 +134,11 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    discardStaleInput(exchange.device);
+    if (exchange.link && OldHidFrame::awaitsLateReply(*exchange.link))
+        qCDebug(lcLegacy) << "waiting for" << exchange.link->lateReports << "late reports before the request";
+    discardStaleInput(exchange, true);
+    // The wait for a late reply is not this request's time.
+    scope.restart();
     int i = 0;
     int remaining = reportCount;
     int total = 0;
@@ -108,8 +149,11 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
             QThread::msleep(ulong(scope.nextWaitMs()));
             continue;
         }
-        if (r < 0 && failed == FailedWrite::Stop)
-            break;
+        if (r < 0) {
+            markFailed(exchange);
+            if (failed == FailedWrite::Stop)
+                break;
+        }
         ++i;
         total += r;
         // The next report goes out from here: its report-number slot must be 0.
@@ -129,6 +173,10 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     int i = 0;
     int remaining = reportCount;
     int total = 0;
+    bool failedRead = false;
+    // The longest pause between two reports of this reply, and when the last came.
+    QElapsedTimer sinceReport;
+    qint64 longestGap = 0;
     while (remaining > 0 && !scope.expired()) {
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -137,6 +185,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
         if (r == 0)
             continue;
+        if (r < 0) {
+            failedRead = true;
+            markFailed(exchange);
+        } else {
+            if (sinceReport.isValid())
+                longestGap = qMax(longestGap, sinceReport.elapsed());
+            sinceReport.start();
+        }
         if (r > 0 && r <= ReportData) {
             // A short report fills only what it carried and leaves the total short.
             memcpy(image + ReportData * i + 1, buffer, size_t(r));
@@ -148,7 +204,38 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         ++i;
         --remaining;
     }
+    if (remaining > 0 && !failedRead && exchange.link) {
+        // The rest of this reply may still come: the next request waits for it
+        // (within as long again as this read waited) and throws it away.
+        exchange.link->lateReports = remaining;
+        exchange.link->lateUntil = QDeadlineTimer(exchange.timeoutMs, Qt::PreciseTimer);
+    } else if (remaining == 0 && !failedRead) {
+        // A report past the last one (one sent twice): the reply is not the one asked.
+        // The reports of a reply come at the device's pace: one more within twice the
+        // longest pause between them belongs to it.
+        unsigned char buffer[OutputReportSize];
+        const int waitMs = int(qMin<qint64>(2 * longestGap, MaxSurplusWaitMs));
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        if (r > 0) {
+            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
+            return OutputReportSize * (reportCount + 1);
+        } else if (r < 0) {
+            markFailed(exchange);
+        }
+    }
     if (total != OutputReportSize * reportCount)
         qCDebug(lcLegacy) << "read of" << reportCount << "reports gave" << total << "bytes";
     return total;
+}
+
+bool OldHidFrame::drainIdle(const Exchange &exchange)
+{
+    if (!exchange.device)
+        return false;
+    return discardStaleInput(exchange, false);
+}
+
+bool OldHidFrame::awaitsLateReply(const Link &link)
+{
+    return link.lateReports > 0 && !link.lateUntil.hasExpired();
 }

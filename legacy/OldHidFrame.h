@@ -1,6 +1,7 @@
 #ifndef OLDHIDFRAME_H
 #define OLDHIDFRAME_H
 
+#include <QDeadlineTimer>
 #include <QtGlobal>
 
 struct hid_device_;
@@ -32,6 +33,18 @@ public:
     // Writes the device clock (bytes 2 to 9, BCD) from a local date and time.
     static void putClock(quint8 *image, const QDateTime &localTime);
 
+    // What a handle's exchanges leave for the next one, shared by every exchanger
+    // of the handle: the reports of a reply that did not come in time, which are
+    // drained before the next request, and whether the handle failed.
+    struct Link
+    {
+        int lateReports = 0;
+        // Past it, a missing report is no longer waited for.
+        QDeadlineTimer lateUntil;
+        // A write or read on the handle failed: the device is gone or was plugged again.
+        bool failed = false;
+    };
+
     // What one exchange works with: the handle, the owner's flags and time-out timer.
     struct Exchange
     {
@@ -40,17 +53,27 @@ public:
         bool *timedOut = nullptr;
         QTimer *timer = nullptr;
         int timeoutMs = 0;
+        Link *link = nullptr;
     };
 
     enum class FailedWrite { Stop, CountAndGoOn };
 
     // Sends reportCount reports from image bytes 8i..8i+8; returns the sum of the
     // byte counts hid_write gave. Returns 0 without sending while another
-    // exchange runs or without a device.
+    // exchange runs or without a device. What an earlier reply still owes is
+    // drained first, waiting for it until its window closes.
     static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed);
     // Collects reportCount reports into image bytes 1..8N; returns the sum of
-    // 1 + bytes over the reports that delivered. Same refusals as send().
+    // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
+    // report follows the last one (a reply longer than asked is no answer). A
+    // reply cut short leaves the reports it still owes to the next send. Same
+    // refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
+    // Between exchanges: drops the reports that arrived for nobody, without
+    // waiting; false when the handle fails (its device left).
+    static bool drainIdle(const Exchange &exchange);
+    // A reply that came too late may still arrive.
+    static bool awaitsLateReply(const Link &link);
 };
 
 #endif

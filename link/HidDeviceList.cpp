@@ -86,3 +86,15 @@ quint64 HidDeviceList::listedSince(const QByteArray &path)
     currentEntries();
     return listing().since.value(path, 0);
 }
+
+bool HidDeviceList::listed(const QByteArray &path)
+{
+    const QVector<Entry> &entries = currentEntries();
+    if (entries.isEmpty())
+        return true;
+    for (const Entry &e : entries) {
+        if (e.path == path)
+            return true;
+    }
+    return false;
+}

@@ -25,6 +25,9 @@ public:
     static quint64 readings();
     // The reading since which the path is listed without a break, 0 when it is not.
     static quint64 listedSince(const QByteArray &path);
+    // Whether a device is listed at this path; true when the list came back empty,
+    // which tells nothing of one device.
+    static bool listed(const QByteArray &path);
 };
 
 #endif

@@ -448,6 +448,9 @@ public:
     {
         FakeHidBus::resetCounters();
         m_window.reset(new MainWindowOld);
+        // The emulated device answers at once: only the cases that leave a reply
+        // out wait, and a reply left out is waited for again before the next request.
+        m_window->setExchangeTimeouts(300, 500);
         m_window->resize(1000, 800);
         m_window->show();
         // Nothing the sweep checks is on screen: without its paints, which cost most of

@@ -28,6 +28,8 @@ private slots:
     void loss_data();
     void loss();
     void attachLoseAttachAgain();
+    void goneBetweenTwoTicks_data();
+    void goneBetweenTwoTicks();
     void tickDuringAnExchange();
 
 private:
@@ -257,6 +259,66 @@ void TestOldDetect::attachLoseAttachAgain()
     QCOMPARE(int(window->productId()), 0x0244);
     QCOMPARE(currentPage(), QStringLiteral("page_ORQ_PYRA"));
     QCOMPARE(FakeHidBus::openHandles(), 1);
+}
+
+void TestOldDetect::goneBetweenTwoTicks_data()
+{
+    QTest::addColumn<bool>("stringsCached");
+    QTest::addColumn<QString>("how");
+    for (bool cached : {false, true}) {
+        const char *strings = cached ? "strings from the handle's cache" : "strings asked of the device";
+        QTest::addRow("plugged again, %s", strings) << cached << "plugged again";
+        QTest::addRow("plugged again unannounced, exchange failed, %s", strings) << cached << "exchange failed";
+        QTest::addRow("plugged out beside another, %s", strings) << cached << "beside another";
+    }
+}
+
+// A device plugged out and in again between two ticks, or plugged out while
+// another of its model stays: the next tick lets go of the handle, the one
+// after opens the device there and reads it.
+void TestOldDetect::goneBetweenTwoTicks()
+{
+    QFETCH(bool, stringsCached);
+    QFETCH(QString, how);
+    FakeHidBus::setStringsCached(stringsCached);
+    OldGenHidDevice *first = plug(0x0244);
+    first->setConfiguration(QByteArray::fromHex("000000000000000000007100050009"));
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    window->Connexion();
+    QVERIFY(window->isConnected());
+
+    OldGenHidDevice *served = first;
+    if (how == QLatin1String("beside another")) {
+        served = plug(0x0244);
+        first->unplug();
+    } else if (how == QLatin1String("plugged again")) {
+        first->unplug();
+        first->plug();
+    } else {
+        // The system told nothing: only the failed exchange does.
+        FakeHidBus::setAnnouncesChanges(false);
+        first->unplug();
+        first->plug();
+        FakeHidBus::setAnnouncesChanges(true);
+        quint8 image[MainWindowOld::ImageSize] = {0, OldHidFrame::ReadMeasurement};
+        QCOMPARE(window->writeHidFrame(image, 3), 0);
+    }
+    served->setConfiguration(QByteArray::fromHex("00000000000000000000F2000F0018"));
+    const int reads = served->requests().size();
+
+    window->Connexion();
+    QVERIFY(!window->isConnected());
+    QCOMPARE(currentPage(), QStringLiteral("page_Connect"));
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    QCOMPARE(currentPage(), QStringLiteral("page_ORQ_PYRA"));
+    QCOMPARE(FakeHidBus::openHandles(), 1);
+    QVERIFY(served->requests().size() > reads);
+    QCOMPARE(int(quint8(served->requests().at(reads).at(1))), int(OldHidFrame::ReadConfiguration));
+    QCOMPARE(window->pageCycle()->configuration().mid(2).toHex(), served->configuration().mid(2).toHex());
+    FakeHidBus::setStringsCached(false);
 }
 
 void TestOldDetect::tickDuringAnExchange()

@@ -16,6 +16,7 @@ public:
     using MainWindowOld::m_busy;
     using MainWindowOld::m_device;
     using MainWindowOld::m_hid;
+    using MainWindowOld::m_link;
     using MainWindowOld::m_receive;
     using MainWindowOld::m_transmit;
 
@@ -57,6 +58,12 @@ private slots:
     void unreadReplyDiscarded();
     void nestedExchangeRefused_data();
     void nestedExchangeRefused();
+    void lateReplyIsNoAnswerToTheNext_data();
+    void lateReplyIsNoAnswerToTheNext();
+    void surplusReportRefused_data();
+    void surplusReportRefused();
+    void failingHandleMarked_data();
+    void failingHandleMarked();
     void withoutDevice();
 
 private:
@@ -575,6 +582,125 @@ void TestOldHid::nestedExchangeRefused()
     QCOMPARE(device->requests().size(), 1);
     QCOMPARE(bytes(rx, 2, 23).toHex(), pattern(25, 0x40).mid(2, 23).toHex());
     QVERIFY(!window->m_busy);
+}
+
+void TestOldHid::lateReplyIsNoAnswerToTheNext_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("firstTotal");
+    const int timeout = 200;
+    // The whole reply past the time-out; its first report in time and the second after.
+    QTest::newRow("window, all late") << Side::Window << timeout * 6 / 5 << 0 << 0;
+    QTest::newRow("window, second report late") << Side::Window << 0 << timeout * 2 / 3 << 9;
+    QTest::newRow("exchanger, all late") << Side::Exchanger << timeout * 6 / 5 << 0 << 0;
+    QTest::newRow("exchanger, second report late") << Side::Exchanger << 0 << timeout * 2 / 3 << 9;
+}
+
+// A reply that comes after its read gave up is thrown away before the next
+// request goes out: the next read gets its own reply, whole, though the device
+// answers in order and its reply comes right after the late one.
+void TestOldHid::lateReplyIsNoAnswerToTheNext()
+{
+    QFETCH(Side, side);
+    QFETCH(int, delay);
+    QFETCH(int, interval);
+    QFETCH(int, firstTotal);
+    window->setExchangeTimeouts(150, 200);
+    plug(2);
+    device->setIdentity(pattern(17, 0x30));
+    device->setMeasurement(pattern(17, 0x70));
+    device->setReplyDelay(delay, 1);
+    device->setReplyInterval(interval);
+    quint8 *tx = window->m_transmit;
+    quint8 *rx = window->m_receive;
+
+    tx[1] = OldHidFrame::ReadIdentity;
+    QCOMPARE(write(side, tx, 2), 18);
+    QCOMPARE(read(side, rx, 2, 0), firstTotal);
+
+    device->setReplyInterval(0);
+    memset(rx, 0xCC, MainWindowOld::ImageSize);
+    tx[1] = OldHidFrame::ReadMeasurement;
+    QCOMPARE(write(side, tx, 2), 18);
+    QCOMPARE(read(side, rx, 2, 0), 18);
+    QCOMPARE(bytes(rx, 2, 15).toHex(), pattern(17, 0x70).mid(2, 15).toHex());
+    QCOMPARE(device->queuedInput(), 0);
+}
+
+void TestOldHid::surplusReportRefused_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("repeated");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("window, first twice") << Side::Window << 0 << 0;
+    QTest::newRow("window, second twice, paced") << Side::Window << 1 << 30;
+    QTest::newRow("window, last twice") << Side::Window << 2 << 0;
+    QTest::newRow("exchanger, second twice") << Side::Exchanger << 1 << 0;
+    QTest::newRow("exchanger, last twice, paced") << Side::Exchanger << 2 << 30;
+}
+
+// A reply with a report more than asked is no answer, whatever place the
+// repeated report takes; the exchange after it gets its own reply.
+void TestOldHid::surplusReportRefused()
+{
+    QFETCH(Side, side);
+    QFETCH(int, repeated);
+    QFETCH(int, interval);
+    window->setExchangeTimeouts(150, 200);
+    plug(3);
+    device->setConfiguration(pattern(25, 0x20));
+    device->setMeasurement(pattern(25, 0x40));
+    device->setReplyInterval(interval);
+    device->repeatReplyReport(repeated);
+    quint8 *tx = window->m_transmit;
+    quint8 *rx = window->m_receive;
+    tx[1] = OldHidFrame::ReadConfiguration;
+    QCOMPARE(write(side, tx, 3), 27);
+    QVERIFY(read(side, rx, 3, 0) != 27);
+
+    device->repeatReplyReport(-1);
+    tx[1] = OldHidFrame::ReadMeasurement;
+    QCOMPARE(write(side, tx, 3), 27);
+    QCOMPARE(read(side, rx, 3, 0), 27);
+    QCOMPARE(bytes(rx, 2, 23).toHex(), pattern(25, 0x40).mid(2, 23).toHex());
+}
+
+void TestOldHid::failingHandleMarked_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<bool>("duringRead");
+    QTest::newRow("window, write") << Side::Window << false;
+    QTest::newRow("window, read") << Side::Window << true;
+    QTest::newRow("exchanger, write") << Side::Exchanger << false;
+    QTest::newRow("exchanger, read") << Side::Exchanger << true;
+}
+
+// A handle whose device left fails every exchange: the window is told, so that
+// its next detection tick lets go of it. A silent device is no failure.
+void TestOldHid::failingHandleMarked()
+{
+    QFETCH(Side, side);
+    QFETCH(bool, duringRead);
+    window->setExchangeTimeouts(150, 200);
+    plug(3);
+    quint8 *tx = window->m_transmit;
+    tx[1] = OldHidFrame::ReadMeasurement;
+    device->setSilent(true);
+    QCOMPARE(write(side, tx, 3), 27);
+    QCOMPARE(read(side, window->m_receive, 3, 0), 0);
+    QVERIFY(!window->m_link.failed);
+
+    device->setSilent(false);
+    if (duringRead)
+        device->unplugAfterReplyReports(1);
+    else
+        device->unplugOnRequestReport(2);
+    write(side, tx, 3);
+    if (duringRead)
+        read(side, window->m_receive, 3, 0);
+    QVERIFY(window->m_link.failed);
 }
 
 void TestOldHid::withoutDevice()

@@ -9,6 +9,22 @@ OldGenHidDevice::OldGenHidDevice(quint16 productId, int reports, QObject *parent
     m_default = fit(QByteArray());
     m_measurement = fit(QByteArray());
     m_identity = fit(QByteArray());
+    m_clock.start();
+    m_outTimer = new QTimer(this);
+    m_outTimer->setSingleShot(true);
+    m_outTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_outTimer, &QTimer::timeout, this, &OldGenHidDevice::sendDue);
+    // Plugged out, it forgets the replies it was about to send.
+    connect(this, &FakeHidDevice::plugChanged, this, [this] {
+        m_outbox.clear();
+        m_outTimer->stop();
+    });
+}
+
+OldGenHidDevice::~OldGenHidDevice()
+{
+    // Leaves the bus while its outbox still exists.
+    unplug();
 }
 
 QByteArray OldGenHidDevice::fit(const QByteArray &image) const
@@ -91,18 +107,44 @@ void OldGenHidDevice::deliver(const QByteArray &reply)
     int count = m_replyReports < 0 ? m_reports : qMin(m_replyReports, m_reports);
     if (m_unplugAfterReply >= 0)
         count = qMin(count, m_unplugAfterReply);
-    if (m_interval <= 0) {
-        for (int i = 0; i < count; ++i)
-            queueInput(replyReport(reply, i));
+    QList<QByteArray> reports;
+    for (int i = 0; i < count; ++i) {
+        reports << replyReport(reply, i);
+        if (i == m_repeated)
+            reports << replyReport(reply, i);
+    }
+    int delay = 0;
+    if (m_delay > 0 && m_delayedReplies != 0) {
+        delay = m_delay;
+        if (m_delayedReplies > 0)
+            --m_delayedReplies;
+    }
+    if (m_interval <= 0 && delay <= 0 && m_outbox.isEmpty()) {
+        for (const QByteArray &report : reports)
+            queueInput(report);
         if (count < m_reports && m_unplugAfterReply < 0)
             emit leftUnanswered(quint8(m_requests.last().at(1)));
     } else {
-        for (int i = 0; i < count; ++i) {
-            QTimer::singleShot(m_interval * (i + 1), this, [this, reply, i] { queueInput(replyReport(reply, i)); });
+        // After what an earlier reply still has to send.
+        const qint64 now = m_clock.elapsed();
+        for (int i = 0; i < reports.size(); ++i) {
+            qint64 due = now + delay + m_interval * (i + 1);
+            if (!m_outbox.isEmpty())
+                due = qMax(due, m_outbox.last().dueMs);
+            m_outbox.append({due, reports.at(i)});
         }
+        sendDue();
     }
     if (m_unplugAfterReply >= 0)
-        QTimer::singleShot(m_interval * (count + 1), this, [this] { unplugOnceTaken(); });
+        QTimer::singleShot(delay + m_interval * (count + 1), this, [this] { unplugOnceTaken(); });
+}
+
+void OldGenHidDevice::sendDue()
+{
+    while (!m_outbox.isEmpty() && m_outbox.first().dueMs <= m_clock.elapsed())
+        queueInput(m_outbox.takeFirst().report);
+    if (!m_outbox.isEmpty())
+        m_outTimer->start(int(qMax<qint64>(0, m_outbox.first().dueMs - m_clock.elapsed())));
 }
 
 void OldGenHidDevice::unplugOnceTaken()

@@ -2,9 +2,11 @@
 #define OLDGENHIDDEVICE_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QTimer>
 
 #include "support/FakeHidDevice.h"
 
@@ -22,6 +24,7 @@ public:
     static constexpr quint16 Vendor = 0x04D8;
 
     OldGenHidDevice(quint16 productId, int reports, QObject *parent = nullptr);
+    ~OldGenHidDevice() override;
 
     int reports() const { return m_reports; }
     int imageSize() const { return 1 + 8 * m_reports; }
@@ -52,6 +55,15 @@ public:
     void setReplyReportSizes(const QList<int> &sizes) { m_sizes = sizes; }
     // Reply reports come one every `ms` instead of at once.
     void setReplyInterval(int ms) { m_interval = ms; }
+    // The next `replies` replies (-1: every one) start `ms` after their request.
+    // Replies keep the order of their requests: one never overtakes a late one.
+    void setReplyDelay(int ms, int replies = -1)
+    {
+        m_delay = ms;
+        m_delayedReplies = replies;
+    }
+    // Replies carry their report `index` twice in a row (-1: none).
+    void repeatReplyReport(int index) { m_repeated = index; }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -69,6 +81,8 @@ private:
     QByteArray fit(const QByteArray &image) const;
     QByteArray answer(const QByteArray &request);
     void deliver(const QByteArray &reply);
+    // Sends the reports of the outbox that are due, in order.
+    void sendDue();
     void unplugOnceTaken();
     QByteArray replyReport(const QByteArray &reply, int index) const;
 
@@ -87,6 +101,18 @@ private:
     int m_replyReports = -1;
     QList<int> m_sizes;
     int m_interval = 0;
+    int m_delay = 0;
+    int m_delayedReplies = -1;
+    int m_repeated = -1;
+    QElapsedTimer m_clock;
+    // Reply reports not sent yet, each with when it goes out, in order.
+    struct Outgoing
+    {
+        qint64 dueMs;
+        QByteArray report;
+    };
+    QList<Outgoing> m_outbox;
+    QTimer *m_outTimer = nullptr;
     int m_unplugOnRequest = 0;
     int m_unplugAfterReply = -1;
 };
