@@ -1171,6 +1171,30 @@ void OrqObject::importFrames()
     const int unknown = checkParams();
     if (!self)
         return;
+    // A value of another length (a frame of another model, or mistyped) would be shown
+    // padded or cut, or not at all: the frames are refused and the page stays as it was.
+    const QList<OrqParam> loaded = m_params;
+    const int refused = showWithLengths(loaded);
+    if (!self)
+        return;
+    if (refused >= 0) {
+        const quint8 id = loaded.at(refused).param();
+        qCDebug(lcProtocol) << "imported parameter" << id << "not taken with its length";
+        clearParams();
+        const QString name = m_paramNames.value(id);
+        QMessageBox box(QMessageBox::Critical, tr("Import frames"),
+                        tr("The frames hold an invalid parameter '%1'! The frames can't be imported.")
+                            .arg(name.isEmpty() ? QString::number(id) : name),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        if (self)
+            showStatus(tr("Import %1 parameters from %2 frames, has failed !")
+                           .arg(count)
+                           .arg(frames.size()));
+        return;
+    }
+    m_params = loaded;
     if (unknown > 0)
         showStatus(tr("Import %1 parameters from %2 frames, has uncompleted !")
                        .arg(count)
@@ -1179,7 +1203,6 @@ void OrqObject::importFrames()
         showStatus(tr("Import %1 parameters from %2 frames, has succeeded !")
                        .arg(count)
                        .arg(frames.size()));
-    setValues(m_params);
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1521,25 +1544,13 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     loaded = m_params;
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
-    // all, and written so: the page must write each value with the length the file
-    // gives it, or it goes back to what it wrote before.
-    const QList<OrqParam> before = writtenValues();
-    if (!self)
-        return -1;
-    QList<OrqParam> shown = loaded;
-    setValues(shown);
-    if (!self)
-        return -1;
-    const int refused = firstOtherLength(loaded, writtenValues());
+    // all, and written so: the file is refused.
+    const int refused = showWithLengths(loaded);
     if (!self)
         return -1;
     if (refused >= 0) {
         qCDebug(lcProtocol) << "parameter" << loaded.at(refused).param() << "of" << label
                               << "not taken with its length";
-        QList<OrqParam> restored = before;
-        setValues(restored);
-        if (!self)
-            return -1;
         clearParams();
         return refuseEntry(keys.at(refused));
     }
@@ -1560,6 +1571,26 @@ QList<OrqParam> OrqObject::writtenValues()
     QList<OrqParam> written;
     written.swap(m_params);
     return written;
+}
+
+int OrqObject::showWithLengths(const QList<OrqParam> &loaded)
+{
+    QPointer<OrqObject> self(this);
+    // The page must write each value with the length the list gives it, or it goes back
+    // to what it wrote before.
+    const QList<OrqParam> before = writtenValues();
+    if (!self)
+        return -1;
+    QList<OrqParam> shown = loaded;
+    setValues(shown);
+    if (!self)
+        return -1;
+    const int refused = firstOtherLength(loaded, writtenValues());
+    if (!self || refused < 0)
+        return refused;
+    QList<OrqParam> restored = before;
+    setValues(restored);
+    return refused;
 }
 
 void OrqObject::loadDefaultConfig()

@@ -289,6 +289,10 @@ private:
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
+    // Shows `loaded` on the page; when the page would write a value of it with another
+    // length than the list gives, it shows again what it wrote before and the result is
+    // that entry's index; -1 when the page takes the list as it stands.
+    int showWithLengths(const QList<OrqParam> &loaded);
     int bootloaderKind(quint8 target);
 
     // What the last exchange could not send, and what each of its frames carried.

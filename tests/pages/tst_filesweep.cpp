@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "catalogue/OrqList.h"
+#include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "PageConfigs.h"
 #include "support/ModalHelper.h"
@@ -31,6 +32,8 @@ private slots:
     void entryVariations();
     void zentaxValues_data();
     void zentaxValues();
+    void zentaxFrames_data();
+    void zentaxFrames();
     void overDeviceValues_data();
     void overDeviceValues();
     void repeatedEntry_data();
@@ -292,6 +295,81 @@ void TestFileSweep::zentaxValues()
     QCOMPARE(boxes->last().icon, QMessageBox::Critical);
     QCOMPARE(PageKit::status(page.get()),
              QStringLiteral("Load configuration from '%1' has failed !").arg(name));
+    for (const OrqParam &p : base)
+        QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// The same page given imported frames: a value of another length than the page
+// writes is refused with a box naming it and the page as it was, never "has succeeded".
+void TestFileSweep::zentaxFrames_data()
+{
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<int>("refused"); // the id named; 0: imported
+    QTest::newRow("1 byte for the 2-byte parameter 25") << QStringList{"19E9"} << 25;
+    QTest::newRow("1 byte for parameter 29") << QStringList{"1D28"} << 29;
+    QTest::newRow("2 bytes for the 1-byte parameter 3") << QStringList{"430706"} << 3;
+    QTest::newRow("a good frame, then a bad one") << QStringList{"0305", "19E9"} << 25;
+    QTest::newRow("parameter 25 of 2 bytes") << QStringList{"59E903"} << 0;
+    QTest::newRow("parameter 3 of 1 byte") << QStringList{"0305"} << 0;
+}
+
+void TestFileSweep::zentaxFrames()
+{
+    QFETCH(QStringList, frames);
+    QFETCH(int, refused);
+
+    const int row = rowOf(25, 0x230, 14);
+    QVERIFY(row >= 0);
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    QFile defaults(OrqList::instance()->defaultConfigAt(row));
+    QVERIFY(page->loadFromFile(&defaults, true) > 0);
+    const Config base = whole(written(page.get()));
+
+    QVector<OrqFrame> given;
+    Config imported;
+    for (const QString &text : qAsConst(frames)) {
+        OrqFrame frame;
+        QVERIFY(frame.setFrame(QByteArray::fromHex(text.toLatin1())) > 0);
+        given << frame;
+        QList<OrqParam> params;
+        frame.toParams(&params);
+        for (const OrqParam &p : params)
+            imported[p.param()] = p;
+    }
+    OrqObject::ToolDialogs dialogs;
+    dialogs.importFrames = [given](OrqObject *, QVector<OrqFrame> *out) {
+        *out = given;
+        return true;
+    };
+    OrqObject::setToolDialogs(dialogs);
+    boxes->clear();
+    page->importFrames();
+    OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+    const bool nothingPending = page->params().isEmpty();
+    const Config now = whole(written(page.get()));
+
+    if (!refused) {
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(PageKit::status(page.get()),
+                 QStringLiteral("Import %1 parameters from %2 frames, has succeeded !")
+                     .arg(imported.size())
+                     .arg(frames.size()));
+        for (const OrqParam &p : imported)
+            QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+        return;
+    }
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QStringLiteral("Import frames"));
+    QCOMPARE(boxes->last().text,
+             QStringLiteral("The frames hold an invalid parameter '%1'! The frames can't be imported.")
+                 .arg(page->paramName(quint8(refused))));
+    QCOMPARE(boxes->last().icon, QMessageBox::Critical);
+    QCOMPARE(PageKit::status(page.get()),
+             QStringLiteral("Import %1 parameters from %2 frames, has failed !")
+                 .arg(imported.size())
+                 .arg(frames.size()));
+    QVERIFY(nothingPending);
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
 }
