@@ -880,6 +880,8 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
         return -1;
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
                        : tr("Load configuration from %1, has succeeded !").arg(family));
+    // The device's values replace those of any file loaded before.
+    m_unwrittenLoaded.clear();
     return m_params.size();
 }
 
@@ -1339,6 +1341,14 @@ int OrqObject::saveToFile(QFile *file)
     getValues();
     if (!self)
         return -1;
+    // What a file or frames held that this page does not write goes back as loaded.
+    QSet<quint8> written;
+    for (const OrqParam &param : qAsConst(m_params))
+        written.insert(param.param());
+    for (const OrqParam &param : qAsConst(m_unwrittenLoaded)) {
+        if (!written.contains(param.param()))
+            m_params.append(param);
+    }
 
     const QString name = file->fileName();
     // Written beside the target and renamed over it only when complete: a failed save
@@ -1545,7 +1555,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
     // all, and written so: the file is refused.
-    const int refused = showWithLengths(loaded);
+    const int refused = showWithLengths(loaded, keys);
     if (!self)
         return -1;
     if (refused >= 0) {
@@ -1573,7 +1583,7 @@ QList<OrqParam> OrqObject::writtenValues()
     return written;
 }
 
-int OrqObject::showWithLengths(const QList<OrqParam> &loaded)
+int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys)
 {
     QPointer<OrqObject> self(this);
     // The page must write each value with the length the list gives it, or it goes back
@@ -1585,9 +1595,23 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded)
     setValues(shown);
     if (!self)
         return -1;
-    const int refused = firstOtherLength(loaded, writtenValues());
-    if (!self || refused < 0)
-        return refused;
+    const QList<OrqParam> written = writtenValues();
+    if (!self)
+        return -1;
+    const int refused = firstOtherLength(loaded, written);
+    if (refused < 0) {
+        QSet<quint8> writtenIds;
+        for (const OrqParam &p : written)
+            writtenIds.insert(p.param());
+        // Only under the page's own name: a file of another layout may give an id
+        // another meaning.
+        for (int i = 0; i < loaded.size() && i < keys.size(); ++i) {
+            const quint8 id = loaded.at(i).param();
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && m_paramNames.value(id) == keys.at(i))
+                m_unwrittenLoaded.insert(id, loaded.at(i));
+        }
+        return -1;
+    }
     QList<OrqParam> restored = before;
     setValues(restored);
     return refused;

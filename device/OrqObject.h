@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -291,8 +292,12 @@ private:
     QList<OrqParam> writtenValues();
     // Shows `loaded` on the page; when the page would write a value of it with another
     // length than the list gives, it shows again what it wrote before and the result is
-    // that entry's index; -1 when the page takes the list as it stands.
-    int showWithLengths(const QList<OrqParam> &loaded);
+    // that entry's index; -1 when the page takes the list as it stands. With the file's
+    // `keys`, entries the page does not write are kept for a save.
+    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
+    // Entries of the files loaded since the last read of the device that the page knows
+    // by the same name but does not write: a save keeps them.
+    QMap<quint8, OrqParam> m_unwrittenLoaded;
     int bootloaderKind(quint8 target);
 
     // What the last exchange could not send, and what each of its frames carried.

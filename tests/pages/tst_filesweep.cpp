@@ -10,6 +10,7 @@
 #include "catalogue/OrqList.h"
 #include "device/OrqFrame.h"
 #include "device/OrqObject.h"
+#include "pages/counter/OrqNudra4.h"
 #include "PageConfigs.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
@@ -34,6 +35,9 @@ private slots:
     void zentaxValues();
     void zentaxFrames_data();
     void zentaxFrames();
+    void otherRevisionSavedWhole_data();
+    void otherRevisionSavedWhole();
+    void deviceReadEndsFileEntries();
     void overDeviceValues_data();
     void overDeviceValues();
     void repeatedEntry_data();
@@ -372,6 +376,92 @@ void TestFileSweep::zentaxFrames()
     QVERIFY(nothingPending);
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// A file of another revision of the model opened on an offline page, then saved: the
+// entries the page knows by name but does not write go back as the file held them.
+void TestFileSweep::otherRevisionSavedWhole_data()
+{
+    QTest::addColumn<int>("fileRow"); // the page that wrote the file, or its default file
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("pageRow");
+    QTest::addColumn<QStringList>("unwritten");
+    QTest::newRow("model 6: rev 3.23 file on a rev 3.00 page")
+        << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"};
+    QTest::newRow("model 19: 1.0.6 file on a 0.0.1 page")
+        << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
+        << QStringList{"Repeat Unacquitted Frame", "Threshold check period"};
+}
+
+void TestFileSweep::otherRevisionSavedWhole()
+{
+    QFETCH(int, fileRow);
+    QFETCH(bool, saved);
+    QFETCH(int, pageRow);
+    QFETCH(QStringList, unwritten);
+    QVERIFY(fileRow >= 0 && pageRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString opened = OrqList::instance()->defaultConfigAt(fileRow);
+    if (saved) {
+        auto writer = offlinePage(rowAt(fileRow));
+        QVERIFY(writer);
+        QFile defaults(opened);
+        QVERIFY(writer->loadFromFile(&defaults, true) > 0);
+        opened = dir.filePath(QStringLiteral("other.oqf"));
+        QFile out(opened);
+        QCOMPARE(writer->saveToFile(&out), 0);
+    }
+    const Row r = rowAt(pageRow);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    QFile in(opened);
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    const QString name = dir.filePath(QStringLiteral("saved.oqf"));
+    QFile out(name);
+    QCOMPARE(page->saveToFile(&out), 0);
+
+    const QJsonObject held = readJson(opened).value(QStringLiteral("params")).toObject();
+    const QJsonObject kept = readJson(name).value(QStringLiteral("params")).toObject();
+    const QList<quint8> writes = whole(written(page.get())).keys();
+    for (const QString &key : unwritten) {
+        QVERIFY2(held.contains(key), qPrintable(key));
+        QVERIFY2(!writes.contains(quint8(held.value(key).toObject().value(QStringLiteral("param")).toInt())),
+                 qPrintable(key));
+    }
+    QStringList lost;
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
+        const quint8 id = quint8(it.value().toObject().value(QStringLiteral("param")).toInt());
+        if (!page->isParamDefined(id) || isRuled(r.orqType, id))
+            continue;
+        if (kept.value(it.key()) != it.value())
+            lost << it.key();
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral(", "))));
+}
+
+// A read of the device after such a file: a save then holds what the page writes,
+// nothing of the file that the device's values replaced.
+void TestFileSweep::deviceReadEndsFileEntries()
+{
+    const Row r = rowAt(rowOf(19, 0x1, 5));
+    auto reader = offlinePage(r);
+    QVERIFY(reader);
+    const Config held = whole(written(reader.get()));
+    const std::unique_ptr<EmulatedDevice> device = deviceOf(r, held);
+    auto page = PageKit::plug<OrqNudra4>(device.get());
+    QFile in(OrqList::instance()->defaultConfigAt(rowOf(19, 0x106, 5)));
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    QCOMPARE(page->reload(), 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    QStringList expected;
+    for (const OrqParam &p : held)
+        expected << page->paramName(p.param());
+    expected.sort();
+    QCOMPARE(readJson(out.fileName()).value(QStringLiteral("params")).toObject().keys(), expected);
 }
 
 void TestFileSweep::overDeviceValues_data()
