@@ -36,7 +36,7 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         m_requests.append(request);
         const QByteArray reply = answer(request);
         if (!m_silent && !m_silentCommands.contains(quint8(request.at(1))))
-            deliver(reply);
+            deliver(reply, quint8(request.at(1)));
     }
     return report.size();
 }
@@ -84,9 +84,10 @@ QByteArray OldGenHidDevice::replyReport(const QByteArray &reply, int index) cons
     return report;
 }
 
-void OldGenHidDevice::deliver(const QByteArray &reply)
+void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
 {
-    int count = m_replyReports < 0 ? m_reports : qMin(m_replyReports, m_reports);
+    const int cut = m_replyReportsFor.value(command, m_replyReports);
+    int count = cut < 0 ? m_reports : qMin(cut, m_reports);
     if (m_unplugAfterReply >= 0)
         count = qMin(count, m_unplugAfterReply);
     if (m_interval <= 0) {
