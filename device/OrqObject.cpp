@@ -900,6 +900,8 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
         return -1;
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
                        : tr("Load configuration from %1, has succeeded !").arg(family));
+    // The device's values replace those of any file loaded before.
+    m_unwrittenLoaded.clear();
     return m_params.size();
 }
 
@@ -1275,6 +1277,30 @@ void OrqObject::importFrames()
     const int unknown = checkParams();
     if (!self)
         return;
+    // A value of another length (a frame of another model, or mistyped) would be shown
+    // padded or cut, or not at all: the frames are refused and the page stays as it was.
+    const QList<OrqParam> loaded = m_params;
+    const int refused = showWithLengths(loaded);
+    if (!self)
+        return;
+    if (refused >= 0) {
+        const quint8 id = loaded.at(refused).param();
+        qCDebug(lcProtocol) << "imported parameter" << id << "not taken with its length";
+        clearParams();
+        const QString name = m_paramNames.value(id);
+        QMessageBox box(QMessageBox::Critical, tr("Import frames"),
+                        tr("The frames hold an invalid parameter '%1'! The frames can't be imported.")
+                            .arg(name.isEmpty() ? QString::number(id) : name),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        if (self)
+            showStatus(tr("Import %1 parameters from %2 frames, has failed !")
+                           .arg(count)
+                           .arg(frames.size()));
+        return;
+    }
+    m_params = loaded;
     if (unknown > 0)
         showStatus(tr("Import %1 parameters from %2 frames, has uncompleted !")
                        .arg(count)
@@ -1283,9 +1309,7 @@ void OrqObject::importFrames()
         showStatus(tr("Import %1 parameters from %2 frames, has succeeded !")
                        .arg(count)
                        .arg(frames.size()));
-    const QList<OrqParam> imported = m_params;
-    setValues(m_params);
-    knowParams(imported);
+    knowParams(loaded);
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1422,6 +1446,14 @@ int OrqObject::saveToFile(QFile *file)
     getValues();
     if (!self)
         return -1;
+    // What a file or frames held that this page does not write goes back as loaded.
+    QSet<quint8> written;
+    for (const OrqParam &param : qAsConst(m_params))
+        written.insert(param.param());
+    for (const OrqParam &param : qAsConst(m_unwrittenLoaded)) {
+        if (!written.contains(param.param()))
+            m_params.append(param);
+    }
 
     const QString name = file->fileName();
     // Written beside the target and renamed over it only when complete: a failed save
@@ -1627,25 +1659,13 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     loaded = m_params;
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
-    // all, and written so: the page must write each value with the length the file
-    // gives it, or it goes back to what it wrote before.
-    const QList<OrqParam> before = writtenValues();
-    if (!self)
-        return -1;
-    QList<OrqParam> shown = loaded;
-    setValues(shown);
-    if (!self)
-        return -1;
-    const int refused = firstOtherLength(loaded, writtenValues());
+    // all, and written so: the file is refused.
+    const int refused = showWithLengths(loaded, keys);
     if (!self)
         return -1;
     if (refused >= 0) {
         qCDebug(lcProtocol) << "parameter" << loaded.at(refused).param() << "of" << label
                               << "not taken with its length";
-        QList<OrqParam> restored = before;
-        setValues(restored);
-        if (!self)
-            return -1;
         clearParams();
         return refuseEntry(keys.at(refused));
     }
@@ -1667,6 +1687,40 @@ QList<OrqParam> OrqObject::writtenValues()
     QList<OrqParam> written;
     written.swap(m_params);
     return written;
+}
+
+int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys)
+{
+    QPointer<OrqObject> self(this);
+    // The page must write each value with the length the list gives it, or it goes back
+    // to what it wrote before.
+    const QList<OrqParam> before = writtenValues();
+    if (!self)
+        return -1;
+    QList<OrqParam> shown = loaded;
+    setValues(shown);
+    if (!self)
+        return -1;
+    const QList<OrqParam> written = writtenValues();
+    if (!self)
+        return -1;
+    const int refused = firstOtherLength(loaded, written);
+    if (refused < 0) {
+        QSet<quint8> writtenIds;
+        for (const OrqParam &p : written)
+            writtenIds.insert(p.param());
+        // Only under the page's own name: a file of another layout may give an id
+        // another meaning.
+        for (int i = 0; i < loaded.size() && i < keys.size(); ++i) {
+            const quint8 id = loaded.at(i).param();
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && m_paramNames.value(id) == keys.at(i))
+                m_unwrittenLoaded.insert(id, loaded.at(i));
+        }
+        return -1;
+    }
+    QList<OrqParam> restored = before;
+    setValues(restored);
+    return refused;
 }
 
 void OrqObject::loadDefaultConfig()

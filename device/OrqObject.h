@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPair>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -310,6 +311,14 @@ private:
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
+    // Shows `loaded` on the page; when the page would write a value of it with another
+    // length than the list gives, it shows again what it wrote before and the result is
+    // that entry's index; -1 when the page takes the list as it stands. With the file's
+    // `keys`, entries the page does not write are kept for a save.
+    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
+    // Entries of the files loaded since the last read of the device that the page knows
+    // by the same name but does not write: a save keeps them.
+    QMap<quint8, OrqParam> m_unwrittenLoaded;
     int bootloaderKind(quint8 target);
     // What a read, a file or frames told the page; a failed read tells it nothing.
     void knowParams(const QList<OrqParam> &params);

@@ -247,6 +247,9 @@ void OldPulsa4Page::decode(const quint8 *image)
     QComboBox *join = f->comboBox_lorawan_joinMode_PULSA4_r2x;
     QCheckBox *local = f->checkBox_radio_local_PULSA4_r2x;
     local->hide();
+    // The counter reset sends bit 0 from the hidden local-radio option whatever the
+    // mode: it holds this device's bit, never an earlier device's or the form's.
+    local->setChecked(options & JoinModeBit);
     m_joinMode = (options & RadioBits) && (options & LoRaWanBit);
     if (m_joinMode) {
         OldPageCycle::fillCombo(join, {QStringLiteral("Join mode : OTAA"), QStringLiteral("Join mode : ABP")}, 2);
@@ -258,7 +261,6 @@ void OldPulsa4Page::decode(const quint8 *image)
         // form is not this device's and would be written as one.
         join->hide();
         local->setText(QStringLiteral("With local radio transmission"));
-        local->setChecked(options & JoinModeBit);
     }
 
     const quint8 inputs = image[Inputs];

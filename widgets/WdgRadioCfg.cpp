@@ -774,15 +774,19 @@ void WdgRadioCfg::lookUpChannel(const QByteArray &record)
 int WdgRadioCfg::setRadioConfigBytes(QByteArray record)
 {
     const QScopedValueRollback<bool> filling(m_filling, true);
+    const int type = m_device ? m_device->nebType() : 0;
+    // The technology the page holds, not the one a mode rule of the last record moved:
+    // the same record decodes and goes back the same way each time.
+    const quint8 held = (type == 13 || type == 14) ? radioTechnology() : m_technology;
     forgetReadRecord();
     m_hasRead = true;
     m_readRecord = record;
     m_technologyHeld = true;
-    m_heldTechnology = m_technology;
+    m_heldTechnology = held;
+    m_technology = held;
 
     const quint8 b0 = record.isEmpty() ? 0 : quint8(record[0]);
     const int mode = b0 & 3;
-    const int type = m_device ? m_device->nebType() : 0;
 
     // The item that carries the record's mode; the first such item when several do.
     auto itemOfMode = [this](int recordMode) {

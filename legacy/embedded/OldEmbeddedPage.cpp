@@ -67,10 +67,8 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
 {
     if (!m_link || m_operating)
         return false;
-    if (m_unread) {
-        OldPageCycle::refuseUnread(this);
+    if (refusedUnread())
         return false;
-    }
     m_operating = true;
     // A second click would start an exchange inside this one's wait.
     for (QPushButton *button : buttons)
@@ -107,6 +105,14 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     m_operating = false;
     operationEnded();
     return accepted;
+}
+
+bool OldEmbeddedPage::refusedUnread()
+{
+    if (!m_unread)
+        return false;
+    OldPageCycle::refuseUnread(this);
+    return true;
 }
 
 void OldEmbeddedPage::restoreDefaults(QLabel *result)

@@ -72,6 +72,8 @@ protected:
         m_unread = !askAccepted(OldHidFrame::ReadConfiguration, answer);
         return !m_unread;
     }
+    // The last read failed: says so in a box and gives true, nothing to be sent.
+    bool refusedUnread();
 
     // Writes the configuration built in `image`, its untouched fields as kept,
     // and reads the acknowledgement with events processed, the progress bar

@@ -51,6 +51,12 @@ constexpr int BridgeTab = 2;
 constexpr int LocalLoRa = 1;
 constexpr int FirstSpreadingFactor = 7;
 constexpr int MinuteStep = 5;
+// The Bridge tab's fields as the form starts: SF9, 4/6, channel 18, addresses 0 and 255.
+constexpr int StartSpreadingFactor = 2;
+constexpr int StartCodingRate = 1;
+constexpr int StartChannel = 18;
+constexpr int StartModem = 0;
+constexpr int StartRemote = 255;
 
 QStringList hourItems()
 {
@@ -199,6 +205,18 @@ void WmOrqSeroLw::applyDefaults()
                            static_cast<QWidget *>(row.length)})
             w->setEnabled(f == 1);
     }
+
+    // The tab, the bridge mode and the local radio start as the form does: nothing of
+    // an earlier device stays in view.
+    ui->tabWidget->setCurrentIndex(BridgeTab);
+    ui->comboBox_BridgeMode->setCurrentIndex(0);
+    ui->comboBox_SF->setCurrentIndex(StartSpreadingFactor);
+    ui->comboBox_CR->setCurrentIndex(StartCodingRate);
+    ui->spinBox_Channel->setValue(StartChannel);
+    ui->spinBox_Modem->setValue(StartModem);
+    ui->spinBox_Remote->setValue(StartRemote);
+    ui->groupBox_LocalModeParam->setEnabled(false);
+    ui->groupBox_LoRaWanParam->setEnabled(true);
 }
 
 void WmOrqSeroLw::readConfiguration()
@@ -210,8 +228,9 @@ void WmOrqSeroLw::readConfiguration()
     applyDefaults();
     qCDebug(lcLegacy) << "*** Lecture de la configuration SEROLW ***";
     quint8 answer[ImageSize];
-    // A refused request's answer carries no configuration.
-    const bool whole = askAccepted(OldHidFrame::ReadConfiguration, answer);
+    // A refused request's answer carries no configuration, and a page that could not
+    // read its device writes nothing until a read succeeds.
+    const bool whole = readImage(answer);
     getInfo();
     if (!whole) {
         ui->label_Resultat_configurer->setText(QStringLiteral("Echec"));
@@ -306,7 +325,7 @@ void WmOrqSeroLw::build(quint8 *image, QList<QPair<int, QString>> &unset) const
 
 void WmOrqSeroLw::on_pushButton_Configurer_clicked()
 {
-    if (!link() || isOperating())
+    if (!link() || isOperating() || refusedUnread())
         return;
     qCDebug(lcLegacy) << "*** Sauvegarde de la configuration ***";
     quint8 image[ImageSize] = {};

@@ -3112,6 +3112,18 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>Import de %1 paramètres depuis %2 trames, réussi !</translation>
     </message>
     <message>
+        <source>Import %1 parameters from %2 frames, has failed !</source>
+        <translation>Import de %1 paramètres depuis %2 trames, échoué !</translation>
+    </message>
+    <message>
+        <source>Import frames</source>
+        <translation>Importer des trames</translation>
+    </message>
+    <message>
+        <source>The frames hold an invalid parameter &apos;%1&apos;! The frames can&apos;t be imported.</source>
+        <translation>Les trames contiennent un paramètre invalide &apos;%1&apos; ! Les trames ne peuvent pas être importées.</translation>
+    </message>
+    <message>
         <source>File error</source>
         <translation>Erreur de fichier</translation>
     </message>

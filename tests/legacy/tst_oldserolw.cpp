@@ -20,6 +20,7 @@
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/WmOrqSeroLw.h"
 #include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
 
 static constexpr int ImageBytes = 49;
@@ -48,6 +49,9 @@ private slots:
     void readThenWriteChangesNothing_data();
     void readThenWriteChangesNothing();
     void unsetListIsNotWritten();
+    void writeRefusedUntilRead_data();
+    void writeRefusedUntilRead();
+    void startsOverAfterAnotherDevice();
     void unshownModeUntilTheTabInViewIsEdited_data();
     void unshownModeUntilTheTabInViewIsEdited();
     void refusalWarningOneAtATime();
@@ -61,6 +65,7 @@ private slots:
 
 private:
     void attach(const QByteArray &configuration);
+    void replug(const QByteArray &configuration, bool readAnswered);
     EmbeddedPageUnderTest underTest() const
     {
         return {page, device, ImageBytes, "pushButton_Configurer", "pushButton_DefaultConfiguration",
@@ -421,19 +426,19 @@ void TestOldSeroLw::readThenWriteChangesNothing()
     verifyReadThenWriteChangesNothing(underTest(), configuration);
 }
 
-// A working mode no tab shows goes back as read, whichever tab is in view, until
-// the user edits that tab or clicks a tab: then that tab's mode goes out with
-// the edit, and nothing else moves.
+// A working mode no tab shows goes back as read, with the tab a read starts on
+// (Bridge) in view, until the user edits that tab or clicks a tab: then that
+// tab's mode goes out with the edit, and nothing else moves.
 void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited_data()
 {
-    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("tab"); // clicked first; -1: none
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("at");
-    QTest::newRow("Master: statement hour") << 0 << "comboBox_Heur_Master" << "7" << 9;
-    QTest::newRow("Slave: modem address") << 1 << "spinBox_addressModemSlave" << "42" << 8;
-    QTest::newRow("Bridge: local channel") << 2 << "spinBox_Channel" << "30" << 41;
-    QTest::newRow("Bridge: tab clicked") << 2 << "" << "" << 0;
+    QTest::newRow("Bridge in view: local channel") << -1 << "spinBox_Channel" << "30" << 41;
+    QTest::newRow("Bridge tab clicked") << 2 << "" << "" << 0;
+    QTest::newRow("Master clicked: statement hour") << 0 << "comboBox_Heur_Master" << "7" << 9;
+    QTest::newRow("Slave clicked: modem address") << 1 << "spinBox_addressModemSlave" << "42" << 8;
 }
 
 void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited()
@@ -443,21 +448,24 @@ void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited()
     QFETCH(QString, value);
     QFETCH(int, at);
     auto *tabs = child<QTabWidget>("tabWidget");
-    tabs->setCurrentIndex(tab);
+    // An earlier device left the Master tab in view: a read starts over.
+    attach(masterImage());
+    QCOMPARE(tabs->currentIndex(), 0);
     // Local LoRa: its parameters are open to the user.
     const QByteArray configuration = with(masterImage(), {{2, 3}, {38, 1}});
-    attach(configuration);
-    QCOMPARE(tabs->currentIndex(), tab);
+    device->setConfiguration(configuration);
+    page->readConfiguration();
+    QCOMPARE(tabs->currentIndex(), 2);
     verifyReadThenWriteChangesNothing(underTest(), configuration);
 
-    QByteArray expected = with(configuration, {{2, tab}});
-    if (control.isEmpty()) {
+    QByteArray expected = with(configuration, {{2, tab < 0 ? 2 : tab}});
+    if (tab >= 0)
         userClicksTab(tabs, tab);
-    } else if (auto *combo = page->findChild<QComboBox *>(control)) {
-        userChooses(combo, value.toInt());
-        expected[at] = char(value.toInt());
-    } else {
-        userTypes(child<QSpinBox>(control.toLatin1().constData()), value);
+    if (!control.isEmpty()) {
+        if (auto *combo = page->findChild<QComboBox *>(control))
+            userChooses(combo, value.toInt());
+        else
+            userTypes(child<QSpinBox>(control.toLatin1().constData()), value);
         expected[at] = char(value.toInt());
     }
     QCOMPARE(clickWrite().mid(2).toHex(' '), expected.mid(2).toHex(' '));
@@ -471,42 +479,117 @@ void TestOldSeroLw::unsetListIsNotWritten()
     QCOMPARE(child<QComboBox>("comboBox_codeFunction")->currentIndex(), -1);
     QCOMPARE(byteAt(clickWrite(), 37), 2);
 
-    // Not read at all: nothing tells what to write.
+    // Not read at all: nothing tells what to write, even once the user picks the function.
     device->setSilentFor(OldHidFrame::ReadConfiguration);
     page->readConfiguration();
     QCOMPARE(child<QComboBox>("comboBox_codeFunction")->currentIndex(), -1);
-    child<QLabel>("label_Resultat_configurer")->clear();
+    ModalHelper modal;
     QVERIFY(clickWrite().isEmpty());
-    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("Echec"));
-    const QList<QMessageBox *> boxes = page->findChildren<QMessageBox *>();
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first()->text().contains(QLatin1String("Code function")));
-    QVERIFY(!boxes.first()->text().contains(QLatin1String("Bridge Mode")));
-
     child<QComboBox>("comboBox_codeFunction")->setCurrentIndex(0);
-    const QByteArray sent = clickWrite();
-    QCOMPARE(byteAt(sent, 37), 0);
-    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("OK"));
+    QVERIFY(clickWrite().isEmpty());
+    QCOMPARE(modal.count(), 2);
+    QCOMPARE(modal.last().title, QStringLiteral("Configuration not read"));
+    QCOMPARE(child<QLabel>("label_Resultat_configurer")->text(), QStringLiteral("Echec"));
 }
 
-// The warning of a refused write is modal and never doubled by a second click.
+void TestOldSeroLw::replug(const QByteArray &configuration, bool readAnswered)
+{
+    device->unplug();
+    window->Connexion();
+    delete device;
+    device = new OldGenHidDevice(0x354, 6);
+    device->setConfiguration(configuration);
+    if (!readAnswered)
+        device->setSilentFor(OldHidFrame::ReadConfiguration);
+    window->Connexion();
+    QVERIFY(window->isConnected());
+}
+
+// A page that does not know what its device holds writes nothing, whatever the
+// user picks, until a read succeeds: nothing of a fresh window's starting values,
+// of an earlier device, or of what was read before a restore goes out.
+void TestOldSeroLw::writeRefusedUntilRead_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("first read unanswered") << "";
+    QTest::newRow("read unanswered after another device") << "other device";
+    QTest::newRow("restore whose read-back is unanswered") << "restore";
+}
+
+void TestOldSeroLw::writeRefusedUntilRead()
+{
+    QFETCH(QString, before);
+    const QByteArray held = with(masterImage(), {{2, 1}, {8, 42}, {38, 1}});
+    const QByteArray other = with(masterImage(), {{2, 2}, {38, 1}, {39, 12}, {41, 40}});
+    if (before.isEmpty()) {
+        device = new OldGenHidDevice(0x354, 6);
+        device->setConfiguration(held);
+        device->setSilentFor(OldHidFrame::ReadConfiguration);
+        window->Connexion();
+        QVERIFY(window->isConnected());
+    } else if (before == QLatin1String("other device")) {
+        attach(other);
+        replug(held, false);
+    } else {
+        attach(masterImage());
+        device->setConfiguration(held);
+        device->setDefaultConfiguration(held);
+        device->setSilentFor(OldHidFrame::ReadConfiguration);
+        child<QPushButton>("pushButton_DefaultConfiguration")->click();
+    }
+    ModalHelper modal;
+    child<QComboBox>("comboBox_codeFunction")->setCurrentIndex(1);
+    QVERIFY(clickWrite().isEmpty());
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(modal.last().title, QStringLiteral("Configuration not read"));
+    QVERIFY(child<QLabel>("label_Resultat_configurer")->text() != QLatin1String("OK"));
+    QCOMPARE(device->configuration().toHex(' '), held.toHex(' '));
+
+    // A read that succeeds ends the refusal: what it read goes back.
+    replug(held, true);
+    QCOMPARE(clickWrite().mid(2).toHex(' '), held.mid(2).toHex(' '));
+    QCOMPARE(modal.count(), 1);
+    QCOMPARE(underTest().result(), QStringLiteral("OK"));
+}
+
+// Each read starts from the form's own values: the tab, the bridge mode and the
+// local radio of the device read before do not stay in view.
+void TestOldSeroLw::startsOverAfterAnotherDevice()
+{
+    attach(with(masterImage(), {{2, 0}, {38, 1}, {39, 12}, {40, 4}, {41, 40}, {42, 9}, {43, 8}}));
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
+    replug(masterImage(), false);
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>("comboBox_BridgeMode")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>("comboBox_SF")->currentText(), QStringLiteral("SF9"));
+    QCOMPARE(child<QComboBox>("comboBox_CR")->currentText(), QStringLiteral("4/6"));
+    QCOMPARE(child<QSpinBox>("spinBox_Channel")->value(), 18);
+    QCOMPARE(child<QSpinBox>("spinBox_Modem")->value(), 0);
+    QCOMPARE(child<QSpinBox>("spinBox_Remote")->value(), 255);
+    QVERIFY(!child("groupBox_LocalModeParam")->isEnabled());
+    QVERIFY(child("groupBox_LoRaWanParam")->isEnabled());
+}
+
+// The warning of a refused write is modal, one a click, and gone once answered.
 void TestOldSeroLw::refusalWarningOneAtATime()
 {
     attach(masterImage());
     device->setSilentFor(OldHidFrame::ReadConfiguration);
     page->readConfiguration();
-    QCOMPARE(child<QComboBox>("comboBox_codeFunction")->currentIndex(), -1);
+    QList<bool> modalOverPage;
+    ModalHelper modal;
+    const auto look = [this, &modalOverPage](QWidget *box) {
+        modalOverPage << (box->isModal() && box->parentWidget() == page);
+        static_cast<QMessageBox *>(box)->accept();
+    };
+    modal.answerWith(look);
+    modal.answerWith(look);
     QVERIFY(clickWrite().isEmpty());
     QVERIFY(clickWrite().isEmpty());
-    const QList<QMessageBox *> boxes = page->findChildren<QMessageBox *>();
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first()->isModal());
-    QVERIFY(boxes.first()->text().contains(QLatin1String("Code function")));
-    // Once closed, the next refusal shows its own.
-    boxes.first()->close();
-    QTRY_VERIFY(page->findChildren<QMessageBox *>().isEmpty());
-    QVERIFY(clickWrite().isEmpty());
-    QCOMPARE(page->findChildren<QMessageBox *>().size(), 1);
+    QCOMPARE(modalOverPage, (QList<bool>{true, true}));
+    QCOMPARE(modal.count(), 2);
+    QCOMPARE(modal.last().icon, QMessageBox::Warning);
+    QVERIFY(page->findChildren<QMessageBox *>().isEmpty());
 }
 
 // The acknowledge byte of the information answer is not looked at.

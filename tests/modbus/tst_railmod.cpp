@@ -1244,15 +1244,17 @@ void TestRailMod::fileRoundTrips()
     const QStringList before = pageState(page.get());
 
     // Saved and reopened by a page of the same layout: the same frames, limits and
-    // warning, and nothing to say.
+    // warning. Frames of the page's own layout that it does not write stay in the file,
+    // and are told again; those of the other layout are not the page's to keep.
     QFile saved(dir.filePath(QStringLiteral("saved.oqf")));
     QCOMPARE(page->saveToFile(&saved), 0);
     QCOMPARE(framesTold(), QStringList());
     auto again = offline(rev, 5);
     QFile reopened(dir.filePath(QStringLiteral("saved.oqf")));
     QVERIFY(again->loadFromFile(&reopened, false) > 0);
+    const QStringList toldAgain = framesTold();
     QCOMPARE(boxes->count(), 0);
-    QCOMPARE(framesTold(), QStringList());
+    QCOMPARE(toldAgain, fileFirst == pageFirst ? told : QStringList());
     QCOMPARE(pageState(again.get()), before);
     QCOMPARE(writtenFrames(again.get(), pageFirst, limit), expected);
 
@@ -1263,8 +1265,9 @@ void TestRailMod::fileRoundTrips()
     auto other = offline(otherRev, 5);
     QFile crossed(dir.filePath(QStringLiteral("saved.oqf")));
     QVERIFY(other->loadFromFile(&crossed, false) > 0);
-    QCOMPARE(treeOf(other.get())->frameCount(), qMin(shown, otherLimit));
-    QCOMPARE(framesTold().size(), shown > otherLimit ? 1 : 0);
+    const int savedFrames = fileFirst == pageFirst ? frames : shown;
+    QCOMPARE(treeOf(other.get())->frameCount(), qMin(savedFrames, otherLimit));
+    QCOMPARE(framesTold().size(), savedFrames > otherLimit ? 1 : 0);
     QCOMPARE(rowsOf(*treeOf(other.get())).mid(0, qMin(shown, otherLimit) / 2),
              pageState(page.get()).mid(0, qMin(shown, otherLimit) / 2));
 }

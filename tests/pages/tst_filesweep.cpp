@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "catalogue/OrqList.h"
+#include "device/OrqFrame.h"
 #include "device/OrqObject.h"
+#include "pages/counter/OrqNudra4.h"
 #include "PageConfigs.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
@@ -31,6 +33,11 @@ private slots:
     void entryVariations();
     void zentaxValues_data();
     void zentaxValues();
+    void zentaxFrames_data();
+    void zentaxFrames();
+    void otherRevisionSavedWhole_data();
+    void otherRevisionSavedWhole();
+    void deviceReadEndsFileEntries();
     void overDeviceValues_data();
     void overDeviceValues();
     void repeatedEntry_data();
@@ -298,6 +305,167 @@ void TestFileSweep::zentaxValues()
              QStringLiteral("Load configuration from '%1' has failed !").arg(name));
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// The same page given imported frames: a value of another length than the page
+// writes is refused with a box naming it and the page as it was, never "has succeeded".
+void TestFileSweep::zentaxFrames_data()
+{
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<int>("refused"); // the id named; 0: imported
+    QTest::newRow("1 byte for the 2-byte parameter 25") << QStringList{"19E9"} << 25;
+    QTest::newRow("1 byte for parameter 29") << QStringList{"1D28"} << 29;
+    QTest::newRow("2 bytes for the 1-byte parameter 3") << QStringList{"430706"} << 3;
+    QTest::newRow("a good frame, then a bad one") << QStringList{"0305", "19E9"} << 25;
+    QTest::newRow("parameter 25 of 2 bytes") << QStringList{"59E903"} << 0;
+    QTest::newRow("parameter 3 of 1 byte") << QStringList{"0305"} << 0;
+}
+
+void TestFileSweep::zentaxFrames()
+{
+    QFETCH(QStringList, frames);
+    QFETCH(int, refused);
+
+    const int row = rowOf(25, 0x230, 14);
+    QVERIFY(row >= 0);
+    auto page = offlinePage(rowAt(row));
+    QVERIFY(page);
+    QFile defaults(OrqList::instance()->defaultConfigAt(row));
+    QVERIFY(page->loadFromFile(&defaults, true) > 0);
+    const Config base = whole(written(page.get()));
+
+    QVector<OrqFrame> given;
+    Config imported;
+    for (const QString &text : qAsConst(frames)) {
+        OrqFrame frame;
+        QVERIFY(frame.setFrame(QByteArray::fromHex(text.toLatin1())) > 0);
+        given << frame;
+        QList<OrqParam> params;
+        frame.toParams(&params);
+        for (const OrqParam &p : params)
+            imported[p.param()] = p;
+    }
+    OrqObject::ToolDialogs dialogs;
+    dialogs.importFrames = [given](OrqObject *, QVector<OrqFrame> *out) {
+        *out = given;
+        return true;
+    };
+    OrqObject::setToolDialogs(dialogs);
+    boxes->clear();
+    page->importFrames();
+    OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+    const bool nothingPending = page->params().isEmpty();
+    const Config now = whole(written(page.get()));
+
+    if (!refused) {
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(PageKit::status(page.get()),
+                 QStringLiteral("Import %1 parameters from %2 frames, has succeeded !")
+                     .arg(imported.size())
+                     .arg(frames.size()));
+        for (const OrqParam &p : imported)
+            QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+        return;
+    }
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QStringLiteral("Import frames"));
+    QCOMPARE(boxes->last().text,
+             QStringLiteral("The frames hold an invalid parameter '%1'! The frames can't be imported.")
+                 .arg(page->paramName(quint8(refused))));
+    QCOMPARE(boxes->last().icon, QMessageBox::Critical);
+    QCOMPARE(PageKit::status(page.get()),
+             QStringLiteral("Import %1 parameters from %2 frames, has failed !")
+                 .arg(imported.size())
+                 .arg(frames.size()));
+    QVERIFY(nothingPending);
+    for (const OrqParam &p : base)
+        QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// A file of another revision of the model opened on an offline page, then saved: the
+// entries the page knows by name but does not write go back as the file held them.
+void TestFileSweep::otherRevisionSavedWhole_data()
+{
+    QTest::addColumn<int>("fileRow"); // the page that wrote the file, or its default file
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("pageRow");
+    QTest::addColumn<QStringList>("unwritten");
+    QTest::newRow("model 6: rev 3.23 file on a rev 3.00 page")
+        << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"};
+    QTest::newRow("model 19: 1.0.6 file on a 0.0.1 page")
+        << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
+        << QStringList{"Repeat Unacquitted Frame", "Threshold check period"};
+}
+
+void TestFileSweep::otherRevisionSavedWhole()
+{
+    QFETCH(int, fileRow);
+    QFETCH(bool, saved);
+    QFETCH(int, pageRow);
+    QFETCH(QStringList, unwritten);
+    QVERIFY(fileRow >= 0 && pageRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString opened = OrqList::instance()->defaultConfigAt(fileRow);
+    if (saved) {
+        auto writer = offlinePage(rowAt(fileRow));
+        QVERIFY(writer);
+        QFile defaults(opened);
+        QVERIFY(writer->loadFromFile(&defaults, true) > 0);
+        opened = dir.filePath(QStringLiteral("other.oqf"));
+        QFile out(opened);
+        QCOMPARE(writer->saveToFile(&out), 0);
+    }
+    const Row r = rowAt(pageRow);
+    auto page = offlinePage(r);
+    QVERIFY(page);
+    QFile in(opened);
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    const QString name = dir.filePath(QStringLiteral("saved.oqf"));
+    QFile out(name);
+    QCOMPARE(page->saveToFile(&out), 0);
+
+    const QJsonObject held = readJson(opened).value(QStringLiteral("params")).toObject();
+    const QJsonObject kept = readJson(name).value(QStringLiteral("params")).toObject();
+    const QList<quint8> writes = whole(written(page.get())).keys();
+    for (const QString &key : unwritten) {
+        QVERIFY2(held.contains(key), qPrintable(key));
+        QVERIFY2(!writes.contains(quint8(held.value(key).toObject().value(QStringLiteral("param")).toInt())),
+                 qPrintable(key));
+    }
+    QStringList lost;
+    for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
+        const quint8 id = quint8(it.value().toObject().value(QStringLiteral("param")).toInt());
+        if (!page->isParamDefined(id) || isRuled(r.orqType, id))
+            continue;
+        if (kept.value(it.key()) != it.value())
+            lost << it.key();
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral(", "))));
+}
+
+// A read of the device after such a file: a save then holds what the page writes,
+// nothing of the file that the device's values replaced.
+void TestFileSweep::deviceReadEndsFileEntries()
+{
+    const Row r = rowAt(rowOf(19, 0x1, 5));
+    auto reader = offlinePage(r);
+    QVERIFY(reader);
+    const Config held = whole(written(reader.get()));
+    const std::unique_ptr<EmulatedDevice> device = deviceOf(r, held);
+    auto page = PageKit::plug<OrqNudra4>(device.get());
+    QFile in(OrqList::instance()->defaultConfigAt(rowOf(19, 0x106, 5)));
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    QCOMPARE(page->reload(), 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    QStringList expected;
+    for (const OrqParam &p : held)
+        expected << page->paramName(p.param());
+    expected.sort();
+    QCOMPARE(readJson(out.fileName()).value(QStringLiteral("params")).toObject().keys(), expected);
 }
 
 void TestFileSweep::overDeviceValues_data()

@@ -53,6 +53,8 @@ private slots:
     void technologyLimitsMoveNoThreshold();
     void laterReadShowsItsTechnology_data();
     void laterReadShowsItsTechnology();
+    void sameListWrittenAlike_data();
+    void sameListWrittenAlike();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -637,6 +639,47 @@ void TestRadioTechnology::laterReadShowsItsTechnology()
     load(page.get(), sigfox);
     QCOMPARE(modeCombo(page.get())->currentText(), pick);
     QCOMPARE(writtenConfig(page.get()).value(Technology).data().toHex(), QByteArray("00"));
+}
+
+void TestRadioTechnology::sameListWrittenAlike_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    QTest::addColumn<QByteArray>("record");
+    // The last row of each page class, and the cold-room probe on radio module 13.
+    QList<QPair<int, QString>> rows = technologyRows(true);
+    rows.append({rowOf(21, 0x110, 13), QStringLiteral("OrqKrion")});
+    for (const auto &row : qAsConst(rows)) {
+        for (quint8 held : {XEV_TYPE_SIGFOX, XEV_TYPE_LORAWAN, XEV_TYPE_LTEM}) {
+            for (const char *record : {"11", "00", "20"})
+                QTest::newRow(qPrintable(rowTag(row) + QStringLiteral(" after technology %1, record %2")
+                                                           .arg(held)
+                                                           .arg(QLatin1String(record))))
+                    << row.first << held << QByteArray::fromHex(record);
+        }
+    }
+}
+
+void TestRadioTechnology::sameListWrittenAlike()
+{
+    // After a list of one technology, a list with a radio record and no technology,
+    // loaded twice: written the same way both times, the technology as the page held it.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    QFETCH(QByteArray, record);
+    const Row r = rowAt(row);
+    auto page = offlinePage(r);
+    const Config base = baseOf(row, page.get());
+    load(page.get(), with(with(base, page.get(), Technology, QByteArray(1, char(held))), page.get(),
+                          RadioRecord, QByteArray(1, '\0')));
+    Config list = with(base, page.get(), RadioRecord, record);
+    list.remove(Technology);
+    load(page.get(), list);
+    const Config first = writtenConfig(page.get());
+    load(page.get(), list);
+    const Config second = writtenConfig(page.get());
+    QCOMPARE(describe(second), describe(first));
+    QCOMPARE(first.value(Technology).data().toHex(), QByteArray(1, char(held)).toHex());
 }
 
 QTEST_MAIN(TestRadioTechnology)

@@ -52,7 +52,7 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         m_requests.append(request);
         const QByteArray reply = answer(request);
         if (!m_silent && !m_silentCommands.contains(quint8(request.at(1))))
-            deliver(reply);
+            deliver(reply, quint8(request.at(1)));
         else
             emit leftUnanswered(quint8(request.at(1)));
     }
@@ -102,9 +102,10 @@ QByteArray OldGenHidDevice::replyReport(const QByteArray &reply, int index) cons
     return report;
 }
 
-void OldGenHidDevice::deliver(const QByteArray &reply)
+void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
 {
-    int count = m_replyReports < 0 ? m_reports : qMin(m_replyReports, m_reports);
+    const int cut = m_replyReportsFor.value(command, m_replyReports);
+    int count = cut < 0 ? m_reports : qMin(cut, m_reports);
     if (m_unplugAfterReply >= 0)
         count = qMin(count, m_unplugAfterReply);
     QList<QByteArray> reports;
@@ -123,7 +124,7 @@ void OldGenHidDevice::deliver(const QByteArray &reply)
         for (const QByteArray &report : reports)
             queueInput(report);
         if (count < m_reports && m_unplugAfterReply < 0)
-            emit leftUnanswered(quint8(m_requests.last().at(1)));
+            emit leftUnanswered(command);
     } else {
         // After what an earlier reply still has to send.
         const qint64 now = m_clock.elapsed();

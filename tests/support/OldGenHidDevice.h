@@ -51,6 +51,8 @@ public:
     void setSilentFor(quint8 command) { m_silentCommands.insert(command); }
     // Only the first `count` reply reports are sent (-1: all).
     void setReplyReports(int count) { m_replyReports = count; }
+    // As setReplyReports, for the replies to one command only.
+    void setReplyReportsFor(quint8 command, int count) { m_replyReportsFor[command] = count; }
     // Sizes of the reply reports in order (short or oversized ones); empty: 8 each.
     void setReplyReportSizes(const QList<int> &sizes) { m_sizes = sizes; }
     // Reply reports come one every `ms` instead of at once.
@@ -80,7 +82,7 @@ protected:
 private:
     QByteArray fit(const QByteArray &image) const;
     QByteArray answer(const QByteArray &request);
-    void deliver(const QByteArray &reply);
+    void deliver(const QByteArray &reply, quint8 command);
     // Sends the reports of the outbox that are due, in order.
     void sendDue();
     void unplugOnceTaken();
@@ -99,6 +101,7 @@ private:
     bool m_silent = false;
     QSet<quint8> m_silentCommands;
     int m_replyReports = -1;
+    QMap<quint8, int> m_replyReportsFor;
     QList<int> m_sizes;
     int m_interval = 0;
     int m_delay = 0;
