@@ -330,7 +330,7 @@ void TestWritePaths::sensorApply_data()
 void TestWritePaths::sensorLoadThenApply_data()
 {
     sensorTable({"Default configuration, then Apply", "frames imported, then Apply",
-                 "File > Open, then Apply"});
+                 "frames of another length imported, then Apply", "File > Open, then Apply"});
 }
 
 void TestWritePaths::sensorTable(const QStringList &paths)
@@ -379,10 +379,15 @@ void TestWritePaths::sensor()
         expected = d.store();
         knowsAll = true;
     } else if (path.startsWith("frames")) {
+        // Another length: the temperature offset beside a one-byte value for the two-byte
+        // parameter 25; the import is refused whole and tells the page nothing.
+        const bool otherLength = path.startsWith("frames of another length");
+        const QMap<quint8, QByteArray> imported =
+            otherLength ? QMap<quint8, QByteArray>{{24, loaded[24]}, {25, hex("E9")}} : loaded;
         OrqObject::ToolDialogs dialogs;
-        dialogs.importFrames = [&loaded](OrqObject *, QVector<OrqFrame> *frames) {
+        dialogs.importFrames = [&imported](OrqObject *, QVector<OrqFrame> *frames) {
             OrqFrame f;
-            for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+            for (auto it = imported.cbegin(); it != imported.cend(); ++it) {
                 OrqParam p(it.key(), it.value());
                 f.addParam(p);
             }
@@ -390,11 +395,16 @@ void TestWritePaths::sensor()
             return true;
         };
         OrqObject::setToolDialogs(dialogs);
+        boxes.clear();
         action(w, "actionImport_frames")->trigger();
         OrqObject::setToolDialogs({});
-        knowsSome = true;
-        for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
-            expected[it.key()] = it.value();
+        if (otherLength) {
+            QVERIFY2(titles(boxes).contains("Import frames"), qPrintable(titles(boxes).join(", ")));
+        } else {
+            knowsSome = true;
+            for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+                expected[it.key()] = it.value();
+        }
     } else if (path.startsWith("File > Open")) {
         FileChooserStub files;
         files.answer(file);
