@@ -327,6 +327,28 @@ bool hasChunkResult(const QByteArray &answer)
     return chunkAnswered(answer, &dataStart, &length);
 }
 
+struct FileWindow
+{
+    quint32 offset;
+    quint32 length;
+};
+
+// The reads that confirm the chunk [offset, offset + length): each byte of it comes at
+// another place of their answers than in the chunk's own, so that a foreign frame in
+// place of the same poll garbles other bytes in each read. A window of 9 bytes has a
+// shorter length line than a longer chunk's, and the rest starts 9 bytes later; a short
+// chunk is read again from one byte before it. Only a file of at most 9 bytes has no
+// other place for its bytes.
+QList<FileWindow> confirmingWindows(quint32 offset, quint32 length)
+{
+    const quint32 head = 9;
+    if (length > head)
+        return {{offset, head}, {offset + head, length - head}};
+    if (offset > 0)
+        return {{offset - 1, length + 1}};
+    return {{offset, length}};
+}
+
 } // namespace
 
 WdgRadioCfg::WdgRadioCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgRadioCfg)
@@ -1261,16 +1283,23 @@ int WdgRadioCfg::modemReadFile(const char *name, QByteArray *data)
     quint32 offset = 0;
     while (offset < size) {
         const quint32 chunk = qMin(quint32(ReadChunk), size - offset);
-        // Each chunk is read twice and both must agree: the frame of another request
-        // in place of a poll's, as long as that poll's, would otherwise pass unseen.
+        // Each chunk is read again over other bounds and every byte read twice must
+        // agree: the frame of another request in place of a poll's, as long as that
+        // poll's, would otherwise pass unseen, even where it replaces the same poll.
         QByteArray first;
-        QByteArray second;
         int result = modemReadChunk(name, offset, chunk, &first);
-        if (result == ModemOk)
-            result = modemReadChunk(name, offset, chunk, &second);
+        const QList<FileWindow> windows = confirmingWindows(offset, chunk);
+        QByteArray again;
+        for (const FileWindow &w : windows) {
+            QByteArray part;
+            if (result == ModemOk)
+                result = modemReadChunk(name, w.offset, w.length, &part);
+            again.append(part);
+        }
         if (result < 0)
             return result;
-        if (first != second)
+        const int before = int(offset - windows.first().offset);
+        if (again.mid(before) != first || again.left(before) != data->right(before))
             return ModemBadAnswer;
         data->append(first);
         offset += chunk;

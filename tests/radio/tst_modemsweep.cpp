@@ -28,6 +28,8 @@ private slots:
     void push();
     void lostPollFailsThePull_data();
     void lostPollFailsThePull();
+    void samePollReplacedInEveryRead_data();
+    void samePollReplacedInEveryRead();
 
 private:
     void addRows(int first);
@@ -254,6 +256,53 @@ void TestModemSweep::lostPollFailsThePull()
     QCOMPARE(rig.run(false), -1);
     QVERIFY(armed);
     QVERIFY(rig.pulled.isEmpty());
+}
+
+void TestModemSweep::samePollReplacedInEveryRead_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("poll");
+
+    if (!inShard(37))
+        return;
+    // Counted from the read command's own frame: its confirmation, an empty poll, then
+    // 2 bytes a poll.
+    const QList<QPair<const char *, int>> polls{{"bytes 0 and 1", 11},
+                                                {"bytes 18 and 19", 20},
+                                                {"bytes 98 and 99", 60}};
+    for (const QString &t : EmulatorLink::transports())
+        for (const auto &p : polls)
+            QTest::addRow("%s, %s", qPrintable(t), p.first) << t << p.second;
+}
+
+// A device that puts another command's 2-byte frame in place of the same poll of every
+// read of the certificate: the pull gives the modem's exact bytes or fails.
+void TestModemSweep::samePollReplacedInEveryRead()
+{
+    if (!QTest::currentDataTag())
+        QSKIP("No row in this run's share");
+    QFETCH(QString, transport);
+    QFETCH(int, poll);
+
+    Rig rig(transport, WaitMs, {2});
+    QVERIFY(rig.panel);
+    int reads = 0;
+    QObject::connect(&rig.emu, &DeviceEmulator::requestReceived, [&](quint8 command) {
+        if (command != 6
+            || !rig.emu.requests().last().payload.startsWith("AT+CFSRFILE=3,\"server.cer\""))
+            return;
+        ++reads;
+        rig.emu.faultResponseFrame(FrameFault::OtherCommand, poll);
+    });
+    const int result = rig.run(false);
+    QVERIFY(reads >= 2);
+    if (result == 0) {
+        const QMap<QByteArray, QByteArray> files = modemFiles();
+        QCOMPARE(rig.pulled.value(1), files.value("server.cer"));
+    } else {
+        QCOMPARE(result, -1);
+        QVERIFY(rig.pulled.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestModemSweep)

@@ -15,6 +15,8 @@ private slots:
     void readFile();
     void readFileFailures_data();
     void readFileFailures();
+    void readsThatDisagree_data();
+    void readsThatDisagree();
     void writeFile_data();
     void writeFile();
     void writeFileFailures_data();
@@ -85,6 +87,15 @@ QList<QByteArray> lines(std::initializer_list<const char *> list)
     return out;
 }
 
+// The read commands of a file, as "length,offset" each.
+QList<QByteArray> chunkReads(std::initializer_list<const char *> list)
+{
+    QList<QByteArray> out;
+    for (const char *r : list)
+        out.append("AT+CFSRFILE=3,\"server.cer\",1," + QByteArray(r));
+    return out;
+}
+
 } // namespace
 
 void TestModemTunnel::readFile_data()
@@ -93,18 +104,20 @@ void TestModemTunnel::readFile_data()
     QTest::addColumn<int>("outputChunk");
     QTest::addColumn<QList<QByteArray>>("reads");
 
+    // Each chunk is read again over other bounds: its first 9 bytes, then the rest; a
+    // chunk of at most 9 bytes from one byte before it.
     QTest::newRow("empty file: no read command") << 0 << 16 << QList<QByteArray>();
-    QTest::newRow("1 byte") << 1 << 16 << lines({"AT+CFSRFILE=3,\"server.cer\",1,1,0"});
-    QTest::newRow("180 bytes: one chunk") << 180 << 16 << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0"});
+    QTest::newRow("1 byte: no other bounds") << 1 << 16 << chunkReads({"1,0", "1,0"});
+    QTest::newRow("10 bytes") << 10 << 16 << chunkReads({"10,0", "9,0", "1,9"});
+    QTest::newRow("180 bytes: one chunk") << 180 << 16 << chunkReads({"180,0", "9,0", "171,9"});
     QTest::newRow("181 bytes: 180 then 1")
-        << 181 << 16
-        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,1,180"});
+        << 181 << 16 << chunkReads({"180,0", "9,0", "171,9", "1,180", "2,179"});
     QTest::newRow("answers of 1 byte per poll")
         << 400 << 1
-        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,180,180",
-                  "AT+CFSRFILE=3,\"server.cer\",1,40,360"});
-    QTest::newRow("whole answer in one poll") << 200 << 255
-        << lines({"AT+CFSRFILE=3,\"server.cer\",1,180,0", "AT+CFSRFILE=3,\"server.cer\",1,20,180"});
+        << chunkReads({"180,0", "9,0", "171,9", "180,180", "9,180", "171,189", "40,360", "9,360",
+                       "31,369"});
+    QTest::newRow("whole answer in one poll")
+        << 200 << 255 << chunkReads({"180,0", "9,0", "171,9", "20,180", "9,180", "11,189"});
 }
 
 void TestModemTunnel::readFile()
@@ -119,11 +132,7 @@ void TestModemTunnel::readFile()
     QByteArray data("left over");
     QCOMPARE(b.panel->modemReadFile("server.cer", &data), WdgRadioCfg::ModemOk);
     QCOMPARE(data, pattern(size));
-    // Each chunk is read twice.
-    QList<QByteArray> twice;
-    for (const QByteArray &r : reads)
-        twice << r << r;
-    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), twice);
+    QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE"), reads);
 }
 
 void TestModemTunnel::readFileFailures_data()
@@ -174,6 +183,33 @@ void TestModemTunnel::readFileFailures()
     QCOMPARE(b.panel->modemReadFile("module.key", &data), result);
     if (chunkReads >= 0)
         QCOMPARE(b.modem.commandsStartingWith("AT+CFSRFILE").size(), chunkReads);
+}
+
+void TestModemTunnel::readsThatDisagree_data()
+{
+    QTest::addColumn<QByteArray>("atRead"); // "length,offset" of the read that first sees
+    QTest::addColumn<int>("changed");       // this byte of the file changed
+
+    QTest::newRow("in a chunk's first 9 bytes") << QByteArray("9,0") << 5;
+    QTest::newRow("after a chunk's first 9 bytes") << QByteArray("171,9") << 100;
+    QTest::newRow("the byte before a short chunk") << QByteArray("2,179") << 179;
+}
+
+// A byte that differs between its two reads fails the read, wherever it lies.
+void TestModemTunnel::readsThatDisagree()
+{
+    QFETCH(QByteArray, atRead);
+    QFETCH(int, changed);
+
+    Bench b;
+    b.modem.files()["server.cer"] = pattern(181);
+    const QByteArray trigger = chunkReads({atRead.constData()}).first() + '\r';
+    QObject::connect(&b.emu, &DeviceEmulator::requestReceived, [&](quint8 command) {
+        if (command == 6 && b.emu.requests().last().payload == trigger)
+            b.modem.files()["server.cer"][changed] = '#';
+    });
+    QByteArray data;
+    QCOMPARE(b.panel->modemReadFile("server.cer", &data), WdgRadioCfg::ModemBadAnswer);
 }
 
 void TestModemTunnel::writeFile_data()
