@@ -33,6 +33,8 @@ private slots:
     void lateInEraseThenFault() { twoFaults(); }
     void lateInProgrammingThenFault_data() { lateThenFaultRows(false); }
     void lateInProgrammingThenFault() { twoFaults(); }
+    void threeFaults_data();
+    void threeFaults();
     void stopAtEveryCommand_data();
     void stopAtEveryCommand();
 
@@ -58,6 +60,12 @@ private:
     Memory m_joinedMemory;
     QMap<int, int> m_counts; // commands of each kind in an update without faults
     qint64 m_elapsed = 0;
+    struct
+    {
+        int kind = 0;
+        int at = 0;
+        Boot::Fault fault = Boot::Fault::None;
+    } m_third;
 };
 
 namespace {
@@ -232,6 +240,8 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
     if (boot.programmingEnded)
         QCOMPARE(dump(boot.memoryAtEnd), dump(image));
     QVERIFY(!boot.resetReceived || boot.programmingEnded);
+    // Flash is programmed only where it was erased first.
+    QVERIFY2(boot.unerased.isEmpty(), qPrintable(QString::number(boot.unerased.first(), 16)));
 }
 
 void TestUpdateSweep::faultAtEveryCommand_data()
@@ -382,6 +392,9 @@ void TestUpdateSweep::twoFaults()
     bench.boot.then = then;
     bench.boot.thenKind = thenKind;
     bench.boot.thenAt = thenAt;
+    bench.boot.thirdKind = m_third.kind;
+    bench.boot.thirdAt = m_third.at;
+    bench.boot.third = m_third.fault;
     // Each command takes a while, so answers behind a late one queue up after it.
     bench.boot.answerDelayMs = 5;
     const auto rec = update(bench, m_image);
@@ -389,7 +402,58 @@ void TestUpdateSweep::twoFaults()
     QVERIFY(bench.boot.faultInjected);
     // The second fault came too, unless the first one ended the update.
     QVERIFY(rec->abort || bench.boot.kindCountsAfterFault.value(thenKind) > thenAt);
+    if (m_third.fault != Boot::Fault::None)
+        QVERIFY(rec->abort || bench.boot.kindCountsAfterSecond.value(m_third.kind) > m_third.at);
     checkEnd(*rec, bench.boot);
+}
+
+void TestUpdateSweep::threeFaults_data()
+{
+    twoFaultColumns();
+    QTest::addColumn<int>("thirdKind");
+    QTest::addColumn<int>("thirdAt");
+    QTest::addColumn<Boot::Fault>("third");
+    using F = Boot::Fault;
+    // Later than the time-out of the command and the wait of the GET_STATUS after it:
+    // that GET_STATUS is answered while the next one waits.
+    constexpr int PastResyncMs = 4 * AnswerTimeoutMs;
+    const struct
+    {
+        const char *name;
+        int kind, at;
+        F fault;
+        int lateMs;
+        int thenKind, thenAt;
+        F then;
+        int thirdKind, thirdAt;
+        F third;
+    } cases[] = {
+        {"PROGRAM_MAX answered past two waits, a GET_STATUS refused, a later PROGRAM_MAX refused",
+         Boot::ProgramMax, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
+         Boot::ProgramMax, 1, F::Refused},
+        {"PROGRAM_CLEAR answered past two waits, a GET_STATUS refused, a later PROGRAM_CLEAR "
+         "refused",
+         Boot::ProgramClear, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
+         Boot::ProgramClear, 2, F::Refused},
+        {"SET_MTA answered past two waits, a GET_STATUS refused, a later PROGRAM refused",
+         Boot::SetMta, 4, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused, Boot::Program,
+         0, F::Refused},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
+                              << c.lateMs << c.thirdKind << c.thirdAt << c.third;
+}
+
+// Three faults in one update, the second and third while answers may still be on
+// their way.
+void TestUpdateSweep::threeFaults()
+{
+    QFETCH(int, thirdKind);
+    QFETCH(int, thirdAt);
+    QFETCH(Boot::Fault, third);
+    m_third = {thirdKind, thirdAt, third};
+    twoFaults();
+    m_third = {};
 }
 
 void TestUpdateSweep::stopAtEveryCommand_data()
