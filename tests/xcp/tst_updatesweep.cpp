@@ -322,6 +322,10 @@ void TestUpdateSweep::twoFaults_data()
          Boot::ProgramClear, 0, F::Refused},
         {"SET_MTA late, next PROGRAM_MAX refused", Boot::SetMta, 4, F::Late, Boot::ProgramMax,
          0, F::Refused},
+        {"PROGRAM_CLEAR lost, the link dropped at the GET_STATUS after it", Boot::ProgramClear, 1,
+         F::Lost, Boot::GetStatus, 0, F::LinkDropped},
+        {"PROGRAM_MAX lost, the link dropped at the GET_STATUS after it", Boot::ProgramMax, 1,
+         F::Lost, Boot::GetStatus, 0, F::LinkDropped},
     };
     for (const auto &c : cases)
         QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
@@ -460,14 +464,21 @@ void TestUpdateSweep::stopAtEveryCommand_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
+    QTest::addColumn<int>("lostKind"); // whose first answer goes missing before, or 0
 
     for (const auto &k : kinds) {
         const int count = m_counts.value(k.kind);
         for (int at : {0, count - 1}) {
-            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at;
+            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at << 0;
             if (count == 1)
                 break;
         }
+    }
+    // The GET_STATUS that gets the exchange back in step after a missed answer.
+    for (const auto &k : kinds) {
+        if (k.kind == Boot::SetMta || k.kind == Boot::ProgramClear || k.kind == Boot::ProgramMax)
+            QTest::addRow("GET_STATUS after the answer of %s 1 lost", k.name)
+                << int(Boot::GetStatus) << m_counts.value(Boot::GetStatus) << k.kind;
     }
 }
 
@@ -477,9 +488,14 @@ void TestUpdateSweep::stopAtEveryCommand()
 {
     QFETCH(int, kind);
     QFETCH(int, at);
+    QFETCH(int, lostKind);
 
     XcpBench bench;
     bench.boot.locked = true;
+    if (lostKind != 0) {
+        bench.boot.fault = Boot::Fault::Lost;
+        bench.boot.faultKind = lostKind;
+    }
     QPointer<Update> job;
     int seen = 0;
     int sentAtStop = -1;
