@@ -2,6 +2,8 @@
 
 #include "support/FakeBleBackend.h"
 
+#include <algorithm>
+
 namespace {
 const QByteArray ok(1, char(0xFF));
 QByteArray error(quint8 code)
@@ -95,9 +97,14 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     const int kind = kindOf(command);
     const int occurrence = kindCounts[kind]++;
     Fault now = kind == faultKind && occurrence == faultAt ? fault : Fault::None;
-    if (faultInjected && now == Fault::None && kind == thenKind
-        && kindCountsAfterFault[kind]++ == thenAt)
+    if (secondInjected && now == Fault::None && kind == thirdKind
+        && kindCountsAfterSecond[kind]++ == thirdAt)
+        now = third;
+    if (faultInjected && !secondInjected && now == Fault::None && kind == thenKind
+        && kindCountsAfterFault[kind]++ == thenAt) {
         now = then;
+        secondInjected = then != Fault::None;
+    }
     faultInjected = faultInjected || now != Fault::None;
     if (now == Fault::LinkDropped) {
         if (m_backend)
@@ -119,6 +126,16 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     const bool queued = m_lastAnswerAt >= at;
     m_lastAnswerAt = (queued ? m_lastAnswerAt : at) + qMax(delay, queued ? 1 : 0);
     m_backend->notifyLater(int(m_lastAnswerAt - at), notification);
+}
+
+void XcpBootloaderEmulator::program(quint8 byte)
+{
+    const bool inErased = std::any_of(erased.cbegin(), erased.cend(), [this](const QPair<quint32, quint32> &r) {
+        return m_mta - r.first < r.second;
+    });
+    if (!inErased)
+        unerased.append(m_mta);
+    memory[m_mta++] = byte;
 }
 
 QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
@@ -195,14 +212,14 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
             return ok;
         }
         for (int i = 0; i < n; ++i)
-            memory[m_mta++] = quint8(command.at(2 + i));
+            program(quint8(command.at(2 + i)));
         return ok;
     }
     case ProgramMax: {
         if (command.size() != ctoPgmLen - 2)
             return error(0x22);
         for (int i = 1; i < command.size(); ++i)
-            memory[m_mta++] = quint8(command.at(i));
+            program(quint8(command.at(i)));
         return ok;
     }
     case ProgramReset:

@@ -62,6 +62,10 @@ public:
     Fault then = Fault::None;
     int thenKind = 0;
     int thenAt = 0;
+    // A third one, counted in the same way from the second.
+    Fault third = Fault::None;
+    int thirdKind = 0;
+    int thirdAt = 0;
     // Answers a command in place of the bootloader when it returns true (an empty
     // answer stays unanswered).
     std::function<bool(const QByteArray &command, QByteArray *answer)> script;
@@ -73,7 +77,11 @@ public:
     QMap<quint32, quint8> memory;
     QMap<int, int> kindCounts;       // commands per kind
     QMap<int, int> kindCountsAfterFault;
+    QMap<int, int> kindCountsAfterSecond;
     bool faultInjected = false;
+    bool secondInjected = false;
+    // Addresses programmed while no range erased before held them.
+    QList<quint32> unerased;
     bool programmingEnded = false;
     QMap<quint32, quint8> memoryAtEnd; // the memory at the first end of programming
     bool resetReceived = false;
@@ -85,6 +93,7 @@ private:
     void onWritten(const QByteArray &value);
     QByteArray answer(const QByteArray &command);
     quint32 get32(const QByteArray &command, int at) const;
+    void program(quint8 byte);
     void put16(QByteArray &bytes, quint16 value) const;
 
     QPointer<FakeBleBackend> m_backend;

@@ -33,6 +33,8 @@ private slots:
     void lateInEraseThenFault() { twoFaults(); }
     void lateInProgrammingThenFault_data() { lateThenFaultRows(false); }
     void lateInProgrammingThenFault() { twoFaults(); }
+    void threeFaults_data();
+    void threeFaults();
     void stopAtEveryCommand_data();
     void stopAtEveryCommand();
 
@@ -58,6 +60,12 @@ private:
     Memory m_joinedMemory;
     QMap<int, int> m_counts; // commands of each kind in an update without faults
     qint64 m_elapsed = 0;
+    struct
+    {
+        int kind = 0;
+        int at = 0;
+        Boot::Fault fault = Boot::Fault::None;
+    } m_third;
 };
 
 namespace {
@@ -232,6 +240,8 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
     if (boot.programmingEnded)
         QCOMPARE(dump(boot.memoryAtEnd), dump(image));
     QVERIFY(!boot.resetReceived || boot.programmingEnded);
+    // Flash is programmed only where it was erased first.
+    QVERIFY2(boot.unerased.isEmpty(), qPrintable(QString::number(boot.unerased.first(), 16)));
 }
 
 void TestUpdateSweep::faultAtEveryCommand_data()
@@ -312,6 +322,10 @@ void TestUpdateSweep::twoFaults_data()
          Boot::ProgramClear, 0, F::Refused},
         {"SET_MTA late, next PROGRAM_MAX refused", Boot::SetMta, 4, F::Late, Boot::ProgramMax,
          0, F::Refused},
+        {"PROGRAM_CLEAR lost, the link dropped at the GET_STATUS after it", Boot::ProgramClear, 1,
+         F::Lost, Boot::GetStatus, 0, F::LinkDropped},
+        {"PROGRAM_MAX lost, the link dropped at the GET_STATUS after it", Boot::ProgramMax, 1,
+         F::Lost, Boot::GetStatus, 0, F::LinkDropped},
     };
     for (const auto &c : cases)
         QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
@@ -382,6 +396,9 @@ void TestUpdateSweep::twoFaults()
     bench.boot.then = then;
     bench.boot.thenKind = thenKind;
     bench.boot.thenAt = thenAt;
+    bench.boot.thirdKind = m_third.kind;
+    bench.boot.thirdAt = m_third.at;
+    bench.boot.third = m_third.fault;
     // Each command takes a while, so answers behind a late one queue up after it.
     bench.boot.answerDelayMs = 5;
     const auto rec = update(bench, m_image);
@@ -389,21 +406,79 @@ void TestUpdateSweep::twoFaults()
     QVERIFY(bench.boot.faultInjected);
     // The second fault came too, unless the first one ended the update.
     QVERIFY(rec->abort || bench.boot.kindCountsAfterFault.value(thenKind) > thenAt);
+    if (m_third.fault != Boot::Fault::None)
+        QVERIFY(rec->abort || bench.boot.kindCountsAfterSecond.value(m_third.kind) > m_third.at);
     checkEnd(*rec, bench.boot);
+}
+
+void TestUpdateSweep::threeFaults_data()
+{
+    twoFaultColumns();
+    QTest::addColumn<int>("thirdKind");
+    QTest::addColumn<int>("thirdAt");
+    QTest::addColumn<Boot::Fault>("third");
+    using F = Boot::Fault;
+    // Later than the time-out of the command and the wait of the GET_STATUS after it:
+    // that GET_STATUS is answered while the next one waits.
+    constexpr int PastResyncMs = 4 * AnswerTimeoutMs;
+    const struct
+    {
+        const char *name;
+        int kind, at;
+        F fault;
+        int lateMs;
+        int thenKind, thenAt;
+        F then;
+        int thirdKind, thirdAt;
+        F third;
+    } cases[] = {
+        {"PROGRAM_MAX answered past two waits, a GET_STATUS refused, a later PROGRAM_MAX refused",
+         Boot::ProgramMax, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
+         Boot::ProgramMax, 1, F::Refused},
+        {"PROGRAM_CLEAR answered past two waits, a GET_STATUS refused, a later PROGRAM_CLEAR "
+         "refused",
+         Boot::ProgramClear, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
+         Boot::ProgramClear, 2, F::Refused},
+        {"SET_MTA answered past two waits, a GET_STATUS refused, a later PROGRAM refused",
+         Boot::SetMta, 4, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused, Boot::Program,
+         0, F::Refused},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
+                              << c.lateMs << c.thirdKind << c.thirdAt << c.third;
+}
+
+// Three faults in one update, the second and third while answers may still be on
+// their way.
+void TestUpdateSweep::threeFaults()
+{
+    QFETCH(int, thirdKind);
+    QFETCH(int, thirdAt);
+    QFETCH(Boot::Fault, third);
+    m_third = {thirdKind, thirdAt, third};
+    twoFaults();
+    m_third = {};
 }
 
 void TestUpdateSweep::stopAtEveryCommand_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
+    QTest::addColumn<int>("lostKind"); // whose first answer goes missing before, or 0
 
     for (const auto &k : kinds) {
         const int count = m_counts.value(k.kind);
         for (int at : {0, count - 1}) {
-            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at;
+            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at << 0;
             if (count == 1)
                 break;
         }
+    }
+    // The GET_STATUS that gets the exchange back in step after a missed answer.
+    for (const auto &k : kinds) {
+        if (k.kind == Boot::SetMta || k.kind == Boot::ProgramClear || k.kind == Boot::ProgramMax)
+            QTest::addRow("GET_STATUS after the answer of %s 1 lost", k.name)
+                << int(Boot::GetStatus) << m_counts.value(Boot::GetStatus) << k.kind;
     }
 }
 
@@ -413,9 +488,14 @@ void TestUpdateSweep::stopAtEveryCommand()
 {
     QFETCH(int, kind);
     QFETCH(int, at);
+    QFETCH(int, lostKind);
 
     XcpBench bench;
     bench.boot.locked = true;
+    if (lostKind != 0) {
+        bench.boot.fault = Boot::Fault::Lost;
+        bench.boot.faultKind = lostKind;
+    }
     QPointer<Update> job;
     int seen = 0;
     int sentAtStop = -1;

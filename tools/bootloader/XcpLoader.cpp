@@ -119,7 +119,7 @@ enum class Try { Valid, Refused, Silent, Stopped };
 
 // One try of a command whose valid answer is `length` bytes long. An answer is
 // taken only in step, so that it is this command's; a try that gets none, or one of
-// another shape, leaves the exchange out of step until a resync.
+// another shape or a refusal, leaves the exchange out of step until a resync.
 Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int length,
             int attempt, int tries)
 {
@@ -134,9 +134,9 @@ Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int 
         answered = sendOnce(command, answer, timeoutMs);
         if (answered && isValid(answer, length))
             return Try::Valid;
-        // An error answer in step is this command's refusal.
-        if (answered && answer.len == 2 && answer.data[0] == PidError)
-            return Try::Refused;
+        // Even an error answer is no proof of step: it may be the refusal of a
+        // GET_STATUS whose resync took an earlier one's answer, while this command's
+        // own answer is still to come. The next try starts from a resync.
         state.inStep = false;
     }
     if (cancelled())
