@@ -945,7 +945,9 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
         text += error.isEmpty() ? tr("failed !\n") : error + QStringLiteral(" !\n");
     }
     if (text.isEmpty()) {
-        showStatus(tr("Apply configuration to %1, has succeeded !").arg(family));
+        // What apply() held back is said next: no success meanwhile.
+        if (!m_holdingBack)
+            showStatus(tr("Apply configuration to %1, has succeeded !").arg(family));
     } else {
         showWarning(tr("Apply configuration failed"),
                     tr("Some parameter of the configuration as failed:\n\n") + text);
@@ -1008,7 +1010,7 @@ void OrqObject::reportUnknown()
         text += listedParam(id) + QStringLiteral(")\n");
     showWarning(tr("Apply configuration uncompleted !"),
                 tr("These parameters were not sent: they were neither read from this device "
-                   "nor loaded from a file or frames.\n\n")
+                   "in a form this page shows, nor loaded from a file or frames.\n\n")
                     + text);
     showStatus(tr("Apply configuration to %1, is uncompleted !").arg(family));
 }
@@ -1047,8 +1049,12 @@ int OrqObject::apply()
         }
         m_params = known;
     }
+    m_holdingBack = !m_lastUnknown.isEmpty();
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
-    if (!self || result.isEmpty())
+    if (!self)
+        return -1;
+    m_holdingBack = false;
+    if (result.isEmpty())
         return -1;
     if (!m_lastUnknown.isEmpty()) {
         reportUnknown();

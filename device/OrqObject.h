@@ -277,6 +277,9 @@ protected:
     void showCritical(const QString &title, const QString &text);
     void showWarning(const QString &title, const QString &text);
     void showStatus(const QString &text);
+    // The page could not show what its device gave for `id`: it does not know what the
+    // device holds there, and writes nothing for it.
+    void forgetParam(quint8 id) { m_knownIds.remove(id); }
 
     int m_orqType = 0;
     int m_orqSubType = 0;
@@ -340,6 +343,8 @@ private:
     QList<QPair<quint8, bool>> m_lastApply;
     QSet<quint8> m_knownIds;
     QList<quint8> m_lastUnknown;
+    // The running apply() holds parameters back: its write is not a success.
+    bool m_holdingBack = false;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;

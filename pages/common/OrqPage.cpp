@@ -382,11 +382,17 @@ void OrqPage::setValues(QList<OrqParam> &params)
         if (taken)
             edited.remove(id);
         if (!taken) {
+            const int takenBefore = binding != m_bindings.end() ? binding->second.taken() : 0;
             if (binding != m_bindings.end())
                 qCDebug(lcClimate) << "parameter" << id << "of" << p.size() << "bytes at index"
                                    << p.index() << "not bound";
             if (!decodeStandard(p))
                 decodeValue(p);
+            // Its controls still show another reading's value, or the page's own: the
+            // device's is not known, so not written over.
+            const auto after = m_bindings.find(id);
+            if (fromDevice && after != m_bindings.end() && after->second.taken() == takenBefore)
+                forgetParam(id);
         }
     }
 
@@ -871,8 +877,14 @@ bool OrqPage::decodeStandard(const OrqParam &param)
         if (s.kind == Standard::Own || s.kind == Standard::Bound || !s.written
             || s.id != param.param())
             continue;
+        // A value of a size these controls cannot show is not the device's on the page.
+        const auto taken = [this, &param](bool shown) {
+            if (!shown && m_valuesFromDevice)
+                forgetParam(param.param());
+        };
         switch (s.kind) {
         case Standard::KeepAlive:
+            taken(isPlain(param, 1));
             setKeepAliveCode(param);
             return true;
         case Standard::RadioConfiguration:
@@ -880,10 +892,12 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             return true;
         case Standard::Timestamp:
             // A page without the general panel shows it on a control of its own or not at all.
+            taken(isPlain(param, 1));
             if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setTimestampValue(param.toU8());
             return true;
         case Standard::Led:
+            taken(isPlain(param, 1));
             if (isPlain(param, 1) && m_setup.general)
                 m_setup.general->setLedValue(param.toU8());
             return true;
@@ -891,7 +905,7 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             // What the binding of a kept record did not take is the page's.
             if (s.keptSize > 0)
                 return false;
-            thresholdOf(s).decode(param);
+            taken(thresholdOf(s).decode(param) == 0);
             return true;
         case Standard::RepeatFrame:
             // Kept as read under any technology: a later switch to LoRaWAN writes it.

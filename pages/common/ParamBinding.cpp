@@ -206,6 +206,7 @@ bool ParamBinding::decode(const OrqParam &param)
     m_held = param.data();
     m_shown = m_read();
     m_holds = true;
+    ++m_taken;
     mark();
     return true;
 }

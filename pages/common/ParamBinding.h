@@ -106,6 +106,8 @@ public:
     bool isKept() const;
     // The controls give something else than right after they showed the held bytes.
     bool isEdited() const;
+    // How many values the binding took so far.
+    int taken() const { return m_taken; }
 
 private:
     void mark();
@@ -122,6 +124,7 @@ private:
     QPointer<QWidget> m_control;
     QString m_toolTip;
     bool m_holds = false;
+    int m_taken = 0;
     QByteArray m_held;
     QByteArray m_shown;
 };

@@ -3008,10 +3008,10 @@ Liste des paramètres inconnus : </translation>
         <translation>Application de la configuration incomplète !</translation>
     </message>
     <message>
-        <source>These parameters were not sent: they were neither read from this device nor loaded from a file or frames.
+        <source>These parameters were not sent: they were neither read from this device in a form this page shows, nor loaded from a file or frames.
 
 </source>
-        <translation>Ces paramètres n&apos;ont pas été envoyés : ils n&apos;ont été ni lus depuis cet appareil, ni chargés depuis un fichier ou des trames.
+        <translation>Ces paramètres n&apos;ont pas été envoyés : ils n&apos;ont été ni lus depuis cet appareil sous une forme que cette page affiche, ni chargés depuis un fichier ou des trames.
 
 </translation>
     </message>

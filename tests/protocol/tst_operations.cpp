@@ -239,7 +239,8 @@ void TestOperations::apply_data()
     // A parameter the device never reported (no frame can carry its id) is not sent.
     QTest::newRow("never read") << "id 70" << -1 << "Apply configuration uncompleted !"
                                 << "These parameters were not sent: they were neither read from this "
-                                   "device nor loaded from a file or frames.\n\n"
+                                   "device in a form this page shows, nor loaded from a file or "
+                                   "frames.\n\n"
                                    "    - Unknown parameters (70)\n"
                                 << "Apply configuration to ORQ, is uncompleted !" << true << true;
     QTest::newRow("larger than any frame of the device") << "value over a frame" << -1 << refusedTitle

@@ -47,6 +47,8 @@ private slots:
     void hub();
     void batchTool_data();
     void batchTool();
+    void otherSizes_data();
+    void otherSizes();
 
 private:
     // A row of either sensor table: the page's state, then one way to write.
@@ -624,6 +626,92 @@ void TestWritePaths::batchTool()
     }
     served->unplug();
     a.unplug();
+}
+
+// ---- Values the page cannot show as they are ---------------------------------------------
+
+namespace {
+// The sensor's value the next fill gives in another size.
+OrqParam otherSized;
+
+void fillSensorOtherSized(EmulatedDevice *dev, char tag)
+{
+    fillSensor(dev, tag);
+    dev->setParam(otherSized.param(), otherSized.data(), dev->isBuffered(otherSized.param()));
+}
+}
+
+void TestWritePaths::otherSizes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("reload");
+    const struct
+    {
+        const char *row;
+        int id;
+        const char *bytes;
+        const char *name;
+    } cases[] = {
+        {"2-byte coefficient in 1 byte", 25, "05", "Temperature coefficient (25)"},
+        {"2-byte offset in 3 bytes", 24, "ceff01", "Temperature Offset (24)"},
+        {"1-byte keep alive in 2 bytes", 3, "0500", "(3)"},
+        {"1-byte LED in 2 bytes", 14, "0100", "(14)"},
+    };
+    for (const auto &c : cases) {
+        for (bool reload : {false, true})
+            QTest::addRow("%s, %s", c.row, reload ? "read again" : "first read")
+                << c.id << hex(c.bytes) << QString::fromLatin1(c.name) << reload;
+    }
+}
+
+// A read that gives a value the page cannot show as it is: the page writes nothing for it,
+// neither its own default nor what an earlier read showed, and says so.
+void TestWritePaths::otherSizes()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(bool, reload);
+
+    otherSized = OrqParam(quint8(id), bytes);
+    ModalHelper boxes;
+    Rig rig;
+    bringInto(rig, State::ReadOk, reload ? fillSensor : fillSensorOtherSized, QString());
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow &w = *rig.window;
+    Device &d = *rig.served;
+    if (reload) {
+        d.dev->setParam(quint8(id), bytes, d.dev->isBuffered(quint8(id)));
+        action(w, "actionReload")->trigger();
+    }
+    QPointer<OrqObject> page = w.currentPage();
+    QVERIFY(page);
+    const QMap<quint8, QByteArray> before = d.store();
+    d.dev->clearWrites();
+    boxes.clear();
+    // What the status bar says while the box tells what was held back.
+    QString statusMeanwhile;
+    boxes.answerWith([&page, &statusMeanwhile](QWidget *box) {
+        if (page)
+            statusMeanwhile = page->statusBar()->currentMessage();
+        qobject_cast<QMessageBox *>(box)->done(QMessageBox::Ok);
+    });
+    action(w, "actionApply")->trigger();
+    QVERIFY(page);
+    QCOMPARE(describe(d.store()), describe(before));
+    for (const OrqParam &p : d.dev->writes())
+        QVERIFY(p.param() != id);
+    QVERIFY2(!statusMeanwhile.startsWith("Apply configuration to ORQ, has succeeded"),
+             qPrintable(statusMeanwhile));
+    QVERIFY2(titles(boxes).contains("Apply configuration uncompleted !"),
+             qPrintable(titles(boxes).join(", ")));
+    QVERIFY2(boxes.texts().join("\n").contains(name), qPrintable(boxes.texts().join("\n")));
+    QCOMPARE(page->statusBar()->currentMessage(),
+             QStringLiteral("Apply configuration to ORQ, is uncompleted !"));
+    rig.window.reset();
 }
 
 QTEST_MAIN(TestWritePaths)
