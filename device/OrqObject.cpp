@@ -722,12 +722,17 @@ void OrqObject::showDeviceError(quint8 code)
 
 void OrqObject::showCritical(const QString &title, const QString &text)
 {
+    // A trial of what the page would write is not the user's write: it says nothing.
+    if (m_trialWrite)
+        return;
     BusyGuard busy(this);
     QMessageBox::critical(this, title, text);
 }
 
 void OrqObject::showWarning(const QString &title, const QString &text)
 {
+    if (m_trialWrite)
+        return;
     BusyGuard busy(this);
     QMessageBox::warning(this, title, text);
 }
@@ -1094,7 +1099,7 @@ void OrqObject::restoreDefaults()
         const int count = loadFromDevice(2000);
         if (!self)
             return;
-        setValues(m_params);
+        showRead();
         if (!self)
             return;
         // The page cannot show what the device now holds: the read's own failure stays
@@ -1124,7 +1129,7 @@ int OrqObject::reload()
     const int count = loadFromDevice(2000);
     if (!self)
         return -1;
-    setValues(m_params);
+    showRead();
     return count > 0 ? 0 : -1;
 }
 
@@ -1398,6 +1403,28 @@ QMap<quint8, ListedLength> listedLengths(const QList<OrqParam> &params)
 // The first entry of `loaded` that repeats the id and index of an earlier one, or whose
 // value the page writes with another length than the list gave it (padded, cut, or ignored for its own), -1 when there is none. An id the
 // page does not write (only registered, or written for another technology) passes.
+// Entries of `loaded` whose value the page writes with another length than the list
+// gave it (padded, cut, or ignored for its own). An id the page does not write (only
+// registered, or written for another technology) passes.
+QList<int> otherLengths(const QList<OrqParam> &loaded, const QList<OrqParam> &written)
+{
+    const QMap<quint8, ListedLength> expected = listedLengths(loaded);
+    const QMap<quint8, ListedLength> out = listedLengths(written);
+    QList<int> other;
+    for (int i = 0; i < loaded.size(); ++i) {
+        const quint8 id = loaded.at(i).param();
+        if (!out.contains(id))
+            continue;
+        const ListedLength &e = expected[id];
+        const int w = out[id].length;
+        if (e.whole ? w != e.length : w < e.length)
+            other.append(i);
+    }
+    return other;
+}
+
+// The first entry of `loaded` that repeats the id and index of an earlier one, or whose
+// value the page writes with another length than the list gave it, -1 when there is none.
 int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &written)
 {
     // Two entries for the same bytes: the page can write only one of them.
@@ -1409,18 +1436,8 @@ int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &writt
             return i;
         placed.insert(at);
     }
-    const QMap<quint8, ListedLength> expected = listedLengths(loaded);
-    const QMap<quint8, ListedLength> out = listedLengths(written);
-    for (int i = 0; i < loaded.size(); ++i) {
-        const quint8 id = loaded.at(i).param();
-        if (!out.contains(id))
-            continue;
-        const ListedLength &e = expected[id];
-        const int w = out[id].length;
-        if (e.whole ? w != e.length : w < e.length)
-            return i;
-    }
-    return -1;
+    const QList<int> other = otherLengths(loaded, written);
+    return other.isEmpty() ? -1 : other.first();
 }
 
 int fileInt(const QJsonObject &object, const QString &key)
@@ -1686,10 +1703,30 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     return m_params.size();
 }
 
+void OrqObject::showRead()
+{
+    QPointer<OrqObject> self(this);
+    const QList<OrqParam> read = m_params;
+    setValues(m_params);
+    if (!self || read.isEmpty())
+        return;
+    // A value the page would write with another length than the device gave it was not
+    // taken as read: writing it would change a setting nobody set.
+    const QList<OrqParam> written = writtenValues();
+    if (!self)
+        return;
+    for (int i : otherLengths(read, written))
+        forgetParam(read.at(i).param());
+    m_params = read;
+}
+
 QList<OrqParam> OrqObject::writtenValues()
 {
     clearParams();
+    const bool quiet = m_trialWrite;
+    m_trialWrite = true;
     getValues();
+    m_trialWrite = quiet;
     QList<OrqParam> written;
     written.swap(m_params);
     return written;

@@ -314,6 +314,9 @@ private:
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
+    // Shows what a read of the device gave; a value the page would write with another
+    // length is no longer known.
+    void showRead();
     // Shows `loaded` on the page; when the page would write a value of it with another
     // length than the list gives, it shows again what it wrote before and the result is
     // that entry's index; -1 when the page takes the list as it stands. With the file's
@@ -345,6 +348,8 @@ private:
     QList<quint8> m_lastUnknown;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;
+    // getValues runs as a trial: boxes of the page's own checks stay unshown.
+    bool m_trialWrite = false;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;

@@ -54,6 +54,8 @@ private slots:
     void twoLists();
     void twoDevicesOverSerial_data();
     void twoDevicesOverSerial();
+    void otherSizesOverSerial_data();
+    void otherSizesOverSerial();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -593,6 +595,46 @@ void TestReadApply::twoDevicesOverSerial()
     for (const QString &text : boxes->texts())
         d.own << QStringLiteral("box: %1").arg(text);
     report(d);
+}
+
+void TestReadApply::otherSizesOverSerial_data()
+{
+    familyRows();
+}
+
+// A device holding every other parameter one byte longer than the page writes it: the
+// page cannot show those as read, so an untouched Apply leaves the device as it was.
+void TestReadApply::otherSizesOverSerial()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config held;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        held = heldByDevice(defaults(row, page.get()), page.get());
+    }
+    bool longer = false;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        // Buffered records are written by chunks at their index: a longer one is no fault.
+        if (!it->isBuf() && it->index() == 0 && (longer = !longer) && it->size() < 250)
+            it.value() = OrqParam(it->param(), it->data() + QByteArray(1, '\x5a'));
+    }
+    boxes->clear();
+    SerialDevice device(r, held);
+    QVERIFY2(device.page, "the serial factory built no page for the row's identity, or it did not read");
+    EmulatedDevice &dev = device.dev;
+    QMap<quint8, QByteArray> before;
+    for (quint8 id : dev.paramIds())
+        before[id] = dev.param(id);
+    device.page->apply();
+    QStringList changed;
+    for (quint8 id : dev.paramIds()) {
+        if (dev.param(id) != before.value(id))
+            changed << QStringLiteral("%1: %2 -> %3").arg(id).arg(QString::fromLatin1(before.value(id).toHex()),
+                                                          QString::fromLatin1(dev.param(id).toHex()));
+    }
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestReadApply)
