@@ -1706,6 +1706,10 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         return -1;
     const int refused = firstOtherLength(loaded, written);
     if (refused < 0) {
+        // A file opened replaces what earlier files left unwritten: none of it is in view,
+        // and the save of this file would hold values it never held.
+        if (!keys.isEmpty())
+            m_unwrittenLoaded.clear();
         QSet<quint8> writtenIds;
         for (const OrqParam &p : written)
             writtenIds.insert(p.param());

@@ -316,8 +316,8 @@ private:
     // that entry's index; -1 when the page takes the list as it stands. With the file's
     // `keys`, entries the page does not write are kept for a save.
     int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
-    // Entries of the files loaded since the last read of the device that the page knows
-    // by the same name but does not write: a save keeps them.
+    // Entries of the last file loaded since the last read of the device that the page
+    // knows by the same name but does not write: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;
     int bootloaderKind(quint8 target);
     // What a read, a file or frames told the page; a failed read tells it nothing.

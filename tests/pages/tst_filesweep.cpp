@@ -390,11 +390,15 @@ void TestFileSweep::otherRevisionSavedWhole_data()
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("pageRow");
     QTest::addColumn<QStringList>("unwritten");
-    QTest::newRow("model 6: rev 3.23 file on a rev 3.00 page")
-        << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"};
-    QTest::newRow("model 19: 1.0.6 file on a 0.0.1 page")
-        << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
-        << QStringList{"Repeat Unacquitted Frame", "Threshold check period"};
+    QTest::addColumn<bool>("thenOwn"); // then the page's own default file, opened as the user's
+    for (const bool thenOwn : {false, true}) {
+        const char *then = thenOwn ? ", then the page's own file" : "";
+        QTest::addRow("model 6: rev 3.23 file on a rev 3.00 page%s", then)
+            << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"} << thenOwn;
+        QTest::addRow("model 19: 1.0.6 file on a 0.0.1 page%s", then)
+            << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
+            << QStringList{"Repeat Unacquitted Frame", "Threshold check period"} << thenOwn;
+    }
 }
 
 void TestFileSweep::otherRevisionSavedWhole()
@@ -403,6 +407,7 @@ void TestFileSweep::otherRevisionSavedWhole()
     QFETCH(bool, saved);
     QFETCH(int, pageRow);
     QFETCH(QStringList, unwritten);
+    QFETCH(bool, thenOwn);
     QVERIFY(fileRow >= 0 && pageRow >= 0);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -421,6 +426,12 @@ void TestFileSweep::otherRevisionSavedWhole()
     QVERIFY(page);
     QFile in(opened);
     QVERIFY(page->loadFromFile(&in, false) > 0);
+    const QString other = opened;
+    if (thenOwn) {
+        opened = OrqList::instance()->defaultConfigAt(pageRow);
+        QFile own(opened);
+        QVERIFY(page->loadFromFile(&own, false) > 0);
+    }
     const QString name = dir.filePath(QStringLiteral("saved.oqf"));
     QFile out(name);
     QCOMPARE(page->saveToFile(&out), 0);
@@ -429,6 +440,12 @@ void TestFileSweep::otherRevisionSavedWhole()
     const QJsonObject kept = readJson(name).value(QStringLiteral("params")).toObject();
     const QList<quint8> writes = whole(written(page.get())).keys();
     for (const QString &key : unwritten) {
+        // The file opened last holds none of them: nothing of the earlier file stays.
+        if (thenOwn) {
+            QVERIFY2(readJson(other).value(QStringLiteral("params")).toObject().contains(key), qPrintable(key));
+            QVERIFY2(!held.contains(key) && !kept.contains(key), qPrintable(key));
+            continue;
+        }
         QVERIFY2(held.contains(key), qPrintable(key));
         QVERIFY2(!writes.contains(quint8(held.value(key).toObject().value(QStringLiteral("param")).toInt())),
                  qPrintable(key));
