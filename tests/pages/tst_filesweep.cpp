@@ -38,6 +38,8 @@ private slots:
     void otherRevisionSavedWhole_data();
     void otherRevisionSavedWhole();
     void deviceReadEndsFileEntries();
+    void importedUnwrittenSaved_data();
+    void importedUnwrittenSaved();
     void overDeviceValues_data();
     void overDeviceValues();
     void repeatedEntry_data();
@@ -483,6 +485,57 @@ void TestFileSweep::deviceReadEndsFileEntries()
         expected << page->paramName(p.param());
     expected.sort();
     QCOMPARE(readJson(out.fileName()).value(QStringLiteral("params")).toObject().keys(), expected);
+}
+
+// Frames imported on an offline page give the keep alive its value, whether a file of
+// another revision held one before or not: the save holds the imported value.
+void TestFileSweep::importedUnwrittenSaved_data()
+{
+    QTest::addColumn<bool>("fileFirst");
+    QTest::newRow("after a rev 3.23 file") << true;
+    QTest::newRow("frames alone") << false;
+}
+
+void TestFileSweep::importedUnwrittenSaved()
+{
+    QFETCH(bool, fileFirst);
+    const int fileRow = rowOf(6, 0x323, 5);
+    const int pageRow = rowOf(6, 0x300, 5);
+    QVERIFY(fileRow >= 0 && pageRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto page = offlinePage(rowAt(pageRow));
+    QVERIFY(page);
+    if (fileFirst) {
+        auto writer = offlinePage(rowAt(fileRow));
+        QVERIFY(writer);
+        QFile defaults(OrqList::instance()->defaultConfigAt(fileRow));
+        QVERIFY(writer->loadFromFile(&defaults, true) > 0);
+        QFile other(dir.filePath(QStringLiteral("other.oqf")));
+        QCOMPARE(writer->saveToFile(&other), 0);
+        QFile in(other.fileName());
+        QVERIFY(page->loadFromFile(&in, false) > 0);
+    }
+    const QString key = page->paramName(3);
+    QCOMPARE(key, QStringLiteral("Keep alive"));
+
+    OrqFrame frame;
+    QVERIFY(frame.setFrame(QByteArray::fromHex("0329")) > 0);
+    OrqObject::ToolDialogs dialogs;
+    dialogs.importFrames = [frame](OrqObject *, QVector<OrqFrame> *out) {
+        *out = {frame};
+        return true;
+    };
+    OrqObject::setToolDialogs(dialogs);
+    boxes->clear();
+    page->importFrames();
+    OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+    QCOMPARE(boxes->count(), 0);
+
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    const QJsonObject saved = readJson(out.fileName()).value(QStringLiteral("params")).toObject();
+    QCOMPARE(saved.value(key).toObject().value(QStringLiteral("data")).toString(), QStringLiteral("29"));
 }
 
 void TestFileSweep::overDeviceValues_data()
