@@ -1749,14 +1749,19 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         return -1;
     const int refused = firstOtherLength(loaded, written);
     if (refused < 0) {
+        // A file opened replaces what earlier files left unwritten: none of it is in view,
+        // and the save of this file would hold values it never held.
+        if (!keys.isEmpty())
+            m_unwrittenLoaded.clear();
         QSet<quint8> writtenIds;
         for (const OrqParam &p : written)
             writtenIds.insert(p.param());
-        // Only under the page's own name: a file of another layout may give an id
-        // another meaning.
-        for (int i = 0; i < loaded.size() && i < keys.size(); ++i) {
+        // A file's entry only under the page's own name: a file of another layout may give
+        // an id another meaning. Frames are this page's ids, and newer than a file's.
+        for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            if (!writtenIds.contains(id) && m_paramNames.contains(id) && m_paramNames.value(id) == keys.at(i))
+            const bool named = keys.isEmpty() || (i < keys.size() && m_paramNames.value(id) == keys.at(i));
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && named)
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }
         return -1;

@@ -319,11 +319,11 @@ private:
     void showRead();
     // Shows `loaded` on the page; when the page would write a value of it with another
     // length than the list gives, it shows again what it wrote before and the result is
-    // that entry's index; -1 when the page takes the list as it stands. With the file's
-    // `keys`, entries the page does not write are kept for a save.
+    // that entry's index; -1 when the page takes the list as it stands. Entries the page
+    // does not write are kept for a save: a file's (with its `keys`), or frames' (none).
     int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
-    // Entries of the files loaded since the last read of the device that the page knows
-    // by the same name but does not write: a save keeps them.
+    // Entries of the last file, and of frames imported since, that the page knows but
+    // does not write, until the next read of the device: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;
     int bootloaderKind(quint8 target);
     // What a read, a file or frames told the page; a failed read tells it nothing.

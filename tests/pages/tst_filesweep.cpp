@@ -38,6 +38,8 @@ private slots:
     void otherRevisionSavedWhole_data();
     void otherRevisionSavedWhole();
     void deviceReadEndsFileEntries();
+    void importedUnwrittenSaved_data();
+    void importedUnwrittenSaved();
     void overDeviceValues_data();
     void overDeviceValues();
     void repeatedEntry_data();
@@ -390,11 +392,15 @@ void TestFileSweep::otherRevisionSavedWhole_data()
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("pageRow");
     QTest::addColumn<QStringList>("unwritten");
-    QTest::newRow("model 6: rev 3.23 file on a rev 3.00 page")
-        << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"};
-    QTest::newRow("model 19: 1.0.6 file on a 0.0.1 page")
-        << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
-        << QStringList{"Repeat Unacquitted Frame", "Threshold check period"};
+    QTest::addColumn<bool>("thenOwn"); // then the page's own default file, opened as the user's
+    for (const bool thenOwn : {false, true}) {
+        const char *then = thenOwn ? ", then the page's own file" : "";
+        QTest::addRow("model 6: rev 3.23 file on a rev 3.00 page%s", then)
+            << rowOf(6, 0x323, 5) << true << rowOf(6, 0x300, 5) << QStringList{"Keep alive"} << thenOwn;
+        QTest::addRow("model 19: 1.0.6 file on a 0.0.1 page%s", then)
+            << rowOf(19, 0x106, 5) << false << rowOf(19, 0x1, 5)
+            << QStringList{"Repeat Unacquitted Frame", "Threshold check period"} << thenOwn;
+    }
 }
 
 void TestFileSweep::otherRevisionSavedWhole()
@@ -403,6 +409,7 @@ void TestFileSweep::otherRevisionSavedWhole()
     QFETCH(bool, saved);
     QFETCH(int, pageRow);
     QFETCH(QStringList, unwritten);
+    QFETCH(bool, thenOwn);
     QVERIFY(fileRow >= 0 && pageRow >= 0);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -421,6 +428,12 @@ void TestFileSweep::otherRevisionSavedWhole()
     QVERIFY(page);
     QFile in(opened);
     QVERIFY(page->loadFromFile(&in, false) > 0);
+    const QString other = opened;
+    if (thenOwn) {
+        opened = OrqList::instance()->defaultConfigAt(pageRow);
+        QFile own(opened);
+        QVERIFY(page->loadFromFile(&own, false) > 0);
+    }
     const QString name = dir.filePath(QStringLiteral("saved.oqf"));
     QFile out(name);
     QCOMPARE(page->saveToFile(&out), 0);
@@ -429,6 +442,12 @@ void TestFileSweep::otherRevisionSavedWhole()
     const QJsonObject kept = readJson(name).value(QStringLiteral("params")).toObject();
     const QList<quint8> writes = whole(written(page.get())).keys();
     for (const QString &key : unwritten) {
+        // The file opened last holds none of them: nothing of the earlier file stays.
+        if (thenOwn) {
+            QVERIFY2(readJson(other).value(QStringLiteral("params")).toObject().contains(key), qPrintable(key));
+            QVERIFY2(!held.contains(key) && !kept.contains(key), qPrintable(key));
+            continue;
+        }
         QVERIFY2(held.contains(key), qPrintable(key));
         QVERIFY2(!writes.contains(quint8(held.value(key).toObject().value(QStringLiteral("param")).toInt())),
                  qPrintable(key));
@@ -466,6 +485,57 @@ void TestFileSweep::deviceReadEndsFileEntries()
         expected << page->paramName(p.param());
     expected.sort();
     QCOMPARE(readJson(out.fileName()).value(QStringLiteral("params")).toObject().keys(), expected);
+}
+
+// Frames imported on an offline page give the keep alive its value, whether a file of
+// another revision held one before or not: the save holds the imported value.
+void TestFileSweep::importedUnwrittenSaved_data()
+{
+    QTest::addColumn<bool>("fileFirst");
+    QTest::newRow("after a rev 3.23 file") << true;
+    QTest::newRow("frames alone") << false;
+}
+
+void TestFileSweep::importedUnwrittenSaved()
+{
+    QFETCH(bool, fileFirst);
+    const int fileRow = rowOf(6, 0x323, 5);
+    const int pageRow = rowOf(6, 0x300, 5);
+    QVERIFY(fileRow >= 0 && pageRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto page = offlinePage(rowAt(pageRow));
+    QVERIFY(page);
+    if (fileFirst) {
+        auto writer = offlinePage(rowAt(fileRow));
+        QVERIFY(writer);
+        QFile defaults(OrqList::instance()->defaultConfigAt(fileRow));
+        QVERIFY(writer->loadFromFile(&defaults, true) > 0);
+        QFile other(dir.filePath(QStringLiteral("other.oqf")));
+        QCOMPARE(writer->saveToFile(&other), 0);
+        QFile in(other.fileName());
+        QVERIFY(page->loadFromFile(&in, false) > 0);
+    }
+    const QString key = page->paramName(3);
+    QCOMPARE(key, QStringLiteral("Keep alive"));
+
+    OrqFrame frame;
+    QVERIFY(frame.setFrame(QByteArray::fromHex("0329")) > 0);
+    OrqObject::ToolDialogs dialogs;
+    dialogs.importFrames = [frame](OrqObject *, QVector<OrqFrame> *out) {
+        *out = {frame};
+        return true;
+    };
+    OrqObject::setToolDialogs(dialogs);
+    boxes->clear();
+    page->importFrames();
+    OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+    QCOMPARE(boxes->count(), 0);
+
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    const QJsonObject saved = readJson(out.fileName()).value(QStringLiteral("params")).toObject();
+    QCOMPARE(saved.value(key).toObject().value(QStringLiteral("data")).toString(), QStringLiteral("29"));
 }
 
 void TestFileSweep::overDeviceValues_data()
