@@ -160,6 +160,12 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
         image[ReportData * i] = 0;
         --remaining;
     }
+    if (exchange.link) {
+        if (total == OutputReportSize * reportCount)
+            exchange.link->requestSent.start();
+        else
+            exchange.link->requestSent.invalidate();
+    }
     if (total != OutputReportSize * reportCount)
         qCDebug(lcLegacy) << "write of" << reportCount << "reports moved" << total << "bytes";
     return total;
@@ -212,9 +218,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     } else if (remaining == 0 && !failedRead) {
         // A report past the last one (one sent twice): the reply is not the one asked.
         // The reports of a reply come at the device's pace: one more within twice the
-        // longest pause between them belongs to it.
+        // longest pause between them belongs to it. A host held up reads reports that
+        // waited for it without a pause between them, so the pace is also taken over
+        // the whole reply, from its request.
+        qint64 pace = longestGap;
+        if (exchange.link && exchange.link->requestSent.isValid())
+            pace = qMax(pace, exchange.link->requestSent.elapsed() / reportCount);
         unsigned char buffer[OutputReportSize];
-        const int waitMs = int(qMin<qint64>(2 * longestGap, MaxSurplusWaitMs));
+        const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
         if (r > 0) {
             qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";

@@ -2,6 +2,7 @@
 #define OLDHIDFRAME_H
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 struct hid_device_;
@@ -43,6 +44,8 @@ public:
         QDeadlineTimer lateUntil;
         // A write or read on the handle failed: the device is gone or was plugged again.
         bool failed = false;
+        // When the last request went out whole: its reply's pace is measured from it.
+        QElapsedTimer requestSent;
     };
 
     // What one exchange works with: the handle, the owner's flags and time-out timer.

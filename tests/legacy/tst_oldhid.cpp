@@ -634,11 +634,16 @@ void TestOldHid::surplusReportRefused_data()
     QTest::addColumn<Side>("side");
     QTest::addColumn<int>("repeated");
     QTest::addColumn<int>("interval");
-    QTest::newRow("window, first twice") << Side::Window << 0 << 0;
-    QTest::newRow("window, second twice, paced") << Side::Window << 1 << 30;
-    QTest::newRow("window, last twice") << Side::Window << 2 << 0;
-    QTest::newRow("exchanger, second twice") << Side::Exchanger << 1 << 0;
-    QTest::newRow("exchanger, last twice, paced") << Side::Exchanger << 2 << 30;
+    // How long the host is held up (a loaded machine) before it reads: the reports
+    // come in meanwhile, all but the last, which follows at the device's pace.
+    QTest::addColumn<int>("heldUpMs");
+    QTest::newRow("window, first twice") << Side::Window << 0 << 0 << 0;
+    QTest::newRow("window, second twice, paced") << Side::Window << 1 << 30 << 0;
+    QTest::newRow("window, last twice") << Side::Window << 2 << 0 << 0;
+    QTest::newRow("exchanger, second twice") << Side::Exchanger << 1 << 0 << 0;
+    QTest::newRow("exchanger, last twice, paced") << Side::Exchanger << 2 << 30 << 0;
+    QTest::newRow("window, first twice, host held up") << Side::Window << 0 << 50 << 170;
+    QTest::newRow("exchanger, second twice, host held up") << Side::Exchanger << 1 << 50 << 170;
 }
 
 // A reply with a report more than asked is no answer, whatever place the
@@ -648,7 +653,8 @@ void TestOldHid::surplusReportRefused()
     QFETCH(Side, side);
     QFETCH(int, repeated);
     QFETCH(int, interval);
-    window->setExchangeTimeouts(150, 200);
+    QFETCH(int, heldUpMs);
+    window->setExchangeTimeouts(150, 300);
     plug(3);
     device->setConfiguration(pattern(25, 0x20));
     device->setMeasurement(pattern(25, 0x40));
@@ -658,6 +664,8 @@ void TestOldHid::surplusReportRefused()
     quint8 *rx = window->m_receive;
     tx[1] = OldHidFrame::ReadConfiguration;
     QCOMPARE(write(side, tx, 3), 27);
+    // Models the load, not a check: no event runs meanwhile, as in a thread not scheduled.
+    QThread::msleep(ulong(heldUpMs));
     QVERIFY(read(side, rx, 3, 0) != 27);
 
     device->repeatReplyReport(-1);
