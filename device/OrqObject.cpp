@@ -1725,7 +1725,12 @@ QList<OrqParam> OrqObject::writtenValues()
     clearParams();
     const bool quiet = m_trialWrite;
     m_trialWrite = true;
+    // A page that stops its poll for a write keeps polling through a trial.
+    const bool polling = m_pollTimer.isActive();
+    const int interval = m_pollTimer.interval();
     getValues();
+    if (polling && !m_pollTimer.isActive())
+        startPoll(interval);
     m_trialWrite = quiet;
     QList<OrqParam> written;
     written.swap(m_params);

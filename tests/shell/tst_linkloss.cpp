@@ -392,6 +392,9 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults()
         }
     }
 
+    // A failed Reload leaves the page knowing nothing of its device: the user reads again.
+    if (fault == "read")
+        action(window, "actionReload")->trigger();
     action(window, "actionApply")->trigger();
     QVERIFY2(window.statusBar()->currentMessage().contains("has succeeded"),
              qPrintable(window.statusBar()->currentMessage() + boxes->texts().join("; ")));
