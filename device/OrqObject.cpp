@@ -1036,6 +1036,8 @@ int OrqObject::apply()
     if (!self)
         return -1;
     clearParams();
+    const bool polling = m_pollTimer.isActive();
+    const int interval = m_pollTimer.interval();
     getValues();
     if (!self)
         return -1;
@@ -1049,6 +1051,9 @@ int OrqObject::apply()
         }
         if (known.isEmpty()) {
             clearParams();
+            // Nothing went out: a poll the page stopped for the write goes on.
+            if (polling && !m_pollTimer.isActive())
+                startPoll(interval);
             refuseApply();
             return -1;
         }

@@ -71,6 +71,7 @@ private slots:
     void deviceErrorShownOnce();
     void tickSkippedWhileBusy();
     void readThenApplyChangesNothing();
+    void refusedApplyKeepsPolling();
     void pollSlaveAddress_data();
     void pollSlaveAddress();
     void offlineEditsKept();
@@ -790,6 +791,21 @@ void TestRailHub::readThenApplyChangesNothing()
                  QString::number(id) + ":" + before.value(id).toHex());
     QCOMPARE(dev->restartCount(), 0);
     QCOMPARE(boxes->count(), 0);
+}
+
+// A read that gave only parameters the page does not write: the Apply is refused, and
+// the hub's poll, which a write stops, goes on.
+void TestRailHub::refusedApplyKeepsPolling()
+{
+    dev->setIdentity(30, 1, 14, 0x0102, hex("0102030405060708"));
+    dev->setParam(62, hex("01"));
+    dev->emulateHub(nullptr, 0);
+    auto page = plug<OrqRailHub>(dev);
+    QVERIFY(page->isPolling());
+    dev->clearWrites();
+    QCOMPARE(page->apply(), -1);
+    QVERIFY(dev->writes().isEmpty());
+    QVERIFY(page->isPolling());
 }
 
 void TestRailHub::pollSlaveAddress_data()
