@@ -1101,7 +1101,7 @@ void OrqObject::restoreDefaults()
         if (!self)
             return;
         clearParams();
-        const int count = loadFromDevice(2000);
+        const int count = loadFromDevice(m_restoreReadWaitMs);
         if (!self)
             return;
         showRead();
