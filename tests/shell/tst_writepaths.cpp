@@ -291,7 +291,7 @@ void bringInto(Rig &rig, State state, void (*fill)(EmulatedDevice *, char), cons
         // less than the page's 2 s).
         markOtherFactoryValues(d.dev.get());
         *d.nextRead = Read::Lost;
-        w.currentPage()->setRestoreReadWait(300);
+        w.currentPage()->setReadWait(300);
         action(w, "actionDefault")->trigger();
     }
     if (state == State::PartialFile) {
