@@ -61,7 +61,7 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     updateRecentFilesMenu(settings.value(QStringLiteral("RecentFiles")).toStringList());
 
     connect(&pollTimer, &QTimer::timeout, this, &MainWindow::on_orqManager);
-    pollTimer.start(PollIntervalMs);
+    pollTimer.start(factories.pollIntervalMs);
 
     // Works whether or not the Updater action is enabled.
     auto *updaterShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+U")), this);
@@ -211,7 +211,7 @@ void MainWindow::releasePage()
     setStatusBar(nullptr);
     updateActions(false);
     currentFile.clear();
-    pollTimer.start(PollIntervalMs);
+    pollTimer.start(factories.pollIntervalMs);
 }
 
 void MainWindow::_onWdgClose()

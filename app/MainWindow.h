@@ -46,6 +46,8 @@ public:
         // Address of the program update description (the build's choice by default);
         // empty: no update check.
         QString updateUrl;
+        // The device poll's period (tests shorten it).
+        int pollIntervalMs = PollIntervalMs;
 
         Factories();
     };

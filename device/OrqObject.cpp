@@ -1101,7 +1101,7 @@ void OrqObject::restoreDefaults()
         if (!self)
             return;
         clearParams();
-        const int count = loadFromDevice(2000);
+        const int count = loadFromDevice(m_readWaitMs);
         if (!self)
             return;
         showRead();
@@ -1131,7 +1131,7 @@ int OrqObject::reload()
     if (!self)
         return -1;
     clearParams();
-    const int count = loadFromDevice(2000);
+    const int count = loadFromDevice(m_readWaitMs);
     if (!self)
         return -1;
     showRead();

@@ -179,6 +179,9 @@ public:
 
     // Device operations.
     int loadFromDevice(quint32 timeoutMs);
+    // How long a read of the whole configuration (Reload, and the read after a restore
+    // of the factory values) waits for the device (tests shorten it).
+    void setReadWait(quint32 ms) { m_readWaitMs = ms; }
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
     // Whether the last applyConfig() sent parameter `id` and the device took it.
     bool lastApplyAccepted(quint8 id) const;
@@ -345,6 +348,7 @@ private:
     // Ids of the last applyConfig(), each with whether the device refused it.
     QList<QPair<quint8, bool>> m_lastApply;
     QSet<quint8> m_knownIds;
+    quint32 m_readWaitMs = 2000;
     QList<quint8> m_lastUnknown;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;

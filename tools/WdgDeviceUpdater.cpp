@@ -488,8 +488,8 @@ void WdgDeviceUpdater::finishUpdate(quint32 target, const char *initLog)
 void WdgDeviceUpdater::_endUpdateOrq()
 {
     if (mainKind == KindYmodem && !waitAfterEnter)
-        QThread::msleep(5000);
-    else if (!reconnectAfterUpdate(3000, "Try Reconnect ", TargetOrq))
+        QThread::msleep(m_ymodemRestartMs);
+    else if (!reconnectAfterUpdate(m_reopenPauseMs, "Try Reconnect ", TargetOrq))
         return;
     qCDebug(lcTools) << "Stop Update";
     finishUpdate(TargetOrq, "Init Widget");

@@ -43,6 +43,14 @@ public:
 
     // The device object of the last identification.
     OrqObject *device() const { return m_device; }
+    // How long the restarting device gets after an update of the main micro: the
+    // pause after a YMODEM transfer on a wired link, and the one before the link
+    // opens again (tests shorten them).
+    void setRestartPauses(unsigned long ymodemMs, unsigned long reopenMs)
+    {
+        m_ymodemRestartMs = ymodemMs;
+        m_reopenPauseMs = reopenMs;
+    }
 
     // Update targets (command 8 tags) and bootloader kinds.
     enum UpdateTarget : quint32 { TargetOrq = 0x40, TargetNeb = 0x20, TargetNebBle = 0x60 };
@@ -116,6 +124,8 @@ private:
     QList<QPair<quint32, quint32>> descriptors;
     quint32 mainKind = 0;
     bool waitAfterEnter = false;
+    unsigned long m_ymodemRestartMs = 5000;
+    unsigned long m_reopenPauseMs = 3000;
     QPointer<Update> xcpJob;
     QPointer<YmodemUpdate> ymodemJob;
     // A job's run is on the stack: closing waits for it to return.

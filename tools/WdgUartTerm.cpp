@@ -285,7 +285,7 @@ void WdgUartTerm::_onReceive()
         return;
     m_exchanging = true;
 
-    quint32 timeoutMs = 2000;
+    quint32 timeoutMs = m_pollWait;
     bool dropLink = true;
     qint64 next = m_pollInterval;
     if (m_answerTimer.isActive()) {

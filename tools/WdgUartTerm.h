@@ -32,6 +32,8 @@ public:
     bool isPolling() const { return m_pollTimer.isActive(); }
     // How long a Modbus answer is awaited; never below the pause after a send.
     void setTimeout(quint32 ms);
+    // How long a poll's answer is awaited (tests shorten it).
+    void setPollWait(quint32 ms) { m_pollWait = ms; }
     // Sends a complete Modbus RTU request (CRC included) in Modbus mode.
     void sendModbus(const QByteArray &request);
     // Shows bytes the module sent as a poll's answer would (those taken before the
@@ -75,6 +77,7 @@ private:
     quint32 m_pollInterval = 500;
     quint32 m_postSendDelay = 100;
     quint32 m_answerTimeout = 200;
+    quint32 m_pollWait = 2000;
     QTimer m_pollTimer;
     QTimer m_answerTimer;
     QElapsedTimer m_sendClock;

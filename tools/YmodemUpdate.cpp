@@ -119,7 +119,7 @@ bool YmodemUpdate::sendFile()
     const qint64 size = file.size();
 
     emit printDialog(tr("Waiting for bootloader detection..."));
-    if (!waitForC(DetectionWaitMs))
+    if (!waitForC(waitMs(DetectionWaitMs)))
         return fail(tr("Error: bootloader not detected"), &file);
     emit printDialog(tr("Bootloader detected"));
 
@@ -129,9 +129,9 @@ bool YmodemUpdate::sendFile()
     header.append('\0');
     header.append(QByteArray::number(size));
     header.append('\0');
-    if (!sendPacket(header.constData(), header.size(), 0, 3, 5000))
+    if (!sendPacket(header.constData(), header.size(), 0, 3, waitMs(5000)))
         return fail(tr("Error: communication failed"), &file);
-    if (!waitForC(5000))
+    if (!waitForC(waitMs(5000)))
         return fail(tr("Error: communication failed"), &file);
 
     quint8 number = 1;
@@ -142,9 +142,9 @@ bool YmodemUpdate::sendFile()
         const QByteArray chunk = file.read(length);
         if (chunk.size() != length)
             return fail(tr("Error: file reading"), &file);
-        int timeoutMs = 2000;
+        int timeoutMs = waitMs(2000);
         if (!slowBlockDone && size - remaining + length >= SlowBlockMark) {
-            timeoutMs = 10000;
+            timeoutMs = waitMs(10000);
             slowBlockDone = true;
         }
         if (!sendPacket(chunk.constData(), length, number, 3, timeoutMs))
@@ -157,11 +157,11 @@ bool YmodemUpdate::sendFile()
 
     if (!sendEndOfFile())
         return fail(tr("Error: communication failed"));
-    if (!waitForC(5000))
+    if (!waitForC(waitMs(5000)))
         return fail(tr("Error: communication failed"));
     // Closing block 0: an empty name ends the batch.
     const char zero = 0;
-    if (!sendPacket(&zero, 1, 0, 3, 500))
+    if (!sendPacket(&zero, 1, 0, 3, waitMs(500)))
         return fail(tr("Error: communication failed"));
 
     emit printDialog(tr("Firmware sent"));
@@ -252,7 +252,7 @@ bool YmodemUpdate::sendEndOfFile()
         if (!m_link || m_link->write(&eot, 1) != 1)
             return false;
         quint8 byte = 0;
-        if (readByte(&byte, EotAnswerMs) != 1)
+        if (readByte(&byte, waitMs(EotAnswerMs)) != 1)
             return false;
         if (byte == Ack)
             return true;

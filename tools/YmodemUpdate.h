@@ -21,6 +21,8 @@ public:
     bool prepare() override;
     // force: switch the link to 115200 baud even when it is not a wired link.
     void run(bool force);
+    // Every wait for the receiver lasts `percent` % of its length (tests shorten them).
+    void setWaitPercent(int percent) { m_waitPercent = percent; }
 
 private:
     bool openImage();
@@ -30,12 +32,14 @@ private:
     bool sendEndOfFile();
     // One answer byte: 1 when it came, 0 when nothing came, -1 on a link error.
     int readByte(quint8 *byte, int timeoutMs);
+    int waitMs(int ms) const { return ms * m_waitPercent / 100; }
     bool fail(const QString &text, QFile *file = nullptr);
 
     QString m_path;
     QFile m_file;
     QPointer<Comm> m_link;
     int m_blockSize;
+    int m_waitPercent = 100;
 };
 
 #endif

@@ -940,6 +940,8 @@ void TestRailHub::listEditAfterFailedRead()
     QVERIFY(comm->open());
     auto page = OrqPage::create<OrqRailHub>(comm);
     OrqList::instance()->describe(page.get());
+    // An unanswered read waits less than the page's 2 s.
+    page->setReadWait(300);
     const auto f = DeviceEmulator::FrameFault(fault);
     if (f == DeviceEmulator::FrameFault::OtherCommand) {
         // The answer stops after a first frame that says more follows.

@@ -20,6 +20,7 @@
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "support/ModbusRtuServer.h"
+#include "tools/WdgUartTerm.h"
 
 Q_DECLARE_METATYPE(QList<OrqParam>)
 
@@ -760,7 +761,8 @@ void TestRailModV2::terminalPollsOnceRead()
     QFETCH(QString, action);
     fillDevice(dev);
     auto page = plug(dev);
-    // Started by the read: the line is polled every 2 s.
+    // Started by the read: the line is polled every 2 s; after the first poll, sooner.
+    child<WdgUartTerm>(page.get(), "wdgUartTerm_DebugRs")->setPollInterval(200);
     QTRY_VERIFY_WITH_TIMEOUT(countCommands(dev, 11) > 0, 5000);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -52,6 +52,18 @@ private:
     SettingsSandbox *m_settings = nullptr;
 };
 
+// The window's poll ticks every TickMs here; a check that nothing happens for a while
+// waits a few ticks.
+static constexpr int TickMs = 100;
+static constexpr int QuietMs = 3 * TickMs;
+
+static MainWindow::Factories quick(ShellRig &rig)
+{
+    MainWindow::Factories f = rig.factories();
+    f.pollIntervalMs = TickMs;
+    return f;
+}
+
 static const char *const PageActions[] = {
     "actionSave",   "actionSave_as",       "actionDefault",       "actionReload",
     "actionApply",  "actionImport_frames", "actionExport_frames", "actionNebTerminal",
@@ -91,7 +103,7 @@ void TestMainWindow::plugAndUnplug()
 {
     QFETCH(bool, serialPort);
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     QPointer<QWidget> firstStart = w.centralWidget();
     QVERIFY(firstStart->inherits("WdgMain"));
@@ -122,7 +134,7 @@ void TestMainWindow::plugAndUnplug()
     // A shown page costs no device command per tick.
     QTest::qWait(50);
     const int requests = device.requests().size();
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(device.requests().size(), requests);
 
     QPointer<RigPage> gone = page;
@@ -142,7 +154,7 @@ void TestMainWindow::plugAndUnplug()
 void TestMainWindow::startPageBeforeAnyDevice()
 {
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     QVERIFY(w.centralWidget()->inherits("WdgMain"));
     QVERIFY(w.isPolling());
     QCOMPARE(w.windowTitle(), QCoreApplication::applicationName());
@@ -166,7 +178,7 @@ void TestMainWindow::offlinePageWithDeviceWaiting()
 {
     QFETCH(bool, load);
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     w._onOrqPicked(8, 0, 0x105, 13); // a model without a shipped default configuration
     QVERIFY(waitCentral(w, "WdgOrqVirtual"));
@@ -178,7 +190,7 @@ void TestMainWindow::offlinePageWithDeviceWaiting()
 
     // A serial device is not noticed while an offline page is open.
     rig.plugSerial();
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(rig.serialCalls, 0);
     QCOMPARE(w.currentPage(), offline.data());
 
@@ -201,7 +213,7 @@ void TestMainWindow::offlinePageWithDeviceWaiting()
     }
 
     // No: the page stays, the device waits, and nobody asks again.
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(modal.count(), 1);
     QCOMPARE(w.currentPage(), offline.data());
     QVERIFY(w.waitingPage() && w.waitingPage() != offline);
@@ -227,19 +239,19 @@ void TestMainWindow::offlinePageWithDeviceWaiting()
 void TestMainWindow::nestedTicksAskOnce()
 {
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w._onOrqPicked(8, 0, 0x105, 13); // a model without a shipped default configuration
     QVERIFY(waitCentral(w, "WdgOrqVirtual"));
     ModalHelper modal;
     // Keep the question open across several poll periods.
     modal.answerWith([](QWidget *box) {
-        QTest::qWait(700);
+        QTest::qWait(QuietMs);
         static_cast<QMessageBox *>(box)->button(QMessageBox::No)->click();
     });
     const int before = rig.hidCalls;
     rig.plugHid();
     QVERIFY(modal.waitForBoxes(1, 2000));
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(modal.count(), 1);
     // No tick ran under the question.
     QCOMPARE(rig.hidCalls, before + 1);
@@ -258,7 +270,7 @@ void TestMainWindow::waitingDeviceLeavesUnderQuestion()
 {
     QFETCH(bool, load);
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     w._onOrqPicked(8, 0, 0x105, 13);
     QVERIFY(waitCentral(w, "WdgOrqVirtual"));
@@ -273,7 +285,7 @@ void TestMainWindow::waitingDeviceLeavesUnderQuestion()
     QVERIFY(modal.waitForBoxes(1, 2000));
     QPointer<OrqObject> waiting = w.waitingPage();
     QTRY_VERIFY_WITH_TIMEOUT(!waiting, 1500);
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(modal.texts(), QStringList{"Do you want load a ORQ and lose the last modification ?"});
     QCOMPARE(rig.hid.sysRequests().count(QByteArray(1, '\x04')), 0);
     QVERIFY(!w.waitingPage());
@@ -301,7 +313,7 @@ void TestMainWindow::blePick()
     const QString address = QStringLiteral("01:23:45:67:89:AB");
     ShellRig rig;
     rig.bleMode = ShellRig::Ble(mode);
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     QPointer<QWidget> firstStart = w.centralWidget();
     w._onOrqBlePicked(address);
@@ -359,7 +371,7 @@ void TestMainWindow::updaterHandOverAndReturn()
     ShellRig rig;
     rig.hid.setIdentity(33, 0x105, 5, 0x210, QByteArray::fromHex("0102030405060708"));
     rig.hid.setBootloaders(QByteArray::fromHex("42"));
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     rig.plugHid();
     QVERIFY(waitCentral(w, "WdgOrq", 1500));
@@ -385,7 +397,7 @@ void TestMainWindow::updaterHandOverAndReturn()
     QCOMPARE(enabledPageActions(w), QStringList());
     // The poll stays stopped while the updater is shown.
     const int calls = rig.hidCalls;
-    QTest::qWait(700);
+    QTest::qWait(QuietMs);
     QCOMPARE(rig.hidCalls, calls);
 
     updater->findChild<QPushButton *>(QStringLiteral("pushButton_close"))->click();
@@ -409,7 +421,7 @@ void TestMainWindow::updaterShortcut()
 {
     QFETCH(QString, state);
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -487,7 +499,7 @@ void TestMainWindow::actionTable()
     device.setIdentity(orqType, 0x105, 5, 0x210, QByteArray::fromHex("0102030405060708"));
     device.setBootloaders(bootloaders);
     device.setUartAvailable(uart);
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     if (link == 'b') {
         rig.bleMode = ShellRig::Ble::Identifies;
         w._onOrqBlePicked(QStringLiteral("01:23:45:67:89:AB"));
@@ -527,7 +539,7 @@ void TestMainWindow::unplugDuringOperationWithErrorBox()
 {
     QFETCH(QString, command);
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     rig.plugHid();
     w.on_orqManager();
@@ -542,7 +554,7 @@ void TestMainWindow::unplugDuringOperationWithErrorBox()
     bool pageAliveUnderBox = false;
     modal.answerWith([&](QWidget *box) {
         rig.unplugHid();
-        QTest::qWait(700);
+        QTest::qWait(QuietMs);
         pageAliveUnderBox = !page.isNull();
         static_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
     });
@@ -590,7 +602,7 @@ void TestMainWindow::applyAfterFailedFirstRead()
         device.faultResponseFrame(DeviceEmulator::FrameFault(fault), 1);
     };
     ModalHelper modal;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     rig.plugHid();
     w.on_orqManager();
@@ -653,7 +665,7 @@ void TestMainWindow::busyPageIsNotTakenAway()
     ShellRig rig;
     rig.hid.setIdentity(33, 0x105, 5, 0x210, QByteArray::fromHex("0102030405060708"));
     rig.hid.setBootloaders(QByteArray::fromHex("42"));
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     w.show();
     const bool ble = command == "pushButton_close";
     if (ble) {
@@ -691,7 +703,7 @@ void TestMainWindow::busyPageIsNotTakenAway()
 void TestMainWindow::oldGenerationWindowBuiltForAnOldDevice()
 {
     ShellRig rig;
-    MainWindow w(nullptr, rig.factories());
+    MainWindow w(nullptr, quick(rig));
     for (int tick = 0; tick < 3; ++tick)
         w.on_orqManager();
     QVERIFY(!w.oldGenerationWindow());
@@ -718,7 +730,7 @@ void TestMainWindow::oldGenerationWindowBuiltForAnOldDevice()
 void TestMainWindow::updateCheckWithoutAddress()
 {
     ShellRig rig;
-    MainWindow::Factories factories = rig.factories();
+    MainWindow::Factories factories = quick(rig);
     factories.updateUrl.clear();
     ModalHelper modal;
     MainWindow w(nullptr, factories);

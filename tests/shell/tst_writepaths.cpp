@@ -287,9 +287,11 @@ void bringInto(Rig &rig, State state, void (*fill)(EmulatedDevice *, char), cons
         d.dev->setContinuationSize(0);
     }
     if (state == State::RestoreReadBackLost) {
-        // The device takes its factory values, and its read-back is lost.
+        // The device takes its factory values, and its read-back is lost (waited for
+        // less than the page's 2 s).
         markOtherFactoryValues(d.dev.get());
         *d.nextRead = Read::Lost;
+        w.currentPage()->setReadWait(300);
         action(w, "actionDefault")->trigger();
     }
     if (state == State::PartialFile) {

@@ -25,9 +25,10 @@ using FrameFault = DeviceEmulator::FrameFault;
 Q_DECLARE_METATYPE(FrameFault)
 
 namespace {
-// The terminal's wait for a send's confirmation; a poll waits 2000 ms.
+// The terminal's waits for a send's confirmation and for a poll's answer (2000 ms
+// in the product, shortened).
 constexpr int SendWaitMs = 300;
-constexpr int PollWaitMs = 2000;
+constexpr int PollWaitMs = 800;
 
 QByteArray withCrc(const QByteArray &bytes)
 {
@@ -75,6 +76,7 @@ public:
         page->setOwnsComm(false);
         term = std::make_unique<WdgUartTerm>();
         term->setTimeout(SendWaitMs);
+        term->setPollWait(PollWaitMs);
         term->setPollInterval(30);
     }
     ~Rig()

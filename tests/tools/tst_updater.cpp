@@ -26,6 +26,11 @@
 namespace {
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
+// The restarting device's pauses after an update, shortened; the YMODEM one on a
+// wired link stays the longer.
+constexpr unsigned long YmodemRestartMs = 1500;
+constexpr unsigned long ReopenPauseMs = 300;
+
 QImage iconImage(const QIcon &icon) { return icon.pixmap(16, 16).toImage(); }
 const QImage &playImage()
 {
@@ -145,11 +150,13 @@ struct Rig : QObject
     void build(quint32 orqType = 25)
     {
         view.reset(new WdgDeviceUpdater(m_link, orqType, 0, 0x100, 14, 0x100, 0, 0, &address));
+        view->setRestartPauses(YmodemRestartMs, ReopenPauseMs);
         viewOwnsLink = true;
     }
     void buildFromScan()
     {
         view.reset(new WdgDeviceUpdater(m_link, &address));
+        view->setRestartPauses(YmodemRestartMs, ReopenPauseMs);
         viewOwnsLink = true;
     }
 
@@ -494,8 +501,8 @@ void TestUpdater::ymodemUpdate_data()
 {
     QTest::addColumn<bool>("serial");
     QTest::addColumn<int>("orqType");
-    // After the transfer: a 5 s pause, or for orqType 28 the wait for the
-    // disconnection, 3 s and the reopen check.
+    // After the transfer: the YMODEM restart pause, or for orqType 28 the wait for
+    // the disconnection, the shorter reopen pause and the reopen check.
     QTest::newRow("serial link") << true << 25;
     QTest::newRow("Bluetooth LE link, orqType 28") << false << 28;
 }
@@ -542,10 +549,10 @@ void TestUpdater::ymodemUpdate()
     if (serial) {
         QCOMPARE(speeds.first(), 115200);
         QCOMPARE(rig.pty->lineSpeed(), CommSerial::DefaultBaud);
-        QVERIFY(endMs >= 5000);
+        QVERIFY2(endMs >= qint64(YmodemRestartMs), qPrintable(QString::number(endMs)));
     } else {
-        QVERIFY(endMs >= 3000);
-        QVERIFY(endMs < 5000);
+        QVERIFY2(endMs >= qint64(ReopenPauseMs), qPrintable(QString::number(endMs)));
+        QVERIFY2(endMs < qint64(YmodemRestartMs), qPrintable(QString::number(endMs)));
     }
     // The device was identified again and its rows refreshed.
     QCOMPARE(rig.bootloaderQueries.size(), 6);
@@ -556,9 +563,9 @@ void TestUpdater::ymodemUpdate()
 
 void TestUpdater::receiverWaitingBeforeTheSender()
 {
-    // A receiver that has been waiting for a while sends its 'C' only once per
-    // retry interval (11 s for rb); the 'C's it sent before are gone with the
-    // bootloader command and the speed switch. The sender must wait for the next.
+    // A receiver that has been waiting sends its 'C' only once per retry interval
+    // (11 s for rb); the 'C' it sent before is gone with the bootloader command and
+    // the speed switch. The sender must wait for the next, nearly a whole interval.
     if (YmodemReceiver::program().isEmpty())
         QSKIP("lrzsz's rb is not installed");
     Rig rig('u', true);
@@ -573,8 +580,8 @@ void TestUpdater::receiverWaitingBeforeTheSender()
     connect(&rig.rb, &YmodemReceiver::toSender,
             [&](const QByteArray &bytes) { readyCount += bytes.count('C'); });
     QVERIFY(rig.rb.start());
-    // Its first 'C' at once, the second one retry interval later (about 12 s in all).
-    QTRY_VERIFY_WITH_TIMEOUT(readyCount >= 2, 30000);
+    // Its first 'C' at once, the next one a retry interval later.
+    QTRY_VERIFY_WITH_TIMEOUT(readyCount >= 1, 10000);
     QTest::qWait(300);
     rig.start("Orq")->click();
 

@@ -124,10 +124,16 @@ struct Run
     qint64 elapsedMs = 0;
 };
 
-Run runJob(Comm *link, const QString &path, bool force = false)
+// The scripted receiver's runs wait this share of the sender's waits; against rb they
+// stay whole (rb confirms an end of file only after a second of silence).
+constexpr int ShortWaitPercent = 25;
+int shortened(int ms) { return ms * ShortWaitPercent / 100; }
+
+Run runJob(Comm *link, const QString &path, bool force = false, int waitPercent = 100)
 {
     Run r;
     YmodemUpdate job(link, path);
+    job.setWaitPercent(waitPercent);
     QObject::connect(&job, &YmodemUpdate::printDialog, [&](const QString &t) { r.log << t; });
     QObject::connect(&job, &YmodemUpdate::updateProgressBar, [&](int v) { r.progress << v; });
     QObject::connect(&job, &YmodemUpdate::updateDone, [&]() { ++r.done; });
@@ -519,7 +525,7 @@ void TestYmodem::receiverFaults()
         link.shortWrites = true;
     }
 
-    const Run r = runJob(&link, path);
+    const Run r = runJob(&link, path, false, ShortWaitPercent);
     QCOMPARE(r.done, succeeds ? 1 : 0);
     QCOMPARE(r.aborted, succeeds ? 0 : 1);
     QCOMPARE(r.log.last(), lastLog);
@@ -533,7 +539,8 @@ void TestYmodem::slowBlockTimeOut_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("succeeds");
-    // The first block that ends at 320 bytes or more may take up to 10 s.
+    // The first block that ends at 320 bytes or more may take up to 10 s, another 2 s
+    // (both shortened here).
     QTest::newRow("1300 bytes: block 1 has 10 s") << 1300 << true;
     QTest::newRow("300 bytes: block 1 has 2 s") << 300 << false;
 }
@@ -546,8 +553,9 @@ void TestYmodem::slowBlockTimeOut()
     QVERIFY(writeFile(path, image(size)));
     ScriptedReceiver link('u');
     link.honourDrop = true;
-    link.delayFor = [](const QByteArray &, int i) { return i == 1 ? 2300 : 0; };
-    const Run r = runJob(&link, path);
+    // Past the short block's wait, well within the long one's.
+    link.delayFor = [](const QByteArray &, int i) { return i == 1 ? shortened(3000) : 0; };
+    const Run r = runJob(&link, path, false, ShortWaitPercent);
     QCOMPARE(r.done, succeeds ? 1 : 0);
     QCOMPARE(r.log.last(), succeeds ? QString("Firmware sent") : QString("Error: communication failed"));
 }
@@ -555,7 +563,7 @@ void TestYmodem::slowBlockTimeOut()
 void TestYmodem::noiseWithoutReadyEnds()
 {
     // A receiver that acknowledges the header and then sends anything but 'C'
-    // is given up after the 5 s wait, not waited for ever.
+    // is given up after the 5 s wait (shortened here), not waited for ever.
     const QString path = m_dir.filePath("noise.sfb");
     QVERIFY(writeFile(path, image(200)));
     ScriptedReceiver link('b');
@@ -564,11 +572,11 @@ void TestYmodem::noiseWithoutReadyEnds()
             link.noise.start(50);
         return QByteArray(1, Ack);
     };
-    const Run r = runJob(&link, path);
+    const Run r = runJob(&link, path, false, ShortWaitPercent);
     QCOMPARE(r.aborted, 1);
     QCOMPARE(r.log.last(), QString("Error: communication failed"));
-    QVERIFY(r.elapsedMs >= 4900);
-    QVERIFY(r.elapsedMs < 9000);
+    QVERIFY2(r.elapsedMs >= shortened(4900), qPrintable(QString::number(r.elapsedMs)));
+    QVERIFY2(r.elapsedMs < shortened(9000), qPrintable(QString::number(r.elapsedMs)));
     QCOMPARE(link.writes.size(), 1);
 }
 
