@@ -101,6 +101,8 @@ struct FormRows
 {
     QList<int> rows;
     QList<QString> classes;
+    // The last row of every page class, pages without a form included.
+    QMap<QString, int> lastOfClass;
 };
 
 const FormRows &formRows()
@@ -110,9 +112,13 @@ const FormRows &formRows()
         const OrqList *list = OrqList::instance();
         for (int i = 0; i < list->count(); ++i) {
             auto page = offlinePage(rowAt(i));
-            if (page && !written(page.get()).isEmpty()) {
+            if (!page)
+                continue;
+            const QString name = QString::fromLatin1(page->metaObject()->className());
+            f.lastOfClass[name] = i;
+            if (!written(page.get()).isEmpty()) {
                 f.rows << i;
-                f.classes << QString::fromLatin1(page->metaObject()->className());
+                f.classes << name;
             }
         }
         return f;
@@ -126,13 +132,23 @@ QList<int> rowsWithForm()
     return formRows().rows;
 }
 
-QList<int> classRows()
+QMap<QString, int> classRowsByName()
 {
     const FormRows &f = formRows();
     QMap<QString, int> last;
     for (int k = 0; k < f.rows.size(); ++k)
         last[f.classes.at(k)] = f.rows.at(k);
-    return last.values();
+    return last;
+}
+
+QList<int> classRows()
+{
+    return classRowsByName().values();
+}
+
+QMap<QString, int> everyClassRowByName()
+{
+    return formRows().lastOfClass;
 }
 
 void addRowData(const QList<int> &rows)
