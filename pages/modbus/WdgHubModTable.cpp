@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -124,6 +125,20 @@ WdgHubModTable::WdgHubModTable(QWidget *parent) : QWidget(parent)
         treeView_ModTable->resizeColumnToContents(c);
 }
 
+void WdgHubModTable::fitColumnsLater()
+{
+    // Measuring a column reads every row: a whole list read adds its devices one by one,
+    // and fitting after each would measure the table once per device.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        for (int c = 0; c < ColCount; ++c)
+            treeView_ModTable->resizeColumnToContents(c);
+    });
+}
+
 QString WdgHubModTable::unitKey(const FieldRow &row)
 {
     return QString::fromUtf8(row.unitKey);
@@ -225,8 +240,7 @@ void WdgHubModTable::onCreatedDevice(QString Id, int rowIndex, bool isUpdateNeed
 
     treeView_ModTable->expandAll();
     showCount(true);
-    for (int c = 0; c < ColCount; ++c)
-        treeView_ModTable->resizeColumnToContents(c);
+    fitColumnsLater();
     if (isUpdateNeeded)
         emit updateConf();
 }

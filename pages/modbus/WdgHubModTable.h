@@ -58,11 +58,14 @@ private:
     // Device row `row` with its cells and child rows, or null for a gap row.
     QStandardItem *deviceItem(int row) const;
     void showCount(bool withDecoded);
+    // Columns sized to their contents once the current batch of changes is in.
+    void fitColumnsLater();
 
     QGridLayout *gridLayout = nullptr;
     QTreeView *treeView_ModTable = nullptr;
     QStandardItemModel *m_model = nullptr;
     quint8 m_deviceCount = 0;
+    bool m_fitPending = false;
 };
 
 #endif

@@ -53,8 +53,20 @@ private slots:
     void cleanup();
 
 private:
+    // What the checks of every row found on one opening of its page.
+    struct RowFaults
+    {
+        QStringList cut;
+        QStringList bars;
+        QStringList empty;
+        QSize after;
+    };
+
     MainWindow *window(const QString &language);
     OrqObject *open(const QString &language, int row);
+    bool rowFaults(const QString &language, int row, RowFaults *found);
+
+    QHash<QString, RowFaults> m_rowFaults;
 
     SettingsSandbox *m_settings = nullptr;
     ModalHelper *m_modal = nullptr;
@@ -243,16 +255,18 @@ struct Stack
     QString text(int i) const { return tabs ? tabs->tabText(i) : box->itemText(i); }
 };
 
-// Runs the check on the shown pages, then on each page of each tab widget and toolbox
-// shown, those inside pages included.
-void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &where,
-               const Check &check)
+// Runs each check on the shown pages, then on each page of each tab widget and toolbox
+// shown, those inside pages included; a check's faults go to the list of the same rank.
+void visitTabs(QWidget *root, QWidget *top, const QList<QStringList *> &faults, const QString &where,
+               const QList<Check> &checks)
 {
     settle();
-    for (const QString &c : check()) {
-        const QString fault = where + QLatin1Char(' ') + c;
-        if (!faults->contains(fault))
-            faults->append(fault);
+    for (int k = 0; k < checks.size(); ++k) {
+        for (const QString &c : checks.at(k)()) {
+            const QString fault = where + QLatin1Char(' ') + c;
+            if (!faults.at(k)->contains(fault))
+                faults.at(k)->append(fault);
+        }
     }
     QList<Stack> stacks;
     for (QWidget *w : root->findChildren<QWidget *>()) {
@@ -277,10 +291,23 @@ void visitTabs(QWidget *root, QWidget *top, QStringList *faults, const QString &
             if (!stack.enabled(i))
                 continue;
             stack.show(i);
-            visitTabs(stack.page(i), top, faults, where + QLatin1Char('/') + stack.text(i), check);
+            visitTabs(stack.page(i), top, faults, where + QLatin1Char('/') + stack.text(i), checks);
         }
         stack.show(was);
     }
+}
+
+// Lists on the page that are offered but show none of their items.
+QStringList emptyCombos(QWidget *page, QWidget *top)
+{
+    QStringList empty;
+    for (QComboBox *combo : page->findChildren<QComboBox *>()) {
+        if (combo->isVisibleTo(top) && combo->isEnabled() && combo->count() > 0
+            && combo->currentIndex() < 0)
+            empty << QStringLiteral("%1 empty, offers \"%2\"")
+                         .arg(combo->objectName(), combo->itemText(0));
+    }
+    return empty;
 }
 
 } // namespace
@@ -340,15 +367,22 @@ OrqObject *TestPageFit::open(const QString &language, int row)
     return w->currentPage();
 }
 
-void TestPageFit::everyRowFits()
+// Opens the row's page once and runs on it, tab by tab, the checks of every function
+// that looks at a freshly opened row: the other functions take what this opening found.
+bool TestPageFit::rowFaults(const QString &language, int row, RowFaults *found)
 {
-    QFETCH(QString, language);
-    QFETCH(int, row);
-
+    const QString key = language + QLatin1Char('/') + QString::number(row);
+    const auto seen = m_rowFaults.constFind(key);
+    if (seen != m_rowFaults.constEnd()) {
+        *found = *seen;
+        return true;
+    }
     QPointer<OrqObject> page = open(language, row);
-    QVERIFY(page);
+    if (!page)
+        return false;
     MainWindow *w = m_window;
-    QCOMPARE(w->size(), Smallest);
+    if (w->size() != Smallest)
+        return false;
 
     // Pictures for a reviewer, on request.
     if (qEnvironmentVariableIsSet("ORQ_PAGEFIT_PNG"))
@@ -356,10 +390,25 @@ void TestPageFit::everyRowFits()
                                .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")),
                                         QStringLiteral("_")));
 
-    QStringList faults;
-    visitTabs(page, w, &faults, QString(), [w] { return cutControls(w); });
-    QCOMPARE(w->size(), Smallest);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    RowFaults faults;
+    visitTabs(page, w, {&faults.cut, &faults.bars, &faults.empty}, QString(),
+              {[w] { return cutControls(w); }, [&page, w] { return needlessBars(page, w); },
+               [&page, w] { return emptyCombos(page, w); }});
+    faults.after = w->size();
+    m_rowFaults.insert(key, faults);
+    *found = faults;
+    return true;
+}
+
+void TestPageFit::everyRowFits()
+{
+    QFETCH(QString, language);
+    QFETCH(int, row);
+
+    RowFaults found;
+    QVERIFY(rowFaults(language, row, &found));
+    QCOMPARE(found.after, Smallest);
+    QVERIFY2(found.cut.isEmpty(), qPrintable(found.cut.join(QStringLiteral("\n"))));
 }
 
 void TestPageFit::scrollsOnlyAsAWhole_data()
@@ -373,14 +422,9 @@ void TestPageFit::scrollsOnlyAsAWhole()
     QFETCH(int, row);
     QVERIFY(row >= 0);
 
-    QPointer<OrqObject> page = open(language, row);
-    QVERIFY(page);
-    MainWindow *w = m_window;
-    QCOMPARE(w->size(), Smallest);
-
-    QStringList faults;
-    visitTabs(page, w, &faults, QString(), [&page, w] { return needlessBars(page, w); });
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    RowFaults found;
+    QVERIFY(rowFaults(language, row, &found));
+    QVERIFY2(found.bars.isEmpty(), qPrintable(found.bars.join(QStringLiteral("\n"))));
 }
 
 void TestPageFit::multiCounterPanelsFit_data()
@@ -418,8 +462,8 @@ void TestPageFit::multiCounterPanelsFit()
                                    .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")),
                                             QStringLiteral("_")));
         const QString where = sensors->currentText();
-        visitTabs(page, w, &faults, where, [w] { return cutControls(w); });
-        visitTabs(page, w, &faults, where, [&page, w] { return needlessBars(page, w); });
+        visitTabs(page, w, {&faults, &faults}, where,
+                  {[w] { return cutControls(w); }, [&page, w] { return needlessBars(page, w); }});
         QCOMPARE(w->size(), Smallest);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
@@ -473,8 +517,8 @@ void TestPageFit::gatewayWarningFits()
                             .arg(warning->heightForWidth(warning->width()))
                             .arg(warning->width())));
     QStringList faults;
-    visitTabs(page, w, &faults, QStringLiteral("warning"), [w] { return cutControls(w); });
-    visitTabs(page, w, &faults, QStringLiteral("warning"), [&page, w] { return needlessBars(page, w); });
+    visitTabs(page, w, {&faults, &faults}, QStringLiteral("warning"),
+              {[w] { return cutControls(w); }, [&page, w] { return needlessBars(page, w); }});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     QCOMPARE(w->size(), Smallest);
 }
@@ -560,21 +604,9 @@ void TestPageFit::defaultShowsAValue()
     QFETCH(QString, language);
     QFETCH(int, row);
 
-    QPointer<OrqObject> page = open(language, row);
-    QVERIFY(page);
-    MainWindow *w = m_window;
-    QStringList faults;
-    visitTabs(page, w, &faults, QString(), [&page, w] {
-        QStringList empty;
-        for (QComboBox *combo : page->findChildren<QComboBox *>()) {
-            if (combo->isVisibleTo(w) && combo->isEnabled() && combo->count() > 0
-                && combo->currentIndex() < 0)
-                empty << QStringLiteral("%1 empty, offers \"%2\"")
-                             .arg(combo->objectName(), combo->itemText(0));
-        }
-        return empty;
-    });
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    RowFaults found;
+    QVERIFY(rowFaults(language, row, &found));
+    QVERIFY2(found.empty.isEmpty(), qPrintable(found.empty.join(QStringLiteral("\n"))));
 }
 
 void TestPageFit::cleanup()

@@ -18,6 +18,7 @@ private slots:
     void registerNumbers();
     void createdDeviceOnce();
     void updateConfOnlyForUserChanges();
+    void columnsFitDevices();
     void modelTables_data();
     void modelTables();
     void blockValues();
@@ -148,6 +149,31 @@ void TestHubRegisters::createdDeviceOnce()
         t.onCreatedDevice(QStringLiteral("0000000%1").arg(i % 10), -1, false);
     QCOMPARE(cell(t, 0, 3), QStringLiteral("11"));
     QCOMPARE(cell(t, 0, 4), QStringLiteral("17"));
+}
+
+// A list of devices added at once leaves every column as wide as its widest cell.
+void TestHubRegisters::columnsFitDevices()
+{
+    WdgHubModTable t;
+    auto *view = t.findChild<QTreeView *>(QStringLiteral("treeView_ModTable"));
+    QVERIFY(view);
+    const auto fitted = [view] {
+        QStringList off;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            // Fitted: fitting it again changes nothing.
+            const int was = view->columnWidth(c);
+            view->resizeColumnToContents(c);
+            if (view->columnWidth(c) != was)
+                off << QStringLiteral("%1: %2 wide, fits %3").arg(c).arg(was).arg(view->columnWidth(c));
+            view->setColumnWidth(c, was);
+        }
+        return off;
+    };
+    for (int i = 0; i < 12; ++i)
+        t.onCreatedDevice(QStringLiteral("ABCDEF%1").arg(i, 2, 10, QLatin1Char('0')), i, false);
+    QTRY_COMPARE(fitted(), QStringList());
+    t.onCreatedDevice(QStringLiteral("12345678"), -1, false);
+    QTRY_COMPARE(fitted(), QStringList());
 }
 
 void TestHubRegisters::updateConfOnlyForUserChanges()

@@ -94,26 +94,61 @@ bool isRuled(quint32 orqType, quint8 id)
     });
 }
 
-QList<int> rowsWithForm()
+namespace {
+// Which rows' pages write something, and each one's page class. Building every row's
+// page is what a suite's set-up costs most: it is done once per run.
+struct FormRows
 {
     QList<int> rows;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        auto page = offlinePage(rowAt(i));
-        if (page && !written(page.get()).isEmpty())
-            rows << i;
-    }
-    return rows;
+    QList<QString> classes;
+    // The last row of every page class, pages without a form included.
+    QMap<QString, int> lastOfClass;
+};
+
+const FormRows &formRows()
+{
+    static const FormRows found = [] {
+        FormRows f;
+        const OrqList *list = OrqList::instance();
+        for (int i = 0; i < list->count(); ++i) {
+            auto page = offlinePage(rowAt(i));
+            if (!page)
+                continue;
+            const QString name = QString::fromLatin1(page->metaObject()->className());
+            f.lastOfClass[name] = i;
+            if (!written(page.get()).isEmpty()) {
+                f.rows << i;
+                f.classes << name;
+            }
+        }
+        return f;
+    }();
+    return found;
+}
+} // namespace
+
+QList<int> rowsWithForm()
+{
+    return formRows().rows;
+}
+
+QMap<QString, int> classRowsByName()
+{
+    const FormRows &f = formRows();
+    QMap<QString, int> last;
+    for (int k = 0; k < f.rows.size(); ++k)
+        last[f.classes.at(k)] = f.rows.at(k);
+    return last;
 }
 
 QList<int> classRows()
 {
-    QMap<QString, int> last;
-    for (int i : rowsWithForm()) {
-        auto page = offlinePage(rowAt(i));
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
-    return last.values();
+    return classRowsByName().values();
+}
+
+QMap<QString, int> everyClassRowByName()
+{
+    return formRows().lastOfClass;
 }
 
 void addRowData(const QList<int> &rows)

@@ -41,6 +41,10 @@ bool isRuled(quint32 orqType, quint8 id);
 QList<int> rowsWithForm();
 // The last row of each page class: it has the most parameters of its family.
 QList<int> classRows();
+// The same, by the page class's name.
+QMap<QString, int> classRowsByName();
+// The last row of every page class by its name, pages that write nothing included.
+QMap<QString, int> everyClassRowByName();
 
 // One parameter a whole: chunks of a buffered value laid over each other.
 using Config = QMap<quint8, OrqParam>;

@@ -715,13 +715,7 @@ void TestEditSequences::editedAndBack_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("varied");
-    QMap<QString, int> last;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        auto page = offlinePage(rowAt(i));
-        if (page)
-            last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
+    const QMap<QString, int> last = everyClassRowByName();
     for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
         for (bool varied : {false, true})
             QTest::newRow(qPrintable(it.key() + QLatin1Char(' ') + tagOf(rowAt(it.value()))
@@ -856,13 +850,7 @@ void TestEditSequences::readAfterRead_data()
     QTest::addColumn<quint32>("firstSeed"); // 0: the row's defaults
     QTest::addColumn<quint32>("secondSeed");
     QTest::addColumn<bool>("edit"); // the user edits between the reads
-    QMap<QString, int> last;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        auto page = offlinePage(rowAt(i));
-        if (page)
-            last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
+    const QMap<QString, int> last = everyClassRowByName();
     const quint32 pairs[][2] = {{51, 0}, {0, 51}, {51, 52}};
     for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
         for (const auto &p : pairs) {

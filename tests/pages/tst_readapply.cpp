@@ -187,11 +187,8 @@ void formRows()
     for (int i = 0; i < list->count(); ++i)
         last[qMakePair(list->orqTypeAt(i), list->orqSubTypeAt(i))] = i;
     int forms = 0;
-    for (int i = 0; i < list->count(); ++i) {
+    for (int i : rowsWithForm()) {
         const Row r = rowAt(i);
-        auto page = offlinePage(r);
-        if (!page || written(page.get()).isEmpty())
-            continue;
         // This shard's share of them (ORQ_TEST_SHARD).
         if (inShard(forms++))
             QTest::newRow(qPrintable(tagOf(r)))
@@ -324,14 +321,7 @@ QString describe(const Config &c)
 void familyRows()
 {
     QTest::addColumn<int>("row");
-    const OrqList *list = OrqList::instance();
-    QMap<QString, int> last;
-    for (int i = 0; i < list->count(); ++i) {
-        auto page = offlinePage(rowAt(i));
-        if (!page || written(page.get()).isEmpty())
-            continue;
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
-    }
+    const QMap<QString, int> last = classRowsByName();
     int ordinal = 0;
     for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
         if (inShard(ordinal++))
