@@ -55,6 +55,8 @@ void TestOldDetect::init()
     FakeHidBus::setOpenFails(false);
     FakeHidBus::setStringsCached(false);
     window = new BusyWindow;
+    // A page whose read the device does not answer in full gives up sooner.
+    window->setExchangeTimeouts(300, 500);
 }
 
 void TestOldDetect::cleanup()
@@ -326,6 +328,7 @@ void TestOldDetect::tickDuringAnExchange()
     OldGenHidDevice *device = plug(0x0244);
     window->Connexion();
     QVERIFY(window->isConnected());
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     // Replies come slowly; the ticks that come during the read leave it alone.
     device->setMeasurement(QByteArray("\0\0\x20\x03", 4));
     device->setReplyInterval(60);
