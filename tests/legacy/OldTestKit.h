@@ -17,6 +17,18 @@
 #include "legacy/OldPageCycle.h"
 #include "support/OldGenHidDevice.h"
 
+// The suites' exchange time-outs: the emulated device answers at once, so only a
+// case that leaves a reply out waits, half a second rather than the product's three.
+constexpr int QuickWriteTimeoutMs = 300;
+constexpr int QuickReadTimeoutMs = 500;
+
+inline MainWindowOld *newQuickOldWindow()
+{
+    auto *window = new MainWindowOld;
+    window->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs);
+    return window;
+}
+
 // A widget of the old window's form, by its object name.
 template<class T = QWidget>
 T *formWidget(const QWidget *window, const char *name)

@@ -155,7 +155,7 @@ const QString Tail = QStringLiteral(
 void TestOldPyra::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldPyra::cleanup()
@@ -433,7 +433,7 @@ void TestOldPyra::deviceBytesWithoutItem()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, image(3, {{10, 0x31}, {15, 0x45}, {16, 0x08}, {19, 0x15}, {20, 0x06}}));
     QCOMPARE(combo("comboBox_minutes_T1_PYRA_r20")->currentIndex(), -1);
     QByteArray kept = write();
@@ -447,7 +447,7 @@ void TestOldPyra::deviceBytesWithoutItem()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, image(3, {{10, 0x13}, {16, 0x05}}));
     QCOMPARE(combo("comboBox_heures_T1_PYRA_r20")->currentIndex(), -1);
     kept = write();
@@ -575,7 +575,7 @@ void TestOldPyra::r20SendTimes()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, sent);
     QCOMPARE(combo("comboBox_Periode_mesure_PYRA_r20")->currentIndex(), period);
     QCOMPARE(combo("comboBox_heures_T3_PYRA_r20")->currentIndex(), hourIndex);
@@ -874,7 +874,7 @@ void TestOldPyra::pyra868Refusal()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(Pyra868, 4, image(4, {{10, 0x02}, {22, 7}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PYRA_868")->currentWidget(), w("tab_MasterPYRA_868"));
     QCOMPARE(combo("comboBox_heures_releve_Master_PYRA_868")->currentText(), QStringLiteral("07"));
