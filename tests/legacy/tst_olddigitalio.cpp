@@ -132,7 +132,7 @@ void TestOldDigitalIo::initTestCase_data()
 void TestOldDigitalIo::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldDigitalIo::cleanup()
@@ -970,6 +970,8 @@ void TestOldDigitalIo::otherTabAfterAnotherDevice()
 
 void TestOldDigitalIo::progressDuringExchanges()
 {
+    // Slow replies: the exchanges last past the look at 200 ms, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(image(0, 0xDD, 0, 0, 12, 3, 9, 17, 4));
     device->setReplyInterval(150);
     struct Seen

@@ -155,7 +155,7 @@ QString edgePicture(const QAbstractButton *button)
 void TestOldPulsa::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldPulsa::cleanup()
@@ -439,7 +439,7 @@ void TestOldPulsa::typeButtons()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     attach(0x1C7, image(0x1C7, {{11, 0x11}, {12, 10}, {13, 1}}));
     w<QRadioButton>("radioButton_Compteur1_PULSA")->click();
     QVERIFY(!w("pushButton_Front_entree_numerique1_PULSA")->isVisibleTo(window));
@@ -690,6 +690,8 @@ void TestOldPulsa::refusedExchange()
 
 void TestOldPulsa::oneExchangeAtATime()
 {
+    // Slow replies, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(0x2E3, image(0x2E3, {{11, 0x11}, {12, 10}, {13, 3}}));
     device->setReplyInterval(100);
     const int before = device->requests().size();

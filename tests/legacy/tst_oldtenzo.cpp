@@ -128,7 +128,7 @@ QByteArray TestOldTenzo::image(int y1x10, int y2x10)
 void TestOldTenzo::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldTenzo::cleanup()
@@ -1081,7 +1081,7 @@ void TestOldTenzo::typedValueInFrench()
     const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
     // Widgets take the language in force when they are made.
     delete window;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     QByteArray configuration = image(-32768, 32767); // about 0.1 a code: values typed snap
     put16(configuration, 12, 0x8000);
     put16(configuration, 14, 0x9000);

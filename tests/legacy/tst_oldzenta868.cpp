@@ -102,7 +102,7 @@ static QByteArray masterImage()
 void TestOldZenta868::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldZenta868::cleanup()
