@@ -150,7 +150,7 @@ QByteArray informationImage(quint32 id, const QByteArray &version)
 void TestOldSero::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldSero::cleanup()
@@ -867,7 +867,7 @@ void TestOldSero::informationWaitKeepsTheWindowLive()
     const qint64 waited = clock.elapsed();
     const int ticksDuringTheWait = ticks;
     FakeHidBus::setWaitsRunEventLoop(true);
-    QVERIFY2(waited >= MainWindowOld::ReadTimeoutMs - 50 && waited < 10000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= QuickReadTimeoutMs - 50 && waited < 10000, qPrintable(QString::number(waited)));
     // One every 50 ms; a loaded machine still serves a good part of them.
     QVERIFY2(ticksDuringTheWait >= waited / 200, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(waited)));
     // The next tick tries again.
@@ -1010,6 +1010,8 @@ void TestOldSero::refusedWrite()
 
 void TestOldSero::noOtherExchangeDuringTheWrite()
 {
+    // Slow replies, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(slaveImage());
     device->setReplyInterval(40);
     bool restoreEnabled = true;
