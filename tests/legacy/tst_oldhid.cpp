@@ -342,10 +342,12 @@ void TestOldHid::readEndsAtItsTimeOut_data()
     QTest::addColumn<int>("replyReports");
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("timeoutMs");
-    QTest::newRow("window, silent, no events") << Side::Window << 0 << 0 << 0 << 3000;
-    QTest::newRow("window, 2 of 3, events") << Side::Window << 1 << 2 << 18 << 3000;
-    QTest::newRow("exchanger, silent, no events") << Side::Exchanger << 0 << 0 << 0 << 2000;
-    QTest::newRow("exchanger, 1 of 3, events") << Side::Exchanger << 1 << 1 << 9 << 2000;
+    QTest::addColumn<bool>("shortened");
+    // The product's time-outs, and a shorter one set for the test.
+    QTest::newRow("window, silent, no events") << Side::Window << 0 << 0 << 0 << 3000 << false;
+    QTest::newRow("window, 2 of 3, events") << Side::Window << 1 << 2 << 18 << 500 << true;
+    QTest::newRow("exchanger, silent, no events") << Side::Exchanger << 0 << 0 << 0 << 2000 << false;
+    QTest::newRow("exchanger, 1 of 3, events") << Side::Exchanger << 1 << 1 << 9 << 500 << true;
 }
 
 void TestOldHid::readEndsAtItsTimeOut()
@@ -355,7 +357,10 @@ void TestOldHid::readEndsAtItsTimeOut()
     QFETCH(int, replyReports);
     QFETCH(int, total);
     QFETCH(int, timeoutMs);
+    QFETCH(bool, shortened);
     plug(3);
+    if (shortened)
+        window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, timeoutMs);
     device->setMeasurement(pattern(25, 0x40));
     device->setReplyReports(replyReports);
 
