@@ -88,7 +88,9 @@ private:
     int panelChannel(const char *prefix) const;
     QString resultText() const { return w<QLabel>("label_Resultat_configurer_")->text(); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"decode", "minuteTexts", "readThenWriteChangesNothing", "refusal", "mirrorRates",
+                        "editedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -132,15 +134,14 @@ void TestOldDigitalIo::initTestCase_data()
 void TestOldDigitalIo::init()
 {
     FakeHidBus::resetCounters();
-    window = newQuickOldWindow();
+    rows.start();
 }
 
 void TestOldDigitalIo::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 

@@ -31,7 +31,6 @@ class TestOldTenzo : public QObject
 private slots:
     void init();
     void cleanup();
-    void cleanupTestCase();
     void decodeScaling_data();
     void decodeScaling();
     void decodeFlagsAndInputs();
@@ -96,9 +95,9 @@ private:
         return formWidget<T>(window, name.constData());
     }
 
-    MainWindowOld *window = nullptr;
-    // The table function whose rows share the window; empty: a window of its own.
-    QByteArray windowOf;
+    OldWindowRows rows{{"readThenWriteChangesNothing", "boxesLeftUntouchedChangeNothing", "scaledBoxWritesWhatItShows",
+                        "readAfterAnotherDevice", "editedAndBackMovesNothing"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
     quint16 product = 0;
 };
@@ -128,47 +127,18 @@ QByteArray TestOldTenzo::image(int y1x10, int y2x10)
     return out;
 }
 
-// Tables whose rows each plug their device into the window the row before
-// used, as a user plugs one device after another: each read must end what the
-// last one left. Building the window is most of a row's time.
-static bool sharesWindow(const char *function)
-{
-    static const QSet<QByteArray> tables{"readThenWriteChangesNothing", "boxesLeftUntouchedChangeNothing",
-                                         "scaledBoxWritesWhatItShows", "readAfterAnotherDevice",
-                                         "editedAndBackMovesNothing"};
-    return tables.contains(QByteArray(function));
-}
-
 void TestOldTenzo::init()
 {
     FakeHidBus::resetCounters();
-    if (window && windowOf == QTest::currentTestFunction())
-        return;
-    delete window;
-    window = newQuickOldWindow();
-    windowOf = sharesWindow(QTest::currentTestFunction()) ? QByteArray(QTest::currentTestFunction()) : QByteArray();
+    rows.start();
 }
 
 void TestOldTenzo::cleanup()
 {
     delete device;
     device = nullptr;
-    if (windowOf.isEmpty() || QTest::currentTestFailed()) {
-        delete window;
-        window = nullptr;
-        windowOf.clear();
-    } else {
-        // The device gone, the window lets go of it before the next row.
-        window->Connexion();
-        QVERIFY(!window->isConnected());
-    }
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
-}
-
-void TestOldTenzo::cleanupTestCase()
-{
-    delete window;
-    window = nullptr;
 }
 
 void TestOldTenzo::attach(quint16 productId, const QByteArray &configuration)
