@@ -97,7 +97,10 @@ private:
         return formWidget<T>(window, name.constData());
     }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"pulsaDecode", "hourRule", "edgeCycle", "readThenWriteChangesNothing", "refusal",
+                        "refusedExchange", "pulsa4Options", "unknownRoleEditSendsTheShownTab",
+                        "periodEditedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -155,15 +158,14 @@ QString edgePicture(const QAbstractButton *button)
 void TestOldPulsa::init()
 {
     FakeHidBus::resetCounters();
-    window = newQuickOldWindow();
+    rows.start();
 }
 
 void TestOldPulsa::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 

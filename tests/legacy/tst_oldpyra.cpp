@@ -107,7 +107,11 @@ private:
     QComboBox *combo(const char *name) const { return w<QComboBox>(name); }
     QDoubleSpinBox *dspin(const char *name) const { return w<QDoubleSpinBox>(name); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"pyraMeasurement", "pyraRefusals", "readThenWriteChangesNothing", "otherModeFaultRefuses",
+                        "r20Scaling", "r20Measurement", "pyra2dOptions", "pyra2dStatement", "thresholdsKeepTheirGap",
+                        "editedBackAfterWrite", "steppedAwayAndBack", "offsetShowsWhatItWrites",
+                        "lowFollowsHighMaximum"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -155,15 +159,14 @@ const QString Tail = QStringLiteral(
 void TestOldPyra::init()
 {
     FakeHidBus::resetCounters();
-    window = newQuickOldWindow();
+    rows.start();
 }
 
 void TestOldPyra::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 

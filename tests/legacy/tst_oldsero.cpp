@@ -79,7 +79,9 @@ private:
     QByteArray afterWrite() const;
     OldSeroPage *page() const { return window->findChild<OldSeroPage *>(); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"decodeBridge", "readThenWriteChangesNothing", "bytesNoEntrySelects", "information",
+                        "rs485ParityKeptByTheFirmwareGate", "editedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -150,16 +152,15 @@ QByteArray informationImage(quint32 id, const QByteArray &version)
 void TestOldSero::init()
 {
     FakeHidBus::resetCounters();
-    window = newQuickOldWindow();
+    rows.start();
 }
 
 void TestOldSero::cleanup()
 {
     FakeHidBus::setWaitsRunEventLoop(true);
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
