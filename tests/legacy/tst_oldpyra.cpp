@@ -1292,6 +1292,9 @@ void TestOldPyra::everyOffset()
     QFETCH(QByteArray, spin);
     QFETCH(int, at);
     QFETCH(int, scale);
+    // Nothing here is looked at on screen: without updates the window behaves the
+    // same, and its page switches skip a walk over every widget.
+    window->setUpdatesEnabled(false);
     QStringList faults;
     for (int raw = -128; raw <= 127; ++raw) {
         for (const int key : {0, int(Qt::Key_Up), int(Qt::Key_Down)}) {
