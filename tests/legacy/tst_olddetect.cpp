@@ -189,6 +189,9 @@ void TestOldDetect::detection()
     QFETCH(ProductIds, plugged);
     QFETCH(int, latched);
     QFETCH(QString, page);
+    // The devices answer with fewer reports than most pages read: what is checked
+    // here does not hang on the read, so it gives up early.
+    window->setExchangeTimeouts(QuickWriteTimeoutMs, 150);
     for (int id : plugged)
         plug(quint16(id));
 
