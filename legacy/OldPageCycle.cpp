@@ -59,6 +59,12 @@ void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int vis
     combo->setCurrentIndex(0);
 }
 
+void OldPageCycle::setStyleSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 void OldPageCycle::deleteTimers()
 {
     // Deleted later: a timer's own slot may be what led here.

@@ -136,6 +136,9 @@ public:
 
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
+    // Gives a widget this style sheet unless it has it already: set again, a sheet
+    // polishes the widget and everything in it anew, most of a page's enabling.
+    static void setStyleSheet(QWidget *widget, const QString &sheet);
 
 private:
     int complete() const;

@@ -436,7 +436,7 @@ void OldPulsa868Page::setUp()
 void OldPulsa868Page::decode(const quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
-    f->tabWidget_PULSA2_868_r_10->setStyleSheet(QStringLiteral("QTabWidget,QTabWidget::pane,QTabBar"));
+    OldPageCycle::setStyleSheet(f->tabWidget_PULSA2_868_r_10, QStringLiteral("QTabWidget,QTabWidget::pane,QTabBar"));
     m_period->decode(image[PeriodHours], image[PeriodMinutes]);
     const int channel = image[Channel] | (image[Channel + 1] << 8);
     const int role = image[Options] & 3;

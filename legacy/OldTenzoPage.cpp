@@ -262,7 +262,7 @@ void OldTenzoPage::setUp()
         f->radioButton_Tous_les_jours_TENZO->setChecked(false);
         f->radioButton_Tous_les_5_jours_TENZO->setChecked(true);
         m_unit->setInputMask(QStringLiteral("AAAA"));
-        f->tabWidget->setStyleSheet(QLatin1String(TabStyle));
+        OldPageCycle::setStyleSheet(f->tabWidget, QLatin1String(TabStyle));
     } else {
         OldPageCycle::fillCombo(m_signal, {QStringLiteral("Voltage"), QStringLiteral("Current")}, 2);
     }

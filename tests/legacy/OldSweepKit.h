@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -450,7 +451,7 @@ public:
         m_window.reset(new MainWindowOld);
         // The emulated device answers at once: only the cases that leave a reply
         // out wait, and a reply left out is waited for again before the next request.
-        m_window->setExchangeTimeouts(300, 500);
+        m_window->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs);
         m_window->resize(1000, 800);
         m_window->show();
         // Nothing the sweep checks is on screen: without its paints, which cost most of
@@ -1313,6 +1314,12 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
 {
     const auto silentRead = [](OldGenHidDevice *d) { d->setSilentFor(OldHidFrame::ReadConfiguration); };
     const QString context = QStringLiteral("[%1, read failed after %2]").arg(image.label, before.label);
+    // The unanswered read ends at once, but the next request waits as long as a read
+    // may for what it still owes: a shorter read time-out here, where every other
+    // request is answered at once.
+    const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 200); };
+    briefReads(run.window());
+    const auto restore = qScopeGuard([&run] { run.window()->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs); });
     if (!run.plug(before) || !run.plug(image, silentRead))
         return;
     const QByteArray sent = run.write();
@@ -1324,6 +1331,7 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
     // One device on the bus at a time.
     run.unplug();
     Run fresh(page);
+    briefReads(fresh.window());
     if (!fresh.plug(image, silentRead))
         return;
     const QByteArray starting = fresh.write();

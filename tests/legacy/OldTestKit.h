@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QAbstractSpinBox>
+#include <QSet>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +17,54 @@
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
 #include "support/OldGenHidDevice.h"
+
+// The suites' exchange time-outs: the emulated device answers at once, so only a
+// case that leaves a reply out waits, half a second rather than the product's three.
+constexpr int QuickWriteTimeoutMs = 300;
+constexpr int QuickReadTimeoutMs = 500;
+
+inline MainWindowOld *newQuickOldWindow()
+{
+    auto *window = new MainWindowOld;
+    window->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs);
+    return window;
+}
+
+// The window of a suite's rows. The rows of the listed table functions share
+// one, each plugging its device in after the row before, as a user plugs one
+// device after another (each read must end what the last one left); any other
+// function gets a window of its own. Building the window is most of a row's time.
+struct OldWindowRows
+{
+    QSet<QByteArray> tables;
+    MainWindowOld *window = nullptr;
+    // The table whose rows use the window; empty: the window is the row's own.
+    QByteArray sharedBy;
+
+    ~OldWindowRows() { delete window; }
+    // In init().
+    void start()
+    {
+        const QByteArray function(QTest::currentTestFunction());
+        if (window && !sharedBy.isEmpty() && sharedBy == function)
+            return;
+        delete window;
+        window = newQuickOldWindow();
+        sharedBy = tables.contains(function) ? function : QByteArray();
+    }
+    // In cleanup(), the row's device gone.
+    void end()
+    {
+        if (sharedBy.isEmpty() || QTest::currentTestFailed()) {
+            delete window;
+            window = nullptr;
+            sharedBy.clear();
+            return;
+        }
+        window->Connexion();
+        QVERIFY(!window->isConnected());
+    }
+};
 
 // A widget of the old window's form, by its object name.
 template<class T = QWidget>

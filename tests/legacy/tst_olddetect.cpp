@@ -55,6 +55,8 @@ void TestOldDetect::init()
     FakeHidBus::setOpenFails(false);
     FakeHidBus::setStringsCached(false);
     window = new BusyWindow;
+    // A page whose read the device does not answer in full gives up sooner.
+    window->setExchangeTimeouts(300, 500);
 }
 
 void TestOldDetect::cleanup()
@@ -187,6 +189,9 @@ void TestOldDetect::detection()
     QFETCH(ProductIds, plugged);
     QFETCH(int, latched);
     QFETCH(QString, page);
+    // The devices answer with fewer reports than most pages read: what is checked
+    // here does not hang on the read, so it gives up early.
+    window->setExchangeTimeouts(QuickWriteTimeoutMs, 150);
     for (int id : plugged)
         plug(quint16(id));
 
@@ -326,6 +331,7 @@ void TestOldDetect::tickDuringAnExchange()
     OldGenHidDevice *device = plug(0x0244);
     window->Connexion();
     QVERIFY(window->isConnected());
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     // Replies come slowly; the ticks that come during the read leave it alone.
     device->setMeasurement(QByteArray("\0\0\x20\x03", 4));
     device->setReplyInterval(60);

@@ -88,7 +88,9 @@ private:
     int panelChannel(const char *prefix) const;
     QString resultText() const { return w<QLabel>("label_Resultat_configurer_")->text(); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"decode", "minuteTexts", "readThenWriteChangesNothing", "refusal", "mirrorRates",
+                        "editedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -132,15 +134,14 @@ void TestOldDigitalIo::initTestCase_data()
 void TestOldDigitalIo::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldDigitalIo::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
@@ -970,6 +971,8 @@ void TestOldDigitalIo::otherTabAfterAnotherDevice()
 
 void TestOldDigitalIo::progressDuringExchanges()
 {
+    // Slow replies: the exchanges last past the look at 200 ms, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(image(0, 0xDD, 0, 0, 12, 3, 9, 17, 4));
     device->setReplyInterval(150);
     struct Seen

@@ -27,6 +27,10 @@ public:
 enum class Side { Window, Exchanger };
 Q_DECLARE_METATYPE(Side)
 
+// Time-outs long enough that an exchange that ends "at once" is told from one that
+// waits for its time-out on any machine, however loaded.
+constexpr int LongTimeoutMs = 20000;
+
 class TestOldHid : public QObject
 {
     Q_OBJECT
@@ -342,10 +346,12 @@ void TestOldHid::readEndsAtItsTimeOut_data()
     QTest::addColumn<int>("replyReports");
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("timeoutMs");
-    QTest::newRow("window, silent, no events") << Side::Window << 0 << 0 << 0 << 3000;
-    QTest::newRow("window, 2 of 3, events") << Side::Window << 1 << 2 << 18 << 3000;
-    QTest::newRow("exchanger, silent, no events") << Side::Exchanger << 0 << 0 << 0 << 2000;
-    QTest::newRow("exchanger, 1 of 3, events") << Side::Exchanger << 1 << 1 << 9 << 2000;
+    QTest::addColumn<bool>("shortened");
+    // The product's time-outs, and a shorter one set for the test.
+    QTest::newRow("window, silent, no events") << Side::Window << 0 << 0 << 0 << 3000 << false;
+    QTest::newRow("window, 2 of 3, events") << Side::Window << 1 << 2 << 18 << 500 << true;
+    QTest::newRow("exchanger, silent, no events") << Side::Exchanger << 0 << 0 << 0 << 2000 << false;
+    QTest::newRow("exchanger, 1 of 3, events") << Side::Exchanger << 1 << 1 << 9 << 500 << true;
 }
 
 void TestOldHid::readEndsAtItsTimeOut()
@@ -355,7 +361,10 @@ void TestOldHid::readEndsAtItsTimeOut()
     QFETCH(int, replyReports);
     QFETCH(int, total);
     QFETCH(int, timeoutMs);
+    QFETCH(bool, shortened);
     plug(3);
+    if (shortened)
+        window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, timeoutMs);
     device->setMeasurement(pattern(25, 0x40));
     device->setReplyReports(replyReports);
 
@@ -426,6 +435,7 @@ void TestOldHid::unplugDuringWrite()
     QFETCH(int, total);
     QFETCH(int, attempts);
     plug(3);
+    window->setExchangeTimeouts(LongTimeoutMs, LongTimeoutMs);
     device->unplugOnRequestReport(2);
     FakeHidBus::resetCounters();
     quint8 *tx = window->m_transmit;
@@ -433,7 +443,7 @@ void TestOldHid::unplugDuringWrite()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(write(side, tx, 3), total);
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(clock.elapsed() < LongTimeoutMs / 2);
     QCOMPARE(FakeHidBus::writeCalls(), attempts);
     QVERIFY(!window->m_busy);
     QVERIFY(device->requests().isEmpty());
@@ -456,6 +466,7 @@ void TestOldHid::unplugDuringRead()
     QFETCH(int, pump);
     QFETCH(int, interval);
     plug(3);
+    window->setExchangeTimeouts(LongTimeoutMs, LongTimeoutMs);
     device->setMeasurement(pattern(25, 0x40));
     device->setReplyInterval(interval);
     device->unplugAfterReplyReports(1);
@@ -468,7 +479,7 @@ void TestOldHid::unplugDuringRead()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(read(side, rx, 3, pump), 9);
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(clock.elapsed() < LongTimeoutMs / 2);
     QVERIFY(!window->m_busy);
     QCOMPARE(bytes(rx, 2, 7).toHex(), pattern(25, 0x40).mid(2, 7).toHex());
     QCOMPARE(bytes(rx, 9, 16), QByteArray(16, char(0xCC)));
@@ -492,6 +503,7 @@ void TestOldHid::malformedReports()
     QFETCH(QList<int>, sizes);
     QFETCH(int, total);
     plug(3);
+    window->setExchangeTimeouts(LongTimeoutMs, LongTimeoutMs);
     const QByteArray measurement = pattern(25, 0x40);
     device->setMeasurement(measurement);
     device->setReplyReportSizes(sizes);
@@ -504,7 +516,7 @@ void TestOldHid::malformedReports()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(read(side, rx, 3, 0), total);
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(clock.elapsed() < LongTimeoutMs / 2);
     for (int i = 0; i < 3; ++i) {
         const int taken = sizes.at(i) <= 8 ? sizes.at(i) : 0;
         for (int b = 0; b < 8; ++b) {

@@ -100,7 +100,7 @@ static QByteArray image868()
 void TestOldHopr::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     page = formWidget<WmOrqHopr>(window, "widget_orq_hopr_r00");
 }
 
@@ -559,7 +559,9 @@ void TestOldHopr::informationWaitsForTheWrite()
     answer.replace(2, 4, QByteArray::fromHex("02000000"));
     answer.replace(7, 3, "3.0");
     device->setMeasurement(answer);
-    // The acknowledgement comes slowly; the information's turn comes meanwhile.
+    // The acknowledgement comes slowly; the information's turn comes meanwhile,
+    // well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     device->setReplyInterval(40);
     QTimer::singleShot(0, page, &WmOrqHopr::Update);
     QVERIFY(!clickWrite().isEmpty());

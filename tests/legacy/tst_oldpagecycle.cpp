@@ -77,7 +77,7 @@ static QByteArray pattern(int size, quint8 seed)
 void TestOldPageCycle::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     cycle = window->pageCycle();
     QWidget *page = formWidget(window, "page_ORQ_PYRA");
     parameters = new QFrame(page);
@@ -210,7 +210,7 @@ void TestOldPageCycle::failedConfigurationRead()
     clock.start();
     cycle->enable(testPage(), true);
     // The read ends at its time-out at the latest.
-    QVERIFY(clock.elapsed() < MainWindowOld::WriteTimeoutMs + MainWindowOld::ReadTimeoutMs + 2000);
+    QVERIFY(clock.elapsed() < QuickWriteTimeoutMs + QuickReadTimeoutMs + 2000);
 
     QVERIFY(decoded.isEmpty());
     QVERIFY(cycle->configuration().isEmpty());
@@ -323,6 +323,9 @@ void TestOldPageCycle::write()
     device->setReplyReports(replyReports);
     // Slow enough for the progress bar to move during the read.
     device->setReplyInterval(100);
+    // A reply that comes whole is not hurried; one that never does is waited for briefly.
+    if (replyReports < 0)
+        window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     combo->setCurrentIndex(3);
     cycle->setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(13, 37, 5)); });
     int highest = 0;

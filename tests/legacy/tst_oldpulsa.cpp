@@ -97,7 +97,10 @@ private:
         return formWidget<T>(window, name.constData());
     }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"pulsaDecode", "hourRule", "edgeCycle", "readThenWriteChangesNothing", "refusal",
+                        "refusedExchange", "pulsa4Options", "unknownRoleEditSendsTheShownTab",
+                        "periodEditedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -155,15 +158,14 @@ QString edgePicture(const QAbstractButton *button)
 void TestOldPulsa::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldPulsa::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
@@ -439,7 +441,7 @@ void TestOldPulsa::typeButtons()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     attach(0x1C7, image(0x1C7, {{11, 0x11}, {12, 10}, {13, 1}}));
     w<QRadioButton>("radioButton_Compteur1_PULSA")->click();
     QVERIFY(!w("pushButton_Front_entree_numerique1_PULSA")->isVisibleTo(window));
@@ -690,6 +692,8 @@ void TestOldPulsa::refusedExchange()
 
 void TestOldPulsa::oneExchangeAtATime()
 {
+    // Slow replies, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(0x2E3, image(0x2E3, {{11, 0x11}, {12, 10}, {13, 3}}));
     device->setReplyInterval(100);
     const int before = device->requests().size();

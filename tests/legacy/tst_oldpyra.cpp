@@ -107,7 +107,11 @@ private:
     QComboBox *combo(const char *name) const { return w<QComboBox>(name); }
     QDoubleSpinBox *dspin(const char *name) const { return w<QDoubleSpinBox>(name); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"pyraMeasurement", "pyraRefusals", "readThenWriteChangesNothing", "otherModeFaultRefuses",
+                        "r20Scaling", "r20Measurement", "pyra2dOptions", "pyra2dStatement", "thresholdsKeepTheirGap",
+                        "editedBackAfterWrite", "steppedAwayAndBack", "offsetShowsWhatItWrites",
+                        "lowFollowsHighMaximum"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -155,15 +159,14 @@ const QString Tail = QStringLiteral(
 void TestOldPyra::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldPyra::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
@@ -433,7 +436,7 @@ void TestOldPyra::deviceBytesWithoutItem()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, image(3, {{10, 0x31}, {15, 0x45}, {16, 0x08}, {19, 0x15}, {20, 0x06}}));
     QCOMPARE(combo("comboBox_minutes_T1_PYRA_r20")->currentIndex(), -1);
     QByteArray kept = write();
@@ -447,7 +450,7 @@ void TestOldPyra::deviceBytesWithoutItem()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, image(3, {{10, 0x13}, {16, 0x05}}));
     QCOMPARE(combo("comboBox_heures_T1_PYRA_r20")->currentIndex(), -1);
     kept = write();
@@ -575,7 +578,7 @@ void TestOldPyra::r20SendTimes()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(PyraR20, 3, sent);
     QCOMPARE(combo("comboBox_Periode_mesure_PYRA_r20")->currentIndex(), period);
     QCOMPARE(combo("comboBox_heures_T3_PYRA_r20")->currentIndex(), hourIndex);
@@ -874,7 +877,7 @@ void TestOldPyra::pyra868Refusal()
     delete window;
     delete device;
     device = nullptr;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     plug(Pyra868, 4, image(4, {{10, 0x02}, {22, 7}}));
     QCOMPARE(w<QTabWidget>("tabWidget_PYRA_868")->currentWidget(), w("tab_MasterPYRA_868"));
     QCOMPARE(combo("comboBox_heures_releve_Master_PYRA_868")->currentText(), QStringLiteral("07"));
@@ -1289,6 +1292,9 @@ void TestOldPyra::everyOffset()
     QFETCH(QByteArray, spin);
     QFETCH(int, at);
     QFETCH(int, scale);
+    // Nothing here is looked at on screen: without updates the window behaves the
+    // same, and its page switches skip a walk over every widget.
+    window->setUpdatesEnabled(false);
     QStringList faults;
     for (int raw = -128; raw <= 127; ++raw) {
         for (const int key : {0, int(Qt::Key_Up), int(Qt::Key_Down)}) {

@@ -79,7 +79,9 @@ private:
     QByteArray afterWrite() const;
     OldSeroPage *page() const { return window->findChild<OldSeroPage *>(); }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"decodeBridge", "readThenWriteChangesNothing", "bytesNoEntrySelects", "information",
+                        "rs485ParityKeptByTheFirmwareGate", "editedBackAfterWrite"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -150,16 +152,15 @@ QByteArray informationImage(quint32 id, const QByteArray &version)
 void TestOldSero::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldSero::cleanup()
 {
     FakeHidBus::setWaitsRunEventLoop(true);
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
@@ -867,7 +868,7 @@ void TestOldSero::informationWaitKeepsTheWindowLive()
     const qint64 waited = clock.elapsed();
     const int ticksDuringTheWait = ticks;
     FakeHidBus::setWaitsRunEventLoop(true);
-    QVERIFY2(waited >= MainWindowOld::ReadTimeoutMs - 50 && waited < 10000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= QuickReadTimeoutMs - 50 && waited < 10000, qPrintable(QString::number(waited)));
     // One every 50 ms; a loaded machine still serves a good part of them.
     QVERIFY2(ticksDuringTheWait >= waited / 200, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(waited)));
     // The next tick tries again.
@@ -1010,6 +1011,8 @@ void TestOldSero::refusedWrite()
 
 void TestOldSero::noOtherExchangeDuringTheWrite()
 {
+    // Slow replies, well within the product's time-outs.
+    window->setExchangeTimeouts(MainWindowOld::WriteTimeoutMs, MainWindowOld::ReadTimeoutMs);
     attach(slaveImage());
     device->setReplyInterval(40);
     bool restoreEnabled = true;

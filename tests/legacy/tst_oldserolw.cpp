@@ -104,7 +104,7 @@ static QByteArray masterImage()
 void TestOldSeroLw::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     page = formWidget<WmOrqSeroLw>(window, "widget_orq_serolw_r00");
 }
 

@@ -95,7 +95,9 @@ private:
         return formWidget<T>(window, name.constData());
     }
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"readThenWriteChangesNothing", "boxesLeftUntouchedChangeNothing", "scaledBoxWritesWhatItShows",
+                        "readAfterAnotherDevice", "editedAndBackMovesNothing"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
     quint16 product = 0;
 };
@@ -128,15 +130,14 @@ QByteArray TestOldTenzo::image(int y1x10, int y2x10)
 void TestOldTenzo::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldTenzo::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
@@ -1081,7 +1082,7 @@ void TestOldTenzo::typedValueInFrench()
     const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
     // Widgets take the language in force when they are made.
     delete window;
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
     QByteArray configuration = image(-32768, 32767); // about 0.1 a code: values typed snap
     put16(configuration, 12, 0x8000);
     put16(configuration, 14, 0x9000);

@@ -128,7 +128,7 @@ static QByteArray identity(quint8 sigfoxFlags, quint8 loraFlags, const QByteArra
 void TestOldZenta::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    window = newQuickOldWindow();
 }
 
 void TestOldZenta::cleanup()

@@ -58,7 +58,8 @@ private:
     void attach(const QByteArray &configuration);
     QByteArray sendWrite(bool measureFirst = true);
 
-    MainWindowOld *window = nullptr;
+    OldWindowRows rows{{"unshownModeUntilTheTabInViewIsEdited", "readThenWriteChangesNothing"}};
+    MainWindowOld *&window = rows.window;
     OldGenHidDevice *device = nullptr;
 };
 
@@ -102,15 +103,14 @@ static QByteArray masterImage()
 void TestOldZenta868::init()
 {
     FakeHidBus::resetCounters();
-    window = new MainWindowOld;
+    rows.start();
 }
 
 void TestOldZenta868::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete device;
     device = nullptr;
+    rows.end();
     QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 

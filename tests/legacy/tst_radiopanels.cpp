@@ -663,6 +663,7 @@ template<class Panel>
 QStringList stepsFromLoads(bool reduced)
 {
     QStringList faults;
+    QMap<QPair<int, int>, int> readBack;
     const QList<int> codes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 145};
     const QList<int> channels{0,   1,   2,   3,   13,  14,  15,  16,  19,  20,  21,  22,  23,  24,  25,   26,   27,   29,
                               30,  100, 511, 512, 513, 521, 522, 523, 524, 531, 532, 533, 540, 558, 559, 560, 600, 65535};
@@ -688,11 +689,16 @@ QStringList stepsFromLoads(bool reduced)
                         continue;
                     const int sentCode = panel.rateCode();
                     const int sentChannel = panel.channel();
-                    Panel fresh;
-                    if (reduced)
-                        reduce(fresh);
-                    fresh.setParameters(sentCode, sentChannel, 0, 255);
-                    const int again = spin(fresh, "_spinBoxChannel")->value();
+                    // What a fresh panel shows for a load: the same for the same load.
+                    const QPair<int, int> sent(sentCode, sentChannel);
+                    if (!readBack.contains(sent)) {
+                        Panel fresh;
+                        if (reduced)
+                            reduce(fresh);
+                        fresh.setParameters(sentCode, sentChannel, 0, 255);
+                        readBack.insert(sent, spin(fresh, "_spinBoxChannel")->value());
+                    }
+                    const int again = readBack.value(sent);
                     if (again != shown || sentChannel != shown)
                         faults << QStringLiteral("code %1 ch %2 keys %3%4: shows %5, sends %6/%7, a read shows %8")
                                       .arg(code).arg(channel).arg(keys).arg(leave ? " left" : "")
