@@ -1,0 +1,85 @@
+#include "legacy/OldStartingValues.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+QVariant shown(QWidget *w)
+{
+    if (auto *box = qobject_cast<QSpinBox *>(w))
+        return box->value();
+    if (auto *box = qobject_cast<QDoubleSpinBox *>(w))
+        return box->value();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentIndex();
+    if (auto *slider = qobject_cast<QSlider *>(w))
+        return slider->value();
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        // A spin box's or combo's own line edit follows its control.
+        if (qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) || qobject_cast<QComboBox *>(edit->parentWidget()))
+            return QVariant();
+        return edit->text();
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable())
+        return button->isChecked();
+    if (auto *group = qobject_cast<QGroupBox *>(w); group && group->isCheckable())
+        return group->isChecked();
+    return QVariant();
+}
+
+} // namespace
+
+void OldStartingValues::take(const QList<QWidget *> &areas)
+{
+    m_values.clear();
+    QList<QWidget *> seen;
+    for (QWidget *area : areas) {
+        if (!area)
+            continue;
+        for (QWidget *w : area->findChildren<QWidget *>()) {
+            if (seen.contains(w))
+                continue;
+            seen << w;
+            const QVariant value = shown(w);
+            if (value.isValid())
+                m_values << Value{w, value};
+        }
+    }
+    m_taken = true;
+}
+
+void OldStartingValues::restore() const
+{
+    for (const Value &v : m_values) {
+        QWidget *w = v.control;
+        if (!w)
+            continue;
+        if (auto *box = qobject_cast<QSpinBox *>(w)) {
+            box->setValue(v.value.toInt());
+        } else if (auto *box = qobject_cast<QDoubleSpinBox *>(w)) {
+            box->setValue(v.value.toDouble());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // Items a read put in may have replaced the form's.
+            if (v.value.toInt() < combo->count())
+                combo->setCurrentIndex(v.value.toInt());
+        } else if (auto *slider = qobject_cast<QSlider *>(w)) {
+            slider->setValue(v.value.toInt());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            edit->setText(v.value.toString());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            // An exclusive button is unchecked by the one checked in its place.
+            if (v.value.toBool() || !button->autoExclusive())
+                button->setChecked(v.value.toBool());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            group->setChecked(v.value.toBool());
+        }
+    }
+}
