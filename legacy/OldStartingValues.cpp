@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -75,9 +76,22 @@ void OldStartingValues::restore() const
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setText(v.value.toString());
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-            // An exclusive button is unchecked by the one checked in its place.
-            if (v.value.toBool() || !button->autoExclusive())
+            if (v.value.toBool() || !button->isChecked()) {
                 button->setChecked(v.value.toBool());
+                continue;
+            }
+            // An exclusive button does not uncheck alone; the form may start with
+            // none of its group checked.
+            QButtonGroup *group = button->group();
+            const bool groupExclusive = group && group->exclusive();
+            const bool autoExclusive = button->autoExclusive();
+            if (groupExclusive)
+                group->setExclusive(false);
+            button->setAutoExclusive(false);
+            button->setChecked(false);
+            button->setAutoExclusive(autoExclusive);
+            if (groupExclusive)
+                group->setExclusive(true);
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             group->setChecked(v.value.toBool());
         }

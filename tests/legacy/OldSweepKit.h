@@ -1351,28 +1351,33 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
 
 // Device A read, every control the user reaches on each mode tab edited, then
 // device B of another mode read in the same window; the user picks a mode tab
-// B's read did not load and writes. Nothing of A, nor of the edits made for it,
-// goes out: the write is what a fresh window that reads B and gets the same pick
+// B's read did not load and writes (on a page without modes: B is the next
+// image, written as shown). Nothing of A, nor of the edits made for it, goes
+// out: the write is what a fresh window that reads B and gets the same pick
 // sends, byte for byte.
 inline void anotherDeviceAfterEdits(Run &run, const Page &page, Findings &findings)
 {
-    if (!page.modeTabs)
-        return;
     // The first image read on each mode tab.
     QList<QPair<int, const Image *>> byTab;
     for (const Image &image : page.images) {
+        if (!page.modeTabs) {
+            if (byTab.size() < 2)
+                byTab << qMakePair(byTab.size(), &image);
+            continue;
+        }
         if (image.keepsTab || !run.plug(image))
             continue;
         const int tab = currentTab(run.find(QLatin1String(page.modeTabs)));
         if (std::none_of(byTab.cbegin(), byTab.cend(), [tab](const auto &t) { return t.first == tab; }))
             byTab << qMakePair(tab, &image);
     }
-    const auto modes = [&run, &page] { return run.find(QLatin1String(page.modeTabs)); };
+    const auto modes = [&run, &page] { return page.modeTabs ? run.find(QLatin1String(page.modeTabs)) : nullptr; };
     const auto editEverything = [&run, &modes] {
-        for (int t = 0; t < tabCount(modes()); ++t) {
-            if (!tabEnabled(modes(), t))
+        for (int t = 0; t < (modes() ? tabCount(modes()) : 1); ++t) {
+            if (modes() && !tabEnabled(modes(), t))
                 continue;
-            clickTab(modes(), t);
+            if (modes())
+                clickTab(modes(), t);
             for (QWidget *w : run.reachableControls()) {
                 if (w->isVisibleTo(run.page()) && w->isEnabled())
                     userEdit(w, 0);
@@ -1384,27 +1389,34 @@ inline void anotherDeviceAfterEdits(Run &run, const Page &page, Findings &findin
         for (const auto &b : qAsConst(byTab)) {
             if (a.first == b.first)
                 continue;
-            for (int pick = 0; pick < tabCount(modes()); ++pick) {
-                if (pick == b.first)
-                    continue;
+            QList<int> picks;
+            for (int pick = 0; pick < (modes() ? tabCount(modes()) : 0); ++pick) {
+                if (pick != b.first)
+                    picks << pick;
+            }
+            if (!modes())
+                picks << -1;
+            for (int pick : qAsConst(picks)) {
                 const QString key = QStringLiteral("%1|%2").arg(b.second->label).arg(pick);
                 if (!freshWrites.contains(key)) {
                     // One device on the bus at a time.
                     run.unplug();
                     Run fresh(page);
-                    QWidget *tabs = fresh.find(QLatin1String(page.modeTabs));
-                    if (!fresh.plug(*b.second) || !tabEnabled(tabs, pick))
+                    QWidget *tabs = page.modeTabs ? fresh.find(QLatin1String(page.modeTabs)) : nullptr;
+                    if (!fresh.plug(*b.second) || (tabs && !tabEnabled(tabs, pick)))
                         continue;
-                    clickTab(tabs, pick);
+                    if (tabs)
+                        clickTab(tabs, pick);
                     freshWrites.insert(key, fresh.write());
                 }
                 const QByteArray expected = freshWrites.value(key);
                 if (!run.plug(*a.second))
                     continue;
                 editEverything();
-                if (!run.plug(*b.second) || !tabEnabled(modes(), pick))
+                if (!run.plug(*b.second) || (modes() && !tabEnabled(modes(), pick)))
                     continue;
-                clickTab(modes(), pick);
+                if (modes())
+                    clickTab(modes(), pick);
                 const QByteArray sent = run.write();
                 const QString context = QStringLiteral("[%1 after %2 edited everywhere, tab %3 picked]")
                                             .arg(b.second->label, a.second->label)
