@@ -1418,9 +1418,10 @@ inline void anotherDeviceAfterEdits(Run &run, const Page &page, Findings &findin
                 if (modes())
                     clickTab(modes(), pick);
                 const QByteArray sent = run.write();
-                const QString context = QStringLiteral("[%1 after %2 edited everywhere, tab %3 picked]")
-                                            .arg(b.second->label, a.second->label)
-                                            .arg(pick);
+                const QString context = QStringLiteral("[%1 after %2 edited everywhere, %3]")
+                                            .arg(b.second->label, a.second->label,
+                                                 pick < 0 ? QStringLiteral("as shown")
+                                                          : QStringLiteral("tab %1 picked").arg(pick));
                 if (sent.isEmpty() != expected.isEmpty()) {
                     findings.add(QStringLiteral("%1 %2, a fresh window %3")
                                      .arg(context, sent.isEmpty() ? QStringLiteral("sent nothing") : QStringLiteral("wrote"),
