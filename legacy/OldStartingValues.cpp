@@ -15,10 +15,11 @@ namespace {
 
 QVariant shown(QWidget *w)
 {
+    // A box's range with its value: another model's set-up may have narrowed it.
     if (auto *box = qobject_cast<QSpinBox *>(w))
-        return box->value();
+        return QVariantList{box->minimum(), box->maximum(), box->value()};
     if (auto *box = qobject_cast<QDoubleSpinBox *>(w))
-        return box->value();
+        return QVariantList{box->minimum(), box->maximum(), box->value()};
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return combo->currentIndex();
     if (auto *slider = qobject_cast<QSlider *>(w))
@@ -64,9 +65,13 @@ void OldStartingValues::restore() const
         if (!w)
             continue;
         if (auto *box = qobject_cast<QSpinBox *>(w)) {
-            box->setValue(v.value.toInt());
+            const QVariantList range = v.value.toList();
+            box->setRange(range.at(0).toInt(), range.at(1).toInt());
+            box->setValue(range.at(2).toInt());
         } else if (auto *box = qobject_cast<QDoubleSpinBox *>(w)) {
-            box->setValue(v.value.toDouble());
+            const QVariantList range = v.value.toList();
+            box->setRange(range.at(0).toDouble(), range.at(1).toDouble());
+            box->setValue(range.at(2).toDouble());
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             // Items a read put in may have replaced the form's.
             if (v.value.toInt() < combo->count())
