@@ -106,6 +106,15 @@ void OldPageCycle::enable(const Page &page, bool on)
         frame->hide();
     if (m_page.hidesLogo)
         form->label_Logo->hide();
+    // Each device starts from the form: what a read does not load (another mode's
+    // tab, a role, a panel) must not write an earlier device's values or edits.
+    if (m_page.page) {
+        OldStartingValues &starting = m_starting[m_page.page];
+        if (!starting.isTaken())
+            starting.take(QList<QWidget *>{m_page.page} + m_page.frames);
+        else
+            starting.restore();
+    }
     if (m_page.setUp)
         m_page.setUp();
     if (m_page.resultLabel)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "legacy/OldHidFrame.h"
+#include "legacy/OldStartingValues.h"
 
 class MainWindowOld;
 class QAbstractButton;
@@ -146,6 +148,8 @@ private:
 
     MainWindowOld *m_window;
     Page m_page;
+    // Each page's controls as the form gives them, taken at its first enabling.
+    QHash<QWidget *, OldStartingValues> m_starting;
     QPointer<QTimer> m_progressTimer;
     QPointer<QTimer> m_measurementTimer;
     QByteArray m_configuration;

@@ -39,6 +39,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -1348,6 +1349,101 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
         findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
 }
 
+// Device A read, every control the user reaches on each mode tab edited, then
+// device B of another mode read in the same window; the user picks a mode tab
+// B's read did not load and writes (on a page without modes: B is the next
+// image, written as shown). Nothing of A, nor of the edits made for it, goes
+// out: the write is what a fresh window that reads B and gets the same pick
+// sends, byte for byte.
+inline void anotherDeviceAfterEdits(Run &run, const Page &page, Findings &findings)
+{
+    // The first image read on each mode tab.
+    QList<QPair<int, const Image *>> byTab;
+    for (const Image &image : page.images) {
+        if (!page.modeTabs) {
+            if (byTab.size() < 2)
+                byTab << qMakePair(byTab.size(), &image);
+            continue;
+        }
+        if (image.keepsTab || !run.plug(image))
+            continue;
+        const int tab = currentTab(run.find(QLatin1String(page.modeTabs)));
+        if (std::none_of(byTab.cbegin(), byTab.cend(), [tab](const auto &t) { return t.first == tab; }))
+            byTab << qMakePair(tab, &image);
+    }
+    const auto modes = [&run, &page] { return page.modeTabs ? run.find(QLatin1String(page.modeTabs)) : nullptr; };
+    const auto editEverything = [&run, &modes] {
+        for (int t = 0; t < (modes() ? tabCount(modes()) : 1); ++t) {
+            if (modes() && !tabEnabled(modes(), t))
+                continue;
+            if (modes())
+                clickTab(modes(), t);
+            for (QWidget *w : run.reachableControls()) {
+                if (w->isVisibleTo(run.page()) && w->isEnabled())
+                    userEdit(w, 0);
+            }
+        }
+    };
+    QHash<QString, QByteArray> freshWrites;
+    for (const auto &a : qAsConst(byTab)) {
+        for (const auto &b : qAsConst(byTab)) {
+            if (a.first == b.first)
+                continue;
+            QList<int> picks;
+            for (int pick = 0; pick < (modes() ? tabCount(modes()) : 0); ++pick) {
+                if (pick != b.first)
+                    picks << pick;
+            }
+            if (!modes())
+                picks << -1;
+            for (int pick : qAsConst(picks)) {
+                const QString key = QStringLiteral("%1|%2").arg(b.second->label).arg(pick);
+                if (!freshWrites.contains(key)) {
+                    // One device on the bus at a time.
+                    run.unplug();
+                    Run fresh(page);
+                    QWidget *tabs = page.modeTabs ? fresh.find(QLatin1String(page.modeTabs)) : nullptr;
+                    if (!fresh.plug(*b.second) || (tabs && !tabEnabled(tabs, pick)))
+                        continue;
+                    if (tabs)
+                        clickTab(tabs, pick);
+                    freshWrites.insert(key, fresh.write());
+                }
+                const QByteArray expected = freshWrites.value(key);
+                if (!run.plug(*a.second))
+                    continue;
+                editEverything();
+                if (!run.plug(*b.second) || (modes() && !tabEnabled(modes(), pick)))
+                    continue;
+                if (modes())
+                    clickTab(modes(), pick);
+                const QByteArray sent = run.write();
+                const QString context = QStringLiteral("[%1 after %2 edited everywhere, %3]")
+                                            .arg(b.second->label, a.second->label,
+                                                 pick < 0 ? QStringLiteral("as shown")
+                                                          : QStringLiteral("tab %1 picked").arg(pick));
+                if (sent.isEmpty() != expected.isEmpty()) {
+                    findings.add(QStringLiteral("%1 %2, a fresh window %3")
+                                     .arg(context, sent.isEmpty() ? QStringLiteral("sent nothing") : QStringLiteral("wrote"),
+                                          expected.isEmpty() ? QStringLiteral("sends nothing") : QStringLiteral("writes")));
+                    continue;
+                }
+                QStringList differ;
+                for (int at = 0; at < sent.size() && at < expected.size(); ++at) {
+                    if (inAlways(page, at, b.second) || sent.at(at) == expected.at(at))
+                        continue;
+                    differ << QStringLiteral("%1: %2, a fresh window sends %3")
+                                  .arg(at)
+                                  .arg(quint8(sent.at(at)), 2, 16, QLatin1Char('0'))
+                                  .arg(quint8(expected.at(at)), 2, 16, QLatin1Char('0'));
+                }
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
+            }
+        }
+    }
+}
+
 // Every send time of every period, on and off the period's grid (each hour, the
 // minutes every 5), three to an image, read then written: each goes back as read.
 inline void sendTimesReadThenWritten(Run &run, const Page &page, Findings &findings)
@@ -1430,6 +1526,8 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
                             findings);
         for (int i = 0; i < page.images.size(); ++i)
             tabThereAndBack(run, page, page.images.at(i), findings, edits && i == 0);
+        if (edits)
+            anotherDeviceAfterEdits(run, page, findings);
     }
     if (steps != Steps::AfterExchange)
         findings.closeOpenFaults();

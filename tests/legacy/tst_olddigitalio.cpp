@@ -65,6 +65,7 @@ private slots:
     void mirrorRoleBackAfterWrite();
     void otherTabAfterAnotherDevice_data();
     void otherTabAfterAnotherDevice();
+    void mirrorTabAfterAnotherDevice();
     void progressDuringExchanges();
     void silentDevice();
     void formInFrench();
@@ -967,6 +968,36 @@ void TestOldDigitalIo::otherTabAfterAnotherDevice()
     // The earlier device's rate goes to this one only where the list shows it.
     if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
         QVERIFY(byteAt(written, 16) != byteAt(earlier, 16));
+}
+
+// A mirror read and its time-out edited, then a master plugged in: on the mirror
+// tab, which the master's read does not load, only the rate the user sets there
+// is new; time-out and addresses are the form's, nothing of the earlier device.
+void TestOldDigitalIo::mirrorTabAfterAnotherDevice()
+{
+    attach(image(2, 0, 0, 0, 12, 3, 9, 17, 4));
+    auto *timeout = w<QSpinBox>("spinBox_TimeOut_Mirror_");
+    QCOMPARE(timeout->value(), 4);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(timeout, Qt::Key_Down);
+    QCOMPARE(timeout->value(), 1);
+    delete device;
+    device = nullptr;
+    window->Connexion();
+    attach(image(1, 0x11, 20, 1, 12, 3, 5, 6, 0));
+    auto *tabs = w<QTabWidget>("tabWidget_");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(timeout->value(), 0);
+    loadPanel("widget_radioParameter_Mirror_", 3, 12);
+    const QByteArray written = sendWrite();
+    QCOMPARE(resultText(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(written, 10) & 3, 2);
+    QCOMPARE(byteAt(written, 19), 0);
+    QCOMPARE(byteAt(written, 17), w<QSpinBox>("spinBox_adressRemote_Mirror_")->value());
+    QCOMPARE(byteAt(written, 18), w<QSpinBox>("spinBox_adressModem_Mirror_")->value());
+    QVERIFY(byteAt(written, 18) != 17);
 }
 
 void TestOldDigitalIo::progressDuringExchanges()
