@@ -83,6 +83,7 @@ private slots:
 
     void otherTabAfterAnotherDevice_data();
     void otherTabAfterAnotherDevice();
+    void tabStyleAtEveryRead();
 private:
     void attach(int productId, const QByteArray &configuration);
     QByteArray click(const char *button, quint8 command);
@@ -1196,6 +1197,14 @@ void TestOldPulsa::otherTabAfterAnotherDevice_data()
     QTest::newRow("slave rate 15, then master: Slave tab")
         << image(0x372, {{10, 0}, {11, 0xDD}, {14, 12}, {16, 15}}) << master << 0
         << QByteArray("widget_radioParameter_Slave_PULSA2_868_r_10");
+    // Addresses past their boxes' ranges: the boxes show their limits, and the
+    // earlier device's bytes behind them are not this device's.
+    QTest::newRow("slave modem 255, then master: Slave tab")
+        << image(0x372, {{10, 0}, {11, 0xDD}, {14, 12}, {16, 3}, {18, 255}}) << master << 0
+        << QByteArray("widget_radioParameter_Slave_PULSA2_868_r_10");
+    QTest::newRow("master remote 255 and modem 250, then slave: Master tab")
+        << image(0x372, {{10, 1}, {11, 0x11}, {12, 20}, {13, 1}, {14, 12}, {16, 3}, {17, 255}, {18, 250}}) << slave
+        << 1 << QByteArray("widget_radioParameter_Master_PULSA2_868_r_10");
 }
 
 void TestOldPulsa::otherTabAfterAnotherDevice()
@@ -1222,6 +1231,38 @@ void TestOldPulsa::otherTabAfterAnotherDevice()
              formWidget<QSpinBox>(radio, "_spinBoxChannel")->value());
     if (formWidget<QComboBox>(radio, "_comboBoxBaudrate")->currentIndex() < 0)
         QVERIFY(byteAt(written, 16) != byteAt(earlier, 16));
+    // The addresses sent are the ones the tab shows.
+    if (tab == 1) {
+        QCOMPARE(byteAt(written, 17), w<QSpinBox>("spinBox_adressRemote_Master_PULSA2_868_r_10")->value());
+        QCOMPARE(byteAt(written, 18), w<QSpinBox>("spinBox_adressModem_Master_PULSA2_868_r_10")->value());
+    } else {
+        QCOMPARE(byteAt(written, 18), w<QSpinBox>("spinBox_adressModem_Slave_PULSA2_868_r_10")->value());
+    }
+}
+
+// Every read gives the tab its style sheet, also where something changed it since
+// the last read: one device, another, the first again.
+void TestOldPulsa::tabStyleAtEveryRead()
+{
+    const QString sheet = QStringLiteral("QTabWidget,QTabWidget::pane,QTabBar");
+    const QByteArray master = image(0x372, {{10, 1}, {11, 0x13}, {13, 1}, {16, 4}, {17, 3}, {18, 200}});
+    const QByteArray slave = image(0x372, {{10, 0}, {13, 2}, {16, 2}, {14, 10}, {18, 7}});
+    const QList<QPair<QByteArray, QString>> reads = {
+        {master, QString()}, {slave, QString()}, {master, QStringLiteral("QTabBar { color: red; }")},
+        {slave, QString()}};
+    for (const auto &read : reads) {
+        auto *tabs = w<QTabWidget>("tabWidget_PULSA2_868_r_10");
+        if (!read.second.isNull())
+            tabs->setStyleSheet(read.second);
+        if (device) {
+            delete device;
+            device = nullptr;
+            window->Connexion();
+        }
+        attach(0x372, read.first);
+        QCOMPARE(tabs->styleSheet(), sheet);
+        QCOMPARE(tabs->currentIndex(), byteAt(read.first, 10) == 1 ? 1 : 0);
+    }
 }
 
 QTEST_MAIN(TestOldPulsa)

@@ -77,6 +77,7 @@ private slots:
     void r20SignalTypeAndBack_data();
     void r20SignalTypeAndBack();
     void typedThenLeftByTab();
+    void tabStyleAtEveryRead();
 
 private:
     // An image whose calibration is y1..y2 (tenths) and whose other fields are usable.
@@ -1244,6 +1245,50 @@ void TestOldTenzo::typedThenLeftByTab()
     written[1] = 0;
     replug(written);
     QCOMPARE(w<QDoubleSpinBox>("doubleSpinBox_Offset")->text(), shown);
+}
+
+// Every read gives the tab widget its style sheet and the look it brings, also where
+// something changed the sheet or the tab's enabling since the last read: one
+// device, another, the first again.
+void TestOldTenzo::tabStyleAtEveryRead()
+{
+    const QString sheet = QStringLiteral(
+        "QTabWidget,QTabWidget::pane,QTabBar { background: transparent; border: 1px; color: rgb(190, 190, 190); }");
+    QByteArray other = image(-200, 800);
+    other[10] = char(0x8A);
+    struct Read
+    {
+        quint16 product;
+        QByteArray configuration;
+        QString sheetMeanwhile; // null: left alone
+        bool enabledMeanwhile;
+    };
+    const QList<Read> reads = {{0x222, image(0, 1000), QString(), true},
+                               {0x235, other, QString(), false},
+                               {0x222, image(0, 1000), QStringLiteral("QTabBar { color: red; }"), true},
+                               {0x235, other, QStringLiteral(""), true}};
+    for (int i = 0; i < reads.size(); ++i) {
+        const Read &read = reads.at(i);
+        const QString step = QStringLiteral("read %1 of %2").arg(i + 1).arg(read.product, 0, 16);
+        // The serial bridge's embedded page has a tab widget of the same name.
+        auto *tabs = formWidget<QTabWidget>(formWidget(window, "page_ORQ_TENZO"), "tabWidget");
+        if (!read.sheetMeanwhile.isNull())
+            tabs->setStyleSheet(read.sheetMeanwhile);
+        tabs->setEnabled(read.enabledMeanwhile);
+        if (device) {
+            delete device;
+            device = nullptr;
+            window->Connexion();
+        }
+        attach(read.product, read.configuration);
+        tabs->setEnabled(true);
+        QVERIFY2(tabs->styleSheet() == sheet, qPrintable(step + ": " + tabs->styleSheet()));
+        QTabBar *bar = tabs->tabBar();
+        bar->ensurePolished();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+            QVERIFY2(bar->palette().color(group, QPalette::ButtonText) == QColor(190, 190, 190),
+                     qPrintable(step + ": " + bar->palette().color(group, QPalette::ButtonText).name()));
+    }
 }
 
 QTEST_MAIN(TestOldTenzo)
