@@ -1318,10 +1318,14 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
     // The unanswered read ends at once, but the next request waits as long as a read
     // may for what it still owes: a shorter read time-out here, where every other
     // request is answered at once.
+    // `before` is read with the usual time-out: a loaded machine must not make its
+    // read fail, or the check would compare two failed reads.
     const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 200); };
-    briefReads(run.window());
     const auto restore = qScopeGuard([&run] { run.window()->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs); });
-    if (!run.plug(before) || !run.plug(image, silentRead))
+    if (!run.plug(before))
+        return;
+    briefReads(run.window());
+    if (!run.plug(image, silentRead))
         return;
     const QByteArray sent = run.write();
     if (sent.isEmpty()) {
