@@ -182,6 +182,7 @@ public:
     // How long a read of the whole configuration (Reload, and the read after a restore
     // of the factory values) waits for the device (tests shorten it).
     void setReadWait(quint32 ms) { m_readWaitMs = ms; }
+    quint32 readWait() const { return m_readWaitMs; }
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
     // Whether the last applyConfig() sent parameter `id` and the device took it.
     bool lastApplyAccepted(quint8 id) const;

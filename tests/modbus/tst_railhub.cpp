@@ -940,7 +940,9 @@ void TestRailHub::listEditAfterFailedRead()
     QVERIFY(comm->open());
     auto page = OrqPage::create<OrqRailHub>(comm);
     OrqList::instance()->describe(page.get());
-    // An unanswered read waits less than the page's 2 s.
+    // An unanswered read waits less than the page's 2 s; the reads that get their
+    // answer keep the whole wait.
+    const quint32 readWait = page->readWait();
     page->setReadWait(300);
     const auto f = DeviceEmulator::FrameFault(fault);
     if (f == DeviceEmulator::FrameFault::OtherCommand) {
@@ -951,6 +953,7 @@ void TestRailHub::listEditAfterFailedRead()
         dev->faultResponseFrame(f, 0);
     }
     QCOMPARE(page->reload(), -1);
+    page->setReadWait(readWait);
     dev->setContinuationSize(0);
     dev->clearFaults();
     const QMap<quint8, QByteArray> before = deviceStore(dev);

@@ -28,6 +28,8 @@ private slots:
     void restoreFails();
     void restoreReadFails_data();
     void restoreReadFails();
+    void readWaits_data();
+    void readWaits();
     void terminalAvailable_data();
     void terminalAvailable();
     void bootloaders_data();
@@ -469,6 +471,56 @@ void TestOperations::restoreReadFails()
     QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
     // The page is handed the empty list of the failed read, as a reload hands it.
     QCOMPARE(page.received, (QList<QList<OrqParam>>{{}}));
+}
+
+// Reload, and the read after a restore of the factory values, take an answer that comes
+// late within their wait (2 s unless shortened), and give up on one that comes after it.
+void TestOperations::readWaits_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("taken");
+    for (bool restore : {false, true}) {
+        const char *op = restore ? "restore" : "reload";
+        QTest::addRow("%s, own wait, answer 1.2 s late", op) << restore << 0 << 1200 << true;
+        QTest::addRow("%s, 300 ms wait, answer 600 ms late", op) << restore << 300 << 600 << false;
+    }
+}
+
+void TestOperations::readWaits()
+{
+    QFETCH(bool, restore);
+    QFETCH(int, waitMs);
+    QFETCH(int, lateMs);
+    QFETCH(bool, taken);
+    fillDevice(dev);
+    dev->markFactoryDefaults();
+    // Only the whole read is late (not the restore before it).
+    dev->setSysHandler(0x04, [this, lateMs](const QByteArray &) {
+        dev->faults().delayMs = lateMs;
+        return EmulatedDevice::SysAnswer::ok(dev->encodeStore());
+    });
+    Page page(comm, nullptr, true);
+    definePage(page);
+    if (waitMs > 0)
+        page.setReadWait(quint32(waitMs));
+
+    if (restore)
+        page.restoreDefaults();
+    else
+        QCOMPARE(page.reload(), taken ? 0 : -1);
+    dev->faults().delayMs = 0;
+    QCOMPARE(page.received.size(), 1);
+    QCOMPARE(page.received.last().size(), taken ? 3 : 0);
+    if (taken) {
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(page.status(), restore ? QString("Default configuration from ORQ, has succeeded !")
+                                        : QString("Load configuration from ORQ, has succeeded !"));
+    } else {
+        QCOMPARE(boxes->last().title, QString("Load configuration failed !"));
+        QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+    }
 }
 
 void TestOperations::terminalAvailable_data()

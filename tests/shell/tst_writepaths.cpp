@@ -288,11 +288,15 @@ void bringInto(Rig &rig, State state, void (*fill)(EmulatedDevice *, char), cons
     }
     if (state == State::RestoreReadBackLost) {
         // The device takes its factory values, and its read-back is lost (waited for
-        // less than the page's 2 s).
+        // less than the page's 2 s; the reads after it keep the whole wait).
         markOtherFactoryValues(d.dev.get());
         *d.nextRead = Read::Lost;
-        w.currentPage()->setReadWait(300);
+        QPointer<OrqObject> page = w.currentPage();
+        const quint32 readWait = page->readWait();
+        page->setReadWait(300);
         action(w, "actionDefault")->trigger();
+        QVERIFY(page);
+        page->setReadWait(readWait);
     }
     if (state == State::PartialFile) {
         FileChooserStub files;
