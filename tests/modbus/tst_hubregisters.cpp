@@ -206,13 +206,16 @@ void TestHubRegisters::columnsShowEveryCell()
     QFETCH(QStringList, ids);
     QFETCH(QByteArray, removed);
     QFETCH(bool, shown);
-    WdgHubModTable t;
+    // On screen inside a window of a set size, as on its page.
+    QWidget window;
+    WdgHubModTable t(shown ? &window : nullptr);
     auto *view = t.findChild<QTreeView *>(QStringLiteral("treeView_ModTable"));
     QVERIFY(view);
     if (shown) {
-        t.resize(700, 500);
-        t.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        window.resize(700, 500);
+        t.resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     for (const QString &id : ids)
         t.onCreatedDevice(id, -1, false);
