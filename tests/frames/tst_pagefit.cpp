@@ -598,15 +598,22 @@ void TestPageFit::defaultShowsAValue_data()
 }
 
 // A row opened from the picker shows its default configuration: every list the page
-// offers holds one of its items, on every tab.
+// offers holds one of its items, on every tab. Its page is opened again in French: a
+// default that only a first opening shows is seen there.
 void TestPageFit::defaultShowsAValue()
 {
     QFETCH(QString, language);
     QFETCH(int, row);
 
-    RowFaults found;
-    QVERIFY(rowFaults(language, row, &found));
-    QVERIFY2(found.empty.isEmpty(), qPrintable(found.empty.join(QStringLiteral("\n"))));
+    QStringList empty;
+    for (const QString &opening : {language, QStringLiteral("fr")}) {
+        RowFaults found;
+        QVERIFY(rowFaults(opening, row, &found));
+        for (const QString &fault : found.empty)
+            empty << opening + QLatin1Char(' ') + fault;
+    }
+    empty.removeDuplicates();
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QStringLiteral("\n"))));
 }
 
 void TestPageFit::cleanup()

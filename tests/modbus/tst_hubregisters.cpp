@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <functional>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
@@ -19,6 +20,9 @@ private slots:
     void createdDeviceOnce();
     void updateConfOnlyForUserChanges();
     void columnsFitDevices();
+    void columnsShowEveryCell_data();
+    void columnsShowEveryCell();
+    void deletedWithFitPending();
     void modelTables_data();
     void modelTables();
     void blockValues();
@@ -174,6 +178,83 @@ void TestHubRegisters::columnsFitDevices()
     QTRY_COMPARE(fitted(), QStringList());
     t.onCreatedDevice(QStringLiteral("12345678"), -1, false);
     QTRY_COMPARE(fitted(), QStringList());
+}
+
+// Columns at least as wide as the widest cell they hold, whatever the list holds.
+void TestHubRegisters::columnsShowEveryCell_data()
+{
+    QTest::addColumn<QStringList>("ids");    // devices added at once, in order
+    QTest::addColumn<QByteArray>("removed"); // then removed at once
+    QTest::addColumn<bool>("shown");         // the table on screen
+    const QString longId = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QStringList full;
+    for (int i = 0; i < 256; ++i) // one more than the hub holds
+        full << QStringLiteral("%1").arg(i, 8, 16, QLatin1Char('0'));
+    const QStringList two{longId, QStringLiteral("2")};
+    for (bool shown : {false, true}) {
+        const QString s = shown ? QStringLiteral(" shown") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("one") + s)) << QStringList{QStringLiteral("1")} << QByteArray() << shown;
+        QTest::newRow(qPrintable(QStringLiteral("long id") + s)) << QStringList{longId} << QByteArray() << shown;
+        QTest::newRow(qPrintable(QStringLiteral("full") + s)) << full << QByteArray() << shown;
+        QTest::newRow(qPrintable(QStringLiteral("long removed") + s)) << two << QByteArray(1, '\0') << shown;
+        QTest::newRow(qPrintable(QStringLiteral("all removed") + s)) << two << QByteArray("\x01\x00", 2) << shown;
+    }
+}
+
+void TestHubRegisters::columnsShowEveryCell()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QByteArray, removed);
+    QFETCH(bool, shown);
+    // On screen inside a window of a set size, as on its page.
+    QWidget window;
+    WdgHubModTable t(shown ? &window : nullptr);
+    auto *view = t.findChild<QTreeView *>(QStringLiteral("treeView_ModTable"));
+    QVERIFY(view);
+    if (shown) {
+        window.resize(700, 500);
+        t.resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    for (const QString &id : ids)
+        t.onCreatedDevice(id, -1, false);
+    QCOMPARE(int(t.deviceCount()), qMin(ids.size(), 255));
+    if (!removed.isEmpty())
+        t.onDeletedDevice(removed);
+    const auto cut = [view] {
+        QStringList out;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const QFontMetrics fm(view->font());
+        QVector<int> widest(view->model()->columnCount(), 0);
+        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int r = 0; r < view->model()->rowCount(parent); ++r) {
+                for (int c = 0; c < widest.size(); ++c) {
+                    const QModelIndex i = view->model()->index(r, c, parent);
+                    widest[c] = qMax(widest[c], fm.horizontalAdvance(i.data().toString()));
+                }
+                walk(view->model()->index(r, 0, parent));
+            }
+        };
+        walk(QModelIndex());
+        for (int c = 0; c < widest.size(); ++c) {
+            if (view->columnWidth(c) < widest[c])
+                out << QStringLiteral("%1: %2 wide, text %3").arg(c).arg(view->columnWidth(c)).arg(widest[c]);
+        }
+        return out;
+    };
+    QTRY_COMPARE(cut(), QStringList());
+}
+
+// A table taken away before its columns are fitted is simply gone.
+void TestHubRegisters::deletedWithFitPending()
+{
+    auto *t = new WdgHubModTable;
+    t->onCreatedDevice(QStringLiteral("1"), -1, false);
+    delete t;
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
 }
 
 void TestHubRegisters::updateConfOnlyForUserChanges()
