@@ -568,6 +568,24 @@ inline bool inAlways(const Page &page, int at, const Image *image = nullptr)
     return false;
 }
 
+// The bytes of two writes that differ, outside what the page always sends anew:
+// "at: ours, <theirs> theirs" (hex), over the length both have.
+inline QStringList byteDifferences(const Page &page, const Image *image, const QByteArray &ours,
+                                   const QByteArray &theirs, const QString &theirsSend)
+{
+    QStringList differ;
+    for (int at = 0; at < ours.size() && at < theirs.size(); ++at) {
+        if (inAlways(page, at, image) || ours.at(at) == theirs.at(at))
+            continue;
+        differ << QStringLiteral("%1: %2, %3 %4")
+                      .arg(at)
+                      .arg(quint8(ours.at(at)), 2, 16, QLatin1Char('0'))
+                      .arg(theirsSend)
+                      .arg(quint8(theirs.at(at)), 2, 16, QLatin1Char('0'));
+    }
+    return differ;
+}
+
 // Bits of byte `at` a write may change after an edit of `field` from `tab`.
 inline int allowedBits(const Page &page, const QString &field, const QString &tab, int at)
 {
@@ -1191,15 +1209,7 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
             const QByteArray fresh = run.write();
             if (fresh.isEmpty())
                 continue;
-            QStringList differ;
-            for (int at = 0; at < second.size() && at < fresh.size(); ++at) {
-                if (inAlways(page, at, &image) || second.at(at) == fresh.at(at))
-                    continue;
-                differ << QStringLiteral("%1: %2, a fresh read sends %3")
-                              .arg(at)
-                              .arg(quint8(second.at(at)), 2, 16, QLatin1Char('0'))
-                              .arg(quint8(fresh.at(at)), 2, 16, QLatin1Char('0'));
-            }
+            const QStringList differ = byteDifferences(page, &image, second, fresh, QStringLiteral("a fresh read sends"));
             if (!differ.isEmpty())
                 findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
         }
@@ -1293,15 +1303,7 @@ inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Find
             const QByteArray fresh = run.write();
             if (fresh.isEmpty())
                 continue;
-            QStringList differ;
-            for (int at = 0; at < second.size() && at < fresh.size(); ++at) {
-                if (inAlways(page, at, &image) || second.at(at) == fresh.at(at))
-                    continue;
-                differ << QStringLiteral("%1: %2, a fresh read sends %3")
-                              .arg(at)
-                              .arg(quint8(second.at(at)), 2, 16, QLatin1Char('0'))
-                              .arg(quint8(fresh.at(at)), 2, 16, QLatin1Char('0'));
-            }
+            const QStringList differ = byteDifferences(page, &image, second, fresh, QStringLiteral("a fresh read sends"));
             if (!differ.isEmpty())
                 findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
         }
@@ -1432,15 +1434,8 @@ inline void anotherDeviceAfterEdits(Run &run, const Page &page, Findings &findin
                                           expected.isEmpty() ? QStringLiteral("sends nothing") : QStringLiteral("writes")));
                     continue;
                 }
-                QStringList differ;
-                for (int at = 0; at < sent.size() && at < expected.size(); ++at) {
-                    if (inAlways(page, at, b.second) || sent.at(at) == expected.at(at))
-                        continue;
-                    differ << QStringLiteral("%1: %2, a fresh window sends %3")
-                                  .arg(at)
-                                  .arg(quint8(sent.at(at)), 2, 16, QLatin1Char('0'))
-                                  .arg(quint8(expected.at(at)), 2, 16, QLatin1Char('0'));
-                }
+                const QStringList differ =
+                    byteDifferences(page, b.second, sent, expected, QStringLiteral("a fresh window sends"));
                 if (!differ.isEmpty())
                     findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
             }
