@@ -98,6 +98,18 @@ std::unique_ptr<OrqRailHub> offline()
 }
 
 WdgHubList *hubList(QObject *page) { return child<WdgHubList>(page, "wdg_List"); }
+
+// The user adds a device through the list's menu, typing `id`.
+void addDevice(ModalHelper *boxes, QObject *page, const QString &id)
+{
+    boxes->answerWith([id](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(id);
+        dialog->accept();
+    });
+    hubList(page)->onMenuAddDevice();
+}
 WdgHubModTable *table(QObject *page) { return child<WdgHubModTable>(page, "wdg_ModTable"); }
 
 // Cell of child row k of device row n of the register table.
@@ -842,13 +854,7 @@ void TestRailHub::pollSlaveAddress()
 void TestRailHub::offlineEditsKept()
 {
     auto page = offline();
-    boxes->answerWith([](QWidget *w) {
-        auto *dialog = qobject_cast<QInputDialog *>(w);
-        QVERIFY(dialog);
-        dialog->setTextValue(QStringLiteral("12ABCDEF"));
-        dialog->accept();
-    });
-    hubList(page.get())->onMenuAddDevice();
+    addDevice(boxes, page.get(), QStringLiteral("12ABCDEF"));
     // The input dialog was the only box: nothing was applied.
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(hubList(page.get())->deviceId(0), quint32(0x12ABCDEF));
@@ -963,13 +969,7 @@ void TestRailHub::listEditAfterFailedRead()
     if (removeAll) {
         hubList(page.get())->onMenuRemoveAllDevice();
     } else {
-        boxes->answerWith([](QWidget *w) {
-            auto *dialog = qobject_cast<QInputDialog *>(w);
-            QVERIFY(dialog);
-            dialog->setTextValue(QStringLiteral("000000B7"));
-            dialog->accept();
-        });
-        hubList(page.get())->onMenuAddDevice();
+        addDevice(boxes, page.get(), QStringLiteral("000000B7"));
     }
     QVERIFY(dev->writes().isEmpty());
     QCOMPARE(deviceStore(dev), before);
@@ -1044,13 +1044,7 @@ void TestRailHub::otherSizesGoBackAsRead()
     if (id == 47)
         QCOMPARE(child<QSpinBox>(page.get(), "spinBox_modbusAddr")->value(), 7);
     dev->clearWrites();
-    boxes->answerWith([](QWidget *w) {
-        auto *dialog = qobject_cast<QInputDialog *>(w);
-        QVERIFY(dialog);
-        dialog->setTextValue(QStringLiteral("000000B7"));
-        dialog->accept();
-    });
-    hubList(page.get())->onMenuAddDevice();
+    addDevice(boxes, page.get(), QStringLiteral("000000B7"));
     QCOMPARE(writtenIdCount(dev), 35);
     QCOMPARE(dev->param(quint8(id)).toHex(), stored.toHex());
     QCOMPARE(dev->param(quint8(15 + addedRow)).toHex(), QByteArray("b7000000"));

@@ -126,6 +126,15 @@ Model catalogueModel(int orqType, const char *page)
 
 const char FirstAddress[] = "C0:FF:EE:00:00:01";
 const char SecondAddress[] = "C0:FF:EE:00:00:02";
+
+// A main window whose update check asks an address nobody answers.
+std::unique_ptr<MainWindow> newWindow()
+{
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    return std::make_unique<MainWindow>(nullptr, factories);
+}
+
 } // namespace
 
 void TestLinkLoss::initTestCase()
@@ -223,9 +232,7 @@ void TestLinkLoss::deviceLeaves()
         });
     };
 
-    MainWindow::Factories factories;
-    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
-    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    std::unique_ptr<MainWindow> owner = newWindow();
     MainWindow &window = *owner;
     window.show();
 
@@ -287,9 +294,7 @@ void TestLinkLoss::waitingDeviceLeaves()
     fill(first, {25, 0x230, 14, "OrqZentaX"}, 'a');
     fill(second, other, 'b');
 
-    MainWindow::Factories factories;
-    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
-    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    std::unique_ptr<MainWindow> owner = newWindow();
     MainWindow &window = *owner;
     window._onOrqPicked(25, 0, 0x230, 14);
     QPointer<OrqObject> offline = window.currentPage();
@@ -348,9 +353,7 @@ void TestLinkLoss::hidDeviceOutlastsPassingFaults()
     EmulatedDevice dev('u');
     const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
 
-    MainWindow::Factories factories;
-    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
-    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    std::unique_ptr<MainWindow> owner = newWindow();
     MainWindow &window = *owner;
     window.show();
 
@@ -435,9 +438,7 @@ void TestLinkLoss::hidDevicesOfOneModel()
     const QMap<quint8, QByteArray> heldA = fillSensor(a, 'a', "05");
     const QMap<quint8, QByteArray> heldB = fillSensor(b, 'b', "07");
 
-    MainWindow::Factories factories;
-    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
-    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    std::unique_ptr<MainWindow> owner = newWindow();
     MainWindow &window = *owner;
     window.show();
 
@@ -521,9 +522,7 @@ void TestLinkLoss::hidApplyWriteFails()
     EmulatedDevice dev('u');
     const QMap<quint8, QByteArray> held = fillSensor(dev, 'a', "05");
 
-    MainWindow::Factories factories;
-    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
-    std::unique_ptr<MainWindow> owner(new MainWindow(nullptr, factories));
+    std::unique_ptr<MainWindow> owner = newWindow();
     MainWindow &window = *owner;
     window.show();
     plug(Hid, &dev, window, nullptr);
