@@ -257,6 +257,10 @@ public:
     // sends anything else.
     int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                       bool dropLinkOnTimeout);
+    // Every wait for a device's answer lasts `scale` times the time its caller gives (1 by
+    // default; tests shorten them all at once).
+    static void setWaitScale(double scale);
+    static quint32 scaledWait(quint32 ms);
     bool isLinkOk() const;
     bool isOffline() const { return m_comm.isNull(); }
 
@@ -315,6 +319,14 @@ protected:
 
 private:
     void identify(bool showErrors);
+    // receiveRaw with the wait as it stands.
+    int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
+                  bool dropLinkOnTimeout);
+    // The request just sent got no answer within `waitMs` on a link still open: its answer
+    // may still come, and the next request first waits for it.
+    void noteUnanswered(quint32 waitMs);
+    // Waits for an answer the device still owes an earlier request, and drops it.
+    void awaitOwedAnswer();
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();

@@ -2,6 +2,7 @@
 #define COMM_H
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,18 @@ public:
     // The most bytes one write takes; a request frame must never be larger.
     virtual int maxWrite() const;
 
+    // An answer the device still owes: a request's wait ended without it while the link
+    // stayed open. Whoever sends next on this link first waits for it until `until`, so
+    // that it is never taken for the answer to the next request.
+    void oweAnswer(const QDeadlineTimer &until)
+    {
+        m_answerOwed = true;
+        m_owedUntil = until;
+    }
+    bool owesAnswer() const { return m_answerOwed; }
+    QDeadlineTimer owedUntil() const { return m_owedUntil; }
+    void clearOwedAnswer() { m_answerOwed = false; }
+
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
     // a device that keeps sending loses the overflow.
@@ -46,6 +59,8 @@ protected:
 
 private:
     const quint8 m_linkType;
+    bool m_answerOwed = false;
+    QDeadlineTimer m_owedUntil;
 };
 
 #endif

@@ -14,6 +14,7 @@
 
 #include "device/OrqObject.h"
 #include "pages/climate/OrqZentaX.h"
+#include "pages/modbus/OrqHopr.h"
 #include "support/EmulatedDevice.h"
 #include "support/FileChooserStub.h"
 #include "support/FakeHidBus.h"
@@ -46,6 +47,8 @@ private slots:
     void cancelledChoiceStopsLoop();
     void unknownModelAskedUntilUnplugged();
     void closeDropsServedDevice();
+    void lateClockAnswerNotTakenForTheRead_data();
+    void lateClockAnswerNotTakenForTheRead();
     void frenchTexts();
 
 private:
@@ -572,6 +575,67 @@ void TestAutoCfg::closeDropsServedDevice()
     tool = nullptr;
     QTest::qWait(10);
     QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestAutoCfg::lateClockAnswerNotTakenForTheRead_data()
+{
+    QTest::addColumn<int>("lateMs");
+    // Past the clock panel's 2000 ms wait.
+    QTest::newRow("200 ms late") << 2200;
+    QTest::newRow("1000 ms late") << 3000;
+}
+
+// A relay (model 38) that answers every request in order, but its clock read after the
+// page's wait: the clock's answer is not taken for the configuration read that follows.
+// Its four bytes would decode as parameter 29, and the apply would write that.
+void TestAutoCfg::lateClockAnswerNotTakenForTheRead()
+{
+    QFETCH(int, lateMs);
+    const auto offlineRelay = OrqPage::create<OrqHopr>(38, 0, 0x100, 14);
+    const QString path = dir->filePath("relay.oqf");
+    QJsonObject entry{{"data", "02"}, {"index", 0}, {"isBuf", false}, {"param", 3}};
+    QJsonObject orq{{"orqName", "ORQ/HOPR"}, {"orqType", 38}, {"orqSubType", 0},
+                    {"orqRev", 0x100}, {"nebType", 14}, {"nebRev", 0x0102}};
+    QJsonObject root{{"main", QJsonObject{{"appName", "test"}}},
+                     {"orq", orq},
+                     {"params", QJsonObject{{offlineRelay->paramName(3), entry}}}};
+    writeFile(path, QJsonDocument(root).toJson());
+    choose(path);
+
+    auto *u = new Unit;
+    u->dev.reset(new EmulatedDevice('u'));
+    units << u;
+    EmulatedDevice *dev = u->dev.get();
+    dev->setIdentity(38, 0x100, 14, 0x0102, hex("0102030405060708"));
+    dev->setParam(3, hex("07"));
+    dev->setParam(4, hex("0102"), true);
+    dev->setParam(11, hex("01"));
+    dev->setParam(14, hex("01"));
+    dev->setParam(28, hex("1e00"));
+    dev->setParam(29, hex("2c01"));
+    dev->faults().inOrder = true;
+    dev->setSysHandler(0x08, [](const QByteArray &args) {
+        // 06 5d 3c 00 68: as a frame, parameter 29 = 3c00 and a lone byte.
+        return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("5d3c0068") : QByteArray());
+    });
+    QObject::connect(dev, &DeviceEmulator::requestReceived, dev, [dev, lateMs](quint8 command) {
+        if (command == 5 && dev->requests().last().payload == hex("0108"))
+            dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, lateMs);
+    });
+    const auto storeText = [dev]() {
+        QStringList out;
+        for (quint8 id : dev->paramIds())
+            out << QStringLiteral("%1=%2").arg(id).arg(QString::fromLatin1(dev->param(id).toHex()));
+        return out.join(QLatin1Char(' '));
+    };
+    // The file's keep-alive over what the device held.
+    const QString expected = storeText().replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
+
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 15000);
+    QCOMPARE(storeText(), expected);
+    QVERIFY2(logLines().first().endsWith(" - successful"), qPrintable(logLines().first()));
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestAutoCfg::frenchTexts()
