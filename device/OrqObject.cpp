@@ -635,8 +635,7 @@ enum class AnswerForm {
     Configuration, // every parameter, as one frame
     Word,          // 2 bytes
     Time,          // 4 bytes, or more: the first four are the time
-    Byte,          // 1 byte
-    NotEmpty       // at least 1 byte
+    Byte           // 1 byte
 };
 
 AnswerForm answerFormOf(const QList<OrqParam> &pending)
@@ -649,7 +648,7 @@ AnswerForm answerFormOf(const QList<OrqParam> &pending)
     const bool alone = command.size() == 1;
     switch (quint8(command[0])) {
     case 0x02: return alone ? AnswerForm::Identity : AnswerForm::Any;
-    case 0x03: return alone ? AnswerForm::NotEmpty : AnswerForm::Any;
+    case 0x03: return alone ? AnswerForm::Byte : AnswerForm::Any;
     case 0x04: return alone ? AnswerForm::Configuration : AnswerForm::Any;
     case 0x07: return alone ? AnswerForm::Word : AnswerForm::Any;
     case 0x08: return alone ? AnswerForm::Time : AnswerForm::Any;
@@ -692,8 +691,6 @@ bool answerFits(AnswerForm form, const QByteArray &collected, int dataBefore, in
         return data.size() >= 4;
     case AnswerForm::Byte:
         return data.size() == 1;
-    case AnswerForm::NotEmpty:
-        return !data.isEmpty();
     }
     return true;
 }

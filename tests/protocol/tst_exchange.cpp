@@ -449,7 +449,7 @@ void TestExchange::systemCommands_data()
 
     QTest::newRow("restart") << "restart" << hex("01") << QByteArray();
     QTest::newRow("identity") << "identity" << hex("02") << hex("080501051002") + QByteArray("ok");
-    QTest::newRow("defaults") << "defaults" << hex("03") << QByteArray();
+    QTest::newRow("defaults") << "defaults" << hex("03") << hex("00");
     QTest::newRow("read configuration") << "config" << hex("04") << hex("036b");
     QTest::newRow("read one entry") << "entry" << hex("0431") << QByteArray();
     QTest::newRow("version") << "version" << hex("07") << QByteArray();
@@ -536,6 +536,7 @@ void TestExchange::answersOfOtherRequestsRefused_data()
     QTest::newRow("clock after a version") << hex("08") << "1:062001 " + clock << hex("5d3c0068");
     QTest::newRow("clock after an acknowledgement") << hex("08") << "1:06 " + clock << hex("5d3c0068");
     QTest::newRow("defaults after an acknowledgement") << hex("03") << "1:06 1:0600" << hex("00");
+    QTest::newRow("defaults after a clock") << hex("03") << clock + " 1:0600" << hex("00");
     QTest::newRow("modem files after a version") << hex("f00f") << "1:062001 1:0600" << hex("00");
     QTest::newRow("write after a clock") << QByteArray("write") << clock + " 1:0602" << hex("02");
     QTest::newRow("write after a configuration in two frames")
