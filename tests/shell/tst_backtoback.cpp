@@ -178,9 +178,17 @@ QByteArray otherAnswer(Ask ask)
     return ask == Ask::ReadClock ? hex("062001") : hex("065d3c0068");
 }
 
-// A relay (model 38, radio-module type 14) as the device.
+// The relay's clock stands at this time: its answer 06 5d 3c 00 68 is, as a frame,
+// parameter 29 = 3c00 and a lone byte.
+const quint32 RelayTime = 0x68003c5d;
+
+// A relay (model 38, radio-module type 14) whose clock stands still: it acknowledges a
+// set or an adjustment, and reads RelayTime.
 void fillRelay(EmulatedDevice &dev)
 {
+    dev.setSysHandler(0x08, [](const QByteArray &args) {
+        return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("5d3c0068") : QByteArray());
+    });
     dev.setIdentity(38, 0x100, 14, 0x0102, hex("0102030405060708"));
     dev.setParam(3, hex("07"));
     dev.setParam(4, hex("0102"), true);
@@ -313,7 +321,7 @@ public:
                 || (pty && !pty->isIdle())) {
                 requests = dev.requests().size();
                 quiet.start();
-            } else if (quiet.elapsed() > 150) {
+            } else if (quiet.elapsed() > 80) {
                 return true;
             }
             QTest::qWait(10);
@@ -363,19 +371,17 @@ bool openOn(MainWindow &window, Rig &rig)
     return false;
 }
 
-// The clock panel shows nothing, or the device's time (of this read or of the one before,
-// counted on since: within `before` seconds behind).
-bool clockShowsDevice(OrqObject *page, const EmulatedDevice &dev, int before, QString *why)
+// The clock panel shows nothing, or the relay's time, counted on since it was read.
+bool clockShowsDevice(OrqObject *page, QString *why)
 {
     const QString text = page->findChild<QLabel *>("timeStampLabel")->text();
     if (text == QStringLiteral("No Date"))
         return true;
     const QDateTime shown = QDateTime::fromString(text, Qt::TextDate);
-    const qint64 device = qint64(dev.clock());
-    const qint64 delta = shown.isValid() ? shown.toSecsSinceEpoch() - device : 1 << 30;
-    *why = QStringLiteral("the clock shows %1, the device holds %2")
-               .arg(text, QDateTime::fromSecsSinceEpoch(device).toString(Qt::TextDate));
-    return delta >= -before - 2 && delta <= 2;
+    const qint64 delta = shown.isValid() ? shown.toSecsSinceEpoch() - qint64(RelayTime) : -1;
+    *why = QStringLiteral("the clock shows %1, the device %2")
+               .arg(text, QDateTime::fromSecsSinceEpoch(RelayTime).toString(Qt::TextDate));
+    return delta >= 0 && delta <= 60;
 }
 
 // An Apply with no edit after the sequence writes back only what the device holds (or
@@ -511,7 +517,9 @@ void TestBackToBack::openPage()
     QCOMPARE(storeText(rig.dev), before);
     QVERIFY(rig.dev.writes().isEmpty());
     QString why;
-    QVERIFY2(clockShowsDevice(page, rig.dev, 0, &why), qPrintable(why));
+    QVERIFY2(clockShowsDevice(page, &why), qPrintable(why));
+    // The device has no bootloader: another request's answer is no list of them.
+    QVERIFY(!action(*window, "actionUpdater")->isEnabled());
     // A read that said it succeeded read the device.
     if (page->statusBar()->currentMessage().contains("has succeeded"))
         QVERIFY(page->knowsDevice());
@@ -699,7 +707,6 @@ void TestBackToBack::clockButton()
     std::unique_ptr<MainWindow> window = openedRelay(rig);
     QVERIFY(window);
     QPointer<OrqObject> page = window->currentPage();
-    const quint32 deviceBefore = rig.dev.clock();
 
     rig.arm(at, Fault(fault));
     page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
@@ -707,9 +714,9 @@ void TestBackToBack::clockButton()
     QVERIFY(page);
     QVERIFY(rig.settle());
     checkSequence(rig, at, {Ask::AdjustClock, Ask::ReadClock});
-    QVERIFY(qAbs(qint64(rig.dev.clock()) - qint64(deviceBefore) - 30) <= 2);
+    QVERIFY(rig.dev.sysRequests().contains(hex("081e00")));
     QString why;
-    QVERIFY2(clockShowsDevice(page, rig.dev, 30, &why), qPrintable(why));
+    QVERIFY2(clockShowsDevice(page, &why), qPrintable(why));
 
     untouchedApplyChangesNothing(*window, rig);
     window.reset();
