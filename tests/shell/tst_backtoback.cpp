@@ -1,8 +1,6 @@
 #include <QtTest>
 
 #include <QAction>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +25,7 @@
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/StillRelay.h"
 #include "support/TestShard.h"
 #include "tools/wdgAutoCfg.h"
 
@@ -176,26 +175,6 @@ QByteArray otherAnswer(Ask ask)
     // A clock read gets a version; everything else the clock's 06 5d 3c 00 68, which
     // as a frame is parameter 29 = 3c00 and a lone byte.
     return ask == Ask::ReadClock ? hex("062001") : hex("065d3c0068");
-}
-
-// The relay's clock stands at this time: its answer 06 5d 3c 00 68 is, as a frame,
-// parameter 29 = 3c00 and a lone byte.
-const quint32 RelayTime = 0x68003c5d;
-
-// A relay (model 38, radio-module type 14) whose clock stands still: it acknowledges a
-// set or an adjustment, and reads RelayTime.
-void fillRelay(EmulatedDevice &dev)
-{
-    dev.setSysHandler(0x08, [](const QByteArray &args) {
-        return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("5d3c0068") : QByteArray());
-    });
-    dev.setIdentity(38, 0x100, 14, 0x0102, hex("0102030405060708"));
-    dev.setParam(3, hex("07"));
-    dev.setParam(4, hex("0102"), true);
-    dev.setParam(11, hex("01"));
-    dev.setParam(14, hex("01"));
-    dev.setParam(28, hex("1e00"));
-    dev.setParam(29, hex("2c01"));
 }
 
 // A climate sensor with live temperature and humidity.
@@ -378,9 +357,9 @@ bool clockShowsDevice(OrqObject *page, QString *why)
     if (text == QStringLiteral("No Date"))
         return true;
     const QDateTime shown = QDateTime::fromString(text, Qt::TextDate);
-    const qint64 delta = shown.isValid() ? shown.toSecsSinceEpoch() - qint64(RelayTime) : -1;
+    const qint64 delta = shown.isValid() ? shown.toSecsSinceEpoch() - qint64(StillRelay::Time) : -1;
     *why = QStringLiteral("the clock shows %1, the device %2")
-               .arg(text, QDateTime::fromSecsSinceEpoch(RelayTime).toString(Qt::TextDate));
+               .arg(text, QDateTime::fromSecsSinceEpoch(StillRelay::Time).toString(Qt::TextDate));
     return delta >= 0 && delta <= 60;
 }
 
@@ -437,6 +416,52 @@ void checkSequence(const Rig &rig, int at, const QList<Ask> &sequence)
     }
     QCOMPARE(seen.join(", "), planned.join(", "));
 }
+
+int column(const char *name)
+{
+    return *static_cast<int *>(QTest::qData(name, qMetaTypeId<int>()));
+}
+
+// One row: the device on its road and a main window; the row's fault is armed by arm().
+class Session
+{
+public:
+    explicit Session(void (*fill)(EmulatedDevice &))
+        : rig(Road(column("road")), fill), at(column("at")), fault(Fault(column("fault")))
+    {
+        if (rig.road == Road::Serial)
+            setSerialPortNameProvider([this]() { return rig.pty ? rig.pty->slaveName() : QString(); });
+        window = newWindow();
+        window->show();
+    }
+    ~Session()
+    {
+        window.reset();
+        rig.unplug();
+    }
+
+    // Opens the device's page (the sequence, when armed before).
+    bool open()
+    {
+        if (!openOn(*window, rig))
+            return false;
+        page = window->currentPage();
+        return page;
+    }
+    void arm() { rig.arm(at, fault); }
+    // Once the device rests: the sequence went as planned up to the fault.
+    void ended(const QList<Ask> &sequence)
+    {
+        QVERIFY(rig.settle());
+        checkSequence(rig, at, sequence);
+    }
+
+    Rig rig;
+    const int at;
+    const Fault fault;
+    std::unique_ptr<MainWindow> window;
+    QPointer<OrqObject> page;
+};
 
 const QList<Ask> identification{Ask::Size, Ask::Identity, Ask::Probe33, Ask::Version};
 // The factory's temporary object and the page identify the device; the page sets and
@@ -498,35 +523,23 @@ void TestBackToBack::openPage_data()
 
 void TestBackToBack::openPage()
 {
-    QFETCH(int, road);
-    QFETCH(int, at);
-    QFETCH(int, fault);
-    Rig rig(Road(road), fillRelay);
-    if (rig.road == Road::Serial)
-        setSerialPortNameProvider([&rig]() { return rig.pty ? rig.pty->slaveName() : QString(); });
-    const QString before = storeText(rig.dev);
-    std::unique_ptr<MainWindow> window = newWindow();
-    window->show();
-
-    rig.arm(at, Fault(fault));
-    QVERIFY(openOn(*window, rig));
-    checkSequence(rig, at, openSequence);
-    QPointer<OrqObject> page = window->currentPage();
-    QVERIFY(qobject_cast<OrqHopr *>(page.data()));
-    QCOMPARE(page->title(), OrqObject::buildTitle(38, 0, 0x100, 14, 0x0102, hex("0102030405060708")));
-    QCOMPARE(storeText(rig.dev), before);
-    QVERIFY(rig.dev.writes().isEmpty());
+    Session s(StillRelay::fill);
+    const QString before = storeText(s.rig.dev);
+    s.arm();
+    QVERIFY(s.open());
+    checkSequence(s.rig, s.at, openSequence);
+    QVERIFY(qobject_cast<OrqHopr *>(s.page.data()));
+    QCOMPARE(s.page->title(), OrqObject::buildTitle(38, 0, 0x100, 14, 0x0102, hex("0102030405060708")));
+    QCOMPARE(storeText(s.rig.dev), before);
+    QVERIFY(s.rig.dev.writes().isEmpty());
     QString why;
-    QVERIFY2(clockShowsDevice(page, &why), qPrintable(why));
+    QVERIFY2(clockShowsDevice(s.page, &why), qPrintable(why));
     // The device has no bootloader: another request's answer is no list of them.
-    QVERIFY(!action(*window, "actionUpdater")->isEnabled());
+    QVERIFY(!action(*s.window, "actionUpdater")->isEnabled());
     // A read that said it succeeded read the device.
-    if (page->statusBar()->currentMessage().contains("has succeeded"))
-        QVERIFY(page->knowsDevice());
-
-    untouchedApplyChangesNothing(*window, rig);
-    window.reset();
-    rig.unplug();
+    if (s.page->statusBar()->currentMessage().contains("has succeeded"))
+        QVERIFY(s.page->knowsDevice());
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 // ---- The batch tool -------------------------------------------------------------------
@@ -544,26 +557,14 @@ void TestBackToBack::batchTool()
 {
     QFETCH(int, at);
     QFETCH(int, fault);
-    Rig rig(Road::Hid, fillRelay);
+    Rig rig(Road::Hid, StillRelay::fill);
     const QString before = storeText(rig.dev);
     QString loaded = before;
     loaded.replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
 
-    // A file that sets the keep-alive alone.
     QTemporaryDir dir;
     const QString path = dir.filePath("relay.oqf");
-    {
-        const auto offline = OrqPage::create<OrqHopr>(38, 0, 0x100, 14);
-        QJsonObject entry{{"data", "02"}, {"index", 0}, {"isBuf", false}, {"param", 3}};
-        QJsonObject orq{{"orqName", "ORQ/HOPR"}, {"orqType", 38}, {"orqSubType", 0},
-                        {"orqRev", 0x100}, {"nebType", 14}, {"nebRev", 0x0102}};
-        QJsonObject root{{"main", QJsonObject{{"appName", "test"}}},
-                         {"orq", orq},
-                         {"params", QJsonObject{{offline->paramName(3), entry}}}};
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(root).toJson());
-    }
+    QVERIFY(StillRelay::writeKeepAliveFile(path));
     FileChooserStub files;
     wdgAutoCfg tool;
     tool.show();
@@ -597,17 +598,6 @@ void TestBackToBack::batchTool()
 namespace {
 const QList<Ask> reloadApplySequence{Ask::ReadAll, Ask::Write, Ask::SetClock};
 
-// A window showing the relay's page, opened without a fault.
-std::unique_ptr<MainWindow> openedRelay(Rig &rig)
-{
-    if (rig.road == Road::Serial)
-        setSerialPortNameProvider([&rig]() { return rig.pty ? rig.pty->slaveName() : QString(); });
-    std::unique_ptr<MainWindow> window = newWindow();
-    window->show();
-    if (!openOn(*window, rig))
-        return nullptr;
-    return window;
-}
 }
 
 void TestBackToBack::reloadThenApply_data()
@@ -617,35 +607,26 @@ void TestBackToBack::reloadThenApply_data()
 
 void TestBackToBack::reloadThenApply()
 {
-    QFETCH(int, road);
-    QFETCH(int, at);
-    QFETCH(int, fault);
-    Rig rig(Road(road), fillRelay);
-    std::unique_ptr<MainWindow> window = openedRelay(rig);
-    QVERIFY(window);
-    QPointer<OrqObject> page = window->currentPage();
-    const QString before = storeText(rig.dev);
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    const QString before = storeText(s.rig.dev);
     QString edited = before;
     edited.replace(QStringLiteral("29=2c01"), QStringLiteral("29=c201"));
 
-    rig.arm(at, Fault(fault));
-    action(*window, "actionReload")->trigger();
-    QVERIFY(page);
-    page->findChild<QSpinBox *>("deadTimeSpinBox")->setValue(450);
-    action(*window, "actionApply")->trigger();
-    QVERIFY(page);
-    const QString status = page->statusBar()->currentMessage();
-    QVERIFY(rig.settle());
-    checkSequence(rig, at, reloadApplySequence);
-    const QString store = storeText(rig.dev);
+    s.arm();
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    s.page->findChild<QSpinBox *>("deadTimeSpinBox")->setValue(450);
+    action(*s.window, "actionApply")->trigger();
+    QVERIFY(s.page);
+    const QString status = s.page->statusBar()->currentMessage();
+    s.ended(reloadApplySequence);
+    const QString store = storeText(s.rig.dev);
     if (status.contains("has succeeded"))
         QCOMPARE(store, edited);
     else
         QVERIFY2(store == edited || store == before, qPrintable(store + " / " + status));
-
-    untouchedApplyChangesNothing(*window, rig);
-    window.reset();
-    rig.unplug();
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 // ---- Default configuration and its read-back -----------------------------------------
@@ -657,38 +638,30 @@ void TestBackToBack::defaultsThenReadBack_data()
 
 void TestBackToBack::defaultsThenReadBack()
 {
-    QFETCH(int, road);
-    QFETCH(int, at);
-    QFETCH(int, fault);
-    Rig rig(Road(road), fillRelay);
-    std::unique_ptr<MainWindow> window = openedRelay(rig);
-    QVERIFY(window);
-    QPointer<OrqObject> page = window->currentPage();
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    EmulatedDevice &dev = s.rig.dev;
     // Factory values other than those the device holds.
-    const QString held = storeText(rig.dev);
-    rig.dev.setParam(3, hex("06"));
-    rig.dev.setParam(28, hex("0a00"));
-    rig.dev.setParam(29, hex("3c00"));
-    rig.dev.markFactoryDefaults();
-    const QString defaults = storeText(rig.dev);
-    rig.dev.setParam(3, hex("07"));
-    rig.dev.setParam(28, hex("1e00"));
-    rig.dev.setParam(29, hex("2c01"));
-    QCOMPARE(storeText(rig.dev), held);
+    const QString held = storeText(dev);
+    dev.setParam(3, hex("06"));
+    dev.setParam(28, hex("0a00"));
+    dev.setParam(29, hex("3c00"));
+    dev.markFactoryDefaults();
+    const QString defaults = storeText(dev);
+    dev.setParam(3, hex("07"));
+    dev.setParam(28, hex("1e00"));
+    dev.setParam(29, hex("2c01"));
+    QCOMPARE(storeText(dev), held);
 
-    rig.arm(at, Fault(fault));
-    action(*window, "actionDefault")->trigger();
-    QVERIFY(page);
-    const QString status = page->statusBar()->currentMessage();
-    QVERIFY(rig.settle());
-    checkSequence(rig, at, {Ask::Defaults, Ask::ReadAll});
-    QCOMPARE(storeText(rig.dev), defaults);
+    s.arm();
+    action(*s.window, "actionDefault")->trigger();
+    QVERIFY(s.page);
+    const QString status = s.page->statusBar()->currentMessage();
+    s.ended({Ask::Defaults, Ask::ReadAll});
+    QCOMPARE(storeText(dev), defaults);
     if (status.contains("has succeeded"))
-        QVERIFY(page->knowsDevice());
-
-    untouchedApplyChangesNothing(*window, rig);
-    window.reset();
-    rig.unplug();
+        QVERIFY(s.page->knowsDevice());
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 // ---- The clock panel's button ----------------------------------------------------------
@@ -700,27 +673,17 @@ void TestBackToBack::clockButton_data()
 
 void TestBackToBack::clockButton()
 {
-    QFETCH(int, road);
-    QFETCH(int, at);
-    QFETCH(int, fault);
-    Rig rig(Road(road), fillRelay);
-    std::unique_ptr<MainWindow> window = openedRelay(rig);
-    QVERIFY(window);
-    QPointer<OrqObject> page = window->currentPage();
-
-    rig.arm(at, Fault(fault));
-    page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
-    page->findChild<QPushButton *>("adjsutButton")->click();
-    QVERIFY(page);
-    QVERIFY(rig.settle());
-    checkSequence(rig, at, {Ask::AdjustClock, Ask::ReadClock});
-    QVERIFY(rig.dev.sysRequests().contains(hex("081e00")));
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    s.arm();
+    s.page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
+    s.page->findChild<QPushButton *>("adjsutButton")->click();
+    QVERIFY(s.page);
+    s.ended({Ask::AdjustClock, Ask::ReadClock});
+    QVERIFY(s.rig.dev.sysRequests().contains(hex("081e00")));
     QString why;
-    QVERIFY2(clockShowsDevice(page, &why), qPrintable(why));
-
-    untouchedApplyChangesNothing(*window, rig);
-    window.reset();
-    rig.unplug();
+    QVERIFY2(clockShowsDevice(s.page, &why), qPrintable(why));
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 // ---- Live values, then a read ------------------------------------------------------------
@@ -732,39 +695,27 @@ void TestBackToBack::livePoll_data()
 
 void TestBackToBack::livePoll()
 {
-    QFETCH(int, road);
-    QFETCH(int, at);
-    QFETCH(int, fault);
-    Rig rig(Road(road), fillSensor);
-    if (rig.road == Road::Serial)
-        setSerialPortNameProvider([&rig]() { return rig.pty ? rig.pty->slaveName() : QString(); });
-    std::unique_ptr<MainWindow> window = newWindow();
-    window->show();
-    QVERIFY(openOn(*window, rig));
-    QPointer<OrqObject> page = window->currentPage();
+    Session s(fillSensor);
+    QVERIFY(s.open());
     // The page's own poll would come at any time: this test polls.
-    page->stopPoll();
-    QVERIFY(rig.settle());
-    auto *temperature = page->findChild<QLabel *>("label_lastTemp");
-    auto *humidity = page->findChild<QLabel *>("label_lastHum");
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    auto *temperature = s.page->findChild<QLabel *>("label_lastTemp");
+    auto *humidity = s.page->findChild<QLabel *>("label_lastHum");
     temperature->clear();
     humidity->clear();
 
-    rig.arm(at, Fault(fault));
-    page->updateValues();
-    QVERIFY(page);
-    action(*window, "actionReload")->trigger();
-    QVERIFY(rig.settle());
-    checkSequence(rig, at, {Ask::Live, Ask::Live, Ask::ReadAll});
+    s.arm();
+    s.page->updateValues();
+    QVERIFY(s.page);
+    action(*s.window, "actionReload")->trigger();
+    s.ended({Ask::Live, Ask::Live, Ask::ReadAll});
     const QString na = OrqPage::notAvailable();
     QVERIFY2(temperature->text() == QString::fromUtf8("24.0 °C") || temperature->text() == na,
              qPrintable(temperature->text()));
     QVERIFY2(humidity->text() == QStringLiteral("48.9 %RH") || humidity->text() == na,
              qPrintable(humidity->text()));
-
-    untouchedApplyChangesNothing(*window, rig);
-    window.reset();
-    rig.unplug();
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 QTEST_MAIN(TestBackToBack)

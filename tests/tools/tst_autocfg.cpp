@@ -14,12 +14,12 @@
 
 #include "device/OrqObject.h"
 #include "pages/climate/OrqZentaX.h"
-#include "pages/modbus/OrqHopr.h"
 #include "support/EmulatedDevice.h"
 #include "support/FileChooserStub.h"
 #include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
+#include "support/StillRelay.h"
 #include "tools/wdgAutoCfg.h"
 
 // Batch auto-configuration against emulated devices plugged one after another on
@@ -591,33 +591,16 @@ void TestAutoCfg::lateClockAnswerNotTakenForTheRead_data()
 void TestAutoCfg::lateClockAnswerNotTakenForTheRead()
 {
     QFETCH(int, lateMs);
-    const auto offlineRelay = OrqPage::create<OrqHopr>(38, 0, 0x100, 14);
     const QString path = dir->filePath("relay.oqf");
-    QJsonObject entry{{"data", "02"}, {"index", 0}, {"isBuf", false}, {"param", 3}};
-    QJsonObject orq{{"orqName", "ORQ/HOPR"}, {"orqType", 38}, {"orqSubType", 0},
-                    {"orqRev", 0x100}, {"nebType", 14}, {"nebRev", 0x0102}};
-    QJsonObject root{{"main", QJsonObject{{"appName", "test"}}},
-                     {"orq", orq},
-                     {"params", QJsonObject{{offlineRelay->paramName(3), entry}}}};
-    writeFile(path, QJsonDocument(root).toJson());
+    QVERIFY(StillRelay::writeKeepAliveFile(path));
     choose(path);
 
     auto *u = new Unit;
     u->dev.reset(new EmulatedDevice('u'));
     units << u;
     EmulatedDevice *dev = u->dev.get();
-    dev->setIdentity(38, 0x100, 14, 0x0102, hex("0102030405060708"));
-    dev->setParam(3, hex("07"));
-    dev->setParam(4, hex("0102"), true);
-    dev->setParam(11, hex("01"));
-    dev->setParam(14, hex("01"));
-    dev->setParam(28, hex("1e00"));
-    dev->setParam(29, hex("2c01"));
+    StillRelay::fill(*dev);
     dev->faults().inOrder = true;
-    dev->setSysHandler(0x08, [](const QByteArray &args) {
-        // 06 5d 3c 00 68: as a frame, parameter 29 = 3c00 and a lone byte.
-        return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("5d3c0068") : QByteArray());
-    });
     QObject::connect(dev, &DeviceEmulator::requestReceived, dev, [dev, lateMs](quint8 command) {
         if (command == 5 && dev->requests().last().payload == hex("0108"))
             dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, lateMs);
