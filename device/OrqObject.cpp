@@ -288,7 +288,7 @@ quint32 OrqObject::scaledWait(quint32 ms)
 
 void OrqObject::noteUnanswered(quint32 waitMs)
 {
-    if (!m_comm || !m_comm->isOpen())
+    if (!m_comm || m_comm->isPeerSilent() || !m_comm->isOpen())
         return;
     m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer));
 }
@@ -312,6 +312,8 @@ void OrqObject::awaitOwedAnswer()
             return;
         if (got == 0 && status == 0) {
             qCDebug(lcProtocol) << "the answer of an earlier request never came";
+            if (m_comm)
+                m_comm->setPeerSilent(true);
             return;
         }
         qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
@@ -346,6 +348,8 @@ int OrqObject::readFrame(quint8 *status, char *buffer, quint32 maxLength, quint3
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (got == 0)
         return 0;
+    if (m_comm)
+        m_comm->setPeerSilent(false);
     if (got != 4)
         return -1;
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);

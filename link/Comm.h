@@ -51,6 +51,10 @@ public:
     bool owesAnswer() const { return m_answerOwed; }
     QDeadlineTimer owedUntil() const { return m_owedUntil; }
     void clearOwedAnswer() { m_answerOwed = false; }
+    // An owed answer never came: the device has stopped answering, and until it answers
+    // again a request that goes unanswered owes nothing more.
+    void setPeerSilent(bool silent) { m_peerSilent = silent; }
+    bool isPeerSilent() const { return m_peerSilent; }
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
@@ -60,6 +64,7 @@ protected:
 private:
     const quint8 m_linkType;
     bool m_answerOwed = false;
+    bool m_peerSilent = false;
     QDeadlineTimer m_owedUntil;
 };
 

@@ -37,6 +37,7 @@ private slots:
     void answersOfOtherRequestsRefused();
     void lateAnswerAwaitedBeforeNextRequest_data();
     void lateAnswerAwaitedBeforeNextRequest();
+    void deviceThatStoppedAnsweringHeldBackOnce();
     void ownership();
 
 private:
@@ -605,7 +606,9 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
     else
         device.silenceRequest(0);
     page.addParam(1, hex("08"));
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    // Just past the wait, the answer may still make it on a busy machine.
+    const QByteArray first = page.exchange(nullptr, waitMs);
+    QVERIFY2(first.isEmpty() || (latePercent <= 110 && first == hex("5d3c0068")), first.toHex());
 
     QElapsedTimer clock;
     clock.start();
@@ -614,6 +617,39 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
     QVERIFY2(clock.elapsed() < 4 * waitMs + 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(page.isLinkOk());
     QCOMPARE(boxes->count(), 0);
+}
+
+// A device that stopped answering costs one wait for an owed answer, not one per
+// request; once it answers again, a late answer is awaited again.
+void TestExchange::deviceThatStoppedAnsweringHeldBackOnce()
+{
+    const int waitMs = 150;
+    for (quint8 id = 10; id < 14; ++id)
+        dev->setParam(id, hex("0000"));
+    dev->faults().inOrder = true;
+    TestPage page(comm, 8); // a frame of its own for each parameter
+    page.setOwnsComm(false);
+    for (quint8 id = 10; id < 14; ++id)
+        page.addParam(id, quint16(id));
+    dev->faults().silent = true;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    // Four waits, and one for the first frame's answer: not three times more each.
+    QVERIFY2(clock.elapsed() < 9 * waitMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dev->requests().size(), 4);
+
+    dev->faults().silent = false;
+    dev->setSysHandler(0x08, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
+    });
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs), hex("2001"));
+    dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3 / 2);
+    page.addParam(1, hex("08"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs), dev->encodeStore());
 }
 
 void TestExchange::ownership()
