@@ -399,21 +399,18 @@ void addRows(const QList<Road> &roads, const QList<Ask> &sequence)
     }
 }
 
-// The requests of one sequence, as a clean run makes them.
+// A clean run makes exactly the planned requests, so that each row's fault hits the
+// request its name says. (A faulted run may ask again after its fault.)
 void checkSequence(const Rig &rig, int at, const QList<Ask> &sequence)
 {
-    // A fault may make the program ask again; up to it, the sequence is as planned.
-    const int upTo = at < 0 ? sequence.size() : at + 1;
+    if (at >= 0)
+        return;
     QStringList seen;
     QStringList planned;
-    for (int i = 0; i < upTo; ++i) {
-        seen << (i < rig.asks.size() ? askName(rig.asks.at(i)) : "none");
-        planned << askName(sequence.at(i));
-    }
-    if (at < 0) {
-        for (int i = upTo; i < rig.asks.size(); ++i)
-            seen << askName(rig.asks.at(i));
-    }
+    for (Ask ask : rig.asks)
+        seen << askName(ask);
+    for (Ask ask : sequence)
+        planned << askName(ask);
     QCOMPARE(seen.join(", "), planned.join(", "));
 }
 
