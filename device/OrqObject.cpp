@@ -394,7 +394,18 @@ int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, qu
     if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
         return n;
     qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
-    return receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    const int again = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    if (self && again == 0 && *status == 0)
+        noteUnanswered(scaledWait(timeoutMs));
+    return again;
+}
+
+bool OrqObject::takeOwedAnswer()
+{
+    if (!m_comm || !m_comm->owesAnswer())
+        return false;
+    m_comm->clearOwedAnswer();
+    return true;
 }
 
 bool OrqObject::isLinkOk() const
@@ -1308,17 +1319,13 @@ bool OrqObject::uartCommandsAvailable()
     if (!self)
         return false;
     // No answer at all, even late: command 7 would only be sent to a device that is gone.
-    if (txAnswer == 0 && txStatus == 0) {
-        noteUnanswered(scaledWait(2000));
+    if (txAnswer == 0 && txStatus == 0)
         return false;
-    }
     char received[UartAnswerMax];
     sendCommand(7, QByteArray());
     const int n = receiveAnswer(&rxStatus, received, sizeof received, 2000, true);
     if (!self)
         return false;
-    if (n == 0 && rxStatus == 0)
-        noteUnanswered(scaledWait(2000));
     if (n > 0 && rxStatus == 1)
         m_uartReceived.append(received, n);
     return txStatus == 1 && rxStatus == 1;

@@ -249,14 +249,21 @@ public:
     quint32 maxRequestPayload() const;
     int sendCommand(quint8 command, const QByteArray &payload);
     int sendCommand(quint8 command, const char *payload, quint32 length);
+    // One frame, as it comes: an answer that does not come is not awaited before the next
+    // request (for a request that may go unanswered).
     int receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                    bool dropLinkOnTimeout);
+    // The answer to the request just sent: one that does not come within the wait on a
+    // link still open is awaited before the next request goes, and dropped.
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
     // receiveRaw for the answer to the request just sent, which stays that request's when
     // it is late: on a link still open it is awaited as long again before the caller
-    // sends anything else.
+    // sends anything else, and then, as receive's, before the next request.
     int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                       bool dropLinkOnTimeout);
+    // The answer the link still owes an earlier request becomes the caller's, to be read
+    // after its next request instead of awaited and dropped before it: true when one was.
+    bool takeOwedAnswer();
     // Every wait for a device's answer lasts `scale` times the time its caller gives (1 by
     // default; tests shorten them all at once).
     static void setWaitScale(double scale);
