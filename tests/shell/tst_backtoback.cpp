@@ -57,6 +57,8 @@ private slots:
     void clockButton();
     void livePoll_data();
     void livePoll();
+    void leavesWhileAnswerOwed_data();
+    void leavesWhileAnswerOwed();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -494,6 +496,7 @@ void TestBackToBack::init()
 
 void TestBackToBack::cleanup()
 {
+    FakeHidBus::setWaitsRunEventLoop(false);
     setSerialPortNameProvider(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_boxes;
@@ -713,6 +716,59 @@ void TestBackToBack::livePoll()
     QVERIFY2(humidity->text() == QStringLiteral("48.9 %RH") || humidity->text() == na,
              qPrintable(humidity->text()));
     untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- A device that leaves while an answer is owed -----------------------------------------
+
+void TestBackToBack::leavesWhileAnswerOwed_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("atRest");
+    int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (bool atRest : {true, false}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s, %s", roadName(road),
+                          atRest ? "at rest" : "while the owed answer is awaited")
+                << int(road) << -1 << int(Fault::None) << atRest;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read goes unanswered, so the next request first awaits its answer: the device leaves
+// before that request, or while it waits. The wait ends at once, and the window's next
+// tick closes the page.
+void TestBackToBack::leavesWhileAnswerOwed()
+{
+    QFETCH(bool, atRest);
+    // The unplug comes while a HID read waits, as the system's would.
+    FakeHidBus::setWaitsRunEventLoop(true);
+    Session s(fillSensor);
+    QVERIFY(s.open());
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    s.rig.dev.faults().silent = true;
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.page->isLinkOk());
+    if (atRest)
+        s.rig.unplug();
+    else
+        QTimer::singleShot(30, [&s]() { s.rig.unplug(); });
+    QElapsedTimer clock;
+    clock.start();
+    s.page->updateValues();
+    // The owed answer would be awaited three read waits (600 ms).
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    s.window->on_orqManager();
+    QVERIFY(!s.page || s.window->currentPage() != s.page);
 }
 
 QTEST_MAIN(TestBackToBack)
