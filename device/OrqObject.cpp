@@ -20,6 +20,7 @@
 #include "link/Comm.h"
 #include "link/LogCategories.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -273,6 +274,7 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
                                       frame.size());
     if (written != frame.size())
         return -1;
+    m_sentCommand = command;
     return int(length);
 }
 
@@ -290,7 +292,8 @@ void OrqObject::noteUnanswered(quint32 waitMs)
 {
     if (!m_comm || m_comm->isPeerSilent() || !m_comm->isOpen())
         return;
-    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer));
+    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
+                      m_sentCommand);
 }
 
 void OrqObject::awaitOwedAnswer()
@@ -400,9 +403,11 @@ int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, qu
     return again;
 }
 
-bool OrqObject::takeOwedAnswer()
+bool OrqObject::takeOwedAnswer(std::initializer_list<quint8> commands)
 {
     if (!m_comm || !m_comm->owesAnswer())
+        return false;
+    if (std::find(commands.begin(), commands.end(), m_comm->owedCommand()) == commands.end())
         return false;
     m_comm->clearOwedAnswer();
     return true;

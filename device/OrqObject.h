@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class Comm;
 class OrqFrame;
@@ -261,9 +262,10 @@ public:
     // sends anything else, and then, as receive's, before the next request.
     int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                       bool dropLinkOnTimeout);
-    // The answer the link still owes an earlier request becomes the caller's, to be read
-    // after its next request instead of awaited and dropped before it: true when one was.
-    bool takeOwedAnswer();
+    // The answer the link still owes an earlier request of one of these commands becomes
+    // the caller's, to be read after its next request instead of awaited and dropped
+    // before it: true when one was.
+    bool takeOwedAnswer(std::initializer_list<quint8> commands);
     // Every wait for a device's answer lasts `scale` times the time its caller gives (1 by
     // default; tests shorten them all at once).
     static void setWaitScale(double scale);
@@ -378,6 +380,8 @@ private:
     int m_busy = 0;
     bool m_exchanging = false;
     bool m_linkWaiting = false;
+    // The command of the last request this page sent.
+    quint8 m_sentCommand = 0;
 };
 
 #endif

@@ -40,16 +40,18 @@ public:
     // The most bytes one write takes; a request frame must never be larger.
     virtual int maxWrite() const;
 
-    // An answer the device still owes: a request's wait ended without it while the link
-    // stayed open. Whoever sends next on this link first waits for it until `until`, so
-    // that it is never taken for the answer to the next request.
-    void oweAnswer(const QDeadlineTimer &until)
+    // An answer the device still owes: the wait of a request (`command`) ended without it
+    // while the link stayed open. Whoever sends next on this link first waits for it until
+    // `until`, so that it is never taken for the answer to the next request.
+    void oweAnswer(const QDeadlineTimer &until, quint8 command)
     {
         m_answerOwed = true;
         m_owedUntil = until;
+        m_owedCommand = command;
     }
     bool owesAnswer() const { return m_answerOwed; }
     QDeadlineTimer owedUntil() const { return m_owedUntil; }
+    quint8 owedCommand() const { return m_owedCommand; }
     void clearOwedAnswer() { m_answerOwed = false; }
     // An owed answer never came: the device has stopped answering, and until it answers
     // again a request that goes unanswered owes nothing more.
@@ -66,6 +68,7 @@ private:
     bool m_answerOwed = false;
     bool m_peerSilent = false;
     QDeadlineTimer m_owedUntil;
+    quint8 m_owedCommand = 0;
 };
 
 #endif

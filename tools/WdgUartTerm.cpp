@@ -64,8 +64,6 @@ WdgUartTerm::~WdgUartTerm()
 
 void WdgUartTerm::setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool startPolling)
 {
-    if (device != m_device)
-        m_answerOwed = false;
     m_device = device;
     m_txCmd = txCmd;
     m_rxCmd = rxCmd;
@@ -329,11 +327,9 @@ void WdgUartTerm::_onReceive()
 
 bool WdgUartTerm::takeOwnOwedAnswer()
 {
-    // Only this terminal's own late answer is read after the next request, its bytes
-    // shown; the link's wait drops anyone else's before the request goes.
-    const bool mine = m_answerOwed && m_device && m_device->takeOwedAnswer();
-    m_answerOwed = false;
-    return mine;
+    // Only the late answer of a terminal request is read after the next request, its
+    // bytes shown; the link's wait drops anyone else's before the request goes.
+    return m_device && m_device->takeOwedAnswer({m_txCmd, m_rxCmd});
 }
 
 int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink,
@@ -369,9 +365,8 @@ int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool d
             n = 0;
         }
     }
-    // Nothing came at all: the answer may still come, ahead of the next request's. The
-    // link owes it then, also to a request of the page once the terminal has stopped.
-    m_answerOwed = n == 0 && *status == 0 && m_device->isLinkOk();
+    // Nothing came at all: the link owes the answer, which may still come ahead of the
+    // next request's, also of a request of the page once the terminal has stopped.
     return n;
 }
 
