@@ -645,7 +645,8 @@ void TestExchange::deviceThatStoppedAnsweringHeldBackOnce()
     });
     page.addParam(1, hex("07"));
     QCOMPARE(page.exchange(nullptr, waitMs), hex("2001"));
-    dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3 / 2);
+    // Past the read's own wait too: only awaiting it before the read keeps it apart.
+    dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
     page.addParam(1, hex("08"));
     QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
     page.addParam(1, hex("04"));
