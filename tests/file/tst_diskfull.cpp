@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolButton>
@@ -41,6 +42,8 @@ class TestDiskFull : public QObject
 private slots:
     void oldFileStaysWhenTheDiskFails_data();
     void oldFileStaysWhenTheDiskFails();
+    void oldFileStaysWhenItCannotBeReplaced_data();
+    void oldFileStaysWhenItCannotBeReplaced();
 };
 
 namespace {
@@ -86,7 +89,7 @@ struct Writer
     std::function<QStringList(const QString &path)> save;
 };
 
-struct ChildKit
+struct Kit
 {
     ModalHelper boxes;
     FileChooserStub files;
@@ -101,37 +104,75 @@ struct ChildKit
     }
 };
 
-Writer configWriter(ChildKit *kit)
+QStringList recentFiles(MainWindow *window)
+{
+    QStringList out;
+    if (QMenu *menu = window->findChild<QAction *>(QStringLiteral("actionRecent_Files"))->menu()) {
+        for (QAction *a : menu->actions())
+            out << a->text();
+    }
+    return out;
+}
+
+// Where the current file and the recent files went with a save to `path`.
+QStringList whereNow(MainWindow *window, const QString &path, const QString &current,
+                     const QStringList &recent)
+{
+    const QString now = window->currentFileName();
+    const QStringList recentNow = recentFiles(window);
+    QStringList recentSaved = recent;
+    recentSaved.removeAll(path);
+    recentSaved.prepend(path);
+    return {now == current  ? QStringLiteral("current:kept")
+            : now == path   ? QStringLiteral("current:saved")
+                            : QStringLiteral("current:") + now,
+            recentNow == recent        ? QStringLiteral("recent:kept")
+            : recentNow == recentSaved ? QStringLiteral("recent:saved")
+                                       : QStringLiteral("recent:") + recentNow.join(QLatin1Char(','))};
+}
+
+// File > Open of a good file, then File > Save over it; or, with `saveAs`, File > Open
+// of another file, then File > Save As over the good one.
+Writer configWriter(Kit *kit, bool saveAs)
 {
     auto window = std::make_shared<MainWindow>(nullptr, offlineFactories());
+    auto elsewhere = std::make_shared<QTemporaryDir>();
     Writer w;
-    // File > Open of a good file, then File > Save.
-    w.prepare = [kit, window](const QString &path) {
+    w.prepare = [kit, window, elsewhere, saveAs](const QString &path) {
         const QString defaults = OrqList::instance()->defaultConfig(8, 0x500, 5);
         QFile source(defaults);
-        if (!source.open(QIODevice::ReadOnly) || !writeFile(path, source.readAll()))
+        if (!source.open(QIODevice::ReadOnly))
             return false;
-        kit->files.answer(path);
+        const QByteArray good = source.readAll();
+        const QString opened = saveAs ? elsewhere->filePath(QStringLiteral("other.oqf")) : path;
+        if (!writeFile(path, good) || !writeFile(opened, good))
+            return false;
+        kit->files.answer(opened);
         window->on_actionOpen_triggered();
-        return window->currentPage() && window->currentFileName() == path;
+        return window->currentPage() && window->currentFileName() == opened;
     };
-    w.save = [kit, window](const QString &path) {
+    w.save = [kit, window, saveAs](const QString &path) {
         OrqObject *page = window->currentPage();
         page->statusBar()->clearMessage();
-        if (path == window->currentFileName()) {
+        const QString current = window->currentFileName();
+        const QStringList recent = recentFiles(window.get());
+        if (saveAs) {
+            kit->files.answer(path);
+            window->on_actionSave_as_triggered();
+        } else if (path == current) {
             window->on_actionSave_triggered();
         } else {
             QFile file(path);
             page->saveToFile(&file);
         }
         return QStringList{QStringLiteral("status:") + page->statusBar()->currentMessage()}
-               + kit->told();
+               + kit->told() + whereNow(window.get(), path, current, recent);
     };
     return w;
 }
 
 // The MQTT editor's Save File button of one box.
-Writer mqttWriter(ChildKit *kit, const QString &box)
+Writer mqttWriter(Kit *kit, const QString &box)
 {
     auto editor = std::make_shared<WdgConfigMQTT>();
     Writer w;
@@ -157,7 +198,7 @@ Writer mqttWriter(ChildKit *kit, const QString &box)
 }
 
 // The frame tool's "Export all frames as QR Code".
-Writer qrWriter(ChildKit *kit)
+Writer qrWriter(Kit *kit)
 {
     auto builder = std::make_shared<WdgMakeFrames>();
     Writer w;
@@ -238,6 +279,26 @@ Writer encryptWriter(const QString &input)
     return w;
 }
 
+// The writer a row names; `scratch` is a folder for its own files.
+Writer makeWriter(const QString &name, Kit *kit, const QString &scratch)
+{
+    if (name == "config")
+        return configWriter(kit, false);
+    if (name == "config save as")
+        return configWriter(kit, true);
+    if (name.startsWith("mqtt "))
+        return mqttWriter(kit, name.mid(5));
+    if (name == "qr image")
+        return qrWriter(kit);
+    if (name == "srecord small")
+        return srecordWriter(100);
+    if (name == "srecord large")
+        return srecordWriter(40 * 1024);
+    if (name == "enciphered srecord")
+        return encryptWriter(scratch + QStringLiteral("/input.srec"));
+    return {};
+}
+
 void setWriteLimit(rlim_t limit)
 {
     struct rlimit now;
@@ -287,21 +348,9 @@ int runChild(int argc, char **argv)
     const QString target = QString::fromLocal8Bit(argv[3]);
     SettingsSandbox sandbox;
     QTemporaryDir scratchDir;
-    ChildKit kit;
-    Writer writer;
-    if (name == "config")
-        writer = configWriter(&kit);
-    else if (name.startsWith("mqtt "))
-        writer = mqttWriter(&kit, name.mid(5));
-    else if (name == "qr image")
-        writer = qrWriter(&kit);
-    else if (name == "srecord small")
-        writer = srecordWriter(100);
-    else if (name == "srecord large")
-        writer = srecordWriter(40 * 1024);
-    else if (name == "enciphered srecord")
-        writer = encryptWriter(scratchDir.filePath("input.srec"));
-    else
+    Kit kit;
+    Writer writer = makeWriter(name, &kit, scratchDir.path());
+    if (!writer.save)
         return 2;
     if (!writer.prepare(target))
         return 3;
@@ -345,9 +394,8 @@ int runChild(int argc, char **argv)
     return 0;
 }
 
-} // namespace
-
-void TestDiskFull::oldFileStaysWhenTheDiskFails_data()
+// Every writer, what it tells the user when the file is not replaced and when it is.
+void addWriterRows()
 {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("fileName");
@@ -357,10 +405,19 @@ void TestDiskFull::oldFileStaysWhenTheDiskFails_data()
     QTest::addColumn<bool>("sameBytes");
 
     const QStringList fileError{"box:File error|Cannot save to this file."};
-    QTest::newRow("configuration") << "config" << "site.oqf"
-                                   << QStringList{"status:Save configuration to '%1' has failed !"}
-                                   << QStringList{"status:Save configuration to '%1' has succeeded !"}
-                                   << false;
+    // Only a save that succeeded moves the current file and the recent files.
+    QTest::newRow("configuration")
+        << "config" << "site.oqf"
+        << QStringList{"status:Save configuration to '%1' has failed !", "current:kept", "recent:kept"}
+        << QStringList{"status:Save configuration to '%1' has succeeded !", "current:kept",
+                       "recent:kept"}
+        << false;
+    QTest::newRow("configuration, save as")
+        << "config save as" << "site.oqf"
+        << QStringList{"status:Save configuration to '%1' has failed !", "current:kept", "recent:kept"}
+        << QStringList{"status:Save configuration to '%1' has succeeded !", "current:saved",
+                       "recent:saved"}
+        << false;
     QTest::newRow("authority certificate") << "mqtt AuthorityCertificate" << "server.cer"
                                            << fileError << QStringList() << true;
     QTest::newRow("client certificate") << "mqtt ClientCertificate" << "module.crt" << fileError
@@ -379,6 +436,13 @@ void TestDiskFull::oldFileStaysWhenTheDiskFails_data()
     QTest::newRow("enciphered srecord") << "enciphered srecord" << "image.enc.srec"
                                         << QStringList{"result:false"}
                                         << QStringList{"result:true"} << true;
+}
+
+} // namespace
+
+void TestDiskFull::oldFileStaysWhenTheDiskFails_data()
+{
+    addWriterRows();
 }
 
 void TestDiskFull::oldFileStaysWhenTheDiskFails()
@@ -434,6 +498,55 @@ void TestDiskFull::oldFileStaysWhenTheDiskFails()
     QCOMPARE(QFileInfo(target).size(), qint64(first.value("size").toInt()));
     if (sameBytes)
         QCOMPARE(last.value("sha").toString(), first.value("new").toString());
+}
+
+void TestDiskFull::oldFileStaysWhenItCannotBeReplaced_data()
+{
+    addWriterRows();
+}
+
+// Every byte reached the disk, then the file cannot take the place of the old one: a
+// name as long as the system allows leaves no room for the name of its temporary
+// neighbour. Where temporary files are opened unnamed, the failure comes only at the
+// rename; elsewhere the file cannot be opened, which the configuration also says in a box.
+void TestDiskFull::oldFileStaysWhenItCannotBeReplaced()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, failed);
+
+    SettingsSandbox sandbox;
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    QVERIFY(dir.isValid() && scratch.isValid());
+    const QString suffix = QFileInfo(fileName).completeSuffix();
+    const QString name = QString(254 - suffix.size(), QLatin1Char('n')) + '.' + suffix;
+    const QString target = dir.filePath(name);
+    Kit kit;
+    Writer w = makeWriter(writer, &kit, scratch.path());
+    QVERIFY(w.prepare(target));
+    kit.boxes.clear();
+    const QByteArray old = sha(target);
+    QVERIFY(old != "none");
+
+    bool late = false;
+    {
+        QSaveFile probe(target);
+        late = probe.open(QIODevice::WriteOnly);
+        probe.cancelWriting();
+    }
+    if (!late && writer.startsWith("config"))
+        failed.prepend(QStringLiteral("box:File error|Can't write file '%1'!"));
+    for (QString &t : failed)
+        t.replace(QLatin1String("%1"), target);
+
+    // Twice, back to back: the first failure leaves nothing in the way of the second.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(w.save(target), failed);
+        QCOMPARE(sha(target), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{name});
+    }
 }
 
 int main(int argc, char **argv)
