@@ -10,10 +10,10 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -1486,8 +1486,8 @@ int OrqObject::saveToFile(QFile *file)
     const QString name = file->fileName();
     // Written beside the target and renamed over it only when complete: a failed save
     // leaves the previous file as it was.
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly)) {
+    FileWriter out(name);
+    if (!out.open()) {
         qCWarning(lcProtocol) << "cannot write" << name << out.errorString();
         fileBox(this, QMessageBox::Critical, tr("File error"),
                 tr("Can't write file '%1'!").arg(name));
@@ -1529,9 +1529,8 @@ int OrqObject::saveToFile(QFile *file)
 
     // QJsonObject keeps its keys sorted; the indented form uses four blanks a level.
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!out.commit(bytes)) {
         qCWarning(lcProtocol) << "writing" << name << "failed:" << out.errorString();
-        out.cancelWriting();
         showStatus(tr("Save configuration to '%1' has failed !").arg(name));
         return -1;
     }
