@@ -7961,6 +7961,14 @@ Taille totale des données : %3 octets
         <translation>Erreur : fichier trop volumineux</translation>
     </message>
     <message>
+        <source>Error: %1 is an S-record file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier S-record, pas une image .sfb</translation>
+    </message>
+    <message>
+        <source>Error: %1 is an Intel hex file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier Intel hex, pas une image .sfb</translation>
+    </message>
+    <message>
         <source>Waiting for bootloader detection...</source>
         <translation>Attente de la détection du bootloader...</translation>
     </message>

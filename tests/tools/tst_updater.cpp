@@ -401,6 +401,21 @@ void TestUpdater::roads_data()
         << QByteArray("S1130100000102030405060708090A0B0C0D0E0F73\n")
         << "[ERROR] The firmware file has no end record after its data: it is cut short."
         << false;
+    // A YMODEM bootloader takes the file as its image: record text is refused.
+    const QByteArray srec("S1130100000102030405060708090A0B0C0D0E0F63\nS9030000FC\n");
+    const QByteArray ihex(":10000000000102030405060708090A0B0C0D0E0F78\n:00000001FF\n");
+    QTest::newRow("S-record on the YMODEM road")
+        << hex("42") << 'u' << "fw.srec" << srec
+        << "Error: %1 is an S-record file, not an .sfb image" << false;
+    QTest::newRow("Intel hex on the YMODEM road")
+        << hex("42") << 'u' << "fw.hex" << ihex
+        << "Error: %1 is an Intel hex file, not an .sfb image" << false;
+    QTest::newRow("Intel hex on the YMODEM road over Bluetooth LE")
+        << hex("42") << 'b' << "fw.hex" << ihex
+        << "Error: %1 is an Intel hex file, not an .sfb image" << false;
+    QTest::newRow("no kind, S-record named sfb")
+        << hex("40") << 'u' << "fw.sfb" << srec
+        << "Error: %1 is an S-record file, not an .sfb image" << false;
     // The XCP road reaches the device of this view's link only.
     QTest::newRow("BootVelto over USB, another device picked earlier")
         << hex("43") << 'u' << "fw.srec" << QByteArray("S9030000FC\n") << usbOnly << false;
