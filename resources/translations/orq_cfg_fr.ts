@@ -4909,6 +4909,10 @@ Redémarrer maintenant ?</translation>
         <source>Reload default ?</source>
         <translation>Recharger la configuration par défaut ?</translation>
     </message>
+    <message>
+        <source>Refused: wait until the operation under way has ended.</source>
+        <translation>Refusé : attendez la fin de l&apos;opération en cours.</translation>
+    </message>
 </context>
 <context>
     <name>OrqQuiro</name>
