@@ -144,6 +144,8 @@ public:
         Default,
         Apply,
         FrameApply,
+        // An operation of the page of its own, as its clock panel runs it.
+        Clock,
         FirmwareAfterRadioPick,
         FirmwareFromUpdater,
         Batch
@@ -204,6 +206,7 @@ private:
     QStringList m_changed;
     QStringList m_given;
     bool m_acted = false;
+    QByteArray m_clockRead;
     QPointer<WdgDeviceUpdater> m_updater;
     QPointer<wdgAutoCfg> m_tool;
 };
@@ -568,6 +571,12 @@ void TestOneOperation::startRun(Run run, std::function<void()> act)
                 w.centralWidget()->findChild<QPushButton *>(QStringLiteral("pushButton_apply"))->click();
         });
         break;
+    case Clock:
+        plugged();
+        rig.hid.setClock(1700000000);
+        actDuring(rig.hid, any, act);
+        asUser([this, &w]() { m_clockRead = w.currentPage()->readClock(); });
+        break;
     case FirmwareAfterRadioPick:
         advertise(FirmwareAddress, QStringLiteral("NEB_BLE_F"));
         asUser([this]() { clickRow(0, true); });
@@ -653,6 +662,14 @@ void TestOneOperation::checkRunEnded(Run run)
         QVERIFY(page);
         QCOMPARE(rig.hid.param(3), hex("07"));
         break;
+    case Clock: {
+        QVERIFY(page);
+        QCOMPARE(m_clockRead.size(), 4);
+        const quint32 read = quint32(quint8(m_clockRead[0])) | quint32(quint8(m_clockRead[1])) << 8
+            | quint32(quint8(m_clockRead[2])) << 16 | quint32(quint8(m_clockRead[3])) << 24;
+        QVERIFY2(read >= 1700000000 && read < 1700000060, qPrintable(QString::number(read)));
+        break;
+    }
     case FirmwareAfterRadioPick:
     case FirmwareFromUpdater: {
         QVERIFY(m_updater);
