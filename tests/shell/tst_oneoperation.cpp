@@ -89,7 +89,7 @@ public:
         dev.setHandler(8, [this, descriptors](const DeviceEmulator::Request &r) {
             if (r.payload.isEmpty())
                 return QList<DeviceEmulator::Frame>{{1, descriptors}};
-            toRb = true;
+            rb.handOver();
             QTimer::singleShot(200, this, [this]() { rb.start(); });
             return QList<DeviceEmulator::Frame>{};
         });
@@ -98,14 +98,8 @@ public:
     {
         auto *comm = new EmulatorComm(nullptr, 'b');
         comm->setBleAddress(FirmwareAddress);
-        connect(comm, &EmulatorComm::written, this, [this](const QByteArray &bytes) {
-            if (toRb && rb.hasExited())
-                toRb = false;
-            if (toRb)
-                rb.feed(bytes);
-            else
-                dev.feed(bytes);
-        });
+        connect(comm, &EmulatorComm::written, this,
+                [this](const QByteArray &bytes) { rb.route(bytes, &dev); });
         connect(&dev, &DeviceEmulator::bytesReady, comm, &EmulatorComm::inject);
         connect(&rb, &YmodemReceiver::toSender, comm, &EmulatorComm::inject);
         return comm;
@@ -113,7 +107,6 @@ public:
 
     EmulatedDevice dev;
     YmodemReceiver rb;
-    bool toRb = false;
 };
 
 // One command a user may give while something runs.

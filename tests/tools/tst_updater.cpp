@@ -78,7 +78,6 @@ struct Rig : QObject
     EmulatorComm *comm = nullptr;
     QScopedPointer<EmulatorPty> pty;
     YmodemReceiver rb;
-    bool toRb = false;
     bool dropOnBootloader = false;
     // The device last picked in the main window's scan: another device than the
     // one this view's link reaches.
@@ -119,7 +118,7 @@ struct Rig : QObject
             }
             bootloaderRequests << r.payload;
             if (withRb && r.payload == hex("40")) {
-                toRb = true;
+                rb.handOver();
                 // Once the sender has switched the line's speed.
                 QTimer::singleShot(300, this, [this]() { rb.start(); });
             }
@@ -136,16 +135,7 @@ struct Rig : QObject
     }
     void setDescriptors(const QByteArray &d) { m_descriptors = d; }
 
-    void fromTool(const QByteArray &bytes)
-    {
-        // Once rb is done, the restarted device answers again.
-        if (toRb && rb.hasExited())
-            toRb = false;
-        if (toRb)
-            rb.feed(bytes);
-        else
-            dev.feed(bytes);
-    }
+    void fromTool(const QByteArray &bytes) { rb.route(bytes, &dev); }
 
     void build(quint32 orqType = 25)
     {
@@ -589,7 +579,7 @@ void TestUpdater::receiverWaitingBeforeTheSender()
     rig.path("Orq")->setText(write("early.sfb", content));
     connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
         if (command == 8)
-            rig.toRb = true;
+            rig.rb.handOver();
     });
     int readyCount = 0;
     connect(&rig.rb, &YmodemReceiver::toSender,
