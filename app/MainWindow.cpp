@@ -21,6 +21,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -48,10 +49,7 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     createLanguageMenu();
 
     loadLanguage(settings.value(QStringLiteral("Language"), QStringLiteral("en")).toString());
-    for (QAction *action : ui->menuLanguage->actions()) {
-        if (!action->isSeparator() && action->data().toString() == currentLanguage)
-            action->setChecked(true);
-    }
+    checkCurrentLanguage();
 
     setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(QIcon(QStringLiteral(":/MainWindow/img/velto_icon.png")));
@@ -234,7 +232,8 @@ bool MainWindow::operationRunning() const
     // A page, tool or view deleted under its own operation would be returned to from
     // a nested event loop after it went.
     return busy > 0 || (page && page->isBusy()) || (pendingPage && pendingPage->isBusy())
-        || (updater && updater->isRunning()) || (autoCfg && autoCfg->isRunning());
+        || (updater && updater->isRunning()) || (autoCfg && autoCfg->isRunning())
+        || (oldWindow && oldWindow->isBusy());
 }
 
 bool MainWindow::pollMustWait() const
@@ -499,7 +498,21 @@ void MainWindow::updateRecentFilesMenu(const QStringList &paths)
 
 void MainWindow::on_actionQuit_triggered()
 {
+    // Ending the program would cut what runs: a write half-done, a device left in its
+    // bootloader without an image.
+    if (!admits())
+        return;
     QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the last window ends the program, as Quit does.
+    if (!admits()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::on_actionNebTerminal_triggered()
@@ -813,6 +826,14 @@ void MainWindow::addLanguageAction(const QString &code, QActionGroup *group)
     group->addAction(action);
 }
 
+void MainWindow::checkCurrentLanguage()
+{
+    for (QAction *action : ui->menuLanguage->actions()) {
+        if (!action->isSeparator() && action->data().toString() == currentLanguage)
+            action->setChecked(true);
+    }
+}
+
 void MainWindow::loadLanguage(const QString &code)
 {
     currentLanguage = code;
@@ -838,6 +859,12 @@ void MainWindow::slotLanguageChanged(QAction *action)
     const QString code = action->data().toString();
     if (code == currentLanguage)
         return;
+    // Its restart would end the program under what runs.
+    const Gate command(this);
+    if (!command) {
+        checkCurrentLanguage();
+        return;
+    }
     currentLanguage = code;
     settings.setValue(QStringLiteral("Language"), code);
     const auto answer = QMessageBox::question(

@@ -96,6 +96,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Counts what runs device exchanges or modal boxes for the window (a poll tick,
@@ -117,10 +118,11 @@ private:
     };
 
     // The one gate of every command that would replace the central widget, start a
-    // pick, or load, import or save into the page: while anything runs (a pick, a
-    // connection, a command, a firmware job, a batch run, an operation of the page)
-    // the command is refused with a word; otherwise it counts as running until it
-    // returns.
+    // pick, load, import or save into the page, or end the program (Quit, closing the
+    // window, a language's restart): while anything runs (a pick, a connection, a
+    // command, a firmware job, a batch run, an operation of a page of either
+    // generation) the command is refused with a word; otherwise it counts as running
+    // until it returns.
     class Gate
     {
     public:
@@ -136,6 +138,8 @@ private:
     void createLanguageMenu();
     void addLanguageAction(const QString &code, QActionGroup *group);
     void loadLanguage(const QString &code);
+    // The Language menu's check on the language in use.
+    void checkCurrentLanguage();
     void switchTranslator(QTranslator &translator, const QString &file);
     dlgUpdateChecker *checker();
 

@@ -70,6 +70,33 @@ QByteArray paramOf(const QList<OrqParam> &params, quint8 id)
     return QByteArray();
 }
 
+// The Language menu's entry of that language, and the one checked.
+QAction *languageAction(MainWindow &w, const QString &code)
+{
+    for (QAction *a : w.findChild<QMenu *>(QStringLiteral("menuLanguage"))->actions()) {
+        if (a->data().toString() == code)
+            return a;
+    }
+    return nullptr;
+}
+
+QString checkedLanguage(MainWindow &w)
+{
+    for (QAction *a : w.findChild<QMenu *>(QStringLiteral("menuLanguage"))->actions()) {
+        if (a->isChecked())
+            return a->data().toString();
+    }
+    return QString();
+}
+
+// Whether the program was told to end: an event loop started now returns at once.
+bool endingProgram()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe]() { probe.exit(1); });
+    return probe.exec() != 1;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -392,6 +419,15 @@ QList<Command> TestOneOperation::commands()
     list.append({"Ctrl+Shift+U", [&w]() {
                      QTest::keyClick(&w, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
                  }});
+    // What ends the program would cut what runs.
+    list.append({"Quit (Ctrl+Q)", [&w]() {
+                     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+                 }});
+    list.append({"close the window", [&w]() { w.close(); }});
+    list.append({"another language", [&w]() {
+                     const QString other = w.language() == "fr" ? "en" : "fr";
+                     languageAction(w, other)->trigger();
+                 }});
     list.append({"pick a device", [&w]() { w._onOrqBlePicked(SecondAddress); }});
     list.append({"pick a radio module", [&w]() { w._onNebBlePicked(OtherRadioAddress); }});
     list.append({"pick a model offline", [&w]() { w._onOrqPicked(8, 0, 0x105, 5); }});
@@ -462,6 +498,9 @@ void TestOneOperation::giveCommands(const QStringList &only)
         const int offlines = m_rig->offlineCalls;
         const int links = m_rig->bleLinkAddresses.size();
         const QStringList recent = QSettings().value(QStringLiteral("RecentFiles")).toStringList();
+        const QString language = w.language();
+        const QVariant storedLanguage = QSettings().value(QStringLiteral("Language"));
+        const QString checked = checkedLanguage(w);
 
         c.invoke();
 
@@ -481,6 +520,15 @@ void TestOneOperation::giveCommands(const QStringList &only)
             what << "another pick";
         if (QSettings().value(QStringLiteral("RecentFiles")).toStringList() != recent)
             what << "recent files";
+        if (w.language() != language || QSettings().value(QStringLiteral("Language")) != storedLanguage
+            || checkedLanguage(w) != checked)
+            what << "language";
+        if (!w.isVisible()) {
+            what << "window closed";
+            w.show();
+        }
+        if (endingProgram())
+            what << "program ended";
         const QString said = w.statusBar()->currentMessage();
         if (c.gated && said != Word)
             what << "no word (\"" + said + "\")";
@@ -886,6 +934,14 @@ void TestOneOperation::everyCommandDuringEveryRun()
     QVERIFY2(m_given.size() >= 15, qPrintable(m_given.join(", ")));
     QVERIFY2(m_changed.isEmpty(), qPrintable(m_changed.join('\n')));
     checkRunEnded(Run(run));
+
+    // Once it has ended, the window closes and Quit ends the program.
+    QVERIFY(m_window->close());
+    QTimer::singleShot(0, m_window.get(), [this]() { action(*m_window, "actionQuit")->trigger(); });
+    QTimer safety;
+    connect(&safety, &QTimer::timeout, []() { QCoreApplication::exit(99); });
+    safety.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(TestOneOperation)
