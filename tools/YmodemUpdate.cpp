@@ -61,8 +61,13 @@ RecordText recordKind(const QByteArray &line)
 
 // An S-record or Intel hex file: text from its start on, its first line a record.
 // An .sfb image is binary.
-RecordText recordText(const QByteArray &head)
+RecordText recordText(QByteArray head)
 {
+    // Text as editors and DOS tools save it: a UTF-8 byte order mark first, Ctrl-Z last.
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    while (head.endsWith('\x1A'))
+        head.chop(1);
     for (const char c : head) {
         if (!isprint(uchar(c)) && c != '\r' && c != '\n' && c != '\t')
             return RecordText::None;

@@ -468,9 +468,26 @@ void TestYmodem::recordTextRefused_data()
                                << ihex;
     QTest::newRow("Intel hex after a blank line")
         << QByteArray("\n:020000040800F2\n:00000001FF\n") << ihex;
+    // As editors and Windows tools save them.
+    QTest::newRow("Intel hex with a byte order mark")
+        << QByteArray("\xEF\xBB\xBF:020000040800F2\r\n:00000001FF\r\n") << ihex;
+    QTest::newRow("S-record with a byte order mark, CRLF")
+        << QByteArray("\xEF\xBB\xBFS00600004844521B\r\nS9030000FC\r\n") << srec;
+    QTest::newRow("Intel hex, CRLF, blank lines first")
+        << QByteArray("\r\n\r\n  :020000040800F2\r\n:00000001FF\r\n") << ihex;
+    QTest::newRow("Intel hex ending with Ctrl-Z")
+        << QByteArray(":020000040800F2\r\n:00000001FF\r\n\x1A") << ihex;
+    QTest::newRow("S-record with a byte order mark, ending with Ctrl-Z")
+        << QByteArray("\xEF\xBB\xBFS1130000000102030405060708090A0B0C0D0E0F64\nS9030000FC\n\x1A") << srec;
     // Images are binary: text that only begins like a record is sent as it is.
     QTest::newRow("binary image beginning like a record")
         << QByteArray("S00600004844521B\n") + image(300) << "";
+    QTest::newRow("binary image beginning like an Intel hex record")
+        << QByteArray(":020000040800F2\r\n") + image(300) << "";
+    QTest::newRow("binary image beginning with a byte order mark and a record")
+        << QByteArray("\xEF\xBB\xBF:00000001FF\n") + image(300) << "";
+    QTest::newRow("binary image beginning with Ctrl-Z and a record")
+        << QByteArray("\x1A:00000001FF\n") + image(300) << "";
     QTest::newRow("text whose first line is no record")
         << QByteArray("S1 is not a record\nS9030000FC\n") << "";
     QTest::newRow("record count not matching the line")
