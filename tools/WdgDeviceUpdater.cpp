@@ -235,6 +235,9 @@ void WdgDeviceUpdater::showNebBleTarget(quint32 kind)
 
 void WdgDeviceUpdater::selectFirmware(QLineEdit *path, QPushButton *select, QPushButton *start)
 {
+    // The dialog's own loop would hold a running transfer until it closes.
+    if (isRunning())
+        return;
     const QString chosen = FileChooser::openFileName(
         this, tr("Select Firmware to load"), path->text(),
         select->property("extensionFw").toString());
@@ -269,6 +272,8 @@ void WdgDeviceUpdater::showRunning(quint32 target, bool running)
         else
             row.second->setEnabled(!running);
     }
+    for (QPushButton *select : {ui->FirmwarePB_Orq, ui->FirmwarePB_Neb, ui->FirmwarePB_NebBle})
+        select->setEnabled(!running);
 }
 
 quint32 WdgDeviceUpdater::descriptorKind(quint32 target) const

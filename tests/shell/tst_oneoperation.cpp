@@ -467,6 +467,16 @@ QList<Command> TestOneOperation::commands()
             if (button(name))
                 list.append({QStringLiteral("frame: ") + name, click(name)});
         }
+    } else if (central->inherits("WdgDeviceUpdater")) {
+        // A file dialog would hold the transfer until it closes.
+        for (const char *name : {"FirmwarePB_Orq", "FirmwarePB_NebBle"}) {
+            list.append({QStringLiteral("updater: ") + name, [central, name]() {
+                             auto *b = central->findChild<QPushButton *>(QString::fromLatin1(name));
+                             if (b && b->isVisibleTo(central))
+                                 b->click();
+                         },
+                         false});
+        }
     } else if (central->inherits("wdgAutoCfg")) {
         list.append({"tool: Close", click("pushButton_close")});
         list.append({"tool: choose another file", [this, central]() {
@@ -723,6 +733,7 @@ void TestOneOperation::checkRunEnded(Run run)
         QVERIFY2(log.contains("Firmware sent"), qPrintable(log));
         // Idle again, ready for another start.
         QVERIFY(m_updater->findChild<QPushButton *>(QStringLiteral("StartPB_Orq"))->isEnabled());
+        QVERIFY(m_updater->findChild<QPushButton *>(QStringLiteral("FirmwarePB_Orq"))->isEnabled());
         QVERIFY(!w.isPolling());
         break;
     }
