@@ -781,6 +781,9 @@ void MainWindow::storeRecentFiles(const QStringList &files)
 
 void MainWindow::on_actionCheck_for_updates_triggered()
 {
+    // Its box would open inside what runs, and hold it until closed.
+    if (!admits())
+        return;
     dlgUpdateChecker *check = checker();
     check->setUserCheck(true);
     check->checkForUpdates();
@@ -788,6 +791,11 @@ void MainWindow::on_actionCheck_for_updates_triggered()
 
 void MainWindow::_checkingUpdateFinished()
 {
+    if (operationRunning()) {
+        // The box waits until what runs has ended: shown inside it, it would hold it.
+        QTimer::singleShot(factories.pollIntervalMs, this, &MainWindow::_checkingUpdateFinished);
+        return;
+    }
     if (updateChecker->updateAvailable()) {
         updateChecker->exec();
     } else if (updateChecker->userCheck()) {
@@ -892,6 +900,9 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::on_actionAbout_triggered()
 {
+    // Its box would open inside what runs, and hold it until closed.
+    if (!admits())
+        return;
     const QString name = QCoreApplication::applicationName();
     const QString domain = QCoreApplication::organizationDomain();
     const QString support = QStringLiteral("support@example.invalid");

@@ -16,6 +16,7 @@
 
 #include "ShellRig.h"
 #include "app/MainWindow.h"
+#include "app/dlgUpdateChecker.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqFrame.h"
 #include "support/EmulatedDevice.h"
@@ -188,6 +189,8 @@ private slots:
     void importDuringReload();
     void everyCommandDuringEveryRun_data();
     void everyCommandDuringEveryRun();
+    void updateCheckResultWaits_data();
+    void updateCheckResultWaits();
 
 private:
     void makeWindow();
@@ -424,6 +427,11 @@ QList<Command> TestOneOperation::commands()
                      QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
                  }});
     list.append({"close the window", [&w]() { w.close(); }});
+    // A box opened inside what runs would hold it until closed.
+    list.append({"Help > About (F12)", [&w]() { QTest::keyClick(&w, Qt::Key_F12); }});
+    list.append({"Help > Check for updates", [&w]() {
+                     action(w, "actionCheck_for_updates")->trigger();
+                 }});
     list.append({"another language", [&w]() {
                      const QString other = w.language() == "fr" ? "en" : "fr";
                      languageAction(w, other)->trigger();
@@ -953,6 +961,46 @@ void TestOneOperation::everyCommandDuringEveryRun()
     connect(&safety, &QTimer::timeout, []() { QCoreApplication::exit(99); });
     safety.start(5000);
     QCOMPARE(QApplication::exec(), 0);
+}
+
+void TestOneOperation::updateCheckResultWaits_data()
+{
+    QTest::addColumn<int>("run");
+    for (const Run run : {Reload, FirmwareFromUpdater})
+        QTest::newRow(QMetaEnum::fromType<Run>().valueToKey(run)) << int(run);
+}
+
+// The answer of a check asked for before the run comes while it runs: its box waits
+// until the run has ended, then shows.
+void TestOneOperation::updateCheckResultWaits()
+{
+    QFETCH(int, run);
+    if (run == FirmwareFromUpdater && YmodemReceiver::program().isEmpty())
+        QSKIP("lrzsz's rb is not installed");
+    makeWindow();
+    dlgUpdateChecker *checker = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *c = qobject_cast<dlgUpdateChecker *>(top))
+            checker = c;
+    }
+    QVERIFY(checker);
+    int boxesDuring = -1;
+    startRun(Run(run), [&]() {
+        m_acted = true;
+        checker->setUserCheck(true);
+        emit checker->checkingFinished();
+        QTest::qWait(3 * TickMs);
+        boxesDuring = m_modal->count();
+    });
+    QCOMPARE(boxesDuring, 0);
+    if (run == FirmwareFromUpdater)
+        QVERIFY(m_firmware->rb.waitFinished(5000));
+    QVERIFY(m_modal->waitForBoxes(1, 5000));
+    QCOMPARE(m_modal->last().className, QStringLiteral("dlgUpdateChecker"));
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(m_modal->count(), 1);
+    m_modal->clear();
+    checkRunEnded(Run(run));
 }
 
 QTEST_MAIN(TestOneOperation)
