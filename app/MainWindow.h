@@ -118,11 +118,11 @@ private:
     };
 
     // The one gate of every command that would replace the central widget, start a
-    // pick, load, import or save into the page, or end the program (Quit, closing the
-    // window, a language's restart): while anything runs (a pick, a connection, a
-    // command, a firmware job, a batch run, an operation of a page of either
-    // generation) the command is refused with a word; otherwise it counts as running
-    // until it returns.
+    // pick, load, import or save into the page, end the program (Quit, closing the
+    // window, a language's restart) or open a Help box in its nested event loop:
+    // while anything runs (a pick, a connection, a command, a firmware job, a batch
+    // run, an operation of a page of either generation) the command is refused with a
+    // word; otherwise it counts as running until it returns.
     class Gate
     {
     public:
