@@ -1,7 +1,9 @@
 #include "app/WdgScanBle.h"
 
 #include <QBluetoothAddress>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 
 #include "app/AfterFirstPaint.h"
 #include "app/WdgBleDevice.h"
@@ -34,6 +36,9 @@ WdgScanBle::WdgScanBle(QWidget *parent)
             &WdgScanBle::_onSelectBleDevice);
     connect(ui->listWidget_scannedDevices, &QListWidget::itemDoubleClicked, this,
             &WdgScanBle::_onOrqBleDoubleClicked);
+    connect(ui->listWidget_scannedDevices->selectionModel(), &QItemSelectionModel::selectionChanged,
+            this, &WdgScanBle::onSelectionChanged);
+    ui->listWidget_scannedDevices->installEventFilter(this);
     connect(ui->bleConnectButton, &QPushButton::clicked, this, &WdgScanBle::_onOrqBleConnect);
     connect(ui->button_refreshBleScan, &QPushButton::clicked, this,
             &WdgScanBle::_onRefreshBleScan);
@@ -131,10 +136,44 @@ void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
     m_records.append(info);
 }
 
+int WdgScanBle::selectedRow() const
+{
+    const QModelIndexList rows = ui->listWidget_scannedDevices->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return -1;
+    const int row = rows.first().row();
+    return row >= 0 && row < m_records.size() ? row : -1;
+}
+
+void WdgScanBle::onSelectionChanged()
+{
+    if (m_connecting) {
+        // Nothing is picked while a connection is in progress.
+        if (ui->listWidget_scannedDevices->selectionModel()->hasSelection())
+            ui->listWidget_scannedDevices->clearSelection();
+        return;
+    }
+    if (selectedRow() < 0)
+        return;
+    ui->bleConnectButton->setEnabled(true);
+    ui->bleConnectButton->setText(tr("Connect"));
+}
+
+bool WdgScanBle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->listWidget_scannedDevices && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            _onOrqBleConnect();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
 {
     if (m_connecting) {
-        m_selected = -1;
         ui->listWidget_scannedDevices->clearSelection();
         return;
     }
@@ -143,43 +182,55 @@ void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
         return;
     ui->bleConnectButton->setEnabled(true);
     ui->bleConnectButton->setText(tr("Connect"));
-    m_selected = row;
 }
 
 void WdgScanBle::_onOrqBleDoubleClicked(const QListWidgetItem *item)
 {
     Q_UNUSED(item)
     if (m_connecting) {
-        m_selected = -1;
         ui->listWidget_scannedDevices->clearSelection();
         return;
     }
+    // The press before the double-click selected the row under the mouse.
     _onOrqBleConnect();
 }
 
 void WdgScanBle::_onOrqBleConnect()
 {
-    if (m_selected < 0 || m_selected >= m_records.size())
+    // One pick at a time: the Connecting state ends with Refresh or the list.
+    if (m_connecting)
+        return;
+    const int row = selectedRow();
+    if (row < 0)
         return;
     m_scanner->stop();
     m_connecting = true;
     ui->bleConnectButton->setText(tr("Connection In progress ..."));
     ui->bleConnectButton->setEnabled(false);
-    const QBluetoothDeviceInfo record = m_records.at(m_selected);
+    ui->button_refreshBleScan->setEnabled(false);
+    const QBluetoothDeviceInfo record = m_records.at(row);
     const QString address = record.address().toString();
-    // The receiver may replace the start page from inside the emission: nothing
-    // of this object is touched afterwards.
+    // The receiver connects inside the emission, and may replace the start page
+    // meanwhile: once it returns, only what is still there is touched.
+    QPointer<WdgScanBle> self(this);
+    m_picking = true;
     if (isConfigurable(record.name()))
         emit OnOrqBlePicked(address);
     else
         emit OnNebBlePicked(address);
+    if (!self)
+        return;
+    m_picking = false;
+    ui->button_refreshBleScan->setEnabled(true);
 }
 
 void WdgScanBle::_onRefreshBleScan()
 {
+    // Not under the connection of a pick still in progress: its rows stay.
+    if (m_picking)
+        return;
     m_scanner->stop();
     m_records.clear();
-    m_selected = -1;
     m_connecting = false;
     ui->listWidget_scannedDevices->clear();
     startDiscovery();

@@ -7,6 +7,7 @@
 
 #include "link/BleScanner.h"
 
+class QEvent;
 class QListWidgetItem;
 class WdgBleDevice;
 
@@ -34,17 +35,28 @@ private slots:
     void _onOrqBleConnect();
     void _onRefreshBleScan();
 
+protected:
+    // Enter on the list connects, as the Connect button does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void startDiscovery();
     void onScanFailed(BleScanner::Failure failure);
     WdgBleDevice *rowAt(int index) const;
+    // The row the list shows as selected, -1 when none: what the user sees is what
+    // Connect, Enter and a double-click open, whether a click, the arrow keys or a
+    // drag put the highlight there.
+    int selectedRow() const;
+    void onSelectionChanged();
 
     Ui::WdgScanBle *ui;
     BleScanner *m_scanner;
     // One record per row, in the same order.
     QList<QBluetoothDeviceInfo> m_records;
-    int m_selected = -1;
     bool m_connecting = false;
+    // The pick's emission is on the stack: its connection runs in a nested event loop
+    // and the list it came from must stay as it is.
+    bool m_picking = false;
 };
 
 #endif

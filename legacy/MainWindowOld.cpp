@@ -102,11 +102,16 @@ bool MainWindowOld::devicePlugged()
     return false;
 }
 
+bool MainWindowOld::isBusy() const
+{
+    return m_busy || m_cycle->isBusy();
+}
+
 void MainWindowOld::Connexion()
 {
     // An exchange is running (a page's write processes events), or a write
     // waits on its warning box: not now.
-    if (m_busy || m_cycle->isBusy())
+    if (isBusy())
         return;
     const quint32 previous = m_productId;
     const DeviceWatch::Round round;

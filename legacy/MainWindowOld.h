@@ -54,6 +54,8 @@ public:
     QStatusBar *statusBar() const { return m_statusBar; }
     Ui::MainWindowOld *form() const { return ui; }
     OldPageCycle *pageCycle() const { return m_cycle; }
+    // An exchange with the device, or a write and its warning box, is under way.
+    bool isBusy() const;
     void showConnectPage();
 
     // Sends reportCount reports of image; 9 x reportCount when all went out.

@@ -67,6 +67,8 @@ void wdgAutoCfg::on_pushButton_close_clicked()
 
 void wdgAutoCfg::on_toolButton_selectFile_clicked()
 {
+    if (m_running)
+        return;
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
     const QString name = FileChooser::openFileName(
@@ -111,6 +113,17 @@ void wdgAutoCfg::onTime()
 {
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
+    m_running = true;
+    serveDevice();
+    if (!self)
+        return;
+    m_running = false;
+    timer.start(tickMs);
+}
+
+void wdgAutoCfg::serveDevice()
+{
+    QPointer<wdgAutoCfg> self(this);
     if (!page) {
         OrqObject *found = connectUsbHid(nullptr, nullptr);
         if (!self) {
@@ -119,16 +132,17 @@ void wdgAutoCfg::onTime()
         }
         if (found) {
             page = found;
+            // Another file is chosen once the device in hand is served.
+            ui->toolButton_selectFile->setEnabled(false);
             configure();
-            if (!self)
-                return;
+            if (self)
+                ui->toolButton_selectFile->setEnabled(true);
         }
     } else if (!page->isBusy() && !page->isLinkOk()) {
         // Unplugged: the next device may come.
         dropPage();
         ui->label_help->setText(tr("Connect %1 device").arg(family));
     }
-    timer.start(tickMs);
 }
 
 void wdgAutoCfg::configure()

@@ -4909,6 +4909,10 @@ Redémarrer maintenant ?</translation>
         <source>Reload default ?</source>
         <translation>Recharger la configuration par défaut ?</translation>
     </message>
+    <message>
+        <source>Refused: wait until the operation under way has ended.</source>
+        <translation>Refusé : attendez la fin de l&apos;opération en cours.</translation>
+    </message>
 </context>
 <context>
     <name>OrqQuiro</name>
@@ -7959,6 +7963,14 @@ Taille totale des données : %3 octets
     <message>
         <source>Error: file size too long</source>
         <translation>Erreur : fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Error: %1 is an S-record file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier S-record, pas une image .sfb</translation>
+    </message>
+    <message>
+        <source>Error: %1 is an Intel hex file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier Intel hex, pas une image .sfb</translation>
     </message>
     <message>
         <source>Waiting for bootloader detection...</source>

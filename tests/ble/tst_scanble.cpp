@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QBluetoothAddress>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,9 @@ private slots:
     void picks_data();
     void picks();
     void states();
+    void pickFollowsSelection_data();
+    void pickFollowsSelection();
+    void pickInProgressKeepsList();
     void connectWithoutSelection();
     void pickSignatures();
     void discoveryStartsOnceShown();
@@ -329,6 +333,108 @@ void TestScanBle::states()
     QTest::mouseClick(refresh, Qt::LeftButton);
     QMetaObject::invokeMethod(m_scan, "_onOrqBleConnect");
     QCOMPARE(orq.count(), 1);
+}
+
+void TestScanBle::pickFollowsSelection_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("picked"); // the row whose address is picked
+
+    // Rows: 0 ORQ-A, 1 ORQ-B, 2 and 3 radio modules. Steps: "click N", "down", "up",
+    // "home", "drag N M" (press on N, move to M, release), "dclick N", "focus",
+    // "connect" (the button), "enter".
+    QTest::newRow("click, Down, Connect") << "click 0|down|connect" << 1;
+    QTest::newRow("click, Down, Enter") << "click 0|down|enter" << 1;
+    QTest::newRow("click, Down, Up, Connect") << "click 1|down|up|connect" << 1;
+    QTest::newRow("click, press and drag, Connect") << "click 0|drag 0 1|connect" << 1;
+    QTest::newRow("click, double-click another") << "click 0|dclick 1" << 1;
+    QTest::newRow("radio modules: click, Down, Connect") << "click 2|down|connect" << 3;
+    QTest::newRow("radio modules: press and drag, Enter") << "click 2|drag 2 3|enter" << 3;
+    QTest::newRow("radio module, then a device by Up") << "click 2|up|connect" << 1;
+    QTest::newRow("keyboard only") << "focus|home|down|down|enter" << 2;
+    QTest::newRow("keyboard only, Connect enabled by it") << "focus|home|down|down|down|connect" << 3;
+}
+
+// What the list shows as selected is what is opened, however the highlight got there.
+void TestScanBle::pickFollowsSelection()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, picked);
+
+    const QStringList addresses{"11:22:33:44:55:01", "11:22:33:44:55:02", "11:22:33:44:55:03",
+                                "11:22:33:44:55:04"};
+    const QStringList names{"ORQ-A", "ORQ-B", "NEB_BLE_1", "NEB_BLE_2"};
+    for (int i = 0; i < 4; ++i)
+        advertise(addresses[i], names[i], -60);
+    QSignalSpy orq(m_scan, &WdgScanBle::OnOrqBlePicked);
+    QSignalSpy neb(m_scan, &WdgScanBle::OnNebBlePicked);
+
+    QListWidget *l = list();
+    const auto at = [l](int row) { return l->visualItemRect(l->item(row)).center(); };
+    for (const QString &step : steps.split('|')) {
+        const QStringList w = step.split(' ');
+        if (w[0] == "click") {
+            click(w[1].toInt());
+        } else if (w[0] == "dclick") {
+            click(w[1].toInt(), true);
+        } else if (w[0] == "drag") {
+            QTest::mousePress(l->viewport(), Qt::LeftButton, {}, at(w[1].toInt()));
+            QMouseEvent move(QEvent::MouseMove, at(w[2].toInt()), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(l->viewport(), &move);
+            QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, at(w[2].toInt()));
+        } else if (w[0] == "focus") {
+            l->setFocus(Qt::TabFocusReason);
+        } else if (w[0] == "down" || w[0] == "up" || w[0] == "home") {
+            QTest::keyClick(l, w[0] == "down" ? Qt::Key_Down : w[0] == "up" ? Qt::Key_Up : Qt::Key_Home);
+        } else if (w[0] == "enter") {
+            QTest::keyClick(l, Qt::Key_Return);
+        } else if (w[0] == "connect") {
+            QVERIFY(connectButton()->isEnabled());
+            QCOMPARE(connectButton()->text(), QStringLiteral("Connect"));
+            QTest::mouseClick(connectButton(), Qt::LeftButton);
+        }
+    }
+    QCOMPARE(orq.count() + neb.count(), 1);
+    QSignalSpy &fired = picked < 2 ? orq : neb;
+    QCOMPARE(fired.count(), 1);
+    QCOMPARE(fired.first().first().toString(), addresses[picked]);
+}
+
+// While the pick's connection runs inside its emission, the list it came from stays:
+// Refresh, clicks, Enter and Connect start nothing. Once it has returned, Refresh works.
+void TestScanBle::pickInProgressKeepsList()
+{
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-A"), -60);
+    advertise(QStringLiteral("11:22:33:44:55:02"), QStringLiteral("NEB_BLE_2"), -60);
+    auto *refresh = m_scan->findChild<QPushButton *>(QStringLiteral("button_refreshBleScan"));
+    QSignalSpy neb(m_scan, &WdgScanBle::OnNebBlePicked);
+    int picks = 0;
+    QStringList meanwhile;
+    connect(m_scan, &WdgScanBle::OnOrqBlePicked, this, [&]() {
+        if (++picks > 1)
+            return;
+        QVERIFY(!refresh->isEnabled());
+        refresh->click();
+        QMetaObject::invokeMethod(m_scan, "_onRefreshBleScan");
+        meanwhile << QString::number(list()->count()) << connectButton()->text();
+        advertise(QStringLiteral("11:22:33:44:55:03"), QStringLiteral("ORQ-C"), -60);
+        click(2);
+        QMetaObject::invokeMethod(m_scan, "_onOrqBleConnect");
+        click(1, true);
+        list()->setCurrentRow(1);
+        QTest::keyClick(list(), Qt::Key_Return);
+    });
+    click(0, true);
+    QCOMPARE(picks, 1);
+    QCOMPARE(neb.count(), 0);
+    QCOMPARE(meanwhile, (QStringList{"2", "Connection In progress ..."}));
+    QCOMPARE(connectButton()->text(), QStringLiteral("Connection In progress ..."));
+    QVERIFY(refresh->isEnabled());
+
+    refresh->click();
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(connectButton()->text(), QStringLiteral("Scanning ..."));
 }
 
 void TestScanBle::connectWithoutSelection()
