@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -121,6 +122,8 @@ private slots:
     void failedSend();
     void characterOverPolls_data();
     void characterOverPolls();
+    void longStreamCostsTheSameEachPoll_data();
+    void longStreamCostsTheSameEachPoll();
 };
 
 void TestUartTerm::form()
@@ -800,6 +803,69 @@ void TestUartTerm::characterOverPolls()
     QTRY_COMPARE(render(rig.view()), shown);
     QTest::qWait(60);
     QCOMPARE(render(rig.view()), shown);
+}
+
+void TestUartTerm::longStreamCostsTheSameEachPoll_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::newRow("text without line ends") << 0 << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    QTest::newRow("hexadecimal") << 1 << pattern(30);
+    // Each poll ends inside a character that the next one finishes.
+    QTest::newRow("text, characters over two polls")
+        << 0 << QByteArray("\xa9t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 \xc3");
+}
+
+void TestUartTerm::longStreamCostsTheSameEachPoll()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, chunk);
+
+    // What the view lays out again at each insertion: every paragraph the change
+    // touches, whole. Counted, not timed, so a loaded machine does not matter.
+    const auto layoutWork = [&](int polls, QString *shown) {
+        Rig rig;
+        rig.modes()->setCurrentIndex(mode);
+        QTextDocument *document = rig.view()->document();
+        qint64 work = 0;
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [&](int from, int, int added) {
+                             const QTextBlock last = document->findBlock(from + added);
+                             for (QTextBlock b = document->findBlock(from); b.isValid(); b = b.next()) {
+                                 work += b.length();
+                                 if (b == last)
+                                     break;
+                             }
+                         });
+        for (int i = 0; i < polls; ++i)
+            rig.term->showReceived(chunk);
+        *shown = rig.view()->toPlainText();
+        return work;
+    };
+    const int polls = 1000;
+    QString few, many;
+    const qint64 fewWork = layoutWork(polls / 10, &few);
+    const qint64 manyWork = layoutWork(polls, &many);
+    // Ten times the polls: about ten times the work, not a hundred.
+    QVERIFY2(manyWork < 20 * fewWork, qPrintable(QStringLiteral("%1 then %2").arg(fewWork).arg(manyWork)));
+
+    // Every byte is shown, in order; only line breaks were added between polls.
+    QString expected;
+    if (mode == 1) {
+        expected = QString::fromLatin1(chunk.toHex()).repeated(polls);
+    } else {
+        QByteArray all = chunk.repeated(polls);
+        if (chunk.endsWith('\xc3'))
+            all.chop(1); // the last character is not finished yet
+        expected = QString::fromUtf8(all);
+    }
+    const QStringList lines = many.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.join(QString()), expected);
+    // A line is broken only after a long run of text, between two polls.
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines.at(i).size() >= 1024 && lines.at(i).size() < 1024 + 2 * chunk.size(),
+                 qPrintable(QString::number(lines.at(i).size())));
 }
 
 QTEST_MAIN(TestUartTerm)
