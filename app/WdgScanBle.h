@@ -2,13 +2,14 @@
 #define WDGSCANBLE_H
 
 #include <QBluetoothDeviceInfo>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
 #include "link/BleScanner.h"
 
+class BleDeviceDelegate;
 class QListWidgetItem;
-class WdgBleDevice;
 
 namespace Ui {
 class WdgScanBle;
@@ -37,12 +38,17 @@ private slots:
 private:
     void startDiscovery();
     void onScanFailed(BleScanner::Failure failure);
-    WdgBleDevice *rowAt(int index) const;
+    // What a row shows: its name, address, strength and the name its picture comes from.
+    void setRow(QListWidgetItem *item, const QString &name, const QString &address, qint16 rssi,
+                const QString &advertisedName);
 
     Ui::WdgScanBle *ui;
     BleScanner *m_scanner;
+    BleDeviceDelegate *m_rows;
     // One record per row, in the same order.
     QList<QBluetoothDeviceInfo> m_records;
+    // The row of each address: an advertisement finds its row at once, however many.
+    QHash<quint64, int> m_rowOfAddress;
     int m_selected = -1;
     bool m_connecting = false;
 };

@@ -5,6 +5,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+#include "app/BleDeviceDelegate.h"
 #include "app/WdgBleDevice.h"
 #include "app/WdgScanBle.h"
 #include "support/FakeBleScanner.h"
@@ -29,6 +34,9 @@ private slots:
     void discoveryStartsOnceShown();
     void failureSaysSo_data();
     void failureSaysSo();
+    void rowsArePainted();
+    void rowsCostNoWidget();
+    void costPerAdvertisementStaysFlat();
 
 private:
     void advertise(const QString &address, const QString &name, qint16 rssi, bool lowEnergy = true);
@@ -79,9 +87,11 @@ QPushButton *TestScanBle::connectButton() const
     return m_scan->findChild<QPushButton *>(QStringLiteral("bleConnectButton"));
 }
 
+// The row widget showing row i, as the list paints it.
 WdgBleDevice *TestScanBle::row(int i) const
 {
-    return qobject_cast<WdgBleDevice *>(list()->itemWidget(list()->item(i)));
+    auto *rows = qobject_cast<BleDeviceDelegate *>(list()->itemDelegate());
+    return rows ? rows->showRow(list()->model()->index(i, 0)) : nullptr;
 }
 
 QString TestScanBle::rowText(int i, const char *label) const
@@ -409,6 +419,103 @@ void TestScanBle::failureSaysSo()
     QVERIFY(scanner->isRunning());
     advertise(QStringLiteral("11:22:33:44:55:02"), QStringLiteral("ORQ-B"), -60);
     QCOMPARE(list()->count(), 1);
+}
+
+void TestScanBle::rowsArePainted()
+{
+    m_scan->resize(416, 400);
+    advertise(QStringLiteral("11:22:33:44:55:01"), QStringLiteral("ORQ-ZENTA"), -60);
+    advertise(QStringLiteral("11:22:33:44:55:02"), QStringLiteral("NEB_BLE_1"), -70);
+    QTRY_VERIFY(list()->visualItemRect(list()->item(1)).isValid());
+    const QImage shown = list()->viewport()->grab().toImage();
+    // Each row is drawn inside its own place in the list, picture and texts.
+    QVector<QImage> rows;
+    for (int i = 0; i < 2; ++i) {
+        const QRect place = list()->visualItemRect(list()->item(i));
+        QVERIFY(list()->viewport()->rect().contains(place));
+        QCOMPARE(place.height(), list()->item(i)->sizeHint().height());
+        rows << shown.copy(place);
+        const QColor background = rows.last().pixelColor(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < rows.last().height(); ++y) {
+            for (int x = 0; x < rows.last().width(); ++x)
+                drawn += rows.last().pixelColor(x, y) != background ? 1 : 0;
+        }
+        QVERIFY2(drawn > 500, qPrintable(QString::number(drawn)));
+    }
+    QVERIFY(rows.at(0) != rows.at(1));
+}
+
+void TestScanBle::rowsCostNoWidget()
+{
+    // Many advertisers make many rows, not many widgets.
+    const int before = QApplication::allWidgets().size();
+    for (int i = 0; i < 300; ++i)
+        advertise(QBluetoothAddress(quint64(0xC47F51000000ULL) + quint64(i)).toString(),
+                  QStringLiteral("ORQ-HUMO1"), qint16(-40 - i % 50));
+    QCoreApplication::processEvents();
+    QCOMPARE(list()->count(), 300);
+    QCOMPARE(QApplication::allWidgets().size(), before);
+    QCOMPARE(rowText(299, "label_bleAddr"), QStringLiteral("C4:7F:51:00:01:2B"));
+}
+
+namespace {
+// CPU time of this thread: what other processes do on a loaded machine does not count.
+qint64 threadCpuNs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+#else
+    return qint64(std::clock()) * (1000000000 / CLOCKS_PER_SEC);
+#endif
+}
+}
+
+void TestScanBle::costPerAdvertisementStaysFlat()
+{
+    // A new device, and an advertisement of a listed one, cost the same with 100 rows
+    // as with 1000. Ratios of the best of three rounds, with room for a loaded machine.
+    const int added = 100;
+    const int repeated = 5000;
+    const auto measure = [this](int devices, qint64 *addNs, qint64 *updateNs) {
+        *addNs = *updateNs = std::numeric_limits<qint64>::max();
+        const auto address = [](int i) {
+            return QBluetoothAddress(quint64(0xC47F51000000ULL) + quint64(i)).toString();
+        };
+        for (int round = 0; round < 3; ++round) {
+            cleanup();
+            init();
+            // Each new device comes in an event of its own, the list laid out after it.
+            qint64 start = 0;
+            for (int i = 0; i < devices; ++i) {
+                if (i == devices - added)
+                    start = threadCpuNs();
+                advertise(address(i), QStringLiteral("ORQ-ZENTA"), -60);
+                QCoreApplication::processEvents();
+            }
+            *addNs = std::min(*addNs, threadCpuNs() - start);
+            if (list()->count() != devices)
+                return;
+            start = threadCpuNs();
+            for (int k = 0; k < repeated; ++k)
+                advertise(address(k * 7919 % devices), QStringLiteral("ORQ-ZENTA"), qint16(-61 - k % 2));
+            *updateNs = std::min(*updateNs, threadCpuNs() - start);
+        }
+    };
+    qint64 addFew = 0, updateFew = 0, addMany = 0, updateMany = 0;
+    measure(100, &addFew, &updateFew);
+    measure(1000, &addMany, &updateMany);
+    QCOMPARE(list()->count(), 1000);
+    const double adds = double(addMany) / double(addFew);
+    const double updates = double(updateMany) / double(updateFew);
+    qInfo("%d new rows after 0 rows %.1f ms, after 900 rows %.1f ms (x%.1f); %d advertisements "
+          "with 100 rows %.1f ms, with 1000 rows %.1f ms (x%.1f)",
+          added, addFew / 1e6, addMany / 1e6, adds, repeated, updateFew / 1e6, updateMany / 1e6,
+          updates);
+    QVERIFY2(adds < 4, qPrintable(QString::number(adds)));
+    QVERIFY2(updates < 3, qPrintable(QString::number(updates)));
 }
 
 QTEST_MAIN(TestScanBle)
