@@ -10,6 +10,9 @@
 BleDeviceDelegate::BleDeviceDelegate(QObject *parent)
     : QStyledItemDelegate(parent), m_row(std::make_unique<WdgBleDevice>())
 {
+    // A window's layout keeps it at least as large as the longest row drawn before:
+    // each row is laid out in its own place, however narrow, as a row widget would be.
+    m_row->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 BleDeviceDelegate::~BleDeviceDelegate() = default;
@@ -21,6 +24,10 @@ WdgBleDevice *BleDeviceDelegate::showRow(const QString &name, const QString &add
     m_row->setAddress(address);
     m_row->setRssi(rssi);
     m_row->setImage(advertisedName);
+    // Never shown, its labels do not tell the layouts that their texts changed: all
+    // of them are laid out again, so that the row's size is that of these texts.
+    m_row->layout()->invalidate();
+    m_row->layout()->activate();
     return m_row.get();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QBluetoothAddress>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -13,6 +15,46 @@
 #include "app/WdgBleDevice.h"
 #include "app/WdgScanBle.h"
 #include "support/FakeBleScanner.h"
+
+namespace {
+// What a device's row shows.
+struct Shown
+{
+    QString name;
+    QString address;
+    qint16 rssi;
+    QString advertised; // the name its picture comes from
+};
+
+void fill(WdgBleDevice *row, const Shown &shown)
+{
+    row->setName(shown.name);
+    row->setAddress(shown.address);
+    row->setRssi(shown.rssi);
+    row->setImage(shown.advertised);
+}
+
+// A row widget of its own for that device, in a place of that size, drawn over the
+// list's background as the list draws a row.
+QImage ownRow(const Shown &shown, const QSize &size, qreal ratio, const QColor &background)
+{
+    WdgBleDevice own;
+    fill(&own, shown);
+    // Laid out in the place it is given, however narrow.
+    own.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    own.resize(size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    own.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, picture);
+    return image;
+}
+}
 
 // The Bluetooth LE scan list fed with constructed advertisements.
 class TestScanBle : public QObject
@@ -35,10 +77,13 @@ private slots:
     void failureSaysSo_data();
     void failureSaysSo();
     void rowsArePainted();
+    void rowsShownAsTheirOwnWidgets_data();
+    void rowsShownAsTheirOwnWidgets();
     void rowsCostNoWidget();
     void costPerAdvertisementStaysFlat();
 
 private:
+    void compareRows(const QList<Shown> &rows);
     void advertise(const QString &address, const QString &name, qint16 rssi, bool lowEnergy = true);
     QListWidget *list() const;
     QPushButton *connectButton() const;
@@ -444,6 +489,79 @@ void TestScanBle::rowsArePainted()
         QVERIFY2(drawn > 500, qPrintable(QString::number(drawn)));
     }
     QVERIFY(rows.at(0) != rows.at(1));
+}
+
+// Every row as it is drawn: its size and what it shows are those of a row widget of its
+// own with its texts, whatever rows were drawn or measured before it.
+void TestScanBle::compareRows(const QList<Shown> &rows)
+{
+    QCOMPARE(list()->count(), rows.size());
+    QTRY_VERIFY(list()->visualItemRect(list()->item(rows.size() - 1)).isValid());
+    const QColor background = list()->palette().color(QPalette::Base);
+    // Twice: each row is also drawn after all the others.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage shown = list()->viewport()->grab().toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        // In the screen's pixels.
+        const qreal ratio = shown.devicePixelRatio();
+        const auto pixels = [ratio](const QRect &r) {
+            return QRect(r.topLeft() * ratio, r.size() * ratio);
+        };
+        for (int i = 0; i < rows.size(); ++i) {
+            WdgBleDevice own;
+            fill(&own, rows.at(i));
+            QCOMPARE(list()->item(i)->sizeHint(), own.sizeHint());
+            const QRect place = list()->visualItemRect(list()->item(i));
+            const QRect visible = place & list()->viewport()->rect();
+            QVERIFY(visible.height() == place.height() && visible.width() > 100);
+            QVERIFY2(shown.copy(pixels(visible))
+                         == ownRow(rows.at(i), place.size(), ratio, background)
+                                .copy(pixels(visible.translated(-place.topLeft()))),
+                     qPrintable(QStringLiteral("pass %1, row %2").arg(pass).arg(i)));
+        }
+    }
+}
+
+void TestScanBle::rowsShownAsTheirOwnWidgets_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide list") << 600;
+    QTest::newRow("list narrower than a name") << 200;
+}
+
+void TestScanBle::rowsShownAsTheirOwnWidgets()
+{
+    QFETCH(int, width);
+    m_scan->resize(width, 500);
+    const QString longName = QStringLiteral("ORQ-LW8-NUDRA4 in the boiler room, second floor");
+    QList<Shown> rows = {
+        {"ORQ-ZENTA", "11:22:33:44:55:01", -60, "ORQ-ZENTA"},
+        {longName, "11:22:33:44:55:02", -70, longName},
+        {"NEB_BLE_0042", "11:22:33:44:55:03", -80, "NEB_BLE_0042"},
+    };
+    for (const Shown &r : rows)
+        advertise(r.address, r.advertised, r.rssi);
+    compareRows(rows);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A stronger signal, and a name that came later, once the rows were drawn.
+    advertise(rows[0].address, rows[0].advertised, -41);
+    rows[0].rssi = -41;
+    advertise(rows[2].address, QStringLiteral("ORQ-HUMO1"), -80);
+    rows[2].name = rows[2].advertised = QStringLiteral("ORQ-HUMO1");
+    compareRows(rows);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A fresh scan: the rows shown are the new ones.
+    QTest::mouseClick(m_scan->findChild<QPushButton *>(QStringLiteral("button_refreshBleScan")),
+                      Qt::LeftButton);
+    rows = {{"ORQ-MANO", "11:22:33:44:55:09", -55, "ORQ-MANO"},
+            {"ORQ/GREX 1234ABCD", "11:22:33:44:55:02", -66, "zqv-1234ABCD"}};
+    for (const Shown &r : rows)
+        advertise(r.address, r.advertised, r.rssi);
+    compareRows(rows);
 }
 
 void TestScanBle::rowsCostNoWidget()
