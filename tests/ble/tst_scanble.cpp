@@ -7,14 +7,33 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <algorithm>
-#include <ctime>
-#include <limits>
 
 #include "app/BleDeviceDelegate.h"
 #include "app/WdgBleDevice.h"
 #include "app/WdgScanBle.h"
 #include "support/FakeBleScanner.h"
+
+// Every allocation of the process (Qt's included) passes here on its way to glibc's own,
+// and is counted for the thread that makes it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATIONS_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATIONS_SANITIZED
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(ALLOCATIONS_SANITIZED)
+#define COUNTS_ALLOCATIONS
+namespace {
+thread_local qint64 t_allocations = 0;
+}
+extern "C" void *__libc_malloc(size_t size) noexcept;
+extern "C" void *malloc(size_t size) noexcept
+{
+    ++t_allocations;
+    return __libc_malloc(size);
+}
+#endif
 
 namespace {
 // What a device's row shows.
@@ -577,63 +596,51 @@ void TestScanBle::rowsCostNoWidget()
     QCOMPARE(rowText(299, "label_bleAddr"), QStringLiteral("C4:7F:51:00:01:2B"));
 }
 
-namespace {
-// CPU time of this thread: what other processes do on a loaded machine does not count.
-qint64 threadCpuNs()
-{
-#ifdef CLOCK_THREAD_CPUTIME_ID
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-#else
-    return qint64(std::clock()) * (1000000000 / CLOCKS_PER_SEC);
-#endif
-}
-}
-
 void TestScanBle::costPerAdvertisementStaysFlat()
 {
+#ifndef COUNTS_ALLOCATIONS
+    QSKIP("heap allocations are counted through glibc's allocator, without a sanitizer");
+#else
     // A new device, and an advertisement of a listed one, cost the same with 100 rows
-    // as with 1000. Ratios of the best of three rounds, with room for a loaded machine.
+    // as with 1000. The work is counted as heap allocations of this thread, which
+    // whatever else runs on the machine leaves as they are (a row widget, or an
+    // address turned into text for every record, shows there as time does).
     const int added = 100;
     const int repeated = 5000;
-    const auto measure = [this](int devices, qint64 *addNs, qint64 *updateNs) {
-        *addNs = *updateNs = std::numeric_limits<qint64>::max();
+    const auto measure = [this](int devices, qint64 *adds, qint64 *updates) {
         const auto address = [](int i) {
             return QBluetoothAddress(quint64(0xC47F51000000ULL) + quint64(i)).toString();
         };
-        for (int round = 0; round < 3; ++round) {
-            cleanup();
-            init();
-            // Each new device comes in an event of its own, the list laid out after it.
-            qint64 start = 0;
-            for (int i = 0; i < devices; ++i) {
-                if (i == devices - added)
-                    start = threadCpuNs();
-                advertise(address(i), QStringLiteral("ORQ-ZENTA"), -60);
-                QCoreApplication::processEvents();
-            }
-            *addNs = std::min(*addNs, threadCpuNs() - start);
-            if (list()->count() != devices)
-                return;
-            start = threadCpuNs();
-            for (int k = 0; k < repeated; ++k)
-                advertise(address(k * 7919 % devices), QStringLiteral("ORQ-ZENTA"), qint16(-61 - k % 2));
-            *updateNs = std::min(*updateNs, threadCpuNs() - start);
+        cleanup();
+        init();
+        // Each new device comes in an event of its own, the list laid out after it.
+        qint64 start = 0;
+        for (int i = 0; i < devices; ++i) {
+            if (i == devices - added)
+                start = t_allocations;
+            advertise(address(i), QStringLiteral("ORQ-ZENTA"), -60);
+            QCoreApplication::processEvents();
         }
+        *adds = t_allocations - start;
+        start = t_allocations;
+        for (int k = 0; k < repeated; ++k)
+            advertise(address(k * 7919 % devices), QStringLiteral("ORQ-ZENTA"), qint16(-61 - k % 2));
+        *updates = t_allocations - start;
     };
     qint64 addFew = 0, updateFew = 0, addMany = 0, updateMany = 0;
     measure(100, &addFew, &updateFew);
+    QCOMPARE(list()->count(), 100);
     measure(1000, &addMany, &updateMany);
     QCOMPARE(list()->count(), 1000);
     const double adds = double(addMany) / double(addFew);
     const double updates = double(updateMany) / double(updateFew);
-    qInfo("%d new rows after 0 rows %.1f ms, after 900 rows %.1f ms (x%.1f); %d advertisements "
-          "with 100 rows %.1f ms, with 1000 rows %.1f ms (x%.1f)",
-          added, addFew / 1e6, addMany / 1e6, adds, repeated, updateFew / 1e6, updateMany / 1e6,
-          updates);
-    QVERIFY2(adds < 4, qPrintable(QString::number(adds)));
-    QVERIFY2(updates < 3, qPrintable(QString::number(updates)));
+    qInfo("%d new rows after 0 rows: %lld allocations, after 900 rows: %lld (x%.2f); %d "
+          "advertisements with 100 rows: %lld, with 1000 rows: %lld (x%.2f)",
+          added, addFew, addMany, adds, repeated, updateFew, updateMany, updates);
+    // Ten times the rows, the same work for each: the ratio stays near 1.
+    QVERIFY2(adds < 1.5, qPrintable(QString::number(adds)));
+    QVERIFY2(updates < 1.5, qPrintable(QString::number(updates)));
+#endif
 }
 
 QTEST_MAIN(TestScanBle)
