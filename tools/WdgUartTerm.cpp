@@ -142,6 +142,9 @@ void WdgUartTerm::appendText(const QString &text, const QColor &colour)
 {
     if (!ui)
         return;
+    // At the end, wherever the user clicked or selected in the view: never in place of
+    // what is shown there.
+    moveCursorToEnd();
     ui->textBrowser->setTextColor(colour);
     QString plain = text;
     plain.remove(QLatin1Char('\n'));
@@ -317,7 +320,6 @@ void WdgUartTerm::_onReceive()
     if (n < 0 || (n == 0 && status == 0)) {
         // The module's bytes of this poll, if any, are gone: say so. A character begun
         // before them will never be finished.
-        moveCursorToEnd();
         if (!m_unfinishedText.isEmpty())
             appendText(QString::fromUtf8(m_unfinishedText), White);
         m_unfinishedText.clear();
@@ -380,7 +382,6 @@ void WdgUartTerm::showReceived(const QByteArray &bytes)
     if (!ui || bytes.isEmpty())
         return;
     const int n = bytes.size();
-    moveCursorToEnd();
     switch (mode()) {
     case Ascii: {
         const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));

@@ -124,6 +124,8 @@ private slots:
     void characterOverPolls();
     void longStreamCostsTheSameEachPoll_data();
     void longStreamCostsTheSameEachPoll();
+    void textAfterASelectionInTheView_data();
+    void textAfterASelectionInTheView();
 };
 
 void TestUartTerm::form()
@@ -866,6 +868,55 @@ void TestUartTerm::longStreamCostsTheSameEachPoll()
     for (int i = 0; i + 1 < lines.size(); ++i)
         QVERIFY2(lines.at(i).size() >= 1024 && lines.at(i).size() < 1024 + 2 * chunk.size(),
                  qPrintable(QString::number(lines.at(i).size())));
+}
+
+void TestUartTerm::textAfterASelectionInTheView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QString>("line"); // sent once the user selected a word of the view
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text echo") << 0 << QByteArray("hello world\r") << "X" << "hello world\n<X>";
+    QTest::newRow("hexadecimal echo") << 1 << QByteArray("\x01\x02") << "ab" << "0102<ab>";
+    const QString exchange = "[Tx] -> [<01>][<03>][<0000>][<0002>][<c40b>]\n{[Rx Timeout]}";
+    QTest::newRow("Modbus request and time-out")
+        << 2 << QByteArray() << "010300000002c40b" << exchange + "\n" + exchange;
+}
+
+// Selecting text to copy it moves the view's cursor: what comes next still goes at the
+// end, and the text selected stays.
+void TestUartTerm::textAfterASelectionInTheView()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, received);
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.term->setTimeout(150);
+    rig.term->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.term.data()));
+    rig.modes()->setCurrentIndex(mode);
+    const auto send = [&] {
+        rig.line()->setText(line);
+        rig.button("pushButton_send")->click();
+        QTRY_VERIFY(rig.button("pushButton_send")->isEnabled());
+    };
+    if (mode == 2)
+        send(); // a first exchange to select from
+    else
+        rig.term->showReceived(received);
+
+    // A double click on the first word.
+    QTextCursor first(rig.view()->document());
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+    const QPoint at = rig.view()->cursorRect(first).center();
+    QTest::mouseDClick(rig.view()->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!rig.view()->textCursor().selectedText().isEmpty());
+
+    send();
+    QTest::qWait(250); // past the answer time-out, and a poll after the send
+    QCOMPARE(render(rig.view()), shown);
 }
 
 QTEST_MAIN(TestUartTerm)
