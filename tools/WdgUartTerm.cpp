@@ -148,8 +148,9 @@ void WdgUartTerm::appendText(const QString &text, const QColor &colour)
     ui->textBrowser->setTextColor(colour);
     QString plain = text;
     plain.remove(QLatin1Char('\n'));
-    const QTextCursor at = ui->textBrowser->textCursor();
-    if (!plain.isEmpty() && at.atBlockEnd() && at.block().length() > LongParagraph)
+    // Text that begins with its own line end ends the paragraph itself.
+    if (!plain.isEmpty() && !plain.startsWith(QLatin1Char('\r'))
+        && ui->textBrowser->textCursor().block().length() > LongParagraph)
         plain.prepend(QLatin1Char('\r'));
     // Plain text: what the UART sends is never taken for markup.
     ui->textBrowser->insertPlainText(plain);

@@ -126,6 +126,8 @@ private slots:
     void longStreamCostsTheSameEachPoll();
     void textAfterASelectionInTheView_data();
     void textAfterASelectionInTheView();
+    void lineEndAfterALongRun_data();
+    void lineEndAfterALongRun();
 };
 
 void TestUartTerm::form()
@@ -917,6 +919,29 @@ void TestUartTerm::textAfterASelectionInTheView()
     send();
     QTest::qWait(250); // past the answer time-out, and a poll after the send
     QCOMPARE(render(rig.view()), shown);
+}
+
+void TestUartTerm::lineEndAfterALongRun_data()
+{
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<QString>("shown"); // after the run's line
+    QTest::newRow("CR LF") << QByteArray("\r\nnext") << "next";
+    QTest::newRow("CR alone, then text") << QByteArray("\r") << "";
+    QTest::newRow("LF CR") << QByteArray("\n\rnext") << "next";
+}
+
+// A run of text long enough to be broken before the next poll, and a poll that begins
+// with a line end: the line ends there, with no empty line the module never sent.
+void TestUartTerm::lineEndAfterALongRun()
+{
+    QFETCH(QByteArray, next);
+    QFETCH(QString, shown);
+    Rig rig;
+    for (int i = 0; i < 35; ++i)
+        rig.term->showReceived(QByteArray(30, 'A'));
+    rig.term->showReceived(next);
+    rig.term->showReceived("B");
+    QCOMPARE(render(rig.view()), QString(1050, 'A') + "\n" + shown + "B");
 }
 
 QTEST_MAIN(TestUartTerm)
