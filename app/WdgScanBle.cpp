@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/AfterFirstPaint.h"
+#include "app/BleDeviceDelegate.h"
 #include "app/WdgBleDevice.h"
 #include "ui_WdgScanBle.h"
 
@@ -31,6 +32,11 @@ WdgScanBle::WdgScanBle(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgScanBle), m_scanner(BleScanner::create(this))
 {
     ui->setupUi(this);
+    // Rows are painted, not widgets; all are of one size, so a new one does not make
+    // the list ask every other row for its size again.
+    m_rows = new BleDeviceDelegate(ui->listWidget_scannedDevices);
+    ui->listWidget_scannedDevices->setItemDelegate(m_rows);
+    ui->listWidget_scannedDevices->setUniformItemSizes(true);
 
     connect(ui->listWidget_scannedDevices, &QListWidget::itemClicked, this,
             &WdgScanBle::_onSelectBleDevice);
@@ -88,10 +94,14 @@ void WdgScanBle::onScanFailed(BleScanner::Failure failure)
     ui->bleConnectButton->setEnabled(false);
 }
 
-WdgBleDevice *WdgScanBle::rowAt(int index) const
+void WdgScanBle::setRow(QListWidgetItem *item, const QString &name, const QString &address,
+                        qint16 rssi, const QString &advertisedName)
 {
-    QListWidget *list = ui->listWidget_scannedDevices;
-    return qobject_cast<WdgBleDevice *>(list->itemWidget(list->item(index)));
+    item->setData(Qt::DisplayRole, name);
+    item->setData(BleDeviceDelegate::AddressRole, address);
+    item->setData(BleDeviceDelegate::RssiRole, int(rssi));
+    item->setData(BleDeviceDelegate::AdvertisedNameRole, advertisedName);
+    item->setSizeHint(m_rows->showRow(name, address, rssi, advertisedName)->sizeHint());
 }
 
 void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
@@ -104,35 +114,34 @@ void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
     if (!isListed(name))
         return;
 
-    const QString address = info.address().toString();
-    for (int i = 0; i < m_records.size(); ++i) {
-        if (m_records.at(i).address().toString() != address)
-            continue;
-        WdgBleDevice *row = rowAt(i);
+    // Equal addresses are equal texts.
+    const quint64 address = info.address().toUInt64();
+    const auto known = m_rowOfAddress.constFind(address);
+    if (known != m_rowOfAddress.constEnd()) {
+        const int i = *known;
+        QListWidgetItem *item = ui->listWidget_scannedDevices->item(i);
         if (QString::compare(name, m_records.at(i).name(), Qt::CaseInsensitive) == 0) {
             if (info.rssi() != m_records.at(i).rssi()) {
-                if (row)
-                    row->setRssi(info.rssi());
+                if (item)
+                    item->setData(BleDeviceDelegate::RssiRole, int(info.rssi()));
                 m_records[i].setRssi(info.rssi());
             }
         } else {
-            if (row) {
-                row->setName(name);
-                row->setImage(name);
-            }
+            // The new name as advertised and its picture; the strength shown stays.
+            if (item)
+                setRow(item, name, item->data(BleDeviceDelegate::AddressRole).toString(),
+                       qint16(item->data(BleDeviceDelegate::RssiRole).toInt()), name);
             m_records[i] = info;
         }
         return;
     }
 
-    auto *row = new WdgBleDevice;
-    row->setName(contains(name, "zqv") ? QStringLiteral("ORQ/GREX ") + name.right(8) : name);
-    row->setAddress(address);
-    row->setRssi(info.rssi());
-    row->setImage(name);
-    auto *item = new QListWidgetItem(ui->listWidget_scannedDevices);
-    item->setSizeHint(row->sizeHint());
-    ui->listWidget_scannedDevices->setItemWidget(item, row);
+    // Filled before it joins the list, which then lays it out once.
+    auto *item = new QListWidgetItem;
+    setRow(item, contains(name, "zqv") ? QStringLiteral("ORQ/GREX ") + name.right(8) : name,
+           info.address().toString(), info.rssi(), name);
+    ui->listWidget_scannedDevices->addItem(item);
+    m_rowOfAddress.insert(address, m_records.size());
     m_records.append(info);
 }
 
@@ -231,6 +240,7 @@ void WdgScanBle::_onRefreshBleScan()
         return;
     m_scanner->stop();
     m_records.clear();
+    m_rowOfAddress.clear();
     m_connecting = false;
     ui->listWidget_scannedDevices->clear();
     startDiscovery();

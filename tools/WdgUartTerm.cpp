@@ -2,6 +2,7 @@
 #include "ui_WdgUartTerm.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include "device/OrqObject.h"
@@ -18,6 +19,12 @@ const QColor Red(255, 0, 0);
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
 // How long the device may take to acknowledge one frame of a line sent in several.
 constexpr quint32 FrameTakenWaitMs = 2000;
+// The view lays a paragraph out again whole at every insertion: a module that sends
+// without line ends would make each poll cost more than the one before. A paragraph
+// that grew past this many characters is ended before the next insertion (between
+// two chunks, so a byte's digits or a character are never split); the longest
+// Modbus line stays within one.
+constexpr int LongParagraph = 1024;
 
 // Bytes at the end of `bytes` that begin a UTF-8 character without finishing it.
 int unfinishedUtf8Tail(const QByteArray &bytes)
@@ -135,9 +142,16 @@ void WdgUartTerm::appendText(const QString &text, const QColor &colour)
 {
     if (!ui)
         return;
+    // At the end, wherever the user clicked or selected in the view: never in place of
+    // what is shown there.
+    moveCursorToEnd();
     ui->textBrowser->setTextColor(colour);
     QString plain = text;
     plain.remove(QLatin1Char('\n'));
+    // Text that begins with its own line end ends the paragraph itself.
+    if (!plain.isEmpty() && !plain.startsWith(QLatin1Char('\r'))
+        && ui->textBrowser->textCursor().block().length() > LongParagraph)
+        plain.prepend(QLatin1Char('\r'));
     // Plain text: what the UART sends is never taken for markup.
     ui->textBrowser->insertPlainText(plain);
     QScrollBar *bar = ui->textBrowser->verticalScrollBar();
@@ -307,7 +321,6 @@ void WdgUartTerm::_onReceive()
     if (n < 0 || (n == 0 && status == 0)) {
         // The module's bytes of this poll, if any, are gone: say so. A character begun
         // before them will never be finished.
-        moveCursorToEnd();
         if (!m_unfinishedText.isEmpty())
             appendText(QString::fromUtf8(m_unfinishedText), White);
         m_unfinishedText.clear();
@@ -370,7 +383,6 @@ void WdgUartTerm::showReceived(const QByteArray &bytes)
     if (!ui || bytes.isEmpty())
         return;
     const int n = bytes.size();
-    moveCursorToEnd();
     switch (mode()) {
     case Ascii: {
         const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
