@@ -1204,6 +1204,11 @@ void OrqObject::getValues() {}
 
 void OrqObject::prepareUpdate() {}
 
+bool OrqObject::tookAsOwn(quint8) const
+{
+    return true;
+}
+
 void OrqObject::updateValues() {}
 
 void OrqObject::onPollTick()
@@ -1766,12 +1771,12 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         QSet<quint8> writtenIds;
         for (const OrqParam &p : written)
             writtenIds.insert(p.param());
-        // A file's entry only under the page's own name: a file of another layout may give
-        // an id another meaning. Frames are this page's ids, and newer than a file's.
+        // A file's entry is matched by its id, whatever language wrote its key; a file of
+        // another layout may give an id another meaning, which the page says. Frames are
+        // this page's ids, and newer than a file's.
         for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            const bool named = keys.isEmpty() || (i < keys.size() && m_paramNames.value(id) == keys.at(i));
-            if (!writtenIds.contains(id) && m_paramNames.contains(id) && named)
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && tookAsOwn(id))
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }
         return -1;
