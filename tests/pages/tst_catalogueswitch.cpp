@@ -1,5 +1,9 @@
 #include <QtTest>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <memory>
@@ -14,8 +18,10 @@
 // the bytes it writes. Every catalogue row's page is built in one language, reads lists in
 // which each parameter holds another value, then the catalogue changes: what the page
 // writes with no edit stays as it was, and a list read in the new language is written as
-// the same list read in the old one. Besides the French catalogue, one in which every
-// text with letters reads otherwise finds texts that French leaves as they are.
+// the same list read in the old one. A file saved in one language and opened and saved in
+// the other, or saved after the catalogue changed, keeps every entry, the ones the page
+// does not write included. Besides the French catalogue, one in which every text with
+// letters reads otherwise finds texts that French leaves as they are.
 using namespace PageConfigs;
 
 class TestCatalogueSwitch : public QObject
@@ -26,6 +32,10 @@ private slots:
     void cleanupTestCase();
     void everyRow_data();
     void everyRow();
+    void filesEveryRow_data();
+    void filesEveryRow();
+    void repeatRecordUnderSigfox_data();
+    void repeatRecordUnderSigfox();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -135,6 +145,78 @@ QStringList compare(OrqObject *page, const Config &before, const Config &after, 
     return out;
 }
 
+// A file's "params" by id: "data", "isBuf" and "index" of each entry.
+QMap<int, QString> entriesOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject params =
+        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("params")).toObject();
+    QMap<int, QString> out;
+    for (const QJsonValue &v : params) {
+        const QJsonObject e = v.toObject();
+        out[e.value(QStringLiteral("param")).toInt()] =
+            QStringLiteral("%1 %2 %3")
+                .arg(e.value(QStringLiteral("data")).toString(),
+                     e.value(QStringLiteral("isBuf")).toBool() ? QStringLiteral("buffered")
+                                                               : QStringLiteral("plain"))
+                .arg(e.value(QStringLiteral("index")).toInt());
+    }
+    return out;
+}
+
+// A file of the page's model holding `entries` under the page's own names.
+void writeFile(const QString &path, const OrqObject *page, const QList<OrqParam> &entries)
+{
+    QJsonObject params;
+    for (const OrqParam &p : entries) {
+        QJsonObject e;
+        e.insert(QStringLiteral("data"), QString::fromLatin1(p.data().toHex()));
+        e.insert(QStringLiteral("index"), int(p.index()));
+        e.insert(QStringLiteral("isBuf"), p.isBuf());
+        e.insert(QStringLiteral("param"), int(p.param()));
+        params.insert(page->paramName(p.param()), e);
+    }
+    const QJsonObject orq{{"orqName", "ORQ"},
+                          {"orqType", int(page->orqType())},
+                          {"orqSubType", int(page->orqSubType())},
+                          {"orqRev", int(page->orqRev())},
+                          {"nebType", int(page->nebType())},
+                          {"nebRev", 0x102}};
+    const QJsonObject root{{"main", QJsonObject{{"appName", "test"}}}, {"orq", orq}, {"params", params}};
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(QJsonDocument(root).toJson());
+}
+
+// Entries of `first` that `second` lost or holds otherwise, by id; the ids the page
+// writes from its clock are its own.
+QStringList lostEntries(const OrqObject *page, const QMap<int, QString> &first,
+                        const QMap<int, QString> &second, const QString &what)
+{
+    QStringList out;
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        if (isRuled(page->orqType() == 96 ? 32 : page->orqType(), quint8(it.key())))
+            continue;
+        if (second.value(it.key()) != it.value())
+            out << QStringLiteral("%1 id %2: %3 -> %4")
+                       .arg(what)
+                       .arg(it.key())
+                       .arg(it.value(), second.contains(it.key()) ? second.value(it.key())
+                                                                  : QStringLiteral("<lost>"));
+    }
+    return out;
+}
+
+const QList<QPair<QString, QString>> &switches()
+{
+    static const QList<QPair<QString, QString>> all = {
+        {"fr", "en"}, {"en", "fr"}, {"shifted", "en"}, {"en", "shifted"}};
+    return all;
+}
+
 } // namespace
 
 void TestCatalogueSwitch::initTestCase()
@@ -160,10 +242,8 @@ void TestCatalogueSwitch::everyRow()
     const Row r = rowAt(row);
     Catalogues catalogues;
     QVERIFY(catalogues.frenchLoaded());
-    const QList<QPair<QString, QString>> switches = {
-        {"fr", "en"}, {"en", "fr"}, {"shifted", "en"}, {"en", "shifted"}};
     QStringList differences;
-    for (const auto &s : switches) {
+    for (const auto &s : switches()) {
         catalogues.use(s.first);
         auto page = offlinePage(r);
         QVERIFY(page);
@@ -187,6 +267,118 @@ void TestCatalogueSwitch::everyRow()
     catalogues.use(QString());
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 16).join(QLatin1Char('\n'))
                                                 + QStringLiteral("\n(%1 differences)").arg(differences.size())));
+}
+
+void TestCatalogueSwitch::filesEveryRow_data()
+{
+    addRowData(rowsWithForm());
+}
+
+// A file holding every parameter the page knows, those it does not write too, opened and
+// saved in one language; that file opened and saved by a page of the other language, and
+// by the page that saved it once the catalogue changed: every entry is kept.
+void TestCatalogueSwitch::filesEveryRow()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Catalogues catalogues;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList lost;
+    for (const auto &s : switches()) {
+        catalogues.use(s.first);
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        // The values first, then what the page does not write with them.
+        const Config values = listOf(whole(written(page.get())), r.orqType, 21);
+        QList<OrqParam> entries = asList(values);
+        QList<OrqParam> shown = entries;
+        page->setValues(shown);
+        const Config writes = whole(written(page.get()));
+        for (auto it = page->paramNames().cbegin(); it != page->paramNames().cend(); ++it) {
+            const quint8 id = it.key();
+            if (id == 1 || writes.contains(id) || values.contains(id))
+                continue;
+            const QByteArray data = QByteArray::fromHex("5aa5") + QByteArray(1, char(id));
+            entries << (page->isParamBuffered(id) ? OrqParam(id, data, quint8(0)) : OrqParam(id, data));
+        }
+        const QString what = QStringLiteral("%1 -> %2").arg(s.first, s.second);
+        const QString given = dir.filePath(QStringLiteral("given.oqf"));
+        writeFile(given, page.get(), entries);
+        QFile in(given);
+        boxes->clear();
+        QVERIFY2(page->loadFromFile(&in, false) > 0,
+                 qPrintable(what + QLatin1Char(' ') + boxes->texts().join(QLatin1Char('|'))));
+        const QString saved = dir.filePath(QStringLiteral("saved.oqf"));
+        QFile out(saved);
+        QCOMPARE(page->saveToFile(&out), 0);
+        const QMap<int, QString> first = entriesOf(saved);
+
+        catalogues.use(s.second);
+        const QString again = dir.filePath(QStringLiteral("again.oqf"));
+        QFile outAgain(again);
+        QCOMPARE(page->saveToFile(&outAgain), 0);
+        lost << lostEntries(page.get(), first, entriesOf(again), what + QStringLiteral(" under the open page"));
+
+        auto other = offlinePage(r);
+        QVERIFY(other);
+        QFile reopened(saved);
+        QVERIFY2(other->loadFromFile(&reopened, false) > 0, qPrintable(what));
+        const QString resaved = dir.filePath(QStringLiteral("resaved.oqf"));
+        QFile outOther(resaved);
+        QCOMPARE(other->saveToFile(&outOther), 0);
+        lost << lostEntries(other.get(), first, entriesOf(resaved), what + QStringLiteral(" by a page of the other language"));
+    }
+    catalogues.use(QString());
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.mid(0, 16).join(QLatin1Char('\n'))
+                                          + QStringLiteral("\n(%1 lost)").arg(lost.size())));
+}
+
+void TestCatalogueSwitch::repeatRecordUnderSigfox_data()
+{
+    QTest::addColumn<QString>("writtenIn");
+    QTest::addColumn<QString>("openedIn");
+    QTest::newRow("English, then French") << "en" << "fr";
+    QTest::newRow("French, then English") << "fr" << "en";
+    QTest::newRow("English both times") << "en" << "en";
+}
+
+// A ZENTAX file for Sigfox holds the LoRaWAN repeat record, which the page does not write
+// under Sigfox: opened and saved in another language, the record is still in it.
+void TestCatalogueSwitch::repeatRecordUnderSigfox()
+{
+    QFETCH(QString, writtenIn);
+    QFETCH(QString, openedIn);
+    const int row = rowOf(25, 0x230, 14);
+    QVERIFY(row >= 0);
+    Catalogues catalogues;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    catalogues.use(writtenIn);
+    auto writer = offlinePage(rowAt(row));
+    QVERIFY(writer);
+    QList<OrqParam> entries;
+    for (const OrqParam &p : whole(written(writer.get())))
+        entries << (p.param() == 5 ? OrqParam(5, QByteArray(1, '\0')) : p);
+    entries << OrqParam(13, QByteArray::fromHex("030a"), quint8(0));
+    const QString given = dir.filePath(QStringLiteral("sigfox.oqf"));
+    writeFile(given, writer.get(), entries);
+    QFile in(given);
+    QVERIFY(writer->loadFromFile(&in, false) > 0);
+    QVERIFY(!whole(written(writer.get())).contains(13));
+    QFile first(dir.filePath(QStringLiteral("first.oqf")));
+    QCOMPARE(writer->saveToFile(&first), 0);
+    QCOMPARE(entriesOf(first.fileName()).value(13), QStringLiteral("030a buffered 0"));
+
+    catalogues.use(openedIn);
+    auto reader = offlinePage(rowAt(row));
+    QVERIFY(reader);
+    QFile reopened(first.fileName());
+    QVERIFY(reader->loadFromFile(&reopened, false) > 0);
+    QFile second(dir.filePath(QStringLiteral("second.oqf")));
+    QCOMPARE(reader->saveToFile(&second), 0);
+    catalogues.use(QString());
+    QCOMPARE(entriesOf(second.fileName()).value(13), QStringLiteral("030a buffered 0"));
 }
 
 QTEST_MAIN(TestCatalogueSwitch)
