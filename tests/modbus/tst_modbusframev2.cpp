@@ -16,7 +16,6 @@
 #include "support/ModalHelper.h"
 #include "support/ModbusRtuServer.h"
 
-Q_DECLARE_METATYPE(FrameSendCondition)
 Q_DECLARE_METATYPE(QList<OrqParam>)
 
 // The frame table of the second-generation Modbus gateway: its 16-byte records, the

@@ -10,6 +10,12 @@
 
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
+#include "pages/modbus/DlgRailModFrame.h"
+#include "pages/modbus/DlgRailModFrameV2.h"
+#include "pages/modbus/ModbusFrameRules.h"
+#include "pages/modbus/ModbusFrameV2.h"
+#include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
+#include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
 #include "PageConfigs.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
@@ -36,6 +42,10 @@ private slots:
     void filesEveryRow();
     void repeatRecordUnderSigfox_data();
     void repeatRecordUnderSigfox();
+    void frameTables_data();
+    void frameTables();
+    void frameDialogs_data();
+    void frameDialogs();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -379,6 +389,140 @@ void TestCatalogueSwitch::repeatRecordUnderSigfox()
     QCOMPARE(reader->saveToFile(&second), 0);
     catalogues.use(QString());
     QCOMPARE(entriesOf(second.fileName()).value(13), QStringLiteral("030a buffered 0"));
+}
+
+void TestCatalogueSwitch::frameTables_data()
+{
+    QTest::addColumn<QString>("builtIn");
+    QTest::addColumn<QString>("editedIn");
+    for (const auto &s : switches())
+        QTest::addRow("%s -> %s", qPrintable(s.first), qPrintable(s.second)) << s.first << s.second;
+}
+
+// The Modbus gateways' frame tables read in one language, then the catalogue changes and
+// the user deletes the last frame: every other frame is written as it was read, its
+// function and its radio frame's send condition with it.
+void TestCatalogueSwitch::frameTables()
+{
+    QFETCH(QString, builtIn);
+    QFETCH(QString, editedIn);
+    Catalogues catalogues;
+    catalogues.use(builtIn);
+
+    // First generation: one radio frame a function, and a last one to delete.
+    WdgRailModTreeViewModbusFrame first;
+    first.setMaxFrames(49);
+    first.setMaxRadioPayload(51);
+    first.setMaxRadioFrames(60);
+    QList<OrqParam> firstRead;
+    for (int f = 0; f < 4; ++f)
+        firstRead << OrqParam(quint8(15 + f), WdgRailModTreeViewModbusFrame::record(f, false, 7, 100 + f, 20 + f, 2),
+                              quint8(0));
+    firstRead << OrqParam(19, WdgRailModTreeViewModbusFrame::record(2, false, 9, 9, 9, 1), quint8(0));
+    first.fromParams(firstRead);
+
+    // Second generation: a radio frame of each send condition, each function watched.
+    WdgRailModTreeViewModbusFrameV2 second;
+    second.setMaxFrames(49);
+    second.setMaxRadioPayload(51);
+    second.setMinPeriod(1);
+    QList<OrqParam> secondRead;
+    for (int k = 0; k < 8; ++k) {
+        ModbusFrameV2 f;
+        f.functionIndex = k % 4;
+        f.slave = 3;
+        f.address = 40 + k;
+        f.quantity = 1;
+        f.header = 30 + k;
+        f.condition.mode = k % 3;
+        f.condition.hours = 2;
+        f.condition.minutes = 5;
+        f.condition.function = (k + 1) % 4;
+        f.condition.device = 4;
+        f.condition.address = 6;
+        f.condition.bit = ModbusFrameRules::isBitFunction(f.condition.function) ? 0 : 3;
+        f.condition.edge = k % 3;
+        f.condition.frequency = k % 2;
+        f.condition.time = QTime(k % 2 ? 0 : 7, 8, 9);
+        secondRead << OrqParam(quint8(15 + k), f.toBytes(), quint8(0));
+    }
+    ModbusFrameV2 last;
+    last.quantity = 1;
+    last.header = 60;
+    secondRead << OrqParam(23, last.toBytes(), quint8(0));
+    second.fromParams(secondRead);
+
+    catalogues.use(editedIn);
+    QStringList moved;
+    for (ModbusFrameTreeView *tree : {static_cast<ModbusFrameTreeView *>(&first),
+                                      static_cast<ModbusFrameTreeView *>(&second)}) {
+        const QList<OrqParam> &read = tree == &first ? firstRead : secondRead;
+        const QAbstractItemModel *m = tree->model();
+        const QModelIndex lastRadio = m->index(m->rowCount() - 1, 0);
+        tree->setCurrentIndex(m->index(0, 1, lastRadio));
+        tree->onDelete();
+        const QList<OrqParam> written = tree->toParams(0, quint8(read.size() - 1));
+        for (int i = 0; i + 1 < read.size(); ++i) {
+            if (written.value(i).data() != read.at(i).data())
+                moved << QStringLiteral("%1 frame %2: %3 -> %4")
+                             .arg(tree == &first ? QStringLiteral("first generation")
+                                                 : QStringLiteral("second generation"))
+                             .arg(i + 1)
+                             .arg(QString::fromLatin1(read.at(i).data().toHex()),
+                                  QString::fromLatin1(written.value(i).data().toHex()));
+        }
+    }
+    catalogues.use(QString());
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+void TestCatalogueSwitch::frameDialogs_data()
+{
+    frameTables_data();
+}
+
+// A frame dialog open while the catalogue changes gives the frame it shows, which the
+// tables read back in the new language.
+void TestCatalogueSwitch::frameDialogs()
+{
+    QFETCH(QString, builtIn);
+    QFETCH(QString, editedIn);
+    Catalogues catalogues;
+    QStringList wrong;
+    for (int k = 0; k < 8; ++k) {
+        catalogues.use(builtIn);
+        DlgRailModFrame first;
+        first.setMaxBytes(49);
+        first.setFrame(5, k % 4, 1, 2, 1, true);
+        FrameSendCondition c;
+        c.mode = k % 3;
+        c.function = (k + 1) % 4;
+        c.device = 4;
+        c.address = 6;
+        c.bit = ModbusFrameRules::isBitFunction(c.function) ? 0 : 3;
+        c.edge = k % 3;
+        c.frequency = k % 2;
+        c.time = QTime(k % 2 ? 0 : 7, 8, 9);
+        DlgRailModFrameV2 second;
+        second.setMaxBytes(49);
+        second.setAvailableLoad(100, false);
+        second.setMinPeriodMinutes(1, &c);
+        second.setFrame(5, k % 4, 1, 2, 1, c, FrameThresholds(), true);
+
+        catalogues.use(editedIn);
+        if (DlgRailModFrame::functionCodeIndex(first.functionText()) != k % 4)
+            wrong << QStringLiteral("first generation, function %1: %2").arg(k % 4).arg(first.functionText());
+        if (DlgRailModFrameV2::functionCodeIndex(second.functionText()) != k % 4)
+            wrong << QStringLiteral("second generation, function %1: %2").arg(k % 4).arg(second.functionText());
+        const FrameSendCondition back =
+            WdgRailModTreeViewModbusFrameV2::parseRadioFrameText(QStringLiteral("5") + second.radioFrameText());
+        const FrameSendCondition expected = WdgRailModTreeViewModbusFrameV2::parseRadioFrameText(
+            QStringLiteral("5") + WdgRailModTreeViewModbusFrameV2::radioFrameRow(c));
+        if (back != expected || back.mode != c.mode)
+            wrong << QStringLiteral("second generation, condition %1: %2").arg(k).arg(second.radioFrameText());
+    }
+    catalogues.use(QString());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestCatalogueSwitch)
