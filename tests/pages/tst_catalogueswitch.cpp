@@ -1,13 +1,15 @@
 #include <QtTest>
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <memory>
 
+#include "app/MainWindow.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
 #include "pages/modbus/DlgRailModFrame.h"
@@ -17,6 +19,9 @@
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
 #include "PageConfigs.h"
+#include "support/Catalogues.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 
@@ -26,8 +31,8 @@
 // writes with no edit stays as it was, and a list read in the new language is written as
 // the same list read in the old one. A file saved in one language and opened and saved in
 // the other, or saved after the catalogue changed, keeps every entry, the ones the page
-// does not write included. Besides the French catalogue, one in which every text with
-// letters reads otherwise finds texts that French leaves as they are.
+// does not write included. The catalogues are English, French and one in which every
+// text with letters reads otherwise.
 using namespace PageConfigs;
 
 class TestCatalogueSwitch : public QObject
@@ -36,6 +41,8 @@ class TestCatalogueSwitch : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void mainWindowLocaleChange_data();
+    void mainWindowLocaleChange();
     void everyRow_data();
     void everyRow();
     void filesEveryRow_data();
@@ -53,50 +60,6 @@ private:
 };
 
 namespace {
-
-// Every letter thirteen places on: each text reads otherwise, the same way wherever it
-// is found, and digits, signs and place markers stay.
-class ShiftedCatalogue : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *, const char *source, const char *, int) const override
-    {
-        QString text = QString::fromUtf8(source);
-        for (QChar &c : text) {
-            const ushort u = c.unicode();
-            if (u >= 'a' && u <= 'z')
-                c = QChar(ushort('a' + (u - 'a' + 13) % 26));
-            else if (u >= 'A' && u <= 'Z')
-                c = QChar(ushort('A' + (u - 'A' + 13) % 26));
-        }
-        return text;
-    }
-};
-
-// The catalogues a page meets: none (English), French, shifted.
-class Catalogues
-{
-public:
-    Catalogues() { m_french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")); }
-    ~Catalogues() { use(QString()); }
-    bool frenchLoaded() const { return !m_french.isEmpty(); }
-    void use(const QString &name)
-    {
-        if (m_current)
-            QCoreApplication::removeTranslator(m_current);
-        m_current = name == QLatin1String("fr") ? static_cast<QTranslator *>(&m_french)
-                    : name == QLatin1String("shifted") ? static_cast<QTranslator *>(&m_shifted)
-                                                       : nullptr;
-        if (m_current)
-            QCoreApplication::installTranslator(m_current);
-    }
-
-private:
-    QTranslator m_french;
-    ShiftedCatalogue m_shifted;
-    QTranslator *m_current = nullptr;
-};
 
 bool railFamily(quint32 orqType)
 {
@@ -220,13 +183,6 @@ QStringList lostEntries(const OrqObject *page, const QMap<int, QString> &first,
     return out;
 }
 
-const QList<QPair<QString, QString>> &switches()
-{
-    static const QList<QPair<QString, QString>> all = {
-        {"fr", "en"}, {"en", "fr"}, {"shifted", "en"}, {"en", "shifted"}};
-    return all;
-}
-
 } // namespace
 
 void TestCatalogueSwitch::initTestCase()
@@ -241,6 +197,133 @@ void TestCatalogueSwitch::cleanupTestCase()
     settings.reset();
 }
 
+void TestCatalogueSwitch::mainWindowLocaleChange_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Edits>("values");
+    QTest::addColumn<int>("edited");
+    const QMap<QString, int> rows = everyClassRowByName();
+    const auto addRow = [](const char *name, int row, const Edits &values, int edited) {
+        QTest::newRow(name) << row << values << edited;
+    };
+    // Keep alive every 4 hours and the time stamp on.
+    addRow("ZENTAX", rowOf(25, 0x230, 14), Edits{{3, QByteArray::fromHex("0b")}, {11, QByteArray::fromHex("01")}}, 3);
+    // RS485 at 19200 bps, 8 bits, no parity, one stop bit.
+    addRow("Modbus rail module", rows.value(QStringLiteral("OrqRailMod"), -1),
+           Edits{{10, QByteArray::fromHex("4150")}}, -1);
+    addRow("Modbus rail module 2", rows.value(QStringLiteral("OrqRailModV2"), -1),
+           Edits{{10, QByteArray::fromHex("4150")}}, -1);
+    addRow("hub", rows.value(QStringLiteral("OrqRailHub"), -1), Edits{{10, QByteArray::fromHex("4150")}}, -1);
+    // Inputs disabled, pulled up, on both edges.
+    addRow("four-input counter", rows.value(QStringLiteral("OrqNudra4"), -1),
+           Edits{{22, QByteArray::fromHex("d0")}, {23, QByteArray::fromHex("d0")},
+                 {24, QByteArray::fromHex("d0")}, {25, QByteArray::fromHex("d0")}}, 22);
+    addRow("multi-input node", rows.value(QStringLiteral("OrqOmnix"), -1),
+           Edits{{26, QByteArray::fromHex("d0")}, {27, QByteArray::fromHex("d0")}}, -1);
+    addRow("one-input counter", rows.value(QStringLiteral("OrqNudra1"), -1), Edits{{30, QByteArray::fromHex("d2")}}, -1);
+    // Calendar, and comfort as its default mode.
+    addRow("pilot wire", rows.value(QStringLiteral("OrqQuiro"), -1),
+           Edits{{37, QByteArray::fromHex("00")}, {38, QByteArray::fromHex("01")}}, 37);
+    addRow("presence", rows.value(QStringLiteral("OrqVIZO"), -1), Edits{{39, QByteArray::fromHex("03")}}, -1);
+    addRow("irrigation", rows.value(QStringLiteral("OrqAgrel"), -1), Edits{{22, QByteArray::fromHex("d301")}}, -1);
+    addRow("DIN-rail I/O", rows.value(QStringLiteral("OrqRailDio16"), -1),
+           Edits{{3, QByteArray::fromHex("0b")}, {10, QByteArray::fromHex("e5")}}, -1);
+}
+
+// The user's language is French and the computer's English. A device read by the real
+// main window (its page built in French), the computer's regional settings change: the
+// window loads English, and an Apply with no edit leaves the device as it was; an edit
+// then writes that control's code and nothing else moves.
+void TestCatalogueSwitch::mainWindowLocaleChange()
+{
+    QFETCH(int, row);
+    QFETCH(Edits, values);
+    QFETCH(int, edited);
+    QVERIFY(row >= 0);
+    const Row r = openedRow(row);
+    Config held;
+    {
+        auto page = offlinePage(r);
+        QVERIFY(page);
+        held = whole(written(page.get()));
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        QVERIFY2(held.contains(quint8(it.key())), qPrintable(QString::number(it.key())));
+        const OrqParam &p = held.value(quint8(it.key()));
+        held[quint8(it.key())] = p.isBuf() ? OrqParam(p.param(), it.value(), quint8(0)) : OrqParam(p.param(), it.value());
+    }
+    auto dev = deviceOf(r, held);
+    if (r.orqType == 30)
+        dev->emulateHub(nullptr, 0);
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("fr"));
+    boxes->clear();
+    {
+        MainWindow::Factories factories;
+        factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+        MainWindow w(nullptr, factories);
+        w.show();
+        HidEmulatorDevice hid(dev.get());
+        w.on_orqManager();
+        QPointer<OrqObject> page = w.currentPage();
+        QVERIFY(page);
+        QCOMPARE(QCoreApplication::translate("WdgGeneralCfg", "Disable"), QStringLiteral("Désactivé"));
+
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(&w, &change);
+        QCOMPARE(QCoreApplication::translate("WdgGeneralCfg", "Disable"), QStringLiteral("Disable"));
+
+        QMap<quint8, QByteArray> before;
+        for (quint8 id : dev->paramIds())
+            before[id] = dev->param(id);
+        dev->clearWrites();
+        w.findChild<QAction *>(QStringLiteral("actionApply"))->trigger();
+        QVERIFY(page);
+        QVERIFY2(!dev->writes().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('|'))));
+        QStringList moved;
+        for (quint8 id : dev->paramIds()) {
+            if (dev->param(id) != before.value(id) && !isRuled(r.orqType, id))
+                moved << QStringLiteral("%1: %2 -> %3")
+                             .arg(id)
+                             .arg(QString::fromLatin1(before.value(id).toHex()),
+                                  QString::fromLatin1(dev->param(id).toHex()));
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+
+        if (edited >= 0) {
+            // The control of that parameter: its next item, whose code is written alone.
+            QComboBox *combo = nullptr;
+            if (edited == 3)
+                combo = page->findChild<QComboBox *>(QStringLiteral("comboBox_KeepAlive"));
+            else if (edited == 22)
+                combo = page->findChild<QComboBox *>(QStringLiteral("input1_EvtMode"));
+            else if (edited == 37)
+                combo = page->findChild<QComboBox *>(QStringLiteral("comboBox_PilotWireMode"));
+            QVERIFY(combo);
+            const int item = (combo->currentIndex() + 1) % combo->count();
+            combo->setCurrentIndex(item);
+            const int code = combo->itemData(item).toInt();
+            for (quint8 id : dev->paramIds())
+                before[id] = dev->param(id);
+            w.findChild<QAction *>(QStringLiteral("actionApply"))->trigger();
+            QVERIFY(page);
+            moved.clear();
+            for (quint8 id : dev->paramIds()) {
+                if (dev->param(id) != before.value(id) && !isRuled(r.orqType, id) && id != edited)
+                    moved << QStringLiteral("%1: %2 -> %3")
+                                 .arg(id)
+                                 .arg(QString::fromLatin1(before.value(id).toHex()),
+                                      QString::fromLatin1(dev->param(id).toHex()));
+            }
+            QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+            const quint8 mask = edited == 22 ? 0x0F : 0xFF;
+            QCOMPARE(int(quint8(dev->param(quint8(edited)).at(0)) & mask), code & mask);
+        }
+    }
+    QSettings().remove(QStringLiteral("Language"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
 void TestCatalogueSwitch::everyRow_data()
 {
     addRowData(rowsWithForm());
@@ -253,7 +336,7 @@ void TestCatalogueSwitch::everyRow()
     Catalogues catalogues;
     QVERIFY(catalogues.frenchLoaded());
     QStringList differences;
-    for (const auto &s : switches()) {
+    for (const auto &s : Catalogues::switches()) {
         catalogues.use(s.first);
         auto page = offlinePage(r);
         QVERIFY(page);
@@ -295,7 +378,7 @@ void TestCatalogueSwitch::filesEveryRow()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QStringList lost;
-    for (const auto &s : switches()) {
+    for (const auto &s : Catalogues::switches()) {
         catalogues.use(s.first);
         auto page = offlinePage(r);
         QVERIFY(page);
@@ -395,7 +478,7 @@ void TestCatalogueSwitch::frameTables_data()
 {
     QTest::addColumn<QString>("builtIn");
     QTest::addColumn<QString>("editedIn");
-    for (const auto &s : switches())
+    for (const auto &s : Catalogues::switches())
         QTest::addRow("%s -> %s", qPrintable(s.first), qPrintable(s.second)) << s.first << s.second;
 }
 
@@ -525,5 +608,14 @@ void TestCatalogueSwitch::frameDialogs()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(TestCatalogueSwitch)
+int main(int argc, char *argv[])
+{
+    // The computer's regional settings: English.
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCatalogueSwitch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_catalogueswitch.moc"
