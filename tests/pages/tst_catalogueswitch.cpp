@@ -93,14 +93,6 @@ Config listOf(const Config &base, quint32 orqType, int k)
     return c;
 }
 
-QList<OrqParam> asList(const Config &c)
-{
-    QList<OrqParam> list;
-    for (const OrqParam &p : c)
-        list << p;
-    return list;
-}
-
 QStringList compare(OrqObject *page, const Config &before, const Config &after, const QString &what)
 {
     QStringList out;
@@ -344,14 +336,14 @@ void TestCatalogueSwitch::everyRow()
         for (int k = 0; k < 24; ++k) {
             catalogues.use(s.first);
             const Config list = listOf(base, r.orqType, k);
-            QList<OrqParam> l = asList(list);
+            QList<OrqParam> l = list.values();
             page->setValues(l);
             const Config before = whole(written(page.get()));
             catalogues.use(s.second);
             const QString what = QStringLiteral("%1 -> %2, list %3").arg(s.first, s.second).arg(k);
             differences << compare(page.get(), before, whole(written(page.get())), what);
             // Read again in the new language: written as read in the old one.
-            QList<OrqParam> again = asList(list);
+            QList<OrqParam> again = list.values();
             page->setValues(again);
             differences << compare(page.get(), before, whole(written(page.get())),
                                    what + QStringLiteral(" read again"));
@@ -384,7 +376,7 @@ void TestCatalogueSwitch::filesEveryRow()
         QVERIFY(page);
         // The values first, then what the page does not write with them.
         const Config values = listOf(whole(written(page.get())), r.orqType, 21);
-        QList<OrqParam> entries = asList(values);
+        QList<OrqParam> entries = values.values();
         QList<OrqParam> shown = entries;
         page->setValues(shown);
         const Config writes = whole(written(page.get()));
