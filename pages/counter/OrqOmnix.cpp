@@ -394,6 +394,15 @@ void OrqOmnix::readSensorPresence()
         add(BothSensors);
 }
 
+bool OrqOmnix::tookAsOwn(quint8 id, quint32 listRev) const
+{
+    // Parameters 24 and 25 are the temperature offset and coefficient of the first
+    // generation, the analog and temperature calibrations of the second.
+    if (id != AnalogCalibration && id != TemperatureCalibration)
+        return true;
+    return (listRev >= quint32(SecondGeneration)) == isSecondGeneration();
+}
+
 void OrqOmnix::bindControls()
 {
     // Only what this product reads is bound; the rest is written from its controls.

@@ -40,6 +40,7 @@ public:
     const QStringList &currentModeTexts() const { return modeTexts; }
 
     void setValues(QList<OrqParam> &params) override;
+    bool tookAsOwn(quint8 id, quint32 listRev) const override;
 
     // Codecs of the parameters that carry records or choices.
     OrqParam encodeThreshold(quint8 id) const;

@@ -294,7 +294,7 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
     return !self.isNull();
 }
 
-bool OrqRailMod::tookAsOwn(quint8 id) const
+bool OrqRailMod::tookAsOwn(quint8 id, quint32) const
 {
     // A table of the other layout is shown from its rows: its ids are not this page's.
     return !(m_framesOfOtherLayout && id >= FirstFrameId && id <= LastFrame);

@@ -31,7 +31,7 @@ public:
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
-    bool tookAsOwn(quint8 id) const override;
+    bool tookAsOwn(quint8 id, quint32 listRev) const override;
 
     // Parameter 3 to the page's keep-alive combo (-1: not parameter 3).
     int setKeepAliveCode(const OrqParam &param);
