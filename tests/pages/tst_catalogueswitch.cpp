@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -60,38 +59,6 @@ private:
 };
 
 namespace {
-
-bool railFamily(quint32 orqType)
-{
-    static const QList<quint32> types = {9, 11, 12, 13, 14, 15, 17};
-    return types.contains(orqType);
-}
-
-// Lists in which every parameter holds another value: small codes first, each byte
-// parameter its own one (so that combos show their items), then any bytes.
-Config listOf(const Config &base, quint32 orqType, int k)
-{
-    QRandomGenerator rnd(quint32(orqType) * 1000 + quint32(k));
-    Config c;
-    int j = 0;
-    for (const OrqParam &p : base) {
-        QByteArray v = p.data();
-        const int n = v.size();
-        // DIN-rail inputs sharing a counter would ask which keeps it.
-        const bool input = railFamily(orqType) && p.param() >= 10 && p.param() <= 25;
-        for (int b = 0; b < n; ++b) {
-            if (k < 16)
-                v[b] = char(input ? (k + j) % 3 : (k + j + b) % 16);
-            else if (!input)
-                v[b] = char(rnd.bounded(256));
-            else
-                v[b] = char(rnd.bounded(3) | (rnd.bounded(8) << 5));
-        }
-        ++j;
-        c[p.param()] = p.isBuf() ? OrqParam(p.param(), v, quint8(0)) : OrqParam(p.param(), v);
-    }
-    return c;
-}
 
 QStringList compare(OrqObject *page, const Config &before, const Config &after, const QString &what)
 {
@@ -335,7 +302,7 @@ void TestCatalogueSwitch::everyRow()
         const Config base = whole(written(page.get()));
         for (int k = 0; k < 24; ++k) {
             catalogues.use(s.first);
-            const Config list = listOf(base, r.orqType, k);
+            const Config list = distinctValues(base, r.orqType, k);
             QList<OrqParam> l = list.values();
             page->setValues(l);
             const Config before = whole(written(page.get()));
@@ -375,7 +342,7 @@ void TestCatalogueSwitch::filesEveryRow()
         auto page = offlinePage(r);
         QVERIFY(page);
         // The values first, then what the page does not write with them.
-        const Config values = listOf(whole(written(page.get())), r.orqType, 21);
+        const Config values = distinctValues(whole(written(page.get())), r.orqType, 21);
         QList<OrqParam> entries = values.values();
         QList<OrqParam> shown = entries;
         page->setValues(shown);
