@@ -431,9 +431,11 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     dialog.setFrame(f.header, f.functionIndex, f.slave, f.address, f.quantity, f.condition,
                     f.thresholds, child == 0);
     // The radio frame as the dialog shows it, which may not be as it was read (a period
-    // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send).
+    // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send). The
+    // condition is compared by what its text says: the catalogue may change meanwhile.
+    const auto shownCondition = [&dialog]() { return parseRadioFrameText(dialog.radioFrameText()); };
     const int headerShown = dialog.header();
-    const QString conditionShown = dialog.radioFrameText();
+    const FrameSendCondition conditionShown = shownCondition();
     const QStringList cellsShown = cellsOf(dialog);
     int result = QDialog::Rejected;
     {
@@ -457,7 +459,7 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     const QString headerText = dialog.header() != headerShown
                                    ? QString::number(dialog.header())
                                    : description.left(newline < 0 ? description.size() : newline);
-    const bool conditionEdited = dialog.radioFrameText() != conditionShown;
+    const bool conditionEdited = shownCondition() != conditionShown;
     const QString conditionText = conditionEdited ? dialog.radioFrameText()
                                   : newline < 0   ? QString()
                                                   : description.mid(newline);
