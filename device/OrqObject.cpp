@@ -1204,6 +1204,11 @@ void OrqObject::getValues() {}
 
 void OrqObject::prepareUpdate() {}
 
+bool OrqObject::tookAsOwn(quint8, quint32) const
+{
+    return true;
+}
+
 void OrqObject::updateValues() {}
 
 void OrqObject::onPollTick()
@@ -1296,7 +1301,7 @@ void OrqObject::importFrames()
     // A value of another length (a frame of another model, or mistyped) would be shown
     // padded or cut, or not at all: the frames are refused and the page stays as it was.
     const QList<OrqParam> loaded = m_params;
-    const int refused = showWithLengths(loaded);
+    const int refused = showWithLengths(loaded, QStringList(), m_orqRev);
     if (!self)
         return;
     if (refused >= 0) {
@@ -1687,7 +1692,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
     // all, and written so: the file is refused.
-    const int refused = showWithLengths(loaded, keys);
+    const int refused = showWithLengths(loaded, keys, quint32(qMax(fileRev, 0)));
     if (!self)
         return -1;
     if (refused >= 0) {
@@ -1741,7 +1746,8 @@ QList<OrqParam> OrqObject::writtenValues()
     return written;
 }
 
-int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys)
+int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys,
+                                quint32 listRev)
 {
     QPointer<OrqObject> self(this);
     // The page must write each value with the length the list gives it, or it goes back
@@ -1765,12 +1771,12 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         QSet<quint8> writtenIds;
         for (const OrqParam &p : written)
             writtenIds.insert(p.param());
-        // A file's entry only under the page's own name: a file of another layout may give
-        // an id another meaning. Frames are this page's ids, and newer than a file's.
+        // A file's entry is matched by its id, whatever language wrote its key; a file of
+        // another layout or revision may give an id another meaning, which the page says.
+        // Frames are this page's ids, and newer than a file's.
         for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            const bool named = keys.isEmpty() || (i < keys.size() && m_paramNames.value(id) == keys.at(i));
-            if (!writtenIds.contains(id) && m_paramNames.contains(id) && named)
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && tookAsOwn(id, listRev))
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }
         return -1;

@@ -223,6 +223,12 @@ public:
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();
     virtual void prepareUpdate();
+    // Whether the page took parameter `id` of the list it showed last with its own
+    // meaning; `listRev` is the revision the list was written for (a file's, the page's
+    // own for frames). A page that reads a list of another layout or revision, whose ids
+    // mean something else to it, says no for those ids, and a file's entry it does not
+    // write is then not kept.
+    virtual bool tookAsOwn(quint8 id, quint32 listRev) const;
 
     // Configuration file (.oqf): the page's parameters as a JSON document.
     // saveToFile: 0, or -1 when the file could not be written (an old file stays whole).
@@ -324,8 +330,9 @@ private:
     // Shows `loaded` on the page; when the page would write a value of it with another
     // length than the list gives, it shows again what it wrote before and the result is
     // that entry's index; -1 when the page takes the list as it stands. Entries the page
-    // does not write are kept for a save: a file's (with its `keys`), or frames' (none).
-    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
+    // knows by id, took as its own and does not write are kept for a save: a file's (with
+    // its `keys`), or frames' (none). `listRev`: the revision the list was written for.
+    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys, quint32 listRev);
     // Entries of the last file, and of frames imported since, that the page knows but
     // does not write, until the next read of the device: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;

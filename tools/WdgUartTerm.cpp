@@ -8,6 +8,7 @@
 #include "device/OrqObject.h"
 #include "link/LogCategories.h"
 #include "pages/modbus/ModbusReadRequest.h"
+#include "widgets/ItemCodes.h"
 
 namespace {
 const QColor White(255, 255, 255);
@@ -51,6 +52,11 @@ bool isHexDigit(QChar c)
 WdgUartTerm::WdgUartTerm(QWidget *parent) : QWidget(parent), ui(new Ui::WdgUartTerm)
 {
     ui->setupUi(this);
+    // The type items carry their modes: what is sent never hangs on their texts.
+    const ItemCodes::Entry types[] = {{Ascii, QT_TR_NOOP("Ascii")},
+                                      {Hex, QT_TR_NOOP("Hex")},
+                                      {Modbus, QT_TR_NOOP("Modbus")}};
+    ItemCodes::tag(ui->comboBox_type, types, "WdgUartTerm");
     ui->textBrowser->setStyleSheet(QStringLiteral("QTextEdit{background-color:rgb(0, 0, 0)}"));
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setTimerType(Qt::PreciseTimer);
@@ -113,8 +119,7 @@ void WdgUartTerm::sendModbus(const QByteArray &request)
     m_pollTimer.stop();
     ui->pushButton_cr->setChecked(false);
     ui->pushButton_lf->setChecked(false);
-    const int index = ui->comboBox_type->findText(tr("Modbus"),
-                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = ItemCodes::itemOf(ui->comboBox_type, Modbus);
     if (index >= 0)
         ui->comboBox_type->setCurrentIndex(index);
     ui->lineEdit->setText(QString::fromLatin1(request.toHex()));
@@ -123,12 +128,8 @@ void WdgUartTerm::sendModbus(const QByteArray &request)
 
 WdgUartTerm::Mode WdgUartTerm::mode() const
 {
-    const QString text = ui->comboBox_type->currentText();
-    if (text == tr("Hex"))
-        return Hex;
-    if (text == tr("Modbus"))
-        return Modbus;
-    return Ascii;
+    const int type = ItemCodes::current(ui->comboBox_type);
+    return type == Hex || type == Modbus ? Mode(type) : Ascii;
 }
 
 void WdgUartTerm::moveCursorToEnd()
@@ -476,14 +477,14 @@ void WdgUartTerm::on_pushButton_clean_clicked()
     ui->textBrowser->clear();
 }
 
-void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &text)
+void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &)
 {
     ui->lineEdit->clear();
     ui->textBrowser->clear();
     m_unfinishedText.clear();
     ui->pushButton_cr->setChecked(false);
     ui->pushButton_lf->setChecked(false);
-    const bool ascii = text == tr("Ascii");
+    const bool ascii = mode() == Ascii;
     ui->pushButton_cr->setEnabled(ascii);
     ui->pushButton_lf->setEnabled(ascii);
 }

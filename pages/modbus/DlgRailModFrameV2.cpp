@@ -7,22 +7,24 @@
 #include <cmath>
 
 #include "pages/modbus/ModbusFrameRules.h"
+#include "widgets/ItemCodes.h"
 
 namespace {
 
-const char *const sendOptions[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Scheduled send"),
+// The items of the send option, edge and frequency combos by their codes.
+const ItemCodes::Entry sendOptions[] = {
+    {FrameSendCondition::Periodic, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send")},
+    {FrameSendCondition::Conditional, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send")},
+    {FrameSendCondition::Scheduled, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Scheduled send")},
 };
-const char *const edges[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Falling"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising/Falling"),
+const ItemCodes::Entry edges[] = {
+    {FrameSendCondition::Rising, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising")},
+    {FrameSendCondition::Falling, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Falling")},
+    {FrameSendCondition::BothEdges, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising/Falling")},
 };
-const char *const frequencies[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every day"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every hour"),
+const ItemCodes::Entry frequencies[] = {
+    {FrameSendCondition::EveryDay, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every day")},
+    {FrameSendCondition::EveryHour, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every hour")},
 };
 
 QString trDlg(const char *text)
@@ -35,19 +37,18 @@ bool containsWord(const QString &text, const char *word)
     return text.contains(trDlg(word), Qt::CaseInsensitive);
 }
 
-int selectExact(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    return index;
-}
-
 } // namespace
 
 DlgRailModFrameV2::DlgRailModFrameV2(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgRailModFrameV2)
 {
     ui->setupUi(this);
+    // The items carry their codes, which the dialog gives back.
+    ModbusFrameRules::tagFunctions(ui->comboBox_CodeFunction, "DlgRailModFrameV2");
+    ModbusFrameRules::tagFunctions(ui->comboBox_conditionFcnt, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_sendOption, sendOptions, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_trigger, edges, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_timeFreq, frequencies, "DlgRailModFrameV2");
     m_resizeTimer.setSingleShot(true);
     m_resizeTimer.setInterval(1);
     connect(&m_resizeTimer, &QTimer::timeout, this, &DlgRailModFrameV2::onTimerEllapsed);
@@ -77,26 +78,26 @@ QString DlgRailModFrameV2::functionCodeText(int index)
 
 int DlgRailModFrameV2::sendOptionIndex(const QString &text)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (containsWord(text, sendOptions[i]))
-            return i;
+    for (const ItemCodes::Entry &e : sendOptions) {
+        if (containsWord(text, e.text))
+            return e.code;
     }
     return 0;
 }
 
 QString DlgRailModFrameV2::sendOptionText(int mode)
 {
-    return mode >= 0 && mode < 3 ? trDlg(sendOptions[mode]) : QString();
+    return mode >= 0 && mode < 3 ? trDlg(sendOptions[mode].text) : QString();
 }
 
 QString DlgRailModFrameV2::edgeText(int edge)
 {
-    return edge >= 0 && edge < 3 ? trDlg(edges[edge]) : QString();
+    return edge >= 0 && edge < 3 ? trDlg(edges[edge].text) : QString();
 }
 
 QString DlgRailModFrameV2::frequencyText(int frequency)
 {
-    return frequency >= 0 && frequency < 2 ? trDlg(frequencies[frequency]) : QString();
+    return frequency >= 0 && frequency < 2 ? trDlg(frequencies[frequency].text) : QString();
 }
 
 // ---- Set by the tree ---------------------------------------------------------------------
@@ -146,14 +147,14 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     ui->groupBox_periodic->setEnabled(firstOfRadioFrame);
     ui->groupBox_condition->setEnabled(firstOfRadioFrame);
 
-    selectExact(ui->comboBox_CodeFunction, functionCodeText(functionIndex));
+    ItemCodes::select(ui->comboBox_CodeFunction, functionIndex);
     on_comboBox_CodeFunction_currentTextChanged(ui->comboBox_CodeFunction->currentText());
 
     ui->spinBox_Header->setValue(header);
     ui->spinBox_Device->setValue(device);
     ui->spinBox_Register->setValue(address);
 
-    selectExact(ui->comboBox_sendOption, sendOptionText(condition.mode));
+    ItemCodes::select(ui->comboBox_sendOption, condition.mode);
 
     // Hours first: they set the minutes' minimum.
     ui->spinBox_H->setValue(condition.hours);
@@ -170,7 +171,7 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     }
     ui->spinBox_conditionDevice->setValue(condition.device);
 
-    selectExact(ui->comboBox_trigger, edgeText(condition.edge));
+    ItemCodes::select(ui->comboBox_trigger, condition.edge);
 
     ui->timeEdit->setTime(condition.time);
     ui->comboBox_timeFreq->setCurrentIndex(
@@ -206,9 +207,14 @@ int DlgRailModFrameV2::quantity() const
     return ui->spinBox_Lenght->value();
 }
 
+int DlgRailModFrameV2::functionIndex() const
+{
+    return ModbusFrameRules::functionShown(ui->comboBox_CodeFunction);
+}
+
 QString DlgRailModFrameV2::functionText() const
 {
-    return ui->comboBox_CodeFunction->currentText();
+    return functionCodeText(functionIndex());
 }
 
 QString DlgRailModFrameV2::highThresholdText() const
@@ -225,19 +231,25 @@ QString DlgRailModFrameV2::lowThresholdText() const
 
 bool DlgRailModFrameV2::conditionOnRegister() const
 {
-    const QString text = ui->comboBox_conditionFcnt->currentText();
-    return text.contains(tr("0x03"), Qt::CaseInsensitive)
-        || text.contains(tr("0x04"), Qt::CaseInsensitive);
+    const int function = ItemCodes::current(ui->comboBox_conditionFcnt);
+    return function >= 0 && !ModbusFrameRules::isBitFunction(function);
+}
+
+int DlgRailModFrameV2::sendOption() const
+{
+    const int mode = ItemCodes::current(ui->comboBox_sendOption);
+    return mode >= 0 ? mode : FrameSendCondition::Periodic;
 }
 
 QString DlgRailModFrameV2::radioFrameText() const
 {
-    QString text = QStringLiteral("\n") + ui->comboBox_sendOption->currentText()
-                 + QStringLiteral(":\n");
-    switch (sendOptionIndex(text)) {
+    // Texts of the catalogue installed now, whatever the one that filled the combos.
+    const int mode = sendOption();
+    QString text = QStringLiteral("\n") + sendOptionText(mode) + QStringLiteral(":\n");
+    switch (mode) {
     case FrameSendCondition::Conditional:
-        text += ui->comboBox_conditionFcnt->currentText() + QLatin1Char('\n')
-              + ui->comboBox_trigger->currentText() + QStringLiteral(" edge on bit ")
+        text += functionCodeText(ItemCodes::current(ui->comboBox_conditionFcnt)) + QLatin1Char('\n')
+              + edgeText(ItemCodes::current(ui->comboBox_trigger)) + QStringLiteral(" edge on bit ")
               + QString::number(ui->spinBox_conditionBit->value());
         if (conditionOnRegister())
             text += QStringLiteral(" of Register ")
@@ -245,7 +257,7 @@ QString DlgRailModFrameV2::radioFrameText() const
         text += QStringLiteral(" Device ") + QString::number(ui->spinBox_conditionDevice->value());
         break;
     case FrameSendCondition::Scheduled:
-        text += ui->comboBox_timeFreq->currentText() + QStringLiteral(" at ")
+        text += frequencyText(ItemCodes::current(ui->comboBox_timeFreq)) + QStringLiteral(" at ")
               + ui->timeEdit->time().toString(QStringLiteral("hh:mm:ss"));
         break;
     default:
@@ -260,7 +272,7 @@ QString DlgRailModFrameV2::radioFrameText() const
 
 void DlgRailModFrameV2::updateQuantityLimit()
 {
-    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    const int f = functionIndex();
     const quint32 period = quint32(quint16(ui->spinBox_H->value())) * 60
                          + quint32(ui->spinBox_Min->value());
     const quint16 p = quint16(period);
@@ -268,7 +280,7 @@ void DlgRailModFrameV2::updateQuantityLimit()
     double bytes = 0;
     if (p == 0) {
         bytes = 0;
-    } else if (!m_headerCounted && sendOptionIndex(ui->comboBox_sendOption->currentText()) == 0) {
+    } else if (!m_headerCounted && sendOption() == FrameSendCondition::Periodic) {
         // A new periodic radio frame also sends its two header bytes every period.
         const double t = 2.0 / p;
         bytes = t >= m_availableLoad ? 0 : (m_availableLoad - t) * p;
@@ -290,7 +302,7 @@ void DlgRailModFrameV2::updateQuantityLimit()
 
 void DlgRailModFrameV2::updateThresholdBox()
 {
-    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    const int f = functionIndex();
     if (ui->spinBox_Lenght->value() == 1 && !ModbusFrameRules::isBitFunction(f)) {
         ui->groupBox_thr->show();
         ui->groupBox_thr->setTitle(QStringLiteral("Register ")
@@ -346,10 +358,9 @@ void DlgRailModFrameV2::on_checkBox_thrLowHex_stateChanged(int arg1)
     ModbusFrameRules::showHex(ui->spinBox_thrLow, arg1 != Qt::Unchecked);
 }
 
-void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &arg1)
+void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &)
 {
-    ui->label_Quantity->setText(
-        ModbusFrameRules::quantityLabel(functionCodeIndex(arg1), "DlgRailModFrameV2"));
+    ui->label_Quantity->setText(ModbusFrameRules::quantityLabel(functionIndex(), "DlgRailModFrameV2"));
     updateQuantityLimit();
 }
 
@@ -360,18 +371,12 @@ void DlgRailModFrameV2::on_comboBox_CodeFunction_currentIndexChanged(int)
 
 void DlgRailModFrameV2::on_comboBox_sendOption_currentIndexChanged(int)
 {
-    const QString text = ui->comboBox_sendOption->currentText();
-    bool periodic = false;
-    bool conditional = false;
-    bool scheduled = false;
-    if (text.contains(tr("Periodic"), Qt::CaseInsensitive))
-        periodic = true;
-    else if (text.contains(tr("Conditional"), Qt::CaseInsensitive))
-        conditional = true;
-    else if (text.contains(tr("Scheduled"), Qt::CaseInsensitive))
-        scheduled = true;
-    else
+    const int mode = ItemCodes::current(ui->comboBox_sendOption);
+    if (mode < 0)
         return;
+    const bool periodic = mode == FrameSendCondition::Periodic;
+    const bool conditional = mode == FrameSendCondition::Conditional;
+    const bool scheduled = mode == FrameSendCondition::Scheduled;
     ui->groupBox_periodic->setVisible(periodic);
     ui->groupBox_condition->setVisible(conditional);
     ui->groupBox_programmation->setVisible(scheduled);
@@ -390,11 +395,11 @@ void DlgRailModFrameV2::on_comboBox_conditionFcnt_currentIndexChanged(int)
 
 void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
 {
-    const QString text = ui->comboBox_timeFreq->currentText();
-    if (text.contains(tr("Every day"), Qt::CaseInsensitive)) {
+    const int frequency = ItemCodes::current(ui->comboBox_timeFreq);
+    if (frequency == FrameSendCondition::EveryDay) {
         ui->label_timeEdit->setText(QStringLiteral("Sending time (hh:mm:ss)"));
         ui->timeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    } else if (text.contains(tr("Every hour"), Qt::CaseInsensitive)) {
+    } else if (frequency == FrameSendCondition::EveryHour) {
         ui->label_timeEdit->setText(QStringLiteral("Sending time (mm:ss)"));
         ui->timeEdit->setDisplayFormat(QStringLiteral("mm:ss"));
         const QTime t = ui->timeEdit->time();

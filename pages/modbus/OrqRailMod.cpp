@@ -248,6 +248,7 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
     const int own = FirstFrameId + m_frameIdOffset;
     const int first = layoutOf(frames);
     const int limit = int(m_maxFrames);
+    m_framesOfOtherLayout = first != own;
 
     // A table of this page's layout goes back slot for slot: what lies past the frames
     // the page writes is left out. Another layout is shown from position 0 and written
@@ -291,6 +292,12 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
         return true;
     showWarning(tr("Modbus frames"), cut);
     return !self.isNull();
+}
+
+bool OrqRailMod::tookAsOwn(quint8 id, quint32) const
+{
+    // A table of the other layout is shown from its rows: its ids are not this page's.
+    return !(m_framesOfOtherLayout && id >= FirstFrameId && id <= LastFrame);
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)

@@ -31,6 +31,7 @@ public:
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
+    bool tookAsOwn(quint8 id, quint32 listRev) const override;
 
     // Parameter 3 to the page's keep-alive combo (-1: not parameter 3).
     int setKeepAliveCode(const OrqParam &param);
@@ -73,6 +74,8 @@ private:
     quint32 m_maxRadioFramesPerHour = 0;
     quint32 m_minPeriod = 10;
     quint8 m_frameIdOffset = 0;
+    // The last frame table shown came in the other layout.
+    bool m_framesOfOtherLayout = false;
 };
 
 #endif

@@ -6,8 +6,9 @@
 // (b) every value control on the tab shown, and on each other tab after a click
 // on it, is edited as a user does and the write moves only that control's bytes,
 // with the mode bytes of the tab written from (an edit outside the tabs keeps the
-// mode as read: it is no choice of a tab), and (c) a failed or refused write
-// never shows "OK". A factory restore ends what was read: the write after it
+// mode as read: it is no choice of a tab), (c) a failed or refused write never
+// shows "OK", and (d) a read in one language written after the catalogue changed
+// under the window sends back what was read. A factory restore ends what was read: the write after it
 // carries what the device then holds, and so does an edit on any tab after it;
 // a refused write or restore ends nothing, and a second write repeats the first.
 // Once the user picks another mode's tab the
@@ -48,6 +49,7 @@
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/radio/OldRadioPanel.h"
+#include "support/Catalogues.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
@@ -1479,6 +1481,36 @@ inline void sendTimesReadThenWritten(Run &run, const Page &page, Findings &findi
 // plain read and the read after each first image of a mode tab.
 // The parts of a sweep: the steps after one read, and those after an earlier
 // exchange (a write from another tab, a failed read); a long suite runs them apart.
+// Each image read by a window built in one language, the catalogue changed under it,
+// then a write with no edit: what was read goes back.
+inline void catalogueSwitches(const Page &page, Findings &findings)
+{
+    Catalogues catalogues;
+    for (const auto &s : Catalogues::switches()) {
+        catalogues.use(s.first);
+        Run run(page);
+        for (const Image &image : page.images) {
+            catalogues.use(s.first);
+            if (!run.plug(image)) {
+                findings.add(QStringLiteral("[%1] not attached in %2").arg(image.label, s.first));
+                continue;
+            }
+            catalogues.use(s.second);
+            const QString context =
+                QStringLiteral("[%1] read in %2, written in %3").arg(image.label, s.first, s.second);
+            const QByteArray sent = run.write();
+            if (sent.isEmpty()) {
+                findings.add(QStringLiteral("%1: nothing sent").arg(context));
+                continue;
+            }
+            const QStringList moved = changes(page, image, sent);
+            if (!moved.isEmpty())
+                findings.add(QStringLiteral("%1: changed %2").arg(context, moved.join(QStringLiteral(", "))));
+        }
+        catalogues.use(s.first);
+    }
+}
+
 enum class Steps { All, AfterRead, AfterExchange };
 
 inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true, Steps steps = Steps::All)
@@ -1517,6 +1549,9 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
         if (!page.images.isEmpty())
             failedWrites(run, page, page.images.first(), findings);
         sendTimesReadThenWritten(run, page, findings);
+        // In windows of their own, with this one's device gone.
+        run.unplug();
+        catalogueSwitches(page, findings);
     }
     if (steps != Steps::AfterRead) {
         // Each image after the last one read, with the first after the last.

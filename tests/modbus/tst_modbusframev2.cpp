@@ -13,10 +13,10 @@
 #include "pages/modbus/ModbusFrameV2.h"
 #include "pages/modbus/ModbusReadRequest.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
+#include "support/Catalogues.h"
 #include "support/ModalHelper.h"
 #include "support/ModbusRtuServer.h"
 
-Q_DECLARE_METATYPE(FrameSendCondition)
 Q_DECLARE_METATYPE(QList<OrqParam>)
 
 // The frame table of the second-generation Modbus gateway: its 16-byte records, the
@@ -58,8 +58,12 @@ private slots:
     void editedFrameWrittenFromRows();
     void editKeepsRadioFrameAsRead_data();
     void editKeepsRadioFrameAsRead();
+    void editAfterCatalogueChangeKeepsRadioFrame_data();
+    void editAfterCatalogueChangeKeepsRadioFrame();
     void acceptedUntouchedChangesNothing_data();
     void acceptedUntouchedChangesNothing();
+    void acceptedAfterCatalogueChangeChangesNothing_data();
+    void acceptedAfterCatalogueChangeChangesNothing();
     void emptyChunkLeavesSlot_data();
     void emptyChunkLeavesSlot();
     void tooLongRadioFrame();
@@ -70,6 +74,10 @@ private slots:
     void deleteLastFrameRemovesRadioFrame();
 
 private:
+    // `catalogue`: installed while the dialog is open.
+    void editKeepsRadioFrameAsRead(const QString &catalogue);
+    void acceptedUntouchedChangesNothing(const QString &catalogue);
+
     ModalHelper *boxes = nullptr;
 };
 
@@ -760,7 +768,24 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead_data()
     }
 }
 
+void TestModbusFrameV2::editAfterCatalogueChangeKeepsRadioFrame_data()
+{
+    editKeepsRadioFrameAsRead_data();
+}
+
+// The same, with another catalogue installed while the dialog is open (the system's
+// locale changed): the description then reads otherwise, but the condition is the same.
+void TestModbusFrameV2::editAfterCatalogueChangeKeepsRadioFrame()
+{
+    editKeepsRadioFrameAsRead(QStringLiteral("shifted"));
+}
+
 void TestModbusFrameV2::editKeepsRadioFrameAsRead()
+{
+    editKeepsRadioFrameAsRead(QString());
+}
+
+void TestModbusFrameV2::editKeepsRadioFrameAsRead(const QString &catalogue)
 {
     QFETCH(QList<QByteArray>, records);
     QFETCH(int, edited);
@@ -770,18 +795,21 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead()
     Tree t;
     t.view.fromParams(params(records));
     const QString description = t.radioText(0);
-    boxes->answerWith([hours, header](QWidget *w) {
+    Catalogues catalogues;
+    boxes->answerWith([hours, header, catalogue, &catalogues](QWidget *w) {
         child<QSpinBox>(w, "spinBox_Lenght")->setValue(2);
         if (hours >= 0)
             child<QSpinBox>(w, "spinBox_H")->setValue(hours);
         if (header >= 0)
             child<QSpinBox>(w, "spinBox_Header")->setValue(header);
+        catalogues.use(catalogue);
         static_cast<QDialog *>(w)->accept();
     });
     t.view.setCurrentIndex(t.frame(0, edited));
     t.view.onEditModbus();
+    catalogues.use(QString());
     QCOMPARE(t.text(0, edited, 4), QStringLiteral("2"));
-    if (hours < 0)
+    if (hours < 0 && catalogue.isEmpty())
         QCOMPARE(t.radioText(0).section(QLatin1Char('\n'), 1),
                  description.section(QLatin1Char('\n'), 1));
     if (header >= 0)
@@ -813,15 +841,36 @@ void TestModbusFrameV2::acceptedUntouchedChangesNothing_data()
 
 void TestModbusFrameV2::acceptedUntouchedChangesNothing()
 {
+    acceptedUntouchedChangesNothing(QString());
+}
+
+void TestModbusFrameV2::acceptedAfterCatalogueChangeChangesNothing_data()
+{
+    acceptedUntouchedChangesNothing_data();
+}
+
+// The same, with another catalogue installed while the dialog is open.
+void TestModbusFrameV2::acceptedAfterCatalogueChangeChangesNothing()
+{
+    acceptedUntouchedChangesNothing(QStringLiteral("shifted"));
+}
+
+void TestModbusFrameV2::acceptedUntouchedChangesNothing(const QString &catalogue)
+{
     QFETCH(QList<QByteArray>, records);
     QFETCH(int, radio);
     Tree t;
     t.view.fromParams(params(records));
     const QString description = t.radioText(radio);
     // Opened and accepted as shown.
-    boxes->answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    Catalogues catalogues;
+    boxes->answerWith([catalogue, &catalogues](QWidget *w) {
+        catalogues.use(catalogue);
+        static_cast<QDialog *>(w)->accept();
+    });
     t.view.setCurrentIndex(t.frame(radio, 0));
     t.view.onEditModbus();
+    catalogues.use(QString());
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(t.radioText(radio), description);
     for (int i = 0; i < records.size(); ++i)

@@ -313,6 +313,30 @@ Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limit
     return c;
 }
 
+Config distinctValues(const Config &base, quint32 orqType, int k)
+{
+    QRandomGenerator rnd(quint32(orqType) * 1000 + quint32(k));
+    Config c;
+    int j = 0;
+    for (const OrqParam &p : base) {
+        QByteArray v = p.data();
+        const int n = v.size();
+        // DIN-rail inputs sharing a counter would ask which keeps it.
+        const bool input = railFamily(orqType) && p.param() >= 10 && p.param() <= 25;
+        for (int b = 0; b < n; ++b) {
+            if (k < 16)
+                v[b] = char(input ? (k + j) % 3 : (k + j + b) % 16);
+            else if (!input)
+                v[b] = char(rnd.bounded(256));
+            else
+                v[b] = char(rnd.bounded(3) | (rnd.bounded(8) << 5));
+        }
+        ++j;
+        c[p.param()] = p.isBuf() ? OrqParam(p.param(), v, quint8(0)) : OrqParam(p.param(), v);
+    }
+    return c;
+}
+
 QString goldenDifferences(const QString &path, const QStringList &lines, bool *recorded)
 {
     *recorded = false;

@@ -72,6 +72,10 @@ QStringList differences(OrqObject *page, const Config &before, const Edits &edit
 QList<qint64> formLimits(const QObject *page);
 QByteArray littleEndian(qint64 v, int size);
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);
+// List `k` of those in which every parameter of `base` holds another value: below 16,
+// small codes, each byte parameter its own one (so that combos show their items); from
+// 16 on, any bytes. DIN-rail inputs never share a counter.
+Config distinctValues(const Config &base, quint32 orqType, int k);
 
 // A device of the row holding `held`, behind the serial link, and the page the serial
 // factory made for it once that page read it; `page` stays null when no page was made

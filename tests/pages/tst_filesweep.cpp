@@ -37,6 +37,8 @@ private slots:
     void zentaxFrames();
     void otherRevisionSavedWhole_data();
     void otherRevisionSavedWhole();
+    void otherGenerationMeaningNotKept_data();
+    void otherGenerationMeaningNotKept();
     void deviceReadEndsFileEntries();
     void importedUnwrittenSaved_data();
     void importedUnwrittenSaved();
@@ -461,6 +463,74 @@ void TestFileSweep::otherRevisionSavedWhole()
             lost << it.key();
     }
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral(", "))));
+}
+
+namespace {
+
+int rowOfSubType(quint32 orqType, quint32 orqSubType, quint32 rev, quint32 neb)
+{
+    for (int i = 0; i < OrqList::instance()->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.orqType == orqType && r.orqSubType == orqSubType && r.orqRev == rev && r.nebType == neb)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The multi-input node's parameters 24 and 25 are a temperature offset and coefficient
+// before 1.0.1, the analog and temperature calibrations from then on. A file of the other
+// generation opened on a page that does not write them, then saved: the save holds none
+// of them, and opens on a sibling that writes them. One of the same generation keeps them.
+void TestFileSweep::otherGenerationMeaningNotKept_data()
+{
+    QTest::addColumn<int>("fileRow");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("1.0.0 offset and coefficient") << rowOf(32, 0x100, 14) << false;
+    QTest::newRow("1.1.0 calibrations") << rowOfSubType(32, 0, 0x110, 14) << true;
+}
+
+void TestFileSweep::otherGenerationMeaningNotKept()
+{
+    QFETCH(int, fileRow);
+    QFETCH(bool, kept);
+    const int pageRow = rowOfSubType(32, 1, 0x110, 14);
+    const int siblingRow = rowOfSubType(32, 0, 0x110, 14);
+    QVERIFY(fileRow >= 0 && pageRow >= 0 && siblingRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    auto writer = offlinePage(rowAt(fileRow));
+    QVERIFY(writer);
+    const Config held = whole(written(writer.get()));
+    QVERIFY(held.contains(24) && held.contains(25));
+    QFile other(dir.filePath(QStringLiteral("other.oqf")));
+    QCOMPARE(writer->saveToFile(&other), 0);
+
+    auto page = offlinePage(rowAt(pageRow));
+    QVERIFY(page);
+    QVERIFY(!whole(written(page.get())).contains(24) && !whole(written(page.get())).contains(25));
+    QFile in(other.fileName());
+    boxes->clear();
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    QMap<int, QJsonObject> saved;
+    for (const QJsonValue &v : readJson(out.fileName()).value(QStringLiteral("params")).toObject())
+        saved[v.toObject().value(QStringLiteral("param")).toInt()] = v.toObject();
+    for (quint8 id : {quint8(24), quint8(25)}) {
+        QCOMPARE(saved.contains(id), kept);
+        if (kept)
+            QCOMPARE(saved.value(id).value(QStringLiteral("data")).toString(),
+                     QString::fromLatin1(held.value(id).data().toHex()));
+    }
+
+    auto sibling = offlinePage(rowAt(siblingRow));
+    QVERIFY(sibling);
+    QFile again(out.fileName());
+    QVERIFY2(sibling->loadFromFile(&again, false) > 0, qPrintable(boxes->texts().join(QLatin1Char('|'))));
+    QCOMPARE(boxes->count(), 0);
 }
 
 // A read of the device after such a file: a save then holds what the page writes,

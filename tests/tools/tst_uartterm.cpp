@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "device/OrqObject.h"
+#include "support/Catalogues.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
@@ -97,6 +98,7 @@ private slots:
     void form();
     void asciiSend_data();
     void asciiSend();
+    void hexLine_data();
     void hexLine();
     void modeChange();
     void modbus_data();
@@ -180,10 +182,22 @@ void TestUartTerm::asciiSend()
     QCOMPARE(render(rig.view()), echo);
 }
 
+void TestUartTerm::hexLine_data()
+{
+    // Installed once Hex is chosen, as the system's regional settings change: every text
+    // with letters reads otherwise.
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("one catalogue") << QString();
+    QTest::newRow("catalogue changed") << QStringLiteral("shifted");
+}
+
 void TestUartTerm::hexLine()
 {
+    QFETCH(QString, catalogue);
     Rig rig;
     rig.modes()->setCurrentIndex(1);
+    Catalogues catalogues;
+    catalogues.use(catalogue);
     QTest::keyClicks(rig.line(), "0g1 2");
     QCOMPARE(rig.line()->text(), QStringLiteral("012"));
     // Characters beyond ASCII stay.

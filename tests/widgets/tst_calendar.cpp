@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "support/Catalogues.h"
 #include "support/ModalHelper.h"
 #include "widgets/dlgOutCalendarCfg.h"
 #include "widgets/wdgOutCalendar.h"
@@ -424,17 +425,26 @@ void TestCalendar::closing_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("kept");
+    // Installed while the dialog is open, as the system's regional settings change.
+    QTest::addColumn<QString>("catalogue");
 
-    QTest::newRow("Ok keeps both programs") << "ok" << int(QDialog::Accepted) << true;
-    QTest::newRow("Cancel drops both programs") << "cancel" << int(QDialog::Rejected) << false;
-    QTest::newRow("Escape drops both programs") << "escape" << int(QDialog::Rejected) << false;
-    QTest::newRow("closing the window drops both") << "close" << int(QDialog::Rejected) << false;
+    QTest::newRow("Ok keeps both programs") << "ok" << int(QDialog::Accepted) << true << "";
+    QTest::newRow("Cancel drops both programs") << "cancel" << int(QDialog::Rejected) << false << "";
+    QTest::newRow("Escape drops both programs") << "escape" << int(QDialog::Rejected) << false << "";
+    QTest::newRow("closing the window drops both") << "close" << int(QDialog::Rejected) << false << "";
+    // Every text with letters reads otherwise, "OK" too.
+    QTest::newRow("Ok in another language keeps both programs")
+        << "ok" << int(QDialog::Accepted) << true << "shifted";
+    QTest::newRow("Cancel in another language drops both programs")
+        << "cancel" << int(QDialog::Rejected) << false << "shifted";
 }
 
 void TestCalendar::closing()
 {
     QFETCH(QString, how);
     QFETCH(bool, kept);
+    QFETCH(QString, catalogue);
+    Catalogues catalogues;
 
     SchedulePage page;
     for (int k = 0; k < 7; ++k)
@@ -462,6 +472,9 @@ void TestCalendar::closing()
         itemNamed(days, "Saturday")->setCheckState(Qt::Checked);
         startH->setValue(7);
 
+        catalogues.use(catalogue);
+        // The buttons take the new texts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         auto *box = dlg->findChild<QDialogButtonBox *>();
         if (how == "ok")
             QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -471,6 +484,9 @@ void TestCalendar::closing()
             QTest::keyClick(dlg, Qt::Key_Escape);
         else
             dlg->close();
+        // A click that did nothing leaves the dialog open: the test ends it as dropped.
+        if (dlg->isVisible())
+            dlg->reject();
     });
     QTEST(page.run(RailOutputs, true, "Output to activate", "Output to deactivate"), "result");
     QCOMPARE(modal.count(), 1);
