@@ -19,6 +19,7 @@
 #include "link/Comm.h"
 #include "link/LogCategories.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -880,7 +881,8 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     QPointer<OrqObject> self(this);
     // Whatever the page knew is of another reading: until this one succeeds, it knows
     // nothing of what the device holds.
-    m_knownIds.clear();
+    m_known.clear();
+    m_loadedIds.clear();
     clearParams();
     addParam(1, quint8(0x04));
     const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
@@ -898,11 +900,12 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     }
     clearParams();
     frame.toParams(&m_params, nullptr, false);
-    m_knownIds.clear();
-    knowParams(m_params);
     const int unknown = checkParams();
     if (!self)
         return -1;
+    // Chunks of a buffered value make known their own bytes.
+    m_known.clear();
+    knowParams(m_params);
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
                        : tr("Load configuration from %1, has succeeded !").arg(family));
     // The device's values replace those of any file loaded before.
@@ -996,27 +999,73 @@ QString OrqObject::listedParam(quint8 id) const
 
 void OrqObject::knowParams(const QList<OrqParam> &params)
 {
-    for (const OrqParam &p : params)
-        m_knownIds.insert(p.param());
+    for (const OrqParam &p : params) {
+        if (!p.isBuf()) {
+            m_known[p.param()].whole = true;
+            continue;
+        }
+        if (p.size() == 0)
+            continue;
+        KnownBytes &known = m_known[p.param()];
+        const int end = p.index() + p.size();
+        if (known.bytes.size() < end)
+            known.bytes.resize(end);
+        known.bytes.fill(true, p.index(), end);
+    }
+}
+
+bool OrqObject::knowsBytes(const OrqParam &param) const
+{
+    const auto it = m_known.constFind(param.param());
+    if (it == m_known.constEnd())
+        return false;
+    if (it->whole)
+        return true;
+    const int start = param.isBuf() ? param.index() : 0;
+    const int end = start + param.size();
+    if (end > it->bytes.size())
+        return false;
+    for (int i = start; i < end; ++i) {
+        if (!it->bytes.testBit(i))
+            return false;
+    }
+    return true;
 }
 
 void OrqObject::refuseApply()
 {
-    showCritical(tr("Apply configuration refused !"),
-                 tr("The configuration was never read from this device: an Apply would write "
-                    "values the device may not hold. Please reload the configuration first."));
+    QString text = tr("The configuration was never read from this device: an Apply would write "
+                      "values the device may not hold. Please reload the configuration first.");
+    // A page that knows something (a chunk the user loaded) names what it held back.
+    if (knowsDevice() && !m_lastUnknown.isEmpty())
+        text += QStringLiteral("\n\n") + heldBackText();
+    showCritical(tr("Apply configuration refused !"), text);
     showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+}
+
+QString OrqObject::heldBackText() const
+{
+    QString text = tr("These parameters were not sent: they were neither read from this device "
+                      "in a form this page shows, nor loaded from a file or frames.\n\n");
+    for (quint8 id : qAsConst(m_lastUnknown))
+        text += listedParam(id) + QStringLiteral(")\n");
+    return text;
 }
 
 void OrqObject::reportUnknown()
 {
     QString text;
-    for (quint8 id : qAsConst(m_lastUnknown))
-        text += listedParam(id) + QStringLiteral(")\n");
-    showWarning(tr("Apply configuration uncompleted !"),
-                tr("These parameters were not sent: they were neither read from this device "
-                   "in a form this page shows, nor loaded from a file or frames.\n\n")
-                    + text);
+    if (!m_lastUnknown.isEmpty())
+        text += heldBackText();
+    if (!m_lastUnwritten.isEmpty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += tr("These parameters of the file or frames were not sent: this page does not "
+                   "write them.\n\n");
+        for (quint8 id : qAsConst(m_lastUnwritten))
+            text += listedParam(id) + QStringLiteral(")\n");
+    }
+    showWarning(tr("Apply configuration uncompleted !"), text);
     showStatus(tr("Apply configuration to %1, is uncompleted !").arg(family));
 }
 
@@ -1026,9 +1075,10 @@ int OrqObject::apply()
     QPointer<OrqObject> self(this);
     m_lastApply.clear();
     m_lastUnknown.clear();
+    m_lastUnwritten.clear();
     // Every write goes through here: a page writes only what it read from its device,
     // or what the user loaded or edited there since. An offline page writes nowhere.
-    if (!isOffline() && m_knownIds.isEmpty()) {
+    if (!isOffline() && m_known.isEmpty()) {
         refuseApply();
         return -1;
     }
@@ -1042,13 +1092,21 @@ int OrqObject::apply()
     if (!self)
         return -1;
     if (!isOffline()) {
+        // A value goes out only where the page knows every byte of it.
         QList<OrqParam> known;
+        QSet<quint8> written;
         for (const OrqParam &p : qAsConst(m_params)) {
-            if (m_knownIds.contains(p.param()))
+            written.insert(p.param());
+            if (knowsBytes(p))
                 known.append(p);
             else if (!m_lastUnknown.contains(p.param()))
                 m_lastUnknown.append(p.param());
         }
+        // What the user's file or frames held that the page does not write stays as the
+        // device has it: said, never taken for a success.
+        QList<quint8> unwritten = (m_loadedIds - written).values();
+        std::sort(unwritten.begin(), unwritten.end());
+        m_lastUnwritten = unwritten;
         if (known.isEmpty()) {
             clearParams();
             // Nothing went out: a poll the page stopped for the write goes on.
@@ -1059,14 +1117,14 @@ int OrqObject::apply()
         }
         m_params = known;
     }
-    m_holdingBack = !m_lastUnknown.isEmpty();
+    m_holdingBack = !m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty();
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
     if (!self)
         return -1;
     m_holdingBack = false;
     if (result.isEmpty())
         return -1;
-    if (!m_lastUnknown.isEmpty()) {
+    if (!m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty()) {
         reportUnknown();
         if (!self)
             return -1;
@@ -1083,7 +1141,7 @@ int OrqObject::apply()
         if (entry.second)
             return -1;
     }
-    return m_lastUnknown.isEmpty() ? 0 : -1;
+    return m_lastUnknown.isEmpty() && m_lastUnwritten.isEmpty() ? 0 : -1;
 }
 
 void OrqObject::restoreDefaults()
@@ -1114,7 +1172,7 @@ void OrqObject::restoreDefaults()
     } else {
         // Unanswered, the device may have restored its defaults all the same.
         if (answer.isEmpty())
-            m_knownIds.clear();
+            m_known.clear();
         showCritical(tr("Default configuration failed !"),
                      tr("An error as occurred from restoration !"));
         if (!self)
@@ -1326,6 +1384,8 @@ void OrqObject::importFrames()
                        .arg(count)
                        .arg(frames.size()));
     knowParams(loaded);
+    for (const OrqParam &p : loaded)
+        m_loadedIds.insert(p.param());
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1474,6 +1534,19 @@ int OrqObject::saveToFile(QFile *file)
     getValues();
     if (!self)
         return -1;
+    // A page on a device saves what it knows of it: a value it could not show as read, or
+    // knows only in part, is left out rather than saved with bytes the device never held.
+    QList<quint8> leftOut;
+    if (!isOffline()) {
+        QList<OrqParam> known;
+        for (const OrqParam &param : qAsConst(m_params)) {
+            if (knowsBytes(param))
+                known.append(param);
+            else if (!leftOut.contains(param.param()))
+                leftOut.append(param.param());
+        }
+        m_params = known;
+    }
     // What a file or frames held that this page does not write goes back as loaded.
     QSet<quint8> written;
     for (const OrqParam &param : qAsConst(m_params))
@@ -1484,6 +1557,15 @@ int OrqObject::saveToFile(QFile *file)
     }
 
     const QString name = file->fileName();
+    if (m_params.isEmpty() && !leftOut.isEmpty()) {
+        // Nothing is known of the device: a file without values could not be opened.
+        fileBox(this, QMessageBox::Critical, tr("Save configuration refused !"),
+                tr("The configuration was never read from this device: the file would hold "
+                   "values the device may not hold. Please reload the configuration first."));
+        if (self)
+            showStatus(tr("Save configuration to '%1' has failed !").arg(name));
+        return -1;
+    }
     // Written beside the target and renamed over it only when complete: a failed save
     // leaves the previous file as it was.
     QSaveFile out(name);
@@ -1534,6 +1616,17 @@ int OrqObject::saveToFile(QFile *file)
         out.cancelWriting();
         showStatus(tr("Save configuration to '%1' has failed !").arg(name));
         return -1;
+    }
+    if (!leftOut.isEmpty()) {
+        QString text = tr("These parameters were not saved: this page does not know what the "
+                          "device holds there.\n\n");
+        for (quint8 id : qAsConst(leftOut))
+            text += listedParam(id) + QStringLiteral(")\n");
+        showWarning(tr("Save configuration uncompleted !"), text);
+        if (!self)
+            return 0;
+        showStatus(tr("Save configuration to '%1' is uncompleted !").arg(name));
+        return 0;
     }
     showStatus(tr("Save configuration to '%1' has succeeded !").arg(name));
     return 0;
@@ -1700,8 +1793,12 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     m_params = loaded;
     // The user's file makes known what it holds, and no more.
-    if (!isDefault)
+    if (!isDefault) {
         knowParams(loaded);
+        m_loadedIds.clear();
+        for (const OrqParam &p : qAsConst(loaded))
+            m_loadedIds.insert(p.param());
+    }
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));

@@ -8,6 +8,7 @@
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -191,10 +192,16 @@ public:
     // The ids the last apply() held back: the page writes them but does not know what
     // its device holds there.
     QList<quint8> lastApplyUnknown() const { return m_lastUnknown; }
-    // Whether the page knows what its device holds for `id`: read from the device, or
-    // loaded by the user from a file or frames since. Only those ids are written.
-    bool knowsParam(quint8 id) const { return m_knownIds.contains(id); }
-    bool knowsDevice() const { return !m_knownIds.isEmpty(); }
+    // The ids of the last file, and of frames imported since, that the last apply() did
+    // not send because the page does not write them.
+    QList<quint8> lastApplyUnwritten() const { return m_lastUnwritten; }
+    // Whether the page knows what its device holds for `id`, all of it or some bytes of a
+    // buffered value: read from the device, or loaded by the user from a file or frames
+    // since. A value is written only where the page knows every byte of it.
+    bool knowsParam(quint8 id) const { return m_known.contains(id); }
+    bool knowsDevice() const { return !m_known.isEmpty(); }
+    // Whether the page knows every byte that `param` carries.
+    bool knowsBytes(const OrqParam &param) const;
     bool uartCommandsAvailable();
     int orqBootloader();
     int nebBleBootloader();
@@ -283,7 +290,7 @@ protected:
     void showStatus(const QString &text);
     // The page could not show what its device gave for `id`: it does not know what the
     // device holds there, and writes nothing for it.
-    void forgetParam(quint8 id) { m_knownIds.remove(id); }
+    void forgetParam(quint8 id) { m_known.remove(id); }
 
     int m_orqType = 0;
     int m_orqSubType = 0;
@@ -329,13 +336,20 @@ private:
     // Entries of the last file, and of frames imported since, that the page knows but
     // does not write, until the next read of the device: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;
+    // Ids of the last file, and of frames imported since, until the next read of the
+    // device: an apply says which of them it does not write.
+    QSet<quint8> m_loadedIds;
     int bootloaderKind(quint8 target);
-    // What a read, a file or frames told the page; a failed read tells it nothing.
+    // What a read, a file or frames told the page, byte by byte: a chunk of a buffered
+    // value makes known its own bytes only. A failed read tells it nothing.
     void knowParams(const QList<OrqParam> &params);
     // A write that would send nothing the page knows: refused, and said so.
     void refuseApply();
-    // Says which parameters the last apply held back.
+    // Says which parameters the last apply held back, and which of the user's file or
+    // frames it does not write.
     void reportUnknown();
+    // The parameters the last apply held back, listed.
+    QString heldBackText() const;
     // A parameter as the apply boxes list it: its name and id, without the closing ")".
     QString listedParam(quint8 id) const;
 
@@ -348,9 +362,17 @@ private:
     QList<quint8> m_unsentIds;
     // Ids of the last applyConfig(), each with whether the device refused it.
     QList<QPair<quint8, bool>> m_lastApply;
-    QSet<quint8> m_knownIds;
+    // What the page knows of each value: all of it (a plain value), or the bytes reads,
+    // files and frames gave of a buffered one.
+    struct KnownBytes
+    {
+        bool whole = false;
+        QBitArray bytes;
+    };
+    QMap<quint8, KnownBytes> m_known;
     quint32 m_readWaitMs = 2000;
     QList<quint8> m_lastUnknown;
+    QList<quint8> m_lastUnwritten;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;
     // getValues runs as a trial: boxes of the page's own checks stay unshown.

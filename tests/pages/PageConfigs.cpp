@@ -8,15 +8,18 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QSpinBox>
 
 #include <algorithm>
 
 #include "catalogue/OrqFactory.h"
+#include "device/OrqFrame.h"
 #include "catalogue/OrqList.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
+#include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "support/TestShard.h"
 
@@ -379,6 +382,227 @@ Config SerialDevice::store() const
         c[id] = page && page->isParamBuffered(id) ? OrqParam(id, dev.param(id), quint8(0))
                                                   : OrqParam(id, dev.param(id));
     return c;
+}
+
+Config deviceConfig(int row)
+{
+    auto page = offlinePage(rowAt(row));
+    if (!page)
+        return Config();
+    Config c = whole(written(page.get()));
+    for (const OrqParam &p : defaults(row, page.get()))
+        c[p.param()] = p;
+    return c;
+}
+
+bool loadAsUser(OrqObject *page, const QList<OrqParam> &params, Source source, const QString &dir)
+{
+    if (source == Source::Frames) {
+        OrqFrame frame;
+        QVector<OrqFrame> frames;
+        for (OrqParam p : params) {
+            if (frame.addParam(p) == OrqFrame::Refused)
+                return false;
+        }
+        frames << frame;
+        OrqObject::ToolDialogs dialogs;
+        dialogs.importFrames = [frames](OrqObject *, QVector<OrqFrame> *out) {
+            *out = frames;
+            return true;
+        };
+        OrqObject::setToolDialogs(dialogs);
+        page->importFrames();
+        OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+        return !PageKit::status(page).contains(QLatin1String("has failed"));
+    }
+    QJsonObject entries;
+    for (const OrqParam &p : params) {
+        // Pages may give several ids one name: a file holds each under a key of its own.
+        QString name = page->paramName(p.param());
+        if (name.isEmpty() || entries.contains(name))
+            name += QStringLiteral(" id %1").arg(p.param());
+        entries.insert(name,
+                       QJsonObject{{QStringLiteral("data"), QString::fromLatin1(p.data().toHex())},
+                                   {QStringLiteral("index"), int(p.index())},
+                                   {QStringLiteral("isBuf"), p.isBuf()},
+                                   {QStringLiteral("param"), int(p.param())}});
+    }
+    const QJsonObject orq{{QStringLiteral("orqName"), page->fullName()},
+                          {QStringLiteral("orqType"), page->orqType()},
+                          {QStringLiteral("orqSubType"), page->orqSubType()},
+                          {QStringLiteral("orqRev"), page->orqRev()},
+                          {QStringLiteral("nebType"), page->nebType()},
+                          {QStringLiteral("nebRev"), page->nebRev()}};
+    QFile file(QDir(dir).filePath(QStringLiteral("loaded.oqf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("main"), QJsonObject{}},
+                                         {QStringLiteral("orq"), orq},
+                                         {QStringLiteral("params"), entries}})
+                   .toJson());
+    file.close();
+    return page->loadFromFile(&file, false) > 0;
+}
+
+QStringList storeChanges(quint32 orqType, const Config &before, const Config &after)
+{
+    QStringList out;
+    for (const OrqParam &p : after) {
+        if (isRuled(orqType, p.param()))
+            continue;
+        if (before.value(p.param()).data() != p.data())
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(before.value(p.param()).data().toHex()),
+                            QString::fromLatin1(p.data().toHex()));
+    }
+    return out;
+}
+
+QList<int> rowsWithBufferedRecords()
+{
+    QList<int> rows;
+    for (int row : classRows()) {
+        auto page = offlinePage(rowAt(row));
+        for (const OrqParam &p : whole(written(page.get()))) {
+            if (page->isParamBuffered(p.param()) && p.size() >= 2) {
+                rows << row;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QStringList chunkFaults(int row, Source source)
+{
+    const Row r = rowAt(row);
+    const Config held = deviceConfig(row);
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    QList<quint8> records;
+    for (const OrqParam &p : whole(written(page))) {
+        if (page->isParamBuffered(p.param()) && held.value(p.param()).size() >= 2)
+            records << p.param();
+    }
+    QStringList faults;
+    const QString how = source == Source::File ? QStringLiteral("file") : QStringLiteral("frames");
+    for (quint8 id : qAsConst(records)) {
+        const QByteArray record = device.dev.param(id);
+        // The record's tail, as an export with small frames splits it.
+        const int at = qMax(1, record.size() - 3);
+        const OrqParam chunk(id, record.mid(at), quint8(at));
+        const QString tag = QStringLiteral("%1 bytes %2.. of %3 (%4)")
+                                .arg(how)
+                                .arg(at)
+                                .arg(id)
+                                .arg(QString::fromLatin1(record.toHex()));
+
+        // Read: the chunk is laid over what the device gave.
+        Config before = device.store();
+        if (!loadAsUser(page, {chunk}, source, dir.path())) {
+            faults << tag + QStringLiteral(": refused after a read");
+            continue;
+        }
+        page->apply();
+        for (const QString &c : storeChanges(r.orqType, before, device.store()))
+            faults << tag + QStringLiteral(", after a read: ") + c;
+        if (page->lastApplyUnknown().contains(id))
+            faults << tag + QStringLiteral(", after a read: held back");
+
+        // Not read: the page shows other bytes than the device holds before the chunk.
+        QByteArray other = record;
+        for (int i = 0; i < at; ++i)
+            other[i] = char(other.at(i) ^ 0x11);
+        device.dev.removeParam(id);
+        page->reload();
+        device.dev.setParam(id, other, true);
+        before = device.store();
+        device.dev.clearWrites();
+        if (!loadAsUser(page, {chunk}, source, dir.path())) {
+            faults << tag + QStringLiteral(": refused on a page that did not read it");
+        } else {
+            page->apply();
+            for (const QString &c : storeChanges(r.orqType, before, device.store()))
+                faults << tag + QStringLiteral(", not read: ") + c;
+            for (const OrqParam &w : device.dev.writes()) {
+                if (w.param() == id)
+                    faults << tag + QStringLiteral(", not read: written");
+            }
+            if (!page->lastApplyUnknown().contains(id))
+                faults << tag + QStringLiteral(", not read: not listed as held back");
+            if (PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
+                faults << tag + QStringLiteral(", not read: status ") + PageKit::status(page);
+        }
+        device.dev.setParam(id, record, true);
+        page->reload();
+    }
+    return faults;
+}
+
+QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes)
+{
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    {
+        // The device holds every parameter the page registers.
+        auto offline = offlinePage(r);
+        for (quint8 id : offline->paramNames().keys()) {
+            if (id != 1 && !held.contains(id))
+                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
+        }
+    }
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    const Config writes = whole(written(page));
+    QList<quint8> unwritten;
+    QList<OrqParam> loaded;
+    for (quint8 id : page->paramNames().keys()) {
+        // Frames carry ids up to 63. The extended logging record alone is shown, and
+        // written, in the form in force.
+        if (id == 1 || writes.contains(id) || (source == Source::Frames && id > 63)
+            || page->paramName(id) == QLatin1String("Data logging extend"))
+            continue;
+        unwritten << id;
+        QByteArray other = device.dev.param(id);
+        other[0] = char(other.at(0) ^ 0x01);
+        loaded << PageKit::asRegistered(page, id, other);
+    }
+    if (unwritten.isEmpty())
+        return {};
+    const Config before = device.store();
+    if (!loadAsUser(page, loaded, source, dir.path()))
+        return {QStringLiteral("refused")};
+    QStringList faults;
+    boxes->clear();
+    const int result = page->apply();
+    const ModalHelper::Box said = boxes->last();
+    if (said.title != QLatin1String("Apply configuration uncompleted !"))
+        faults << QStringLiteral("box ") + said.title;
+    for (quint8 id : qAsConst(unwritten)) {
+        const QString name = page->paramName(id) + QStringLiteral(" (%1)").arg(id);
+        if (!said.text.contains(name))
+            faults << QStringLiteral("not named: ") + name;
+    }
+    faults << storeChanges(r.orqType, before, device.store());
+    const auto listed = [](const QList<quint8> &ids) {
+        QStringList out;
+        for (quint8 id : ids)
+            out << QString::number(id);
+        return out.join(QLatin1Char(' '));
+    };
+    if (page->lastApplyUnwritten() != unwritten)
+        faults << QStringLiteral("listed as not written: %1; loaded and not written: %2")
+                      .arg(listed(page->lastApplyUnwritten()), listed(unwritten));
+    if (result != -1 || PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
+        faults << QStringLiteral("result %1, status %2").arg(result).arg(PageKit::status(page));
+    return faults;
 }
 
 int rowOf(quint32 orqType, quint32 rev, quint32 neb)

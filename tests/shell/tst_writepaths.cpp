@@ -566,17 +566,21 @@ void TestWritePaths::batchTool_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("partialFile");
-    QTest::newRow("read fails") << int(State::FirstReadFailed) << false;
-    QTest::newRow("read cut short") << int(State::ReadCut) << false;
-    QTest::newRow("after another device whose read failed") << int(State::AfterAnotherDevice) << false;
-    QTest::newRow("partial file") << int(State::ReadOk) << true;
-    QTest::newRow("read succeeded") << int(State::ReadOk) << false;
+    QTest::addColumn<bool>("unwrittenEntry"); // the file holds a setting the page never writes
+    QTest::newRow("read fails") << int(State::FirstReadFailed) << false << false;
+    QTest::newRow("read cut short") << int(State::ReadCut) << false << false;
+    QTest::newRow("after another device whose read failed") << int(State::AfterAnotherDevice) << false << false;
+    QTest::newRow("partial file") << int(State::ReadOk) << true << false;
+    QTest::newRow("read succeeded") << int(State::ReadOk) << false << false;
+    QTest::newRow("read succeeded, file with a setting the page does not write")
+        << int(State::ReadOk) << false << true;
 }
 
 void TestWritePaths::batchTool()
 {
     QFETCH(int, state);
     QFETCH(bool, partialFile);
+    QFETCH(bool, unwrittenEntry);
 
     QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
     QMap<QString, OrqParam> entries{{"Keep alive", OrqParam(3, loaded[3])},
@@ -585,6 +589,10 @@ void TestWritePaths::batchTool()
         loaded[25] = hex("ea03");
         entries["Temperature coefficient"] = OrqParam(25, loaded[25]);
     }
+    // The threshold check period the page registers but never writes (a file of another
+    // revision holds it): the device keeps its own, and the log says so.
+    if (unwrittenEntry)
+        entries["Threshold check period"] = OrqParam(27, hex("1400"));
     const QString file = m_dir->filePath("batch.oqf");
     writeFile(file, 25, 0x230, entries);
 
@@ -624,7 +632,12 @@ void TestWritePaths::batchTool()
         for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
             expected[it.key()] = it.value();
         QCOMPARE(describe(served->store()), describe(expected));
-        QVERIFY2(lines().last().endsWith(" - successful"), qPrintable(lines().last()));
+        if (unwrittenEntry)
+            QVERIFY2(lines().last().endsWith(
+                         " - failed - not written by this page: Threshold check period (27)"),
+                     qPrintable(lines().last()));
+        else
+            QVERIFY2(lines().last().endsWith(" - successful"), qPrintable(lines().last()));
     } else {
         QCOMPARE(describe(served->store()), describe(before));
         QVERIFY(served->dev->writes().isEmpty());
