@@ -883,6 +883,7 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     // nothing of what the device holds.
     m_known.clear();
     m_loadedIds.clear();
+    m_loadedElsewhere.clear();
     clearParams();
     addParam(1, quint8(0x04));
     const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
@@ -1000,7 +1001,9 @@ QString OrqObject::listedParam(quint8 id) const
 void OrqObject::knowParams(const QList<OrqParam> &params)
 {
     for (const OrqParam &p : params) {
-        if (!p.isBuf()) {
+        // A value from its first byte is the value the device holds, whatever length the
+        // page gives it later (a mode that adds a channel); a chunk further in is not.
+        if (!p.isBuf() || p.index() == 0) {
             m_known[p.param()].whole = true;
             continue;
         }
@@ -1104,7 +1107,7 @@ int OrqObject::apply()
         }
         // What the user's file or frames held that the page does not write stays as the
         // device has it: said, never taken for a success.
-        QList<quint8> unwritten = (m_loadedIds - written).values();
+        QList<quint8> unwritten = (m_loadedIds - written - m_loadedElsewhere).values();
         std::sort(unwritten.begin(), unwritten.end());
         m_lastUnwritten = unwritten;
         if (known.isEmpty()) {
@@ -1384,8 +1387,27 @@ void OrqObject::importFrames()
                        .arg(count)
                        .arg(frames.size()));
     knowParams(loaded);
-    for (const OrqParam &p : loaded)
+    noteLoaded(loaded, false);
+}
+
+void OrqObject::noteLoaded(const QList<OrqParam> &loaded, bool replace)
+{
+    if (replace) {
+        m_loadedIds.clear();
+        m_loadedElsewhere.clear();
+    }
+    for (const OrqParam &p : loaded) {
         m_loadedIds.insert(p.param());
+        if (takesElsewhere(p.param()))
+            m_loadedElsewhere.insert(p.param());
+        else
+            m_loadedElsewhere.remove(p.param());
+    }
+}
+
+bool OrqObject::takesElsewhere(quint8) const
+{
+    return false;
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1795,9 +1817,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     // The user's file makes known what it holds, and no more.
     if (!isDefault) {
         knowParams(loaded);
-        m_loadedIds.clear();
-        for (const OrqParam &p : qAsConst(loaded))
-            m_loadedIds.insert(p.param());
+        noteLoaded(loaded, true);
     }
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)

@@ -291,6 +291,10 @@ protected:
     // The page could not show what its device gave for `id`: it does not know what the
     // device holds there, and writes nothing for it.
     void forgetParam(quint8 id) { m_known.remove(id); }
+    // Whether the page took the value of `id`, an entry of the list it has just shown,
+    // into a parameter of its own under another id (a table of another layout, a record
+    // in its other form): that entry is not one the page leaves unwritten. None here.
+    virtual bool takesElsewhere(quint8 id) const;
 
     int m_orqType = 0;
     int m_orqSubType = 0;
@@ -339,6 +343,10 @@ private:
     // Ids of the last file, and of frames imported since, until the next read of the
     // device: an apply says which of them it does not write.
     QSet<quint8> m_loadedIds;
+    // Those of them the page took under ids of its own when it showed them.
+    QSet<quint8> m_loadedElsewhere;
+    // Keeps the ids of the list the user just loaded; a file's replace the earlier ones.
+    void noteLoaded(const QList<OrqParam> &loaded, bool replace);
     int bootloaderKind(quint8 target);
     // What a read, a file or frames told the page, byte by byte: a chunk of a buffered
     // value makes known its own bytes only. A failed read tells it nothing.
@@ -362,8 +370,8 @@ private:
     QList<quint8> m_unsentIds;
     // Ids of the last applyConfig(), each with whether the device refused it.
     QList<QPair<quint8, bool>> m_lastApply;
-    // What the page knows of each value: all of it (a plain value), or the bytes reads,
-    // files and frames gave of a buffered one.
+    // What the page knows of each value: all of it (a plain value, or a buffered one from
+    // its first byte), or the bytes that chunks further in gave of a buffered one.
     struct KnownBytes
     {
         bool whole = false;

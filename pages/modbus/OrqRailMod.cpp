@@ -205,6 +205,7 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
 {
     QList<OrqParam> frames;
     QList<OrqParam> others;
+    m_otherLayoutIds.clear();
     for (const OrqParam &p : qAsConst(params))
         (p.param() >= FirstFrameId && p.param() <= LastFrame ? frames : others) << p;
 
@@ -261,6 +262,8 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
                 leftOut << p.param();
             continue;
         }
+        if (first != own)
+            m_otherLayoutIds.insert(p.param());
         // The tree takes an earlier gateway's table at ids from 15.
         shown << (first != own && first != FirstFrameId && position >= 0 && position < SlotCount
                       ? OrqParam(quint8(FirstFrameId + position), p.data(), p.index())
@@ -291,6 +294,11 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
         return true;
     showWarning(tr("Modbus frames"), cut);
     return !self.isNull();
+}
+
+bool OrqRailMod::takesElsewhere(quint8 id) const
+{
+    return m_otherLayoutIds.contains(id) || ModbusGatewayPage::takesElsewhere(id);
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)

@@ -47,6 +47,8 @@ private slots:
     void cellularDeviceWithNormalRecord();
     void leavingCellularWritesRecordRead_data();
     void leavingCellularWritesRecordRead();
+    void pickWritesRecordOfItsForm_data();
+    void pickWritesRecordOfItsForm();
     void editedAndBack_data();
     void editedAndBack();
     void readAfterRead_data();
@@ -199,6 +201,17 @@ Config technologyList(int row, quint8 technology)
     if (page->paramNames().contains(RepeatRecord))
         c = with(c, page.get(), RepeatRecord, hex("0502"));
     return c;
+}
+
+// The id under which the page writes its extended logging record, 0 when it has none.
+quint8 extendedLoggingId(const OrqObject *page)
+{
+    const QMap<quint8, QString> &names = page->paramNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() == QLatin1String("Data logging extend"))
+            return it.key();
+    }
+    return 0;
 }
 
 QByteArray loggingWith(int row, OrqObject *page, int minutes)
@@ -406,23 +419,55 @@ void TestEditSequences::technologyThereAndBack_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
+    QTest::addColumn<QByteArray>("normal");   // the record under id 20; empty: the row's
+    QTest::addColumn<QByteArray>("extended"); // the record under the extended id; empty: the row's
+    // Records the device holds: the row's own, a normal record with more samples and
+    // depth than a Sigfox frame carries, an extended one that only the cellular frames
+    // carry beside a normal one of other values.
+    const struct
+    {
+        const char *name;
+        const char *normal;
+        const char *extended;
+    } records[] = {
+        {"", "", ""},
+        {", 3 samples depth 2", "123c00", ""},
+        {", extended 20 samples depth 5", "012d00", "0413005a00"},
+    };
     for (const auto &r : technologyRows()) {
-        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_OFF),
-                            quint8(7)})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
-                                         .arg(r.second, tagOf(rowAt(r.first)))
-                                         .arg(held)))
-                << r.first << held;
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
+                            quint8(XEV_TYPE_OFF), quint8(7)}) {
+            for (const auto &k : records)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3%4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(held)
+                                             .arg(QLatin1String(k.name))))
+                    << r.first << held << hex(k.normal) << hex(k.extended);
+        }
     }
 }
 
 void TestEditSequences::technologyThereAndBack()
 {
     // The user picks each other mode the panel offers, then the mode shown after the
-    // read again: the page writes what it wrote right after the read.
+    // read again: the page writes what it wrote right after the read, also where the
+    // limits of a mode passed on the way cut the logging record it showed.
     QFETCH(int, row);
     QFETCH(quint8, held);
-    const Config read = technologyList(row, held);
+    QFETCH(QByteArray, normal);
+    QFETCH(QByteArray, extended);
+    Config read = technologyList(row, held);
+    {
+        auto page = offlinePage(rowAt(row));
+        if (!normal.isEmpty())
+            read = with(read, page.get(), 20, normal);
+        if (!extended.isEmpty()) {
+            const quint8 id = extendedLoggingId(page.get());
+            if (id == 0)
+                QSKIP("the page has no extended logging record");
+            read = with(read, page.get(), id, extended);
+        }
+    }
     QStringList others;
     QString shown;
     {
@@ -656,6 +701,71 @@ void TestEditSequences::leavingCellularWritesRecordRead()
     const Config out = whole(written(page.get()));
     QVERIFY2(out.contains(20), qPrintable(describe(out)));
     QCOMPARE(out.value(20).data().toHex(), large.toHex());
+}
+
+void TestEditSequences::pickWritesRecordOfItsForm_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    for (const auto &r : technologyRows()) {
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
+                            quint8(XEV_TYPE_OFF)})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
+                                         .arg(r.second, tagOf(rowAt(r.first)))
+                                         .arg(held)))
+                << r.first << held;
+    }
+}
+
+void TestEditSequences::pickWritesRecordOfItsForm()
+{
+    // A device that answered both logging records, each with values of its own: the user
+    // picks a mode of the other form (into or out of LTE-M) and touches nothing else. The
+    // record of that form goes out as the device holds it, as when a file makes the same
+    // switch, not with the values the other form showed.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    const QByteArray normal = hex("012d00");
+    const QByteArray extended = hex("0413005a00");
+    Config read = technologyList(row, held);
+    quint8 extendedId = 0;
+    {
+        auto page = offlinePage(rowAt(row));
+        extendedId = extendedLoggingId(page.get());
+        if (extendedId == 0)
+            QSKIP("the page has no extended logging record");
+        read = with(with(read, page.get(), 20, normal), page.get(), extendedId, extended);
+    }
+    QStringList items;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                items << combo->itemText(i);
+        }
+    }
+    QStringList failures;
+    for (const QString &item : qAsConst(items)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(item));
+        if (QTest::currentTestFailed())
+            return;
+        const Config out = whole(written(page.get()));
+        const bool cellular = out.contains(extendedId) && !out.contains(20);
+        const QByteArray expected = cellular ? extended : normal;
+        const QByteArray record = out.value(cellular ? extendedId : 20).data();
+        if (record != expected)
+            failures << QStringLiteral("%1: %2 %3 instead of %4")
+                            .arg(item)
+                            .arg(cellular ? extendedId : 20)
+                            .arg(QString::fromLatin1(record.toHex()),
+                                 QString::fromLatin1(expected.toHex()));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 // ---- An edit undone by the user ------------------------------------------------------
