@@ -338,7 +338,9 @@ void TestWritePaths::sensorApply_data()
 void TestWritePaths::sensorLoadThenApply_data()
 {
     sensorTable({"Default configuration, then Apply", "frames imported, then Apply",
-                 "frames of another length imported, then Apply", "File > Open, then Apply"});
+                 "frames of another length imported, then Apply", "File > Open, then Apply",
+                 "frames of a threshold's tail imported, then Apply",
+                 "File > Open of a threshold's tail, then Apply"});
 }
 
 void TestWritePaths::sensorTable(const QStringList &paths)
@@ -386,6 +388,39 @@ void TestWritePaths::sensor()
         QVERIFY(page);
         expected = d.store();
         knowsAll = true;
+    } else if (path.contains("threshold's tail")) {
+        // The last 3 bytes of the temperature threshold, as small frames split it: they
+        // make known those bytes only, so the record goes out only where it was read.
+        const OrqParam tail(22, d.dev->param(22).mid(5), quint8(5));
+        if (path.startsWith("frames")) {
+            OrqObject::ToolDialogs dialogs;
+            dialogs.importFrames = [tail](OrqObject *, QVector<OrqFrame> *frames) {
+                OrqFrame f;
+                OrqParam p = tail;
+                f.addParam(p);
+                frames->append(f);
+                return true;
+            };
+            OrqObject::setToolDialogs(dialogs);
+            action(w, "actionImport_frames")->trigger();
+            OrqObject::setToolDialogs({});
+        } else {
+            const QString chunkFile = m_dir->filePath("tail.oqf");
+            QJsonObject entry{{"data", QString::fromLatin1(tail.data().toHex())},
+                              {"index", int(tail.index())}, {"isBuf", true}, {"param", 22}};
+            QJsonObject orq{{"orqName", "ORQ"}, {"orqType", 25}, {"orqSubType", 0},
+                            {"orqRev", 0x230}, {"nebType", 14}, {"nebRev", 0x0102}};
+            QFile f(chunkFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonObject{{"main", QJsonObject{{"appName", "test"}}},
+                                              {"orq", orq},
+                                              {"params", QJsonObject{{"Temperature threshold", entry}}}})
+                        .toJson());
+            f.close();
+            FileChooserStub files;
+            files.answer(chunkFile);
+            action(w, "actionOpen")->trigger();
+        }
     } else if (path.startsWith("frames")) {
         // Another length: the temperature offset beside a one-byte value for the two-byte
         // parameter 25; the import is refused whole and tells the page nothing.
@@ -460,6 +495,10 @@ void TestWritePaths::sensor()
     }
     QVERIFY(page);
     QCOMPARE(describe(d.store()), describe(expected));
+    // A record the page knows only in part is held back and named.
+    if (path.contains("threshold's tail") && !knowsAll)
+        QVERIFY2(boxes.texts().join("\n").contains("Temperature threshold (22)"),
+                 qPrintable(boxes.texts().join("\n")));
     const QString status = page->statusBar()->currentMessage();
     QVERIFY2(!status.contains("has succeeded") || knowsAll, qPrintable(status));
     if (refused) {
