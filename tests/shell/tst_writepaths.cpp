@@ -43,6 +43,8 @@ private slots:
     void sensorApply() { sensor(); }
     void sensorLoadThenApply_data();
     void sensorLoadThenApply() { sensor(); }
+    void sensorSave_data();
+    void sensorSave();
     void hub_data();
     void hub();
     void batchTool_data();
@@ -516,6 +518,80 @@ void TestWritePaths::sensor()
     } else {
         QVERIFY2(boxes.count() == 0, qPrintable(titles(boxes).join(", ")));
         QCOMPARE(status, QStringLiteral("Apply configuration to ORQ, has succeeded !"));
+    }
+    rig.window.reset();
+}
+
+// ---- A save from a sensor page through the main window ----------------------------------
+
+void TestWritePaths::sensorSave_data()
+{
+    QTest::addColumn<int>("state");
+    for (const auto &s : states)
+        QTest::newRow(s.first) << int(s.second);
+}
+
+// Save as from a page in every state: the file holds what the page knows of its device
+// (what a file loaded told it included), never a value the device did not give; what is
+// left out is said, and a page that knows nothing saves nothing.
+void TestWritePaths::sensorSave()
+{
+    QFETCH(int, state);
+    const QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
+    const QString partial = m_dir->filePath("partial.oqf");
+    writeFile(partial, 25, 0x230,
+              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+
+    ModalHelper boxes;
+    Rig rig;
+    bringInto(rig, State(state), fillSensor, partial);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow &w = *rig.window;
+    Device &d = *rig.served;
+    QPointer<OrqObject> page = w.currentPage();
+    const QString saved = m_dir->filePath("saved.oqf");
+    boxes.clear();
+    {
+        FileChooserStub files;
+        files.answer(saved);
+        action(w, "actionSave_as")->trigger();
+    }
+    QVERIFY(page);
+    const QString status = page->statusBar()->currentMessage();
+    QMap<quint8, QByteArray> inFile;
+    {
+        QFile f(saved);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("params").toObject())
+                inFile[quint8(v.toObject().value("param").toInt())] =
+                    QByteArray::fromHex(v.toObject().value("data").toString().toLatin1());
+        }
+    }
+    switch (State(state)) {
+    case State::ReadOk: {
+        // What the page writes: neither the extended logging record under LoRaWAN nor
+        // the check period it only names.
+        QMap<quint8, QByteArray> written = d.store();
+        written.remove(21);
+        written.remove(27);
+        QCOMPARE(describe(inFile), describe(written));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(status, QStringLiteral("Save configuration to '%1' has succeeded !").arg(saved));
+        break;
+    }
+    case State::PartialFile:
+        QCOMPARE(describe(inFile), describe(loaded));
+        QVERIFY2(titles(boxes).contains("Save configuration uncompleted !"), qPrintable(titles(boxes).join(", ")));
+        QVERIFY2(boxes.texts().join("\n").contains("Temperature coefficient (25)"),
+                 qPrintable(boxes.texts().join("\n")));
+        QCOMPARE(status, QStringLiteral("Save configuration to '%1' is uncompleted !").arg(saved));
+        break;
+    default:
+        QVERIFY(!QFile::exists(saved));
+        QVERIFY2(titles(boxes).contains("Save configuration refused !"), qPrintable(titles(boxes).join(", ")));
+        QCOMPARE(status, QStringLiteral("Save configuration to '%1' has failed !").arg(saved));
+        break;
     }
     rig.window.reset();
 }
