@@ -979,6 +979,9 @@ QList<quint8> OrqObject::lastApplyRefused() const
 
 bool OrqObject::lastApplyAccepted(quint8 id) const
 {
+    // A value of which the apply held some bytes back did not go out whole.
+    if (m_lastUnknown.contains(id))
+        return false;
     bool sent = false;
     for (const auto &entry : m_lastApply) {
         if (entry.first != id)

@@ -185,7 +185,8 @@ public:
     void setReadWait(quint32 ms) { m_readWaitMs = ms; }
     quint32 readWait() const { return m_readWaitMs; }
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
-    // Whether the last applyConfig() sent parameter `id` and the device took it.
+    // Whether the last applyConfig() sent parameter `id` and the device took it; not
+    // when the apply() around it held some of its bytes back.
     bool lastApplyAccepted(quint8 id) const;
     // The ids the last applyConfig() could not make the device take, in sending order.
     QList<quint8> lastApplyRefused() const;
