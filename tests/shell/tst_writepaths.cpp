@@ -182,6 +182,22 @@ void writeFile(const QString &path, int orqType, int orqRev, const QMap<QString,
     f.write(QJsonDocument(root).toJson());
 }
 
+// What files and frames of the user hold: a keep alive and a temperature offset.
+QMap<quint8, QByteArray> partialValues()
+{
+    return {{3, hex("02")}, {24, hex("1400")}};
+}
+
+// The sensor's file holding those two values alone.
+QString writePartialFile(const QTemporaryDir &dir)
+{
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString file = dir.filePath("partial.oqf");
+    writeFile(file, 25, 0x230,
+              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+    return file;
+}
+
 QAction *action(MainWindow &w, const char *name)
 {
     auto *a = w.findChild<QAction *>(QString::fromLatin1(name));
@@ -360,11 +376,8 @@ void TestWritePaths::sensor()
     QFETCH(int, state);
     QFETCH(QString, path);
 
-    // What files and frames of the user hold: a keep alive and a temperature offset.
-    const QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
-    const QString file = m_dir->filePath("partial.oqf");
-    writeFile(file, 25, 0x230,
-              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString file = writePartialFile(*m_dir);
 
     ModalHelper boxes;
     Rig rig;
@@ -537,10 +550,8 @@ void TestWritePaths::sensorSave_data()
 void TestWritePaths::sensorSave()
 {
     QFETCH(int, state);
-    const QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
-    const QString partial = m_dir->filePath("partial.oqf");
-    writeFile(partial, 25, 0x230,
-              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString partial = writePartialFile(*m_dir);
 
     ModalHelper boxes;
     Rig rig;
