@@ -993,6 +993,30 @@ bool OrqObject::lastApplyAccepted(quint8 id) const
     return sent;
 }
 
+QList<quint8> OrqObject::dropUnknownParams()
+{
+    QList<quint8> dropped;
+    if (isOffline())
+        return dropped;
+    QList<OrqParam> known;
+    for (const OrqParam &p : qAsConst(m_params)) {
+        if (knowsBytes(p))
+            known.append(p);
+        else if (!dropped.contains(p.param()))
+            dropped.append(p.param());
+    }
+    m_params = known;
+    return dropped;
+}
+
+QString OrqObject::listedParams(const QList<quint8> &ids) const
+{
+    QString text;
+    for (quint8 id : ids)
+        text += listedParam(id) + QStringLiteral(")\n");
+    return text;
+}
+
 QString OrqObject::listedParam(quint8 id) const
 {
     if (m_paramNames.contains(id))
@@ -1053,9 +1077,7 @@ QString OrqObject::heldBackText() const
 {
     QString text = tr("These parameters were not sent: they were neither read from this device "
                       "in a form this page shows, nor loaded from a file or frames.\n\n");
-    for (quint8 id : qAsConst(m_lastUnknown))
-        text += listedParam(id) + QStringLiteral(")\n");
-    return text;
+    return text + listedParams(m_lastUnknown);
 }
 
 void OrqObject::reportUnknown()
@@ -1067,9 +1089,8 @@ void OrqObject::reportUnknown()
         if (!text.isEmpty())
             text += QLatin1Char('\n');
         text += tr("These parameters of the file or frames were not sent: this page does not "
-                   "write them.\n\n");
-        for (quint8 id : qAsConst(m_lastUnwritten))
-            text += listedParam(id) + QStringLiteral(")\n");
+                   "write them.\n\n")
+                + listedParams(m_lastUnwritten);
     }
     showWarning(tr("Apply configuration uncompleted !"), text);
     showStatus(tr("Apply configuration to %1, is uncompleted !").arg(family));
@@ -1098,22 +1119,17 @@ int OrqObject::apply()
     if (!self)
         return -1;
     if (!isOffline()) {
-        // A value goes out only where the page knows every byte of it.
-        QList<OrqParam> known;
         QSet<quint8> written;
-        for (const OrqParam &p : qAsConst(m_params)) {
+        for (const OrqParam &p : qAsConst(m_params))
             written.insert(p.param());
-            if (knowsBytes(p))
-                known.append(p);
-            else if (!m_lastUnknown.contains(p.param()))
-                m_lastUnknown.append(p.param());
-        }
         // What the user's file or frames held that the page does not write stays as the
         // device has it: said, never taken for a success.
         QList<quint8> unwritten = (m_loadedIds - written - m_loadedElsewhere).values();
         std::sort(unwritten.begin(), unwritten.end());
         m_lastUnwritten = unwritten;
-        if (known.isEmpty()) {
+        // A value goes out only where the page knows every byte of it.
+        m_lastUnknown = dropUnknownParams();
+        if (m_params.isEmpty()) {
             clearParams();
             // Nothing went out: a poll the page stopped for the write goes on.
             if (polling && !m_pollTimer.isActive())
@@ -1121,7 +1137,6 @@ int OrqObject::apply()
             refuseApply();
             return -1;
         }
-        m_params = known;
     }
     m_holdingBack = !m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty();
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
@@ -1335,6 +1350,23 @@ void OrqObject::makeFrames()
     getValues();
     if (!self)
         return;
+    // Frames carry settings to a device as a write does: only what the page knows of it.
+    const QList<quint8> leftOut = dropUnknownParams();
+    if (m_params.isEmpty() && !leftOut.isEmpty()) {
+        showCritical(tr("Export frames refused !"),
+                     tr("The configuration was never read from this device: the frames would "
+                        "hold values the device may not hold. Please reload the configuration "
+                        "first."));
+        return;
+    }
+    if (!leftOut.isEmpty()) {
+        showWarning(tr("Export frames uncompleted !"),
+                    tr("These parameters are not in the frames: this page does not know what "
+                       "the device holds there.\n\n")
+                        + listedParams(leftOut));
+        if (!self)
+            return;
+    }
     // Payload that one radio frame carries.
     const quint32 maxPayload = (m_nebType == 5 || m_nebType == 13 || m_nebType == 14) ? 51 : 8;
     if (toolDialogs().exportFrames)
@@ -1561,17 +1593,7 @@ int OrqObject::saveToFile(QFile *file)
         return -1;
     // A page on a device saves what it knows of it: a value it could not show as read, or
     // knows only in part, is left out rather than saved with bytes the device never held.
-    QList<quint8> leftOut;
-    if (!isOffline()) {
-        QList<OrqParam> known;
-        for (const OrqParam &param : qAsConst(m_params)) {
-            if (knowsBytes(param))
-                known.append(param);
-            else if (!leftOut.contains(param.param()))
-                leftOut.append(param.param());
-        }
-        m_params = known;
-    }
+    const QList<quint8> leftOut = dropUnknownParams();
     // What a file or frames held that this page does not write goes back as loaded.
     QSet<quint8> written;
     for (const OrqParam &param : qAsConst(m_params))
@@ -1643,11 +1665,10 @@ int OrqObject::saveToFile(QFile *file)
         return -1;
     }
     if (!leftOut.isEmpty()) {
-        QString text = tr("These parameters were not saved: this page does not know what the "
-                          "device holds there.\n\n");
-        for (quint8 id : qAsConst(leftOut))
-            text += listedParam(id) + QStringLiteral(")\n");
-        showWarning(tr("Save configuration uncompleted !"), text);
+        showWarning(tr("Save configuration uncompleted !"),
+                    tr("These parameters were not saved: this page does not know what the "
+                       "device holds there.\n\n")
+                        + listedParams(leftOut));
         if (!self)
             return 0;
         showStatus(tr("Save configuration to '%1' is uncompleted !").arg(name));

@@ -361,6 +361,11 @@ private:
     QString heldBackText() const;
     // A parameter as the apply boxes list it: its name and id, without the closing ")".
     QString listedParam(quint8 id) const;
+    // The parameters, one a line, as the boxes list them.
+    QString listedParams(const QList<quint8> &ids) const;
+    // Takes out of the pending list every value of which a page on a device does not know
+    // every byte; the ids taken out, in order.
+    QList<quint8> dropUnknownParams();
 
     // What the last exchange could not send, and what each of its frames carried.
     struct FrameTally

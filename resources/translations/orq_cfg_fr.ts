@@ -3140,6 +3140,26 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>L&apos;enregistrement de la configuration dans &apos;%1&apos; a réussi !</translation>
     </message>
     <message>
+        <source>Export frames refused !</source>
+        <translation>Export des trames refusé !</translation>
+    </message>
+    <message>
+        <source>The configuration was never read from this device: the frames would hold values the device may not hold. Please reload the configuration first.</source>
+        <translation>La configuration n&apos;a jamais été lue depuis cet appareil : les trames contiendraient des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
+    </message>
+    <message>
+        <source>Export frames uncompleted !</source>
+        <translation>Export des trames incomplet !</translation>
+    </message>
+    <message>
+        <source>These parameters are not in the frames: this page does not know what the device holds there.
+
+</source>
+        <translation>Ces paramètres ne sont pas dans les trames : cette page ne sait pas ce que l&apos;appareil contient pour eux.
+
+</translation>
+    </message>
+    <message>
         <source>Save configuration refused !</source>
         <translation>Enregistrement de la configuration refusé !</translation>
     </message>

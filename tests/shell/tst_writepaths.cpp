@@ -540,16 +540,22 @@ void TestWritePaths::sensor()
 void TestWritePaths::sensorSave_data()
 {
     QTest::addColumn<int>("state");
-    for (const auto &s : states)
-        QTest::newRow(s.first) << int(s.second);
+    QTest::addColumn<bool>("frames"); // Export frames, else Save as
+    for (const auto &s : states) {
+        for (bool frames : {false, true})
+            QTest::addRow("%s, %s", s.first, frames ? "Export frames" : "Save as")
+                << int(s.second) << frames;
+    }
 }
 
-// Save as from a page in every state: the file holds what the page knows of its device
-// (what a file loaded told it included), never a value the device did not give; what is
-// left out is said, and a page that knows nothing saves nothing.
+// Save as, or Export frames, from a page in every state: the file or the frames hold
+// what the page knows of its device (what a file loaded told it included), never a value
+// the device did not give; what is left out is said, and a page that knows nothing gives
+// nothing.
 void TestWritePaths::sensorSave()
 {
     QFETCH(int, state);
+    QFETCH(bool, frames);
     const QMap<quint8, QByteArray> loaded = partialValues();
     const QString partial = writePartialFile(*m_dir);
 
@@ -562,23 +568,34 @@ void TestWritePaths::sensorSave()
     Device &d = *rig.served;
     QPointer<OrqObject> page = w.currentPage();
     const QString saved = m_dir->filePath("saved.oqf");
+    const QString how = frames ? QStringLiteral("Export frames") : QStringLiteral("Save configuration");
     boxes.clear();
-    {
+    QMap<quint8, QByteArray> given;
+    bool exported = false;
+    if (frames) {
+        OrqObject::ToolDialogs dialogs;
+        dialogs.exportFrames = [&given, &exported](OrqObject *p, quint32) {
+            exported = true;
+            for (const OrqParam &param : p->params())
+                given[param.param()] = param.data();
+        };
+        OrqObject::setToolDialogs(dialogs);
+        action(w, "actionExport_frames")->trigger();
+        OrqObject::setToolDialogs({});
+    } else {
         FileChooserStub files;
         files.answer(saved);
         action(w, "actionSave_as")->trigger();
-    }
-    QVERIFY(page);
-    const QString status = page->statusBar()->currentMessage();
-    QMap<quint8, QByteArray> inFile;
-    {
         QFile f(saved);
-        if (f.open(QIODevice::ReadOnly)) {
+        exported = f.open(QIODevice::ReadOnly);
+        if (exported) {
             for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("params").toObject())
-                inFile[quint8(v.toObject().value("param").toInt())] =
+                given[quint8(v.toObject().value("param").toInt())] =
                     QByteArray::fromHex(v.toObject().value("data").toString().toLatin1());
         }
     }
+    QVERIFY(page);
+    const QString status = page->statusBar()->currentMessage();
     switch (State(state)) {
     case State::ReadOk: {
         // What the page writes: neither the extended logging record under LoRaWAN nor
@@ -586,22 +603,25 @@ void TestWritePaths::sensorSave()
         QMap<quint8, QByteArray> written = d.store();
         written.remove(21);
         written.remove(27);
-        QCOMPARE(describe(inFile), describe(written));
+        QCOMPARE(describe(given), describe(written));
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(status, QStringLiteral("Save configuration to '%1' has succeeded !").arg(saved));
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' has succeeded !").arg(saved));
         break;
     }
     case State::PartialFile:
-        QCOMPARE(describe(inFile), describe(loaded));
-        QVERIFY2(titles(boxes).contains("Save configuration uncompleted !"), qPrintable(titles(boxes).join(", ")));
+        QCOMPARE(describe(given), describe(loaded));
+        QVERIFY2(titles(boxes).contains(how + " uncompleted !"), qPrintable(titles(boxes).join(", ")));
         QVERIFY2(boxes.texts().join("\n").contains("Temperature coefficient (25)"),
                  qPrintable(boxes.texts().join("\n")));
-        QCOMPARE(status, QStringLiteral("Save configuration to '%1' is uncompleted !").arg(saved));
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' is uncompleted !").arg(saved));
         break;
     default:
-        QVERIFY(!QFile::exists(saved));
-        QVERIFY2(titles(boxes).contains("Save configuration refused !"), qPrintable(titles(boxes).join(", ")));
-        QCOMPARE(status, QStringLiteral("Save configuration to '%1' has failed !").arg(saved));
+        QVERIFY(!exported);
+        QVERIFY2(titles(boxes).contains(how + " refused !"), qPrintable(titles(boxes).join(", ")));
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' has failed !").arg(saved));
         break;
     }
     rig.window.reset();
