@@ -191,6 +191,30 @@ QList<QPair<int, QString>> technologyRows()
     return rows;
 }
 
+// The first and the last row of each of those page classes: their frame limits differ.
+QList<QPair<int, QString>> firstAndLastTechnologyRows()
+{
+    QMap<QString, int> first;
+    const OrqList *list = OrqList::instance();
+    for (int i = 0; i < list->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.nebType != 13 && r.nebType != 14)
+            continue;
+        auto page = offlinePage(r);
+        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
+            continue;
+        const QString name = QString::fromLatin1(page->metaObject()->className());
+        if (!first.contains(name))
+            first[name] = i;
+    }
+    QList<QPair<int, QString>> rows = technologyRows();
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+        if (!rows.contains({it.value(), it.key()}))
+            rows.append({it.value(), it.key()});
+    }
+    return rows;
+}
+
 // A list of the row in which the device holds `technology`, a radio record in mode 0
 // and, where the page has one, a repeat record no panel starts with.
 Config technologyList(int row, quint8 technology)
@@ -434,7 +458,7 @@ void TestEditSequences::technologyThereAndBack_data()
         {", 3 samples depth 2", "123c00", ""},
         {", extended 20 samples depth 5", "012d00", "0413005a00"},
     };
-    for (const auto &r : technologyRows()) {
+    for (const auto &r : firstAndLastTechnologyRows()) {
         for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
                             quint8(XEV_TYPE_OFF), quint8(7)}) {
             for (const auto &k : records)
@@ -646,28 +670,9 @@ void TestEditSequences::cellularDeviceWithNormalRecord()
 
 void TestEditSequences::leavingCellularWritesRecordRead_data()
 {
-    // The first and the last row of each page class: their frame limits differ.
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("item");
-    QMap<QString, int> first;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        const Row r = rowAt(i);
-        if (r.nebType != 13 && r.nebType != 14)
-            continue;
-        auto page = offlinePage(r);
-        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
-            continue;
-        const QString name = QString::fromLatin1(page->metaObject()->className());
-        if (!first.contains(name))
-            first[name] = i;
-    }
-    QList<QPair<int, QString>> rows = technologyRows();
-    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
-        if (!rows.contains({it.value(), it.key()}))
-            rows.append({it.value(), it.key()});
-    }
-    for (const auto &r : rows) {
+    for (const auto &r : firstAndLastTechnologyRows()) {
         for (const char *item : {"Sigfox", "LoRaWAN"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(r.second, tagOf(rowAt(r.first)),
                                                                     QLatin1String(item))))
@@ -707,7 +712,7 @@ void TestEditSequences::pickWritesRecordOfItsForm_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
-    for (const auto &r : technologyRows()) {
+    for (const auto &r : firstAndLastTechnologyRows()) {
         for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
                             quint8(XEV_TYPE_OFF)})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
