@@ -599,6 +599,9 @@ OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, i
                                                bool timestamp, int orqRev)
 {
     const bool switchable = nebType == 13 || nebType == 14;
+    // LoRaWAN's frames an hour: the rate of earlier firmware, or the full rate.
+    const quint32 loRaWanMaxFrames = 15;
+    const quint32 loRaWanFrames = orqRev < setup.minRevFullRate ? 0 : 60;
     LoggingLimits l;
     if (nebType == 3 || nebType == 4 || nebType == 11
         || (switchable && setup.sigfoxBySwitch && technology == XEV_TYPE_SIGFOX)) {
@@ -611,12 +614,16 @@ OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, i
         l.radio = LoggingLimits::LoRaWan;
         const bool large = orqRev >= setup.largeFrameRev;
         l.frameSize = large ? (timestamp ? 47 : 51) : (timestamp ? 32 : 36);
-        l.maxFramesByHour = 15;
-        l.framesByHour = orqRev < setup.minRevFullRate ? 0 : 60;
+        l.maxFramesByHour = loRaWanMaxFrames;
+        l.framesByHour = loRaWanFrames;
         l.extendedOff = setup.lteBranch && !setup.loRaWanKeepsExtended;
     } else if (switchable && technology == XEV_TYPE_LTEM && setup.lteBranch) {
         l.radio = LoggingLimits::Cellular;
         l.frameSize = timestamp ? 508 : 512;
+        // The frames an hour the page starts with (LoRaWAN's), whatever technology was
+        // picked on the way: a Sigfox pick undone leaves no Sigfox limit behind.
+        l.maxFramesByHour = loRaWanMaxFrames;
+        l.framesByHour = loRaWanFrames;
     }
     return l;
 }
@@ -658,8 +665,8 @@ void OrqPage::applyLoggingLimits()
         _LTEMSelected(true);
         if (!self)
             return;
-        // The frames per hour stay as they were.
         logging->setMaxFrameSize(l.frameSize);
+        logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
         return;
     }
     }

@@ -227,6 +227,23 @@ Config technologyList(int row, quint8 technology)
     return c;
 }
 
+// What the data-logging panel shows: statement period, samples and depth.
+QString loggingShown(const QObject *page)
+{
+    const auto *panel = page->findChild<QWidget *>(QStringLiteral("widgetDataLoggingCfg"));
+    if (!panel)
+        return QString();
+    const auto value = [panel](const char *name) {
+        const auto *spin = panel->findChild<QSpinBox *>(QString::fromLatin1(name));
+        return spin ? spin->value() : -1;
+    };
+    return QStringLiteral("%1 h %2 min, %3 samples, depth %4")
+        .arg(value("spinBox_StatemenPeriodH"))
+        .arg(value("spinBox_StatemenPeriodM"))
+        .arg(value("spinBox_NbSamples"))
+        .arg(value("spinBox_DepthHistoric"));
+}
+
 // The id under which the page writes its extended logging record, 0 when it has none.
 quint8 extendedLoggingId(const OrqObject *page)
 {
@@ -511,6 +528,7 @@ void TestEditSequences::technologyThereAndBack()
         auto page = offlinePage(rowAt(row));
         load(page.get(), read);
         const Config before = whole(written(page.get()));
+        const QString logged = loggingShown(page.get());
         QComboBox *combo = modeCombo(page.get());
         pickAsUser(combo, combo->findText(other));
         if (QTest::currentTestFailed())
@@ -524,6 +542,10 @@ void TestEditSequences::technologyThereAndBack()
         const QStringList moved = changes(before, whole(written(page.get())));
         if (!moved.isEmpty())
             failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+        // The panel shows again what it showed: a later edit starts from the device's values.
+        if (loggingShown(page.get()) != logged)
+            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
+                            .arg(shown, other, loggingShown(page.get()), logged);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
