@@ -171,9 +171,11 @@ Config baseOf(int row, OrqObject *page)
 }
 
 // The last catalogue row of each page class on a module that switches technology,
-// where the page writes it.
-QList<QPair<int, QString>> technologyRows()
+// where the page writes it; with `first`, also the first row of each (their frame
+// limits differ).
+QList<QPair<int, QString>> technologyRows(bool first = false)
 {
+    QMap<QString, int> firsts;
     QMap<QString, int> last;
     const OrqList *list = OrqList::instance();
     for (int i = 0; i < list->count(); ++i) {
@@ -183,32 +185,15 @@ QList<QPair<int, QString>> technologyRows()
         auto page = offlinePage(r);
         if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
             continue;
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
+        const QString name = QString::fromLatin1(page->metaObject()->className());
+        last[name] = i;
+        if (!firsts.contains(name))
+            firsts[name] = i;
     }
     QList<QPair<int, QString>> rows;
     for (auto it = last.constBegin(); it != last.constEnd(); ++it)
         rows.append({it.value(), it.key()});
-    return rows;
-}
-
-// The first and the last row of each of those page classes: their frame limits differ.
-QList<QPair<int, QString>> firstAndLastTechnologyRows()
-{
-    QMap<QString, int> first;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        const Row r = rowAt(i);
-        if (r.nebType != 13 && r.nebType != 14)
-            continue;
-        auto page = offlinePage(r);
-        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
-            continue;
-        const QString name = QString::fromLatin1(page->metaObject()->className());
-        if (!first.contains(name))
-            first[name] = i;
-    }
-    QList<QPair<int, QString>> rows = technologyRows();
-    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+    for (auto it = firsts.constBegin(); first && it != firsts.constEnd(); ++it) {
         if (!rows.contains({it.value(), it.key()}))
             rows.append({it.value(), it.key()});
     }
@@ -475,7 +460,7 @@ void TestEditSequences::technologyThereAndBack_data()
         {", 3 samples depth 2", "123c00", ""},
         {", extended 20 samples depth 5", "012d00", "0413005a00"},
     };
-    for (const auto &r : firstAndLastTechnologyRows()) {
+    for (const auto &r : technologyRows(true)) {
         for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
                             quint8(XEV_TYPE_OFF), quint8(7)}) {
             for (const auto &k : records)
@@ -694,7 +679,7 @@ void TestEditSequences::leavingCellularWritesRecordRead_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("item");
-    for (const auto &r : firstAndLastTechnologyRows()) {
+    for (const auto &r : technologyRows(true)) {
         for (const char *item : {"Sigfox", "LoRaWAN"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(r.second, tagOf(rowAt(r.first)),
                                                                     QLatin1String(item))))
@@ -734,7 +719,7 @@ void TestEditSequences::pickWritesRecordOfItsForm_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
-    for (const auto &r : firstAndLastTechnologyRows()) {
+    for (const auto &r : technologyRows(true)) {
         for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
                             quint8(XEV_TYPE_OFF)})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
