@@ -1027,10 +1027,9 @@ QString OrqObject::listedParam(quint8 id) const
 
 void OrqObject::knowParams(const QList<OrqParam> &params)
 {
+    QSet<quint8> chunked;
     for (const OrqParam &p : params) {
-        // A value from its first byte is the value the device holds, whatever length the
-        // page gives it later (a mode that adds a channel); a chunk further in is not.
-        if (!p.isBuf() || p.index() == 0) {
+        if (!p.isBuf()) {
             m_known[p.param()].whole = true;
             continue;
         }
@@ -1041,6 +1040,15 @@ void OrqObject::knowParams(const QList<OrqParam> &params)
         if (known.bytes.size() < end)
             known.bytes.resize(end);
         known.bytes.fill(true, p.index(), end);
+        chunked.insert(p.param());
+    }
+    // A value known from its first byte to its end, with no byte missing between, is the
+    // value the device holds, whatever length the page gives it later (a mode that adds a
+    // channel); a head with a gap after it is not.
+    for (quint8 id : qAsConst(chunked)) {
+        KnownBytes &known = m_known[id];
+        if (known.bytes.count(true) == known.bytes.size())
+            known.whole = true;
     }
 }
 
@@ -1558,8 +1566,37 @@ int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &writt
             return i;
         placed.insert(at);
     }
+    // A value's first byte given, it comes before the value's other chunks and every byte
+    // up to the end of its last chunk is given too: the page takes the chunk at index 0 as
+    // the value, and a chunk before it, or a byte missing after it, would go out as
+    // whatever the page held there.
+    QMap<quint8, QBitArray> covered;
+    QMap<quint8, int> head;
+    for (int i = 0; i < loaded.size(); ++i) {
+        const OrqParam &p = loaded.at(i);
+        if (!p.isBuf())
+            continue;
+        if (p.index() == 0 && !head.contains(p.param())) {
+            if (covered.contains(p.param()))
+                return i;
+            head.insert(p.param(), i);
+        }
+        QBitArray &bytes = covered[p.param()];
+        const int end = p.index() + p.size();
+        if (bytes.size() < end)
+            bytes.resize(end);
+        bytes.fill(true, p.index(), end);
+    }
+    int gap = -1;
+    for (auto it = head.cbegin(); it != head.cend(); ++it) {
+        const QBitArray &bytes = covered.value(it.key());
+        if (bytes.count(true) != bytes.size() && (gap < 0 || it.value() < gap))
+            gap = it.value();
+    }
     const QList<int> other = otherLengths(loaded, written);
-    return other.isEmpty() ? -1 : other.first();
+    if (!other.isEmpty() && (gap < 0 || other.first() < gap))
+        gap = other.first();
+    return gap;
 }
 
 int fileInt(const QJsonObject &object, const QString &key)

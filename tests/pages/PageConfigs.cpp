@@ -494,51 +494,88 @@ QStringList chunkFaults(int row, Source source)
         const QByteArray record = device.dev.param(id);
         // The record's tail, as an export with small frames splits it.
         const int at = qMax(1, record.size() - 3);
-        const OrqParam chunk(id, record.mid(at), quint8(at));
-        const QString tag = QStringLiteral("%1 bytes %2.. of %3 (%4)")
-                                .arg(how)
-                                .arg(at)
-                                .arg(id)
-                                .arg(QString::fromLatin1(record.toHex()));
-
-        // Read: the chunk is laid over what the device gave.
-        Config before = device.store();
-        if (!loadAsUser(page, {chunk}, source, dir.path())) {
-            faults << tag + QStringLiteral(": refused after a read");
-            continue;
+        const OrqParam tail(id, record.mid(at), quint8(at));
+        // What a page makes of the chunks: the record's bytes it knows are laid over what
+        // it holds, and the record goes out only where it knows all of it; a head with a
+        // byte missing after it is refused, since the page would take the head for the
+        // record; every byte given, the record goes out whole (a file that gives the tail
+        // before the head is refused: the head would pass for the record).
+        enum Expect { HeldBack, Refused, Whole };
+        struct Shape
+        {
+            QString what;
+            QList<OrqParam> chunks;
+            Expect expect;
+        };
+        QList<Shape> shapes{{QStringLiteral("bytes %1..").arg(at), {tail}, HeldBack}};
+        if (at >= 2) {
+            shapes << Shape{QStringLiteral("bytes 0..%1 and %2..").arg(at - 2).arg(at),
+                            {OrqParam(id, record.left(at - 1), quint8(0)), tail}, Refused};
+            shapes << Shape{QStringLiteral("bytes %1.. then 0..%2").arg(at).arg(at - 1),
+                            {tail, OrqParam(id, record.left(at), quint8(0))},
+                            source == Source::File ? Refused : Whole};
+            shapes << Shape{QStringLiteral("bytes 0..%1 and %2..").arg(at).arg(at - 1),
+                            {OrqParam(id, record.left(at + 1), quint8(0)),
+                             OrqParam(id, record.mid(at - 1), quint8(at - 1))},
+                            Whole};
         }
-        page->apply();
-        for (const QString &c : storeChanges(r.orqType, before, device.store()))
-            faults << tag + QStringLiteral(", after a read: ") + c;
-        if (page->lastApplyUnknown().contains(id))
-            faults << tag + QStringLiteral(", after a read: held back");
+        for (const Shape &shape : qAsConst(shapes)) {
+            const QString tag = QStringLiteral("%1 %2 of %3 (%4)")
+                                    .arg(how, shape.what)
+                                    .arg(id)
+                                    .arg(QString::fromLatin1(record.toHex()));
 
-        // Not read: the page shows other bytes than the device holds before the chunk.
-        QByteArray other = record;
-        for (int i = 0; i < at; ++i)
-            other[i] = char(other.at(i) ^ 0x11);
-        device.dev.removeParam(id);
-        page->reload();
-        device.dev.setParam(id, other, true);
-        before = device.store();
-        device.dev.clearWrites();
-        if (!loadAsUser(page, {chunk}, source, dir.path())) {
-            faults << tag + QStringLiteral(": refused on a page that did not read it");
-        } else {
+            // Read: the chunks are laid over what the device gave.
+            Config before = device.store();
+            if (!loadAsUser(page, shape.chunks, source, dir.path())) {
+                if (shape.expect != Refused)
+                    faults << tag + QStringLiteral(": refused after a read");
+            } else if (shape.expect == Refused) {
+                faults << tag + QStringLiteral(": taken after a read");
+            }
             page->apply();
             for (const QString &c : storeChanges(r.orqType, before, device.store()))
+                faults << tag + QStringLiteral(", after a read: ") + c;
+            if (page->lastApplyUnknown().contains(id))
+                faults << tag + QStringLiteral(", after a read: held back");
+
+            // Not read: the page shows other bytes than the device holds before the chunk;
+            // its bytes past the chunk's start stand out too.
+            QByteArray other = record;
+            for (int i = 0; i < other.size(); ++i)
+                other[i] = char(other.at(i) ^ (i < at ? 0x11 : 0x22));
+            device.dev.removeParam(id);
+            page->reload();
+            device.dev.setParam(id, other, true);
+            before = device.store();
+            device.dev.clearWrites();
+            const bool taken = loadAsUser(page, shape.chunks, source, dir.path());
+            if (taken != (shape.expect != Refused))
+                faults << tag + (taken ? QStringLiteral(": taken on a page that did not read it")
+                                       : QStringLiteral(": refused on a page that did not read it"));
+            page->apply();
+            Config expected = before;
+            if (taken && shape.expect == Whole)
+                expected[id] = OrqParam(id, record, quint8(0));
+            for (const QString &c : storeChanges(r.orqType, expected, device.store()))
                 faults << tag + QStringLiteral(", not read: ") + c;
-            for (const OrqParam &w : device.dev.writes()) {
-                if (w.param() == id)
-                    faults << tag + QStringLiteral(", not read: written");
+            if (shape.expect != Whole || !taken) {
+                for (const OrqParam &w : device.dev.writes()) {
+                    if (w.param() == id)
+                        faults << tag + QStringLiteral(", not read: written");
+                }
             }
-            if (!page->lastApplyUnknown().contains(id))
-                faults << tag + QStringLiteral(", not read: not listed as held back");
-            if (PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
-                faults << tag + QStringLiteral(", not read: status ") + PageKit::status(page);
+            if (taken && shape.expect == Whole && page->lastApplyUnknown().contains(id))
+                faults << tag + QStringLiteral(", not read: held back");
+            if (shape.expect == HeldBack) {
+                if (!page->lastApplyUnknown().contains(id))
+                    faults << tag + QStringLiteral(", not read: not listed as held back");
+                if (PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
+                    faults << tag + QStringLiteral(", not read: status ") + PageKit::status(page);
+            }
+            device.dev.setParam(id, record, true);
+            page->reload();
         }
-        device.dev.setParam(id, record, true);
-        page->reload();
     }
     return faults;
 }

@@ -105,10 +105,11 @@ QStringList storeChanges(quint32 orqType, const Config &before, const Config &af
 // The last row of each page class whose page writes a buffered record of 2 bytes or more.
 QList<int> rowsWithBufferedRecords();
 // A device of the row behind the serial link, read by its page; then, for each buffered
-// record the page writes, the record's tail given by `source` and applied, once on the
-// page that read the record and once on the page that did not: "what: fault" of each
-// write that changed the device otherwise than the tail, or sent the record the page
-// knows only in part.
+// record the page writes, chunks of it given by `source` and applied (its tail; a head
+// and the tail with a byte between them missing; every byte, out of order or overlapping),
+// once on the page that read the record and once on the page that did not: "what: fault"
+// of each write that changed the device otherwise than the chunks, or sent the record
+// the page knows only in part.
 QStringList chunkFaults(int row, Source source);
 
 // A device of the row behind the serial link, read by its page, then values of other

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QStatusBar>
 
+#include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -19,6 +20,8 @@ private slots:
     void readAllUnknownIds();
     void readAllFails_data();
     void readAllFails();
+    void readChunksKnowTheirBytes_data();
+    void readChunksKnowTheirBytes();
     void reload();
     void apply_data();
     void apply();
@@ -189,6 +192,51 @@ void TestOperations::readAllFails()
              QString("No/Bad response from device! Please retry to load the configuration or disconnect "
                      "and reconnect your device."));
     QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+}
+
+void TestOperations::readChunksKnowTheirBytes_data()
+{
+    QTest::addColumn<QList<int>>("chunks"); // start, end of each chunk the device answers
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("whole") << QList<int>{0, 8} << true;
+    QTest::newRow("two chunks that meet") << QList<int>{0, 5, 5, 8} << true;
+    QTest::newRow("tail first, then head") << QList<int>{5, 8, 0, 5} << true;
+    QTest::newRow("head, a byte missing, tail") << QList<int>{0, 4, 5, 8} << false;
+    QTest::newRow("tail only") << QList<int>{5, 8} << false;
+}
+
+// A device answering a buffered value in chunks makes known the bytes it gave: the value
+// goes out only where every byte of it was given.
+void TestOperations::readChunksKnowTheirBytes()
+{
+    QFETCH(QList<int>, chunks);
+    QFETCH(bool, sent);
+    fillDevice(dev);
+    const QByteArray radio = hex("0102030405060708");
+    dev->setSysHandler(0x04, [chunks, radio](const QByteArray &) {
+        OrqFrame f;
+        OrqParam period(10, hex("0a00"));
+        f.addParam(period);
+        for (int i = 0; i + 1 < chunks.size(); i += 2) {
+            OrqParam chunk(13, radio.mid(chunks[i], chunks[i + 1] - chunks[i]), quint8(chunks[i]));
+            f.addParam(chunk);
+        }
+        return EmulatedDevice::SysAnswer::ok(f.data());
+    });
+    dev->setParam(13, radio, true);
+    Page page(comm, nullptr, true);
+    definePage(page);
+    QVERIFY(page.loadFromDevice(500) > 0);
+    QVERIFY(page.knowsParam(13));
+    boxes->clear();
+    dev->clearWrites();
+    page.toSend << OrqParam(10, quint16(30)) << OrqParam(13, hex("1112131415161718"), 0);
+    page.apply();
+    QCOMPARE(page.lastApplyUnknown().contains(13), !sent);
+    QCOMPARE(dev->param(13), sent ? hex("1112131415161718") : radio);
+    QCOMPARE(dev->param(10), hex("1e00"));
+    QCOMPARE(page.status(), sent ? QString("Apply configuration to ORQ, has succeeded !")
+                                 : QString("Apply configuration to ORQ, is uncompleted !"));
 }
 
 void TestOperations::reload()
