@@ -1599,6 +1599,12 @@ int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &writt
     return gap;
 }
 
+// The key of a file's entry for `id` when another id took the name it is registered under.
+QString idKey(const QString &name, quint8 id)
+{
+    return QStringLiteral("%1 (%2)").arg(name).arg(id);
+}
+
 int fileInt(const QJsonObject &object, const QString &key)
 {
     return object.value(key).toInt(0);
@@ -1685,7 +1691,15 @@ int OrqObject::saveToFile(QFile *file)
         entry.insert(QStringLiteral("index"), int(param.index()));
         entry.insert(QStringLiteral("isBuf"), param.isBuf());
         entry.insert(QStringLiteral("param"), int(param.param()));
-        params.insert(m_paramNames.value(param.param()), entry);
+        // A page may give several ids one name: the first keeps the name, each other id
+        // its own key, so none replaces another's value (the loader takes the number
+        // from "param"). The same id again replaces its earlier entry.
+        const QString name = m_paramNames.value(param.param());
+        QString key = name;
+        const QJsonValue there = params.value(key);
+        if (!there.isUndefined() && there.toObject().value(QStringLiteral("param")).toInt() != param.param())
+            key = idKey(name, param.param());
+        params.insert(key, entry);
     }
 
     QJsonObject root;
@@ -1948,7 +1962,10 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         // an id another meaning. Frames are this page's ids, and newer than a file's.
         for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            const bool named = keys.isEmpty() || (i < keys.size() && m_paramNames.value(id) == keys.at(i));
+            const bool named = keys.isEmpty()
+                               || (i < keys.size()
+                                   && (m_paramNames.value(id) == keys.at(i)
+                                       || idKey(m_paramNames.value(id), id) == keys.at(i)));
             if (!writtenIds.contains(id) && m_paramNames.contains(id) && named)
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }

@@ -417,10 +417,11 @@ bool loadAsUser(OrqObject *page, const QList<OrqParam> &params, Source source, c
     }
     QJsonObject entries;
     for (const OrqParam &p : params) {
-        // Pages may give several ids one name: a file holds each under a key of its own.
+        // Pages may give several ids one name: a file holds each under a key of its own,
+        // as a save gives it.
         QString name = page->paramName(p.param());
         if (name.isEmpty() || entries.contains(name))
-            name += QStringLiteral(" id %1").arg(p.param());
+            name += QStringLiteral(" (%1)").arg(p.param());
         entries.insert(name,
                        QJsonObject{{QStringLiteral("data"), QString::fromLatin1(p.data().toHex())},
                                    {QStringLiteral("index"), int(p.index())},
@@ -639,6 +640,110 @@ QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes)
                       .arg(listed(page->lastApplyUnwritten()), listed(unwritten));
     if (result != -1 || PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
         faults << QStringLiteral("result %1, status %2").arg(result).arg(PageKit::status(page));
+    return faults;
+}
+
+QList<int> rowsWithSharedNames()
+{
+    QList<int> rows;
+    for (int row : classRows()) {
+        auto page = offlinePage(rowAt(row));
+        QSet<QString> names;
+        const QMap<quint8, QString> registered = page->paramNames();
+        for (auto it = registered.cbegin(); it != registered.cend(); ++it) {
+            if (it.key() == 1)
+                continue;
+            if (names.contains(it.value())) {
+                rows << row;
+                break;
+            }
+            names.insert(it.value());
+        }
+    }
+    return rows;
+}
+
+QStringList sharedNameFaults(int row, Source source, int technology)
+{
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    {
+        auto offline = offlinePage(r);
+        for (quint8 id : offline->paramNames().keys()) {
+            if (id != 1 && !held.contains(id))
+                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
+        }
+        // The radio technology, where the page writes it.
+        const quint8 technologyId = 5;
+        if (technology >= 0 && held.contains(technologyId))
+            held[technologyId] = OrqParam(technologyId, quint8(technology));
+    }
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    // What the page writes in the technology read, the device holds in the page's sizes.
+    bool other = false;
+    for (const OrqParam &p : whole(written(page))) {
+        if (device.dev.param(p.param()).size() != p.size()) {
+            device.dev.setParam(p.param(), p.data(), p.isBuf());
+            other = true;
+        }
+    }
+    if (other)
+        page->reload();
+    const Config writes = whole(written(page));
+    // Every id the page does not write under a name it gives another id too, but the
+    // first of those ids (a record the page may take in another form).
+    QMap<QString, quint8> first;
+    const QMap<quint8, QString> names = page->paramNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.key() != 1 && !first.contains(it.value()))
+            first.insert(it.value(), it.key());
+    }
+    QList<OrqParam> loaded;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const quint8 id = it.key();
+        if (id == 1 || writes.contains(id) || first.value(it.value()) == id
+            || names.keys(it.value()).size() < 2 || (source == Source::Frames && id > 63))
+            continue;
+        QByteArray other = device.dev.param(id);
+        other[0] = char(other.at(0) ^ 0x01);
+        loaded << PageKit::asRegistered(page, id, other);
+    }
+    if (loaded.isEmpty())
+        return {};
+    if (!loadAsUser(page, loaded, source, dir.path()))
+        return {QStringLiteral("refused")};
+    const Config before = device.store();
+
+    QStringList faults;
+    const QString name = QDir(dir.path()).filePath(QStringLiteral("saved.oqf"));
+    for (int round : {1, 2}) {
+        // Saved, opened again and saved again: each time every value is there.
+        QFile out(name);
+        if (page->saveToFile(&out) != 0)
+            return faults << QStringLiteral("save %1 failed").arg(round);
+        const Config saved = fileConfig(name);
+        QList<OrqParam> expected = writes.values();
+        expected << loaded;
+        for (const OrqParam &p : qAsConst(expected)) {
+            const QByteArray wholeData = whole({p}).value(p.param()).data();
+            if (saved.value(p.param()).data() != wholeData)
+                faults << QStringLiteral("save %1, %2 (%3): %4 -> %5")
+                              .arg(round)
+                              .arg(page->paramName(p.param()))
+                              .arg(p.param())
+                              .arg(QString::fromLatin1(wholeData.toHex()),
+                                   QString::fromLatin1(saved.value(p.param()).data().toHex()));
+        }
+        QFile in(name);
+        if (page->loadFromFile(&in, false) <= 0)
+            return faults << QStringLiteral("open %1 failed").arg(round);
+    }
+    page->apply();
+    faults << storeChanges(r.orqType, before, device.store());
     return faults;
 }
 

@@ -118,6 +118,15 @@ QStringList chunkFaults(int row, Source source);
 // `boxes` answers) to stay.
 QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes);
 
+// The last row of each page class whose page registers two ids under one name.
+QList<int> rowsWithSharedNames();
+// A device of the row behind the serial link, read by its page; then values of other
+// bytes, given by `source`, for the ids the page does not write under a name it gives
+// another id too; Save, Open, Save, Open, Apply: "fault" of each value a file lost or
+// changed, and of each write that changed the device. The device holds radio technology
+// `technology` where it is not -1.
+QStringList sharedNameFaults(int row, Source source, int technology);
+
 // Lines against the golden file at `path`: empty when they agree, else the first
 // differences. With ORQ_WRITE_GOLDEN=1 the file is written from the lines instead and
 // *recorded set.

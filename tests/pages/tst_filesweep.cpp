@@ -50,6 +50,8 @@ private slots:
     void otherSizesRoundTrip();
     void unwrittenEntries_data();
     void unwrittenEntries();
+    void sharedNames_data();
+    void sharedNames();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -753,6 +755,30 @@ void TestFileSweep::unwrittenEntries()
 {
     QFETCH(int, row);
     const QStringList faults = unwrittenFaults(row, Source::File, boxes.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Ids a page registers under one name, some written, some only loaded by the user: a
+// save keeps each of them, and the file opened again gives each back.
+void TestFileSweep::sharedNames_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("technology");
+    int ordinal = 0;
+    for (int row : rowsWithSharedNames()) {
+        // As the row's defaults have it, and on LTE-M, where the extended record is written.
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
+    }
+}
+
+void TestFileSweep::sharedNames()
+{
+    QFETCH(int, row);
+    QFETCH(int, technology);
+    const QStringList faults = sharedNameFaults(row, Source::File, technology);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
