@@ -41,6 +41,8 @@ private slots:
     void shownItemIsWritten();
     void technologyThereAndBack_data();
     void technologyThereAndBack();
+    void editedThenTechnologyThereAndBack_data();
+    void editedThenTechnologyThereAndBack();
     void secondDeviceRead_data();
     void secondDeviceRead();
     void cellularDeviceWithNormalRecord_data();
@@ -172,11 +174,12 @@ Config baseOf(int row, OrqObject *page)
 
 // The last catalogue row of each page class on a module that switches technology,
 // where the page writes it; with `first`, also the first row of each (their frame
-// limits differ).
+// limits differ) and the first that offers LTE-M.
 QList<QPair<int, QString>> technologyRows(bool first = false)
 {
     QMap<QString, int> firsts;
     QMap<QString, int> last;
+    QMap<QString, int> cellular;
     const OrqList *list = OrqList::instance();
     for (int i = 0; i < list->count(); ++i) {
         const Row r = rowAt(i);
@@ -189,13 +192,17 @@ QList<QPair<int, QString>> technologyRows(bool first = false)
         last[name] = i;
         if (!firsts.contains(name))
             firsts[name] = i;
+        if (!cellular.contains(name) && modeCombo(page.get())->findText(QStringLiteral("LTEM / NB-IOT")) >= 0)
+            cellular[name] = i;
     }
     QList<QPair<int, QString>> rows;
     for (auto it = last.constBegin(); it != last.constEnd(); ++it)
         rows.append({it.value(), it.key()});
-    for (auto it = firsts.constBegin(); first && it != firsts.constEnd(); ++it) {
-        if (!rows.contains({it.value(), it.key()}))
-            rows.append({it.value(), it.key()});
+    for (const QMap<QString, int> *more : {&firsts, &cellular}) {
+        for (auto it = more->constBegin(); first && it != more->constEnd(); ++it) {
+            if (!rows.contains({it.value(), it.key()}))
+                rows.append({it.value(), it.key()});
+        }
     }
     return rows;
 }
@@ -528,6 +535,83 @@ void TestEditSequences::technologyThereAndBack()
         if (!moved.isEmpty())
             failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
         // The panel shows again what it showed: a later edit starts from the device's values.
+        if (loggingShown(page.get()) != logged)
+            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
+                            .arg(shown, other, loggingShown(page.get()), logged);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestEditSequences::editedThenTechnologyThereAndBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    QTest::addColumn<QString>("spin"); // the logging value the user steps up
+    for (const auto &r : technologyRows(true)) {
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM)}) {
+            for (const char *spin : {"spinBox_NbSamples", "spinBox_DepthHistoric"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3 %4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(held)
+                                             .arg(QLatin1String(spin))))
+                    << r.first << held << QString::fromLatin1(spin);
+        }
+    }
+}
+
+void TestEditSequences::editedThenTechnologyThereAndBack()
+{
+    // The user steps a logging value up, then picks each other mode and the mode shown
+    // again: the page writes what it wrote right after the edit, whatever the limits of
+    // the mode passed on the way cut.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    QFETCH(QString, spin);
+    Config read = technologyList(row, held);
+    {
+        auto page = offlinePage(rowAt(row));
+        read = with(read, page.get(), 20, hex("123c00"));
+        const quint8 id = extendedLoggingId(page.get());
+        if (id != 0)
+            read = with(read, page.get(), id, hex("0403005a00"));
+    }
+    QStringList others;
+    QString shown;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        shown = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                others << combo->itemText(i);
+        }
+    }
+    if (shown.isEmpty())
+        QSKIP("no mode shown for this technology");
+    QStringList failures;
+    for (const QString &other : qAsConst(others)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        auto *box = page->findChild<QSpinBox *>(spin);
+        if (!box || !box->isEnabled() || box->value() >= box->maximum())
+            QSKIP("the value cannot be stepped up");
+        step(box, QStringLiteral("up"));
+        const Config before = whole(written(page.get()));
+        const QString logged = loggingShown(page.get());
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(other));
+        if (QTest::currentTestFailed())
+            return;
+        const int back = combo->findText(shown);
+        if (back < 0)
+            continue;
+        pickAsUser(combo, back);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList moved = changes(before, whole(written(page.get())));
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
         if (loggingShown(page.get()) != logged)
             failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
                             .arg(shown, other, loggingShown(page.get()), logged);
