@@ -500,15 +500,22 @@ QStringList chunkFaults(int row, Source source)
         // it holds, and the record goes out only where it knows all of it; a head with a
         // byte missing after it is refused, since the page would take the head for the
         // record; every byte given, the record goes out whole (a file that gives the tail
-        // before the head is refused: the head would pass for the record).
-        enum Expect { HeldBack, Refused, Whole };
+        // before the head is refused: the head would pass for the record). A chunk past the
+        // record's end is refused, or taken as a record of that length where the page
+        // keeps records of any length: then as a chunk, the record going out only where
+        // the page read it.
+        enum Expect { HeldBack, Refused, Whole, Longer };
         struct Shape
         {
             QString what;
             QList<OrqParam> chunks;
             Expect expect;
         };
-        QList<Shape> shapes{{QStringLiteral("bytes %1..").arg(at), {tail}, HeldBack}};
+        QList<Shape> shapes{{QStringLiteral("bytes %1..").arg(at), {tail}, HeldBack},
+                            // The tail and a byte past the record's end.
+                            {QStringLiteral("bytes %1..%2").arg(at).arg(record.size()),
+                             {OrqParam(id, record.mid(at) + QByteArray(1, '\x5a'), quint8(at))},
+                             Longer}};
         if (at >= 2) {
             shapes << Shape{QStringLiteral("bytes 0..%1 and %2..").arg(at - 2).arg(at),
                             {OrqParam(id, record.left(at - 1), quint8(0)), tail}, Refused};
@@ -528,14 +535,18 @@ QStringList chunkFaults(int row, Source source)
 
             // Read: the chunks are laid over what the device gave.
             Config before = device.store();
-            if (!loadAsUser(page, shape.chunks, source, dir.path())) {
-                if (shape.expect != Refused)
+            const bool takenAfterRead = loadAsUser(page, shape.chunks, source, dir.path());
+            if (!takenAfterRead) {
+                if (shape.expect != Refused && shape.expect != Longer)
                     faults << tag + QStringLiteral(": refused after a read");
             } else if (shape.expect == Refused) {
                 faults << tag + QStringLiteral(": taken after a read");
             }
             page->apply();
-            for (const QString &c : storeChanges(r.orqType, before, device.store()))
+            Config grown = before;
+            if (takenAfterRead && shape.expect == Longer)
+                grown[id] = OrqParam(id, record + QByteArray(1, '\x5a'), quint8(0));
+            for (const QString &c : storeChanges(r.orqType, grown, device.store()))
                 faults << tag + QStringLiteral(", after a read: ") + c;
             if (page->lastApplyUnknown().contains(id))
                 faults << tag + QStringLiteral(", after a read: held back");
@@ -551,7 +562,7 @@ QStringList chunkFaults(int row, Source source)
             before = device.store();
             device.dev.clearWrites();
             const bool taken = loadAsUser(page, shape.chunks, source, dir.path());
-            if (taken != (shape.expect != Refused))
+            if (shape.expect == Longer ? taken != takenAfterRead : taken != (shape.expect != Refused))
                 faults << tag + (taken ? QStringLiteral(": taken on a page that did not read it")
                                        : QStringLiteral(": refused on a page that did not read it"));
             page->apply();
@@ -568,7 +579,7 @@ QStringList chunkFaults(int row, Source source)
             }
             if (taken && shape.expect == Whole && page->lastApplyUnknown().contains(id))
                 faults << tag + QStringLiteral(", not read: held back");
-            if (shape.expect == HeldBack) {
+            if (shape.expect == HeldBack || (shape.expect == Longer && taken)) {
                 if (!page->lastApplyUnknown().contains(id))
                     faults << tag + QStringLiteral(", not read: not listed as held back");
                 if (PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))

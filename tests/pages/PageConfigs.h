@@ -106,8 +106,8 @@ QStringList storeChanges(quint32 orqType, const Config &before, const Config &af
 QList<int> rowsWithBufferedRecords();
 // A device of the row behind the serial link, read by its page; then, for each buffered
 // record the page writes, chunks of it given by `source` and applied (its tail; a head
-// and the tail with a byte between them missing; every byte, out of order or overlapping),
-// once on the page that read the record and once on the page that did not: "what: fault"
+// and the tail with a byte between them missing; every byte, out of order or overlapping;
+// the tail with a byte past the end), once on the page that read the record and once on the page that did not: "what: fault"
 // of each write that changed the device otherwise than the chunks, or sent the record
 // the page knows only in part.
 QStringList chunkFaults(int row, Source source);
