@@ -198,11 +198,13 @@ void TestOperations::readChunksKnowTheirBytes_data()
 {
     QTest::addColumn<QList<int>>("chunks"); // start, end of each chunk the device answers
     QTest::addColumn<bool>("sent");
-    QTest::newRow("whole") << QList<int>{0, 8} << true;
-    QTest::newRow("two chunks that meet") << QList<int>{0, 5, 5, 8} << true;
-    QTest::newRow("tail first, then head") << QList<int>{5, 8, 0, 5} << true;
-    QTest::newRow("head, a byte missing, tail") << QList<int>{0, 4, 5, 8} << false;
-    QTest::newRow("tail only") << QList<int>{5, 8} << false;
+    QTest::addColumn<bool>("split"); // the page writes the value in two chunks, 0..4 and 5..7
+    QTest::newRow("whole") << QList<int>{0, 8} << true << false;
+    QTest::newRow("two chunks that meet") << QList<int>{0, 5, 5, 8} << true << false;
+    QTest::newRow("tail first, then head") << QList<int>{5, 8, 0, 5} << true << false;
+    QTest::newRow("head, a byte missing, tail") << QList<int>{0, 4, 5, 8} << false << false;
+    QTest::newRow("tail only") << QList<int>{5, 8} << false << false;
+    QTest::newRow("tail only, written in two chunks") << QList<int>{5, 8} << false << true;
 }
 
 // A device answering a buffered value in chunks makes known the bytes it gave: the value
@@ -211,6 +213,7 @@ void TestOperations::readChunksKnowTheirBytes()
 {
     QFETCH(QList<int>, chunks);
     QFETCH(bool, sent);
+    QFETCH(bool, split);
     fillDevice(dev);
     const QByteArray radio = hex("0102030405060708");
     dev->setSysHandler(0x04, [chunks, radio](const QByteArray &) {
@@ -230,10 +233,18 @@ void TestOperations::readChunksKnowTheirBytes()
     QVERIFY(page.knowsParam(13));
     boxes->clear();
     dev->clearWrites();
-    page.toSend << OrqParam(10, quint16(30)) << OrqParam(13, hex("1112131415161718"), 0);
+    const QByteArray edited = hex("1112131415161718");
+    page.toSend << OrqParam(10, quint16(30));
+    if (split)
+        page.toSend << OrqParam(13, edited.left(5), 0) << OrqParam(13, edited.mid(5), 5);
+    else
+        page.toSend << OrqParam(13, edited, 0);
     page.apply();
     QCOMPARE(page.lastApplyUnknown().contains(13), !sent);
-    QCOMPARE(dev->param(13), sent ? hex("1112131415161718") : radio);
+    // Only the bytes the page knows go out; a value not sent whole is not taken.
+    QCOMPARE(dev->param(13), sent ? edited : split ? radio.left(5) + edited.mid(5) : radio);
+    QCOMPARE(page.lastApplyAccepted(13), sent);
+    QVERIFY(page.lastApplyAccepted(10));
     QCOMPARE(dev->param(10), hex("1e00"));
     QCOMPARE(page.status(), sent ? QString("Apply configuration to ORQ, has succeeded !")
                                  : QString("Apply configuration to ORQ, is uncompleted !"));
