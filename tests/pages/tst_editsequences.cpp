@@ -51,6 +51,8 @@ private slots:
     void leavingCellularWritesRecordRead();
     void pickWritesRecordOfItsForm_data();
     void pickWritesRecordOfItsForm();
+    void pickAfterReadWithoutForm_data();
+    void pickAfterReadWithoutForm();
     void editedAndBack_data();
     void editedAndBack();
     void readAfterRead_data();
@@ -862,6 +864,60 @@ void TestEditSequences::pickWritesRecordOfItsForm()
                                  QString::fromLatin1(expected.toHex()));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestEditSequences::pickAfterReadWithoutForm_data()
+{
+    QTest::addColumn<int>("row");
+    for (const auto &r : technologyRows(true)) {
+        auto page = offlinePage(rowAt(r.first));
+        if (extendedLoggingId(page.get()) != 0)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(r.second, tagOf(rowAt(r.first))))) << r.first;
+    }
+}
+
+void TestEditSequences::pickAfterReadWithoutForm()
+{
+    // A device on LTE-M gave both logging records; then another device on LoRaWAN gives
+    // the normal one alone, and the user picks LTE-M: the page shows and writes what a
+    // page that read only the second device does, nothing of the first device's record.
+    QFETCH(int, row);
+    Config one = technologyList(row, XEV_TYPE_LTEM);
+    Config two = technologyList(row, XEV_TYPE_LORAWAN);
+    quint8 extendedId = 0;
+    {
+        auto page = offlinePage(rowAt(row));
+        extendedId = extendedLoggingId(page.get());
+        one = with(with(one, page.get(), 20, hex("012d00")), page.get(), extendedId, hex("0413005a00"));
+        two = with(two, page.get(), 20, hex("033c00"));
+        two.remove(extendedId);
+    }
+    const auto readAsDevice = [](OrqObject *page, const Config &list) {
+        emit page->cfgLoadFromDevice();
+        load(page, list);
+    };
+    const auto pickCellular = [](OrqObject *page) {
+        QComboBox *combo = modeCombo(page);
+        const int index = combo->findText(QStringLiteral("LTEM / NB-IOT"));
+        if (index < 0 || combo->currentIndex() == index)
+            return false;
+        pickAsUser(combo, index);
+        return true;
+    };
+    auto fresh = offlinePage(rowAt(row));
+    readAsDevice(fresh.get(), two);
+    if (!pickCellular(fresh.get()))
+        QSKIP("LTE-M is not offered after the second device's read");
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    readAsDevice(page.get(), one);
+    readAsDevice(page.get(), two);
+    QVERIFY(pickCellular(page.get()));
+    QCOMPARE(loggingShown(page.get()), loggingShown(fresh.get()));
+    const Config out = whole(written(page.get()));
+    QCOMPARE(out.value(extendedId).data().toHex(), expected.value(extendedId).data().toHex());
+    QCOMPARE(out.value(20).data().toHex(), expected.value(20).data().toHex());
 }
 
 // ---- An edit undone by the user ------------------------------------------------------
