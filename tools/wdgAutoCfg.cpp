@@ -173,6 +173,7 @@ void wdgAutoCfg::configure()
     }
     QStringList refused;
     QStringList unsent;
+    QStringList unwritten;
     if (served) {
         const auto named = [&served](quint8 id) {
             const QString name = served->paramName(id);
@@ -185,6 +186,9 @@ void wdgAutoCfg::configure()
         // Neither read from the device nor held by the file: left as the device has them.
         for (quint8 id : served->lastApplyUnknown())
             unsent << named(id);
+        // Held by the file, never written by the page: the device keeps its own.
+        for (quint8 id : served->lastApplyUnwritten())
+            unwritten << named(id);
     } else {
         result = -1;
     }
@@ -207,6 +211,11 @@ void wdgAutoCfg::configure()
         if (!unsent.isEmpty())
             cursor.insertText(QStringLiteral(" - ")
                                   + tr("not sent: %1").arg(unsent.join(QStringLiteral(", "))),
+                              QTextCharFormat());
+        if (!unwritten.isEmpty())
+            cursor.insertText(QStringLiteral(" - ")
+                                  + tr("not written by this page: %1")
+                                        .arg(unwritten.join(QStringLiteral(", "))),
                               QTextCharFormat());
     }
     cursor.insertText(QStringLiteral("\n"), QTextCharFormat());

@@ -205,6 +205,7 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
 {
     QList<OrqParam> frames;
     QList<OrqParam> others;
+    m_otherLayoutIds.clear();
     for (const OrqParam &p : qAsConst(params))
         (p.param() >= FirstFrameId && p.param() <= LastFrame ? frames : others) << p;
 
@@ -248,7 +249,6 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
     const int own = FirstFrameId + m_frameIdOffset;
     const int first = layoutOf(frames);
     const int limit = int(m_maxFrames);
-    m_framesOfOtherLayout = first != own;
 
     // A table of this page's layout goes back slot for slot: what lies past the frames
     // the page writes is left out. Another layout is shown from position 0 and written
@@ -262,6 +262,8 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
                 leftOut << p.param();
             continue;
         }
+        if (first != own)
+            m_otherLayoutIds.insert(p.param());
         // The tree takes an earlier gateway's table at ids from 15.
         shown << (first != own && first != FirstFrameId && position >= 0 && position < SlotCount
                       ? OrqParam(quint8(FirstFrameId + position), p.data(), p.index())
@@ -297,7 +299,12 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
 bool OrqRailMod::tookAsOwn(quint8 id, quint32) const
 {
     // A table of the other layout is shown from its rows: its ids are not this page's.
-    return !(m_framesOfOtherLayout && id >= FirstFrameId && id <= LastFrame);
+    return !m_otherLayoutIds.contains(id);
+}
+
+bool OrqRailMod::takesElsewhere(quint8 id) const
+{
+    return m_otherLayoutIds.contains(id) || ModbusGatewayPage::takesElsewhere(id);
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)

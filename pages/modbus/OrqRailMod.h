@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -57,6 +58,8 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    // A table of another layout is written from its rows, in this page's own.
+    bool takesElsewhere(quint8 id) const override;
 
 private:
     bool writesPairing() const;
@@ -74,8 +77,8 @@ private:
     quint32 m_maxRadioFramesPerHour = 0;
     quint32 m_minPeriod = 10;
     quint8 m_frameIdOffset = 0;
-    // The last frame table shown came in the other layout.
-    bool m_framesOfOtherLayout = false;
+    // The frame parameters of the table last shown when it came in another layout.
+    QSet<quint8> m_otherLayoutIds;
 };
 
 #endif

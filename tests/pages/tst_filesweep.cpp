@@ -46,6 +46,14 @@ private slots:
     void overDeviceValues();
     void repeatedEntry_data();
     void repeatedEntry();
+    void chunksOfRecords_data();
+    void chunksOfRecords();
+    void otherSizesRoundTrip_data();
+    void otherSizesRoundTrip();
+    void unwrittenEntries_data();
+    void unwrittenEntries();
+    void sharedNames_data();
+    void sharedNames();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -714,6 +722,134 @@ void TestFileSweep::repeatedEntry()
     const Config now = whole(written(page.get()));
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// A file holding the tail of a buffered record, opened on a page on its device: laid
+// over the record the page read, or held back and named where the page did not read it.
+void TestFileSweep::chunksOfRecords_data()
+{
+    addRowData(rowsWithBufferedRecords());
+}
+
+void TestFileSweep::chunksOfRecords()
+{
+    QFETCH(int, row);
+    const QStringList faults = chunkFaults(row, Source::File);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFileSweep::otherSizesRoundTrip_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("half"); // which half of the parameters the device holds in other sizes
+    int ordinal = 0;
+    for (int row : classRows()) {
+        for (int half : {0, 1}) {
+            if (inShard(ordinal++))
+                QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" half %1").arg(half)))
+                    << row << half;
+        }
+    }
+}
+
+// A device holding values of other sizes than its page writes (every other parameter one
+// byte longer, or shorter): read, Save, Open, Apply. The file holds the device's bytes or
+// leaves the value out and says so, and the device ends as it was.
+void TestFileSweep::otherSizesRoundTrip()
+{
+    QFETCH(int, row);
+    QFETCH(int, half);
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    int position = 0;
+    for (OrqParam &p : held) {
+        if (position++ % 2 != half || isRuled(r.orqType, p.param()))
+            continue;
+        QByteArray data = p.data();
+        if (half == 1 && data.size() >= 2)
+            data.chop(1);
+        else
+            data.append('\0');
+        p = p.isBuf() ? OrqParam(p.param(), data, quint8(0)) : OrqParam(p.param(), data);
+    }
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    QVERIFY(page);
+    const Config before = device.store();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("saved.oqf"));
+    boxes->clear();
+    QFile out(name);
+    QCOMPARE(page->saveToFile(&out), 0);
+    const QStringList saveBoxes = boxes->texts();
+
+    const Config saved = fileConfig(name);
+    QStringList faults;
+    for (const OrqParam &p : saved) {
+        if (!isRuled(r.orqType, p.param()) && p.data() != before.value(p.param()).data())
+            faults << QStringLiteral("saved %1: device %2, file %3")
+                          .arg(p.param())
+                          .arg(QString::fromLatin1(before.value(p.param()).data().toHex()),
+                               QString::fromLatin1(p.data().toHex()));
+    }
+    QStringList leftOut;
+    for (const OrqParam &p : whole(written(page))) {
+        if (!saved.contains(p.param()))
+            leftOut << page->paramName(p.param()) + QStringLiteral(" (%1)").arg(p.param());
+    }
+    if (!leftOut.isEmpty()) {
+        if (PageKit::status(page) != QStringLiteral("Save configuration to '%1' is uncompleted !").arg(name))
+            faults << QStringLiteral("left out without saying so: ") + PageKit::status(page);
+        for (const QString &entry : qAsConst(leftOut)) {
+            if (!saveBoxes.join(QLatin1Char('\n')).contains(entry))
+                faults << QStringLiteral("left out, not named: ") + entry;
+        }
+    }
+
+    QFile in(name);
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    page->apply();
+    faults << storeChanges(r.orqType, before, device.store());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFileSweep::unwrittenEntries_data()
+{
+    addRowData(classRows());
+}
+
+// A file holding the parameters a page registers and does not write, opened on a page on
+// its device and applied: the device keeps its own, and the apply names them.
+void TestFileSweep::unwrittenEntries()
+{
+    QFETCH(int, row);
+    const QStringList faults = unwrittenFaults(row, Source::File, boxes.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Ids a page registers under one name, some written, some only loaded by the user: a
+// save keeps each of them, and the file opened again gives each back.
+void TestFileSweep::sharedNames_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("technology");
+    int ordinal = 0;
+    for (int row : rowsWithSharedNames()) {
+        // As the row's defaults have it, and on LTE-M, where the extended record is written.
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
+    }
+}
+
+void TestFileSweep::sharedNames()
+{
+    QFETCH(int, row);
+    QFETCH(int, technology);
+    const QStringList faults = sharedNameFaults(row, Source::File, technology);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestFileSweep)
