@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "device/EditInProgress.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -1022,6 +1023,7 @@ void OrqObject::reportUnknown()
 
 int OrqObject::apply()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     m_lastApply.clear();
@@ -1265,6 +1267,7 @@ void OrqObject::openUartTerminal()
 
 void OrqObject::makeFrames()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();
@@ -1468,6 +1471,7 @@ int fileBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
 
 int OrqObject::saveToFile(QFile *file)
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();

@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
@@ -209,6 +210,8 @@ void OldPageCycle::run(const Command &command)
 {
     if (m_writing || !m_page.page)
         return;
+    if (command.encode)
+        EditInProgress::finish(m_window);
     m_writing = true;
     QPointer<OldPageCycle> alive(this);
     const QDateTime now = m_clock();

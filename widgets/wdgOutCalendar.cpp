@@ -3,6 +3,7 @@
 #include "ui_wdgOutCalendar.h"
 
 #include <QListWidgetItem>
+#include <QScopedValueRollback>
 
 wdgOutCalendar::wdgOutCalendar(QWidget *parent)
     : QWidget(parent),
@@ -29,6 +30,11 @@ wdgOutCalendar::wdgOutCalendar(QWidget *parent)
             &wdgOutCalendar::spinboxStopHourChanged);
     connect(this, &wdgOutCalendar::signal_saveCfgFromUi, this,
             &wdgOutCalendar::on_saveCfgFromUI_signal);
+    // One choice stays one however the check changes: a click on the box, the space
+    // bar on the current entry, or the program itself.
+    for (QListWidget *list : {ui->listWidget_State1, ui->listWidget_State2})
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list](QListWidgetItem *item) { singleChoiceChanged(list, item); });
 }
 
 wdgOutCalendar::~wdgOutCalendar()
@@ -39,6 +45,7 @@ wdgOutCalendar::~wdgOutCalendar()
 void wdgOutCalendar::setOutputs(const OutCalendarEntry *entries, int count, bool multiSelect,
                                 const QString &state1Title, const QString &state2Title)
 {
+    const QScopedValueRollback<bool> showing(m_showingState, true);
     m_entries.clear();
     ui->listWidget_State1->clear();
     ui->listWidget_State2->clear();
@@ -208,6 +215,8 @@ quint8 wdgOutCalendar::stateFromList(const QListWidget *list, quint8 shown) cons
 
 void wdgOutCalendar::showStateInList(QListWidget *list, quint8 state)
 {
+    // A stored state is shown as it is, also one that checks no entry.
+    const QScopedValueRollback<bool> showing(m_showingState, true);
     for (const OutCalendarEntry &e : qAsConst(m_entries)) {
         QListWidgetItem *item = findItem(list, e.name);
         if (!item)
@@ -223,6 +232,23 @@ void wdgOutCalendar::singleChoiceClicked(QListWidget *list, QListWidgetItem *ite
         return;
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setCheckState(list->item(i) == item ? Qt::Checked : Qt::Unchecked);
+}
+
+void wdgOutCalendar::singleChoiceChanged(QListWidget *list, QListWidgetItem *item)
+{
+    if (m_multiSelect || m_showingState || !item)
+        return;
+    if (item->checkState() == Qt::Checked) {
+        // The entry checked last is the choice.
+        singleChoiceClicked(list, item);
+        return;
+    }
+    // The chosen entry is left for another one, never for none.
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            return;
+    }
+    item->setCheckState(Qt::Checked);
 }
 
 QListWidgetItem *wdgOutCalendar::findItem(const QListWidget *list, const QString &name) const

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -394,10 +395,15 @@ void OrqZentaAir::on_statementPeriodChanged()
     OrqPage::on_statementPeriodChanged();
     // Thresholds are checked more often than the device reports.
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
+    // A period passed on the way to another (a digit typed, an arrow step) cuts the
+    // check period only while it lasts.
     const auto bound = [this, minutes]() {
-        ui->tholdCheck_minutes->setMaximum(minutes - 1);
+        RangeKeeper::of(ui->tholdCheck_minutes)->setMaximum(minutes - 1);
+        RangeKeeper *seconds = RangeKeeper::of(ui->tholdCheck_seconds);
         if (minutes == 1)
-            ui->tholdCheck_seconds->setValue(59);
+            seconds->show(59);
+        else
+            seconds->putBack();
     };
     // A period the panel shows while it writes the device's record back is no new
     // statement period: the check period read with it stays written.
