@@ -40,6 +40,8 @@ RangeKeeper::RangeKeeper(QAbstractSpinBox *box, QSpinBox *spin, QDoubleSpinBox *
     // Typing in the box is the user's, whatever the value becomes.
     if (auto *edit = box->findChild<QLineEdit *>())
         connect(edit, &QLineEdit::textEdited, this, &RangeKeeper::changedByOthers);
+    m_min = m_appliedMin = minimum();
+    m_max = m_appliedMax = maximum();
 }
 
 RangeKeeper *RangeKeeper::of(QSpinBox *spin)
@@ -113,7 +115,15 @@ void RangeKeeper::settle(double wanted)
     m_shown = value();
 }
 
-void RangeKeeper::setRange(double min, double max)
+void RangeKeeper::syncBounds()
+{
+    if (!same(minimum(), m_appliedMin) || !same(maximum(), m_appliedMax)) {
+        m_min = m_appliedMin = minimum();
+        m_max = m_appliedMax = maximum();
+    }
+}
+
+void RangeKeeper::applyRange(double min, double max)
 {
     const double w = wanted();
     {
@@ -123,17 +133,31 @@ void RangeKeeper::setRange(double min, double max)
         else
             m_double->setRange(min, max);
     }
+    m_appliedMin = minimum();
+    m_appliedMax = maximum();
     settle(w);
+}
+
+void RangeKeeper::setRange(double min, double max)
+{
+    syncBounds();
+    m_min = min;
+    m_max = max;
+    applyRange(min, std::max(min, max));
 }
 
 void RangeKeeper::setMinimum(double min)
 {
-    setRange(min, std::max(min, maximum()));
+    syncBounds();
+    m_min = min;
+    applyRange(min, std::max(min, m_max));
 }
 
 void RangeKeeper::setMaximum(double max)
 {
-    setRange(std::min(minimum(), max), max);
+    syncBounds();
+    m_max = max;
+    applyRange(std::min(m_min, max), max);
 }
 
 void RangeKeeper::show(double v)

@@ -24,6 +24,8 @@ public:
     // new read, or an accepted write, is the ground later edits start from.
     static void forgetWithin(const QObject *scope);
 
+    // The range as the plain spin box sets it. A bound moved only because the other
+    // one passed it comes back too once that one is back.
     void setRange(double min, double max);
     void setMinimum(double min);
     void setMaximum(double max);
@@ -35,6 +37,8 @@ public:
     double wanted() const;
     bool isKept() const;
     void forget() { m_kept = false; }
+    // The box's value is changing because of a range or a rule, not the user.
+    bool isMoving() const { return m_moving > 0; }
 
 private:
     RangeKeeper(QAbstractSpinBox *box, QSpinBox *spin, QDoubleSpinBox *spinDouble);
@@ -44,6 +48,9 @@ private:
     double maximum() const;
     // Shows `wanted` if the range holds it, and keeps it otherwise.
     void settle(double wanted);
+    // The bounds last asked for, taken from the box if something else set its range.
+    void syncBounds();
+    void applyRange(double min, double max);
     void changedByOthers();
 
     QAbstractSpinBox *m_box;
@@ -53,6 +60,11 @@ private:
     double m_wanted = 0;
     double m_shown = 0;
     int m_moving = 0;
+    // The bounds asked for, and the range they gave the box.
+    double m_min = 0;
+    double m_max = 0;
+    double m_appliedMin = 0;
+    double m_appliedMax = 0;
 };
 
 #endif

@@ -87,6 +87,8 @@ private:
     void updateSamplesMax();
     void updatePeriodLimits();
     void showPeriod(quint32 minutes);
+    // The period shown is the one to keep from now on.
+    void forgetCuts();
     void updateSamplingText();
     void updateSummary();
     quint32 largestWay() const;

@@ -39,7 +39,7 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(n
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double) {
-                m_limits->edited(ThresholdLimits::Hysteresis);
+                m_limits->hysteresisChanged();
                 updateKeptMark();
             });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -203,6 +203,13 @@ void WdgThresholdCfg::setFastSampling(int value, bool setCheck, Qt::CheckState s
     if (setCheck)
         ui->checkBox_FastSampling->setCheckState(state);
     ui->spinBox_FastSampling->setValue(value);
+    // A period another panel gives is this panel's too, also when the box showed it
+    // already in place of one kept as read.
+    if (!m_limits->isLoading() && ui->spinBox_FastSampling->value() == value) {
+        m_fastFromRecord = false;
+        m_fastBeforeCut.on = false;
+        edited(m_heldFast);
+    }
 }
 
 void WdgThresholdCfg::setFastSamplingCheckState(Qt::CheckState state)

@@ -1,6 +1,7 @@
 #include "widgets/wdgOutCalendar.h"
 
 #include "ui_wdgOutCalendar.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QListWidgetItem>
 #include <QScopedValueRollback>
@@ -76,6 +77,9 @@ void wdgOutCalendar::showProgram()
     ui->spinBox_start_minutes->setValue(p.start % 60);
     ui->spinBox_stop_hours->setValue(p.stop / 60);
     ui->spinBox_stop_minutes->setValue(p.stop % 60);
+    // The program's own times, whatever the hours before cut on the way.
+    for (QSpinBox *minutes : {ui->spinBox_start_minutes, ui->spinBox_stop_minutes})
+        RangeKeeper::of(minutes)->forget();
 
     for (int i = 0; i < m_dayNames.size(); ++i) {
         if (QListWidgetItem *item = findItem(ui->listWidget_weekdays, m_dayNames.at(i)))
@@ -139,14 +143,15 @@ void wdgOutCalendar::spinboxPrgmIdValueChanged(int i)
     m_shown = i;
 }
 
+// 24:00 is the latest time; minutes 24 h cut come back with an earlier hour.
 void wdgOutCalendar::spinboxStartHourChanged(int i)
 {
-    ui->spinBox_start_minutes->setMaximum(i < 24 ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_start_minutes)->setMaximum(i < 24 ? 59 : 0);
 }
 
 void wdgOutCalendar::spinboxStopHourChanged(int i)
 {
-    ui->spinBox_stop_minutes->setMaximum(i < 24 ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_stop_minutes)->setMaximum(i < 24 ? 59 : 0);
 }
 
 void wdgOutCalendar::on_listWidget_State1_itemClicked(QListWidgetItem *item)

@@ -194,6 +194,8 @@ void OrqZentaAir::registerParams()
             minutes->setMaximum(qMax(minutes->maximum(), total / 60));
             minutes->setValue(total / 60);
             seconds->setValue(total % 60);
+            RangeKeeper::of(minutes)->forget();
+            RangeKeeper::of(seconds)->forget();
         },
         [minutes, seconds]() {
             const int total = minutes->value() * 60 + seconds->value();
