@@ -40,8 +40,6 @@ RangeKeeper::RangeKeeper(QAbstractSpinBox *box, QSpinBox *spin, QDoubleSpinBox *
     // Typing in the box is the user's, whatever the value becomes.
     if (auto *edit = box->findChild<QLineEdit *>())
         connect(edit, &QLineEdit::textEdited, this, &RangeKeeper::changedByOthers);
-    m_min = m_appliedMin = minimum();
-    m_max = m_appliedMax = maximum();
 }
 
 RangeKeeper *RangeKeeper::of(QSpinBox *spin)
@@ -106,24 +104,18 @@ void RangeKeeper::changedByOthers()
 
 void RangeKeeper::settle(double wanted)
 {
-    if (wanted >= minimum() && wanted <= maximum() && !same(value(), wanted)) {
+    // As near the value kept as the range allows, wherever the way there left the box.
+    const double nearest = std::min(std::max(wanted, minimum()), maximum());
+    if (!same(value(), nearest)) {
         const Moving moving(m_moving);
-        setValue(wanted);
+        setValue(nearest);
     }
     m_kept = !same(value(), wanted);
     m_wanted = wanted;
     m_shown = value();
 }
 
-void RangeKeeper::syncBounds()
-{
-    if (!same(minimum(), m_appliedMin) || !same(maximum(), m_appliedMax)) {
-        m_min = m_appliedMin = minimum();
-        m_max = m_appliedMax = maximum();
-    }
-}
-
-void RangeKeeper::applyRange(double min, double max)
+void RangeKeeper::setRange(double min, double max)
 {
     const double w = wanted();
     {
@@ -133,31 +125,17 @@ void RangeKeeper::applyRange(double min, double max)
         else
             m_double->setRange(min, max);
     }
-    m_appliedMin = minimum();
-    m_appliedMax = maximum();
     settle(w);
-}
-
-void RangeKeeper::setRange(double min, double max)
-{
-    syncBounds();
-    m_min = min;
-    m_max = max;
-    applyRange(min, std::max(min, max));
 }
 
 void RangeKeeper::setMinimum(double min)
 {
-    syncBounds();
-    m_min = min;
-    applyRange(min, std::max(min, m_max));
+    setRange(min, std::max(min, maximum()));
 }
 
 void RangeKeeper::setMaximum(double max)
 {
-    syncBounds();
-    m_max = max;
-    applyRange(std::min(m_min, max), max);
+    setRange(std::min(minimum(), max), max);
 }
 
 void RangeKeeper::show(double v)

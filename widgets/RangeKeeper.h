@@ -8,11 +8,12 @@ class QDoubleSpinBox;
 class QSpinBox;
 
 // A spin box whose range follows another control (minutes that follow the hours, a
-// period bounded by a longer one). A value the range cuts is remembered and put back
-// once the range holds it again, so a value passed on the way to another (a digit
-// typed, an arrow step, an item passed in a list) moves nothing for good; a rule that
-// shows another value for a while (show) puts it back the same way (putBack). Any other
-// change of the box (the user's, a read) is the value kept from then on.
+// period bounded by a longer one). A value the range cuts is remembered: the box shows
+// it as nearly as each new range allows, and wholly once a range holds it again, so a
+// value passed on the way to another (a digit typed, an arrow step, an item passed in a
+// list) moves nothing for good. A rule that shows another value for a while (show) puts
+// it back the same way (putBack). Any other change of the box (the user's, a read) is
+// the value kept from then on.
 class RangeKeeper : public QObject
 {
     Q_OBJECT
@@ -24,8 +25,7 @@ public:
     // new read, or an accepted write, is the ground later edits start from.
     static void forgetWithin(const QObject *scope);
 
-    // The range as the plain spin box sets it. A bound moved only because the other
-    // one passed it comes back too once that one is back.
+    // The range as the plain spin box sets it.
     void setRange(double min, double max);
     void setMinimum(double min);
     void setMaximum(double max);
@@ -46,11 +46,8 @@ private:
     void setValue(double v);
     double minimum() const;
     double maximum() const;
-    // Shows `wanted` if the range holds it, and keeps it otherwise.
+    // Shows `wanted`, or the nearest value the range holds and keeps `wanted`.
     void settle(double wanted);
-    // The bounds last asked for, taken from the box if something else set its range.
-    void syncBounds();
-    void applyRange(double min, double max);
     void changedByOthers();
 
     QAbstractSpinBox *m_box;
@@ -60,11 +57,6 @@ private:
     double m_wanted = 0;
     double m_shown = 0;
     int m_moving = 0;
-    // The bounds asked for, and the range they gave the box.
-    double m_min = 0;
-    double m_max = 0;
-    double m_appliedMin = 0;
-    double m_appliedMax = 0;
 };
 
 #endif

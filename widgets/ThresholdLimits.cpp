@@ -99,6 +99,7 @@ void ThresholdLimits::setStep(double s)
     m_high->setSingleStep(s);
     m_low->setSingleStep(s);
     m_hysteresis->setSingleStep(s);
+    m_hysteresisFloor = s;
     setMinimumOf(m_hysteresis, s);
     setMinimumOf(m_high, m_low->value() + 2 * s);
     setMaximumOf(m_low, m_high->value() - 2 * s);
@@ -127,7 +128,9 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
         cut.on = false;
     for (QDoubleSpinBox *spin : {m_high, m_low, m_hysteresis})
         RangeKeeper::of(spin)->forget();
-    if (low + hysteresis > high - hysteresis) {
+    // A hysteresis below zero (kept as read, never shown) does not let the limits cross.
+    const double apart = qMax(hysteresis, 0.0);
+    if (low + apart > high - apart) {
         // These limits cannot be shown; keep them for writing back until the user
         // edits a limit.
         qCWarning(lcWidgets) << what << "limits contradict each other: high" << high << "low"
@@ -143,9 +146,6 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
             setMinimumOf(m_low, floorTo(low, m_decimals));
         if (high > m_high->maximum())
             setMaximumOf(m_high, ceilTo(high, m_decimals));
-        // A hysteresis below zero (kept as read, never shown) opens no range past the
-        // other limit.
-        const double apart = qMax(hysteresis, 0.0);
         setMinimumOf(m_high, low + apart);
         m_high->setValue(high);
         setMaximumOf(m_low, high - apart);
@@ -207,7 +207,11 @@ void ThresholdLimits::updateHysteresisMax()
                                     : (high() - low()) / 2.0;
     // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
     const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
-    setMaximumOf(m_hysteresis, max);
+    // Limits closer than the least hysteresis take the minimum down with the maximum for
+    // a while; it comes back up with them.
+    const double floor = qMin(qMax(m_hysteresisFloor, ceilTo(m_recordMin, m_decimals)), m_recordMax);
+    RangeKeeper::of(m_hysteresis)
+        ->setRange(qMin(floor, max), qMax(qMin(max, floorTo(m_recordMax, m_decimals)), m_recordMin));
 }
 
 void ThresholdLimits::changed(Field f, const QDoubleSpinBox *spin)

@@ -96,6 +96,8 @@ private:
 
     QString m_unit;
     double m_step = 0;
+    // The least hysteresis the limits leave room for.
+    double m_hysteresisFloor = 0;
     int m_decimals = 0;
     double m_recordMin = -1e300;
     double m_recordMax = 1e300;

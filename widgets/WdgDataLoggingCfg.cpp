@@ -396,6 +396,9 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        // The user's period ends the record read before it is told: the rules that
+        // follow it apply to it, not to the period read.
+        kept->drop();
     }
     updatePeriodLimits();
     updateSamplingText();
@@ -409,6 +412,7 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        kept->drop();
     }
     updateSamplingText();
     updateSummary();

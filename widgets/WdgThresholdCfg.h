@@ -38,8 +38,8 @@ public:
     // above it stays as read; otherwise the period is brought down to it.
     void setFastSamplingMax(int m, bool keepRead = false);
 
-    // 0 when taken. Limits beyond the range widen it; a record whose limits
-    // contradict each other (low + hysteresis above high - hysteresis) gives -1:
+    // 0 when taken. Limits beyond the range widen it; a record whose limits contradict
+    // each other (low + hysteresis above high - hysteresis, or low above high) gives -1:
     // the limits shown stay as they were, the ones read are kept for writing back.
     int setThreshold(double high, double low, double hysteresis, int duration, quint32 deadTime,
                      bool delta);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A device page in the main window, on an emulated device behind the fake USB HID bus,
-// driven as a user drives it by keyboard: values typed digit by digit into the focused
-// box, Apply by its shortcut. Shared by the keyboard suites of this folder.
+// driven as a user drives it by keyboard (values typed with KeyTyping into the focused
+// box, Apply by its shortcut). Shared by the keyboard suites of this folder.
 
 #include <QtTest>
 #include <QAbstractSpinBox>
@@ -20,6 +20,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/FakeBleScanner.h"
 #include "support/HidEmulatorDevice.h"
+#include "support/KeyTyping.h"
 
 namespace KeyboardKit {
 
@@ -115,61 +116,5 @@ struct LiveWindow
         QTest::keySequence(window.get(), action("actionApply")->shortcut());
     }
 };
-
-// The text a user types for `v`: no prefix, suffix or group separators.
-inline QString typedText(const QAbstractSpinBox *box, double v)
-{
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(box))
-        return d->locale().toString(v, 'f', d->decimals()).remove(d->locale().groupSeparator());
-    return box->locale().toString(qint64(qRound64(v))).remove(box->locale().groupSeparator());
-}
-
-// The value as the box shows it, without prefix and suffix.
-inline QString valueText(const QAbstractSpinBox *box)
-{
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(box))
-        return d->cleanText();
-    if (const auto *s = qobject_cast<const QSpinBox *>(box))
-        return s->cleanText();
-    return box->text();
-}
-
-inline QString suffixOf(const QAbstractSpinBox *box)
-{
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(box))
-        return d->suffix();
-    if (const auto *s = qobject_cast<const QSpinBox *>(box))
-        return s->suffix();
-    return QString();
-}
-
-// Focus on the box, its value selected (or erased key by key from its end), then the
-// text typed one key at a time; no Enter.
-inline void typeInto(QAbstractSpinBox *box, const QString &text, bool selectAll = true)
-{
-    box->setFocus(Qt::OtherFocusReason);
-    if (selectAll) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    } else {
-        // The cursor after the value (End goes past the suffix, Left back before it),
-        // and the value erased.
-        QTest::keyClick(box, Qt::Key_End);
-        if (!suffixOf(box).isEmpty())
-            QTest::keyClick(box, Qt::Key_Left);
-        for (int i = valueText(box).size(); i > 0; --i)
-            QTest::keyClick(box, Qt::Key_Backspace);
-    }
-    for (QChar c : text) {
-        QTest::keyClicks(box, QString(c));
-        if (qEnvironmentVariableIsSet("KB_ONLY")) {
-            QStringList sib;
-            for (auto *d : box->parentWidget()->findChildren<QDoubleSpinBox *>())
-                sib << QStringLiteral("%1=%2[%3,%4]").arg(d->objectName().mid(14)).arg(d->value()).arg(d->minimum()).arg(d->maximum());
-            for (auto *d : box->parentWidget()->findChildren<QSpinBox *>())
-                sib << QStringLiteral("%1=%2[%3,%4]").arg(d->objectName()).arg(d->value()).arg(d->minimum()).arg(d->maximum());
-            qInfo() << "typed" << c << box->text() << sib.join(" ");
-        }
-    }
-}
 
 } // namespace KeyboardKit

@@ -15,6 +15,7 @@
 
 #include "catalogue/OrqFactory.h"
 #include "catalogue/OrqList.h"
+#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/PageKit.h"
@@ -379,6 +380,15 @@ Config SerialDevice::store() const
         c[id] = page && page->isParamBuffered(id) ? OrqParam(id, dev.param(id), quint8(0))
                                                   : OrqParam(id, dev.param(id));
     return c;
+}
+
+Config asDeviceAnswers(const OrqObject *page, Config store)
+{
+    const quint8 radio = 4;
+    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
+        && store.contains(radio) && !store.value(radio).isBuf())
+        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
+    return store;
 }
 
 int rowOf(quint32 orqType, quint32 rev, quint32 neb)

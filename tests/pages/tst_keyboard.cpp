@@ -25,6 +25,7 @@
 // takes it, and a list of one choice holds one choice whatever keys reach it.
 using namespace PageConfigs;
 using namespace KeyboardKit;
+using namespace KeyTyping;
 
 class TestKeyboard : public QObject
 {

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -20,11 +21,13 @@
 // then Apply by its shortcut with the focus still in the box. The device ends holding
 // what it held with exactly the typed value laid over it: what a page that reads the
 // same device and gets the same value in one step, its edit finished, writes. A value
-// passed on the way (the 2 of 25) leaves nothing behind, and neither do the arrow keys
-// taken there and back. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// passed on the way (the 2 of 25) leaves nothing behind, and neither do the values and
+// items the arrow keys pass on a box or a list. Rows are shared out between runs by
+// ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace FormControls;
 using namespace KeyboardKit;
+using namespace KeyTyping;
 
 class TestKeyboardSweep : public QObject
 {
@@ -49,56 +52,6 @@ Config overlay(Config under, const Config &over)
     return under;
 }
 
-double valueOf(const QAbstractSpinBox *box)
-{
-    if (const auto *s = qobject_cast<const QSpinBox *>(box))
-        return s->value();
-    return qobject_cast<const QDoubleSpinBox *>(box)->value();
-}
-
-double minimumOf(const QAbstractSpinBox *box)
-{
-    if (const auto *s = qobject_cast<const QSpinBox *>(box))
-        return s->minimum();
-    return qobject_cast<const QDoubleSpinBox *>(box)->minimum();
-}
-
-double maximumOf(const QAbstractSpinBox *box)
-{
-    if (const auto *s = qobject_cast<const QSpinBox *>(box))
-        return s->maximum();
-    return qobject_cast<const QDoubleSpinBox *>(box)->maximum();
-}
-
-// The value in one step, as the edit sweep sets it.
-void setDirectly(QAbstractSpinBox *box, double v)
-{
-    if (auto *s = qobject_cast<QSpinBox *>(box))
-        s->setValue(int(std::lround(v)));
-    else
-        qobject_cast<QDoubleSpinBox *>(box)->setValue(v);
-}
-
-// Values a user types: the largest, and one between the ends with several digits, each
-// other than the one shown.
-QList<double> targetsOf(const QAbstractSpinBox *box)
-{
-    const double min = minimumOf(box), max = maximumOf(box), now = valueOf(box);
-    QList<double> out;
-    const auto add = [&](double v) {
-        if (!out.contains(v) && std::abs(v - now) > 1e-9 && v >= min && v <= max)
-            out << v;
-    };
-    add(max);
-    if (const auto *d = qobject_cast<const QDoubleSpinBox *>(box)) {
-        const double scale = std::pow(10.0, d->decimals());
-        add(std::round((min + (max - min) * 0.37) * scale) / scale);
-    } else {
-        add(std::floor(min + (max - min) * 0.37));
-    }
-    return out;
-}
-
 struct Sweep
 {
     const Row &row;
@@ -106,6 +59,7 @@ struct Sweep
     // What the device held before it was read, and what the page read.
     Config base;
     Config read;
+    ModalHelper *boxes;
     QStringList faults;
     int cases = 0;
 
@@ -142,21 +96,12 @@ struct Sweep
         QAbstractSpinBox *box = boxAt(path);
         if (!box)
             return false;
-        if (qEnvironmentVariableIsSet("KB_ONLY"))
-        {
-            QStringList sib;
-            for (auto *d : box->parentWidget()->findChildren<QDoubleSpinBox *>())
-                sib << QStringLiteral("%1=%2[%3,%4]").arg(d->objectName().mid(14)).arg(d->value()).arg(d->minimum()).arg(d->maximum());
-            for (auto *d : box->parentWidget()->findChildren<QSpinBox *>())
-                sib << QStringLiteral("%1=%2[%3,%4]").arg(d->objectName()).arg(d->value()).arg(d->minimum()).arg(d->maximum());
-            qInfo() << "before" << byShortcut << box->text() << sib.join(" ");
-        }
         edit(box);
         if (std::abs(valueOf(box) - v) > 1e-9) {
             faults << QStringLiteral("%1: %2 shows %3, not %4")
                           .arg(nameOf(box, live.page),
                                byShortcut ? QStringLiteral("typed in, it") : QStringLiteral("set, it"),
-                               box->text(), typedText(box, v));
+                               box->text(), textOf(box, v));
             return false;
         }
         if (byShortcut) {
@@ -167,6 +112,72 @@ struct Sweep
         }
         *store = storeOf(*live.dev);
         return true;
+    }
+
+    // The arrow keys on a box or a list, a few steps away, the focus left there, then
+    // Apply by its shortcut: the device holds what the same end value set in one step
+    // leaves (two items of a list, three steps of a box).
+    void arrowSteps(const QString &path)
+    {
+        if (!again())
+            return;
+        QWidget *w = atPath(live.page, path);
+        if (!w)
+            return;
+        reach(w, live.page);
+        auto *box = qobject_cast<QAbstractSpinBox *>(w);
+        auto *combo = qobject_cast<QComboBox *>(w);
+        if (!w->isVisibleTo(live.page) || !w->isEnabled() || (box && box->isReadOnly()))
+            return;
+        const int count = combo ? 2 : 3;
+        const auto press = [w, count](Qt::Key key) {
+            w->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < count; ++i)
+                QTest::keyClick(w, key);
+        };
+        // Up, or down where up goes nowhere.
+        const QString start = shown(w);
+        int asked = boxes->count();
+        Qt::Key key = Qt::Key_Up;
+        press(key);
+        if (shown(w) == start) {
+            key = Qt::Key_Down;
+            press(key);
+        }
+        const QString end = shown(w);
+        const double value = box ? valueOf(box) : 0;
+        const int item = combo ? combo->currentIndex() : -1;
+        // A list whose items ask a question on the way is no way to compare.
+        if (end == start || boxes->count() != asked)
+            return;
+        qInfo() << "keyed apply";
+        live.applyByShortcut();
+        const Config keyed = storeOf(*live.dev);
+        qInfo() << "keyed" << hexOf(keyed, 27) << hexOf(read, 27) << hexOf(read, 20);
+
+        if (!again())
+            return;
+        w = atPath(live.page, path);
+        reach(w, live.page);
+        asked = boxes->count();
+        if (combo) {
+            activate(qobject_cast<QComboBox *>(w), item);
+        } else {
+            KeyTyping::setValue(qobject_cast<QAbstractSpinBox *>(w), value);
+            emit qobject_cast<QAbstractSpinBox *>(w)->editingFinished();
+        }
+        if (shown(w) != end || boxes->count() != asked)
+            return;
+        qInfo() << "direct apply";
+        live.page->apply();
+        qInfo() << "direct" << hexOf(storeOf(*live.dev), 27);
+        ++cases;
+        const QStringList differ = storeDifferences(row.orqType, storeOf(*live.dev), keyed);
+        if (!differ.isEmpty())
+            faults << QStringLiteral("%1 %2 arrow steps to %3: %4 (in one step -> by arrows)")
+                          .arg(nameOf(w, live.page))
+                          .arg(count)
+                          .arg(end, differ.join(QStringLiteral(", ")));
     }
 
     void sweepBox(const QString &path)
@@ -182,9 +193,9 @@ struct Sweep
             const double v = targets.at(k);
             const bool selectAll = k == 0;
             Config direct, typed;
-            if (!applied(path, v, [v](QAbstractSpinBox *b) { setDirectly(b, v); }, false, &direct))
+            if (!applied(path, v, [v](QAbstractSpinBox *b) { KeyTyping::setValue(b, v); }, false, &direct))
                 return;
-            if (!applied(path, v, [v, selectAll](QAbstractSpinBox *b) { typeInto(b, typedText(b, v), selectAll); },
+            if (!applied(path, v, [v, selectAll](QAbstractSpinBox *b) { typeInto(b, textOf(b, v), selectAll); },
                          true, &typed))
                 return;
             ++cases;
@@ -192,7 +203,7 @@ struct Sweep
             if (!differ.isEmpty())
                 faults << QStringLiteral("%1 %2 %3: %4 (in one step -> typed)")
                               .arg(name, selectAll ? QStringLiteral("typed over") : QStringLiteral("erased, typed"),
-                                   typedText(box, v), differ.join(QStringLiteral(", ")));
+                                   textOf(box, v), differ.join(QStringLiteral(", ")));
         }
     }
 };
@@ -228,22 +239,24 @@ void TestKeyboardSweep::typed()
         base = overlay(whole(written(reader.get())), defaults(row, reader.get()));
         held = overlay(base, allVaried(defaults(row, reader.get()), r.orqType, formLimits(reader.get()),
                                        quint32(row) * 100 + 81));
+        base = asDeviceAnswers(reader.get(), base);
+        held = asDeviceAnswers(reader.get(), held);
     }
     QElapsedTimer clock;
     clock.start();
     LiveWindow live;
     QVERIFY2(live.open(r, held), "no page read the device");
     live.page->setReadWait(500);
-    Sweep s{r, live, base, storeOf(*live.dev), {}};
-    if (qEnvironmentVariableIsSet("KB_ONLY"))
-        for (quint8 id : s.read.keys())
-            qInfo() << id << hexOf(s.base, id) << hexOf(s.read, id);
+    Sweep s{r, live, base, storeOf(*live.dev), boxes.get(), {}};
     for (const QString &path : controlPaths(live.page)) {
         QWidget *w = atPath(live.page, path);
         if (qEnvironmentVariableIsSet("KB_ONLY") && !nameOf(w, live.page).contains(qEnvironmentVariable("KB_ONLY")))
             continue;
-        if (qobject_cast<QSpinBox *>(w) || qobject_cast<QDoubleSpinBox *>(w))
+        const bool box = qobject_cast<QSpinBox *>(w) || qobject_cast<QDoubleSpinBox *>(w);
+        if (box)
             s.sweepBox(path);
+        if (box || qobject_cast<QComboBox *>(w))
+            s.arrowSteps(path);
     }
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
     if (!s.faults.isEmpty())
