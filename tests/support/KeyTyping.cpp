@@ -1,6 +1,8 @@
 #include "support/KeyTyping.h"
 
+#include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QSpinBox>
 #include <QTest>
 
@@ -80,6 +82,17 @@ void setValue(QAbstractSpinBox *box, double v)
         s->setValue(int(std::lround(v)));
     else
         qobject_cast<QDoubleSpinBox *>(box)->setValue(v);
+}
+
+void pasteInto(QAbstractSpinBox *box, const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString was = clipboard->text();
+    clipboard->setText(text);
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    clipboard->setText(was);
 }
 
 QList<double> targetsOf(const QAbstractSpinBox *box)

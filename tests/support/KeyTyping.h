@@ -21,6 +21,9 @@ double valueOf(const QAbstractSpinBox *box);
 void typeInto(QAbstractSpinBox *box, const QString &text, bool selectAll = true);
 // The value in one step, as a program sets it (no editingFinished).
 void setValue(QAbstractSpinBox *box, double v);
+// The text entered at once, the value selected and the text pasted over it: the value
+// the keys end on without those they pass.
+void pasteInto(QAbstractSpinBox *box, const QString &text);
 // Values a user types: the largest, and one between the ends with several digits, each
 // other than the one shown.
 QList<double> targetsOf(const QAbstractSpinBox *box);
