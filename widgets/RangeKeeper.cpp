@@ -150,6 +150,13 @@ void RangeKeeper::show(double v)
     m_shown = value();
 }
 
+void RangeKeeper::keep(double v)
+{
+    m_kept = !same(value(), v);
+    m_wanted = v;
+    m_shown = value();
+}
+
 void RangeKeeper::putBack()
 {
     if (isKept())

@@ -31,6 +31,9 @@ public:
     void setMaximum(double max);
     // Shows `v` in place of the value kept, which a later range or putBack gives back.
     void show(double v);
+    // `v` is the value to keep though the box shows another one (a value read that the
+    // range held back): it comes back as the range allows.
+    void keep(double v);
     // The value kept, back on the box as far as its range allows.
     void putBack();
     // What the user or a read last set: the value shown unless a range or a rule moved it.

@@ -97,9 +97,6 @@ private:
     ThresholdLimits::Held m_fastWhileOff;
     // The fast period shown is the one last read, not changed since.
     bool m_fastFromRecord = false;
-    // The fast periods as read or last set by the user, before a statement period cut
-    // them: the statement period the user ends on decides, not one passed on the way.
-    ThresholdLimits::Held m_fastBeforeCut;
     double m_fastWhileOffRead = 0;
     // The last record set, written back as it is while the page hides the panel.
     std::unique_ptr<ThresholdRecordExt> m_readRecord;
