@@ -30,10 +30,11 @@ private:
 } // namespace
 
 RangeKeeper::RangeKeeper(QAbstractSpinBox *box, QSpinBox *spin, QDoubleSpinBox *spinDouble)
-    : QObject(box), m_box(box), m_spin(spin), m_double(spinDouble)
+    : QObject(box), m_spin(spin), m_double(spinDouble)
 {
     if (m_spin)
-        connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &RangeKeeper::changedByOthers);
+        connect(m_spin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+                &RangeKeeper::changedByOthers);
     else
         connect(m_double, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
                 &RangeKeeper::changedByOthers);

@@ -53,7 +53,6 @@ private:
     void settle(double wanted);
     void changedByOthers();
 
-    QAbstractSpinBox *m_box;
     QSpinBox *m_spin;
     QDoubleSpinBox *m_double;
     bool m_kept = false;
