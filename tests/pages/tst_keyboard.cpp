@@ -37,6 +37,8 @@ private slots:
     void typedPeriodKeepsCheckPeriod();
     void commandTakesEditInProgress_data();
     void commandTakesEditInProgress();
+    void leavingUneditedBoxMovesNothing_data();
+    void leavingUneditedBoxMovesNothing();
     void singleChoiceByKeys_data();
     void singleChoiceByKeys();
 
@@ -203,6 +205,65 @@ void TestKeyboard::commandTakesEditInProgress()
         OrqObject::setToolDialogs({});
     }
     QCOMPARE(written.toHex(), expected.toHex());
+}
+
+// A device holding LED zones out of order (the good zone above the medium one, the bad
+// zone below the medium one): the focus rests in a lower bound nobody typed into, and
+// the user applies, or leaves the box by Tab or by a click on Apply. Leaving is no edit:
+// the zones go back as read.
+void TestKeyboard::leavingUneditedBoxMovesNothing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("zones");
+    QTest::addColumn<QString>("command");
+    const struct
+    {
+        quint32 rev;
+        const char *box;
+        const char *zones;
+    } reads[] = {
+        {0x106, "spinBox_goodLower", "5f5a8c00"},
+        {0x106, "spinBox_mediumLower", "5f5a8c00"},
+        {0x106, "spinBox_badlower", "3c5a5000"},
+        {0x109, "spinBox_mediumLower", "a0009600"},
+        {0x109, "spinBox_badlower", "a0009600"},
+    };
+    for (const auto &r : reads) {
+        const int row = rowOf(22, r.rev, 5);
+        QVERIFY(row >= 0);
+        for (const char *command : {"Apply shortcut", "Tab, Apply shortcut", "Apply button"})
+            QTest::addRow("0x%x %s %s, %s", r.rev, r.zones, r.box, command)
+                << row << r.box << hex(r.zones) << command;
+    }
+}
+
+void TestKeyboard::leavingUneditedBoxMovesNothing()
+{
+    QFETCH(int, row);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, zones);
+    QFETCH(QString, command);
+    ModalHelper boxes;
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), heldFor(row, {{31, zones}})));
+    const Config read = storeOf(*live.dev);
+    auto *spin = control<QSpinBox>(live.page, qPrintable(box));
+    QVERIFY(spin && spin->isVisibleTo(live.page) && spin->isEnabled());
+    spin->setFocus(Qt::MouseFocusReason);
+    QVERIFY(spin->hasFocus());
+    if (command == QLatin1String("Apply button")) {
+        auto *apply = live.window->centralWidget()->findChild<QPushButton *>("pushButton_apply");
+        QVERIFY(apply);
+        QTest::mouseClick(apply, Qt::LeftButton);
+    } else {
+        if (command.startsWith(QLatin1String("Tab")))
+            QTest::keyClick(spin, Qt::Key_Tab);
+        live.applyByShortcut();
+    }
+    QCOMPARE(live.dev->param(31).toHex(), zones.toHex());
+    const QStringList moved = storeDifferences(22, read, storeOf(*live.dev));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
 // A schedule whose modes allow one choice, driven by the arrow keys and the space bar:
