@@ -214,6 +214,12 @@ void Wdradio::on__comboBoxBaudrate_currentIndexChanged(int index)
 
 void Wdradio::on__spinBoxChannel_editingFinished()
 {
+    // Leaving the field as it was accepted is no edit: a channel the device holds that
+    // the rate may not use stays the device's until the user changes it.
+    const int v = ui->_spinBoxChannel->value();
+    if (!ui->_checkBoxCompatibility->isChecked() && v == lastChannel
+        && maxPowerDbm(v, ui->_comboBoxBaudrate->currentIndex() + 1) < 0)
+        return;
     checkChannel();
 }
 

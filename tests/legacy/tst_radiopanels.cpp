@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +42,8 @@ private slots:
     void arrowStepAfterLoad();
     void steppedChannelReadsBack_data();
     void steppedChannelReadsBack();
+    void leavingUneditedChannelMovesNothing_data();
+    void leavingUneditedChannelMovesNothing();
 };
 
 namespace {
@@ -724,6 +727,55 @@ void TestRadioPanels::steppedChannelReadsBack()
     QFETCH(int, kind);
     const QStringList faults = kind == 2 ? stepsFromLoads<Wdlora>(false) : stepsFromLoads<Wdradio>(kind == 1);
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + ": " + faults.mid(0, 40).join(QLatin1String("; "))));
+}
+
+// A channel the device holds that its rate may not use is shown as it is; the focus
+// leaving the field (Tab, a click elsewhere, a write that finishes the edit) is no edit
+// of it: it stays the device's until the user changes it.
+void TestRadioPanels::leavingUneditedChannelMovesNothing_data()
+{
+    QTest::addColumn<bool>("lora");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("power");
+    QTest::newRow("868 38400, channel 14") << false << 6 << 14 << "";
+    QTest::newRow("868 115200, channel 10") << false << 8 << 10 << "";
+    QTest::newRow("868 115200, channel 0") << false << 8 << 0 << "";
+    // A channel the rate may use gets its power shown.
+    QTest::newRow("868 1200, channel 100") << false << 1 << 100 << "14dBm";
+    QTest::newRow("868 9600, channel 520") << false << 4 << 520 << "14|27dBm";
+    QTest::newRow("LoRa fast, channel 21") << true << 5 << 21 << "14dBm";
+}
+
+void TestRadioPanels::leavingUneditedChannelMovesNothing()
+{
+    QFETCH(bool, lora);
+    QFETCH(int, rate);
+    QFETCH(int, channel);
+    QFETCH(QString, power);
+    Wdradio radio;
+    Wdlora loraPanel;
+    OldRadioPanel *panel = lora ? static_cast<OldRadioPanel *>(&loraPanel) : &radio;
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    panel->setParameters(rate, channel, 0, 255);
+    QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QCOMPARE(box->value(), channel);
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->hasFocus());
+    rates(*panel)->setFocus(Qt::TabFocusReason);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->value(), channel);
+    QCOMPARE(panel->channel(), channel);
+    if (!power.isEmpty())
+        QCOMPARE(formWidget<QLabel>(panel, "_labelMaxPower")->text(), power);
+    // An edit of it is checked as before.
+    if (!lora && power.isEmpty()) {
+        type(box, channel + 1);
+        QVERIFY(Wdradio::maxPowerDbm(box->value(), rate) > 0);
+        QCOMPARE(panel->channel(), box->value());
+    }
 }
 
 QTEST_MAIN(TestRadioPanels)
