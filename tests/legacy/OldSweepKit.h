@@ -904,6 +904,7 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
             QByteArray sent;
             QString tab;
             bool edited = false;
+            const QString start = shownValue(control);
             // Only a combo's next step is another value; a second press elsewhere undoes the first.
             const int steps = qobject_cast<QComboBox *>(control) ? 4 : 1;
             for (int step = 0; step < steps && sent.isEmpty(); ++step) {
@@ -970,7 +971,9 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
                     ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
             }
             // After a pick a byte may mean another thing and hold the edited value already.
-            if (!ownReached && modeFields.isEmpty()) {
+            // A list stepped away and back (a rate refused, then the one read again) is
+            // no edit: nothing of it has to reach the device.
+            if (!ownReached && modeFields.isEmpty() && shownValue(control) != start) {
                 bool hasBits = false;
                 for (const Field &f : page.fields)
                     hasBits = hasBits || (field == f.control && !f.bits.isEmpty());
