@@ -6,6 +6,7 @@
 #include "widgets/RangeKeeper.h"
 #include "widgets/ThresholdRecord.h"
 
+#include <QPair>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -109,6 +110,14 @@ void WdgThresholdBativCfg::setFastTx(int fast, int sampling, int period, bool se
     // These are the periods from now on, whatever the rules showed on the way.
     for (QSpinBox *spin : {ui->spinBox_AvgPeriod, ui->spinBox_FastSampling})
         RangeKeeper::of(spin)->forget();
+}
+
+void WdgThresholdBativCfg::keepFastTxOf(const WdgThresholdBativCfg &from)
+{
+    const QPair<QSpinBox *, QSpinBox *> pairs[] = {{ui->spinBox_AvgPeriod, from.ui->spinBox_AvgPeriod},
+                                                   {ui->spinBox_FastSampling, from.ui->spinBox_FastSampling}};
+    for (const auto &pair : pairs)
+        RangeKeeper::of(pair.first)->keep(RangeKeeper::of(pair.second)->wanted());
 }
 
 void WdgThresholdBativCfg::setFastTxEnabled(bool on)

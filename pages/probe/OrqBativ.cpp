@@ -264,10 +264,12 @@ void OrqBativ::shareFastTx(WdgThresholdBativCfg *from, int txPeriod, int avgSamp
         return;
     const QScopedValueRollback<bool> sharing(m_sharingFastTx, true);
     // The panel the user changes keeps what its own rules hold for the way back (a fast
-    // period an averaging period passed on the way cut).
+    // period an averaging period passed on the way cut), and the other one takes it.
     for (WdgThresholdBativCfg *panel : {ui->wThreshold1, ui->wThreshold2}) {
-        if (panel != from)
-            panel->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+        if (panel == from)
+            continue;
+        panel->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+        panel->keepFastTxOf(*from);
     }
 }
 

@@ -250,20 +250,27 @@ void TestBativ::linkedPanels()
 // that shares its periods.
 void TestBativ::typedAveragingKeepsSharedFast_data()
 {
-    QTest::addColumn<QString>("panel");
-    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("typed"); // "panel=value", each ended by Enter
+    QTest::addColumn<int>("avg");
     QTest::addColumn<int>("fast");
     QTest::addColumn<QByteArray>("avgByte");
-    QTest::newRow("probe 1, 12") << "wThreshold1" << "12" << 24 << hex("c1");
-    QTest::newRow("probe 2, 12") << "wThreshold2" << "12" << 24 << hex("c1");
-    QTest::newRow("probe 1, 10") << "wThreshold1" << "10" << 20 << hex("a1");
-    QTest::newRow("probe 2, 1") << "wThreshold2" << "1" << 8 << hex("11");
+    QTest::newRow("probe 1, 12") << QStringList{"wThreshold1=12"} << 12 << 24 << hex("c1");
+    QTest::newRow("probe 2, 12") << QStringList{"wThreshold2=12"} << 12 << 24 << hex("c1");
+    QTest::newRow("probe 1, 10") << QStringList{"wThreshold1=10"} << 10 << 20 << hex("a1");
+    QTest::newRow("probe 2, 1") << QStringList{"wThreshold2=1"} << 1 << 8 << hex("11");
+    // The period cut in both panels comes back in both, whichever the user types into.
+    QTest::newRow("probe 1, 1, then probe 2, 3")
+        << QStringList{"wThreshold1=1", "wThreshold2=3"} << 3 << 24 << hex("31");
+    QTest::newRow("probe 2, 1, then probe 1, 6")
+        << QStringList{"wThreshold2=1", "wThreshold1=6"} << 6 << 24 << hex("61");
+    QTest::newRow("probe 1, 1, then probe 2, 12")
+        << QStringList{"wThreshold1=1", "wThreshold2=12"} << 12 << 24 << hex("c1");
 }
 
 void TestBativ::typedAveragingKeepsSharedFast()
 {
-    QFETCH(QString, panel);
-    QFETCH(QString, typed);
+    QFETCH(QStringList, typed);
+    QFETCH(int, avg);
     QFETCH(int, fast);
     QFETCH(QByteArray, avgByte);
     auto p = page();
@@ -274,17 +281,20 @@ void TestBativ::typedAveragingKeepsSharedFast()
     p->show();
     QApplication::setActiveWindow(p.get());
     QVERIFY(QTest::qWaitForWindowActive(p.get()));
-    auto *avg = child<WdgThresholdBativCfg>(p.get(), qPrintable(panel))->findChild<QSpinBox *>(QStringLiteral("spinBox_AvgPeriod"));
-    QVERIFY(avg && avg->isEnabled());
-    avg->setFocus();
-    QTest::keyClick(avg, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(avg, typed);
-    QTest::keyClick(avg, Qt::Key_Return);
-    QCOMPARE(avg->value(), typed.toInt());
+    for (const QString &step : typed) {
+        auto *box = child<WdgThresholdBativCfg>(p.get(), qPrintable(step.section(QLatin1Char('='), 0, 0)))
+                        ->findChild<QSpinBox *>(QStringLiteral("spinBox_AvgPeriod"));
+        QVERIFY(box && box->isEnabled());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, step.section(QLatin1Char('='), 1));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), step.section(QLatin1Char('='), 1).toInt());
+    }
     for (const char *name : {"wThreshold1", "wThreshold2"}) {
         auto *other = child<WdgThresholdBativCfg>(p.get(), name);
         QCOMPARE(other->findChild<QSpinBox *>(QStringLiteral("spinBox_FastSampling"))->value(), fast);
-        QCOMPARE(other->avgPeriod(), typed.toInt());
+        QCOMPARE(other->avgPeriod(), avg);
     }
     for (quint8 id : {21, 22}) {
         const QByteArray written = writtenData(p.get(), id);
