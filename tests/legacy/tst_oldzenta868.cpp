@@ -59,7 +59,8 @@ private slots:
 
 private:
     void attach(const QByteArray &configuration);
-    QByteArray sendWrite(bool measureFirst = true);
+    // `byMouse`: a click of the mouse, which leaves the focus where it is.
+    QByteArray sendWrite(bool measureFirst = true, bool byMouse = false);
 
     OldWindowRows rows{{"unshownModeUntilTheTabInViewIsEdited", "readThenWriteChangesNothing"}};
     MainWindowOld *&window = rows.window;
@@ -126,12 +127,16 @@ void TestOldZenta868::attach(const QByteArray &configuration)
     window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
-QByteArray TestOldZenta868::sendWrite(bool measureFirst)
+QByteArray TestOldZenta868::sendWrite(bool measureFirst, bool byMouse)
 {
     if (measureFirst)
         window->pageCycle()->measure();
     const int before = device->requests().size();
-    child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->click();
+    auto *button = child<QPushButton>(window, "pushButton_Configurer_ZENTA_868");
+    if (byMouse)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        button->click();
     for (int i = before; i < device->requests().size(); ++i) {
         if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
             return device->requests().at(i);
@@ -710,15 +715,7 @@ void TestOldZenta868::writeTakesTypedChannel()
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, typed);
     QCOMPARE(box->value(), typed.toInt());
-    auto *write = child<QPushButton>(window, "pushButton_Configurer_ZENTA_868");
-    window->pageCycle()->measure();
-    const int before = device->requests().size();
-    QTest::mouseClick(write, Qt::LeftButton);
-    QByteArray sent;
-    for (int i = before; i < device->requests().size(); ++i) {
-        if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
-            sent = device->requests().at(i);
-    }
+    const QByteArray sent = sendWrite(true, true);
     QVERIFY(!sent.isEmpty());
     QCOMPARE(get16(sent, 24), written);
     QCOMPARE(box->value(), written);
