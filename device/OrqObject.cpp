@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "device/EditInProgress.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
@@ -1106,6 +1107,7 @@ void OrqObject::reportUnknown()
 
 int OrqObject::apply()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     m_lastApply.clear();
@@ -1357,6 +1359,7 @@ void OrqObject::openUartTerminal()
 
 void OrqObject::makeFrames()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();
@@ -1633,6 +1636,7 @@ int fileBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
 
 int OrqObject::saveToFile(QFile *file)
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();

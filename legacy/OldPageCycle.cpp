@@ -11,10 +11,12 @@
 
 #include <cstring>
 
+#include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); })
@@ -168,6 +170,9 @@ bool OldPageCycle::readConfiguration()
                                  OldHidFrame::imageSize(m_page.reports));
     if (m_page.decode)
         m_page.decode(m_window->receiveImage());
+    // What this read shows is what later edits start from, whatever a range cut before.
+    if (m_page.page)
+        RangeKeeper::forgetWithin(m_page.page);
     return true;
 }
 
@@ -209,6 +214,8 @@ void OldPageCycle::run(const Command &command)
 {
     if (m_writing || !m_page.page)
         return;
+    if (command.encode)
+        EditInProgress::finish(m_window);
     m_writing = true;
     QPointer<OldPageCycle> alive(this);
     const QDateTime now = m_clock();
@@ -287,6 +294,10 @@ void OldPageCycle::run(const Command &command)
         for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
             panel->written();
     }
+    // What the device took is the ground later edits start from: a value a range cut
+    // before it, and the write sent cut, does not come back when the range widens.
+    if (accepted)
+        RangeKeeper::forgetWithin(m_page.page);
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;

@@ -29,6 +29,7 @@
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 using OldSensorCodes::putWord;
 using OldSensorCodes::word;
@@ -192,11 +193,12 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
     for (QLabel *label : qAsConst(m_unitLabels))
         label->setTextFormat(Qt::PlainText);
 
-    // The thresholds stay apart, and inside the calibration.
+    // The thresholds stay apart, and inside the calibration; a threshold passed on the
+    // way to another (a digit typed) moves the other one only while it lasts.
     connect(m_low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double v) { m_high->setMinimum(v + 0.1); });
+            [this](double v) { RangeKeeper::of(m_high)->setMinimum(v + 0.1); });
     connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double v) { m_low->setMaximum(v - 0.1); });
+            [this](double v) { RangeKeeper::of(m_low)->setMaximum(v - 0.1); });
     m_shownY[0] = m_y1->value();
     m_shownY[1] = m_y2->value();
     // A threshold the new limits clamp is the page's move, not the user's. Return
@@ -378,6 +380,9 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
     m_heldScale = s;
     m_high->setValue(s.value(word(image, HighThreshold)));
     m_low->setValue(s.value(word(image, LowThreshold)));
+    // The thresholds read are the ones to keep, whatever the bounds cut on the way.
+    RangeKeeper::of(m_high)->forget();
+    RangeKeeper::of(m_low)->forget();
     setOffsetRange(s);
     m_offset->setValue(s.offset(signedWord(image, Offset)));
     m_heldHigh.hold(word(image, HighThreshold));

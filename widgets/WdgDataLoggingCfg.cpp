@@ -3,6 +3,7 @@
 #include "link/LogCategories.h"
 #include "ui_WdgDataLoggingCfg.h"
 #include "widgets/KeptRecord.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -348,6 +349,7 @@ int WdgDataLoggingCfg::showValues(quint32 periodWord, int samples, int depthValu
 
     ui->spinBox_NbSamples->setValue(samples);
     ui->spinBox_DepthHistoric->setValue(depthValue);
+    forgetCuts();
 
     updatePeriodLimits();
     updateSamplesMax();
@@ -378,7 +380,14 @@ void WdgDataLoggingCfg::showPeriod(quint32 minutes)
         ui->spinBox_StatemenPeriodM->setValue(p % 60);
         ui->spinBox_StatemenPeriodH->setValue(p / 60);
     }
+    forgetCuts();
     updatePeriodLimits();
+}
+
+void WdgDataLoggingCfg::forgetCuts()
+{
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->forget();
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)->forget();
 }
 
 quint32 WdgDataLoggingCfg::statementPeriodMinutes() const
@@ -425,6 +434,9 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        // The user's period ends the record read before it is told: the rules that
+        // follow it apply to it, not to the period read.
+        kept->drop();
     }
     updatePeriodLimits();
     updateSamplingText();
@@ -438,6 +450,7 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        kept->drop();
     }
     updateSamplingText();
     updateSummary();
@@ -510,6 +523,8 @@ void WdgDataLoggingCfg::recomputeLimits(bool byFrames)
         updateSamplesMax();
         updateDepthMax();
         updatePeriodLimits();
+        // These limits give the period back themselves, and only a period chosen.
+        forgetCuts();
         // Limits passed on the way (a technology picked and picked back) move nothing for good.
         if (periodChosen && !ui->checkBox_everyDay->isChecked() && statementPeriodMinutes() != before)
             showPeriod(before);
@@ -584,12 +599,13 @@ void WdgDataLoggingCfg::updatePeriodLimits()
     const quint32 lower = std::max(60 / statementsByHour, minPeriod);
     const quint32 upper = maxPeriod;
 
-    ui->spinBox_StatemenPeriodH->setMaximum(int(upper / 60));
-    ui->spinBox_StatemenPeriodH->setMinimum(int(lower / 60));
-
+    // Hours passed on the way to others (a digit typed, an arrow step) leave the minutes
+    // as they were.
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setRange(int(lower / 60), int(upper / 60));
     const int hours = ui->spinBox_StatemenPeriodH->value();
-    ui->spinBox_StatemenPeriodM->setMaximum(hours == int(upper / 60) ? int(upper % 60) : 59);
-    ui->spinBox_StatemenPeriodM->setMinimum(hours == int(lower / 60) ? int(lower % 60) : 0);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+        ->setRange(hours == int(lower / 60) ? int(lower % 60) : 0,
+                   hours == int(upper / 60) ? int(upper % 60) : 59);
 }
 
 void WdgDataLoggingCfg::updateSamplingText()

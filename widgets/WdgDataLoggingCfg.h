@@ -97,6 +97,8 @@ private:
     void restoreHeld(QSpinBox *spin, int held);
     void updatePeriodLimits();
     void showPeriod(quint32 minutes);
+    // The period shown is the one to keep from now on.
+    void forgetCuts();
     void updateSamplingText();
     void updateSummary();
     quint32 largestWay() const;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "legacy/OldPageCycle.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
@@ -99,6 +100,11 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // A page detached during the wait has no device to keep anything of.
     if (accepted && m_link)
         m_kept.keep(built, imageBytes());
+    // The device holds the radio shown now: a rate left before the write is no way back.
+    if (accepted) {
+        for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
+            panel->forgetChannel();
+    }
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);

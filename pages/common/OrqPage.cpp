@@ -16,6 +16,7 @@
 #include "pages/climate/ScaledThreshold.h"
 #include "pages/climate/TempHumLive.h"
 #include "widgets/DataLoggingRecord.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -333,6 +334,9 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
 void OrqPage::setValues(QList<OrqParam> &params)
 {
     const QScopedValueRollback<bool> showing(m_showingValues, true);
+    // What a range cut before this list is no longer to come back: the list is the
+    // ground from now on.
+    RangeKeeper::forgetWithin(this);
     // The technology and the timestamp may come in any order: the limits they set are
     // applied once, from the whole list.
     const QScopedValueRollback<bool> deferring(m_limitsDeferred, true);

@@ -567,6 +567,11 @@ void OrqNudra4::_inputEventModeChanged(const QString &)
         const int n = InputByte::counterOf(combo) - 1;
         if (n >= 0 && n < 4) {
             counterOfInput[k] = quint8(n + 1);
+            // The items are exclusive: the counter was free. A configuration shown
+            // decides its thresholds itself.
+            if (!isShowingValues())
+                m_slotWhenTaken[n] =
+                    builtCountersThreshold().mid(ThresholdSlotSize * n, ThresholdSlotSize);
             if (!isNew())
                 setThresholdShown(n + 1, true);
             counterInputLabels[n]->setText(inputLabels[k]->text());
@@ -580,9 +585,14 @@ void OrqNudra4::releaseCounter(int counter)
     const int n = counter - 1;
     if (n < 0 || n >= 4)
         return;
+    const QByteArray taken = m_slotWhenTaken[n];
+    m_slotWhenTaken[n].clear();
     if (!isNew()) {
+        const bool untouched =
+            !taken.isEmpty()
+            && builtCountersThreshold().mid(ThresholdSlotSize * n, ThresholdSlotSize) == taken;
         setThresholdShown(counter, false);
-        if (WdgThresholdCfg *panel = thresholdPanels.value(n))
+        if (WdgThresholdCfg *panel = thresholdPanels.value(n); panel && !untouched)
             panel->setDuration(0);
     }
     counterInputLabels[n]->setText(notAvailable());
@@ -732,6 +742,8 @@ int OrqNudra4::decodeCountersThreshold(const OrqParam &param)
 
 void OrqNudra4::setValues(QList<OrqParam> &params)
 {
+    for (QByteArray &slot : m_slotWhenTaken)
+        slot.clear();
     QList<OrqParam> ordered;
     for (const OrqParam &p : qAsConst(params)) {
         if (p.param() >= Input1 && p.param() <= Input4)

@@ -190,6 +190,10 @@ protected:
     QList<QPointer<QComboBox>> thresholdModeCombos;
     // Counter (1 to 4) that input i+1 drives, 0 for none.
     quint8 counterOfInput[4] = {0, 0, 0, 0};
+    // The threshold slot of counter i+1 when the user gave it to an input, while no
+    // input held it: given up again untouched (an item passed on the way to another),
+    // it is left as it was rather than switched off. Empty: not taken so.
+    QByteArray m_slotWhenTaken[4];
 
 private:
     bool isNew() const { return isNewDevice(orqRev()); }

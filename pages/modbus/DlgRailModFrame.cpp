@@ -5,6 +5,7 @@
 
 #include "pages/modbus/ModbusFrameRules.h"
 #include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 
 DlgRailModFrame::DlgRailModFrame(QWidget *parent) : QDialog(parent), ui(new Ui::DlgRailModFrame)
 {
@@ -46,6 +47,7 @@ void DlgRailModFrame::setFrame(int header, int functionIndex, int device, int re
     ui->spinBox_Device->setValue(device);
     ui->spinBox_Register->setValue(registerAddress);
     ui->spinBox_Lenght->setValue(quantity);
+    RangeKeeper::of(ui->spinBox_Lenght)->forget();
 }
 
 int DlgRailModFrame::payloadBytes() const
@@ -92,8 +94,9 @@ void DlgRailModFrame::updateQuantityLimit()
 {
     const int bytes = int(qMin<quint32>(m_maxBytes, 0xFFFF));
     const int most = ModbusFrameRules::quantityLimit(functionIndex(), bytes);
-    // The minimum stays 1: with no room the spin shows 0 and OK is off.
-    ui->spinBox_Lenght->setRange(qMin(1, most), most);
+    // The minimum stays 1: with no room the spin shows 0 and OK is off. A function passed
+    // on the way leaves the quantity as it was.
+    RangeKeeper::of(ui->spinBox_Lenght)->setRange(qMin(1, most), most);
     if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(most > 0);
 }

@@ -8,6 +8,7 @@
 
 #include "pages/modbus/ModbusFrameRules.h"
 #include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void DlgRailModFrameV2::setMinPeriodMinutes(int minutes, const FrameSendConditio
 {
     const int m = qMax(minutes, 0);
     m_minHours = quint32(m / 60);
-    ui->spinBox_H->setMinimum(int(m_minHours));
+    RangeKeeper::of(ui->spinBox_H)->setMinimum(int(m_minHours));
     const bool resetPeriod = !condition || condition->mode == FrameSendCondition::Conditional;
     if (m < 60) {
         m_minMinutes = quint32(m % 60);
@@ -136,6 +137,7 @@ void DlgRailModFrameV2::setMinPeriodMinutes(int minutes, const FrameSendConditio
     }
     if (!resetPeriod)
         on_spinBox_H_valueChanged(condition->hours);
+    RangeKeeper::forgetWithin(this);
 }
 
 void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int address,
@@ -183,6 +185,8 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     on_spinBox_thrHigh_editingFinished();
     ui->spinBox_thrLow->setValue(thresholds.low);
     on_spinBox_thrLow_editingFinished();
+    // The frame's own values stay, whatever a range cut on the way.
+    RangeKeeper::forgetWithin(this);
 }
 
 // ---- Read by the tree --------------------------------------------------------------------
@@ -293,11 +297,13 @@ void DlgRailModFrameV2::updateQuantityLimit()
         std::isfinite(bytes) && bytes > 0 ? quint32(std::trunc(qMin(bytes, 65535.0))) : 0;
     const int b = int(qMin(room, m_maxBytes));
 
-    ui->spinBox_Lenght->setMinimum(1);
     m_maxQuantity = quint32(ModbusFrameRules::quantityLimit(f, b));
     if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(m_maxQuantity > 0);
-    ui->spinBox_Lenght->setMaximum(int(m_maxQuantity));
+    // A period or function passed on the way leaves the quantity as it was; with no room
+    // the spin shows 0.
+    const int most = int(m_maxQuantity);
+    RangeKeeper::of(ui->spinBox_Lenght)->setRange(qMin(1, most), most);
 }
 
 void DlgRailModFrameV2::updateThresholdBox()
@@ -390,7 +396,7 @@ void DlgRailModFrameV2::on_comboBox_conditionFcnt_currentIndexChanged(int)
     ui->spinBox_conditionRegister->setVisible(onRegister);
     ui->checkBox_conditionRegister->setVisible(onRegister);
     // A bit of the register, or the coil or input address itself.
-    ui->spinBox_conditionBit->setMaximum(onRegister ? 15 : 65535);
+    RangeKeeper::of(ui->spinBox_conditionBit)->setMaximum(onRegister ? 15 : 65535);
 }
 
 void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
@@ -409,14 +415,16 @@ void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
 
 void DlgRailModFrameV2::on_spinBox_H_valueChanged(int arg1)
 {
+    // Hours passed on the way to others leave the minutes as they were.
+    RangeKeeper *minutes = RangeKeeper::of(ui->spinBox_Min);
     if (arg1 < 48) {
         if (quint32(arg1) == m_minHours || arg1 == 0)
-            ui->spinBox_Min->setRange(int(m_minMinutes), 59);
+            minutes->setRange(int(m_minMinutes), 59);
         else
-            ui->spinBox_Min->setRange(0, 59);
+            minutes->setRange(0, 59);
     } else {
         // 48 hours exactly.
-        ui->spinBox_Min->setMaximum(0);
+        minutes->setMaximum(0);
     }
     updateQuantityLimit();
 }
@@ -445,18 +453,13 @@ void DlgRailModFrameV2::on_spinBox_thrHigh_editingFinished()
 {
     if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
         return;
-    const int high = ui->spinBox_thrHigh->value();
-    if (high < ui->spinBox_thrLow->value())
-        ui->spinBox_thrLow->setValue(high);
-    ui->spinBox_thrLow->setMaximum(high);
+    // The low threshold follows down to the high one, and comes back up with it.
+    RangeKeeper::of(ui->spinBox_thrLow)->setMaximum(ui->spinBox_thrHigh->value());
 }
 
 void DlgRailModFrameV2::on_spinBox_thrLow_editingFinished()
 {
     if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
         return;
-    const int low = ui->spinBox_thrLow->value();
-    if (low > ui->spinBox_thrHigh->value())
-        ui->spinBox_thrHigh->setValue(low);
-    ui->spinBox_thrHigh->setMinimum(low);
+    RangeKeeper::of(ui->spinBox_thrHigh)->setMinimum(ui->spinBox_thrLow->value());
 }

@@ -10,6 +10,7 @@
 
 #include "link/LogCategories.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
+#include "widgets/RangeKeeper.h"
 
 namespace {
 
@@ -168,6 +169,9 @@ void OrqRailMod::registerParams()
             // Hours first: they set the minutes' range.
             hours->setValue(v / 60);
             minutes->setValue(v % 60);
+            // What the device holds is what stays, whatever a range cut on the way.
+            RangeKeeper::of(hours)->forget();
+            RangeKeeper::of(minutes)->forget();
         },
         [this]() { return ParamBinding::fieldBytes(statementPeriod(), 2); }, hours));
 }
@@ -350,9 +354,11 @@ void OrqRailMod::updateStatistics()
     else if (m_minPeriod == 0 && perHour == 60)
         m_minPeriod = 1;
 
-    // A raised minimum moves the value, whose change runs this again.
-    ui->spinBox_MmSp1M->setMinimum(period / 60 > m_minPeriod / 60 ? 0 : int(m_minPeriod % 60));
-    ui->spinBox_MmSp1H->setMinimum(int(m_minPeriod / 60));
+    // A raised minimum moves the value, whose change runs this again; hours passed on
+    // the way leave the minutes as they were.
+    RangeKeeper::of(ui->spinBox_MmSp1M)
+        ->setMinimum(period / 60 > m_minPeriod / 60 ? 0 : int(m_minPeriod % 60));
+    RangeKeeper::of(ui->spinBox_MmSp1H)->setMinimum(int(m_minPeriod / 60));
     const quint32 s = statementPeriod();
 
     quint32 effective = qMax(s, m_minPeriod);
@@ -386,6 +392,6 @@ void OrqRailMod::on_spinBox_MmSp1M_valueChanged(int)
 void OrqRailMod::on_spinBox_MmSp1H_valueChanged(int arg1)
 {
     updateStatistics();
-    ui->spinBox_MmSp1M->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_MmSp1M)->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
 }
 

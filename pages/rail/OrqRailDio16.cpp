@@ -15,6 +15,7 @@
 #include "link/LogCategories.h"
 #include "pages/common/ComboCodes.h"
 #include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
@@ -280,6 +281,9 @@ void OrqRailDio16::registerParams()
             const int v = int(ParamBinding::fieldValue(b, false));
             hours->setValue(v / 60);
             minutes->setValue((v - 60 * hours->value()) & 0xFFFF);
+            // What the device holds is what stays, whatever a range cut on the way.
+            RangeKeeper::of(hours)->forget();
+            RangeKeeper::of(minutes)->forget();
         },
         [hours, minutes]() {
             return ParamBinding::fieldBytes(hours->value() * 60 + minutes->value(), 2);
@@ -656,24 +660,19 @@ void OrqRailDio16::setMinStatementPeriod(int minutes)
     // A period the new bound cuts is no edit: the device's stays written until the user
     // sets one.
     followRule(StatementPeriod, [this, minutes]() {
-        ui->spinBox_StatemenPeriodM->setMinimum(
-            ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60 : 0);
-        ui->spinBox_StatemenPeriodH->setMinimum(minutes / 60);
+        RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+            ->setMinimum(ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60 : 0);
+        RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setMinimum(minutes / 60);
     });
 }
 
 void OrqRailDio16::on_spinBox_StatemenPeriodH_valueChanged(int hours)
 {
-    QSpinBox *m = ui->spinBox_StatemenPeriodM;
-    if (hours != 0) {
-        m->setMinimum(0);
-        m->setMaximum(qMin(m_maxStatementPeriod - 60 * hours, 59));
-    } else {
-        // The maximum a longer period cut must not stay cut at 0 h.
-        m->setMaximum(qMin(m_maxStatementPeriod, 59));
-        m->setMinimum(m_minStatementPeriod % 60);
-    }
-    ui->spinBox_StatemenPeriodH->setMinimum(m_minStatementPeriod / 60);
+    // Hours passed on the way to others leave the minutes as they were.
+    const int max = qMin(hours != 0 ? m_maxStatementPeriod - 60 * hours : m_maxStatementPeriod, 59);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+        ->setRange(hours != 0 ? 0 : m_minStatementPeriod % 60, max);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setMinimum(m_minStatementPeriod / 60);
     warningRule(WarningHours);
 }
 

@@ -17,6 +17,7 @@
 // user plugs one device after another: a new read must end what the last left.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -41,6 +42,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -51,6 +53,7 @@
 #include "legacy/radio/OldRadioPanel.h"
 #include "support/Catalogues.h"
 #include "support/FakeHidBus.h"
+#include "support/KeyTyping.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
 
@@ -903,6 +906,7 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
             QByteArray sent;
             QString tab;
             bool edited = false;
+            const QString start = shownValue(control);
             // Only a combo's next step is another value; a second press elsewhere undoes the first.
             const int steps = qobject_cast<QComboBox *>(control) ? 4 : 1;
             for (int step = 0; step < steps && sent.isEmpty(); ++step) {
@@ -969,7 +973,9 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
                     ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
             }
             // After a pick a byte may mean another thing and hold the edited value already.
-            if (!ownReached && modeFields.isEmpty()) {
+            // A list stepped away and back (a rate refused, then the one read again) is
+            // no edit: nothing of it has to reach the device.
+            if (!ownReached && modeFields.isEmpty() && shownValue(control) != start) {
                 bool hasBits = false;
                 for (const Field &f : page.fields)
                     hasBits = hasBits || (field == f.control && !f.bits.isEmpty());
@@ -1477,6 +1483,113 @@ inline void sendTimesReadThenWritten(Run &run, const Page &page, Findings &findi
     }
 }
 
+// Each box and list a user reaches after a read of `image`, on each tab, driven by
+// keyboard: a value typed over the one shown, or the old one erased key by key and the
+// new one typed, with the focus left in the box; a few arrow steps on a box or a list.
+// The write then sends what the same value entered at once (pasted; an item picked)
+// sends: a value passed on the way (the 2 of 25, an item passed) leaves nothing behind.
+inline void typedSweep(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    QWidget *window = run.window();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return;
+    QList<TabClick> clicks;
+    if (!run.plug(image))
+        return;
+    clicks = tabClicks(run);
+    for (const TabClick &click : clicks) {
+        const auto arrive = [&run, &image, &click]() {
+            run.plug(image);
+            if (click.index >= 0)
+                clickTab(run.find(click.container), click.index);
+        };
+        arrive();
+        QList<QPointer<QWidget>> controls;
+        for (QWidget *w : run.reachableControls()) {
+            if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w))
+                controls << w;
+        }
+        for (const QPointer<QWidget> &control : qAsConst(controls)) {
+            if (!control)
+                continue;
+            const QString context = QStringLiteral("[%1, %2] %3").arg(image.label, click.label(), controlPath(control));
+            // `edit` makes the change and gives what the control then shows; `direct`
+            // makes the same in one step. Both writes are compared.
+            const auto compare = [&](const QString &what, const std::function<QString()> &edit,
+                                     const std::function<void(const QString &)> &direct) {
+                arrive();
+                const int asked = run.boxes().count();
+                const QString shown = edit();
+                if (shown.isEmpty() || run.boxes().count() != asked)
+                    return;
+                const QByteArray keyed = run.write();
+                arrive();
+                direct(shown);
+                if (shownValue(control) != shown)
+                    return;
+                const QByteArray once = run.write();
+                if (keyed.isEmpty() != once.isEmpty()) {
+                    findings.add(QStringLiteral("%1 %2: %3 sent, in one step %4").arg(context, what,
+                                     keyed.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("a write"),
+                                     once.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("a write")));
+                    return;
+                }
+                const QStringList differ = byteDifferences(page, &image, keyed, once, QStringLiteral("in one step"));
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1 %2 sent %3").arg(context, what, differ.join(QStringLiteral(", "))));
+            };
+            if (auto *box = qobject_cast<QAbstractSpinBox *>(control.data())) {
+                if (box->isReadOnly())
+                    continue;
+                const QList<double> targets = KeyTyping::targetsOf(box);
+                for (int k = 0; k < targets.size(); ++k) {
+                    const double v = targets.at(k);
+                    const QString text = KeyTyping::textOf(box, v);
+                    compare(QStringLiteral("%1 %2").arg(k == 0 ? QStringLiteral("typed over") : QStringLiteral("erased, typed"), text),
+                            [&control, &text, k, v]() {
+                                auto *b = qobject_cast<QAbstractSpinBox *>(control.data());
+                                KeyTyping::typeInto(b, text, k == 0);
+                                return std::abs(KeyTyping::valueOf(b) - v) < 1e-9 ? shownValue(b) : QString();
+                            },
+                            [&control, &text](const QString &) {
+                                KeyTyping::pasteInto(qobject_cast<QAbstractSpinBox *>(control.data()), text);
+                            });
+                }
+            }
+            // Three steps of a box, two items of a list, up or else down.
+            const int steps = qobject_cast<QComboBox *>(control.data()) ? 2 : 3;
+            double value = 0;
+            int item = -1;
+            compare(QStringLiteral("%1 arrow steps").arg(steps),
+                    [&control, steps, &value, &item]() {
+                        QWidget *w = control.data();
+                        const QString start = shownValue(w);
+                        w->setFocus(Qt::OtherFocusReason);
+                        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+                            for (int i = 0; i < steps; ++i)
+                                QTest::keyClick(w, key);
+                            if (shownValue(w) != start)
+                                break;
+                        }
+                        if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+                            value = KeyTyping::valueOf(b);
+                        if (auto *c = qobject_cast<QComboBox *>(w))
+                            item = c->currentIndex();
+                        return shownValue(w) != start ? shownValue(w) : QString();
+                    },
+                    [&control, &value, &item](const QString &) {
+                        if (auto *c = qobject_cast<QComboBox *>(control.data())) {
+                            c->setCurrentIndex(item);
+                            emit c->activated(item);
+                        } else if (auto *b = qobject_cast<QAbstractSpinBox *>(control.data())) {
+                            KeyTyping::pasteInto(b, KeyTyping::textOf(b, value));
+                        }
+                    });
+        }
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
 // The parts of a sweep: the steps after one read, and those after an earlier
@@ -1546,6 +1659,8 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
         }
         if (page.defaultButton && edits && !page.images.isEmpty())
             editSweep(run, page, page.images.first(), nullptr, findings, true);
+        if (edits && !page.images.isEmpty())
+            typedSweep(run, page, page.images.first(), findings);
         if (!page.images.isEmpty())
             failedWrites(run, page, page.images.first(), findings);
         sendTimesReadThenWritten(run, page, findings);

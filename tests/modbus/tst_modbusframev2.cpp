@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -48,6 +49,8 @@ private slots:
     void dialogQuantityLimit();
     void dialogThresholds();
     void dialogSchedule();
+    void dialogPeriodOnTheWay_data();
+    void dialogPeriodOnTheWay();
 
     void toParamsEmpty();
     void toParamsGroups();
@@ -541,6 +544,59 @@ void TestModbusFrameV2::dialogSchedule()
     QCOMPARE(m->minimum(), 10);
     h->setValue(2);
     QCOMPARE(m->minimum(), 0);
+}
+
+// A period of 5 h 15 min and 10 registers read, with room for one register each 20 min
+// of period. The hours passed on the way to others (the 1 of 12 typed, arrow steps to
+// 0 h or 48 h and back) leave the minutes and the quantity as they were; the hours the
+// user ends on cut them.
+void TestModbusFrameV2::dialogPeriodOnTheWay_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "type:N", "up", "down"
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("quantity");
+    QTest::newRow("12 typed") << QStringList{"type:12"} << 12 << 15 << 10;
+    QTest::newRow("1 typed") << QStringList{"type:1"} << 1 << 15 << 3;
+    QTest::newRow("1 typed, then 6") << QStringList{"type:1", "type:6"} << 6 << 15 << 10;
+    QTest::newRow("down to 0 h and back") << QStringList{"type:1", "down", "up", "type:5"} << 5 << 15 << 10;
+    QTest::newRow("0 h typed") << QStringList{"type:0"} << 0 << 30 << 1;
+    QTest::newRow("up to 48 h and back") << QStringList{"type:47", "up", "down"} << 47 << 15 << 10;
+}
+
+void TestModbusFrameV2::dialogPeriodOnTheWay()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, hours);
+    QFETCH(int, minutes);
+    QFETCH(int, quantity);
+    DlgRailModFrameV2 dialog;
+    dialog.setMaxBytes(49);
+    // Two bytes, one register, each 20 minutes.
+    dialog.setAvailableLoad(0.1f, true);
+    dialog.setMinPeriodMinutes(30);
+    dialog.setFrame(0, 2, 1, 0, 10, periodic(5, 15), FrameThresholds(), true);
+    auto *h = child<QSpinBox>(&dialog, "spinBox_H");
+    auto *m = child<QSpinBox>(&dialog, "spinBox_Min");
+    auto *q = child<QSpinBox>(&dialog, "spinBox_Lenght");
+    QCOMPARE(m->value(), 15);
+    QCOMPARE(q->value(), 10);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    h->setFocus();
+    for (const QString &k : keys) {
+        if (k.startsWith(QLatin1String("type:"))) {
+            QTest::keyClick(h, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(h, k.mid(5));
+            QTest::keyClick(h, Qt::Key_Return);
+        } else {
+            QTest::keyClick(h, k == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+        }
+    }
+    QCOMPARE(h->value(), hours);
+    QCOMPARE(m->value(), minutes);
+    QCOMPARE(q->value(), quantity);
 }
 
 // ---- Tree and parameters ---------------------------------------------------------------

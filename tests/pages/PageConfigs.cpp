@@ -17,6 +17,7 @@
 #include "catalogue/OrqFactory.h"
 #include "device/OrqFrame.h"
 #include "catalogue/OrqList.h"
+#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
@@ -780,6 +781,15 @@ QStringList sharedNameFaults(int row, Source source, int technology)
     page->apply();
     faults << storeChanges(r.orqType, before, device.store());
     return faults;
+}
+
+Config asDeviceAnswers(const OrqObject *page, Config store)
+{
+    const quint8 radio = 4;
+    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
+        && store.contains(radio) && !store.value(radio).isBuf())
+        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
+    return store;
 }
 
 int rowOf(quint32 orqType, quint32 rev, quint32 neb)

@@ -131,6 +131,10 @@ QList<int> rowsWithSharedNames();
 // `technology` where it is not -1.
 QStringList sharedNameFaults(int row, Source source, int technology);
 
+// What a device holding `store` answers to a read: the DIN-rail I/O devices before 1.5.4
+// send their radio record behind its chunk index, which the emulator does not add.
+Config asDeviceAnswers(const OrqObject *page, Config store);
+
 // Lines against the golden file at `path`: empty when they agree, else the first
 // differences. With ORQ_WRITE_GOLDEN=1 the file is written from the lines instead and
 // *recorded set.

@@ -24,6 +24,8 @@ private slots:
     void days();
     void states_data();
     void states();
+    void singleChoiceEveryWay_data();
+    void singleChoiceEveryWay();
     void secondStateWithoutTitle_data();
     void secondStateWithoutTitle();
     void longTabTitlesShowWhole();
@@ -275,6 +277,43 @@ void TestCalendar::states()
     QTEST(int(saved.state2), "saved");
 }
 
+// One choice stays one whatever changes a check: the space bar on the current entry, or
+// the check set by the program. Pilot-wire modes, "Eco" stored.
+void TestCalendar::singleChoiceEveryWay_data()
+{
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("saved");
+    for (bool keys : {true, false}) {
+        const char *way = keys ? "space bar" : "check set";
+        QTest::addRow("%s on another entry", way) << keys << "Off" << QStringList{"Off"} << 4;
+        QTest::addRow("%s on the chosen entry", way) << keys << "Eco" << QStringList{"Eco"} << 2;
+    }
+}
+
+void TestCalendar::singleChoiceEveryWay()
+{
+    QFETCH(bool, keys);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, after);
+    QFETCH(int, saved);
+    OutCalendarProgram p;
+    p.state1 = 2;
+    Fixture f(PilotModes, false, p);
+    QListWidget *list = f.list("listWidget_State1");
+    QListWidgetItem *item = itemNamed(list, entry);
+    if (keys) {
+        list->setFocus();
+        list->setCurrentItem(item);
+        QTest::keyClick(list, Qt::Key_Space);
+    } else {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    QCOMPARE(checkedNames(list), after);
+    QCOMPARE(int(f.okAndRead().state1), saved);
+}
+
 void TestCalendar::secondStateWithoutTitle_data()
 {
     QTest::addColumn<int>("state2");
@@ -373,7 +412,9 @@ void TestCalendar::hoursAndMinutes()
     stopM->setValue(59);
     QTest::keyClick(stopH, Qt::Key_Up);
     QCOMPARE(stopM->value(), 0);
+    // 24 h passed on the way: the minutes it cut come back.
     QTest::keyClick(stopH, Qt::Key_Down);
+    QCOMPARE(stopM->value(), 59);
     stopM->setValue(45);
 
     // A stop before the start is stored as it is.
