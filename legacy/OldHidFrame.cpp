@@ -22,6 +22,8 @@ constexpr int MaxStaleReports = 64;
 constexpr int WaitSliceMs = 20;
 // Longest look for a report past the last one of a reply.
 constexpr int MaxSurplusWaitMs = 500;
+// A reply still owed this many read time-outs after its request counts as lost.
+constexpr int LostAfterReadTimeouts = 3;
 
 class ExchangeScope
 {
@@ -105,9 +107,15 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
         if (link && link->lateReports > 0)
             --link->lateReports;
     }
-    // Past its window, what a late reply still owes is not waited for again.
-    if (link && waitForLate)
-        link->lateReports = 0;
+    // Past its window, what a late reply still owes is not waited for again; but
+    // until it counts as lost it may still come, ahead of the reply to this request.
+    if (link && waitForLate) {
+        link->outOfStep = link->lateReports > 0 && link->owedSince.isValid() && !link->lostAt.hasExpired();
+        if (!link->outOfStep) {
+            link->lateReports = 0;
+            link->owedSince.invalidate();
+        }
+    }
     if (dropped)
         qCDebug(lcLegacy) << "discarded" << dropped << "unread reports";
     return alive;
@@ -210,11 +218,21 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         ++i;
         --remaining;
     }
-    if (remaining > 0 && !failedRead && exchange.link) {
+    OldHidFrame::Link *link = exchange.link;
+    // A reply still owed when this request went out comes ahead of this one's.
+    const bool outOfStep = link && link->outOfStep;
+    if (remaining > 0 && !failedRead && link) {
         // The rest of this reply may still come: the next request waits for it
         // (within as long again as this read waited) and throws it away.
-        exchange.link->lateReports = remaining;
-        exchange.link->lateUntil = QDeadlineTimer(exchange.timeoutMs, Qt::PreciseTimer);
+        if (!outOfStep || !link->owedSince.isValid()) {
+            link->lateReports = 0;
+            link->owedSince = link->requestSent;
+            const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
+            link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
+                                          Qt::PreciseTimer);
+        }
+        link->lateReports += remaining;
+        link->lateUntil = QDeadlineTimer(exchange.timeoutMs, Qt::PreciseTimer);
     } else if (remaining == 0 && !failedRead) {
         // A report past the last one (one sent twice): the reply is not the one asked.
         // The reports of a reply come at the device's pace: one more within twice the
@@ -222,11 +240,32 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         // waited for it without a pause between them, so the pace is also taken over
         // the whole reply, from its request.
         qint64 pace = longestGap;
-        if (exchange.link && exchange.link->requestSent.isValid())
-            pace = qMax(pace, exchange.link->requestSent.elapsed() / reportCount);
+        if (link && link->requestSent.isValid())
+            pace = qMax(pace, link->requestSent.elapsed() / reportCount);
+        qint64 waitMs = qMin<qint64>(2 * pace, MaxSurplusWaitMs);
+        // What came may be the reply owed to an earlier request, as late as it was:
+        // the reply to this one then follows as far behind it as this request went
+        // out after that one. Only a reply with nothing behind it is this request's.
+        if (outOfStep && link->owedSince.isValid() && link->requestSent.isValid()) {
+            const qint64 behind = link->owedSince.elapsed() - link->requestSent.elapsed();
+            waitMs = qMax(waitMs, behind + behind / 2);
+        }
+        if (link) {
+            link->outOfStep = false;
+            link->lateReports = 0;
+            link->owedSince.invalidate();
+        }
+        QElapsedTimer waited;
+        waited.start();
         unsigned char buffer[OutputReportSize];
-        const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        int r = 0;
+        do {
+            // A long wait keeps the window live when the read may.
+            if (pumpEvents)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            r = hid_read_timeout(exchange.device, buffer, sizeof buffer,
+                                 int(qBound<qint64>(0, waitMs - waited.elapsed(), WaitSliceMs)));
+        } while (r == 0 && waited.elapsed() < waitMs);
         if (r > 0) {
             qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
             return OutputReportSize * (reportCount + 1);

@@ -46,6 +46,13 @@ public:
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
         QElapsedTimer requestSent;
+        // When the request of the oldest reply still owed went out, and when that
+        // reply counts as lost.
+        QElapsedTimer owedSince;
+        QDeadlineTimer lostAt;
+        // The last request went out while an earlier reply was still owed: the
+        // first reply to come may be that one.
+        bool outOfStep = false;
     };
 
     // What one exchange works with: the handle, the owner's flags and time-out timer.

@@ -64,6 +64,8 @@ private slots:
     void nestedExchangeRefused();
     void lateReplyIsNoAnswerToTheNext_data();
     void lateReplyIsNoAnswerToTheNext();
+    void veryLateReplyIsNoAnswerToTheNext_data();
+    void veryLateReplyIsNoAnswerToTheNext();
     void surplusReportRefused_data();
     void surplusReportRefused();
     void failingHandleMarked_data();
@@ -639,6 +641,54 @@ void TestOldHid::lateReplyIsNoAnswerToTheNext()
     QCOMPARE(read(side, rx, 2, 0), 18);
     QCOMPARE(bytes(rx, 2, 15).toHex(), pattern(17, 0x70).mid(2, 15).toHex());
     QCOMPARE(device->queuedInput(), 0);
+}
+
+void TestOldHid::veryLateReplyIsNoAnswerToTheNext_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("lateReplies");
+    // The next reply follows the late one at once, or is as late after its own request.
+    QTest::newRow("window, next right after") << Side::Window << 1;
+    QTest::newRow("window, next as late") << Side::Window << 2;
+    QTest::newRow("exchanger, next right after") << Side::Exchanger << 1;
+    QTest::newRow("exchanger, next as late") << Side::Exchanger << 2;
+}
+
+// A reply that comes past the next request's wait for it (two and a half read
+// time-outs late) lands in the next read: that read is refused rather than
+// given the other request's reply.
+void TestOldHid::veryLateReplyIsNoAnswerToTheNext()
+{
+    QFETCH(Side, side);
+    QFETCH(int, lateReplies);
+    const int timeout = 200;
+    window->setExchangeTimeouts(150, timeout);
+    plug(2);
+    device->setIdentity(pattern(17, 0x30));
+    device->setMeasurement(pattern(17, 0x70));
+    device->setReplyDelay(timeout * 5 / 2, lateReplies);
+    quint8 *tx = window->m_transmit;
+    quint8 *rx = window->m_receive;
+
+    tx[1] = OldHidFrame::ReadIdentity;
+    QCOMPARE(write(side, tx, 2), 18);
+    QCOMPARE(read(side, rx, 2, 0), 0);
+
+    memset(rx, 0xCC, MainWindowOld::ImageSize);
+    tx[1] = OldHidFrame::ReadMeasurement;
+    QCOMPARE(write(side, tx, 2), 18);
+    const int total = read(side, rx, 2, 0);
+    QVERIFY2(total != 18 || bytes(rx, 2, 15) == pattern(17, 0x70).mid(2, 15),
+             qPrintable(QStringLiteral("%1 bytes: %2").arg(total).arg(QString::fromLatin1(bytes(rx, 2, 15).toHex(' ')))));
+    QVERIFY(total != 18);
+
+    // Once the late replies are in, the next exchange gets its own.
+    QTest::qWait(timeout * 5 / 2);
+    tx[1] = OldHidFrame::ReadMeasurement;
+    device->setReplyDelay(0);
+    QCOMPARE(write(side, tx, 2), 18);
+    QCOMPARE(read(side, rx, 2, 0), 18);
+    QCOMPARE(bytes(rx, 2, 15).toHex(), pattern(17, 0x70).mid(2, 15).toHex());
 }
 
 void TestOldHid::surplusReportRefused_data()

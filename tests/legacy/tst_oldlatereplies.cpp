@@ -19,6 +19,8 @@ private slots:
     void faultStep_data();
     void faultStep();
     void lateMeasurementIsNoWriteAnswer();
+    void veryLateMeasurementIsNoWriteAnswer_data();
+    void veryLateMeasurementIsNoWriteAnswer();
     void lateIdentityIsNoConfiguration();
 };
 
@@ -408,6 +410,43 @@ void TestOldLateReplies::lateMeasurementIsNoWriteAnswer()
     run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
     QVERIFY(!run.write().isEmpty());
     QCOMPARE(run.result(), QStringLiteral("Echec"));
+}
+
+void TestOldLateReplies::veryLateMeasurementIsNoWriteAnswer_data()
+{
+    QTest::addColumn<int>("lateReplies");
+    QTest::addColumn<int>("pauseMs");
+    // The device answers in order: the acknowledgement follows the late reply at
+    // once, or is as late after its own request.
+    QTest::newRow("acknowledgement right after it") << 1 << 0;
+    QTest::newRow("acknowledgement as late") << 2 << 0;
+    // Write clicked once the wait for the late reply has ended.
+    QTest::newRow("write clicked later, acknowledgement right after it") << 1 << ReadTimeoutMs + 30;
+    QTest::newRow("write clicked later, acknowledgement as late") << 2 << ReadTimeoutMs + 30;
+}
+
+// A measurement whose reply comes past the time the next request waits for it
+// (two and a half read time-outs late) lands in the write's wait: it is not the
+// write's acknowledgement, and the write the device refuses says "Echec".
+void TestOldLateReplies::veryLateMeasurementIsNoWriteAnswer()
+{
+    QFETCH(int, lateReplies);
+    QFETCH(int, pauseMs);
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelay(ReadTimeoutMs * 5 / 2, lateReplies);
+    run.window()->pageCycle()->measure();
+    QTest::qWait(pauseMs);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
+    // Once every late reply is in, the next write is answered by its own.
+    QTest::qWait(ReadTimeoutMs * 5 / 2);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
 }
 
 // An identity block that comes late is not taken for the configuration read
