@@ -78,6 +78,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     quint8 built[ImageSize];
     memcpy(built, image, ImageSize);
     m_kept.restoreUntouched(built);
+    // What the controls show as the image goes out: the user may edit while the
+    // acknowledgement is awaited, and those edits are not in what was sent.
+    const QVector<QVariant> shown = m_kept.shownNow();
     built[0] = 0;
     built[1] = OldHidFrame::WriteConfiguration;
     quint8 answer[ImageSize] = {};
@@ -98,7 +101,7 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
         qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
     // A page detached during the wait has no device to keep anything of.
     if (accepted && m_link)
-        m_kept.keep(built, imageBytes());
+        m_kept.keep(built, imageBytes(), shown);
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);

@@ -1216,6 +1216,198 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
     }
 }
 
+// Clicks "Write" and, while it waits for its acknowledgement ("Configuration..."
+// shown), does what `meanwhile` does as a user would: the configuration sent,
+// empty when none went out. `during` tells whether `meanwhile` ran in that wait.
+inline QByteArray writeWhileWaiting(Run &run, const std::function<void()> &meanwhile, bool &during)
+{
+    during = false;
+    // Gone with this call: a write that never waits leaves nothing to run later.
+    QObject scope;
+    // The wait processes events before it looks for the answer: this runs first,
+    // however soon the device answers.
+    QTimer::singleShot(0, &scope, [&run, &meanwhile, &during] {
+        if (run.result() != QLatin1String("Configuration..."))
+            return;
+        during = true;
+        meanwhile();
+    });
+    return run.write();
+}
+
+// A spin box at an end of its range.
+inline bool atLimit(const QWidget *w)
+{
+    if (auto *spin = qobject_cast<const QSpinBox *>(w))
+        return spin->value() == spin->minimum() || spin->value() == spin->maximum();
+    if (auto *real = qobject_cast<const QDoubleSpinBox *>(w))
+        return real->value() == real->minimum() || real->value() == real->maximum();
+    return false;
+}
+
+// What the page shows: every value control, and the current page of each tab
+// container.
+inline QString pageShown(Run &run)
+{
+    QStringList out;
+    for (QWidget *w : run.page()->findChildren<QWidget *>()) {
+        if (qobject_cast<QTabWidget *>(w) || qobject_cast<QToolBox *>(w)) {
+            out << w->objectName() + QLatin1Char('#') + QString::number(currentTab(w));
+            continue;
+        }
+        if (!isValueControl(w) || w->objectName().isEmpty())
+            continue;
+        out << controlPath(w) + QLatin1Char('=') + shownValue(w) + (w->isVisibleTo(run.page()) ? "" : " hidden");
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+// After `image` was read (and each tab a user may click): the user acts while a
+// write waits for its acknowledgement, then writes again. Each reachable control
+// is edited in that wait; or edited before the write and back in that wait; or
+// edited before it, another tab clicked in that wait, and back on the tab the
+// control edited back. The device holds what the first write sent, so the second
+// write sends what a page that reads those bytes, shows the same and gets the
+// same edits sends: what a write records is what it sent, not what the page
+// shows once it is answered.
+inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image, int imageIndex, Findings &findings)
+{
+    if (!run.plug(image))
+        return;
+    const QList<TabClick> clicks = tabClicks(run);
+    const auto reach = [&run](const TabClick &click) {
+        if (click.index >= 0 && currentTab(run.find(click.container)) != click.index)
+            clickTab(run.find(click.container), click.index);
+    };
+    // Another tab than the one in view, to click while the write waits.
+    const auto otherTab = [&run]() -> TabClick {
+        for (QWidget *c : tabContainers(run.page())) {
+            if (!c->isVisibleTo(run.page()) || !c->isEnabled())
+                continue;
+            for (int i = 0; i < tabCount(c); ++i) {
+                if (i != currentTab(c) && tabEnabled(c, i))
+                    return TabClick{c->objectName(), i};
+            }
+        }
+        return TabClick();
+    };
+    enum Kind { EditedMeanwhile, BackMeanwhile, TabMeanwhile };
+    const char *const kindLabels[] = {"edited while the write waits", "edited, written and edited back while it waits",
+                                      "edited, written, another tab clicked while it waits, back and edited back"};
+    for (const TabClick &click : clicks) {
+        run.plug(image);
+        reach(click);
+        QStringList names;
+        for (QWidget *w : run.reachableControls())
+            names << w->objectName();
+        names.removeDuplicates();
+        for (int n = 0; n < names.size(); ++n) {
+            const QString &name = names.at(n);
+            {
+                run.plug(image);
+                reach(click);
+                QWidget *control = run.find(name);
+                if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+                    continue;
+                // One kind for each control after each image, the next one after the
+                // next image: the sweep stays short, and every control gets each kind.
+                auto kind = Kind((imageIndex + n) % 3);
+                TabClick away = kind == TabMeanwhile ? otherTab() : TabClick();
+                if (kind == TabMeanwhile && away.index < 0)
+                    kind = BackMeanwhile;
+                // A radio button is unchecked by another one, not by a key.
+                if (qobject_cast<QRadioButton *>(control))
+                    kind = EditedMeanwhile;
+                const QString context = QStringLiteral("[%1, %2] %3 %4")
+                                            .arg(image.label, click.label(), controlPath(control),
+                                                 QLatin1String(kindLabels[kind]));
+                const QString before = shownValue(control);
+                Undo undo;
+                if (kind != EditedMeanwhile) {
+                    undo = userEdit(control, 0);
+                    if (shownValue(control) == before)
+                        continue;
+                }
+                // Back to what the control showed: the opposite keys, or a button
+                // pressed until it shows it again.
+                const auto editBack = [&before, &undo](QWidget *w) {
+                    if (undo.key != Qt::Key_Space) {
+                        pressUndo(w, undo);
+                        return;
+                    }
+                    for (int i = 0; i < 4 && shownValue(w) != before; ++i)
+                        QTest::keyClick(w, Qt::Key_Space);
+                };
+                bool during = false;
+                // What the user changed in the wait: the control, or the tab clicked.
+                const auto whatUserLeft = [&] {
+                    return kind == TabMeanwhile ? QString::number(currentTab(run.find(away.container)))
+                                                : shownValue(control);
+                };
+                QString meanwhileShown;
+                const QByteArray first = writeWhileWaiting(
+                    run,
+                    [&] {
+                        if (kind == EditedMeanwhile)
+                            userEdit(control, 0);
+                        else if (kind == BackMeanwhile)
+                            editBack(control);
+                        else
+                            clickTab(run.find(away.container), away.index);
+                        meanwhileShown = whatUserLeft();
+                    },
+                    during);
+                if (first.isEmpty() || !during || run.result() != QLatin1String("OK"))
+                    continue;
+                // The answer ends the wait, not what the user did in it (a key that
+                // moved nothing is no edit). A box the limits of the configuration
+                // now shown hold at an end cannot show it, as after the same keys
+                // once the write is answered.
+                const bool moved = kind == TabMeanwhile || meanwhileShown != (kind == EditedMeanwhile ? before : QString());
+                if (moved && whatUserLeft() != meanwhileShown && !atLimit(control))
+                    findings.add(QStringLiteral("%1: once answered the page shows %2, the user left %3")
+                                     .arg(context, whatUserLeft(), meanwhileShown));
+                if (kind == TabMeanwhile) {
+                    reach(click);
+                    editBack(control);
+                }
+                const QString shown = pageShown(run);
+                const QByteArray second = run.write();
+                if (second.isEmpty()) {
+                    if (run.result() == QLatin1String("OK"))
+                        findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
+                    continue;
+                }
+                // A page that reads what the device holds now, and gets the same edits.
+                Image now = image;
+                now.bytes = first;
+                now.bytes[0] = image.bytes.at(0);
+                now.bytes[1] = image.bytes.at(1);
+                if (!run.plug(now))
+                    continue;
+                reach(click);
+                QWidget *fresh = run.find(name);
+                if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
+                    continue;
+                if (kind == EditedMeanwhile)
+                    userEdit(fresh, 0);
+                else
+                    editBack(fresh);
+                // A read of those bytes shows the page otherwise: no page to compare with.
+                if (pageShown(run) != shown)
+                    continue;
+                const QByteArray expected = run.write();
+                if (expected.isEmpty())
+                    continue;
+                const QStringList differ =
+                    byteDifferences(page, &image, second, expected, QStringLiteral("a fresh read sends"));
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
+            }
+        }
+    }
+}
+
 // The shown state of the controls a write from the tab `tab` of the mode
 // container takes: those on that tab and those outside the container.
 inline QString shownState(Run &run, const Page &page, int tab)

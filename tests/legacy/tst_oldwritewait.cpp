@@ -1,0 +1,179 @@
+#include <QtTest>
+
+#include "OldSweepKit.h"
+#include "legacy/OldSeroPage.h"
+
+using namespace OldSweep;
+
+// The user acts while a write waits for its acknowledgement: what the write
+// records as sent is what it sent, so the next write sends what the page shows.
+class TestOldWriteWait : public QObject
+{
+    Q_OBJECT
+private slots:
+    void repeater_data();
+    void repeater();
+    void bridge_data();
+    void bridge();
+    void seroTabClickedWhileWaiting();
+};
+
+namespace {
+
+Page repeaterPage()
+{
+    return Page{"ORQ_HOPR_r00", 0x302, 5, "page_ORQ_HOPR_r00", "pushButton_Configurer_ORQ_HOPR_r00",
+                "label_Resultat_configurer_ORQ_HOPR_r00", commandBytes()};
+}
+
+// 868 mode, rate code 3 on channel 522, modem 17, 40 frames a day, six identifiers.
+QByteArray repeaterImage()
+{
+    QByteArray image = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
+    for (int at = 8; at < 32; ++at)
+        image[at] = char(((at - 8) / 4 + 1) * 16 + (at - 8) % 4 + 1);
+    return image;
+}
+
+Page bridgePage()
+{
+    return Page{"ORQ_SEROLW_r00", 0x354, 6, "page_ORQ_SEROLW_r00", "pushButton_Configurer", "label_Resultat_configurer",
+                commandBytes()};
+}
+
+// Modbus slave at address 250, which the address box shows as its maximum 240.
+QByteArray bridgeImage()
+{
+    return with(blank(6), {{2, 1}, {3, 1}, {4, 3}, {5, 1}, {6, 2}, {7, 0}, {8, 250}, {9, 1}, {10, 30}, {11, 20},
+                           {12, 1}, {13, 0x10}, {15, 2}, {16, 3}, {17, 0x20}, {19, 4}, {36, 1}, {37, 1}, {39, 9},
+                           {40, 2}, {41, 12}, {42, 3}, {43, 4}});
+}
+
+int byteAt(const QByteArray &image, int at)
+{
+    return quint8(image.at(at));
+}
+
+// The user types a value into a spin box of the page and ends it with Enter.
+void type(Run &run, const QString &name, int value)
+{
+    userTypes(run.find<QAbstractSpinBox>(name), QString::number(value));
+}
+
+} // namespace
+
+void TestOldWriteWait::repeater_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("modem");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("modem address typed while it waits") << "spinBox_adressModem" << 30 << 30 << 50;
+    QTest::newRow("frames typed back while it waits") << "spinBox_maxFrame" << 40 << 17 << 40;
+}
+
+// Modem 17, 40 frames a day read; 50 frames typed, Write, and while it waits the
+// user types again: the next write sends what the boxes show.
+void TestOldWriteWait::repeater()
+{
+    QFETCH(QString, box);
+    QFETCH(int, value);
+    QFETCH(int, modem);
+    QFETCH(int, frames);
+    const Page page = repeaterPage();
+    Run run(page);
+    QVERIFY(run.plug(Image{QStringLiteral("868"), repeaterImage()}));
+    type(run, QStringLiteral("spinBox_maxFrame"), 50);
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { type(run, box, value); }, during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(first, 5), 17);
+    QCOMPARE(byteAt(first, 6), 50);
+    const QByteArray second = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(second, 5), modem);
+    QCOMPARE(byteAt(second, 6), frames);
+    QCOMPARE(byteAt(run.device()->configuration(), 5), modem);
+    QCOMPARE(byteAt(run.device()->configuration(), 6), frames);
+}
+
+void TestOldWriteWait::bridge_data()
+{
+    QTest::addColumn<bool>("addressFirst");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("rate");
+    // The serial rate chosen, Write, the address typed while it waits; or the
+    // address typed, Write, and typed back to what the box showed while it waits.
+    QTest::newRow("address typed while it waits") << false << 239 << 4;
+    QTest::newRow("address typed back while it waits") << true << 240 << 3;
+}
+
+// The serial-to-LoRaWAN bridge, a Modbus slave at address 250 that its box
+// shows as 240: the next write sends what the boxes show, not the bytes kept
+// from before the first.
+void TestOldWriteWait::bridge()
+{
+    QFETCH(bool, addressFirst);
+    QFETCH(int, address);
+    QFETCH(int, rate);
+    const Page page = bridgePage();
+    Run run(page);
+    QVERIFY(run.plug(Image{QStringLiteral("slave"), bridgeImage()}));
+    const QString addressBox = QStringLiteral("spinBox_addressModemSlave");
+    QCOMPARE(run.find<QSpinBox>(addressBox)->value(), 240);
+    auto *rateBox = run.find<QComboBox>(QStringLiteral("comboBox_baudrate"));
+    QCOMPARE(rateBox->currentIndex(), 3);
+    if (addressFirst)
+        type(run, addressBox, 239);
+    else
+        QTest::keyClick(rateBox, Qt::Key_Down);
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { type(run, addressBox, address); }, during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(first, 8), addressFirst ? 239 : 250);
+    const QByteArray second = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(second, 8), address);
+    QCOMPARE(byteAt(second, 4), rate);
+    QCOMPARE(byteAt(run.device()->configuration(), 8), address);
+}
+
+// The serial bridge in slave mode at address 250, shown as 240: 239 typed,
+// Write, the Bridge tab clicked while it waits; back on the Slave tab 240 typed,
+// Write: the device holds 240.
+void TestOldWriteWait::seroTabClickedWhileWaiting()
+{
+    Page page{"ORQ_SERO_r00", 0x2B1, 5, "page_ORQ_SERO_r00", "pushButton_Configurer_ORQ_SERO_r00",
+              "label_Resultat_configurer_ORQ_SERO_r00", commandBytes()};
+    page.settle = [](MainWindowOld *window) { window->findChild<OldSeroPage *>()->readInformation(); };
+    QByteArray information = with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}});
+    information.replace(7, 3, "2.5");
+    Run run(page);
+    QVERIFY(run.plug(Image{QStringLiteral("slave"),
+                           with(blank(5), {{2, 0}, {3, 250}, {4, 1}, {5, 4}, {6, 3}, {7, 0x02}, {8, 0x0A}, {12, 255}}),
+                           false, QByteArray(), information}));
+    auto *tabs = run.find<QTabWidget>(QStringLiteral("tabWidget_ORQ_SERO_r00"));
+    const QString address = QStringLiteral("spinBox_addressModem_Slave_ORQ_SERO_r00");
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(run.find<QSpinBox>(address)->value(), 240);
+    type(run, address, 239);
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { clickTab(tabs, 2); }, during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(first, 2), 0);
+    QCOMPARE(byteAt(first, 3), 239);
+    QCOMPARE(tabs->currentIndex(), 2);
+    clickTab(tabs, 1);
+    type(run, address, 240);
+    const QByteArray second = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(second, 2), 0);
+    QCOMPARE(byteAt(second, 3), 240);
+    QCOMPARE(byteAt(run.device()->configuration(), 3), 240);
+}
+
+QTEST_MAIN(TestOldWriteWait)
+#include "tst_oldwritewait.moc"
