@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldWaitEdits.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
@@ -254,6 +255,12 @@ void OldPageCycle::run(const Command &command)
 
     const auto reports = quint8(m_page.reports);
     const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
+    QList<QWidget *> areas{m_page.page};
+    for (QWidget *frame : qAsConst(m_page.frames)) {
+        if (!m_page.page->isAncestorOf(frame))
+            areas << frame;
+    }
+    OldWaitEdits meanwhile(areas);
     const int sent = m_window->writeHidFrame(transmit, reports);
     if (m_progressTimer)
         m_progressTimer->start(command.progressIntervalMs);
@@ -263,6 +270,7 @@ void OldPageCycle::run(const Command &command)
     // The read processed events: the window may have gone meanwhile.
     if (!alive)
         return;
+    meanwhile.end();
     if (m_progressTimer)
         m_progressTimer->stop();
     // Again with its previous interval: a page may have changed it.
@@ -281,15 +289,26 @@ void OldPageCycle::run(const Command &command)
     // An accepted write is what the device holds now: bytes a later write keeps
     // come from it, not from the image read before it.
     if (accepted && command.command == OldHidFrame::WriteConfiguration) {
+        // A write that sent the device's configuration back unchanged (a mode no
+        // tab shows goes back as read) leaves it holding what the panels hold.
+        // The fields follow the command byte, or the clock in bytes 2 to 9.
+        const int fields = command.withClock ? 10 : 2;
+        const bool unchanged = m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
         m_configuration = image;
         // A radio panel whose held values this write did not send (another tab's
         // panel wrote the bytes, or none did) holds nothing the device holds.
-        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-            panel->written();
+        if (!unchanged) {
+            for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+                panel->written();
+        }
     }
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;
     if (command.done)
         command.done(accepted);
+    // A page that shows the device's configuration again once the write is
+    // answered (a read, the bytes sent) keeps the edits made while it waited.
+    if (alive)
+        meanwhile.showAgain();
 }

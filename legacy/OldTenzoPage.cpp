@@ -36,6 +36,8 @@ using OldSensorCodes::word;
 namespace {
 
 constexpr quint16 CurrentProduct = 0x0222;
+// Beyond any threshold a calibration of 16-bit codes gives.
+constexpr double WideLimit = 1e6;
 
 // Image positions (byte 1 is the command or acknowledge).
 enum : int {
@@ -343,6 +345,9 @@ void OldTenzoPage::decode(const quint8 *image)
 void OldTenzoPage::resetThresholds()
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
+    // From any limits an earlier image left (a write shows what it sent again).
+    for (QDoubleSpinBox *threshold : {m_low, m_high})
+        threshold->setRange(-WideLimit, WideLimit);
     m_low->setMinimum(-35);
     m_high->setMaximum(120);
     m_low->setValue(19.5);
@@ -360,8 +365,14 @@ void OldTenzoPage::showCalibration(const quint8 *image)
         threshold->setMaximum(y2);
         threshold->setMinimum(y1);
     }
+    // The limits follow what Y1 and Y2 show, also when they show it already (a
+    // write shows what it sent again).
     m_y2->setValue(y2);
+    m_low->setMaximum(m_y2->value());
+    m_high->setMaximum(m_y2->value());
     m_y1->setValue(y1);
+    m_low->setMinimum(m_y1->value());
+    m_high->setMinimum(m_y1->value());
     m_heldY1.hold(signedWord(image, Y1));
     m_heldY2.hold(signedWord(image, Y2));
     yChanged();
@@ -497,7 +508,9 @@ void OldTenzoPage::written(bool accepted)
     resetThresholds();
     showCalibration(bytes);
     m_heldUnit = unitBytes(bytes);
-    m_shownUnit = m_unit->text();
+    // What the box showed when the write was built: an edit made while it waited
+    // is not in those bytes.
+    m_shownUnit = m_builtUnit;
     m_sendTimes->written(image);
 }
 
@@ -637,7 +650,8 @@ QString OldTenzoPage::encode(quint8 *image)
                                 << "  ValueMin       : 0x" << quint16(y1) << "  ValueMax       : 0x" << quint16(y2);
 
     // An unchanged unit goes back byte for byte, also what the input mask could not show.
-    const QByteArray unit = m_unit->text() == m_shownUnit ? m_heldUnit : m_unit->text().toLatin1().left(4);
+    m_builtUnit = m_unit->text();
+    const QByteArray unit = m_builtUnit == m_shownUnit ? m_heldUnit : m_builtUnit.toLatin1().left(4);
     // An edited unit ends with its zero byte; the rest of the field stays 0.
     memcpy(image + Unit, unit.constData(), size_t(qMin(unit.size(), int(UnitBytes))));
     return QString();

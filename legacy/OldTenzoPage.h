@@ -104,6 +104,8 @@ private:
     Snapped m_snapped[3];
     QByteArray m_heldUnit;
     QString m_shownUnit;
+    // The unit text the last write was built from.
+    QString m_builtUnit;
 };
 
 #endif

@@ -11,7 +11,9 @@
 // carries what the device then holds, and so does an edit on any tab after it;
 // a refused write or restore ends nothing, and a second write repeats the first.
 // Once the user picks another mode's tab the
-// write belongs to that tab's controls, as they show. A page is a table; the
+// write belongs to that tab's controls, as they show. An edit or a tab click made
+// while a write waits is the user's for the next write, which sends what a page
+// that reads the first write's bytes and gets the same edits sends. A page is a table; the
 // suites that shard the sweep hold them. One window serves a whole page, as a
 // user plugs one device after another: a new read must end what the last left.
 
@@ -1717,8 +1719,11 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
                             findings);
         for (int i = 0; i < page.images.size(); ++i)
             tabThereAndBack(run, page, page.images.at(i), findings, edits && i == 0);
-        if (edits)
+        if (edits) {
             anotherDeviceAfterEdits(run, page, findings);
+            for (int i = 0; i < page.images.size(); ++i)
+                editsWhileWriteWaits(run, page, page.images.at(i), i, findings);
+        }
     }
     if (steps != Steps::AfterExchange)
         findings.closeOpenFaults();

@@ -3,6 +3,8 @@
 #include "OldSweepKit.h"
 #include "legacy/OldSeroPage.h"
 
+#include <QLineEdit>
+
 using namespace OldSweep;
 
 // The user acts while a write waits for its acknowledgement: what the write
@@ -16,6 +18,10 @@ private slots:
     void bridge_data();
     void bridge();
     void seroTabClickedWhileWaiting();
+    void seroUnshownModeWrittenThenEdited();
+    void zentaReadAgainKeepsTheEditMadeWhileWaiting();
+    void tenzoUnitTypedWhileWaiting();
+    void tenzoShowsWhatItWroteAsARead();
 };
 
 namespace {
@@ -52,6 +58,22 @@ QByteArray bridgeImage()
 int byteAt(const QByteArray &image, int at)
 {
     return quint8(image.at(at));
+}
+
+Page seroPage()
+{
+    Page page{"ORQ_SERO_r00", 0x2B1, 5, "page_ORQ_SERO_r00", "pushButton_Configurer_ORQ_SERO_r00",
+              "label_Resultat_configurer_ORQ_SERO_r00", commandBytes()};
+    page.settle = [](MainWindowOld *window) { window->findChild<OldSeroPage *>()->readInformation(); };
+    return page;
+}
+
+// Firmware 2.5 with a Sigfox identifier.
+QByteArray seroInformation()
+{
+    QByteArray information = with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}});
+    information.replace(7, 3, "2.5");
+    return information;
 }
 
 // The user types a value into a spin box of the page and ends it with Enter.
@@ -145,15 +167,11 @@ void TestOldWriteWait::bridge()
 // Write: the device holds 240.
 void TestOldWriteWait::seroTabClickedWhileWaiting()
 {
-    Page page{"ORQ_SERO_r00", 0x2B1, 5, "page_ORQ_SERO_r00", "pushButton_Configurer_ORQ_SERO_r00",
-              "label_Resultat_configurer_ORQ_SERO_r00", commandBytes()};
-    page.settle = [](MainWindowOld *window) { window->findChild<OldSeroPage *>()->readInformation(); };
-    QByteArray information = with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}});
-    information.replace(7, 3, "2.5");
+    const Page page = seroPage();
     Run run(page);
     QVERIFY(run.plug(Image{QStringLiteral("slave"),
                            with(blank(5), {{2, 0}, {3, 250}, {4, 1}, {5, 4}, {6, 3}, {7, 0x02}, {8, 0x0A}, {12, 255}}),
-                           false, QByteArray(), information}));
+                           false, QByteArray(), seroInformation()}));
     auto *tabs = run.find<QTabWidget>(QStringLiteral("tabWidget_ORQ_SERO_r00"));
     const QString address = QStringLiteral("spinBox_addressModem_Slave_ORQ_SERO_r00");
     QCOMPARE(tabs->currentIndex(), 1);
@@ -173,6 +191,109 @@ void TestOldWriteWait::seroTabClickedWhileWaiting()
     QCOMPARE(byteAt(second, 2), 0);
     QCOMPARE(byteAt(second, 3), 240);
     QCOMPARE(byteAt(run.device()->configuration(), 3), 240);
+}
+
+// A mode no tab shows (3) goes back as read, the radio bytes with it: the radio of
+// the tab in view (Bridge) still holds the rate code and channel it cannot show,
+// and an edit on that tab after the write sends them.
+void TestOldWriteWait::seroUnshownModeWrittenThenEdited()
+{
+    const Page page = seroPage();
+    Run run(page);
+    const QByteArray image = with(blank(5), {{2, 3}, {3, 30}, {4, 5}, {5, 0x25}, {6, 0x12}, {7, 0x02}, {8, 0x04}});
+    QVERIFY(run.plug(Image{QStringLiteral("mode 3"), image, true, QByteArray(), seroInformation()}));
+    QCOMPARE(run.find<QTabWidget>(QStringLiteral("tabWidget_ORQ_SERO_r00"))->currentIndex(), 2);
+    const QByteArray first = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(hex(first.mid(2)), hex(image.mid(2)));
+    auto *rate = run.find<QComboBox>(QStringLiteral("comboBox_baudrate_Bridge_ORQ_SERO_r00"));
+    QTest::keyClick(rate, Qt::Key_Down);
+    const QByteArray second = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(second, 2), 1);
+    QCOMPARE(byteAt(second, 5), rate->currentIndex() + 2);
+    QCOMPARE(hex(second.mid(6, 3)), hex(image.mid(6, 3)));
+}
+
+// ZENTA_r20 reads its device again once a write is answered: an offset typed
+// while the write waited stays, and the next write sends it.
+void TestOldWriteWait::zentaReadAgainKeepsTheEditMadeWhileWaiting()
+{
+    const Page page{"ZENTA_r20", 0x2AA, 5, "page_ORQ_ZENTA_r20", "pushButton_Configurer_ZENTA_r20",
+                    "label_Resultat_configurer_ZENTA_r20", commandAndClock()};
+    Run run(page);
+    const QByteArray saver = with(blank(5), {{10, 0xC0}, {11, 0x4A}, {12, 0x5C}, {13, 0xDC}, {14, 0x6A}, {21, 240},
+                                             {22, 0}, {23, 2}, {24, 15}, {25, 60}, {26, 0}});
+    QVERIFY(run.plug(Image{QStringLiteral("energy saver"), saver}));
+    auto *offset = run.find<QDoubleSpinBox>(QStringLiteral("doubleSpinBox_Offset_ZENTA_r20"));
+    QCOMPARE(offset->value(), 0.2);
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { userTypes(offset, QStringLiteral("0.7")); }, during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(byteAt(first, 23), 2);
+    QCOMPARE(offset->value(), 0.7);
+    const QByteArray second = run.write();
+    QCOMPARE(byteAt(second, 23), 7);
+    QCOMPARE(hex(second.mid(10, 13)), hex(first.mid(10, 13)));
+}
+
+// A unit typed while the write waits is not in the bytes that write sent: the
+// next write sends it.
+void TestOldWriteWait::tenzoUnitTypedWhileWaiting()
+{
+    const Page page{"TENZO_r20", 0x293, 5, "page_ORQ_TENZO_r20", "pushButton_Configurer_TENZO_r20",
+                    "label_Resultat_configurer_TENZO_r20", commandAndClock()};
+    Run run(page);
+    // Thresholds at codes 0x1000 and 0x3000, Y1 0.0, Y2 100.0, unit "bar".
+    const QByteArray image = with(blank(5), {{10, 0x75}, {11, 0xDD}, {13, 0x10}, {15, 0x30}, {17, 0x08}, {18, 0x30},
+                                             {19, 0x12}, {20, 0x10}, {21, 0x18}, {22, 30}, {23, 2}, {24, 5},
+                                             {28, 0xE8}, {29, 0x03}, {30, 'b'}, {31, 'a'}, {32, 'r'}});
+    QVERIFY(run.plug(Image{QStringLiteral("threshold"), image}));
+    auto *unit = run.find<QLineEdit>(QStringLiteral("lineEdit_Unite_TENZO_r20"));
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(
+        run,
+        [&] {
+            QTest::keyClick(unit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(unit, QStringLiteral("kPa"));
+            QTest::keyClick(unit, Qt::Key_Return);
+        },
+        during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(first.mid(30, 5), QByteArray("bar\0\0", 5));
+    QCOMPARE(unit->text(), QStringLiteral("kPa"));
+    const QByteArray second = run.write();
+    QCOMPARE(second.mid(30, 5), QByteArray("kPa\0\0", 5));
+}
+
+// A device whose thresholds lie beyond what its calibration boxes can show: once
+// a write is answered the page shows what it sent as a read of it shows it, so
+// an edit made while the write waited can be shown again.
+void TestOldWriteWait::tenzoShowsWhatItWroteAsARead()
+{
+    const Page page{"TENZO", 0x222, 5, "page_ORQ_TENZO", "pushButton_Configurer_TENZO",
+                    "label_Resultat_configurer_TENZO", commandAndClock()};
+    Run run(page);
+    QByteArray image = blank(5);
+    // Y1 911.2, Y2 2467.4 beyond what its box shows (1000), thresholds the limits hold back.
+    image.replace(10, 25, QByteArray::fromHex("52001680210d000800000015592aac9298236260b66a1851b2"));
+    QVERIFY(run.plug(Image{QStringLiteral("thresholds beyond the calibration"), image}));
+    const QStringList boxes{"doubleSpinBox_Seuil_bas_TENZO", "doubleSpinBox_Seuil_haut_TENZO", "doubleSpinBox_Y1_TENZO",
+                            "doubleSpinBox_Y2_TENZO", "doubleSpinBox_Offset_TENZO"};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QString &name : boxes) {
+            const auto *box = run.find<QDoubleSpinBox>(name);
+            out << QStringLiteral("%1 %2..%3").arg(box->text()).arg(box->minimum()).arg(box->maximum());
+        }
+        return out;
+    };
+    const QStringList read = shown();
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(shown(), read);
 }
 
 QTEST_MAIN(TestOldWriteWait)
