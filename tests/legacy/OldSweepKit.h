@@ -1259,7 +1259,11 @@ inline QString pageShown(Run &run)
         }
         if (!isValueControl(w) || w->objectName().isEmpty())
             continue;
-        out << controlPath(w) + QLatin1Char('=') + shownValue(w) + (w->isVisibleTo(run.page()) ? "" : " hidden");
+        // A button without a state shows its picture: the same picture on two reads.
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        const QString value = button && !button->isCheckable() ? QString::number(edgeShown(button)) + button->text()
+                                                               : shownValue(w);
+        out << controlPath(w) + QLatin1Char('=') + value + (w->isVisibleTo(run.page()) ? "" : " hidden");
     }
     return out.join(QLatin1Char(';'));
 }
@@ -1268,7 +1272,8 @@ inline QString pageShown(Run &run)
 // write waits for its acknowledgement, then writes again. Each reachable control
 // is edited in that wait; or edited before the write and back in that wait; or
 // edited before it, another tab clicked in that wait, and back on the tab the
-// control edited back. The device holds what the first write sent, so the second
+// control edited back. Write pressed again in that wait sends nothing more.
+// The device holds what the first write sent, so the second
 // write sends what a page that reads those bytes, shows the same and gets the
 // same edits sends: what a write records is what it sent, not what the page
 // shows once it is answered.
@@ -1317,6 +1322,8 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                 TabClick away = kind == TabMeanwhile ? otherTab() : TabClick();
                 if (kind == TabMeanwhile && away.index < 0)
                     kind = BackMeanwhile;
+                // The tab the user comes back to.
+                const int backTo = kind == TabMeanwhile ? currentTab(run.find(away.container)) : -1;
                 // A radio button is unchecked by another one, not by a key.
                 if (qobject_cast<QRadioButton *>(control))
                     kind = EditedMeanwhile;
@@ -1347,6 +1354,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                                                 : shownValue(control);
                 };
                 QString meanwhileShown;
+                const int requestsBefore = run.device()->requests().size();
                 const QByteArray first = writeWhileWaiting(
                     run,
                     [&] {
@@ -1357,10 +1365,19 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                         else
                             clickTab(run.find(away.container), away.index);
                         meanwhileShown = whatUserLeft();
+                        // Write pressed again, by key and by click: no second exchange.
+                        auto *button = run.find<QAbstractButton>(QLatin1String(page.writeButton));
+                        QTest::keyClick(button, Qt::Key_Space);
+                        QTest::mouseClick(button, Qt::LeftButton);
                     },
                     during);
                 if (first.isEmpty() || !during || run.result() != QLatin1String("OK"))
                     continue;
+                int writes = 0;
+                for (int i = requestsBefore; i < run.device()->requests().size(); ++i)
+                    writes += quint8(run.device()->requests().at(i).at(1)) == OldHidFrame::WriteConfiguration ? 1 : 0;
+                if (writes != 1)
+                    findings.add(QStringLiteral("%1, Write pressed again: %2 writes sent").arg(context).arg(writes));
                 // The answer ends the wait, not what the user did in it (a key that
                 // moved nothing is no edit). A box the limits of the configuration
                 // now shown hold at an end cannot show it, as after the same keys
@@ -1370,7 +1387,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                     findings.add(QStringLiteral("%1: once answered the page shows %2, the user left %3")
                                      .arg(context, whatUserLeft(), meanwhileShown));
                 if (kind == TabMeanwhile) {
-                    reach(click);
+                    clickTab(run.find(away.container), backTo);
                     editBack(control);
                 }
                 const QString shown = pageShown(run);
@@ -1391,10 +1408,16 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                 QWidget *fresh = run.find(name);
                 if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
                     continue;
-                if (kind == EditedMeanwhile)
+                if (kind == EditedMeanwhile) {
                     userEdit(fresh, 0);
-                else
+                } else {
+                    // The tab clicks too: a click is a choice of a tab, also of the one left.
+                    if (kind == TabMeanwhile) {
+                        clickTab(run.find(away.container), away.index);
+                        clickTab(run.find(away.container), backTo);
+                    }
                     editBack(fresh);
+                }
                 // A read of those bytes shows the page otherwise: no page to compare with.
                 if (pageShown(run) != shown)
                     continue;
