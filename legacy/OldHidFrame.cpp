@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <QVector>
 
 #include <hidapi/hidapi.h>
 
@@ -79,10 +80,11 @@ void markFailed(const OldHidFrame::Exchange &exchange)
         exchange.link->failed = true;
 }
 
-// Reports that no read took (a late reply) must not pass for the next answer.
-// While a reply that timed out still owes reports, waits for them until its
-// window closes; otherwise takes only what is there. False when the handle fails.
-bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
+// Reports that no read took (a late reply) must not pass for the next answer:
+// what is there is thrown away. Before a request, a reply still owed that may
+// yet come puts the link out of step: it comes ahead of the request's own, and
+// the read of the request tells the two apart. False when the handle fails.
+bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest)
 {
     OldHidFrame::Link *link = exchange.link;
     unsigned char buffer[OldHidFrame::OutputReportSize];
@@ -90,27 +92,20 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
     int dropped = 0;
     bool alive = true;
     while (dropped < MaxStaleReports) {
-        const bool owed = waitForLate && link && OldHidFrame::awaitsLateReply(*link);
-        const int waitMs = owed ? int(qBound<qint64>(0, link->lateUntil.remainingTime(), WaitSliceMs)) : 0;
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, 0);
         if (r < 0) {
             alive = false;
             markFailed(exchange);
             break;
         }
-        if (r == 0) {
-            if (owed)
-                continue;
+        if (r == 0)
             break;
-        }
         ++dropped;
         if (link && link->lateReports > 0)
             --link->lateReports;
     }
-    // Past its window, what a late reply still owes is not waited for again; but
-    // until it counts as lost it may still come, ahead of the reply to this request.
-    if (link && waitForLate) {
-        link->outOfStep = link->lateReports > 0 && link->owedSince.isValid() && !link->lostAt.hasExpired();
+    if (link && beforeRequest) {
+        link->outOfStep = OldHidFrame::awaitsLateReply(*link);
         if (!link->outOfStep) {
             link->lateReports = 0;
             link->owedSince.invalidate();
@@ -120,6 +115,15 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
         qCDebug(lcLegacy) << "discarded" << dropped << "unread reports";
     return alive;
 }
+
+// One report as a read got it: its byte count (below 0: the read failed) and bytes.
+struct Report
+{
+    int size = 0;
+    unsigned char bytes[OldHidFrame::OutputReportSize] = {};
+    // When it came, from the start of the read.
+    qint64 atMs = 0;
+};
 
 } // namespace
 
@@ -142,11 +146,9 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    if (exchange.link && OldHidFrame::awaitsLateReply(*exchange.link))
-        qCDebug(lcLegacy) << "waiting for" << exchange.link->lateReports << "late reports before the request";
     discardStaleInput(exchange, true);
-    // The wait for a late reply is not this request's time.
-    scope.restart();
+    if (exchange.link && exchange.link->outOfStep)
+        qCDebug(lcLegacy) << exchange.link->lateReports << "late reports may still come ahead of the reply";
     int i = 0;
     int remaining = reportCount;
     int total = 0;
@@ -184,9 +186,13 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    int i = 0;
+    QElapsedTimer reading;
+    reading.start();
+    Link *link = exchange.link;
+    // The reports of a reply still owed to an earlier request come first, if at all.
+    const int owed = link && link->outOfStep ? link->lateReports : 0;
+    QVector<Report> reports;
     int remaining = reportCount;
-    int total = 0;
     bool failedRead = false;
     // The longest pause between two reports of this reply, and when the last came.
     QElapsedTimer sinceReport;
@@ -194,12 +200,13 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     while (remaining > 0 && !scope.expired()) {
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        unsigned char buffer[OutputReportSize];
+        Report report;
         // Waits for a report, at most one slice.
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
-        if (r == 0)
+        report.size = hid_read_timeout(exchange.device, report.bytes, sizeof report.bytes, scope.nextWaitMs());
+        if (report.size == 0)
             continue;
-        if (r < 0) {
+        report.atMs = reading.elapsed();
+        if (report.size < 0) {
             failedRead = true;
             markFailed(exchange);
         } else {
@@ -207,24 +214,16 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
                 longestGap = qMax(longestGap, sinceReport.elapsed());
             sinceReport.start();
         }
-        if (r > 0 && r <= ReportData) {
-            // A short report fills only what it carried and leaves the total short.
-            memcpy(image + ReportData * i + 1, buffer, size_t(r));
-            total += 1 + r;
-        } else if (r > ReportData) {
-            // Longer than any report of this protocol: not an answer to use.
-            qCDebug(lcLegacy) << "oversized report of" << r << "bytes ignored";
-        }
-        ++i;
+        reports.append(report);
         --remaining;
     }
-    OldHidFrame::Link *link = exchange.link;
-    // A reply still owed when this request went out comes ahead of this one's.
-    const bool outOfStep = link && link->outOfStep;
+    // Reports past the reply's last one, and the place of the first one of this reply.
+    int extra = 0;
+    int first = 0;
     if (remaining > 0 && !failedRead && link) {
-        // The rest of this reply may still come: the next request waits for it
-        // (within as long again as this read waited) and throws it away.
-        if (!outOfStep || !link->owedSince.isValid()) {
+        // The rest of this reply may still come, after what an earlier one owes:
+        // the next request counts with it until it is lost.
+        if (owed == 0 || !link->owedSince.isValid()) {
             link->lateReports = 0;
             link->owedSince = link->requestSent;
             const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
@@ -232,7 +231,6 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
                                           Qt::PreciseTimer);
         }
         link->lateReports += remaining;
-        link->lateUntil = QDeadlineTimer(exchange.timeoutMs, Qt::PreciseTimer);
     } else if (remaining == 0 && !failedRead) {
         // A report past the last one (one sent twice): the reply is not the one asked.
         // The reports of a reply come at the device's pace: one more within twice the
@@ -242,35 +240,66 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         qint64 pace = longestGap;
         if (link && link->requestSent.isValid())
             pace = qMax(pace, link->requestSent.elapsed() / reportCount);
-        qint64 waitMs = qMin<qint64>(2 * pace, MaxSurplusWaitMs);
-        // What came may be the reply owed to an earlier request, as late as it was:
-        // the reply to this one then follows as far behind it as this request went
-        // out after that one. Only a reply with nothing behind it is this request's.
-        if (outOfStep && link->owedSince.isValid() && link->requestSent.isValid()) {
+        const qint64 surplusMs = qMin<qint64>(2 * pace, MaxSurplusWaitMs);
+        qint64 waitMs = surplusMs;
+        // What came may be the reply an earlier request still owed, as late as it
+        // was: this request's own then follows it as far behind as this request
+        // went out after that one.
+        if (owed > 0 && link->owedSince.isValid() && link->requestSent.isValid()) {
             const qint64 behind = link->owedSince.elapsed() - link->requestSent.elapsed();
-            waitMs = qMax(waitMs, behind + behind / 2);
+            waitMs = qMax(waitMs, behind + behind / 4);
         }
+        QElapsedTimer waited;
+        waited.start();
+        // At least one look, also for a report that is there already.
+        do {
+            // A long wait keeps the window live when the read may.
+            if (pumpEvents)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            Report report;
+            report.size = hid_read_timeout(exchange.device, report.bytes, sizeof report.bytes,
+                                           int(qBound<qint64>(0, waitMs - waited.elapsed(), WaitSliceMs)));
+            if (report.size < 0) {
+                markFailed(exchange);
+                break;
+            }
+            if (report.size == 0)
+                continue;
+            report.atMs = reading.elapsed();
+            reports.append(report);
+            // Once the late reply is all in, this one's follows at the device's pace.
+            if (++extra == owed)
+                waitMs = waited.elapsed() + surplusMs;
+        } while (extra <= owed && waited.elapsed() < waitMs);
         if (link) {
             link->outOfStep = false;
             link->lateReports = 0;
             link->owedSince.invalidate();
         }
-        QElapsedTimer waited;
-        waited.start();
-        unsigned char buffer[OutputReportSize];
-        int r = 0;
-        do {
-            // A long wait keeps the window live when the read may.
-            if (pumpEvents)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            r = hid_read_timeout(exchange.device, buffer, sizeof buffer,
-                                 int(qBound<qint64>(0, waitMs - waited.elapsed(), WaitSliceMs)));
-        } while (r == 0 && waited.elapsed() < waitMs);
-        if (r > 0) {
-            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
+        // The late reply and then this one's, whole: the reply is the last one,
+        // when it came within this read's time.
+        if (extra > 0 && extra == owed) {
+            qCDebug(lcLegacy) << "a late reply of" << owed << "reports came ahead of the reply";
+            if (reports.last().atMs > exchange.timeoutMs) {
+                qCDebug(lcLegacy) << "the reply came after its time-out";
+                return 0;
+            }
+            first = owed;
+        } else if (extra > 0) {
+            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with" << extra << "more: refused";
             return OutputReportSize * (reportCount + 1);
-        } else if (r < 0) {
-            markFailed(exchange);
+        }
+    }
+    int total = 0;
+    for (int i = 0; i < reportCount && first + i < reports.size(); ++i) {
+        const Report &report = reports.at(first + i);
+        if (report.size > 0 && report.size <= ReportData) {
+            // A short report fills only what it carried and leaves the total short.
+            memcpy(image + ReportData * i + 1, report.bytes, size_t(report.size));
+            total += 1 + report.size;
+        } else if (report.size > ReportData) {
+            // Longer than any report of this protocol: not an answer to use.
+            qCDebug(lcLegacy) << "oversized report of" << report.size << "bytes ignored";
         }
     }
     if (total != OutputReportSize * reportCount)
@@ -287,5 +316,5 @@ bool OldHidFrame::drainIdle(const Exchange &exchange)
 
 bool OldHidFrame::awaitsLateReply(const Link &link)
 {
-    return link.lateReports > 0 && !link.lateUntil.hasExpired();
+    return link.lateReports > 0 && link.owedSince.isValid() && !link.lostAt.hasExpired();
 }

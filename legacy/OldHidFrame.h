@@ -35,13 +35,12 @@ public:
     static void putClock(quint8 *image, const QDateTime &localTime);
 
     // What a handle's exchanges leave for the next one, shared by every exchanger
-    // of the handle: the reports of a reply that did not come in time, which are
-    // drained before the next request, and whether the handle failed.
+    // of the handle: the reports of replies that did not come in time, which may
+    // still come ahead of the next reply, and whether the handle failed.
     struct Link
     {
+        // Reports that replies to earlier requests still owe.
         int lateReports = 0;
-        // Past it, a missing report is no longer waited for.
-        QDeadlineTimer lateUntil;
         // A write or read on the handle failed: the device is gone or was plugged again.
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
@@ -70,19 +69,22 @@ public:
 
     // Sends reportCount reports from image bytes 8i..8i+8; returns the sum of the
     // byte counts hid_write gave. Returns 0 without sending while another
-    // exchange runs or without a device. What an earlier reply still owes is
-    // drained first, waiting for it until its window closes.
+    // exchange runs or without a device. What came for nobody is drained first;
+    // a reply still owed may come after the request.
     static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed);
     // Collects reportCount reports into image bytes 1..8N; returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
-    // reply cut short leaves the reports it still owes to the next send. Same
-    // refusals as send().
+    // reply still owed to an earlier request, as late as it is, may come first:
+    // whole and followed by this one's, it is passed over; otherwise this reply
+    // is taken only with nothing behind it for as long as this request went out
+    // after that one. A reply cut short leaves the reports it still owes to the
+    // next request. Same refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
     // Between exchanges: drops the reports that arrived for nobody, without
     // waiting; false when the handle fails (its device left).
     static bool drainIdle(const Exchange &exchange);
-    // A reply that came too late may still arrive.
+    // A reply that came too late may still arrive (it is not lost yet).
     static bool awaitsLateReply(const Link &link);
 };
 

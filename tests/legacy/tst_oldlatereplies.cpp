@@ -21,6 +21,8 @@ private slots:
     void lateMeasurementIsNoWriteAnswer();
     void veryLateMeasurementIsNoWriteAnswer_data();
     void veryLateMeasurementIsNoWriteAnswer();
+    void lateMeasurementThenWriteAccepted_data();
+    void lateMeasurementThenWriteAccepted();
     void lateIdentityIsNoConfiguration();
 };
 
@@ -447,6 +449,34 @@ void TestOldLateReplies::veryLateMeasurementIsNoWriteAnswer()
     run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
     QVERIFY(!run.write().isEmpty());
     QCOMPARE(run.result(), QStringLiteral("OK"));
+}
+
+void TestOldLateReplies::lateMeasurementThenWriteAccepted_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("a fifth past the time-out, write at once") << LateMs << 0;
+    QTest::newRow("two and a half time-outs late, write once the late reply is due") << ReadTimeoutMs * 5 / 2
+                                                                                      << ReadTimeoutMs + 30;
+}
+
+// A late measurement reply followed at once by the acknowledgement of the write:
+// the late one is passed over, and the write the device took says "OK".
+void TestOldLateReplies::lateMeasurementThenWriteAccepted()
+{
+    QFETCH(int, lateMs);
+    QFETCH(int, pauseMs);
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelay(lateMs, 1);
+    run.window()->pageCycle()->measure();
+    QTest::qWait(pauseMs);
+    const QByteArray sent = run.write();
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(hexOf(run.device()->configuration()), hexOf(sent));
 }
 
 // An identity block that comes late is not taken for the configuration read
