@@ -293,7 +293,8 @@ void OldPageCycle::run(const Command &command)
         // tab shows goes back as read) leaves it holding what the panels hold.
         // The fields follow the command byte, or the clock in bytes 2 to 9.
         const int fields = command.withClock ? 10 : 2;
-        const bool unchanged = m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
+        const bool unchanged =
+            m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
         m_configuration = image;
         // A radio panel whose held values this write did not send (another tab's
         // panel wrote the bytes, or none did) holds nothing the device holds.

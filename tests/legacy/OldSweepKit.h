@@ -1382,7 +1382,8 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                 // moved nothing is no edit). A box the limits of the configuration
                 // now shown hold at an end cannot show it, as after the same keys
                 // once the write is answered.
-                const bool moved = kind == TabMeanwhile || meanwhileShown != (kind == EditedMeanwhile ? before : QString());
+                const bool moved =
+                    kind == TabMeanwhile || meanwhileShown != (kind == EditedMeanwhile ? before : QString());
                 if (moved && whatUserLeft() != meanwhileShown && !atLimit(control))
                     findings.add(QStringLiteral("%1: once answered the page shows %2, the user left %3")
                                      .arg(context, whatUserLeft(), meanwhileShown));
