@@ -1119,6 +1119,16 @@ inline void writesInARow(Run &run, const Page &page, const Image &image, Finding
     }
 }
 
+// A device of `image` once it took the write `written`: what a read of it answers.
+inline Image holding(const Image &image, const QByteArray &written)
+{
+    Image now = image;
+    now.bytes = written;
+    now.bytes[0] = image.bytes.at(0);
+    now.bytes[1] = image.bytes.at(1);
+    return now;
+}
+
 inline void pressUndo(QWidget *w, const Undo &undo)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
@@ -1187,10 +1197,7 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
             if (second.isEmpty())
                 continue;
             // A page that reads what the device holds now, and gets the same edit back.
-            Image now = image;
-            now.bytes = first;
-            now.bytes[0] = image.bytes.at(0);
-            now.bytes[1] = image.bytes.at(1);
+            const Image now = holding(image, first);
             if (!run.plug(now))
                 continue;
             reach(click);
@@ -1399,10 +1406,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                     continue;
                 }
                 // A page that reads what the device holds now, and gets the same edits.
-                Image now = image;
-                now.bytes = first;
-                now.bytes[0] = image.bytes.at(0);
-                now.bytes[1] = image.bytes.at(1);
+                const Image now = holding(image, first);
                 if (!run.plug(now))
                     continue;
                 reach(click);
@@ -1509,10 +1513,7 @@ inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Find
             const QByteArray second = run.write();
             if (second.isEmpty())
                 continue;
-            Image now = image;
-            now.bytes = first;
-            now.bytes[0] = image.bytes.at(0);
-            now.bytes[1] = image.bytes.at(1);
+            const Image now = holding(image, first);
             if (!run.plug(now) || !back(name))
                 continue;
             // A read of those bytes shows the tab otherwise: no page to compare with.
