@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
-#include <QVector>
 
 #include <hidapi/hidapi.h>
 
@@ -24,7 +23,7 @@ constexpr int WaitSliceMs = 20;
 // Longest look for a report past the last one of a reply.
 constexpr int MaxSurplusWaitMs = 500;
 // A reply still owed this many read time-outs after its request counts as lost.
-constexpr int LostAfterReadTimeouts = 3;
+constexpr int LostAfterReadTimeouts = 4;
 
 class ExchangeScope
 {
@@ -81,49 +80,52 @@ void markFailed(const OldHidFrame::Exchange &exchange)
 }
 
 // Reports that no read took (a late reply) must not pass for the next answer:
-// what is there is thrown away. Before a request, a reply still owed that may
-// yet come puts the link out of step: it comes ahead of the request's own, and
-// the read of the request tells the two apart. False when the handle fails.
-bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest)
+// what is there is thrown away. Before a request, a reply an earlier read missed
+// may still come and would be taken for the request's: it is waited for until it
+// is in or counts as lost, the window going on meanwhile (the user's input too
+// when the exchange lets it). False when the handle fails.
+bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest, bool pumpEvents)
 {
     OldHidFrame::Link *link = exchange.link;
     unsigned char buffer[OldHidFrame::OutputReportSize];
     hid_set_nonblocking(exchange.device, 1);
     int dropped = 0;
     bool alive = true;
+    bool told = false;
     while (dropped < MaxStaleReports) {
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, 0);
+        const bool owed = beforeRequest && link && OldHidFrame::awaitsLateReply(*link);
+        int waitMs = 0;
+        if (owed) {
+            if (!told)
+                qCDebug(lcLegacy) << "waiting for" << link->lateReports << "late reports before the request";
+            told = true;
+            // An exchange that processes no events of the user's leaves them
+            // for later, but the window paints and its timers run.
+            QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            waitMs = int(qBound<qint64>(0, link->lostAt.remainingTime(), WaitSliceMs));
+        }
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
         if (r < 0) {
             alive = false;
             markFailed(exchange);
             break;
         }
-        if (r == 0)
+        if (r == 0) {
+            if (owed)
+                continue;
             break;
+        }
         ++dropped;
         if (link && link->lateReports > 0)
             --link->lateReports;
     }
-    if (link && beforeRequest) {
-        link->outOfStep = OldHidFrame::awaitsLateReply(*link);
-        if (!link->outOfStep) {
-            link->lateReports = 0;
-            link->owedSince.invalidate();
-        }
-    }
+    // Lost: what it still owes is not waited for again.
+    if (link && beforeRequest && !OldHidFrame::awaitsLateReply(*link))
+        link->lateReports = 0;
     if (dropped)
         qCDebug(lcLegacy) << "discarded" << dropped << "unread reports";
     return alive;
 }
-
-// One report as a read got it: its byte count (below 0: the read failed) and bytes.
-struct Report
-{
-    int size = 0;
-    unsigned char bytes[OldHidFrame::OutputReportSize] = {};
-    // When it came, from the start of the read.
-    qint64 atMs = 0;
-};
 
 } // namespace
 
@@ -141,14 +143,21 @@ void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
     image[9] = MainWindowOld::binToBcd(quint8(time.minute()));
 }
 
-int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed)
+int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
+                      bool pumpEvents)
 {
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    discardStaleInput(exchange, true);
-    if (exchange.link && exchange.link->outOfStep)
-        qCDebug(lcLegacy) << exchange.link->lateReports << "late reports may still come ahead of the reply";
+    discardStaleInput(exchange, true, pumpEvents);
+    // A request never goes out while an earlier reply may still come (the
+    // handle failed meanwhile): that reply would be taken for its answer.
+    if (exchange.link && awaitsLateReply(*exchange.link)) {
+        qCDebug(lcLegacy) << "request not sent:" << exchange.link->lateReports << "late reports still owed";
+        return 0;
+    }
+    // The wait for a late reply is not this request's time.
+    scope.restart();
     int i = 0;
     int remaining = reportCount;
     int total = 0;
@@ -186,13 +195,9 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    QElapsedTimer reading;
-    reading.start();
-    Link *link = exchange.link;
-    // The reports of a reply still owed to an earlier request come first, if at all.
-    const int owed = link && link->outOfStep ? link->lateReports : 0;
-    QVector<Report> reports;
+    int i = 0;
     int remaining = reportCount;
+    int total = 0;
     bool failedRead = false;
     // The longest pause between two reports of this reply, and when the last came.
     QElapsedTimer sinceReport;
@@ -200,13 +205,12 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     while (remaining > 0 && !scope.expired()) {
         if (pumpEvents)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        Report report;
+        unsigned char buffer[OutputReportSize];
         // Waits for a report, at most one slice.
-        report.size = hid_read_timeout(exchange.device, report.bytes, sizeof report.bytes, scope.nextWaitMs());
-        if (report.size == 0)
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
+        if (r == 0)
             continue;
-        report.atMs = reading.elapsed();
-        if (report.size < 0) {
+        if (r < 0) {
             failedRead = true;
             markFailed(exchange);
         } else {
@@ -214,23 +218,25 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
                 longestGap = qMax(longestGap, sinceReport.elapsed());
             sinceReport.start();
         }
-        reports.append(report);
+        if (r > 0 && r <= ReportData) {
+            // A short report fills only what it carried and leaves the total short.
+            memcpy(image + ReportData * i + 1, buffer, size_t(r));
+            total += 1 + r;
+        } else if (r > ReportData) {
+            // Longer than any report of this protocol: not an answer to use.
+            qCDebug(lcLegacy) << "oversized report of" << r << "bytes ignored";
+        }
+        ++i;
         --remaining;
     }
-    // Reports past the reply's last one, and the place of the first one of this reply.
-    int extra = 0;
-    int first = 0;
+    Link *link = exchange.link;
     if (remaining > 0 && !failedRead && link) {
-        // The rest of this reply may still come, after what an earlier one owes:
-        // the next request counts with it until it is lost.
-        if (owed == 0 || !link->owedSince.isValid()) {
-            link->lateReports = 0;
-            link->owedSince = link->requestSent;
-            const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
-            link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
-                                          Qt::PreciseTimer);
-        }
-        link->lateReports += remaining;
+        // The rest of this reply may still come: no request goes out before it is
+        // in, or before it counts as lost, a few read time-outs after its request.
+        link->lateReports = remaining;
+        const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
+        link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
+                                      Qt::PreciseTimer);
     } else if (remaining == 0 && !failedRead) {
         // A report past the last one (one sent twice): the reply is not the one asked.
         // The reports of a reply come at the device's pace: one more within twice the
@@ -240,66 +246,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         qint64 pace = longestGap;
         if (link && link->requestSent.isValid())
             pace = qMax(pace, link->requestSent.elapsed() / reportCount);
-        const qint64 surplusMs = qMin<qint64>(2 * pace, MaxSurplusWaitMs);
-        qint64 waitMs = surplusMs;
-        // What came may be the reply an earlier request still owed, as late as it
-        // was: this request's own then follows it as far behind as this request
-        // went out after that one.
-        if (owed > 0 && link->owedSince.isValid() && link->requestSent.isValid()) {
-            const qint64 behind = link->owedSince.elapsed() - link->requestSent.elapsed();
-            waitMs = qMax(waitMs, behind + behind / 4);
-        }
-        QElapsedTimer waited;
-        waited.start();
-        // At least one look, also for a report that is there already.
-        do {
-            // A long wait keeps the window live when the read may.
-            if (pumpEvents)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            Report report;
-            report.size = hid_read_timeout(exchange.device, report.bytes, sizeof report.bytes,
-                                           int(qBound<qint64>(0, waitMs - waited.elapsed(), WaitSliceMs)));
-            if (report.size < 0) {
-                markFailed(exchange);
-                break;
-            }
-            if (report.size == 0)
-                continue;
-            report.atMs = reading.elapsed();
-            reports.append(report);
-            // Once the late reply is all in, this one's follows at the device's pace.
-            if (++extra == owed)
-                waitMs = waited.elapsed() + surplusMs;
-        } while (extra <= owed && waited.elapsed() < waitMs);
-        if (link) {
-            link->outOfStep = false;
-            link->lateReports = 0;
-            link->owedSince.invalidate();
-        }
-        // The late reply and then this one's, whole: the reply is the last one,
-        // when it came within this read's time.
-        if (extra > 0 && extra == owed) {
-            qCDebug(lcLegacy) << "a late reply of" << owed << "reports came ahead of the reply";
-            if (reports.last().atMs > exchange.timeoutMs) {
-                qCDebug(lcLegacy) << "the reply came after its time-out";
-                return 0;
-            }
-            first = owed;
-        } else if (extra > 0) {
-            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with" << extra << "more: refused";
+        unsigned char buffer[OutputReportSize];
+        const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        if (r > 0) {
+            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
             return OutputReportSize * (reportCount + 1);
-        }
-    }
-    int total = 0;
-    for (int i = 0; i < reportCount && first + i < reports.size(); ++i) {
-        const Report &report = reports.at(first + i);
-        if (report.size > 0 && report.size <= ReportData) {
-            // A short report fills only what it carried and leaves the total short.
-            memcpy(image + ReportData * i + 1, report.bytes, size_t(report.size));
-            total += 1 + report.size;
-        } else if (report.size > ReportData) {
-            // Longer than any report of this protocol: not an answer to use.
-            qCDebug(lcLegacy) << "oversized report of" << report.size << "bytes ignored";
+        } else if (r < 0) {
+            markFailed(exchange);
         }
     }
     if (total != OutputReportSize * reportCount)
@@ -311,10 +265,10 @@ bool OldHidFrame::drainIdle(const Exchange &exchange)
 {
     if (!exchange.device)
         return false;
-    return discardStaleInput(exchange, false);
+    return discardStaleInput(exchange, false, false);
 }
 
 bool OldHidFrame::awaitsLateReply(const Link &link)
 {
-    return link.lateReports > 0 && link.owedSince.isValid() && !link.lostAt.hasExpired();
+    return link.lateReports > 0 && !link.lostAt.hasExpired();
 }

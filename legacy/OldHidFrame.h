@@ -35,23 +35,17 @@ public:
     static void putClock(quint8 *image, const QDateTime &localTime);
 
     // What a handle's exchanges leave for the next one, shared by every exchanger
-    // of the handle: the reports of replies that did not come in time, which may
-    // still come ahead of the next reply, and whether the handle failed.
+    // of the handle: the reports of a reply that did not come in time, which the
+    // next request waits for and drains, and whether the handle failed.
     struct Link
     {
-        // Reports that replies to earlier requests still owe.
         int lateReports = 0;
+        // Past it, the reply still owed counts as lost and is no longer waited for.
+        QDeadlineTimer lostAt;
         // A write or read on the handle failed: the device is gone or was plugged again.
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
         QElapsedTimer requestSent;
-        // When the request of the oldest reply still owed went out, and when that
-        // reply counts as lost.
-        QElapsedTimer owedSince;
-        QDeadlineTimer lostAt;
-        // The last request went out while an earlier reply was still owed: the
-        // first reply to come may be that one.
-        bool outOfStep = false;
     };
 
     // What one exchange works with: the handle, the owner's flags and time-out timer.
@@ -69,17 +63,19 @@ public:
 
     // Sends reportCount reports from image bytes 8i..8i+8; returns the sum of the
     // byte counts hid_write gave. Returns 0 without sending while another
-    // exchange runs or without a device. What came for nobody is drained first;
-    // a reply still owed may come after the request.
-    static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed);
+    // exchange runs or without a device. What came for nobody is drained first,
+    // and a reply an earlier read missed is waited for until it is in or counts
+    // as lost, a few read time-outs after its request: no request goes out ahead
+    // of it. Meanwhile the window paints and its timers run; with pumpEvents the
+    // user's input is processed too (the user's operations, whose reply is read
+    // so as well).
+    static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
+                    bool pumpEvents = false);
     // Collects reportCount reports into image bytes 1..8N; returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
-    // reply still owed to an earlier request, as late as it is, may come first:
-    // whole and followed by this one's, it is passed over; otherwise this reply
-    // is taken only with nothing behind it for as long as this request went out
-    // after that one. A reply cut short leaves the reports it still owes to the
-    // next request. Same refusals as send().
+    // reply cut short leaves the reports it still owes to the next send. Same
+    // refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
     // Between exchanges: drops the reports that arrived for nobody, without
     // waiting; false when the handle fails (its device left).

@@ -187,7 +187,9 @@ void OldPageCycle::measure()
         return;
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
-    if (request(OldHidFrame::ReadMeasurement))
+    // While the last reply is still owed the request would wait for it: the
+    // tick measures nothing.
+    if (!m_window->replyOwed() && request(OldHidFrame::ReadMeasurement))
         m_page.showMeasurement(m_window->receiveImage());
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(true);
@@ -261,13 +263,15 @@ void OldPageCycle::run(const Command &command)
             areas << frame;
     }
     OldWaitEdits meanwhile(areas);
-    const int sent = m_window->writeHidFrame(transmit, reports);
+    // A reply an earlier exchange still owes is awaited before the request, the
+    // window going on meanwhile as while the answer is awaited.
     if (m_progressTimer)
         m_progressTimer->start(command.progressIntervalMs);
+    const int sent = m_window->writeHidFrame(transmit, reports, 1);
     int received = 0;
-    if (sent == complete())
+    if (alive && sent == complete())
         received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);
-    // The read processed events: the window may have gone meanwhile.
+    // The exchange processed events: the window may have gone meanwhile.
     if (!alive)
         return;
     meanwhile.end();

@@ -89,8 +89,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // is the image as built.
     quint8 wire[ImageSize];
     memcpy(wire, built, ImageSize);
-    const int written = m_link->write(wire, quint8(m_reports));
     m_progressTimer->start(1);
+    // A reply still owed is awaited before the request, events going on.
+    const int written = m_link->write(wire, quint8(m_reports), 1);
     if (written == exchangeBytes() && m_link)
         whole = m_link->read(answer, quint8(m_reports), 1) == exchangeBytes();
     m_progressTimer->stop();

@@ -1536,12 +1536,12 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
 {
     const auto silentRead = [](OldGenHidDevice *d) { d->setSilentFor(OldHidFrame::ReadConfiguration); };
     const QString context = QStringLiteral("[%1, read failed after %2]").arg(image.label, before.label);
-    // The unanswered read ends at once, but the next request waits as long as a read
-    // may for what it still owes: a shorter read time-out here, where every other
-    // request is answered at once.
+    // The unanswered read ends at once, but the next request waits for what it
+    // still owes until that counts as lost, a few read time-outs after it: a
+    // shorter read time-out here, where every other request is answered at once.
     // `before` is read with the usual time-out: a loaded machine must not make its
     // read fail, or the check would compare two failed reads.
-    const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 200); };
+    const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 50); };
     const auto restore = qScopeGuard([&run] { run.window()->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs); });
     if (!run.plug(before))
         return;
