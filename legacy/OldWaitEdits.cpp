@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QToolBox>
 
+#include <algorithm>
+
 namespace {
 
 // What a control the user edits shows: an entry, a value, a text, a check, a tab.
@@ -78,6 +80,16 @@ bool isInput(QEvent::Type type)
 
 OldWaitEdits::OldWaitEdits(const QList<QWidget *> &areas) : m_areas(areas)
 {
+    for (QWidget *area : areas) {
+        for (QWidget *w : QList<QWidget *>{area} + area->findChildren<QWidget *>()) {
+            // A part Qt builds inside a control, or a bar of a scroll area.
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QVariant shown = shownBy(w);
+            if (shown.isValid())
+                m_shown.append({w, shown, QVariant()});
+        }
+    }
     qApp->installEventFilter(this);
 }
 
@@ -107,11 +119,8 @@ bool OldWaitEdits::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_watching && isInput(event->type())) {
         QWidget *control = controlOf(watched);
-        bool known = !control;
-        for (const Touched &t : qAsConst(m_touched))
-            known = known || t.control == control;
-        if (!known)
-            m_touched.append({control, shownBy(control), QVariant()});
+        if (control && !m_touched.contains(control))
+            m_touched.append(control);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -121,17 +130,38 @@ void OldWaitEdits::end()
     if (m_watching)
         qApp->removeEventFilter(this);
     m_watching = false;
-    for (Touched &t : m_touched)
-        t.after = t.control ? shownBy(t.control) : QVariant();
+    for (Shown &s : m_shown)
+        s.after = s.control ? shownBy(s.control) : QVariant();
+    // The user's own edits first: a control a rule moved with one follows it.
+    std::stable_sort(m_shown.begin(), m_shown.end(), [this](const Shown &a, const Shown &b) {
+        const int ai = m_touched.indexOf(a.control);
+        const int bi = m_touched.indexOf(b.control);
+        return (ai < 0 ? m_touched.size() : ai) < (bi < 0 ? m_touched.size() : bi);
+    });
 }
 
 void OldWaitEdits::showAgain()
 {
-    // Twice: an entry may refill a list shown before it.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Touched &t : qAsConst(m_touched)) {
-            if (t.control && t.after.isValid() && t.after != t.before && shownBy(t.control) != t.after)
-                show(t.control, t.after);
+    const auto showsOtherwise = [](const Shown &s) {
+        return s.control && s.after.isValid() && s.after != s.before && shownBy(s.control) != s.after;
+    };
+    // Again and again: an entry may refill a list shown before it, a limit may
+    // hold a value back until the control it follows shows its own.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool heldBack = false;
+        for (const Shown &s : qAsConst(m_shown)) {
+            if (!m_touched.contains(s.control) || !showsOtherwise(s))
+                continue;
+            show(s.control, s.after);
+            heldBack = heldBack || shownBy(s.control) != s.after;
+        }
+        if (!heldBack)
+            return;
+        // An edit a limit holds back: the controls the page's rules moved with
+        // the user's edits, as the wait left them, make room for it.
+        for (const Shown &s : qAsConst(m_shown)) {
+            if (!m_touched.contains(s.control) && showsOtherwise(s))
+                show(s.control, s.after);
         }
     }
 }

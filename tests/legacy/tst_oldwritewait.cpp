@@ -7,6 +7,8 @@
 
 using namespace OldSweep;
 
+Q_DECLARE_METATYPE(OldSweep::Page)
+
 // The user acts while a write waits for its acknowledgement: what the write
 // records as sent is what it sent, so the next write sends what the page shows.
 class TestOldWriteWait : public QObject
@@ -22,6 +24,8 @@ private slots:
     void zentaReadAgainKeepsTheEditMadeWhileWaiting();
     void tenzoUnitTypedWhileWaiting();
     void tenzoShowsWhatItWroteAsARead();
+    void keysWhileWaitingAsOnceAnswered_data();
+    void keysWhileWaitingAsOnceAnswered();
 };
 
 namespace {
@@ -294,6 +298,51 @@ void TestOldWriteWait::tenzoShowsWhatItWroteAsARead()
     QVERIFY(!run.write().isEmpty());
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(shown(), read);
+}
+
+Q_DECLARE_METATYPE(std::function<void(Run &)>)
+
+void TestOldWriteWait::keysWhileWaitingAsOnceAnswered_data()
+{
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<std::function<void(Run &)>>("keys");
+    const Page zenta{"ZENTA_r20", 0x2AA, 5, "page_ORQ_ZENTA_r20", "pushButton_Configurer_ZENTA_r20",
+                     "label_Resultat_configurer_ZENTA_r20", commandAndClock()};
+    const QByteArray saver = with(blank(5), {{10, 0xC0}, {11, 0x4A}, {12, 0x5C}, {13, 0xDC}, {14, 0x6A}, {21, 240},
+                                             {22, 0}, {23, 2}, {24, 15}, {25, 60}, {26, 0}});
+    // Typed digit by digit, the high threshold passes below the low one, which
+    // the page moves out of its way.
+    QTest::newRow("ZENTA_r20, high threshold typed below the low one")
+        << zenta << saver << std::function<void(Run &)>([](Run &run) {
+               userTypes(run.find<QAbstractSpinBox>(QStringLiteral("doubleSpinBox_Seuil_haut_ZENTA_r20")),
+                         QStringLiteral("10"));
+           });
+}
+
+// What the user does while a write waits is what the same keys do once it is
+// answered: the same page, every control (also those the page's rules move
+// with an edit), and the same write next.
+void TestOldWriteWait::keysWhileWaitingAsOnceAnswered()
+{
+    QFETCH(Page, page);
+    QFETCH(QByteArray, image);
+    QFETCH(std::function<void(Run &)>, keys);
+    Run run(page);
+    QVERIFY(run.plug(Image{QStringLiteral("read"), image}));
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { keys(run); }, during);
+    QVERIFY(during);
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    const QString shown = pageShown(run);
+    const QByteArray second = run.write();
+    QVERIFY(!second.isEmpty());
+
+    QVERIFY(run.plug(Image{QStringLiteral("read"), image}));
+    QCOMPARE(hex(run.write().mid(10)), hex(first.mid(10)));
+    keys(run);
+    QCOMPARE(pageShown(run).split(QLatin1Char(';')), shown.split(QLatin1Char(';')));
+    QCOMPARE(hex(run.write().mid(10)), hex(second.mid(10)));
 }
 
 QTEST_MAIN(TestOldWriteWait)
