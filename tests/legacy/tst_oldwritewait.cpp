@@ -318,6 +318,23 @@ void TestOldWriteWait::keysWhileWaitingAsOnceAnswered_data()
                userTypes(run.find<QAbstractSpinBox>(QStringLiteral("doubleSpinBox_Seuil_haut_ZENTA_r20")),
                          QStringLiteral("10"));
            });
+    const Page pulsx{"PULSX_PS_r20", 0x390, 3, "page_PULSX_PS_r20", "pushButton_Configurer_PULSX_PS_r20",
+                     "label_Resultat_configurer_PULSX_PS_r20", commandAndClock()};
+    const Page pulsio{"ORQ_PULSIO_LoRa", 0x344, 3, "page_ORQ_PULSIO_LoRa", "pushButton_Configurer_ORQ_PULSIO_LoRa",
+                      "label_Resultat_configurer_ORQ_PULSIO_LoRa", commandAndClock()};
+    // A master mirror: remote address 12 in view, modem address 34 hidden.
+    const QByteArray mirror = with(blank(3), {{10, 3}, {14, 5}, {16, 3}, {17, 12}, {18, 34}, {19, 5}});
+    for (const Page &io : {pulsx, pulsio}) {
+        const QString role = QStringLiteral("comboBox_operatingMode_Mirror_") + QLatin1String(io.model);
+        // The other role brings the other address into view; the one it hides
+        // keeps what it showed.
+        QTest::newRow(qPrintable(QStringLiteral("%1, mirror role picked").arg(QLatin1String(io.model))))
+            << io << mirror << std::function<void(Run &)>([role](Run &run) {
+                   auto *combo = run.find<QComboBox>(role);
+                   combo->setFocus();
+                   QTest::keyClick(combo, Qt::Key_Up);
+               });
+    }
 }
 
 // What the user does while a write waits is what the same keys do once it is
