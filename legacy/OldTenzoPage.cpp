@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -505,8 +506,22 @@ void OldTenzoPage::written(bool accepted)
     // The device holds what was sent: the boxes show it as a read of it does, and
     // later writes keep those bytes, not the ones read.
     const auto *bytes = reinterpret_cast<const quint8 *>(image.constData());
+    // In the signal type the write was built for: one the user picked while it
+    // waited then rescales what a read of it shows, as it does after a read.
+    const int picked = m_signal ? m_signal->currentIndex() : -1;
+    if (picked != m_builtSignal) {
+        const QSignalBlocker quiet(m_signal);
+        m_signal->setCurrentIndex(m_builtSignal);
+    }
     resetThresholds();
     showCalibration(bytes);
+    if (picked != m_builtSignal) {
+        {
+            const QSignalBlocker quiet(m_signal);
+            m_signal->setCurrentIndex(picked);
+        }
+        signalTypeChanged(picked);
+    }
     m_heldUnit = unitBytes(bytes);
     // What the box showed when the write was built: an edit made while it waited
     // is not in those bytes.
@@ -651,6 +666,7 @@ QString OldTenzoPage::encode(quint8 *image)
 
     // An unchanged unit goes back byte for byte, also what the input mask could not show.
     m_builtUnit = m_unit->text();
+    m_builtSignal = m_signal ? m_signal->currentIndex() : -1;
     const QByteArray unit = m_builtUnit == m_shownUnit ? m_heldUnit : m_builtUnit.toLatin1().left(4);
     // An edited unit ends with its zero byte; the rest of the field stays 0.
     memcpy(image + Unit, unit.constData(), size_t(qMin(unit.size(), int(UnitBytes))));

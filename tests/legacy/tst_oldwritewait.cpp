@@ -318,6 +318,19 @@ void TestOldWriteWait::keysWhileWaitingAsOnceAnswered_data()
                userTypes(run.find<QAbstractSpinBox>(QStringLiteral("doubleSpinBox_Seuil_haut_ZENTA_r20")),
                          QStringLiteral("10"));
            });
+    const Page tenzo{"TENZO_r20", 0x293, 5, "page_ORQ_TENZO_r20", "pushButton_Configurer_TENZO_r20",
+                     "label_Resultat_configurer_TENZO_r20", commandAndClock()};
+    const QByteArray analog = with(blank(5), {{10, 0x75}, {11, 0xDD}, {13, 0x10}, {15, 0x30}, {17, 0x08}, {18, 0x30},
+                                              {19, 0x12}, {20, 0x10}, {21, 0x18}, {22, 30}, {23, 2}, {24, 5},
+                                              {28, 0xE8}, {29, 0x03}, {30, 'b'}, {31, 'a'}, {32, 'r'}});
+    // The thresholds follow the signal type picked.
+    const std::function<void(Run &)> otherSignal = [](Run &run) {
+        auto *type = run.find<QComboBox>(QStringLiteral("comboBox_Analog_TENZO_r20"));
+        type->setFocus();
+        QTest::keyClick(type, type->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+    };
+    QTest::newRow("TENZO_r20, voltage picked") << tenzo << analog << otherSignal;
+    QTest::newRow("TENZO_r20, current picked") << tenzo << with(analog, {{10, 0x0A}}) << otherSignal;
     const Page pulsx{"PULSX_PS_r20", 0x390, 3, "page_PULSX_PS_r20", "pushButton_Configurer_PULSX_PS_r20",
                      "label_Resultat_configurer_PULSX_PS_r20", commandAndClock()};
     const Page pulsio{"ORQ_PULSIO_LoRa", 0x344, 3, "page_ORQ_PULSIO_LoRa", "pushButton_Configurer_ORQ_PULSIO_LoRa",
