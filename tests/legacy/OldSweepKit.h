@@ -1361,10 +1361,13 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                                                 : shownValue(control);
                 };
                 QString meanwhileShown;
+                // The page the user's keys in the wait started from.
+                QString keysFrom;
                 const int requestsBefore = run.device()->requests().size();
                 const QByteArray first = writeWhileWaiting(
                     run,
                     [&] {
+                        keysFrom = pageShown(run);
                         if (kind == EditedMeanwhile)
                             userEdit(control, 0);
                         else if (kind == BackMeanwhile)
@@ -1404,6 +1407,49 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                     if (run.result() == QLatin1String("OK"))
                         findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
                     continue;
+                }
+                // The same keys once a write is answered: the same page, every
+                // control (also those the page's rules moved with the edit), and
+                // the same write next.
+                if (!run.plug(image))
+                    continue;
+                reach(click);
+                QWidget *later = run.find(name);
+                if (!later || !later->isVisibleTo(run.page()) || !later->isEnabled())
+                    continue;
+                if (kind != EditedMeanwhile)
+                    userEdit(later, 0);
+                // An answer the page shows otherwise (a read of what it sent) gives the
+                // keys another page to start from.
+                if (run.write().isEmpty() || run.result() != QLatin1String("OK") || pageShown(run) != keysFrom)
+                    continue;
+                if (kind == EditedMeanwhile) {
+                    userEdit(later, 0);
+                } else {
+                    if (kind == TabMeanwhile) {
+                        clickTab(run.find(away.container), away.index);
+                        clickTab(run.find(away.container), backTo);
+                    }
+                    editBack(later);
+                }
+                const QString shownLater = pageShown(run);
+                if (shownLater != shown) {
+                    const QStringList ours = shown.split(QLatin1Char(';'));
+                    const QStringList theirs = shownLater.split(QLatin1Char(';'));
+                    QStringList moves;
+                    for (int i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
+                        if (ours.at(i) != theirs.at(i))
+                            moves << ours.at(i) + QStringLiteral(", the same keys after it ")
+                                         + theirs.at(i).section(QLatin1Char('='), 1);
+                    }
+                    findings.add(QStringLiteral("%1: once answered %2").arg(context, moves.join(QStringLiteral("; "))));
+                }
+                const QByteArray reference = run.write();
+                if (!reference.isEmpty()) {
+                    const QStringList differ = byteDifferences(page, &image, second, reference,
+                                                               QStringLiteral("the same keys after the answer send"));
+                    if (!differ.isEmpty())
+                        findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
                 }
                 // A page that reads what the device holds now, and gets the same edits.
                 const Image now = holding(image, first);
