@@ -21,6 +21,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -48,10 +49,7 @@ MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     createLanguageMenu();
 
     loadLanguage(settings.value(QStringLiteral("Language"), QStringLiteral("en")).toString());
-    for (QAction *action : ui->menuLanguage->actions()) {
-        if (!action->isSeparator() && action->data().toString() == currentLanguage)
-            action->setChecked(true);
-    }
+    checkCurrentLanguage();
 
     setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(QIcon(QStringLiteral(":/MainWindow/img/velto_icon.png")));
@@ -141,8 +139,9 @@ void MainWindow::showLivePage(LinkKind kind)
     QPointer<OrqObject> shown = page;
     auto *frame = new WdgOrq(this);
     frame->setOrq(shown, kind);
+    frame->setGate([this] { return admits(); });
     setCentral(frame);
-    setStatusBar(shown->statusBar());
+    installStatusBar(shown->statusBar());
     if (kind == LinkKindBle)
         connect(frame, &WdgOrq::close, this, &MainWindow::_onWdgClose);
     // Draw the frame before the read blocks.
@@ -165,7 +164,7 @@ void MainWindow::showOfflinePage(const QString &file)
     connect(frame, &WdgOrqVirtual::close, this, &MainWindow::_onWdgClose);
     connect(frame, &WdgOrqVirtual::save, this, &MainWindow::on_actionSave_triggered);
     connect(frame, &WdgOrqVirtual::reload, this, &MainWindow::on_actionReload_triggered);
-    setStatusBar(shown->statusBar());
+    installStatusBar(shown->statusBar());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
                                     | QEventLoop::ExcludeSocketNotifiers);
     if (!shown || shown != page)
@@ -208,7 +207,7 @@ void MainWindow::releasePage()
     if (pendingPage == page)
         pendingPage = nullptr;
     deletePage(page);
-    setStatusBar(nullptr);
+    installStatusBar(nullptr);
     updateActions(false);
     currentFile.clear();
     pollTimer.start(factories.pollIntervalMs);
@@ -216,24 +215,67 @@ void MainWindow::releasePage()
 
 void MainWindow::_onWdgClose()
 {
-    if (pageInUse())
+    const Gate gate(this);
+    if (!gate)
         return;
+    closeToStartPage();
+}
+
+void MainWindow::closeToStartPage()
+{
     showStartPage();
     releasePage();
 }
 
-bool MainWindow::pageInUse() const
+bool MainWindow::operationRunning() const
 {
-    // A deferred deletion would still run inside that loop, under the operation.
-    return page && page->isBusy();
+    // A page, tool or view deleted under its own operation would be returned to from
+    // a nested event loop after it went.
+    return busy > 0 || (page && page->isBusy()) || (pendingPage && pendingPage->isBusy())
+        || (updater && updater->isRunning()) || (autoCfg && autoCfg->isRunning())
+        || (oldWindow && oldWindow->isBusy());
 }
 
 bool MainWindow::pollMustWait() const
 {
     // One device exchange at a time: an operation of the window or of a page, or a
     // modal box, is under way.
-    return busy > 0 || (page && page->isBusy()) || (pendingPage && pendingPage->isBusy())
-        || QApplication::activeModalWidget() != nullptr;
+    return operationRunning() || QApplication::activeModalWidget() != nullptr;
+}
+
+MainWindow::Gate::Gate(MainWindow *window)
+{
+    if (window->admits())
+        m_busy.reset(new Busy(window));
+}
+
+bool MainWindow::admits()
+{
+    if (!operationRunning())
+        return true;
+    sayRefused();
+    return false;
+}
+
+void MainWindow::sayRefused()
+{
+    QStatusBar *bar = shownBar;
+    if (!bar) {
+        // The start page and the tools have no bar: one shows the word while it lasts.
+        bar = new QStatusBar(this);
+        installStatusBar(bar);
+        connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString &text) {
+            if (text.isEmpty() && shownBar == bar)
+                installStatusBar(nullptr);
+        });
+    }
+    bar->showMessage(tr("Refused: wait until the operation under way has ended."), StatusMs);
+}
+
+void MainWindow::installStatusBar(QStatusBar *bar)
+{
+    shownBar = bar;
+    setStatusBar(bar);
 }
 
 void MainWindow::on_orqManager()
@@ -257,7 +299,7 @@ void MainWindow::on_orqManager()
                             tr("Do you want load a ORQ and lose the last modification ?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
                         if (answer == QMessageBox::Yes) {
-                            _onWdgClose();
+                            closeToStartPage();
                             return;
                         }
                     }
@@ -266,7 +308,7 @@ void MainWindow::on_orqManager()
                 }
             } else if (!page->isLinkOk()) {
                 qCDebug(lcShell) << "link lost, closing the page";
-                _onWdgClose();
+                closeToStartPage();
             }
         }
         if (page)
@@ -302,7 +344,7 @@ void MainWindow::on_orqManager()
     if (oldWindow->isConnected()) {
         if (centralWidget() == oldWindow)
             return;
-        setStatusBar(oldWindow->statusBar());
+        installStatusBar(oldWindow->statusBar());
         // The old window keeps it hidden until it is installed.
         if (QStatusBar *bar = oldWindow->statusBar())
             bar->show();
@@ -316,7 +358,7 @@ void MainWindow::on_orqManager()
         oldWindow = nullptr;
         gone->deleteLater();
         showStartPage();
-        setStatusBar(nullptr);
+        installStatusBar(nullptr);
         updateActions(false);
     }
 }
@@ -326,9 +368,9 @@ void MainWindow::on_orqManager()
 
 void MainWindow::_onOrqBlePicked(const QString &address)
 {
-    if (page)
+    const Gate pick(this);
+    if (!pick || page)
         return;
-    Busy pick(this);
     bool linkFailed = false;
     dropDeadWaitingPage();
     if (!pendingPage)
@@ -345,10 +387,18 @@ void MainWindow::_onOrqBlePicked(const QString &address)
         return;
     }
     // Connected but never identified: the device sits in its bootloader.
-    _onNebBlePicked(address);
+    openUpdaterOnLink(address);
 }
 
 void MainWindow::_onNebBlePicked(const QString &address)
+{
+    const Gate pick(this);
+    if (!pick)
+        return;
+    openUpdaterOnLink(address);
+}
+
+void MainWindow::openUpdaterOnLink(const QString &address)
 {
     Comm *link = factories.bleLink(address);
     bleAddress = address;
@@ -362,9 +412,9 @@ void MainWindow::_onNebBlePicked(const QString &address)
 
 void MainWindow::on_actionUpdater_triggered()
 {
-    if (!page || pageInUse())
+    const Gate command(this);
+    if (!command || !page)
         return;
-    Busy command(this);
     QPointer<OrqObject> current = page;
     current->prepareUpdate();
     if (!current || current != page)
@@ -448,36 +498,54 @@ void MainWindow::updateRecentFilesMenu(const QStringList &paths)
 
 void MainWindow::on_actionQuit_triggered()
 {
+    // Ending the program would cut what runs: a write half-done, a device left in its
+    // bootloader without an image.
+    if (!admits())
+        return;
     QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the last window ends the program, as Quit does.
+    if (!admits()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::on_actionNebTerminal_triggered()
 {
-    if (!page)
+    const Gate command(this);
+    if (!command || !page)
         return;
-    Busy command(this);
     page->openUartTerminal();
 }
 
 void MainWindow::on_actionAuto_Conf_triggered()
 {
-    if (pageInUse())
+    const Gate command(this);
+    if (!command)
         return;
-    _onWdgClose();
+    closeToStartPage();
     pollTimer.stop();
-    auto *tool = new wdgAutoCfg(this);
-    setCentral(tool);
-    connect(tool, &wdgAutoCfg::close, this, &MainWindow::_onWdgClose);
+    autoCfg = new wdgAutoCfg(this);
+    setCentral(autoCfg);
+    connect(autoCfg, &wdgAutoCfg::close, this, &MainWindow::_onWdgClose);
 }
 
 void MainWindow::on_actionSave_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
     if (currentFile.isEmpty()) {
-        on_actionSave_as_triggered();
+        saveAs();
         return;
     }
     saveTo(currentFile);
@@ -485,10 +553,18 @@ void MainWindow::on_actionSave_triggered()
 
 void MainWindow::on_actionSave_as_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
+    saveAs();
+}
+
+void MainWindow::saveAs()
+{
     const QString path = chooseFile(true);
     if (!path.isEmpty())
         saveTo(path);
@@ -496,26 +572,33 @@ void MainWindow::on_actionSave_as_triggered()
 
 void MainWindow::on_actionOpen_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     loadFile(chooseFile(false));
 }
 
 void MainWindow::on_actionDefault_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
-    Busy command(this);
     page->restoreDefaults();
 }
 
 void MainWindow::on_actionReload_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
-    Busy command(this);
     QPointer<OrqObject> current = page;
     if (!current->isOffline()) {
         current->reload();
@@ -540,16 +623,21 @@ void MainWindow::on_actionReload_triggered()
 
 void MainWindow::on_actionApply_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
-    Busy command(this);
     page->apply();
 }
 
 void MainWindow::_onActionRecentFilesTriggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     // The entry's text is exactly its path.
     if (auto *entry = qobject_cast<QAction *>(sender()))
         loadFile(entry->text());
@@ -557,29 +645,33 @@ void MainWindow::_onActionRecentFilesTriggered()
 
 void MainWindow::on_actionImport_frames_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
-    Busy command(this);
     page->importFrames();
 }
 
 void MainWindow::on_actionExport_frames_triggered()
 {
+    const Gate command(this);
+    if (!command)
+        return;
     if (!page) {
         updateActions(false);
         return;
     }
-    Busy command(this);
     page->makeFrames();
 }
 
 void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebType)
 {
-    if (page)
+    const Gate pick(this);
+    if (!pick || page)
         return;
-    Busy pick(this);
     page = factories.offline(this, quint32(orqType), quint32(orqSubType), quint32(orqRev),
                              quint32(nebType));
     if (!page)
@@ -604,7 +696,6 @@ void MainWindow::loadFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    Busy command(this);
     // A file that could not be read or loaded leaves the recent files but does not change
     // the current file: the header reader and the page report the problem themselves.
     quint32 orqType = 0;
@@ -653,7 +744,6 @@ void MainWindow::loadFile(const QString &path)
 
 void MainWindow::saveTo(const QString &path)
 {
-    Busy command(this);
     QPointer<OrqObject> current = page;
     if (!current)
         return;
@@ -691,6 +781,9 @@ void MainWindow::storeRecentFiles(const QStringList &files)
 
 void MainWindow::on_actionCheck_for_updates_triggered()
 {
+    // Its box would open inside what runs, and hold it until closed.
+    if (!admits())
+        return;
     dlgUpdateChecker *check = checker();
     check->setUserCheck(true);
     check->checkForUpdates();
@@ -698,6 +791,11 @@ void MainWindow::on_actionCheck_for_updates_triggered()
 
 void MainWindow::_checkingUpdateFinished()
 {
+    if (operationRunning()) {
+        // The box waits until what runs has ended: shown inside it, it would hold it.
+        QTimer::singleShot(factories.pollIntervalMs, this, &MainWindow::_checkingUpdateFinished);
+        return;
+    }
     if (updateChecker->updateAvailable()) {
         updateChecker->exec();
     } else if (updateChecker->userCheck()) {
@@ -736,6 +834,14 @@ void MainWindow::addLanguageAction(const QString &code, QActionGroup *group)
     group->addAction(action);
 }
 
+void MainWindow::checkCurrentLanguage()
+{
+    for (QAction *action : ui->menuLanguage->actions()) {
+        if (!action->isSeparator() && action->data().toString() == currentLanguage)
+            action->setChecked(true);
+    }
+}
+
 void MainWindow::loadLanguage(const QString &code)
 {
     currentLanguage = code;
@@ -761,6 +867,12 @@ void MainWindow::slotLanguageChanged(QAction *action)
     const QString code = action->data().toString();
     if (code == currentLanguage)
         return;
+    // Its restart would end the program under what runs.
+    const Gate command(this);
+    if (!command) {
+        checkCurrentLanguage();
+        return;
+    }
     currentLanguage = code;
     settings.setValue(QStringLiteral("Language"), code);
     const auto answer = QMessageBox::question(
@@ -788,6 +900,9 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::on_actionAbout_triggered()
 {
+    // Its box would open inside what runs, and hold it until closed.
+    if (!admits())
+        return;
     const QString name = QCoreApplication::applicationName();
     const QString domain = QCoreApplication::organizationDomain();
     const QString support = QStringLiteral("support@example.invalid");

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
+#include <memory>
 
 #include "catalogue/LinkKind.h"
 
@@ -17,9 +18,11 @@ class OrqObject;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QStatusBar;
 class WdgDeviceUpdater;
 class WdgMain;
 class dlgUpdateChecker;
+class wdgAutoCfg;
 
 namespace Ui {
 class MainWindow;
@@ -54,6 +57,7 @@ public:
 
     static constexpr int PollIntervalMs = 500;
     static constexpr int MaxRecentFiles = 10;
+    static constexpr int StatusMs = 3000;
 
     explicit MainWindow(QWidget *parent = nullptr, const Factories &factories = Factories());
     ~MainWindow() override;
@@ -92,6 +96,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Counts what runs device exchanges or modal boxes for the window (a poll tick,
@@ -112,9 +117,29 @@ private:
         QPointer<MainWindow> m_window;
     };
 
+    // The one gate of every command that would replace the central widget, start a
+    // pick, load, import or save into the page, end the program (Quit, closing the
+    // window, a language's restart) or open a Help box in its nested event loop:
+    // while anything runs (a pick, a connection, a command, a firmware job, a batch
+    // run, an operation of a page of either generation) the command is refused with a
+    // word; otherwise it counts as running until it returns.
+    class Gate
+    {
+    public:
+        explicit Gate(MainWindow *window);
+        Gate(const Gate &) = delete;
+        Gate &operator=(const Gate &) = delete;
+        explicit operator bool() const { return m_busy != nullptr; }
+
+    private:
+        std::unique_ptr<Busy> m_busy;
+    };
+
     void createLanguageMenu();
     void addLanguageAction(const QString &code, QActionGroup *group);
     void loadLanguage(const QString &code);
+    // The Language menu's check on the language in use.
+    void checkCurrentLanguage();
     void switchTranslator(QTranslator &translator, const QString &file);
     dlgUpdateChecker *checker();
 
@@ -131,11 +156,20 @@ private:
     void updateActions(bool pageOpen);
     void updateRecentFilesMenu(const QStringList &paths);
     bool pollMustWait() const;
-    // An operation of the page waits in a nested event loop: the page is not taken away.
-    bool pageInUse() const;
+    // Something runs now, in a nested event loop under which a command would arrive.
+    bool operationRunning() const;
+    // The gate's check for commands that run elsewhere (the frame's buttons): false,
+    // with the word, while something runs.
+    bool admits();
+    void sayRefused();
+    void installStatusBar(QStatusBar *bar);
+    // Back to the start page: the central widget and the page go.
+    void closeToStartPage();
+    void openUpdaterOnLink(const QString &address);
 
     // File commands.
     QString chooseFile(bool save);
+    void saveAs();
     void loadFile(const QString &path);
     void saveTo(const QString &path);
     void addRecentFile(const QString &path);
@@ -156,7 +190,10 @@ private:
     QPointer<OrqObject> pendingPage;
     QString bleAddress;
     QPointer<WdgDeviceUpdater> updater;
+    QPointer<wdgAutoCfg> autoCfg;
     dlgUpdateChecker *updateChecker = nullptr;
+    // The status bar shown now (a page's, the old window's or one for a word).
+    QPointer<QStatusBar> shownBar;
 
     Factories factories;
     QActionGroup *languageGroup = nullptr;

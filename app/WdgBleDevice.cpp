@@ -1,6 +1,7 @@
 #include "app/WdgBleDevice.h"
 
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include "ui_WdgBleDevice.h"
 
@@ -76,12 +77,24 @@ QString WdgBleDevice::imagePathFor(const QString &advertisedName)
 
 void WdgBleDevice::setImage(const QString &advertisedName)
 {
-    m_imagePath = imagePathFor(advertisedName);
-    const QPixmap picture(m_imagePath);
-    if (picture.isNull()) {
-        ui->label_image->clear();
+    const QString path = imagePathFor(advertisedName);
+    // The scan list shows every row through one of these: the same picture again
+    // costs nothing, and each picture is scaled once.
+    if (path == m_imagePath)
         return;
+    m_imagePath = path;
+    const QString key = path + QStringLiteral("@row");
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(path);
+        if (!picture.isNull()) {
+            picture = picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation);
+            QPixmapCache::insert(key, picture);
+        }
     }
-    ui->label_image->setPixmap(picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
+    if (picture.isNull())
+        ui->label_image->clear();
+    else
+        ui->label_image->setPixmap(picture);
 }

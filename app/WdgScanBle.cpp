@@ -1,9 +1,12 @@
 #include "app/WdgScanBle.h"
 
 #include <QBluetoothAddress>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 
 #include "app/AfterFirstPaint.h"
+#include "app/BleDeviceDelegate.h"
 #include "app/WdgBleDevice.h"
 #include "ui_WdgScanBle.h"
 
@@ -29,11 +32,19 @@ WdgScanBle::WdgScanBle(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgScanBle), m_scanner(BleScanner::create(this))
 {
     ui->setupUi(this);
+    // Rows are painted, not widgets; all are of one size, so a new one does not make
+    // the list ask every other row for its size again.
+    m_rows = new BleDeviceDelegate(ui->listWidget_scannedDevices);
+    ui->listWidget_scannedDevices->setItemDelegate(m_rows);
+    ui->listWidget_scannedDevices->setUniformItemSizes(true);
 
     connect(ui->listWidget_scannedDevices, &QListWidget::itemClicked, this,
             &WdgScanBle::_onSelectBleDevice);
     connect(ui->listWidget_scannedDevices, &QListWidget::itemDoubleClicked, this,
             &WdgScanBle::_onOrqBleDoubleClicked);
+    connect(ui->listWidget_scannedDevices->selectionModel(), &QItemSelectionModel::selectionChanged,
+            this, &WdgScanBle::onSelectionChanged);
+    ui->listWidget_scannedDevices->installEventFilter(this);
     connect(ui->bleConnectButton, &QPushButton::clicked, this, &WdgScanBle::_onOrqBleConnect);
     connect(ui->button_refreshBleScan, &QPushButton::clicked, this,
             &WdgScanBle::_onRefreshBleScan);
@@ -83,10 +94,14 @@ void WdgScanBle::onScanFailed(BleScanner::Failure failure)
     ui->bleConnectButton->setEnabled(false);
 }
 
-WdgBleDevice *WdgScanBle::rowAt(int index) const
+void WdgScanBle::setRow(QListWidgetItem *item, const QString &name, const QString &address,
+                        qint16 rssi, const QString &advertisedName)
 {
-    QListWidget *list = ui->listWidget_scannedDevices;
-    return qobject_cast<WdgBleDevice *>(list->itemWidget(list->item(index)));
+    item->setData(Qt::DisplayRole, name);
+    item->setData(BleDeviceDelegate::AddressRole, address);
+    item->setData(BleDeviceDelegate::RssiRole, int(rssi));
+    item->setData(BleDeviceDelegate::AdvertisedNameRole, advertisedName);
+    item->setSizeHint(m_rows->showRow(name, address, rssi, advertisedName)->sizeHint());
 }
 
 void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
@@ -99,42 +114,75 @@ void WdgScanBle::_onBleDeviceDiscovered(const QBluetoothDeviceInfo &info)
     if (!isListed(name))
         return;
 
-    const QString address = info.address().toString();
-    for (int i = 0; i < m_records.size(); ++i) {
-        if (m_records.at(i).address().toString() != address)
-            continue;
-        WdgBleDevice *row = rowAt(i);
+    // Equal addresses are equal texts.
+    const quint64 address = info.address().toUInt64();
+    const auto known = m_rowOfAddress.constFind(address);
+    if (known != m_rowOfAddress.constEnd()) {
+        const int i = *known;
+        QListWidgetItem *item = ui->listWidget_scannedDevices->item(i);
         if (QString::compare(name, m_records.at(i).name(), Qt::CaseInsensitive) == 0) {
             if (info.rssi() != m_records.at(i).rssi()) {
-                if (row)
-                    row->setRssi(info.rssi());
+                if (item)
+                    item->setData(BleDeviceDelegate::RssiRole, int(info.rssi()));
                 m_records[i].setRssi(info.rssi());
             }
         } else {
-            if (row) {
-                row->setName(name);
-                row->setImage(name);
-            }
+            // The new name as advertised and its picture; the strength shown stays.
+            if (item)
+                setRow(item, name, item->data(BleDeviceDelegate::AddressRole).toString(),
+                       qint16(item->data(BleDeviceDelegate::RssiRole).toInt()), name);
             m_records[i] = info;
         }
         return;
     }
 
-    auto *row = new WdgBleDevice;
-    row->setName(contains(name, "zqv") ? QStringLiteral("ORQ/GREX ") + name.right(8) : name);
-    row->setAddress(address);
-    row->setRssi(info.rssi());
-    row->setImage(name);
-    auto *item = new QListWidgetItem(ui->listWidget_scannedDevices);
-    item->setSizeHint(row->sizeHint());
-    ui->listWidget_scannedDevices->setItemWidget(item, row);
+    // Filled before it joins the list, which then lays it out once.
+    auto *item = new QListWidgetItem;
+    setRow(item, contains(name, "zqv") ? QStringLiteral("ORQ/GREX ") + name.right(8) : name,
+           info.address().toString(), info.rssi(), name);
+    ui->listWidget_scannedDevices->addItem(item);
+    m_rowOfAddress.insert(address, m_records.size());
     m_records.append(info);
+}
+
+int WdgScanBle::selectedRow() const
+{
+    const QModelIndexList rows = ui->listWidget_scannedDevices->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return -1;
+    const int row = rows.first().row();
+    return row >= 0 && row < m_records.size() ? row : -1;
+}
+
+void WdgScanBle::onSelectionChanged()
+{
+    if (m_connecting) {
+        // Nothing is picked while a connection is in progress.
+        if (ui->listWidget_scannedDevices->selectionModel()->hasSelection())
+            ui->listWidget_scannedDevices->clearSelection();
+        return;
+    }
+    if (selectedRow() < 0)
+        return;
+    ui->bleConnectButton->setEnabled(true);
+    ui->bleConnectButton->setText(tr("Connect"));
+}
+
+bool WdgScanBle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->listWidget_scannedDevices && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            _onOrqBleConnect();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
 {
     if (m_connecting) {
-        m_selected = -1;
         ui->listWidget_scannedDevices->clearSelection();
         return;
     }
@@ -143,43 +191,56 @@ void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
         return;
     ui->bleConnectButton->setEnabled(true);
     ui->bleConnectButton->setText(tr("Connect"));
-    m_selected = row;
 }
 
 void WdgScanBle::_onOrqBleDoubleClicked(const QListWidgetItem *item)
 {
     Q_UNUSED(item)
     if (m_connecting) {
-        m_selected = -1;
         ui->listWidget_scannedDevices->clearSelection();
         return;
     }
+    // The press before the double-click selected the row under the mouse.
     _onOrqBleConnect();
 }
 
 void WdgScanBle::_onOrqBleConnect()
 {
-    if (m_selected < 0 || m_selected >= m_records.size())
+    // One pick at a time: the Connecting state ends with Refresh or the list.
+    if (m_connecting)
+        return;
+    const int row = selectedRow();
+    if (row < 0)
         return;
     m_scanner->stop();
     m_connecting = true;
     ui->bleConnectButton->setText(tr("Connection In progress ..."));
     ui->bleConnectButton->setEnabled(false);
-    const QBluetoothDeviceInfo record = m_records.at(m_selected);
+    ui->button_refreshBleScan->setEnabled(false);
+    const QBluetoothDeviceInfo record = m_records.at(row);
     const QString address = record.address().toString();
-    // The receiver may replace the start page from inside the emission: nothing
-    // of this object is touched afterwards.
+    // The receiver connects inside the emission, and may replace the start page
+    // meanwhile: once it returns, only what is still there is touched.
+    QPointer<WdgScanBle> self(this);
+    m_picking = true;
     if (isConfigurable(record.name()))
         emit OnOrqBlePicked(address);
     else
         emit OnNebBlePicked(address);
+    if (!self)
+        return;
+    m_picking = false;
+    ui->button_refreshBleScan->setEnabled(true);
 }
 
 void WdgScanBle::_onRefreshBleScan()
 {
+    // Not under the connection of a pick still in progress: its rows stay.
+    if (m_picking)
+        return;
     m_scanner->stop();
     m_records.clear();
-    m_selected = -1;
+    m_rowOfAddress.clear();
     m_connecting = false;
     ui->listWidget_scannedDevices->clear();
     startDiscovery();

@@ -29,19 +29,19 @@ void WdgOrq::setOrq(OrqObject *page, LinkKind kind)
 
 void WdgOrq::on_pushButton_default_clicked()
 {
-    if (m_orq)
+    if (admitted())
         m_orq->restoreDefaults();
 }
 
 void WdgOrq::on_pushButton_apply_clicked()
 {
-    if (m_orq)
+    if (admitted())
         m_orq->apply();
 }
 
 void WdgOrq::on_pushButton_reload_clicked()
 {
-    if (m_orq)
+    if (admitted())
         m_orq->reload();
 }
 

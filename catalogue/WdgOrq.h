@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "catalogue/LinkKind.h"
 #include "device/OrqObject.h"
@@ -23,6 +24,9 @@ public:
     // Attaches the page once; later calls leave the first page in place.
     void setOrq(OrqObject *page, LinkKind kind);
     OrqObject *orq() const { return m_orq; }
+    // Asked before each device command: false refuses it, because something else
+    // runs. None: every command runs.
+    void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
 
 signals:
     void close();
@@ -34,7 +38,10 @@ private slots:
     void on_pushButton_close_clicked();
 
 private:
+    bool admitted() const { return m_orq && (!m_gate || m_gate()); }
+
     Ui::WdgOrq *ui;
+    std::function<bool()> m_gate;
     // Guarded: the main window may delete the page while a command of it runs.
     QPointer<OrqObject> m_orq;
 };

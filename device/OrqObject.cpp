@@ -11,10 +11,11 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "device/EditInProgress.h"
+#include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
 #include "link/Comm.h"
@@ -1053,7 +1054,9 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     QPointer<OrqObject> self(this);
     // Whatever the page knew is of another reading: until this one succeeds, it knows
     // nothing of what the device holds.
-    m_knownIds.clear();
+    m_known.clear();
+    m_loadedIds.clear();
+    m_loadedElsewhere.clear();
     clearParams();
     addParam(1, quint8(0x04));
     const QByteArray answer = exchange(nullptr, timeoutMs, true, false);
@@ -1071,11 +1074,12 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     }
     clearParams();
     frame.toParams(&m_params, nullptr, false);
-    m_knownIds.clear();
-    knowParams(m_params);
     const int unknown = checkParams();
     if (!self)
         return -1;
+    // Chunks of a buffered value make known their own bytes.
+    m_known.clear();
+    knowParams(m_params);
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(family)
                        : tr("Load configuration from %1, has succeeded !").arg(family));
     // The device's values replace those of any file loaded before.
@@ -1148,6 +1152,9 @@ QList<quint8> OrqObject::lastApplyRefused() const
 
 bool OrqObject::lastApplyAccepted(quint8 id) const
 {
+    // A value of which the apply held some bytes back did not go out whole.
+    if (m_lastUnknown.contains(id))
+        return false;
     bool sent = false;
     for (const auto &entry : m_lastApply) {
         if (entry.first != id)
@@ -1157,6 +1164,30 @@ bool OrqObject::lastApplyAccepted(quint8 id) const
         sent = true;
     }
     return sent;
+}
+
+QList<quint8> OrqObject::dropUnknownParams()
+{
+    QList<quint8> dropped;
+    if (isOffline())
+        return dropped;
+    QList<OrqParam> known;
+    for (const OrqParam &p : qAsConst(m_params)) {
+        if (knowsBytes(p))
+            known.append(p);
+        else if (!dropped.contains(p.param()))
+            dropped.append(p.param());
+    }
+    m_params = known;
+    return dropped;
+}
+
+QString OrqObject::listedParams(const QList<quint8> &ids) const
+{
+    QString text;
+    for (quint8 id : ids)
+        text += listedParam(id) + QStringLiteral(")\n");
+    return text;
 }
 
 QString OrqObject::listedParam(quint8 id) const
@@ -1169,39 +1200,94 @@ QString OrqObject::listedParam(quint8 id) const
 
 void OrqObject::knowParams(const QList<OrqParam> &params)
 {
-    for (const OrqParam &p : params)
-        m_knownIds.insert(p.param());
+    QSet<quint8> chunked;
+    for (const OrqParam &p : params) {
+        if (!p.isBuf()) {
+            m_known[p.param()].whole = true;
+            continue;
+        }
+        if (p.size() == 0)
+            continue;
+        KnownBytes &known = m_known[p.param()];
+        const int end = p.index() + p.size();
+        if (known.bytes.size() < end)
+            known.bytes.resize(end);
+        known.bytes.fill(true, p.index(), end);
+        chunked.insert(p.param());
+    }
+    // A value known from its first byte to its end, with no byte missing between, is the
+    // value the device holds, whatever length the page gives it later (a mode that adds a
+    // channel); a head with a gap after it is not.
+    for (quint8 id : qAsConst(chunked)) {
+        KnownBytes &known = m_known[id];
+        if (known.bytes.count(true) == known.bytes.size())
+            known.whole = true;
+    }
+}
+
+bool OrqObject::knowsBytes(const OrqParam &param) const
+{
+    const auto it = m_known.constFind(param.param());
+    if (it == m_known.constEnd())
+        return false;
+    if (it->whole)
+        return true;
+    const int start = param.isBuf() ? param.index() : 0;
+    const int end = start + param.size();
+    if (end > it->bytes.size())
+        return false;
+    for (int i = start; i < end; ++i) {
+        if (!it->bytes.testBit(i))
+            return false;
+    }
+    return true;
 }
 
 void OrqObject::refuseApply()
 {
-    showCritical(tr("Apply configuration refused !"),
-                 tr("The configuration was never read from this device: an Apply would write "
-                    "values the device may not hold. Please reload the configuration first."));
+    QString text = tr("The configuration was never read from this device: an Apply would write "
+                      "values the device may not hold. Please reload the configuration first.");
+    // A page that knows something (a chunk the user loaded) names what it held back.
+    if (knowsDevice() && !m_lastUnknown.isEmpty())
+        text += QStringLiteral("\n\n") + heldBackText();
+    showCritical(tr("Apply configuration refused !"), text);
     showStatus(tr("Apply configuration to %1, has failed !").arg(family));
+}
+
+QString OrqObject::heldBackText() const
+{
+    QString text = tr("These parameters were not sent: they were neither read from this device "
+                      "in a form this page shows, nor loaded from a file or frames.\n\n");
+    return text + listedParams(m_lastUnknown);
 }
 
 void OrqObject::reportUnknown()
 {
     QString text;
-    for (quint8 id : qAsConst(m_lastUnknown))
-        text += listedParam(id) + QStringLiteral(")\n");
-    showWarning(tr("Apply configuration uncompleted !"),
-                tr("These parameters were not sent: they were neither read from this device "
-                   "in a form this page shows, nor loaded from a file or frames.\n\n")
-                    + text);
+    if (!m_lastUnknown.isEmpty())
+        text += heldBackText();
+    if (!m_lastUnwritten.isEmpty()) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += tr("These parameters of the file or frames were not sent: this page does not "
+                   "write them.\n\n")
+                + listedParams(m_lastUnwritten);
+    }
+    showWarning(tr("Apply configuration uncompleted !"), text);
     showStatus(tr("Apply configuration to %1, is uncompleted !").arg(family));
 }
 
 int OrqObject::apply()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     m_lastApply.clear();
     m_lastUnknown.clear();
+    m_lastUnwritten.clear();
     // Every write goes through here: a page writes only what it read from its device,
     // or what the user loaded or edited there since. An offline page writes nowhere.
-    if (!isOffline() && m_knownIds.isEmpty()) {
+    if (!isOffline() && m_known.isEmpty()) {
         refuseApply();
         return -1;
     }
@@ -1215,14 +1301,17 @@ int OrqObject::apply()
     if (!self)
         return -1;
     if (!isOffline()) {
-        QList<OrqParam> known;
-        for (const OrqParam &p : qAsConst(m_params)) {
-            if (m_knownIds.contains(p.param()))
-                known.append(p);
-            else if (!m_lastUnknown.contains(p.param()))
-                m_lastUnknown.append(p.param());
-        }
-        if (known.isEmpty()) {
+        QSet<quint8> written;
+        for (const OrqParam &p : qAsConst(m_params))
+            written.insert(p.param());
+        // What the user's file or frames held that the page does not write stays as the
+        // device has it: said, never taken for a success.
+        QList<quint8> unwritten = (m_loadedIds - written - m_loadedElsewhere).values();
+        std::sort(unwritten.begin(), unwritten.end());
+        m_lastUnwritten = unwritten;
+        // A value goes out only where the page knows every byte of it.
+        m_lastUnknown = dropUnknownParams();
+        if (m_params.isEmpty()) {
             clearParams();
             // Nothing went out: a poll the page stopped for the write goes on.
             if (polling && !m_pollTimer.isActive())
@@ -1230,16 +1319,15 @@ int OrqObject::apply()
             refuseApply();
             return -1;
         }
-        m_params = known;
     }
-    m_holdingBack = !m_lastUnknown.isEmpty();
+    m_holdingBack = !m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty();
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
     if (!self)
         return -1;
     m_holdingBack = false;
     if (result.isEmpty())
         return -1;
-    if (!m_lastUnknown.isEmpty()) {
+    if (!m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty()) {
         reportUnknown();
         if (!self)
             return -1;
@@ -1256,7 +1344,7 @@ int OrqObject::apply()
         if (entry.second)
             return -1;
     }
-    return m_lastUnknown.isEmpty() ? 0 : -1;
+    return m_lastUnknown.isEmpty() && m_lastUnwritten.isEmpty() ? 0 : -1;
 }
 
 void OrqObject::restoreDefaults()
@@ -1287,7 +1375,7 @@ void OrqObject::restoreDefaults()
     } else {
         // Unanswered, the device may have restored its defaults all the same.
         if (answer.isEmpty())
-            m_knownIds.clear();
+            m_known.clear();
         showCritical(tr("Default configuration failed !"),
                      tr("An error as occurred from restoration !"));
         if (!self)
@@ -1375,6 +1463,11 @@ void OrqObject::getValues() {}
 
 void OrqObject::prepareUpdate() {}
 
+bool OrqObject::tookAsOwn(quint8, quint32) const
+{
+    return true;
+}
+
 void OrqObject::updateValues() {}
 
 void OrqObject::onPollTick()
@@ -1436,12 +1529,30 @@ void OrqObject::openUartTerminal()
 
 void OrqObject::makeFrames()
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();
     getValues();
     if (!self)
         return;
+    // Frames carry settings to a device as a write does: only what the page knows of it.
+    const QList<quint8> leftOut = dropUnknownParams();
+    if (m_params.isEmpty() && !leftOut.isEmpty()) {
+        showCritical(tr("Export frames refused !"),
+                     tr("The configuration was never read from this device: the frames would "
+                        "hold values the device may not hold. Please reload the configuration "
+                        "first."));
+        return;
+    }
+    if (!leftOut.isEmpty()) {
+        showWarning(tr("Export frames uncompleted !"),
+                    tr("These parameters are not in the frames: this page does not know what "
+                       "the device holds there.\n\n")
+                        + listedParams(leftOut));
+        if (!self)
+            return;
+    }
     // Payload that one radio frame carries.
     const quint32 maxPayload = (m_nebType == 5 || m_nebType == 13 || m_nebType == 14) ? 51 : 8;
     if (toolDialogs().exportFrames)
@@ -1467,7 +1578,7 @@ void OrqObject::importFrames()
     // A value of another length (a frame of another model, or mistyped) would be shown
     // padded or cut, or not at all: the frames are refused and the page stays as it was.
     const QList<OrqParam> loaded = m_params;
-    const int refused = showWithLengths(loaded);
+    const int refused = showWithLengths(loaded, QStringList(), m_orqRev);
     if (!self)
         return;
     if (refused >= 0) {
@@ -1497,6 +1608,27 @@ void OrqObject::importFrames()
                        .arg(count)
                        .arg(frames.size()));
     knowParams(loaded);
+    noteLoaded(loaded, false);
+}
+
+void OrqObject::noteLoaded(const QList<OrqParam> &loaded, bool replace)
+{
+    if (replace) {
+        m_loadedIds.clear();
+        m_loadedElsewhere.clear();
+    }
+    for (const OrqParam &p : loaded) {
+        m_loadedIds.insert(p.param());
+        if (takesElsewhere(p.param()))
+            m_loadedElsewhere.insert(p.param());
+        else
+            m_loadedElsewhere.remove(p.param());
+    }
+}
+
+bool OrqObject::takesElsewhere(quint8) const
+{
+    return false;
 }
 
 // ---- Configuration file ------------------------------------------------------------
@@ -1612,8 +1744,43 @@ int firstOtherLength(const QList<OrqParam> &loaded, const QList<OrqParam> &writt
             return i;
         placed.insert(at);
     }
+    // A value's first byte given, it comes before the value's other chunks and every byte
+    // up to the end of its last chunk is given too: the page takes the chunk at index 0 as
+    // the value, and a chunk before it, or a byte missing after it, would go out as
+    // whatever the page held there.
+    QMap<quint8, QBitArray> covered;
+    QMap<quint8, int> head;
+    for (int i = 0; i < loaded.size(); ++i) {
+        const OrqParam &p = loaded.at(i);
+        if (!p.isBuf())
+            continue;
+        if (p.index() == 0 && !head.contains(p.param())) {
+            if (covered.contains(p.param()))
+                return i;
+            head.insert(p.param(), i);
+        }
+        QBitArray &bytes = covered[p.param()];
+        const int end = p.index() + p.size();
+        if (bytes.size() < end)
+            bytes.resize(end);
+        bytes.fill(true, p.index(), end);
+    }
+    int gap = -1;
+    for (auto it = head.cbegin(); it != head.cend(); ++it) {
+        const QBitArray &bytes = covered.value(it.key());
+        if (bytes.count(true) != bytes.size() && (gap < 0 || it.value() < gap))
+            gap = it.value();
+    }
     const QList<int> other = otherLengths(loaded, written);
-    return other.isEmpty() ? -1 : other.first();
+    if (!other.isEmpty() && (gap < 0 || other.first() < gap))
+        gap = other.first();
+    return gap;
+}
+
+// The key of a file's entry for `id` when another id took the name it is registered under.
+QString idKey(const QString &name, quint8 id)
+{
+    return QStringLiteral("%1 (%2)").arg(name).arg(id);
 }
 
 int fileInt(const QJsonObject &object, const QString &key)
@@ -1639,12 +1806,16 @@ int fileBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
 
 int OrqObject::saveToFile(QFile *file)
 {
+    EditInProgress::finish(this);
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     clearParams();
     getValues();
     if (!self)
         return -1;
+    // A page on a device saves what it knows of it: a value it could not show as read, or
+    // knows only in part, is left out rather than saved with bytes the device never held.
+    const QList<quint8> leftOut = dropUnknownParams();
     // What a file or frames held that this page does not write goes back as loaded.
     QSet<quint8> written;
     for (const OrqParam &param : qAsConst(m_params))
@@ -1655,10 +1826,19 @@ int OrqObject::saveToFile(QFile *file)
     }
 
     const QString name = file->fileName();
+    if (m_params.isEmpty() && !leftOut.isEmpty()) {
+        // Nothing is known of the device: a file without values could not be opened.
+        fileBox(this, QMessageBox::Critical, tr("Save configuration refused !"),
+                tr("The configuration was never read from this device: the file would hold "
+                   "values the device may not hold. Please reload the configuration first."));
+        if (self)
+            showStatus(tr("Save configuration to '%1' has failed !").arg(name));
+        return -1;
+    }
     // Written beside the target and renamed over it only when complete: a failed save
     // leaves the previous file as it was.
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly)) {
+    FileWriter out(name);
+    if (!out.open()) {
         qCWarning(lcProtocol) << "cannot write" << name << out.errorString();
         fileBox(this, QMessageBox::Critical, tr("File error"),
                 tr("Can't write file '%1'!").arg(name));
@@ -1690,7 +1870,15 @@ int OrqObject::saveToFile(QFile *file)
         entry.insert(QStringLiteral("index"), int(param.index()));
         entry.insert(QStringLiteral("isBuf"), param.isBuf());
         entry.insert(QStringLiteral("param"), int(param.param()));
-        params.insert(m_paramNames.value(param.param()), entry);
+        // A page may give several ids one name: the first keeps the name, each other id
+        // its own key, so none replaces another's value (the loader takes the number
+        // from "param"). The same id again replaces its earlier entry.
+        const QString name = m_paramNames.value(param.param());
+        QString key = name;
+        const QJsonValue there = params.value(key);
+        if (!there.isUndefined() && there.toObject().value(QStringLiteral("param")).toInt() != param.param())
+            key = idKey(name, param.param());
+        params.insert(key, entry);
     }
 
     QJsonObject root;
@@ -1700,11 +1888,20 @@ int OrqObject::saveToFile(QFile *file)
 
     // QJsonObject keeps its keys sorted; the indented form uses four blanks a level.
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!out.commit(bytes)) {
         qCWarning(lcProtocol) << "writing" << name << "failed:" << out.errorString();
-        out.cancelWriting();
         showStatus(tr("Save configuration to '%1' has failed !").arg(name));
         return -1;
+    }
+    if (!leftOut.isEmpty()) {
+        showWarning(tr("Save configuration uncompleted !"),
+                    tr("These parameters were not saved: this page does not know what the "
+                       "device holds there.\n\n")
+                        + listedParams(leftOut));
+        if (!self)
+            return 0;
+        showStatus(tr("Save configuration to '%1' is uncompleted !").arg(name));
+        return 0;
     }
     showStatus(tr("Save configuration to '%1' has succeeded !").arg(name));
     return 0;
@@ -1859,7 +2056,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
     // all, and written so: the file is refused.
-    const int refused = showWithLengths(loaded, keys);
+    const int refused = showWithLengths(loaded, keys, quint32(qMax(fileRev, 0)));
     if (!self)
         return -1;
     if (refused >= 0) {
@@ -1871,8 +2068,10 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     m_params = loaded;
     // The user's file makes known what it holds, and no more.
-    if (!isDefault)
+    if (!isDefault) {
         knowParams(loaded);
+        noteLoaded(loaded, true);
+    }
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
                        : tr("Load configuration from %1, has succeeded !").arg(quoted));
@@ -1913,7 +2112,8 @@ QList<OrqParam> OrqObject::writtenValues()
     return written;
 }
 
-int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys)
+int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys,
+                                quint32 listRev)
 {
     QPointer<OrqObject> self(this);
     // The page must write each value with the length the list gives it, or it goes back
@@ -1937,12 +2137,12 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         QSet<quint8> writtenIds;
         for (const OrqParam &p : written)
             writtenIds.insert(p.param());
-        // A file's entry only under the page's own name: a file of another layout may give
-        // an id another meaning. Frames are this page's ids, and newer than a file's.
+        // A file's entry is matched by its id, whatever language wrote its key; a file of
+        // another layout or revision may give an id another meaning, which the page says.
+        // Frames are this page's ids, and newer than a file's.
         for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            const bool named = keys.isEmpty() || (i < keys.size() && m_paramNames.value(id) == keys.at(i));
-            if (!writtenIds.contains(id) && m_paramNames.contains(id) && named)
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && tookAsOwn(id, listRev))
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }
         return -1;

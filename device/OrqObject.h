@@ -8,6 +8,7 @@
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -185,17 +186,24 @@ public:
     void setReadWait(quint32 ms) { m_readWaitMs = ms; }
     quint32 readWait() const { return m_readWaitMs; }
     QList<QPair<quint8, bool>> applyConfig(quint32 timeoutMs);
-    // Whether the last applyConfig() sent parameter `id` and the device took it.
+    // Whether the last applyConfig() sent parameter `id` and the device took it; not
+    // when the apply() around it held some of its bytes back.
     bool lastApplyAccepted(quint8 id) const;
     // The ids the last applyConfig() could not make the device take, in sending order.
     QList<quint8> lastApplyRefused() const;
     // The ids the last apply() held back: the page writes them but does not know what
     // its device holds there.
     QList<quint8> lastApplyUnknown() const { return m_lastUnknown; }
-    // Whether the page knows what its device holds for `id`: read from the device, or
-    // loaded by the user from a file or frames since. Only those ids are written.
-    bool knowsParam(quint8 id) const { return m_knownIds.contains(id); }
-    bool knowsDevice() const { return !m_knownIds.isEmpty(); }
+    // The ids of the last file, and of frames imported since, that the last apply() did
+    // not send because the page does not write them.
+    QList<quint8> lastApplyUnwritten() const { return m_lastUnwritten; }
+    // Whether the page knows what its device holds for `id`, all of it or some bytes of a
+    // buffered value: read from the device, or loaded by the user from a file or frames
+    // since. A value is written only where the page knows every byte of it.
+    bool knowsParam(quint8 id) const { return m_known.contains(id); }
+    bool knowsDevice() const { return !m_known.isEmpty(); }
+    // Whether the page knows every byte that `param` carries.
+    bool knowsBytes(const OrqParam &param) const;
     bool uartCommandsAvailable();
     int orqBootloader();
     int nebBleBootloader();
@@ -224,6 +232,12 @@ public:
     virtual void setValues(QList<OrqParam> &params);
     virtual void getValues();
     virtual void prepareUpdate();
+    // Whether the page took parameter `id` of the list it showed last with its own
+    // meaning; `listRev` is the revision the list was written for (a file's, the page's
+    // own for frames). A page that reads a list of another layout or revision, whose ids
+    // mean something else to it, says no for those ids, and a file's entry it does not
+    // write is then not kept.
+    virtual bool tookAsOwn(quint8 id, quint32 listRev) const;
 
     // Configuration file (.oqf): the page's parameters as a JSON document.
     // saveToFile: 0, or -1 when the file could not be written (an old file stays whole).
@@ -296,7 +310,11 @@ protected:
     void showStatus(const QString &text);
     // The page could not show what its device gave for `id`: it does not know what the
     // device holds there, and writes nothing for it.
-    void forgetParam(quint8 id) { m_knownIds.remove(id); }
+    void forgetParam(quint8 id) { m_known.remove(id); }
+    // Whether the page took the value of `id`, an entry of the list it has just shown,
+    // into a parameter of its own under another id (a table of another layout, a record
+    // in its other form): that entry is not one the page leaves unwritten. None here.
+    virtual bool takesElsewhere(quint8 id) const;
 
     int m_orqType = 0;
     int m_orqSubType = 0;
@@ -345,20 +363,37 @@ private:
     // Shows `loaded` on the page; when the page would write a value of it with another
     // length than the list gives, it shows again what it wrote before and the result is
     // that entry's index; -1 when the page takes the list as it stands. Entries the page
-    // does not write are kept for a save: a file's (with its `keys`), or frames' (none).
-    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys = QStringList());
+    // knows by id, took as its own and does not write are kept for a save: a file's (with
+    // its `keys`), or frames' (none). `listRev`: the revision the list was written for.
+    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys, quint32 listRev);
     // Entries of the last file, and of frames imported since, that the page knows but
     // does not write, until the next read of the device: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;
+    // Ids of the last file, and of frames imported since, until the next read of the
+    // device: an apply says which of them it does not write.
+    QSet<quint8> m_loadedIds;
+    // Those of them the page took under ids of its own when it showed them.
+    QSet<quint8> m_loadedElsewhere;
+    // Keeps the ids of the list the user just loaded; a file's replace the earlier ones.
+    void noteLoaded(const QList<OrqParam> &loaded, bool replace);
     int bootloaderKind(quint8 target);
-    // What a read, a file or frames told the page; a failed read tells it nothing.
+    // What a read, a file or frames told the page, byte by byte: a chunk of a buffered
+    // value makes known its own bytes only. A failed read tells it nothing.
     void knowParams(const QList<OrqParam> &params);
     // A write that would send nothing the page knows: refused, and said so.
     void refuseApply();
-    // Says which parameters the last apply held back.
+    // Says which parameters the last apply held back, and which of the user's file or
+    // frames it does not write.
     void reportUnknown();
+    // The parameters the last apply held back, listed.
+    QString heldBackText() const;
     // A parameter as the apply boxes list it: its name and id, without the closing ")".
     QString listedParam(quint8 id) const;
+    // The parameters, one a line, as the boxes list them.
+    QString listedParams(const QList<quint8> &ids) const;
+    // Takes out of the pending list every value of which a page on a device does not know
+    // every byte; the ids taken out, in order.
+    QList<quint8> dropUnknownParams();
 
     // What the last exchange could not send, and what each of its frames carried.
     struct FrameTally
@@ -369,9 +404,17 @@ private:
     QList<quint8> m_unsentIds;
     // Ids of the last applyConfig(), each with whether the device refused it.
     QList<QPair<quint8, bool>> m_lastApply;
-    QSet<quint8> m_knownIds;
+    // What the page knows of each value: all of it (a plain value, or a buffered one from
+    // its first byte), or the bytes that chunks further in gave of a buffered one.
+    struct KnownBytes
+    {
+        bool whole = false;
+        QBitArray bytes;
+    };
+    QMap<quint8, KnownBytes> m_known;
     quint32 m_readWaitMs = 2000;
     QList<quint8> m_lastUnknown;
+    QList<quint8> m_lastUnwritten;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;
     // getValues runs as a trial: boxes of the page's own checks stay unshown.

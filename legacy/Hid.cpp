@@ -13,11 +13,11 @@ Hid::~Hid()
     delete m_timer;
 }
 
-int Hid::write(quint8 *image, quint8 reportCount)
+int Hid::write(quint8 *image, quint8 reportCount, int mode)
 {
     const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
                                          m_writeTimeoutMs, m_link};
-    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::CountAndGoOn);
+    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::CountAndGoOn, mode == 1);
 }
 
 int Hid::read(quint8 *image, quint8 reportCount, int mode)

@@ -21,8 +21,10 @@ public:
     Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link);
     ~Hid() override;
 
-    // A failed report still counts (and lowers the total); the others are still sent.
-    int write(quint8 *image, quint8 reportCount);
+    // A failed report still counts (and lowers the total); the others are still
+    // sent. mode 1 processes the user's input while a reply still owed is
+    // waited for.
+    int write(quint8 *image, quint8 reportCount, int mode = 0);
     // mode 1 processes pending events between polls.
     int read(quint8 *image, quint8 reportCount, int mode);
 

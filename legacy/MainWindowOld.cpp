@@ -102,11 +102,16 @@ bool MainWindowOld::devicePlugged()
     return false;
 }
 
+bool MainWindowOld::isBusy() const
+{
+    return m_busy || m_cycle->isBusy();
+}
+
 void MainWindowOld::Connexion()
 {
     // An exchange is running (a page's write processes events), or a write
     // waits on its warning box: not now.
-    if (m_busy || m_cycle->isBusy())
+    if (isBusy())
         return;
     const quint32 previous = m_productId;
     const DeviceWatch::Round round;
@@ -208,16 +213,27 @@ void MainWindowOld::enableModel(quint32 productId, bool enable)
     }
 }
 
-int MainWindowOld::writeHidFrame(quint8 *image, quint8 reportCount)
+int MainWindowOld::writeHidFrame(quint8 *image, quint8 reportCount, int pumpEvents)
 {
     const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs, &m_link};
-    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::Stop);
+    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::Stop, pumpEvents == 1);
 }
 
 int MainWindowOld::readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents)
 {
     const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_readTimeoutMs, &m_link};
     return OldHidFrame::collect(exchange, image, reportCount, pumpEvents == 1);
+}
+
+bool MainWindowOld::replyOwed()
+{
+    if (!m_device || m_busy || !OldHidFrame::awaitsLateReply(m_link))
+        return false;
+    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
+    m_busy = true;
+    OldHidFrame::drainIdle(exchange);
+    m_busy = false;
+    return OldHidFrame::awaitsLateReply(m_link);
 }
 
 void MainWindowOld::setExchangeTimeouts(int writeMs, int readMs)

@@ -54,13 +54,20 @@ public:
     QStatusBar *statusBar() const { return m_statusBar; }
     Ui::MainWindowOld *form() const { return ui; }
     OldPageCycle *pageCycle() const { return m_cycle; }
+    // An exchange with the device, or a write and its warning box, is under way.
+    bool isBusy() const;
     void showConnectPage();
 
     // Sends reportCount reports of image; 9 x reportCount when all went out.
-    int writeHidFrame(quint8 *image, quint8 reportCount);
+    // A reply an earlier read missed is waited for first; pumpEvents 1 processes
+    // the user's input meanwhile (the user's operations, whose reply is read so).
+    int writeHidFrame(quint8 *image, quint8 reportCount, int pumpEvents = 0);
     // Collects reportCount reports into image; 9 x reportCount when the reply is
     // complete. pumpEvents 1 processes pending events between polls.
     int readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents);
+    // A reply an earlier exchange missed may still come (what came is drained
+    // first, without waiting): a request now would wait for it.
+    bool replyOwed();
     quint8 *transmitImage() { return m_transmit; }
     // Shorter waits for tests: the window's exchanges and the embedded pages'
     // exchanger end after these.

@@ -116,8 +116,12 @@ OldDigitalIoPage::OldDigitalIoPage(MainWindowOld *window, Radio radio)
         for (OldHeldSpin *held : {&m_slaveTimeout, &m_masterTimeout, &m_mirrorTimeout})
             held->written(quint8(sent.at(Timeout)));
         m_period->written(sent);
-        if (m_tabs->currentIndex() == MirrorTab)
-            hideUnusedAddress(hiddenAddress().byte());
+        // The mirror role the write was built for hides an address as a read of
+        // the bytes sent does; a tab or role the user picked while it waited
+        // stands as picked, with what it brought into view.
+        const int sentMode = quint8(sent.at(Mode)) & 3;
+        if (m_tabs->currentIndex() == MirrorTab && sentMode == 2 + qMax(0, m_role->currentIndex()))
+            hideUnusedAddress(quint8(sent.at(sentMode == 3 ? ModemAddress : RemoteAddress)));
     };
 }
 

@@ -22,6 +22,8 @@ constexpr int MaxStaleReports = 64;
 constexpr int WaitSliceMs = 20;
 // Longest look for a report past the last one of a reply.
 constexpr int MaxSurplusWaitMs = 500;
+// A reply still owed this many read time-outs after its request counts as lost.
+constexpr int LostAfterReadTimeouts = 4;
 
 class ExchangeScope
 {
@@ -77,19 +79,31 @@ void markFailed(const OldHidFrame::Exchange &exchange)
         exchange.link->failed = true;
 }
 
-// Reports that no read took (a late reply) must not pass for the next answer.
-// While a reply that timed out still owes reports, waits for them until its
-// window closes; otherwise takes only what is there. False when the handle fails.
-bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
+// Reports that no read took (a late reply) must not pass for the next answer:
+// what is there is thrown away. Before a request, a reply an earlier read missed
+// may still come and would be taken for the request's: it is waited for until it
+// is in or counts as lost, the window going on meanwhile (the user's input too
+// when the exchange lets it). False when the handle fails.
+bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest, bool pumpEvents)
 {
     OldHidFrame::Link *link = exchange.link;
     unsigned char buffer[OldHidFrame::OutputReportSize];
     hid_set_nonblocking(exchange.device, 1);
     int dropped = 0;
     bool alive = true;
+    bool told = false;
     while (dropped < MaxStaleReports) {
-        const bool owed = waitForLate && link && OldHidFrame::awaitsLateReply(*link);
-        const int waitMs = owed ? int(qBound<qint64>(0, link->lateUntil.remainingTime(), WaitSliceMs)) : 0;
+        const bool owed = beforeRequest && link && OldHidFrame::awaitsLateReply(*link);
+        int waitMs = 0;
+        if (owed) {
+            if (!told)
+                qCDebug(lcLegacy) << "waiting for" << link->lateReports << "late reports before the request";
+            told = true;
+            // An exchange that processes no events of the user's leaves them
+            // for later, but the window paints and its timers run.
+            QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            waitMs = int(qBound<qint64>(0, link->lostAt.remainingTime(), WaitSliceMs));
+        }
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
         if (r < 0) {
             alive = false;
@@ -105,8 +119,8 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool waitForLate)
         if (link && link->lateReports > 0)
             --link->lateReports;
     }
-    // Past its window, what a late reply still owes is not waited for again.
-    if (link && waitForLate)
+    // Lost: what it still owes is not waited for again.
+    if (link && beforeRequest && !OldHidFrame::awaitsLateReply(*link))
         link->lateReports = 0;
     if (dropped)
         qCDebug(lcLegacy) << "discarded" << dropped << "unread reports";
@@ -129,14 +143,19 @@ void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
     image[9] = MainWindowOld::binToBcd(quint8(time.minute()));
 }
 
-int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed)
+int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
+                      bool pumpEvents)
 {
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    if (exchange.link && OldHidFrame::awaitsLateReply(*exchange.link))
-        qCDebug(lcLegacy) << "waiting for" << exchange.link->lateReports << "late reports before the request";
-    discardStaleInput(exchange, true);
+    discardStaleInput(exchange, true, pumpEvents);
+    // A request never goes out while an earlier reply may still come (the
+    // handle failed meanwhile): that reply would be taken for its answer.
+    if (exchange.link && awaitsLateReply(*exchange.link)) {
+        qCDebug(lcLegacy) << "request not sent:" << exchange.link->lateReports << "late reports still owed";
+        return 0;
+    }
     // The wait for a late reply is not this request's time.
     scope.restart();
     int i = 0;
@@ -210,11 +229,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         ++i;
         --remaining;
     }
-    if (remaining > 0 && !failedRead && exchange.link) {
-        // The rest of this reply may still come: the next request waits for it
-        // (within as long again as this read waited) and throws it away.
-        exchange.link->lateReports = remaining;
-        exchange.link->lateUntil = QDeadlineTimer(exchange.timeoutMs, Qt::PreciseTimer);
+    Link *link = exchange.link;
+    if (remaining > 0 && !failedRead && link) {
+        // The rest of this reply may still come: no request goes out before it is
+        // in, or before it counts as lost, a few read time-outs after its request.
+        link->lateReports = remaining;
+        const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
+        link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
+                                      Qt::PreciseTimer);
     } else if (remaining == 0 && !failedRead) {
         // A report past the last one (one sent twice): the reply is not the one asked.
         // The reports of a reply come at the device's pace: one more within twice the
@@ -222,8 +244,8 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         // waited for it without a pause between them, so the pace is also taken over
         // the whole reply, from its request.
         qint64 pace = longestGap;
-        if (exchange.link && exchange.link->requestSent.isValid())
-            pace = qMax(pace, exchange.link->requestSent.elapsed() / reportCount);
+        if (link && link->requestSent.isValid())
+            pace = qMax(pace, link->requestSent.elapsed() / reportCount);
         unsigned char buffer[OutputReportSize];
         const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
@@ -243,10 +265,10 @@ bool OldHidFrame::drainIdle(const Exchange &exchange)
 {
     if (!exchange.device)
         return false;
-    return discardStaleInput(exchange, false);
+    return discardStaleInput(exchange, false, false);
 }
 
 bool OldHidFrame::awaitsLateReply(const Link &link)
 {
-    return link.lateReports > 0 && !link.lateUntil.hasExpired();
+    return link.lateReports > 0 && !link.lostAt.hasExpired();
 }

@@ -35,13 +35,13 @@ public:
     static void putClock(quint8 *image, const QDateTime &localTime);
 
     // What a handle's exchanges leave for the next one, shared by every exchanger
-    // of the handle: the reports of a reply that did not come in time, which are
-    // drained before the next request, and whether the handle failed.
+    // of the handle: the reports of a reply that did not come in time, which the
+    // next request waits for and drains, and whether the handle failed.
     struct Link
     {
         int lateReports = 0;
-        // Past it, a missing report is no longer waited for.
-        QDeadlineTimer lateUntil;
+        // Past it, the reply still owed counts as lost and is no longer waited for.
+        QDeadlineTimer lostAt;
         // A write or read on the handle failed: the device is gone or was plugged again.
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
@@ -63,9 +63,14 @@ public:
 
     // Sends reportCount reports from image bytes 8i..8i+8; returns the sum of the
     // byte counts hid_write gave. Returns 0 without sending while another
-    // exchange runs or without a device. What an earlier reply still owes is
-    // drained first, waiting for it until its window closes.
-    static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed);
+    // exchange runs or without a device. What came for nobody is drained first,
+    // and a reply an earlier read missed is waited for until it is in or counts
+    // as lost, a few read time-outs after its request: no request goes out ahead
+    // of it. Meanwhile the window paints and its timers run; with pumpEvents the
+    // user's input is processed too (the user's operations, whose reply is read
+    // so as well).
+    static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
+                    bool pumpEvents = false);
     // Collects reportCount reports into image bytes 1..8N; returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
@@ -75,7 +80,7 @@ public:
     // Between exchanges: drops the reports that arrived for nobody, without
     // waiting; false when the handle fails (its device left).
     static bool drainIdle(const Exchange &exchange);
-    // A reply that came too late may still arrive.
+    // A reply that came too late may still arrive (it is not lost yet).
     static bool awaitsLateReply(const Link &link);
 };
 

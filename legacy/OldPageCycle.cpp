@@ -11,10 +11,13 @@
 
 #include <cstring>
 
+#include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldWaitEdits.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); })
@@ -168,6 +171,9 @@ bool OldPageCycle::readConfiguration()
                                  OldHidFrame::imageSize(m_page.reports));
     if (m_page.decode)
         m_page.decode(m_window->receiveImage());
+    // What this read shows is what later edits start from, whatever a range cut before.
+    if (m_page.page)
+        RangeKeeper::forgetWithin(m_page.page);
     return true;
 }
 
@@ -186,7 +192,9 @@ void OldPageCycle::measure()
         return;
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
-    if (request(OldHidFrame::ReadMeasurement))
+    // While the last reply is still owed the request would wait for it: the
+    // tick measures nothing.
+    if (!m_window->replyOwed() && request(OldHidFrame::ReadMeasurement))
         m_page.showMeasurement(m_window->receiveImage());
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(true);
@@ -209,6 +217,8 @@ void OldPageCycle::run(const Command &command)
 {
     if (m_writing || !m_page.page)
         return;
+    if (command.encode)
+        EditInProgress::finish(m_window);
     m_writing = true;
     QPointer<OldPageCycle> alive(this);
     const QDateTime now = m_clock();
@@ -254,15 +264,24 @@ void OldPageCycle::run(const Command &command)
 
     const auto reports = quint8(m_page.reports);
     const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
-    const int sent = m_window->writeHidFrame(transmit, reports);
+    QList<QWidget *> areas{m_page.page};
+    for (QWidget *frame : qAsConst(m_page.frames)) {
+        if (!m_page.page->isAncestorOf(frame))
+            areas << frame;
+    }
+    OldWaitEdits meanwhile(areas);
+    // A reply an earlier exchange still owes is awaited before the request, the
+    // window going on meanwhile as while the answer is awaited.
     if (m_progressTimer)
         m_progressTimer->start(command.progressIntervalMs);
+    const int sent = m_window->writeHidFrame(transmit, reports, 1);
     int received = 0;
-    if (sent == complete())
+    if (alive && sent == complete())
         received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);
-    // The read processed events: the window may have gone meanwhile.
+    // The exchange processed events: the window may have gone meanwhile.
     if (!alive)
         return;
+    meanwhile.end();
     if (m_progressTimer)
         m_progressTimer->stop();
     // Again with its previous interval: a page may have changed it.
@@ -281,15 +300,31 @@ void OldPageCycle::run(const Command &command)
     // An accepted write is what the device holds now: bytes a later write keeps
     // come from it, not from the image read before it.
     if (accepted && command.command == OldHidFrame::WriteConfiguration) {
+        // A write that sent the device's configuration back unchanged (a mode no
+        // tab shows goes back as read) leaves it holding what the panels hold.
+        // The fields follow the command byte, or the clock in bytes 2 to 9.
+        const int fields = command.withClock ? 10 : 2;
+        const bool unchanged =
+            m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
         m_configuration = image;
         // A radio panel whose held values this write did not send (another tab's
         // panel wrote the bytes, or none did) holds nothing the device holds.
-        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-            panel->written();
+        if (!unchanged) {
+            for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+                panel->written();
+        }
     }
+    // What the device took is the ground later edits start from: a value a range cut
+    // before it, and the write sent cut, does not come back when the range widens.
+    if (accepted)
+        RangeKeeper::forgetWithin(m_page.page);
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;
     if (command.done)
         command.done(accepted);
+    // A page that shows the device's configuration again once the write is
+    // answered (a read, the bytes sent) keeps the edits made while it waited.
+    if (alive)
+        meanwhile.showAgain();
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "widgets/RangeKeeper.h"
+
 namespace OldSensorCodes {
 
 double temperature(quint16 code)
@@ -43,16 +45,21 @@ void showThresholds(const quint8 *image, int lowByte, int highByte, OldHeld<QDou
     // Both shown before either is held: the second one moves the first one's bounds.
     high.box->setValue(temperature(word(image, highByte)));
     low.box->setValue(temperature(word(image, lowByte)));
+    // The thresholds read are the ones to keep, whatever the bounds cut on the way.
+    RangeKeeper::of(high.box)->forget();
+    RangeKeeper::of(low.box)->forget();
     high.hold(word(image, highByte));
     low.hold(word(image, lowByte));
 }
 
 void coupleThresholds(QDoubleSpinBox *low, QDoubleSpinBox *high, QObject *context)
 {
+    // A threshold passed on the way to another (a digit typed) moves the other one only
+    // while it lasts.
     QObject::connect(low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), context,
-                     [high](double v) { high->setMinimum(v + 2.0); });
+                     [high](double v) { RangeKeeper::of(high)->setMinimum(v + 2.0); });
     QObject::connect(high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), context,
-                     [low](double v) { low->setMaximum(v - 2.0); });
+                     [low](double v) { RangeKeeper::of(low)->setMaximum(v - 2.0); });
 }
 
 } // namespace OldSensorCodes

@@ -158,14 +158,14 @@ OldSeroPage::OldSeroPage(MainWindowOld *window) : OldModelPage(window, Live::Non
     m_page.place(f->page_ORQ_SERO_r00, Reports, {f->tabWidget_ORQ_SERO_r00}, f->progressBar_Configurer_ORQ_SERO_r00,
                  f->pushButton_Configurer_ORQ_SERO_r00, f->label_Resultat_configurer_ORQ_SERO_r00);
     m_page.clock = false;
-    // After an accepted write a field whose controls no longer showed what was
-    // read sent their own value, which the device now holds.
+    // After an accepted write a field that sent its controls' value, not the
+    // bytes read, holds nothing the device holds: it is the mode the write was
+    // built from that counts, not the tab the user went to while it waited.
     m_page.written = [this](bool accepted) {
-        if (!accepted || m_unshownMode->isHeld())
+        if (!accepted || m_builtMode < 0)
             return;
-        const int mode = modeOfTab(m_window->form()->tabWidget_ORQ_SERO_r00->currentIndex());
-        for (Field &field : m_fields[mode]) {
-            if (field.held && field.shows() != field.shown)
+        for (Field &field : m_fields[m_builtMode]) {
+            if (!field.sentHeld)
                 field.held = false;
         }
     };
@@ -527,15 +527,18 @@ QString OldSeroPage::encode(quint8 *image)
 {
     Ui::MainWindowOld *f = m_window->form();
     const QByteArray &kept = m_window->pageCycle()->configuration();
+    m_builtMode = -1;
     if (m_unshownMode->isHeld() && kept.size() > LastByte) {
         for (int at = ModeByte; at <= LastByte; ++at)
             image[at] = quint8(kept.at(at));
         return QString();
     }
     const int mode = modeOfTab(f->tabWidget_ORQ_SERO_r00->currentIndex());
+    m_builtMode = mode;
     image[ModeByte] = quint8(mode);
-    for (const Field &field : qAsConst(m_fields[mode])) {
-        if (field.held && field.shows() == field.shown && m_read.size() >= field.at + field.width) {
+    for (Field &field : m_fields[mode]) {
+        field.sentHeld = field.held && field.shows() == field.shown && m_read.size() >= field.at + field.width;
+        if (field.sentHeld) {
             for (int i = 0; i < field.width; ++i)
                 image[field.at + i] = quint8(m_read.at(field.at + i));
             continue;

@@ -55,6 +55,8 @@ private:
         std::function<int()> value;
         int shown = 0;
         bool held = false;
+        // The last write built sent the bytes read, not the controls' value.
+        bool sentHeld = false;
     };
 
     void showInformation(const quint8 *image);
@@ -77,6 +79,8 @@ private:
     // The image the held fields were read from: a write from another tab since
     // does not change what they show.
     QByteArray m_read;
+    // The mode of the last write built; -1: the device's image went back as kept.
+    int m_builtMode = -1;
     QPointer<QTimer> m_infoTimer;
     bool m_masterAllowed = false;
     bool m_formatAllowed = false;

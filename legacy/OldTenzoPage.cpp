@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -29,6 +30,7 @@
 #include "legacy/OldSensorCodes.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 using OldSensorCodes::putWord;
 using OldSensorCodes::word;
@@ -36,6 +38,8 @@ using OldSensorCodes::word;
 namespace {
 
 constexpr quint16 CurrentProduct = 0x0222;
+// Beyond any threshold a calibration of 16-bit codes gives.
+constexpr double WideLimit = 1e6;
 
 // Image positions (byte 1 is the command or acknowledge).
 enum : int {
@@ -192,11 +196,12 @@ OldTenzoPage::OldTenzoPage(MainWindowOld *window, Generation generation)
     for (QLabel *label : qAsConst(m_unitLabels))
         label->setTextFormat(Qt::PlainText);
 
-    // The thresholds stay apart, and inside the calibration.
+    // The thresholds stay apart, and inside the calibration; a threshold passed on the
+    // way to another (a digit typed) moves the other one only while it lasts.
     connect(m_low, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double v) { m_high->setMinimum(v + 0.1); });
+            [this](double v) { RangeKeeper::of(m_high)->setMinimum(v + 0.1); });
     connect(m_high, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double v) { m_low->setMaximum(v - 0.1); });
+            [this](double v) { RangeKeeper::of(m_low)->setMaximum(v - 0.1); });
     m_shownY[0] = m_y1->value();
     m_shownY[1] = m_y2->value();
     // A threshold the new limits clamp is the page's move, not the user's. Return
@@ -343,6 +348,9 @@ void OldTenzoPage::decode(const quint8 *image)
 void OldTenzoPage::resetThresholds()
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
+    // From any limits an earlier image left (a write shows what it sent again).
+    for (QDoubleSpinBox *threshold : {m_low, m_high})
+        threshold->setRange(-WideLimit, WideLimit);
     m_low->setMinimum(-35);
     m_high->setMaximum(120);
     m_low->setValue(19.5);
@@ -360,8 +368,14 @@ void OldTenzoPage::showCalibration(const quint8 *image)
         threshold->setMaximum(y2);
         threshold->setMinimum(y1);
     }
+    // The limits follow what Y1 and Y2 show, also when they show it already (a
+    // write shows what it sent again).
     m_y2->setValue(y2);
+    m_low->setMaximum(m_y2->value());
+    m_high->setMaximum(m_y2->value());
     m_y1->setValue(y1);
+    m_low->setMinimum(m_y1->value());
+    m_high->setMinimum(m_y1->value());
     m_heldY1.hold(signedWord(image, Y1));
     m_heldY2.hold(signedWord(image, Y2));
     yChanged();
@@ -378,6 +392,9 @@ void OldTenzoPage::decodeScaled(const quint8 *image)
     m_heldScale = s;
     m_high->setValue(s.value(word(image, HighThreshold)));
     m_low->setValue(s.value(word(image, LowThreshold)));
+    // The thresholds read are the ones to keep, whatever the bounds cut on the way.
+    RangeKeeper::of(m_high)->forget();
+    RangeKeeper::of(m_low)->forget();
     setOffsetRange(s);
     m_offset->setValue(s.offset(signedWord(image, Offset)));
     m_heldHigh.hold(word(image, HighThreshold));
@@ -494,10 +511,26 @@ void OldTenzoPage::written(bool accepted)
     // The device holds what was sent: the boxes show it as a read of it does, and
     // later writes keep those bytes, not the ones read.
     const auto *bytes = reinterpret_cast<const quint8 *>(image.constData());
+    // In the signal type the write was built for: one the user picked while it
+    // waited then rescales what a read of it shows, as it does after a read.
+    const int picked = m_signal ? m_signal->currentIndex() : -1;
+    if (picked != m_builtSignal) {
+        const QSignalBlocker quiet(m_signal);
+        m_signal->setCurrentIndex(m_builtSignal);
+    }
     resetThresholds();
     showCalibration(bytes);
+    if (picked != m_builtSignal) {
+        {
+            const QSignalBlocker quiet(m_signal);
+            m_signal->setCurrentIndex(picked);
+        }
+        signalTypeChanged(picked);
+    }
     m_heldUnit = unitBytes(bytes);
-    m_shownUnit = m_unit->text();
+    // What the box showed when the write was built: an edit made while it waited
+    // is not in those bytes.
+    m_shownUnit = m_builtUnit;
     m_sendTimes->written(image);
 }
 
@@ -637,7 +670,9 @@ QString OldTenzoPage::encode(quint8 *image)
                                 << "  ValueMin       : 0x" << quint16(y1) << "  ValueMax       : 0x" << quint16(y2);
 
     // An unchanged unit goes back byte for byte, also what the input mask could not show.
-    const QByteArray unit = m_unit->text() == m_shownUnit ? m_heldUnit : m_unit->text().toLatin1().left(4);
+    m_builtUnit = m_unit->text();
+    m_builtSignal = m_signal ? m_signal->currentIndex() : -1;
+    const QByteArray unit = m_builtUnit == m_shownUnit ? m_heldUnit : m_builtUnit.toLatin1().left(4);
     // An edited unit ends with its zero byte; the rest of the field stays 0.
     memcpy(image + Unit, unit.constData(), size_t(qMin(unit.size(), int(UnitBytes))));
     return QString();

@@ -104,6 +104,9 @@ private:
     Snapped m_snapped[3];
     QByteArray m_heldUnit;
     QString m_shownUnit;
+    // The unit text and the signal type (-1: none) the last write was built from.
+    QString m_builtUnit;
+    int m_builtSignal = -1;
 };
 
 #endif

@@ -28,6 +28,7 @@
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/Wdradio.h"
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ struct ScaledField : OldHeld<QDoubleSpinBox>
     {
         wanted = wantedValue;
         box->setValue(wanted);
+        // What the range held back is this field's to give back, as far as it may.
+        RangeKeeper::of(box)->forget();
         hold(number);
         pinned = wanted > box->value() && box->textFromValue(box->value()) == box->textFromValue(box->maximum());
     }

@@ -235,6 +235,9 @@ void WdgDeviceUpdater::showNebBleTarget(quint32 kind)
 
 void WdgDeviceUpdater::selectFirmware(QLineEdit *path, QPushButton *select, QPushButton *start)
 {
+    // The dialog's own loop would hold a running transfer until it closes.
+    if (isRunning())
+        return;
     const QString chosen = FileChooser::openFileName(
         this, tr("Select Firmware to load"), path->text(),
         select->property("extensionFw").toString());
@@ -269,6 +272,8 @@ void WdgDeviceUpdater::showRunning(quint32 target, bool running)
         else
             row.second->setEnabled(!running);
     }
+    for (QPushButton *select : {ui->FirmwarePB_Orq, ui->FirmwarePB_Neb, ui->FirmwarePB_NebBle})
+        select->setEnabled(!running);
 }
 
 quint32 WdgDeviceUpdater::descriptorKind(quint32 target) const
@@ -290,6 +295,19 @@ void WdgDeviceUpdater::connectJob(FirmwareJob *job, bool mainMicro)
             mainMicro ? &WdgDeviceUpdater::_abortUpdateOrq : &WdgDeviceUpdater::_abortUpdateNebBle);
 }
 
+WdgDeviceUpdater::Running::Running(WdgDeviceUpdater *view) : m_view(view)
+{
+    ++m_view->m_running;
+}
+
+WdgDeviceUpdater::Running::~Running()
+{
+    if (!m_view || --m_view->m_running > 0 || !m_view->m_closeRequested)
+        return;
+    m_view->m_closeRequested = false;
+    emit m_view->close();
+}
+
 void WdgDeviceUpdater::runJob(QObject *job, bool force)
 {
     QPointer<WdgDeviceUpdater> self(this);
@@ -298,17 +316,9 @@ void WdgDeviceUpdater::runJob(QObject *job, bool force)
         x->run();
     else if (auto *y = qobject_cast<YmodemUpdate *>(job))
         y->run(force);
-    if (!self) {
-        // The view went while the job ran: nobody took the job's last signal.
-        if (guard)
-            guard->deleteLater();
-        return;
-    }
-    m_jobRunning = false;
-    if (m_closeRequested) {
-        m_closeRequested = false;
-        emit close();
-    }
+    // The view went while the job ran: nobody took the job's last signal.
+    if (!self && guard)
+        guard->deleteLater();
 }
 
 void WdgDeviceUpdater::releaseJobs()
@@ -353,7 +363,6 @@ Update *WdgDeviceUpdater::prepareXcpJob(const QString &path, bool mainMicro)
     // The file is read and checked before the device leaves its firmware.
     if (!job->prepare())
         return nullptr;
-    m_jobRunning = true;
     return job;
 }
 
@@ -403,6 +412,7 @@ void WdgDeviceUpdater::abandon(quint32 target)
 
 void WdgDeviceUpdater::_startUpdateOrq()
 {
+    const Running running(this);
     if (xcpJob || ymodemJob) {
         showRunning(TargetOrq, false);
         return;
@@ -433,7 +443,6 @@ void WdgDeviceUpdater::_startUpdateOrq()
         connectJob(job, true);
         if (!job->prepare())
             return;
-        m_jobRunning = true;
         showRunning(TargetOrq, true);
         ui->StartPB_Orq->setEnabled(false);
         if (!enterBootloader(TargetOrq, waitAfterEnter, job))
@@ -453,6 +462,7 @@ void WdgDeviceUpdater::_startUpdateNeb()
 
 void WdgDeviceUpdater::_startUpdateNebBle()
 {
+    const Running running(this);
     if (xcpJob || ymodemJob) {
         showRunning(TargetNebBle, false);
         return;
@@ -522,9 +532,9 @@ void WdgDeviceUpdater::_abortUpdateNebBle()
 
 void WdgDeviceUpdater::on_pushButton_close_clicked()
 {
-    if (m_jobRunning) {
-        // The job's run is on the stack: close once it has returned, and ask an
-        // XCP job to stop at its next step.
+    if (isRunning()) {
+        // A start is on the stack: close once it has returned, and ask an XCP job
+        // to stop at its next step.
         m_closeRequested = true;
         if (xcpJob)
             xcpJob->cancelRequested = 1;

@@ -43,6 +43,8 @@ public:
 
     // The device object of the last identification.
     OrqObject *device() const { return m_device; }
+    // A start of a row is under way: its job, and the waits before and after it.
+    bool isRunning() const { return m_running > 0; }
     // How long the restarting device gets after an update of the main micro: the
     // pause after a YMODEM transfer on a wired link, and the one before the link
     // opens again (tests shorten them).
@@ -74,6 +76,20 @@ private slots:
     void on_pushButton_close_clicked();
 
 private:
+    // Marks a start as under way for as long as it lives; a close asked meanwhile
+    // comes once the last one has returned.
+    class Running
+    {
+    public:
+        explicit Running(WdgDeviceUpdater *view);
+        ~Running();
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        QPointer<WdgDeviceUpdater> m_view;
+    };
+
     void setupForm();
     void init();
     void showOrqTarget(quint32 kind);
@@ -128,8 +144,8 @@ private:
     unsigned long m_reopenPauseMs = 3000;
     QPointer<Update> xcpJob;
     QPointer<YmodemUpdate> ymodemJob;
-    // A job's run is on the stack: closing waits for it to return.
-    bool m_jobRunning = false;
+    // Starts on the stack: closing waits for them to return.
+    int m_running = 0;
     bool m_closeRequested = false;
 };
 

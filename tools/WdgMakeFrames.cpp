@@ -1,6 +1,7 @@
 #include "tools/WdgMakeFrames.h"
 #include "ui_WdgMakeFrames.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -16,6 +16,7 @@
 #include <exception>
 #include <string>
 
+#include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "link/LogCategories.h"
 #include "widgets/FileChooser.h"
@@ -321,8 +322,10 @@ void WdgMakeFrames::onExportSelectedFramesToQrCode()
     if (!self || fileName.isEmpty())
         return;
     // PNG whatever the extension; a failed save leaves an older file whole.
-    QSaveFile file(fileName);
-    const bool saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool saved = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")
+                       && FileWriter::write(fileName, png);
     if (!saved) {
         QMessageBox box(QMessageBox::NoIcon, QString(), tr("Couldn't save QR Code image."),
                         QMessageBox::Ok, this);

@@ -2,11 +2,13 @@
 #include "ui_WdgUartTerm.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include "device/OrqObject.h"
 #include "link/LogCategories.h"
 #include "pages/modbus/ModbusReadRequest.h"
+#include "widgets/ItemCodes.h"
 
 namespace {
 const QColor White(255, 255, 255);
@@ -18,6 +20,12 @@ const QColor Red(255, 0, 0);
 constexpr int MaxModbusAnswer = 3 + 255 + 2;
 // How long the device may take to acknowledge one frame of a line sent in several.
 constexpr quint32 FrameTakenWaitMs = 2000;
+// The view lays a paragraph out again whole at every insertion: a module that sends
+// without line ends would make each poll cost more than the one before. A paragraph
+// that grew past this many characters is ended before the next insertion (between
+// two chunks, so a byte's digits or a character are never split); the longest
+// Modbus line stays within one.
+constexpr int LongParagraph = 1024;
 
 // Bytes at the end of `bytes` that begin a UTF-8 character without finishing it.
 int unfinishedUtf8Tail(const QByteArray &bytes)
@@ -44,6 +52,11 @@ bool isHexDigit(QChar c)
 WdgUartTerm::WdgUartTerm(QWidget *parent) : QWidget(parent), ui(new Ui::WdgUartTerm)
 {
     ui->setupUi(this);
+    // The type items carry their modes: what is sent never hangs on their texts.
+    const ItemCodes::Entry types[] = {{Ascii, QT_TR_NOOP("Ascii")},
+                                      {Hex, QT_TR_NOOP("Hex")},
+                                      {Modbus, QT_TR_NOOP("Modbus")}};
+    ItemCodes::tag(ui->comboBox_type, types, "WdgUartTerm");
     ui->textBrowser->setStyleSheet(QStringLiteral("QTextEdit{background-color:rgb(0, 0, 0)}"));
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setTimerType(Qt::PreciseTimer);
@@ -104,8 +117,7 @@ void WdgUartTerm::sendModbus(const QByteArray &request)
     m_pollTimer.stop();
     ui->pushButton_cr->setChecked(false);
     ui->pushButton_lf->setChecked(false);
-    const int index = ui->comboBox_type->findText(tr("Modbus"),
-                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = ItemCodes::itemOf(ui->comboBox_type, Modbus);
     if (index >= 0)
         ui->comboBox_type->setCurrentIndex(index);
     ui->lineEdit->setText(QString::fromLatin1(request.toHex()));
@@ -114,12 +126,8 @@ void WdgUartTerm::sendModbus(const QByteArray &request)
 
 WdgUartTerm::Mode WdgUartTerm::mode() const
 {
-    const QString text = ui->comboBox_type->currentText();
-    if (text == tr("Hex"))
-        return Hex;
-    if (text == tr("Modbus"))
-        return Modbus;
-    return Ascii;
+    const int type = ItemCodes::current(ui->comboBox_type);
+    return type == Hex || type == Modbus ? Mode(type) : Ascii;
 }
 
 void WdgUartTerm::moveCursorToEnd()
@@ -133,9 +141,16 @@ void WdgUartTerm::appendText(const QString &text, const QColor &colour)
 {
     if (!ui)
         return;
+    // At the end, wherever the user clicked or selected in the view: never in place of
+    // what is shown there.
+    moveCursorToEnd();
     ui->textBrowser->setTextColor(colour);
     QString plain = text;
     plain.remove(QLatin1Char('\n'));
+    // Text that begins with its own line end ends the paragraph itself.
+    if (!plain.isEmpty() && !plain.startsWith(QLatin1Char('\r'))
+        && ui->textBrowser->textCursor().block().length() > LongParagraph)
+        plain.prepend(QLatin1Char('\r'));
     // Plain text: what the UART sends is never taken for markup.
     ui->textBrowser->insertPlainText(plain);
     QScrollBar *bar = ui->textBrowser->verticalScrollBar();
@@ -307,7 +322,6 @@ void WdgUartTerm::_onReceive()
     if (n < 0 || (n == 0 && status == 0)) {
         // The module's bytes of this poll, if any, are gone: say so. A character begun
         // before them will never be finished.
-        moveCursorToEnd();
         if (!m_unfinishedText.isEmpty())
             appendText(QString::fromUtf8(m_unfinishedText), White);
         m_unfinishedText.clear();
@@ -375,7 +389,6 @@ void WdgUartTerm::showReceived(const QByteArray &bytes)
     if (!ui || bytes.isEmpty())
         return;
     const int n = bytes.size();
-    moveCursorToEnd();
     switch (mode()) {
     case Ascii: {
         const int untilZero = int(qstrnlen(bytes.constData(), uint(n)));
@@ -469,14 +482,14 @@ void WdgUartTerm::on_pushButton_clean_clicked()
     ui->textBrowser->clear();
 }
 
-void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &text)
+void WdgUartTerm::on_comboBox_type_currentIndexChanged(const QString &)
 {
     ui->lineEdit->clear();
     ui->textBrowser->clear();
     m_unfinishedText.clear();
     ui->pushButton_cr->setChecked(false);
     ui->pushButton_lf->setChecked(false);
-    const bool ascii = text == tr("Ascii");
+    const bool ascii = mode() == Ascii;
     ui->pushButton_cr->setEnabled(ascii);
     ui->pushButton_lf->setEnabled(ascii);
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cctype>
 
 #include "link/Comm.h"
 #include "link/LogCategories.h"
@@ -30,6 +31,54 @@ constexpr int EotAnswerMs = 2000;
 // A receiver that started before the sender sends its next 'C' only after its
 // whole retry interval (10 s by the protocol, 11 s for lrzsz): wait for longer.
 constexpr int DetectionWaitMs = 15000;
+
+// How much of a file tells whether it is text of firmware records.
+constexpr qint64 HeadBytes = 4096;
+
+enum class RecordText { None, SRecord, IntelHex };
+
+bool allHex(const QByteArray &text, int from)
+{
+    for (int i = from; i < text.size(); ++i) {
+        if (!isxdigit(uchar(text.at(i))))
+            return false;
+    }
+    return true;
+}
+
+RecordText recordKind(const QByteArray &line)
+{
+    // Each kind's byte count must match the line, so binary data never passes for one.
+    if (line.size() >= 10 && (line.at(0) == 'S' || line.at(0) == 's')
+        && line.at(1) >= '0' && line.at(1) <= '9' && allHex(line, 2)
+        && line.size() == 4 + 2 * line.mid(2, 2).toInt(nullptr, 16))
+        return RecordText::SRecord;
+    if (line.size() >= 11 && line.at(0) == ':' && allHex(line, 1)
+        && line.size() == 11 + 2 * line.mid(1, 2).toInt(nullptr, 16))
+        return RecordText::IntelHex;
+    return RecordText::None;
+}
+
+// An S-record or Intel hex file: text from its start on, its first line a record.
+// An .sfb image is binary.
+RecordText recordText(QByteArray head)
+{
+    // Text as editors and DOS tools save it: a UTF-8 byte order mark first, Ctrl-Z last.
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    while (head.endsWith('\x1A'))
+        head.chop(1);
+    for (const char c : head) {
+        if (!isprint(uchar(c)) && c != '\r' && c != '\n' && c != '\t')
+            return RecordText::None;
+    }
+    for (QByteArray line : head.split('\n')) {
+        line = line.trimmed();
+        if (!line.isEmpty())
+            return recordKind(line);
+    }
+    return RecordText::None;
+}
 
 // CRC-16/XMODEM: polynomial 0x1021, initial value 0, no reflection.
 quint16 crc16(const QByteArray &data)
@@ -108,6 +157,15 @@ bool YmodemUpdate::openImage()
         return fail(tr("Error: empty file"), &m_file);
     if (size > qint64(0xFFFFFFFFLL))
         return fail(tr("Error: file size too long"), &m_file);
+    // The bootloader would take the text as its firmware.
+    switch (recordText(m_file.peek(HeadBytes))) {
+    case RecordText::SRecord:
+        return fail(tr("Error: %1 is an S-record file, not an .sfb image").arg(m_path), &m_file);
+    case RecordText::IntelHex:
+        return fail(tr("Error: %1 is an Intel hex file, not an .sfb image").arg(m_path), &m_file);
+    case RecordText::None:
+        break;
+    }
     return true;
 }
 

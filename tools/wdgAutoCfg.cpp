@@ -67,6 +67,8 @@ void wdgAutoCfg::on_pushButton_close_clicked()
 
 void wdgAutoCfg::on_toolButton_selectFile_clicked()
 {
+    if (m_running)
+        return;
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
     const QString name = FileChooser::openFileName(
@@ -111,6 +113,17 @@ void wdgAutoCfg::onTime()
 {
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
+    m_running = true;
+    serveDevice();
+    if (!self)
+        return;
+    m_running = false;
+    timer.start(tickMs);
+}
+
+void wdgAutoCfg::serveDevice()
+{
+    QPointer<wdgAutoCfg> self(this);
     if (!page) {
         OrqObject *found = connectUsbHid(nullptr, nullptr);
         if (!self) {
@@ -119,16 +132,17 @@ void wdgAutoCfg::onTime()
         }
         if (found) {
             page = found;
+            // Another file is chosen once the device in hand is served.
+            ui->toolButton_selectFile->setEnabled(false);
             configure();
-            if (!self)
-                return;
+            if (self)
+                ui->toolButton_selectFile->setEnabled(true);
         }
     } else if (!page->isBusy() && !page->isLinkOk()) {
         // Unplugged: the next device may come.
         dropPage();
         ui->label_help->setText(tr("Connect %1 device").arg(family));
     }
-    timer.start(tickMs);
 }
 
 void wdgAutoCfg::configure()
@@ -159,6 +173,7 @@ void wdgAutoCfg::configure()
     }
     QStringList refused;
     QStringList unsent;
+    QStringList unwritten;
     if (served) {
         const auto named = [&served](quint8 id) {
             const QString name = served->paramName(id);
@@ -171,6 +186,9 @@ void wdgAutoCfg::configure()
         // Neither read from the device nor held by the file: left as the device has them.
         for (quint8 id : served->lastApplyUnknown())
             unsent << named(id);
+        // Held by the file, never written by the page: the device keeps its own.
+        for (quint8 id : served->lastApplyUnwritten())
+            unwritten << named(id);
     } else {
         result = -1;
     }
@@ -193,6 +211,11 @@ void wdgAutoCfg::configure()
         if (!unsent.isEmpty())
             cursor.insertText(QStringLiteral(" - ")
                                   + tr("not sent: %1").arg(unsent.join(QStringLiteral(", "))),
+                              QTextCharFormat());
+        if (!unwritten.isEmpty())
+            cursor.insertText(QStringLiteral(" - ")
+                                  + tr("not written by this page: %1")
+                                        .arg(unwritten.join(QStringLiteral(", "))),
                               QTextCharFormat());
     }
     cursor.insertText(QStringLiteral("\n"), QTextCharFormat());

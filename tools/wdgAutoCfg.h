@@ -22,6 +22,9 @@ public:
     explicit wdgAutoCfg(QWidget *parent = nullptr);
     ~wdgAutoCfg() override;
 
+    // A device is being looked for or configured.
+    bool isRunning() const { return m_running; }
+
 signals:
     void close();
 
@@ -31,6 +34,7 @@ private slots:
     void on_toolButton_selectFile_clicked();
 
 private:
+    void serveDevice();
     void configure();
     void dropPage();
 
@@ -39,6 +43,7 @@ private:
     QTimer timer;
     // Owned; a nested event loop of the page's own work may outlive a tick.
     QPointer<OrqObject> page;
+    bool m_running = false;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "widgets/ThresholdLimits.h"
 
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -79,15 +80,17 @@ void ThresholdLimits::setRecordRange(double min, double max)
     }
 }
 
+// Each limit's range follows the others: a value a range cuts on the way (a limit typed
+// digit by digit) comes back once the range holds it again.
 void ThresholdLimits::setMinimumOf(QDoubleSpinBox *spin, double v) const
 {
     // Cut to the decimals shown, toward the inside of the record.
-    spin->setMinimum(qMin(qMax(v, ceilTo(m_recordMin, m_decimals)), m_recordMax));
+    RangeKeeper::of(spin)->setMinimum(qMin(qMax(v, ceilTo(m_recordMin, m_decimals)), m_recordMax));
 }
 
 void ThresholdLimits::setMaximumOf(QDoubleSpinBox *spin, double v) const
 {
-    spin->setMaximum(qMax(qMin(v, floorTo(m_recordMax, m_decimals)), m_recordMin));
+    RangeKeeper::of(spin)->setMaximum(qMax(qMin(v, floorTo(m_recordMax, m_decimals)), m_recordMin));
 }
 
 void ThresholdLimits::setStep(double s)
@@ -96,6 +99,7 @@ void ThresholdLimits::setStep(double s)
     m_high->setSingleStep(s);
     m_low->setSingleStep(s);
     m_hysteresis->setSingleStep(s);
+    m_hysteresisFloor = s;
     setMinimumOf(m_hysteresis, s);
     setMinimumOf(m_high, m_low->value() + 2 * s);
     setMaximumOf(m_low, m_high->value() - 2 * s);
@@ -120,7 +124,13 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
     int result = 0;
     // What the last read kept ends here.
     m_held[High].on = m_held[Low].on = m_held[Hysteresis].on = false;
-    if (low + hysteresis > high - hysteresis) {
+    for (Held &cut : m_heldBeforeCut)
+        cut.on = false;
+    for (QDoubleSpinBox *spin : {m_high, m_low, m_hysteresis})
+        RangeKeeper::of(spin)->forget();
+    // A hysteresis below zero (kept as read, never shown) does not let the limits cross.
+    const double apart = qMax(hysteresis, 0.0);
+    if (low + apart > high - apart) {
         // These limits cannot be shown; keep them for writing back until the user
         // edits a limit.
         qCWarning(lcWidgets) << what << "limits contradict each other: high" << high << "low"
@@ -136,11 +146,15 @@ int ThresholdLimits::setLimits(double high, double low, double hysteresis, const
             setMinimumOf(m_low, floorTo(low, m_decimals));
         if (high > m_high->maximum())
             setMaximumOf(m_high, ceilTo(high, m_decimals));
-        setMinimumOf(m_high, low + hysteresis);
+        setMinimumOf(m_high, low + apart);
         m_high->setValue(high);
-        setMaximumOf(m_low, high - hysteresis);
+        setMaximumOf(m_low, high - apart);
         m_low->setValue(low);
         m_hysteresis->setValue(hysteresis);
+        // The limits read are the ones to keep, also where a range cut on the way left
+        // the value the read then set.
+        for (QDoubleSpinBox *spin : {m_high, m_low, m_hysteresis})
+            RangeKeeper::of(spin)->forget();
         m_heldTogether = false;
         m_held[High].hold(high, m_high->value());
         m_held[Low].hold(low, m_low->value());
@@ -193,19 +207,53 @@ void ThresholdLimits::updateHysteresisMax()
                                     : (high() - low()) / 2.0;
     // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
     const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
-    setMaximumOf(m_hysteresis, max);
+    // Limits closer than the least hysteresis take the minimum down with the maximum for
+    // a while; it comes back up with them.
+    const double floor = qMin(qMax(m_hysteresisFloor, ceilTo(m_recordMin, m_decimals)), m_recordMax);
+    RangeKeeper::of(m_hysteresis)
+        ->setRange(qMin(floor, max), qMax(qMin(max, floorTo(m_recordMax, m_decimals)), m_recordMin));
+}
+
+void ThresholdLimits::changed(Field f, const QDoubleSpinBox *spin)
+{
+    if (!RangeKeeper::of(const_cast<QDoubleSpinBox *>(spin))->isMoving()) {
+        m_heldBeforeCut[f].on = false;
+        edited(f);
+        return;
+    }
+    // The bound that follows another limit: the high limit's minimum, the maximum of the
+    // others. A value kept as read goes with it as the value shown does: out while the
+    // bound leaves it out, back once it holds it again.
+    const auto outside = [f, spin](double v) {
+        return f == High ? v < spin->minimum() : v > spin->maximum();
+    };
+    if (m_held[f].on && outside(m_held[f].value)) {
+        const Held cut = m_held[f];
+        const bool alone = !m_heldTogether;
+        edited(f);
+        if (alone)
+            m_heldBeforeCut[f] = cut;
+    } else if (!m_held[f].on && m_heldBeforeCut[f].on && !outside(m_heldBeforeCut[f].value)) {
+        m_held[f] = m_heldBeforeCut[f];
+        m_heldBeforeCut[f].on = false;
+    }
+}
+
+void ThresholdLimits::hysteresisChanged()
+{
+    changed(Hysteresis, m_hysteresis);
 }
 
 void ThresholdLimits::highChanged(double value)
 {
-    edited(High);
+    changed(High, m_high);
     setMaximumOf(m_low, value - m_step);
     updateHysteresisMax();
 }
 
 void ThresholdLimits::lowChanged(double value)
 {
-    edited(Low);
+    changed(Low, m_low);
     setMinimumOf(m_high, value + m_step);
     updateHysteresisMax();
 }
@@ -220,4 +268,5 @@ void ThresholdLimits::edited(Field f)
         m_heldTogether = false;
     }
     m_held[f].on = false;
+    m_heldBeforeCut[f].on = false;
 }

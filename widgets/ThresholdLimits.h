@@ -58,6 +58,8 @@ public:
     // Follow a limit the user moved: bounds of the other limit and of the hysteresis.
     void highChanged(double value);
     void lowChanged(double value);
+    // The hysteresis box changed.
+    void hysteresisChanged();
 
     // Marks a device copy in progress: value changes meanwhile are not the user's.
     void beginLoading() { ++m_loading; }
@@ -79,6 +81,9 @@ public:
 
 private:
     void updateHysteresisMax();
+    // A field's box changed: the user's edit, or the bound that follows another limit
+    // moved it, which ends a value kept as read only once that bound leaves it out.
+    void changed(Field f, const QDoubleSpinBox *spin);
     // Range ends, kept within what the record holds.
     void setMinimumOf(QDoubleSpinBox *spin, double v) const;
     void setMaximumOf(QDoubleSpinBox *spin, double v) const;
@@ -91,10 +96,14 @@ private:
 
     QString m_unit;
     double m_step = 0;
+    // The least hysteresis the limits leave room for.
+    double m_hysteresisFloor = 0;
     int m_decimals = 0;
     double m_recordMin = -1e300;
     double m_recordMax = 1e300;
     Held m_held[FieldCount];
+    // Values kept as read that a bound following another limit left out for now.
+    Held m_heldBeforeCut[FieldCount];
     bool m_heldTogether = false;
     int m_loading = 0;
 };

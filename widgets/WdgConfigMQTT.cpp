@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QValidator>
 
+#include "device/FileWriter.h"
 #include "widgets/FileChooser.h"
 
 namespace {
@@ -341,12 +341,12 @@ void WdgConfigMQTT::saveFileFrom(QPlainTextEdit *source)
     if (path.isEmpty())
         return;
     const QByteArray bytes = fileBytes(index);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    FileWriter file(path);
+    bool ok = file.open();
     // A private key is for its owner's eyes only, also where an older file was open to all.
     if (ok && source == ui->ClientKey)
         ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ok || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!ok || !file.commit(bytes)) {
         QMessageBox::critical(this, tr("File error"), tr("Cannot save to this file."));
         return;
     }

@@ -3,10 +3,12 @@
 #include "link/LogCategories.h"
 #include "ui_WdgDataLoggingCfg.h"
 #include "widgets/KeptRecord.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QScopedValueRollback>
+#include <QSpinBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -221,6 +223,35 @@ QByteArray WdgDataLoggingCfg::readRecord(quint32 periodWord, int samples, int de
     return values.toBytes(ext);
 }
 
+bool WdgDataLoggingCfg::holdsRecord(bool ext) const
+{
+    return (ext ? readExtended : readNormal).size()
+           == (ext ? DataLoggingRecord::ExtendedSize : DataLoggingRecord::NormalSize);
+}
+
+void WdgDataLoggingCfg::forgetRecord(bool ext)
+{
+    (ext ? decodedExtended : decodedNormal) = DataLoggingRecord();
+    (ext ? readExtended : readNormal).clear();
+}
+
+QByteArray WdgDataLoggingCfg::heldBytes() const
+{
+    if (isRecordKept())
+        return keptWithSwitches();
+    DataLoggingRecord r = DataLoggingRecord::fromBytes(builtBytes(extended), extended);
+    const int maxSamples = extended ? ExtendedMax : NormalMaxSamples;
+    const int maxDepth = extended ? ExtendedMax : NormalMaxDepth;
+    if (samplesHeld >= 1 && samplesHeld <= maxSamples)
+        r.samples = samplesHeld;
+    if (depthHeld >= 1 && depthHeld <= maxDepth)
+        r.depth = depthHeld;
+    if (periodMoved && !r.isEveryDay())
+        r.periodWord = quint16((r.periodWord & ~DataLoggingRecord::PeriodMask)
+                               | (periodBeforeLimits & DataLoggingRecord::PeriodMask));
+    return r.toBytes(extended);
+}
+
 quint32 WdgDataLoggingCfg::decodedPeriod(bool ext) const
 {
     return (ext ? decodedExtended : decodedNormal).periodWord;
@@ -240,7 +271,15 @@ int WdgDataLoggingCfg::setValues(quint32 periodWord, int samples, int depthValue
 {
     const KeptRecord::Loading loading(*kept);
     periodMoved = false;
+    // The values land as far as the limits in force let them; what they show is what
+    // comes back once limits passed later cut it.
+    const int maxSamples = ext ? ExtendedMax : NormalMaxSamples;
+    const int maxDepth = ext ? ExtendedMax : NormalMaxDepth;
+    samplesHeld = samples >= 1 && samples <= maxSamples ? samples : 0;
+    depthHeld = depthValue >= 1 && depthValue <= maxDepth ? depthValue : 0;
     const int result = showValues(periodWord, samples, depthValue, ext);
+    samplesHeld = nbSamples();
+    depthHeld = depth();
     periodChosen = true;
     keptExtended = ext;
     everyDaySwitched = false;
@@ -310,6 +349,7 @@ int WdgDataLoggingCfg::showValues(quint32 periodWord, int samples, int depthValu
 
     ui->spinBox_NbSamples->setValue(samples);
     ui->spinBox_DepthHistoric->setValue(depthValue);
+    forgetCuts();
 
     updatePeriodLimits();
     updateSamplesMax();
@@ -340,7 +380,14 @@ void WdgDataLoggingCfg::showPeriod(quint32 minutes)
         ui->spinBox_StatemenPeriodM->setValue(p % 60);
         ui->spinBox_StatemenPeriodH->setValue(p / 60);
     }
+    forgetCuts();
     updatePeriodLimits();
+}
+
+void WdgDataLoggingCfg::forgetCuts()
+{
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->forget();
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)->forget();
 }
 
 quint32 WdgDataLoggingCfg::statementPeriodMinutes() const
@@ -387,6 +434,9 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodH_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        // The user's period ends the record read before it is told: the rules that
+        // follow it apply to it, not to the period read.
+        kept->drop();
     }
     updatePeriodLimits();
     updateSamplingText();
@@ -400,6 +450,7 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
     if (!kept->isLoading()) {
         periodMoved = false;
         periodChosen = true;
+        kept->drop();
     }
     updateSamplingText();
     updateSummary();
@@ -407,8 +458,10 @@ void WdgDataLoggingCfg::on_spinBox_StatemenPeriodM_valueChanged(int)
         emit statementPeriodChanged();
 }
 
-void WdgDataLoggingCfg::on_spinBox_NbSamples_valueChanged(int)
+void WdgDataLoggingCfg::on_spinBox_NbSamples_valueChanged(int value)
 {
+    if (!kept->isLoading() && !limitsMoving)
+        samplesHeld = value;
     updateDepthMax();
     updatePeriodLimits();
     updateSamplingText();
@@ -416,8 +469,10 @@ void WdgDataLoggingCfg::on_spinBox_NbSamples_valueChanged(int)
     emit numberOfSampleChanged();
 }
 
-void WdgDataLoggingCfg::on_spinBox_DepthHistoric_valueChanged(int)
+void WdgDataLoggingCfg::on_spinBox_DepthHistoric_valueChanged(int value)
 {
+    if (!kept->isLoading() && !limitsMoving)
+        depthHeld = value;
     updateSamplesMax();
     updatePeriodLimits();
     updateSummary();
@@ -464,14 +519,17 @@ void WdgDataLoggingCfg::recomputeLimits(bool byFrames)
         // where it ends is told.
         const QScopedValueRollback<bool> held(periodSignalHeld, true);
         const quint32 before = periodMoved ? periodBeforeLimits : shown;
+        // The samples and depth first: the frames they need set the least period.
+        updateSamplesMax();
+        updateDepthMax();
         updatePeriodLimits();
+        // These limits give the period back themselves, and only a period chosen.
+        forgetCuts();
         // Limits passed on the way (a technology picked and picked back) move nothing for good.
         if (periodChosen && !ui->checkBox_everyDay->isChecked() && statementPeriodMinutes() != before)
             showPeriod(before);
         periodMoved = periodChosen && statementPeriodMinutes() != before;
         periodBeforeLimits = before;
-        updateSamplesMax();
-        updateDepthMax();
         updateSummary();
     }
     if (statementPeriodMinutes() != shown) {
@@ -495,7 +553,11 @@ void WdgDataLoggingCfg::updateDepthMax()
     if (room <= 0)
         return;
     const qint64 m = std::min<qint64>((room - 1) / (w * s), extended ? ExtendedMax : NormalMaxDepth);
-    ui->spinBox_DepthHistoric->setMaximum(m == 0 ? 1 : int(m));
+    {
+        const QScopedValueRollback<bool> moving(limitsMoving, true);
+        ui->spinBox_DepthHistoric->setMaximum(m == 0 ? 1 : int(m));
+    }
+    restoreHeld(ui->spinBox_DepthHistoric, depthHeld);
 }
 
 void WdgDataLoggingCfg::updateSamplesMax()
@@ -508,7 +570,21 @@ void WdgDataLoggingCfg::updateSamplesMax()
     if (room <= 0)
         return;
     const qint64 m = std::min<qint64>((room - 1) / (w * d), extended ? ExtendedMax : NormalMaxSamples);
-    ui->spinBox_NbSamples->setMaximum(m == 0 ? 1 : int(m));
+    {
+        const QScopedValueRollback<bool> moving(limitsMoving, true);
+        ui->spinBox_NbSamples->setMaximum(m == 0 ? 1 : int(m));
+    }
+    restoreHeld(ui->spinBox_NbSamples, samplesHeld);
+}
+
+void WdgDataLoggingCfg::restoreHeld(QSpinBox *spin, int held)
+{
+    if (held <= spin->value() || held > spin->maximum())
+        return;
+    // The program's move, not the user's edit: a record kept as read stays kept.
+    const KeptRecord::Loading loading(*kept);
+    const QScopedValueRollback<bool> moving(limitsMoving, true);
+    spin->setValue(held);
 }
 
 void WdgDataLoggingCfg::updatePeriodLimits()
@@ -523,12 +599,13 @@ void WdgDataLoggingCfg::updatePeriodLimits()
     const quint32 lower = std::max(60 / statementsByHour, minPeriod);
     const quint32 upper = maxPeriod;
 
-    ui->spinBox_StatemenPeriodH->setMaximum(int(upper / 60));
-    ui->spinBox_StatemenPeriodH->setMinimum(int(lower / 60));
-
+    // Hours passed on the way to others (a digit typed, an arrow step) leave the minutes
+    // as they were.
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setRange(int(lower / 60), int(upper / 60));
     const int hours = ui->spinBox_StatemenPeriodH->value();
-    ui->spinBox_StatemenPeriodM->setMaximum(hours == int(upper / 60) ? int(upper % 60) : 59);
-    ui->spinBox_StatemenPeriodM->setMinimum(hours == int(lower / 60) ? int(lower % 60) : 0);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+        ->setRange(hours == int(lower / 60) ? int(lower % 60) : 0,
+                   hours == int(upper / 60) ? int(upper % 60) : 59);
 }
 
 void WdgDataLoggingCfg::updateSamplingText()

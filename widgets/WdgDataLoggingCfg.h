@@ -8,6 +8,7 @@
 #include "widgets/DataLoggingRecord.h"
 
 class KeptRecord;
+class QSpinBox;
 
 namespace Ui {
 class WdgDataLoggingCfg;
@@ -45,6 +46,13 @@ public:
     quint32 decodedPeriod(bool extended) const;
     int decodedSamples(bool extended) const;
     int decodedDepth(bool extended) const;
+    // Whether a record of that form was read (or kept by the page) since it was forgotten.
+    bool holdsRecord(bool extended) const;
+    // The record of that form says nothing any more (another device was read).
+    void forgetRecord(bool extended);
+    // The record of the form in force as the panel holds it: kept as read, or the values
+    // shown with those that limits cut on the way put back.
+    QByteArray heldBytes() const;
     // 0, or -1 when the values are refused or the form did not keep them; then
     // the record they come from is written back until the user edits the panel.
     int setValues(quint32 periodWord, int samples, int depth, bool extended);
@@ -85,8 +93,12 @@ private:
     void recomputeLimits(bool byFrames = true);
     void updateDepthMax();
     void updateSamplesMax();
+    // A value that a limit cut comes back once the limit allows it again.
+    void restoreHeld(QSpinBox *spin, int held);
     void updatePeriodLimits();
     void showPeriod(quint32 minutes);
+    // The period shown is the one to keep from now on.
+    void forgetCuts();
     void updateSamplingText();
     void updateSummary();
     quint32 largestWay() const;
@@ -117,6 +129,13 @@ private:
     bool periodChosen = false;
     bool periodMoved = false;
     quint32 periodBeforeLimits = 0;
+    // The samples and depth as read or set by the user, before limits (of the radio, or
+    // of the other of the two) cut them: they come back once the limits allow them; 0
+    // for none.
+    int samplesHeld = 0;
+    int depthHeld = 0;
+    // Set while a limit, or the return of a held value, moves the samples or the depth.
+    bool limitsMoving = false;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "widgets/WdgGeneralCfg.h"
 
 #include "ui_WdgGeneralCfg.h"
+#include "widgets/ItemCodes.h"
 #include "widgets/KeepAliveCode.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,17 @@
 WdgGeneralCfg::WdgGeneralCfg(QWidget *parent) : QWidget(parent), ui(new Ui::WdgGeneralCfg)
 {
     ui->setupUi(this);
+    // The items carry their codes: what is written never hangs on their texts.
+    int count = 0;
+    const KeepAliveCode::Entry *table = KeepAliveCode::table(&count);
+    for (int i = 0; i < count; ++i) {
+        if (table[i].comboIndex >= 0)
+            ItemCodes::setCode(ui->comboBox_KeepAlive, table[i].comboIndex, table[i].code);
+    }
+    for (QComboBox *combo : {ui->comboBox_Timestamp, ui->comboBox_Led}) {
+        ItemCodes::setCode(combo, 0, 0); // "Disable"
+        ItemCodes::setCode(combo, 1, 1); // "Enable"
+    }
     // Picking an item by hand replaces a kept device value.
     connect(ui->comboBox_KeepAlive, QOverload<int>::of(&QComboBox::activated), this,
             [this](int) { setHeldKeepAlive(false, 0); });
@@ -124,7 +136,7 @@ void WdgGeneralCfg::setHeldKeepAlive(bool on, quint8 code)
 
 int WdgGeneralCfg::setKeepAliveCode(quint8 code)
 {
-    const int index = keepAliveIndex(KeepAliveCode::text(code));
+    const int index = ItemCodes::itemOf(ui->comboBox_KeepAlive, code);
     if (KeepAliveCode::entry(code) && index >= 0) {
         setKeepAliveIndex(index);
         return 0;
@@ -139,16 +151,15 @@ quint8 WdgGeneralCfg::keepAliveCode() const
 {
     if (m_keepAlive.on)
         return m_keepAlive.value;
-    quint8 code = 0;
-    KeepAliveCode::fromText(ui->comboBox_KeepAlive->currentText(), &code);
-    return code;
+    // No item selected gives 0.
+    const int code = ItemCodes::current(ui->comboBox_KeepAlive);
+    return code >= 0 ? quint8(code) : 0;
 }
 
 int WdgGeneralCfg::setSwitchValue(QComboBox *combo, Held &held, quint8 value)
 {
     if (value <= 1) {
-        const int index = indexOfText(combo, value ? QStringLiteral("Enable")
-                                                   : QStringLiteral("Disable"));
+        const int index = ItemCodes::itemOf(combo, value);
         if (index >= 0) {
             held.on = false;
             combo->setCurrentIndex(index);
@@ -165,7 +176,7 @@ quint8 WdgGeneralCfg::switchValue(const QComboBox *combo, const Held &held) cons
 {
     if (held.on)
         return held.value;
-    return combo->currentText() == QCoreApplication::translate("WdgGeneralCfg", "Enable") ? 1 : 0;
+    return ItemCodes::current(combo) == 1 ? 1 : 0;
 }
 
 int WdgGeneralCfg::setTimestampValue(quint8 value)

@@ -1,6 +1,7 @@
 #include "widgets/WdgSensorWayCfg.h"
 
 #include "ui_WdgSensorWayCfg.h"
+#include "widgets/RangeKeeper.h"
 
 WdgSensorWayCfg::WdgSensorWayCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgSensorWayCfg)
@@ -31,8 +32,10 @@ WdgSensorWayCfg::~WdgSensorWayCfg()
 void WdgSensorWayCfg::setStep(double step)
 {
     m_step = step;
-    ui->doubleSpinBox_LowThreshold->setMaximum(ui->doubleSpinBox_HighThreshold->value() - 2 * m_step);
-    ui->doubleSpinBox_HighThreshold->setMinimum(ui->doubleSpinBox_LowThreshold->value() + 2 * m_step);
+    RangeKeeper::of(ui->doubleSpinBox_LowThreshold)
+        ->setMaximum(ui->doubleSpinBox_HighThreshold->value() - 2 * m_step);
+    RangeKeeper::of(ui->doubleSpinBox_HighThreshold)
+        ->setMinimum(ui->doubleSpinBox_LowThreshold->value() + 2 * m_step);
     updateHysteresisMax();
 }
 
@@ -89,13 +92,13 @@ void WdgSensorWayCfg::modeToggled(QPushButton *button, bool checked)
 
 void WdgSensorWayCfg::on_doubleSpinBox_HighThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_LowThreshold->setMaximum(arg1 - 2 * m_step);
+    RangeKeeper::of(ui->doubleSpinBox_LowThreshold)->setMaximum(arg1 - 2 * m_step);
     updateHysteresisMax();
 }
 
 void WdgSensorWayCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg1)
 {
-    ui->doubleSpinBox_HighThreshold->setMinimum(arg1 + 2 * m_step);
+    RangeKeeper::of(ui->doubleSpinBox_HighThreshold)->setMinimum(arg1 + 2 * m_step);
     updateHysteresisMax();
 }
 
@@ -115,28 +118,33 @@ void WdgSensorWayCfg::on_spinBox_SamplingPeriodH_valueChanged(int)
     updateSamplingLimits();
 }
 
+// Each range follows other boxes: a value one passed on the way cuts comes back once the
+// range holds it again.
 void WdgSensorWayCfg::updateStatementLimits()
 {
     const int minH = int(m_minStatement / 60);
     const int maxH = int(m_maxStatement / 60);
-    ui->spinBox_StatemenPeriodH->setRange(minH, maxH);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setRange(minH, maxH);
     const int hours = ui->spinBox_StatemenPeriodH->value();
-    ui->spinBox_StatemenPeriodM->setMaximum(hours == maxH ? int(m_maxStatement % 60) : 59);
-    ui->spinBox_StatemenPeriodM->setMinimum(hours == minH ? int(m_minStatement % 60) : 0);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+        ->setRange(hours == minH ? int(m_minStatement % 60) : 0,
+                   hours == maxH ? int(m_maxStatement % 60) : 59);
 }
 
 void WdgSensorWayCfg::updateSamplingLimits()
 {
     const int t = ui->spinBox_StatemenPeriodH->value() * 60 + ui->spinBox_StatemenPeriodM->value();
     const int minH = int(m_minSampling / 60);
-    ui->spinBox_SamplingPeriodH->setRange(minH, t / 60);
+    RangeKeeper::of(ui->spinBox_SamplingPeriodH)->setRange(minH, t / 60);
     const int hours = ui->spinBox_SamplingPeriodH->value();
-    ui->spinBox_SamplingPeriodM->setMaximum(hours == t / 60 ? t - (t / 60) * 60 : 59);
-    ui->spinBox_SamplingPeriodM->setMinimum(hours == minH ? int(m_minSampling % 60) : 0);
+    RangeKeeper::of(ui->spinBox_SamplingPeriodM)
+        ->setRange(hours == minH ? int(m_minSampling % 60) : 0,
+                   hours == t / 60 ? t - (t / 60) * 60 : 59);
 }
 
 void WdgSensorWayCfg::updateHysteresisMax()
 {
-    ui->doubleSpinBox_Hysteresis->setMaximum(
-        (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2);
+    RangeKeeper::of(ui->doubleSpinBox_Hysteresis)
+        ->setMaximum(
+            (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2);
 }

@@ -3,8 +3,10 @@
 #include "ui_WdgThresholdBativCfg.h"
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/ThresholdRecord.h"
 
+#include <QPair>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -38,7 +40,7 @@ WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
 
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this](double) { m_limits->edited(ThresholdLimits::Hysteresis); });
+            [this](double) { m_limits->hysteresisChanged(); });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this](int) { m_limits->edited(ThresholdLimits::Duration); });
     connect(ui->groupBox_FastTx, &QGroupBox::toggled, this, [this](bool) { editedTx(); });
@@ -105,6 +107,17 @@ void WdgThresholdBativCfg::setFastTx(int fast, int sampling, int period, bool se
     ui->spinBox_AvgSampling->setValue(sampling);
     ui->spinBox_AvgPeriod->setValue(period);
     ui->spinBox_FastSampling->setValue(fast);
+    // These are the periods from now on, whatever the rules showed on the way.
+    for (QSpinBox *spin : {ui->spinBox_AvgPeriod, ui->spinBox_FastSampling})
+        RangeKeeper::of(spin)->forget();
+}
+
+void WdgThresholdBativCfg::keepFastTxOf(const WdgThresholdBativCfg &from)
+{
+    const QPair<QSpinBox *, QSpinBox *> pairs[] = {{ui->spinBox_AvgPeriod, from.ui->spinBox_AvgPeriod},
+                                                   {ui->spinBox_FastSampling, from.ui->spinBox_FastSampling}};
+    for (const auto &pair : pairs)
+        RangeKeeper::of(pair.first)->keep(RangeKeeper::of(pair.second)->wanted());
 }
 
 void WdgThresholdBativCfg::setFastTxEnabled(bool on)
@@ -199,25 +212,29 @@ int WdgThresholdBativCfg::ppcm(int nbr1, int nbr2)
     return c;
 }
 
+// The fast period's bounds follow the averaging period. An averaging period passed on the
+// way to another (the 1 of 12 typed) leaves the fast period the user set as it was.
 void WdgThresholdBativCfg::applyFastBounds(int a)
 {
     if (a <= 0)
         return;
     const int max = 8 * a <= kFastLimit ? 8 * a : kFastLimit - (kFastLimit % a);
     const int min = a >= kFastFloor ? a : ((kFastFloor + a - 1) / a) * a;
-    ui->spinBox_FastSampling->setMaximum(max);
-    ui->spinBox_FastSampling->setMinimum(min);
+    RangeKeeper::of(ui->spinBox_FastSampling)->setRange(min, max);
 }
 
-// Fast period stepped by the averaging period and cut down to a multiple of it.
+// Fast period within its bounds, stepped by the averaging period and cut down to a
+// multiple of it: the one the user set, not one a period passed on the way left.
 int WdgThresholdBativCfg::fitFastToPeriod(int a)
 {
+    applyFastBounds(a);
     auto *fast = ui->spinBox_FastSampling;
     fast->setSingleStep(a);
-    int f = fast->value();
+    RangeKeeper *keeper = RangeKeeper::of(fast);
+    int f = int(keeper->wanted());
     f = a >= f ? a : f - (f % a);
-    fast->setValue(f);
-    return f;
+    keeper->show(qBound(fast->minimum(), f, fast->maximum()));
+    return fast->value();
 }
 
 void WdgThresholdBativCfg::on_fast_sampling_value_changed(int value)
@@ -232,10 +249,9 @@ void WdgThresholdBativCfg::on_fast_sampling_value_changed(int value)
 void WdgThresholdBativCfg::on_avgPeriod_value_changed(int value)
 {
     editedTx();
-    const int f = fitFastToPeriod(value);
+    const int f = value > 0 ? fitFastToPeriod(value) : ui->spinBox_FastSampling->value();
     const int s = ui->spinBox_AvgSampling->value();
     const int a = ui->spinBox_AvgPeriod->value();
-    applyFastBounds(a);
     emit fastSamplingValueChanged(f, s, a);
 }
 
@@ -243,8 +259,11 @@ void WdgThresholdBativCfg::on_avgSampling_value_changed(int value)
 {
     editedTx();
     auto *avg = ui->spinBox_AvgPeriod;
+    // From the averaging period the user set: one a sampling period passed on the way
+    // raised comes back.
+    RangeKeeper *keeper = RangeKeeper::of(avg);
     const int s = value;
-    int a = avg->value();
+    int a = int(keeper->wanted());
     const int p = 60 * a;
     if (s > 0 && s < p) {
         if (p % s != 0) {
@@ -254,20 +273,19 @@ void WdgThresholdBativCfg::on_avgSampling_value_changed(int value)
             if (a > kMaxNibble)
                 a = ppcm(60, s) / 60;
             avg->setSingleStep(a);
-            avg->setMinimum(a);
+            keeper->setMinimum(a);
         } else {
             int c = 60;
             while (c % s != 0)
                 c += 60;
             avg->setSingleStep(c / 60);
-            avg->setMinimum(1);
+            keeper->setMinimum(1);
         }
     }
-    avg->setValue(a);
-    if (a > 0)
-        fitFastToPeriod(a);
+    keeper->show(a);
     const int current = avg->value();
-    applyFastBounds(current);
+    if (current > 0)
+        fitFastToPeriod(current);
     emit fastSamplingValueChanged(ui->spinBox_FastSampling->value(),
                                   ui->spinBox_AvgSampling->value(), current);
 }

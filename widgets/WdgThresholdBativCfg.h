@@ -31,6 +31,9 @@ public:
     // above it stays as read; otherwise the period is brought down to it.
     void setFastTxMax(int m, bool keepRead = false);
     void setFastTx(int fast, int sampling, int period, bool setCheck, int checked);
+    // After setFastTx with the periods `from` shows: what `from` keeps for the way back
+    // (a fast period an averaging period passed on the way cut) is kept here too.
+    void keepFastTxOf(const WdgThresholdBativCfg &from);
     void setFastTxEnabled(bool on);
 
     int duration() const;

@@ -3,6 +3,7 @@
 #include "ui_WdgThresholdCfg.h"
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QSignalBlocker>
 #include <QStringList>
@@ -39,7 +40,7 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(n
     connect(ui->doubleSpinBox_HysteresisThreshold,
             QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double) {
-                m_limits->edited(ThresholdLimits::Hysteresis);
+                m_limits->hysteresisChanged();
                 updateKeptMark();
             });
     connect(ui->spinBox_DurationThreshold, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -115,35 +116,31 @@ void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
     // The record holds the period in one byte, however long the statement period.
     m = qMin(m, 255);
     auto *fast = ui->spinBox_FastSampling;
-    const double wanted = m_fastBeforeCut.orShown(m_heldFast.orShown(fast->value()));
+    RangeKeeper *keeper = RangeKeeper::of(fast);
+    // A period read beyond the box is the one to show as far as the maximum allows.
+    if (m_heldFast.on)
+        keeper->keep(m_heldFast.value);
+    const double wanted = keeper->wanted();
     const bool keep = keepRead && m_fastFromRecord;
     // What the program moves here is no edit: neither the panel's kept value nor the
     // shared period the page hands on to its other panels follows it.
     Loading loading(this);
     const QSignalBlocker quiet(this);
-    fast->setMaximum(m);
+    keeper->setMaximum(m);
     if (keep) {
         m_heldFast.hold(wanted, fast->value());
     } else {
         // A shorter statement period brings the fast period down to it, and only a
-        // fast period above it.
+        // fast period above it; the statement period the user ends on decides, not
+        // one passed on the way.
         if (wanted > m) {
-            fast->setValue(m);
             m_heldFast.on = false;
             m_fastFromRecord = false;
-            m_fastBeforeCut = {true, wanted};
-        } else if (m_fastBeforeCut.on) {
-            fast->setValue(int(wanted));
-            m_fastBeforeCut.on = false;
+        } else {
+            m_heldFast.hold(wanted, fast->value());
         }
         if (m_fastWhileOff.on)
             m_fastWhileOff.value = qMin(m_fastWhileOffRead, double(m));
-    }
-    // A period kept because the old maximum was too low is shown once it fits.
-    const double kept = m_heldFast.value;
-    if (m_heldFast.on && kept >= fast->minimum() && kept <= fast->maximum()) {
-        fast->setValue(int(kept));
-        m_heldFast.hold(kept, fast->value());
     }
     updateKeptMark();
 }
@@ -203,6 +200,13 @@ void WdgThresholdCfg::setFastSampling(int value, bool setCheck, Qt::CheckState s
     if (setCheck)
         ui->checkBox_FastSampling->setCheckState(state);
     ui->spinBox_FastSampling->setValue(value);
+    // A period another panel gives is this panel's too, also when the box showed it
+    // already in place of one kept as read.
+    if (!m_limits->isLoading() && ui->spinBox_FastSampling->value() == value) {
+        m_fastFromRecord = false;
+        RangeKeeper::of(ui->spinBox_FastSampling)->forget();
+        edited(m_heldFast);
+    }
 }
 
 void WdgThresholdCfg::setFastSamplingCheckState(Qt::CheckState state)
@@ -275,7 +279,7 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     m_readRecord = std::make_unique<ThresholdRecordExt>(record);
     m_readScale = scale;
     m_fastFromRecord = record.fastPeriod != 0;
-    m_fastBeforeCut.on = false;
+    RangeKeeper::of(ui->spinBox_FastSampling)->forget();
     m_fastWhileOffRead = record.fastPeriod;
     if (record.fastPeriod != 0) {
         setFastSampling(record.fastPeriod, true, Qt::Checked);
@@ -345,10 +349,8 @@ void WdgThresholdCfg::on_checkBox_Delta_clicked()
 
 void WdgThresholdCfg::on_fast_sampling_value_changed(int value)
 {
-    if (!m_limits->isLoading()) {
+    if (!m_limits->isLoading())
         m_fastFromRecord = false;
-        m_fastBeforeCut.on = false;
-    }
     edited(m_heldFast);
     emit fastSamplingValueChanged(uint(value));
 }

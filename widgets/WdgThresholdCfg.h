@@ -38,8 +38,8 @@ public:
     // above it stays as read; otherwise the period is brought down to it.
     void setFastSamplingMax(int m, bool keepRead = false);
 
-    // 0 when taken. Limits beyond the range widen it; a record whose limits
-    // contradict each other (low + hysteresis above high - hysteresis) gives -1:
+    // 0 when taken. Limits beyond the range widen it; a record whose limits contradict
+    // each other (low + hysteresis above high - hysteresis, or low above high) gives -1:
     // the limits shown stay as they were, the ones read are kept for writing back.
     int setThreshold(double high, double low, double hysteresis, int duration, quint32 deadTime,
                      bool delta);
@@ -97,9 +97,6 @@ private:
     ThresholdLimits::Held m_fastWhileOff;
     // The fast period shown is the one last read, not changed since.
     bool m_fastFromRecord = false;
-    // The fast periods as read or last set by the user, before a statement period cut
-    // them: the statement period the user ends on decides, not one passed on the way.
-    ThresholdLimits::Held m_fastBeforeCut;
     double m_fastWhileOffRead = 0;
     // The last record set, written back as it is while the page hides the panel.
     std::unique_ptr<ThresholdRecordExt> m_readRecord;

@@ -37,7 +37,8 @@ void dlgOutCalendarCfg::done(int result)
 
 void dlgOutCalendarCfg::okButtonClicked(QAbstractButton *button)
 {
-    if (!button || !button->text().contains(QLatin1String("ok"), Qt::CaseInsensitive))
+    // Its role, not its text: the text is the catalogue's, which may change meanwhile.
+    if (!button || ui->buttonBox->buttonRole(button) != QDialogButtonBox::AcceptRole)
         return;
     emit ui->widget->signal_saveCfgFromUi();
     accept();

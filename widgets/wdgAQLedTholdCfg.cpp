@@ -4,6 +4,7 @@
 #include "ui_wdgAQLedTholdCfg.h"
 
 #include <QColor>
+#include <QScopeGuard>
 
 namespace {
 
@@ -38,6 +39,7 @@ wdgAQLedTholdCfg::wdgAQLedTholdCfg(QWidget *parent)
     ui->label_good->setStyleSheet(headerStyle(GoodColour));
     ui->label_medium->setStyleSheet(headerStyle(MediumColour));
     ui->label_bad->setStyleSheet(headerStyle(BadColour));
+    settle();
 }
 
 wdgAQLedTholdCfg::~wdgAQLedTholdCfg()
@@ -83,7 +85,19 @@ int wdgAQLedTholdCfg::fromBytes(const QByteArray &record)
     const int first = threeZones() ? r.mediumLower : r.goodLower;
     ui->spinBox_goodLower->setValue(first);
     ui->spinBox_excellentUpper->setValue(first - 1);
+    settle();
     return 0;
+}
+
+void wdgAQLedTholdCfg::settle()
+{
+    for (const QSpinBox *box : {ui->spinBox_goodLower, ui->spinBox_mediumLower, ui->spinBox_badlower})
+        m_settled[box] = box->value();
+}
+
+bool wdgAQLedTholdCfg::edited(const QSpinBox *box) const
+{
+    return !m_settled.contains(box) || m_settled.value(box) != box->value();
 }
 
 void wdgAQLedTholdCfg::on_spinBox_excellentUpper_valueChanged(int)
@@ -105,6 +119,9 @@ void wdgAQLedTholdCfg::on_spinBox_excellentUpper_valueChanged(int)
 
 void wdgAQLedTholdCfg::on_spinBox_goodLower_editingFinished()
 {
+    if (!edited(ui->spinBox_goodLower))
+        return;
+    const auto settled = qScopeGuard([this] { settle(); });
     ui->spinBox_goodLower->setValue(roundUpToTen(ui->spinBox_goodLower->value()));
     const int lower = ui->spinBox_goodLower->value();
     if (ui->spinBox_excellentUpper->value() != lower - 1)
@@ -125,6 +142,9 @@ void wdgAQLedTholdCfg::on_spinBox_goodUpper_valueChanged(int)
 
 void wdgAQLedTholdCfg::on_spinBox_mediumLower_editingFinished()
 {
+    if (!edited(ui->spinBox_mediumLower))
+        return;
+    const auto settled = qScopeGuard([this] { settle(); });
     if (threeZones()) {
         // No rounding here: the record drops the units digit.
         const int lower = ui->spinBox_mediumLower->value();
@@ -162,6 +182,9 @@ void wdgAQLedTholdCfg::on_spinBox_mediumUpper_valueChanged(int)
 
 void wdgAQLedTholdCfg::on_spinBox_badlower_editingFinished()
 {
+    if (!edited(ui->spinBox_badlower))
+        return;
+    const auto settled = qScopeGuard([this] { settle(); });
     if (!threeZones())
         ui->spinBox_badlower->setValue(roundUpToTen(ui->spinBox_badlower->value()));
     const int lower = ui->spinBox_badlower->value();

@@ -2,12 +2,14 @@
 #define WDGAQLEDTHOLDCFG_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include "widgets/LedZoneRecord.h"
 
 class OrqObject;
+class QSpinBox;
 
 namespace Ui {
 class wdgAQLedTholdCfg;
@@ -40,10 +42,17 @@ private slots:
 
 private:
     bool threeZones() const { return m_layout == LedZoneRecord::ThreeZones; }
+    // The lower bounds as read, or as their rules last left them. Leaving a bound that
+    // still shows that value is no edit: its rule (rounding, the zones put in order)
+    // waits for a value the user changed, and zones a device holds out of order go
+    // back as read.
+    void settle();
+    bool edited(const QSpinBox *box) const;
 
     Ui::wdgAQLedTholdCfg *ui;
     QPointer<OrqObject> m_page;
     LedZoneRecord::Layout m_layout = LedZoneRecord::FourZones;
+    QHash<const QSpinBox *, int> m_settled;
 };
 
 #endif

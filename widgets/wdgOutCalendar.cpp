@@ -1,8 +1,10 @@
 #include "widgets/wdgOutCalendar.h"
 
 #include "ui_wdgOutCalendar.h"
+#include "widgets/RangeKeeper.h"
 
 #include <QListWidgetItem>
+#include <QScopedValueRollback>
 
 wdgOutCalendar::wdgOutCalendar(QWidget *parent)
     : QWidget(parent),
@@ -29,6 +31,11 @@ wdgOutCalendar::wdgOutCalendar(QWidget *parent)
             &wdgOutCalendar::spinboxStopHourChanged);
     connect(this, &wdgOutCalendar::signal_saveCfgFromUi, this,
             &wdgOutCalendar::on_saveCfgFromUI_signal);
+    // One choice stays one however the check changes: a click on the box, the space
+    // bar on the current entry, or the program itself.
+    for (QListWidget *list : {ui->listWidget_State1, ui->listWidget_State2})
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list](QListWidgetItem *item) { singleChoiceChanged(list, item); });
 }
 
 wdgOutCalendar::~wdgOutCalendar()
@@ -39,6 +46,7 @@ wdgOutCalendar::~wdgOutCalendar()
 void wdgOutCalendar::setOutputs(const OutCalendarEntry *entries, int count, bool multiSelect,
                                 const QString &state1Title, const QString &state2Title)
 {
+    const QScopedValueRollback<bool> showing(m_showingState, true);
     m_entries.clear();
     ui->listWidget_State1->clear();
     ui->listWidget_State2->clear();
@@ -69,6 +77,9 @@ void wdgOutCalendar::showProgram()
     ui->spinBox_start_minutes->setValue(p.start % 60);
     ui->spinBox_stop_hours->setValue(p.stop / 60);
     ui->spinBox_stop_minutes->setValue(p.stop % 60);
+    // The program's own times, whatever the hours before cut on the way.
+    for (QSpinBox *minutes : {ui->spinBox_start_minutes, ui->spinBox_stop_minutes})
+        RangeKeeper::of(minutes)->forget();
 
     for (int i = 0; i < m_dayNames.size(); ++i) {
         if (QListWidgetItem *item = findItem(ui->listWidget_weekdays, m_dayNames.at(i)))
@@ -132,14 +143,15 @@ void wdgOutCalendar::spinboxPrgmIdValueChanged(int i)
     m_shown = i;
 }
 
+// 24:00 is the latest time; minutes 24 h cut come back with an earlier hour.
 void wdgOutCalendar::spinboxStartHourChanged(int i)
 {
-    ui->spinBox_start_minutes->setMaximum(i < 24 ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_start_minutes)->setMaximum(i < 24 ? 59 : 0);
 }
 
 void wdgOutCalendar::spinboxStopHourChanged(int i)
 {
-    ui->spinBox_stop_minutes->setMaximum(i < 24 ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_stop_minutes)->setMaximum(i < 24 ? 59 : 0);
 }
 
 void wdgOutCalendar::on_listWidget_State1_itemClicked(QListWidgetItem *item)
@@ -208,6 +220,8 @@ quint8 wdgOutCalendar::stateFromList(const QListWidget *list, quint8 shown) cons
 
 void wdgOutCalendar::showStateInList(QListWidget *list, quint8 state)
 {
+    // A stored state is shown as it is, also one that checks no entry.
+    const QScopedValueRollback<bool> showing(m_showingState, true);
     for (const OutCalendarEntry &e : qAsConst(m_entries)) {
         QListWidgetItem *item = findItem(list, e.name);
         if (!item)
@@ -223,6 +237,23 @@ void wdgOutCalendar::singleChoiceClicked(QListWidget *list, QListWidgetItem *ite
         return;
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setCheckState(list->item(i) == item ? Qt::Checked : Qt::Unchecked);
+}
+
+void wdgOutCalendar::singleChoiceChanged(QListWidget *list, QListWidgetItem *item)
+{
+    if (m_multiSelect || m_showingState || !item)
+        return;
+    if (item->checkState() == Qt::Checked) {
+        // The entry checked last is the choice.
+        singleChoiceClicked(list, item);
+        return;
+    }
+    // The chosen entry is left for another one, never for none.
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            return;
+    }
+    item->setCheckState(Qt::Checked);
 }
 
 QListWidgetItem *wdgOutCalendar::findItem(const QListWidget *list, const QString &name) const

@@ -98,6 +98,7 @@ private:
     quint8 stateFromList(const QListWidget *list, quint8 shown) const;
     void showStateInList(QListWidget *list, quint8 state);
     void singleChoiceClicked(QListWidget *list, QListWidgetItem *item);
+    void singleChoiceChanged(QListWidget *list, QListWidgetItem *item);
     QListWidgetItem *findItem(const QListWidget *list, const QString &name) const;
     static bool validIndex(int index) { return index >= 0 && index < ProgramCount; }
     quint16 startOnForm() const;
@@ -114,6 +115,8 @@ private:
     // show stays as given until one of its spin boxes changes.
     quint16 m_startShown = 0;
     quint16 m_stopShown = 0;
+    // A stored state is being put on a list: no choice of the user's.
+    bool m_showingState = false;
 };
 
 #endif

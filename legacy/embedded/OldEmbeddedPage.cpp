@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "legacy/OldPageCycle.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
@@ -78,6 +79,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     quint8 built[ImageSize];
     memcpy(built, image, ImageSize);
     m_kept.restoreUntouched(built);
+    // What the controls show as the image goes out: the user may edit while the
+    // acknowledgement is awaited, and those edits are not in what was sent.
+    const QVector<QVariant> shown = m_kept.shownNow();
     built[0] = 0;
     built[1] = OldHidFrame::WriteConfiguration;
     quint8 answer[ImageSize] = {};
@@ -86,8 +90,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // is the image as built.
     quint8 wire[ImageSize];
     memcpy(wire, built, ImageSize);
-    const int written = m_link->write(wire, quint8(m_reports));
     m_progressTimer->start(1);
+    // A reply still owed is awaited before the request, events going on.
+    const int written = m_link->write(wire, quint8(m_reports), 1);
     if (written == exchangeBytes() && m_link)
         whole = m_link->read(answer, quint8(m_reports), 1) == exchangeBytes();
     m_progressTimer->stop();
@@ -98,7 +103,12 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
         qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
     // A page detached during the wait has no device to keep anything of.
     if (accepted && m_link)
-        m_kept.keep(built, imageBytes());
+        m_kept.keep(built, imageBytes(), shown);
+    // The device holds the radio shown now: a rate left before the write is no way back.
+    if (accepted) {
+        for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
+            panel->forgetChannel();
+    }
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);

@@ -7,12 +7,19 @@ void OldKeptFields::addField(int at, int size, std::function<QVariant()> shown)
     m_fields.append({at, size, std::move(shown)});
 }
 
-void OldKeptFields::keep(const quint8 *image, int imageSize)
+QVector<QVariant> OldKeptFields::shownNow() const
+{
+    QVector<QVariant> shown;
+    shown.reserve(m_fields.size());
+    for (const Field &field : m_fields)
+        shown.append(field.shown());
+    return shown;
+}
+
+void OldKeptFields::keep(const quint8 *image, int imageSize, const QVector<QVariant> &shown)
 {
     m_bytes = QByteArray(reinterpret_cast<const char *>(image), imageSize);
-    m_shown.clear();
-    for (const Field &field : m_fields)
-        m_shown.append(field.shown());
+    m_shown = shown;
 }
 
 void OldKeptFields::forget()

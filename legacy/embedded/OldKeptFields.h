@@ -25,8 +25,13 @@ public:
 
     void addField(int at, int size, std::function<QVariant()> shown);
 
+    // What the fields' controls show now, one entry a field.
+    QVector<QVariant> shownNow() const;
     // Remembers the image's fields and what the controls show now.
-    void keep(const quint8 *image, int imageSize);
+    void keep(const quint8 *image, int imageSize) { keep(image, imageSize, shownNow()); }
+    // As keep(), against what the controls showed when the image was built: an
+    // edit made since (while a write waited) is not what the image carries.
+    void keep(const quint8 *image, int imageSize, const QVector<QVariant> &shown);
     void forget();
     bool isKept() const { return !m_bytes.isEmpty(); }
 

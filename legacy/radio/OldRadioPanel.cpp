@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include <utility>
+
 #include "legacy/OldSensorCodes.h"
 
 OldRadioPanel::OldRadioPanel(QWidget *parent) : QWidget(parent)
@@ -23,6 +25,15 @@ void OldRadioPanel::written()
         dropHeldRate();
     if (!m_sentHeldChannel)
         dropHeldChannel();
+    // The device now holds the rate and channel shown: a rate left before is no way back.
+    forgetChannel();
+}
+
+OldRadioPanel::ChannelAtRate OldRadioPanel::takeChannel(int rate)
+{
+    if (rate < 0 || m_channelKept.rate != rate)
+        return ChannelAtRate();
+    return std::exchange(m_channelKept, ChannelAtRate());
 }
 
 int OldRadioPanel::putRate(quint8 *image, int codeAt, int channelAt) const

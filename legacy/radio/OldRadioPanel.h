@@ -1,6 +1,7 @@
 #ifndef OLDRADIOPANEL_H
 #define OLDRADIOPANEL_H
 
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -22,6 +23,7 @@ public:
     {
         dropHeldRate();
         dropHeldChannel();
+        forgetChannel();
     }
     // The channel alone: what the field shows is what goes back.
     virtual void dropHeldChannel() = 0;
@@ -42,11 +44,38 @@ public:
 
     void hideAddressFields(bool hideModem, bool hideRemote);
 
+    // A rate change resets the channel; a rate passed on the way to another gives it
+    // back once the list returns to the rate it was set at. The channel set otherwise
+    // (the user, a load, a mode, a write the device took): nothing to give back.
+    void forgetChannel() { m_channelKept = ChannelAtRate(); }
+
 protected:
     explicit OldRadioPanel(QWidget *parent);
 
     // The address fields of the panel's form, once it is built.
     void setAddressFields(QLabel *modemLabel, QSpinBox *modem, QLabel *remoteLabel, QSpinBox *remote);
+    // The channel field as a rate left it: what it showed, the channel last accepted,
+    // the device's channel it stood for (-1: none), its range and its power text.
+    struct ChannelAtRate
+    {
+        int rate = -1;
+        int shown = 0;
+        int accepted = 0;
+        int held = -1;
+        int minimum = 0;
+        int maximum = 0;
+        QString power;
+    };
+    // A rate change is about to reset the channel. The channel of the rate left is kept
+    // for the way back, unless one is kept already: that rate was passed on the way.
+    void keepChannel(const ChannelAtRate &left)
+    {
+        if (m_channelKept.rate < 0)
+            m_channelKept = left;
+    }
+    // Back at the rate whose channel is kept: the channel to show again, no longer kept
+    // (rate -1 for another rate).
+    ChannelAtRate takeChannel(int rate);
     // A held value given back for a write.
     int sentHeldRate(int code) const
     {
@@ -66,6 +95,7 @@ private:
     QSpinBox *m_remote = nullptr;
     mutable bool m_sentHeldRate = false;
     mutable bool m_sentHeldChannel = false;
+    ChannelAtRate m_channelKept;
 };
 
 #endif

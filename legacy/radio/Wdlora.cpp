@@ -1,7 +1,10 @@
 #include "legacy/radio/Wdlora.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStringList>
+
+#include <utility>
 
 #include "ui_Wdlora.h"
 
@@ -30,6 +33,8 @@ Wdlora::Wdlora(QWidget *parent) : OldRadioPanel(parent), ui(new Ui::Wdlora)
     connect(ui->_spinBoxChannel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
         if (!loading)
             heldChannel = -1;
+        if (!rateRule)
+            forgetChannel();
     });
 }
 
@@ -51,6 +56,7 @@ int Wdlora::maximumChannel(int baudrateIndex)
 void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int remoteAddress)
 {
     loading = true;
+    forgetChannel();
     ui->_comboBoxBaudrate->setCurrentIndex(baudrateIndex);
     const int index = ui->_comboBoxBaudrate->currentIndex();
     heldIndex = index < 0 ? baudrateIndex : -1;
@@ -81,6 +87,7 @@ void Wdlora::setParameters(int baudrateIndex, int channel, int modemAddress, int
     lastChannel = ui->_spinBoxChannel->value();
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
+    forgetChannel();
     loading = false;
 }
 
@@ -97,15 +104,31 @@ int Wdlora::channel() const
 
 void Wdlora::on__comboBoxBaudrate_currentIndexChanged(int index)
 {
-    Q_UNUSED(index)
+    QSpinBox *box = ui->_spinBoxChannel;
+    const int left = std::exchange(rateShown, index);
+    // A rate passed on the way to another (an arrow step through the list) resets the
+    // channel only while it is the one shown: back at the rate the channel was set
+    // for, the channel comes back.
+    if (!loading)
+        keepChannel({left, box->value(), lastChannel, heldChannel, box->minimum(), box->maximum(), QString()});
     if (!loading) {
         heldIndex = -1;
         heldChannel = -1;
     }
+    const QScopedValueRollback<bool> ruled(rateRule, true);
     // Not submitted to the channel rule: 23 lies in every rate's range.
     lastChannel = RateChannel;
-    ui->_spinBoxChannel->setValue(RateChannel);
+    box->setValue(RateChannel);
     ui->_labelMaxPower->setText(QStringLiteral("14dBm"));
+    const ChannelAtRate back = takeChannel(index);
+    if (back.rate < 0)
+        return;
+    box->setRange(back.minimum, back.maximum);
+    // Shown as it was, not taken for an arrow step from the channel reset.
+    lastChannel = back.shown;
+    box->setValue(back.shown);
+    lastChannel = back.accepted;
+    heldChannel = back.held;
 }
 
 void Wdlora::on__spinBoxChannel_valueChanged(int arg1)

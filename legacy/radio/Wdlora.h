@@ -56,6 +56,10 @@ private:
     int heldIndex = -1;
     int heldChannel = -1;
     bool loading = false;
+    // The rate whose channel the field shows, and the rate change's own reset or
+    // restore of the channel under way (no channel of the user's).
+    int rateShown = -1;
+    bool rateRule = false;
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "legacy/radio/Wdradio.h"
 
+#include <QLabel>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 #include "ui_Wdradio.h"
 
@@ -63,6 +66,8 @@ Wdradio::Wdradio(QWidget *parent) : OldRadioPanel(parent), ui(new Ui::Wdradio)
     connect(ui->_spinBoxChannel, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
         if (!loading)
             heldChannel = -1;
+        if (!rateRule)
+            forgetChannel();
     });
 }
 
@@ -103,15 +108,20 @@ int Wdradio::maxPowerDbm(int channel, int rateCode)
 
 void Wdradio::setRates(const QStringList &rates)
 {
-    // Clearing and filling moves the current entry, which runs the rate slot.
+    // Clearing and filling moves the current entry, which runs the rate slot; a new
+    // list has no rate to come back to.
+    forgetChannel();
+    rateShown = -1;
     ui->_comboBoxBaudrate->clear();
     ui->_comboBoxBaudrate->addItems(rates);
     ui->_comboBoxBaudrate->setCurrentIndex(0);
+    forgetChannel();
 }
 
 void Wdradio::setParameters(int radioCode, int channel, int modemAddress, int remoteAddress)
 {
     loading = true;
+    forgetChannel();
     ui->_checkBoxCompatibility->setChecked(false);
     if (radioCode >= 9) {
         ui->_checkBoxCompatibility->setChecked(true);
@@ -142,6 +152,7 @@ void Wdradio::setParameters(int radioCode, int channel, int modemAddress, int re
     lastChannel = channelBox->value();
     ui->_spinBoxModem->setValue(modemAddress);
     ui->_spinBoxRemote->setValue(remoteAddress);
+    forgetChannel();
     loading = false;
 }
 
@@ -175,6 +186,8 @@ void Wdradio::setCompatibilityEnabled(bool enabled)
 
 void Wdradio::on__checkBoxCompatibility_toggled(bool checked)
 {
+    // The mode sets its own channel.
+    forgetChannel();
     QSpinBox *channel = ui->_spinBoxChannel;
     if (checked) {
         // Accepted before it is shown, so the change it signals is not taken for a step.
@@ -202,18 +215,41 @@ void Wdradio::on__checkBoxCompatibility_toggled(bool checked)
 
 void Wdradio::on__comboBoxBaudrate_currentIndexChanged(int index)
 {
-    Q_UNUSED(index)
     if (!loading)
         heldCode = -1;
+    const int left = std::exchange(rateShown, index);
     if (ui->_checkBoxCompatibility->isChecked())
         return;
+    QSpinBox *box = ui->_spinBoxChannel;
+    QLabel *power = ui->_labelMaxPower;
+    // A rate passed on the way to another (an arrow step through the list) resets the
+    // channel only while it is the one shown: back at the rate the channel was set
+    // for, the channel comes back.
+    if (!loading)
+        keepChannel({left, box->value(), lastChannel, heldChannel, box->minimum(), box->maximum(), power->text()});
+    const QScopedValueRollback<bool> ruled(rateRule, true);
     lastChannel = NormalChannel;
-    ui->_spinBoxChannel->setValue(NormalChannel);
-    ui->_labelMaxPower->setText(QStringLiteral("14|27dBm"));
+    box->setValue(NormalChannel);
+    power->setText(QStringLiteral("14|27dBm"));
+    const ChannelAtRate back = takeChannel(index);
+    if (back.rate < 0)
+        return;
+    // Shown as it was, not taken for an arrow step from the channel reset.
+    lastChannel = back.shown;
+    box->setValue(back.shown);
+    lastChannel = back.accepted;
+    heldChannel = back.held;
+    power->setText(back.power);
 }
 
 void Wdradio::on__spinBoxChannel_editingFinished()
 {
+    // Leaving the field as it was accepted is no edit: a channel the device holds that
+    // the rate may not use stays the device's until the user changes it.
+    const int v = ui->_spinBoxChannel->value();
+    if (!ui->_checkBoxCompatibility->isChecked() && v == lastChannel
+        && maxPowerDbm(v, ui->_comboBoxBaudrate->currentIndex() + 1) < 0)
+        return;
     checkChannel();
 }
 

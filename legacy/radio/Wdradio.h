@@ -69,6 +69,10 @@ private:
     // The page chose the four rates of the repeater.
     bool reducedRates = false;
     bool loading = false;
+    // The entry whose channel the field shows, and the rate change's own reset or
+    // restore of the channel under way (no channel of the user's).
+    int rateShown = -1;
+    bool rateRule = false;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -193,6 +194,8 @@ void OrqZentaAir::registerParams()
             minutes->setMaximum(qMax(minutes->maximum(), total / 60));
             minutes->setValue(total / 60);
             seconds->setValue(total % 60);
+            RangeKeeper::of(minutes)->forget();
+            RangeKeeper::of(seconds)->forget();
         },
         [minutes, seconds]() {
             const int total = minutes->value() * 60 + seconds->value();
@@ -394,10 +397,15 @@ void OrqZentaAir::on_statementPeriodChanged()
     OrqPage::on_statementPeriodChanged();
     // Thresholds are checked more often than the device reports.
     const int minutes = int(ui->widgetDataLoggingCfg->statementPeriodMinutes());
+    // A period passed on the way to another (a digit typed, an arrow step) cuts the
+    // check period only while it lasts.
     const auto bound = [this, minutes]() {
-        ui->tholdCheck_minutes->setMaximum(minutes - 1);
+        RangeKeeper::of(ui->tholdCheck_minutes)->setMaximum(minutes - 1);
+        RangeKeeper *seconds = RangeKeeper::of(ui->tholdCheck_seconds);
         if (minutes == 1)
-            ui->tholdCheck_seconds->setValue(59);
+            seconds->show(59);
+        else
+            seconds->putBack();
     };
     // A period the panel shows while it writes the device's record back is no new
     // statement period: the check period read with it stays written.

@@ -1,7 +1,6 @@
 #include "pages/common/ComboCodes.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 
 bool ComboCodes::knows(quint8 code) const
 {
@@ -12,26 +11,19 @@ bool ComboCodes::knows(quint8 code) const
     return false;
 }
 
+void ComboCodes::tag(QComboBox *combo) const
+{
+    ItemCodes::tag(combo, m_table, m_count, m_context);
+}
+
 int ComboCodes::itemOf(const QComboBox *combo, quint8 code) const
 {
-    for (int i = 0; i < m_count; ++i) {
-        if (m_table[i].code == code)
-            return combo->findText(QCoreApplication::translate(m_context, m_table[i].text),
-                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
-    }
-    return -1;
+    return knows(code) ? ItemCodes::itemOf(combo, code) : -1;
 }
 
 int ComboCodes::codeOf(const QComboBox *combo, int index) const
 {
-    if (index < 0 || index >= combo->count())
-        return -1;
-    const QString text = combo->itemText(index);
-    for (int i = 0; i < m_count; ++i) {
-        if (text == QCoreApplication::translate(m_context, m_table[i].text))
-            return m_table[i].code;
-    }
-    return -1;
+    return ItemCodes::codeAt(combo, index);
 }
 
 quint8 ComboCodes::currentCode(const QComboBox *combo, quint8 none) const
@@ -42,6 +34,7 @@ quint8 ComboCodes::currentCode(const QComboBox *combo, quint8 none) const
 
 ParamBinding ComboCodes::binding(quint8 id, QComboBox *combo) const
 {
+    tag(combo);
     const ComboCodes codes = *this;
     return ParamBinding::codes(
         id, combo, [codes, combo](quint8 code) { return codes.itemOf(combo, code); },

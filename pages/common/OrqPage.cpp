@@ -16,6 +16,7 @@
 #include "pages/climate/ScaledThreshold.h"
 #include "pages/climate/TempHumLive.h"
 #include "widgets/DataLoggingRecord.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgThresholdCfg.h"
@@ -333,6 +334,9 @@ QList<OrqParam> OrqPage::joinChunks(const QList<OrqParam> &params)
 void OrqPage::setValues(QList<OrqParam> &params)
 {
     const QScopedValueRollback<bool> showing(m_showingValues, true);
+    // What a range cut before this list is no longer to come back: the list is the
+    // ground from now on.
+    RangeKeeper::forgetWithin(this);
     // The technology and the timestamp may come in any order: the limits they set are
     // applied once, from the whole list.
     const QScopedValueRollback<bool> deferring(m_limitsDeferred, true);
@@ -362,6 +366,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
             edited.insert(b.first);
     }
     m_loggingRead = {false, false};
+    m_loggingFromOtherForm = false;
     for (const OrqParam &p : list) {
         const quint8 id = p.param();
         if (id == ParamTechnology && hasRadioTechnology())
@@ -405,6 +410,14 @@ void OrqPage::setValues(QList<OrqParam> &params)
         // A timestamp switched by the configuration changes what a frame can carry.
         if (timestampOn() != m_limitsTimestamp)
             applyLoggingLimits();
+        // A device read says what the device logs: a form it did not answer is of
+        // another reading.
+        if (fromDevice) {
+            for (int form : {0, 1}) {
+                if (!m_loggingRead[form])
+                    m_setup.logging->forgetRecord(form == 1);
+            }
+        }
         if (m_loggingRead[0] || m_loggingRead[1] || extendedLogging != loggingExtendedBefore) {
             showLogging();
         } else if (m_setup.logging->toBytes() != loggingBefore) {
@@ -414,6 +427,7 @@ void OrqPage::setValues(QList<OrqParam> &params)
             m_setup.logging->fromBytes(loggingBefore, extendedLogging);
             showLogging();
         }
+        m_loggingShownExtended = extendedLogging;
     }
     for (auto &b : m_bindings) {
         if (!edited.contains(b.first))
@@ -429,6 +443,20 @@ void OrqPage::showLogging()
     // technology that answered with id 20 alone) says what the device logs all the same:
     // its values, not those of an older list, are shown and written in this form.
     const bool from = m_loggingRead[e ? 1 : 0] || !m_loggingRead[e ? 0 : 1] ? e : !e;
+    m_loggingFromOtherForm = from != e;
+    showLoggingOf(from);
+}
+
+bool OrqPage::takesElsewhere(quint8 id) const
+{
+    if (!m_setup.logging || m_setup.extendedLoggingId == 0 || !m_loggingFromOtherForm)
+        return false;
+    return id == (extendedLogging ? ParamDataLogging : m_setup.extendedLoggingId);
+}
+
+void OrqPage::showLoggingOf(bool from)
+{
+    const bool e = extendedLogging;
     if (m_setup.logging->setValues(m_setup.logging->decodedPeriod(from),
                                    m_setup.logging->decodedSamples(from),
                                    m_setup.logging->decodedDepth(from), e)
@@ -575,6 +603,9 @@ OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, i
                                                bool timestamp, int orqRev)
 {
     const bool switchable = nebType == 13 || nebType == 14;
+    // LoRaWAN's frames an hour: the rate of earlier firmware, or the full rate.
+    const quint32 loRaWanMaxFrames = 15;
+    const quint32 loRaWanFrames = orqRev < setup.minRevFullRate ? 0 : 60;
     LoggingLimits l;
     if (nebType == 3 || nebType == 4 || nebType == 11
         || (switchable && setup.sigfoxBySwitch && technology == XEV_TYPE_SIGFOX)) {
@@ -587,12 +618,16 @@ OrqPage::LoggingLimits OrqPage::loggingLimits(const Setup &setup, int nebType, i
         l.radio = LoggingLimits::LoRaWan;
         const bool large = orqRev >= setup.largeFrameRev;
         l.frameSize = large ? (timestamp ? 47 : 51) : (timestamp ? 32 : 36);
-        l.maxFramesByHour = 15;
-        l.framesByHour = orqRev < setup.minRevFullRate ? 0 : 60;
+        l.maxFramesByHour = loRaWanMaxFrames;
+        l.framesByHour = loRaWanFrames;
         l.extendedOff = setup.lteBranch && !setup.loRaWanKeepsExtended;
     } else if (switchable && technology == XEV_TYPE_LTEM && setup.lteBranch) {
         l.radio = LoggingLimits::Cellular;
         l.frameSize = timestamp ? 508 : 512;
+        // The frames an hour the page starts with (LoRaWAN's), whatever technology was
+        // picked on the way: a Sigfox pick undone leaves no Sigfox limit behind.
+        l.maxFramesByHour = loRaWanMaxFrames;
+        l.framesByHour = loRaWanFrames;
     }
     return l;
 }
@@ -624,11 +659,8 @@ void OrqPage::applyLoggingLimits()
         logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
         return;
     case LoggingLimits::LoRaWan:
-        if (l.extendedOff) {
-            logging->setExtended(false);
-            setEveryDayVisible(false);
-            extendedLogging = false;
-        }
+        if (l.extendedOff)
+            switchLoggingForm(false);
         logging->setMaxFrameSize(l.frameSize);
         logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
         return;
@@ -637,8 +669,8 @@ void OrqPage::applyLoggingLimits()
         _LTEMSelected(true);
         if (!self)
             return;
-        // The frames per hour stay as they were.
         logging->setMaxFrameSize(l.frameSize);
+        logging->setMaxFramesByHour(l.maxFramesByHour, l.framesByHour);
         return;
     }
     }
@@ -665,6 +697,8 @@ void OrqPage::on_xevTypeChanged()
     applyLoggingLimits();
     if (self)
         followTechnology();
+    if (self)
+        showSwitchedLogging();
 }
 
 int OrqPage::writtenTechnology() const
@@ -769,12 +803,33 @@ void OrqPage::_LTEMSelected(bool on)
     }
     // Without an id of its own, the extended record has no road: the page keeps
     // writing the normal record under its usual id.
-    const bool extended = on && m_setup.extendedLoggingId != 0;
+    switchLoggingForm(on && m_setup.extendedLoggingId != 0);
+}
+
+void OrqPage::switchLoggingForm(bool extended)
+{
     if (m_setup.logging) {
+        // What the panel holds of the form a pick leaves, edits included, stays that
+        // form's record; a list being shown brings records of its own.
+        if (extended != extendedLogging && !m_showingValues)
+            m_setup.logging->fromBytes(m_setup.logging->heldBytes(), extendedLogging);
         m_setup.logging->setExtended(extended);
         setEveryDayVisible(extended);
     }
     extendedLogging = extended;
+}
+
+void OrqPage::showSwitchedLogging()
+{
+    if (!m_setup.logging || m_loggingShownExtended == extendedLogging)
+        return;
+    m_loggingShownExtended = extendedLogging;
+    // A form never read nor shown keeps the values the other form showed.
+    if (!m_setup.logging->holdsRecord(extendedLogging))
+        return;
+    // Showing a record is no edit of the statement period the thresholds follow.
+    const QScopedValueRollback<bool> showing(m_showingValues, true);
+    showLoggingOf(extendedLogging);
 }
 
 void OrqPage::setEveryDayVisible(bool visible)

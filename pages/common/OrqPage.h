@@ -377,6 +377,10 @@ protected:
     // has its own.
     virtual bool timestampOn() const;
 
+    // The data-logging record of the other form, alone in the list just shown, is written
+    // in the form in force.
+    bool takesElsewhere(quint8 id) const override;
+
     // A plain value of exactly `size` bytes; anything else is malformed and ignored.
     static bool isPlain(const OrqParam &param, int size);
     // Records whose chunks are laid over what the radio and general panels hold.
@@ -473,7 +477,16 @@ private:
     void setEveryDayVisible(bool visible);
     void decodeTechnology(const OrqParam &param, bool fromDevice);
     void decodeLogging(const OrqParam &param);
+    // The data-logging record of the form in force: the list's, else the one of the
+    // other form the list held.
     void showLogging();
+    void showLoggingOf(bool extended);
+    // The record takes the form of the technology: the panel keeps what it holds of the
+    // form a pick leaves, to show it again when that form comes back.
+    void switchLoggingForm(bool extended);
+    // After a pick that changed the form: the record the device gave in that form (or the
+    // one the panel kept of it) is shown, as a list making the same switch shows it.
+    void showSwitchedLogging();
     // What the device took of an apply is the page's new reading: shown again as a
     // list of the page's own, every held value and kept record of the earlier reading
     // gives way to it, so later edits are measured against what the device holds.
@@ -499,6 +512,10 @@ private:
     // Which forms of the data-logging record (id 20, the extended id) the list being
     // shown held.
     std::array<bool, 2> m_loggingRead{{false, false}};
+    // The form of the data-logging record the panel shows values of.
+    bool m_loggingShownExtended = false;
+    // Whether the list shown last gave the record only in the other form.
+    bool m_loggingFromOtherForm = false;
     // Timestamp setting the data-logging limits were last computed with.
     bool m_limitsTimestamp = false;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "pages/counter/OrqNudra4.h"
+#include "widgets/ItemCodes.h"
 
 QString CounterPage::trPage(const char *text) const
 {
@@ -12,11 +13,13 @@ QString CounterPage::trPage(const char *text) const
     return QCoreApplication::translate(metaObject()->className(), text);
 }
 
+using InputByte = OrqNudra4::InputByte;
+
 void CounterPage::_inputPullChanged(const QString &)
 {
     bool hiZ = false;
     for (const QComboBox *pull : qAsConst(pullCombos))
-        hiZ = hiZ || pull->currentText() == trPage("Hi-Z");
+        hiZ = hiZ || ItemCodes::current(pull) == InputByte::PullHiZ;
     if (hiZWarning)
         hiZWarning->setVisible(hiZ);
 }
@@ -32,7 +35,7 @@ OrqPage::Live CounterPage::readInputsLive(quint8 levelsCommand, quint8 countersC
     if (result == Live::Ok) {
         const quint8 levels = quint8(data.at(0));
         for (int i = 0; i < qMin(inputs, qMin(levelLabels.size(), modeCombos.size())); ++i) {
-            const bool edge = modeCombos[i]->currentText() == trPage("Edge");
+            const bool edge = InputByte::modeCode(modeCombos[i]) == InputByte::ModeEdge;
             levelLabels[i]->setText(!edge ? notAvailable()
                                           : (levels >> i) & 1 ? trPage("Up") : trPage("Down"));
         }
@@ -43,8 +46,7 @@ OrqPage::Live CounterPage::readInputsLive(quint8 levelsCommand, quint8 countersC
 
     result = readLive(countersCommand, 16, &data);
     if (result == Live::Ok)
-        OrqNudra4::InputByte::showCounters(data, modeCombos.mid(0, inputs), counterLabels,
-                                           metaObject()->className(), notAvailable());
+        InputByte::showCounters(data, modeCombos.mid(0, inputs), counterLabels, notAvailable());
     return result;
 }
 

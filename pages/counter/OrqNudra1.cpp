@@ -47,7 +47,7 @@ OrqPage::Setup OrqNudra1::setupForm()
     m_input = std::make_unique<OrqNudra4::InputByte>(Input, ui->input_EvtMode, ui->input_Pull,
                                                      ui->input_TriggMode, Context,
                                                      OrqNudra4::InputByte::Rules::Nudra1);
-    previousMode = tr("Counter");
+    previousMode = OrqNudra4::InputByte::ModeCounter1;
     connect(ui->input_EvtMode, SIGNAL(currentIndexChanged(const QString &)), this,
             SLOT(_inputEventModeChanged(const QString &)));
 
@@ -112,26 +112,27 @@ void OrqNudra1::hideControls()
 void OrqNudra1::_inputEventModeChanged(const QString &)
 {
     // One logged channel: the counter (4 bytes) or the input (1 byte).
+    using InputByte = OrqNudra4::InputByte;
     WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
-    const QString mode = ui->input_EvtMode->currentText();
-    const QString counter = tr("Counter");
-    const QString edge = tr("Edge");
-    if (mode.contains(counter)) {
+    const int mode = InputByte::modeCode(ui->input_EvtMode);
+    const int counter = InputByte::ModeCounter1;
+    const int edge = InputByte::ModeEdge;
+    if (mode == counter) {
         logging->wayAdd(4);
         ui->txtCountIn->show();
         ui->label_lastCountIn->show();
         ui->txtCountIn->setText(QString::fromLatin1(CounterReading));
         logging->setEnabled(true);
-    } else if (mode.contains(edge)) {
+    } else if (mode == edge) {
         logging->wayAdd(1);
         ui->txtCountIn->show();
         ui->label_lastCountIn->show();
         ui->txtCountIn->setText(QString::fromLatin1(InputReading));
         logging->setEnabled(false);
     }
-    if (previousMode.contains(counter))
+    if (previousMode == counter)
         logging->wayRemove(4);
-    else if (previousMode.contains(edge))
+    else if (previousMode == edge)
         logging->wayRemove(1);
     previousMode = mode;
 }

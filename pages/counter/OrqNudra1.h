@@ -35,8 +35,8 @@ protected:
     void writeOwnParam(quint8 id) override;
     void readLiveValues() override;
 
-    // Mode text at the last change: names the logged channel the next change removes.
-    QString previousMode;
+    // Mode code at the last change: names the logged channel the next change removes.
+    int previousMode = -1;
 
 private:
     Ui::OrqNudra1 *ui = nullptr;

@@ -4,13 +4,13 @@
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QLineEdit>
 
 #include "ui_OrqNudra4.h"
 
 #include "link/LogCategories.h"
+#include "widgets/ItemCodes.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -31,7 +31,6 @@ const char *const ExclusiveItems[] = {
     QT_TRANSLATE_NOOP("OrqNudra4", "Wirecut"),
 };
 
-const char *const CounterWord = QT_TRANSLATE_NOOP("OrqNudra4", "Counter");
 const char *const AnalogWord = "Analog";
 } // namespace
 
@@ -39,8 +38,9 @@ const char *const AnalogWord = "Analog";
 
 OrqNudra4::InputByte::InputByte(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger,
                                 const char *context, Rules rules)
-    : m_id(id), m_mode(mode), m_pull(pull), m_trigger(trigger), m_context(context), m_rules(rules)
+    : m_id(id), m_mode(mode), m_pull(pull), m_trigger(trigger), m_rules(rules)
 {
+    tagItems(mode, pull, trigger, context, rules);
     // Any change of a combo, the user's or a later decoding's, drops what it held.
     const auto drop = [this](QComboBox *combo, Held *held) {
         if (combo)
@@ -56,11 +56,6 @@ OrqNudra4::InputByte::~InputByte()
 {
     for (const QMetaObject::Connection &c : qAsConst(m_connections))
         QObject::disconnect(c);
-}
-
-QString OrqNudra4::InputByte::translated(const char *text) const
-{
-    return QCoreApplication::translate(m_context, text);
 }
 
 const char *OrqNudra4::InputByte::modeText(quint8 mode, Rules rules)
@@ -136,76 +131,72 @@ const char *OrqNudra4::InputByte::kindText(quint8 kind)
     }
 }
 
-quint8 OrqNudra4::InputByte::modeFromText(const QString &text) const
+void OrqNudra4::InputByte::tagItems(QComboBox *mode, QComboBox *pull, QComboBox *trigger,
+                                    const char *context, Rules rules)
 {
-    if (text == translated(modeText(ModeEdge, m_rules)))
-        return ModeEdge;
-    if (m_rules == Rules::Nudra1)
-        return text == translated(modeText(ModeCounter1, m_rules)) ? ModeCounter1 : ModeDisable;
-    for (quint8 m = ModeCounter1; m <= ModeCounter4; ++m) {
-        if (text == translated(modeText(m, m_rules)))
-            return m;
+    QVector<ItemCodes::Entry> modes;
+    for (quint8 m = ModeDisable; m <= ModeWirecut; ++m) {
+        if (const char *text = modeText(m, rules))
+            modes.append({m, text});
     }
-    if (m_rules == Rules::Omnix && text.contains(translated(AnalogWord))) {
-        for (quint8 kind : {Analog4to20mA, Analog0to10V, Analog0to100Pct}) {
-            if (text.contains(translated(kindText(kind))))
-                return quint8(ModeAnalog | kind);
-        }
-        return ModeAnalog;
+    if (rules == Rules::Omnix) {
+        for (quint8 kind : {Analog4to20mA, Analog0to10V, Analog0to100Pct})
+            modes.append({ModeAnalog | kind, kindText(kind)});
     }
-    if (text == translated(modeText(ModeWirecut, m_rules)))
-        return ModeWirecut;
-    return ModeDisable;
+    ItemCodes::tag(mode, modes.constData(), modes.size(), context);
+    const ItemCodes::Entry pulls[] = {{PullUp, pullText(PullUp)},
+                                      {PullDown, pullText(PullDown)},
+                                      {PullHiZ, pullText(PullHiZ)}};
+    ItemCodes::tag(pull, pulls, context);
+    const ItemCodes::Entry edges[] = {{EdgeBoth, edgeText(EdgeBoth)},
+                                      {EdgeRising, edgeText(EdgeRising)},
+                                      {EdgeFalling, edgeText(EdgeFalling)}};
+    ItemCodes::tag(trigger, edges, context);
 }
 
-quint8 OrqNudra4::InputByte::pullFromText(const QString &text) const
+int OrqNudra4::InputByte::modeCode(const QComboBox *mode)
 {
-    if (text == translated(pullText(PullUp)))
-        return PullUp;
-    if (text == translated(pullText(PullDown)))
-        return PullDown;
-    return PullHiZ;
+    return ItemCodes::current(mode);
 }
 
-quint8 OrqNudra4::InputByte::edgeFromText(const QString &text) const
+quint8 OrqNudra4::InputByte::modeOf(const QComboBox *mode)
 {
-    for (quint8 edge : {EdgeBoth, EdgeRising, EdgeFalling}) {
-        if (text == translated(edgeText(edge)))
-            return edge;
-    }
-    return EdgeNone;
+    const int code = ItemCodes::current(mode);
+    return code >= 0 ? quint8(code) : quint8(ModeDisable);
+}
+
+quint8 OrqNudra4::InputByte::pullOf(const QComboBox *pull)
+{
+    const int code = ItemCodes::current(pull);
+    return code >= 0 ? quint8(code) : quint8(PullHiZ);
+}
+
+quint8 OrqNudra4::InputByte::edgeOf(const QComboBox *trigger)
+{
+    const int code = ItemCodes::current(trigger);
+    return code >= 0 ? quint8(code) : quint8(EdgeNone);
+}
+
+int OrqNudra4::InputByte::counterOf(const QComboBox *mode)
+{
+    const int code = ItemCodes::current(mode);
+    return code >= ModeCounter1 && code <= ModeCounter4 ? code - ModeCounter1 + 1 : 0;
 }
 
 quint8 OrqNudra4::InputByte::value() const
 {
-    const quint8 mode = m_heldMode.on
-                            ? m_heldMode.value
-                            : quint8(modeFromText(m_mode ? m_mode->currentText() : QString())
-                                     | m_unshownMode);
+    const quint8 mode = m_heldMode.on ? m_heldMode.value : quint8(modeOf(m_mode) | m_unshownMode);
     // An analog byte is whole: its upper bits are the kind, not pull and edge.
     if (m_rules == Rules::Omnix && (mode & ModeMask) == ModeAnalog)
         return mode;
-    const quint8 pull = m_heldPull.on ? m_heldPull.value
-                                      : pullFromText(m_pull ? m_pull->currentText() : QString());
-    const quint8 edge = m_heldEdge.on
-                            ? m_heldEdge.value
-                            : edgeFromText(m_trigger ? m_trigger->currentText() : QString());
+    const quint8 pull = m_heldPull.on ? m_heldPull.value : pullOf(m_pull);
+    const quint8 edge = m_heldEdge.on ? m_heldEdge.value : edgeOf(m_trigger);
     return quint8(mode | pull | edge);
 }
 
 OrqParam OrqNudra4::InputByte::encode() const
 {
     return OrqParam(m_id, value());
-}
-
-int OrqNudra4::InputByte::selectText(QComboBox *combo, const QString &text)
-{
-    if (!combo)
-        return -1;
-    // An item the combo does not hold (removed for older firmware) leaves it empty.
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    return index;
 }
 
 int OrqNudra4::InputByte::decode(quint8 byte)
@@ -216,10 +207,11 @@ int OrqNudra4::InputByte::decode(quint8 byte)
     const quint8 edge = byte & EdgeMask;
 
     if (m_rules == Rules::Omnix && mode == ModeAnalog) {
-        selectText(m_mode, translated(AnalogWord));
-        const char *kind = kindText(byte & KindMask);
-        if (kind)
-            selectText(m_mode, translated(kind));
+        // The generic item, where there is one, then the kind's. An item the combo does
+        // not hold (removed for older firmware) leaves it empty.
+        ItemCodes::select(m_mode, ModeAnalog);
+        if (kindText(byte & KindMask))
+            ItemCodes::select(m_mode, byte);
         else
             result = -1;
         m_heldPull.on = false;
@@ -229,11 +221,11 @@ int OrqNudra4::InputByte::decode(quint8 byte)
     }
 
     // A field without an item shows none: what the combos show is what is written.
-    const auto itemText = [this](const char *text) { return text ? translated(text) : QString(); };
     // The one-input monitor reads bits 0-2 of the mode.
-    selectText(m_mode, itemText(modeText(m_rules == Rules::Nudra1 ? byte & 0x07 : mode, m_rules)));
-    selectText(m_pull, itemText(pullText(pull)));
-    selectText(m_trigger, itemText(edgeText(edge)));
+    const quint8 shownMode = m_rules == Rules::Nudra1 ? byte & 0x07 : mode;
+    ItemCodes::select(m_mode, modeText(shownMode, m_rules) ? shownMode : -1);
+    ItemCodes::select(m_pull, pullText(pull) ? pull : -1);
+    ItemCodes::select(m_trigger, edgeText(edge) ? edge : -1);
 
     holdWhereNotShown(byte);
     return result;
@@ -246,69 +238,54 @@ void OrqNudra4::InputByte::holdWhereNotShown(quint8 byte)
     const quint8 mode = analog ? byte : quint8(byte & ModeMask);
     // The one-input monitor shows bits 0-2 of the mode only.
     m_unshownMode = m_rules == Rules::Nudra1 ? quint8(byte & 0x08) : 0;
-    const quint8 shownMode =
-        quint8(modeFromText(m_mode ? m_mode->currentText() : QString()) | m_unshownMode);
+    const quint8 shownMode = quint8(modeOf(m_mode) | m_unshownMode);
     m_heldMode = {shownMode != mode, mode};
     if (analog)
         return;
     const quint8 pull = byte & PullMask;
-    m_heldPull = {pullFromText(m_pull ? m_pull->currentText() : QString()) != pull, pull};
+    m_heldPull = {pullOf(m_pull) != pull, pull};
     const quint8 edge = byte & EdgeMask;
-    m_heldEdge = {edgeFromText(m_trigger ? m_trigger->currentText() : QString()) != edge, edge};
+    m_heldEdge = {edgeOf(m_trigger) != edge, edge};
     if (m_heldMode.on || m_heldPull.on || m_heldEdge.on)
         qCDebug(lcCounter) << "input" << m_id << "byte" << Qt::hex << byte
                            << "kept as read where the combos cannot show it";
 }
 
 void OrqNudra4::InputByte::applyExclusiveItems(const QList<QComboBox *> &modeCombos,
-                                               const QComboBox *sender, const QString &text,
-                                               const char *context)
+                                               const QComboBox *sender)
 {
-    const auto setSelectable = [](QComboBox *combo, const QString &item, bool on) {
-        const int index = combo->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const auto setSelectable = [](QComboBox *combo, int code, bool on) {
+        const int index = ItemCodes::itemOf(combo, code);
         auto *model = qobject_cast<QStandardItemModel *>(combo->model());
         if (index < 0 || !model || !model->item(index))
             return;
         model->item(index)->setEnabled(on);
     };
 
-    for (const char *source : ExclusiveItems) {
-        const QString item = QCoreApplication::translate(context, source);
-        if (text.contains(item)) {
+    const int chosen = ItemCodes::current(sender);
+    for (int code : {ModeCounter1, ModeCounter2, ModeCounter3, ModeCounter4, ModeWirecut}) {
+        if (chosen == code) {
             for (QComboBox *combo : modeCombos) {
                 if (combo && combo != sender)
-                    setSelectable(combo, item, false);
+                    setSelectable(combo, code, false);
             }
             continue;
         }
         bool shown = false;
         for (QComboBox *combo : modeCombos)
-            shown = shown || (combo && combo->currentText() == item);
+            shown = shown || (combo && ItemCodes::current(combo) == code);
         if (shown)
             continue;
         for (QComboBox *combo : modeCombos) {
             if (combo)
-                setSelectable(combo, item, true);
+                setSelectable(combo, code, true);
         }
     }
 }
 
-int OrqNudra4::InputByte::counterNumber(const QString &modeText, const char *context)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(?<word>\\w+) (?<number>\\d+)$"));
-    const QRegularExpressionMatch match = pattern.match(modeText);
-    if (!match.hasMatch()
-        || match.captured(QStringLiteral("word")) != QCoreApplication::translate(context, CounterWord))
-        return 0;
-    bool ok = false;
-    const int n = match.captured(QStringLiteral("number")).toInt(&ok);
-    return ok ? n : 0;
-}
-
 bool OrqNudra4::InputByte::showCounters(const QByteArray &answer,
                                         const QList<QComboBox *> &modeCombos,
-                                        const QList<QLabel *> &labels, const char *context,
-                                        const QString &na)
+                                        const QList<QLabel *> &labels, const QString &na)
 {
     if (answer.size() != CounterAnswerSize)
         return false;
@@ -316,7 +293,7 @@ bool OrqNudra4::InputByte::showCounters(const QByteArray &answer,
     for (int k = 0; k < positions; ++k) {
         if (!labels[k])
             continue;
-        const int n = modeCombos[k] ? counterNumber(modeCombos[k]->currentText(), context) : 0;
+        const int n = modeCombos[k] ? counterOf(modeCombos[k]) : 0;
         if (n < 1 || n > labels.size()) {
             labels[k]->setText(na);
             continue;
@@ -399,11 +376,6 @@ quint32 getU16(const QByteArray &b, int at)
     return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8;
 }
 } // namespace
-
-QString OrqNudra4::trCounter() const
-{
-    return tr("Counter");
-}
 
 OrqPage::Setup OrqNudra4::setupForm()
 {
@@ -579,22 +551,27 @@ void OrqNudra4::hideControls()
 
 // ---- Input modes -----------------------------------------------------------------------
 
-void OrqNudra4::_inputEventModeChanged(const QString &text)
+void OrqNudra4::_inputEventModeChanged(const QString &)
 {
     auto *combo = qobject_cast<QComboBox *>(sender());
     const int k = modeCombos.indexOf(combo);
     if (k < 0)
         return;
 
-    InputByte::applyExclusiveItems(modeCombos, combo, text, Context);
+    InputByte::applyExclusiveItems(modeCombos, combo);
 
     if (counterOfInput[k] != 0)
         releaseCounter(counterOfInput[k]);
     counterOfInput[k] = 0;
-    if (text.contains(trCounter())) {
-        const int n = InputByte::counterNumber(combo->currentText(), Context) - 1;
+    {
+        const int n = InputByte::counterOf(combo) - 1;
         if (n >= 0 && n < 4) {
             counterOfInput[k] = quint8(n + 1);
+            // The items are exclusive: the counter was free. A configuration shown
+            // decides its thresholds itself.
+            if (!isShowingValues())
+                m_slotWhenTaken[n] =
+                    builtCountersThreshold().mid(ThresholdSlotSize * n, ThresholdSlotSize);
             if (!isNew())
                 setThresholdShown(n + 1, true);
             counterInputLabels[n]->setText(inputLabels[k]->text());
@@ -608,9 +585,14 @@ void OrqNudra4::releaseCounter(int counter)
     const int n = counter - 1;
     if (n < 0 || n >= 4)
         return;
+    const QByteArray taken = m_slotWhenTaken[n];
+    m_slotWhenTaken[n].clear();
     if (!isNew()) {
+        const bool untouched =
+            !taken.isEmpty()
+            && builtCountersThreshold().mid(ThresholdSlotSize * n, ThresholdSlotSize) == taken;
         setThresholdShown(counter, false);
-        if (WdgThresholdCfg *panel = thresholdPanels.value(n))
+        if (WdgThresholdCfg *panel = thresholdPanels.value(n); panel && !untouched)
             panel->setDuration(0);
     }
     counterInputLabels[n]->setText(notAvailable());
@@ -627,12 +609,11 @@ void OrqNudra4::updateLoggingWays()
     logging->wayClear();
     bool edgeWay = false;
     for (QComboBox *combo : qAsConst(modeCombos)) {
-        const QString mode = combo->currentText();
-        if (mode.contains(trCounter())) {
+        if (InputByte::counterOf(combo) > 0) {
             logging->wayAdd(4);
             if (isNew())
                 logging->setEnabled(true);
-        } else if (mode.contains(tr("Edge")) && !edgeWay) {
+        } else if (InputByte::modeCode(combo) == InputByte::ModeEdge && !edgeWay) {
             logging->wayAdd(1);
             edgeWay = true;
         }
@@ -761,6 +742,8 @@ int OrqNudra4::decodeCountersThreshold(const OrqParam &param)
 
 void OrqNudra4::setValues(QList<OrqParam> &params)
 {
+    for (QByteArray &slot : m_slotWhenTaken)
+        slot.clear();
     QList<OrqParam> ordered;
     for (const OrqParam &p : qAsConst(params)) {
         if (p.param() >= Input1 && p.param() <= Input4)

@@ -35,10 +35,11 @@ public:
     // bits 6-7. An analog input (mode 6) carries its kind in bits 4-7 instead.
     //
     // An object binds one input's mode, pull and trigger combos, whose items are the
-    // texts below translated in the page's own context; the byte follows the texts the
-    // combos show, not the items' positions. A device value the combos cannot show is
-    // kept as read and written back until that combo changes, so that reading and then
-    // applying never changes the device.
+    // texts below translated in the page's own context; it gives each item the code of
+    // its text as the page is built, and the byte follows the codes of the items the
+    // combos show, not their texts or positions. A device value the combos cannot show
+    // is kept as read and written back until that combo changes, so that reading and
+    // then applying never changes the device.
     class InputByte
     {
     public:
@@ -61,6 +62,7 @@ public:
         // analog; the one-input monitor, with one counter named "Counter" and no Hi-Z.
         enum class Rules { Nudra4, Omnix, Nudra1 };
 
+        // Tags the combos' items.
         InputByte(quint8 id, QComboBox *mode, QComboBox *pull, QComboBox *trigger,
                   const char *context, Rules rules);
         ~InputByte();
@@ -87,40 +89,43 @@ public:
                    && (m_heldMode.value & ModeMask) == ModeAnalog;
         }
 
-        // Fields of the texts the combos show.
-        quint8 modeFromText(const QString &text) const;
-        quint8 pullFromText(const QString &text) const;
-        quint8 edgeFromText(const QString &text) const;
+        // Gives the items of the combos (any of them may be null) the codes of their
+        // texts, translated in `context`: a mode (with an analog kind), a pull or an edge.
+        // Done again after a combo is filled anew.
+        static void tagItems(QComboBox *mode, QComboBox *pull, QComboBox *trigger,
+                             const char *context, Rules rules);
+        // Fields of the items the combos show: an item without code, or none, gives
+        // "Disable", "Hi-Z" and no edge.
+        static quint8 modeOf(const QComboBox *mode);
+        static quint8 pullOf(const QComboBox *pull);
+        static quint8 edgeOf(const QComboBox *trigger);
+        // The code of the mode item shown, -1 for none.
+        static int modeCode(const QComboBox *mode);
+        // The counter (1 to 4) the mode item shown counts into; 0 for none.
+        static int counterOf(const QComboBox *mode);
 
         // Untranslated item texts; null for a value without item.
         static const char *modeText(quint8 mode, Rules rules);
         static const char *pullText(quint8 pull);
         static const char *edgeText(quint8 edge);
         static const char *kindText(quint8 kind);
-        QString translated(const char *text) const;
 
         // The items that only one input at a time may show ("Counter 1" to "Counter 4",
-        // "Wirecut"): after `sender` changed to `text`, greys them in the other combos
-        // or makes them selectable again once no combo shows them.
+        // "Wirecut"): after `sender` changed, greys the item it shows in the other combos,
+        // and makes the others selectable again once no combo shows them.
         static void applyExclusiveItems(const QList<QComboBox *> &modeCombos,
-                                        const QComboBox *sender, const QString &text,
-                                        const char *context);
-        // The counter that a mode text names ("Counter 2" gives 2), with the word
-        // translated in `context`; 0 when the text names none.
-        static int counterNumber(const QString &modeText, const char *context);
+                                        const QComboBox *sender);
         // Live counters: four unsigned 32-bit values; label k shows slot k while the
-        // mode combo at position k names a counter within the labels, else `na`.
+        // mode combo at position k shows a counter within the labels, else `na`.
         // False, with the labels as they were, when the answer is not 16 bytes.
         static bool showCounters(const QByteArray &answer, const QList<QComboBox *> &modeCombos,
-                                 const QList<QLabel *> &labels, const char *context,
-                                 const QString &na);
+                                 const QList<QLabel *> &labels, const QString &na);
         // Data of the system parameter that presets a counter: [0x11, counter, value LE].
         static QByteArray counterSetRequest(quint8 counter, quint32 value);
         // A counter value typed by the user: an unsigned 32-bit decimal number.
         static bool parseCounterValue(const QString &text, quint32 *value);
 
     private:
-        static int selectText(QComboBox *combo, const QString &text);
         void holdWhereNotShown(quint8 byte);
 
         struct Held
@@ -133,7 +138,6 @@ public:
         QComboBox *m_mode;
         QComboBox *m_pull;
         QComboBox *m_trigger;
-        const char *m_context;
         Rules m_rules;
         Held m_heldMode;
         Held m_heldPull;
@@ -186,13 +190,16 @@ protected:
     QList<QPointer<QComboBox>> thresholdModeCombos;
     // Counter (1 to 4) that input i+1 drives, 0 for none.
     quint8 counterOfInput[4] = {0, 0, 0, 0};
+    // The threshold slot of counter i+1 when the user gave it to an input, while no
+    // input held it: given up again untouched (an item passed on the way to another),
+    // it is left as it was rather than switched off. Empty: not taken so.
+    QByteArray m_slotWhenTaken[4];
 
 private:
     bool isNew() const { return isNewDevice(orqRev()); }
     void releaseCounter(int counter);
     void setThresholdShown(int counter, bool shown);
     void updateLoggingWays();
-    QString trCounter() const;
 
     Ui::OrqNudra4 *ui = nullptr;
     std::vector<std::unique_ptr<InputByte>> m_inputs;

@@ -11,6 +11,7 @@
 #include "widgets/WdgThresholdCfg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,34 @@ const int PollIntervalMs = 5000;
 const quint8 InternalSht30 = 0x01;
 const quint8 VibrationSensor = 0x02;
 const quint8 ExternalSht30 = 0x04;
+
+using InputByte = OrqNudra4::InputByte;
+
+// The sensor selector's items carry the sensor bits of the sensors activation.
+const ItemCodes::Entry NoSensor = {0, QT_TRANSLATE_NOOP("OrqOmnix", "Deactivated")};
+const ItemCodes::Entry InternalSensor = {1, QT_TRANSLATE_NOOP("OrqOmnix", "Internal SHT30")};
+const ItemCodes::Entry ExternalSensor = {2, QT_TRANSLATE_NOOP("OrqOmnix", "External SHT30")};
+const ItemCodes::Entry BothSensors = {3, QT_TRANSLATE_NOOP("OrqOmnix", "Internal and External SHT30")};
+
+// Mode items the sub-types fill their combos with.
+const ItemCodes::Entry DisableMode = {InputByte::ModeDisable, QT_TRANSLATE_NOOP("OrqOmnix", "Disable")};
+const ItemCodes::Entry Analog420Mode = {InputByte::ModeAnalog | InputByte::Analog4to20mA,
+                                        QT_TRANSLATE_NOOP("OrqOmnix", "Analog 4-20 mA")};
+const ItemCodes::Entry Analog010Mode = {InputByte::ModeAnalog | InputByte::Analog0to10V,
+                                        QT_TRANSLATE_NOOP("OrqOmnix", "Analog 0-10 V")};
+const ItemCodes::Entry Analog0100Mode = {InputByte::ModeAnalog | InputByte::Analog0to100Pct,
+                                         QT_TRANSLATE_NOOP("OrqOmnix", "Analog 0-100 %")};
+const ItemCodes::Entry Counter1Mode = {InputByte::ModeCounter1, QT_TRANSLATE_NOOP("OrqOmnix", "Counter 1")};
+const ItemCodes::Entry Counter2Mode = {InputByte::ModeCounter2, QT_TRANSLATE_NOOP("OrqOmnix", "Counter 2")};
+const ItemCodes::Entry Counter3Mode = {InputByte::ModeCounter3, QT_TRANSLATE_NOOP("OrqOmnix", "Counter 3")};
+const ItemCodes::Entry Counter4Mode = {InputByte::ModeCounter4, QT_TRANSLATE_NOOP("OrqOmnix", "Counter 4")};
+const ItemCodes::Entry EdgeMode = {InputByte::ModeEdge, QT_TRANSLATE_NOOP("OrqOmnix", "Edge")};
+const ItemCodes::Entry WirecutMode = {InputByte::ModeWirecut, QT_TRANSLATE_NOOP("OrqOmnix", "Wirecut")};
+
+bool isAnalog(int code)
+{
+    return code >= 0 && (code & InputByte::ModeMask) == InputByte::ModeAnalog;
+}
 } // namespace
 
 OrqOmnix::~OrqOmnix()
@@ -174,6 +203,8 @@ OrqPage::Setup OrqOmnix::setupForm()
         inputBytes << new OrqNudra4::InputByte(InputIds[i], modeCombos[i], pullCombos[i],
                                                triggerCombos[i], Context,
                                                OrqNudra4::InputByte::Rules::Omnix);
+    const ItemCodes::Entry sensorItems[] = {NoSensor, InternalSensor, ExternalSensor, BothSensors};
+    ItemCodes::tag(ui->SensorSelection_ComboBox, sensorItems, Context);
     // A sensors activation kept as read follows the selector once it changes.
     connect(ui->SensorSelection_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { heldSensors.on = false; });
@@ -299,23 +330,25 @@ void OrqOmnix::hideControls()
             w->setEnabled(false);
     }
     QComboBox *selector = ui->SensorSelection_ComboBox;
-    const QString both = tr("Internal and External SHT30");
+    const auto add = [selector](const ItemCodes::Entry &e) {
+        ItemCodes::add(selector, QCoreApplication::translate(Context, e.text), e.code);
+    };
     if (isOffline()) {
         ui->vibration_groupBox->show();
         selector->setEnabled(true);
-        selector->addItem(tr("Internal SHT30"));
-        selector->addItem(tr("External SHT30"));
-        selector->addItem(both);
+        add(InternalSensor);
+        add(ExternalSensor);
+        add(BothSensors);
         if (!isSecondGeneration()) {
-            selector->setCurrentIndex(selector->findText(both));
+            ItemCodes::select(selector, BothSensors.code);
             selector->setEnabled(false);
         }
         return;
     }
     if (!isSecondGeneration()) {
         selector->setEnabled(true);
-        selector->addItem(both);
-        selector->setCurrentIndex(selector->findText(both));
+        add(BothSensors);
+        ItemCodes::select(selector, BothSensors.code);
         selector->setEnabled(false);
     } else {
         readSensorPresence();
@@ -344,18 +377,30 @@ void OrqOmnix::readSensorPresence()
     presenceFailed = result != Live::Ok;
     const quint8 offered = offeredSensors();
     QComboBox *selector = ui->SensorSelection_ComboBox;
+    const auto add = [selector](const ItemCodes::Entry &e) {
+        ItemCodes::add(selector, QCoreApplication::translate(Context, e.text), e.code);
+    };
     if (offered & InternalSht30) {
         selector->setEnabled(true);
-        selector->addItem(tr("Internal SHT30"));
+        add(InternalSensor);
     }
     if (offered & VibrationSensor)
         ui->vibration_groupBox->show();
     if (offered & ExternalSht30) {
         selector->setEnabled(true);
-        selector->addItem(tr("External SHT30"));
+        add(ExternalSensor);
     }
     if ((offered & InternalSht30) && (offered & ExternalSht30))
-        selector->addItem(tr("Internal and External SHT30"));
+        add(BothSensors);
+}
+
+bool OrqOmnix::tookAsOwn(quint8 id, quint32 listRev) const
+{
+    // Parameters 24 and 25 are the temperature offset and coefficient of the first
+    // generation, the analog and temperature calibrations of the second.
+    if (id != AnalogCalibration && id != TemperatureCalibration)
+        return true;
+    return (listRev >= quint32(SecondGeneration)) == isSecondGeneration();
 }
 
 void OrqOmnix::bindControls()
@@ -434,13 +479,13 @@ void OrqOmnix::setAnalogCalibrationRowsVisible(int analog, bool visible)
         w->setVisible(visible);
 }
 
-void OrqOmnix::refill(QComboBox *combo, const QStringList &texts)
+void OrqOmnix::refill(QComboBox *combo, std::initializer_list<ItemCodes::Entry> items)
 {
     // Clearing and filling emit the change signals, so the slots reshape the form as
     // for a user's choice.
     combo->clear();
-    for (const QString &text : texts)
-        combo->addItem(text);
+    for (const ItemCodes::Entry &e : items)
+        ItemCodes::add(combo, QCoreApplication::translate(Context, e.text), e.code);
 }
 
 void OrqOmnix::setupSubtype1()
@@ -463,7 +508,7 @@ void OrqOmnix::setupSubtype2()
     hideRow(2);
     hideRow(3);
     setAnalogCalibrationRowsVisible(1, false);
-    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    refill(ui->SensorSelection_ComboBox, {NoSensor, InternalSensor});
     removeItems(ui->input2_EvtMode, {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")});
 }
 
@@ -471,14 +516,13 @@ void OrqOmnix::setupSubtype3()
 {
     ui->widgetDataLoggingCfg->wayClear();
     inputCount = 4;
-    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
+    refill(ui->SensorSelection_ComboBox, {NoSensor, InternalSensor});
     const QStringList analog = {tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %")};
     removeItems(ui->input2_EvtMode, analog);
     removeItems(ui->input4_EvtMode, analog);
     refill(ui->input3_EvtMode,
-           {tr("Disable"), tr("Analog 4-20 mA"), tr("Analog 0-10 V"), tr("Analog 0-100 %"),
-            tr("Counter 1"), tr("Counter 2"), tr("Counter 3"), tr("Counter 4"), tr("Edge"),
-            tr("Wirecut")});
+           {DisableMode, Analog420Mode, Analog010Mode, Analog0100Mode, Counter1Mode, Counter2Mode,
+            Counter3Mode, Counter4Mode, EdgeMode, WirecutMode});
 }
 
 void OrqOmnix::setupSubtype4()
@@ -493,8 +537,8 @@ void OrqOmnix::setupSubtype4()
              ui->label_5, ui->spinBox_Bounce, ui->pushButton_resetCounter,
              ui->powerControl_groupBox, ui->DeadTime_label, ui->DeadTime_spinBox})
         w->hide();
-    refill(ui->SensorSelection_ComboBox, {tr("Deactivated"), tr("Internal SHT30")});
-    refill(ui->input1_EvtMode, {tr("Analog 0-10 V")});
+    refill(ui->SensorSelection_ComboBox, {NoSensor, InternalSensor});
+    refill(ui->input1_EvtMode, {Analog010Mode});
     useExtendedThresholds();
 }
 
@@ -509,8 +553,8 @@ void OrqOmnix::setupSubtype5()
              ui->threshold_groupBox, ui->powerControl_groupBox, ui->realTime_groupBox,
              ui->SensorSelection_label, ui->SensorSelection_ComboBox})
         w->hide();
-    refill(ui->SensorSelection_ComboBox, {tr("Deactivated")});
-    refill(ui->input2_EvtMode, {tr("Counter 1"), tr("Edge")});
+    refill(ui->SensorSelection_ComboBox, {NoSensor});
+    refill(ui->input2_EvtMode, {Counter1Mode, EdgeMode});
     ui->label_Input2->setText(QStringLiteral("Input"));
     useExtendedThresholds();
 }
@@ -556,22 +600,23 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
     ui->wThresholdAnalog0->setExtended(extendedThresholds);
     ui->wThresholdAnalog1->setExtended(extendedThresholds);
 
-    OrqNudra4::InputByte::applyExclusiveItems(modeCombos, qobject_cast<QComboBox *>(sender()), text,
-                                              Context);
+    InputByte::applyExclusiveItems(modeCombos, qobject_cast<QComboBox *>(sender()));
 
     modeTexts.clear();
+    modeCodes.clear();
     for (int i = 0; i < qMin(inputCount, modeCombos.size()); ++i) {
-        const QString t = modeCombos[i]->currentText();
-        modeTexts << t;
-        if (t.contains(tr("Counter"))) {
+        const int code = InputByte::modeCode(modeCombos[i]);
+        modeTexts << modeCombos[i]->currentText();
+        modeCodes << code;
+        if (InputByte::counterOf(modeCombos[i]) > 0) {
             counterValueLabels[i]->setEnabled(true);
             counterEdits[i]->setEnabled(true);
         }
-        if (t.contains(tr("Edge"))) {
+        if (code == InputByte::ModeEdge) {
             counterValueLabels[i]->setEnabled(false);
             counterEdits[i]->setEnabled(false);
         }
-        if (isSecondGeneration() && t.contains(tr("Analog"))) {
+        if (isSecondGeneration() && isAnalog(code)) {
             pullCombos[i]->hide();
             triggerCombos[i]->hide();
             levelLabels[i]->hide();
@@ -597,19 +642,19 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
             ui->analogCalibration_groupBox->show();
             if (panel) {
                 // Titles stay untranslated.
-                if (t.contains(tr("Analog 4-20 mA"))) {
+                if (code == Analog420Mode.code) {
                     panel->setTitle(which + QStringLiteral(" Threshold (in mA) "));
                     panel->setDecimals(2);
                     panel->setRange(4, 20);
                     panel->setStep(0.1);
                     panel->setUnit(QStringLiteral(" mA"));
-                } else if (t.contains(tr("Analog 0-10 V"))) {
+                } else if (code == Analog010Mode.code) {
                     panel->setTitle(which + QStringLiteral(" Threshold (in V) "));
                     panel->setDecimals(2);
                     panel->setRange(0, 10);
                     panel->setStep(0.1);
                     panel->setUnit(QStringLiteral(" V"));
-                } else if (t == tr("Analog 0-100 %")) {
+                } else if (code == Analog0100Mode.code) {
                     panel->setTitle(which + QStringLiteral(" Threshold (in %) "));
                     panel->setDecimals(2);
                     panel->setRange(0, 100);
@@ -618,7 +663,7 @@ void OrqOmnix::_inputEventModeChanged(const QString &text)
                 }
             }
         }
-        if (t.contains(tr("Disable")) || t.contains(tr("Wirecut")) || keepsAnalogByte(i)) {
+        if (code == InputByte::ModeDisable || code == InputByte::ModeWirecut || keepsAnalogByte(i)) {
             pullCombos[i]->hide();
             triggerCombos[i]->hide();
             levelLabels[i]->hide();
@@ -636,10 +681,10 @@ void OrqOmnix::on_SensorSelection_ComboBox_currentIndexChanged(int index)
                                    ui->wThresholdHum1})
         panel->setExtended(extendedThresholds);
 
-    const QString text = ui->SensorSelection_ComboBox->currentText();
-    const bool both = text == tr("Internal and External SHT30");
-    const bool internal = both || text == tr("Internal SHT30");
-    const bool external = both || text == tr("External SHT30");
+    const int sensors = ItemCodes::current(ui->SensorSelection_ComboBox);
+    const bool both = sensors == BothSensors.code;
+    const bool internal = both || sensors == InternalSensor.code;
+    const bool external = both || sensors == ExternalSensor.code;
     // The first generation's two fixed sensors: no humidity, nor the external sensor's
     // threshold and calibration.
     const bool full = !both || isSecondGeneration();
@@ -674,14 +719,12 @@ void OrqOmnix::updateDataLoggingWays()
     WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
     logging->wayClear();
     bool edgeLogged = false;
-    // The mode texts are translated: so are the words looked for, or a translated
-    // form would log no counter and no edge.
-    for (const QString &t : qAsConst(modeTexts)) {
-        if (t.contains(tr("Analog"))) {
+    for (int code : qAsConst(modeCodes)) {
+        if (isAnalog(code)) {
             logging->wayAdd(2);
-        } else if (t.contains(tr("Counter"))) {
+        } else if (code >= InputByte::ModeCounter1 && code <= InputByte::ModeCounter4) {
             logging->wayAdd(4);
-        } else if (t.contains(tr("Edge")) && !edgeLogged) {
+        } else if (code == InputByte::ModeEdge && !edgeLogged) {
             // One byte holds every edge input.
             logging->wayAdd(1);
             edgeLogged = true;
@@ -700,22 +743,14 @@ void OrqOmnix::on_pushButton_resetCounter_clicked()
     const BusyGuard busy(this);
     QPointer<OrqOmnix> self(this);
     for (int r = 0; r < modeCombos.size(); ++r) {
-        const QString mode = modeCombos[r]->currentText();
-        if (!mode.contains(tr("Counter ")))
+        // The row presets the counter its input counts into.
+        const int counter = InputByte::counterOf(modeCombos[r]);
+        if (counter <= 0)
             continue;
         quint32 value = 0;
-        if (!OrqNudra4::InputByte::parseCounterValue(counterEdits[r]->text(), &value))
+        if (!InputByte::parseCounterValue(counterEdits[r]->text(), &value))
             continue;
-        // The row presets the counter its input counts into.
-        quint8 counter = quint8(r + 1);
-        const QStringList numbers = {tr("1"), tr("2"), tr("3"), tr("4")};
-        for (int k = 0; k < numbers.size(); ++k) {
-            if (mode.contains(numbers[k])) {
-                counter = quint8(k + 1);
-                break;
-            }
-        }
-        setCounter(counter, value);
+        setCounter(quint8(counter), value);
         if (!self)
             return;
     }
@@ -766,12 +801,12 @@ void OrqOmnix::readLiveValues()
     for (const auto &a : analog) {
         if (!read(a.command, &v))
             return;
-        const QString mode = a.mode->currentText();
+        const int mode = InputByte::modeCode(a.mode);
         if (v == InvalidReading)
             a.label->setText(na);
-        else if (mode.contains(tr("Analog 4-20 mA")))
+        else if (mode == Analog420Mode.code)
             a.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" mA"));
-        else if (mode.contains(tr("Analog 0-10 V")))
+        else if (mode == Analog010Mode.code)
             a.label->setText(QString::number(v / 1000.0, 'f', 2) + QStringLiteral(" V"));
         else
             a.label->setText(QString::number(v / 100.0, 'f', 2) + QStringLiteral(" %"));
@@ -867,7 +902,7 @@ double OrqOmnix::thresholdScale(quint8 id) const
     const QComboBox *mode = id == Analog1Threshold   ? ui->input1_EvtMode
                             : id == Analog2Threshold ? ui->input3_EvtMode
                                                      : nullptr;
-    if (mode && mode->currentText().contains(tr("Analog 0-10 V")))
+    if (mode && InputByte::modeCode(mode) == Analog010Mode.code)
         return 1000.0;
     return 100.0;
 }
@@ -912,15 +947,9 @@ OrqParam OrqOmnix::encodeInput(int input) const
 
 quint8 OrqOmnix::shownSensorsActivation() const
 {
-    const QString text = ui->SensorSelection_ComboBox->currentText();
-    quint8 value = 0;
-    if (text == tr("Internal SHT30"))
-        value = 1;
-    else if (text == tr("External SHT30"))
-        value = 2;
-    else if (text == tr("Internal and External SHT30"))
-        value = 3;
-    return value;
+    // "Deactivated", or no item: 0.
+    const int sensors = ItemCodes::current(ui->SensorSelection_ComboBox);
+    return sensors > 0 ? quint8(sensors) : 0;
 }
 
 OrqParam OrqOmnix::encodeSensorsActivation() const
@@ -1109,21 +1138,19 @@ int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
     if (selector->isEnabled()) {
         // A choice this model does not offer shows no item: one left from before would
         // look chosen, and choosing it again would write nothing.
-        const auto select = [selector](const QString &text) {
-            selector->setCurrentIndex(selector->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        };
+        const auto select = [selector](const ItemCodes::Entry &e) { ItemCodes::select(selector, e.code); };
         if (value & 0x01) {
-            select(tr("Internal SHT30"));
+            select(InternalSensor);
         } else if (value & 0x02) {
-            select(tr("External SHT30"));
+            select(ExternalSensor);
         } else {
             // No sensor chosen is shown whatever the vibration bit: a selection left from
             // an earlier read would stand for the device's.
-            select(tr("Deactivated"));
+            select(NoSensor);
             ui->vibration_groupBox->setChecked(value & 0x04);
         }
         if ((value & 0x03) == 0x03)
-            select(tr("Internal and External SHT30"));
+            select(BothSensors);
     }
     // Kept after the selections, whose change signals drop what was held.
     heldSensors = {shownSensorsActivation() != (value & 0x03), value, true, true};

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include "pages/counter/OrqNudra4.h"
+#include "widgets/ItemCodes.h"
+
+#include <initializer_list>
 
 namespace Ui {
 class OrqOmnix;
@@ -37,6 +40,7 @@ public:
     const QStringList &currentModeTexts() const { return modeTexts; }
 
     void setValues(QList<OrqParam> &params) override;
+    bool tookAsOwn(quint8 id, quint32 listRev) const override;
 
     // Codecs of the parameters that carry records or choices.
     OrqParam encodeThreshold(quint8 id) const;
@@ -93,13 +97,16 @@ private:
     bool keepsAnalogByte(int input) const;
     void hideRow(int input);
     void setAnalogCalibrationRowsVisible(int analog, bool visible);
-    void refill(QComboBox *combo, const QStringList &texts);
+    // Fills the combo anew with these items, translated, each carrying its code.
+    void refill(QComboBox *combo, std::initializer_list<ItemCodes::Entry> items);
 
     Ui::OrqOmnix *ui = nullptr;
 
     int inputCount = 0;
     QList<QLineEdit *> counterEdits;
     QStringList modeTexts;
+    // The codes of the same items, -1 for none.
+    QList<int> modeCodes;
     quint8 sensorPresence = 0;
     bool presenceFailed = false;
     quint8 sensorSelection = 0;

@@ -4,10 +4,13 @@
 #include <QPushButton>
 
 #include "pages/modbus/ModbusFrameRules.h"
+#include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 
 DlgRailModFrame::DlgRailModFrame(QWidget *parent) : QDialog(parent), ui(new Ui::DlgRailModFrame)
 {
     ui->setupUi(this);
+    ModbusFrameRules::tagFunctions(ui->comboBox_CodeFunction, Context);
     updateQuantityLimit();
 }
 
@@ -37,19 +40,19 @@ void DlgRailModFrame::setFrame(int header, int functionIndex, int device, int re
 {
     ui->spinBox_Header->setEnabled(headerEditable);
     QComboBox *function = ui->comboBox_CodeFunction;
-    function->setCurrentIndex(function->findText(functionCodeText(functionIndex),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ItemCodes::select(function, functionIndex);
     on_comboBox_CodeFunction_currentTextChanged(function->currentText());
     // Values beyond a spin's range are clamped by it.
     ui->spinBox_Header->setValue(header);
     ui->spinBox_Device->setValue(device);
     ui->spinBox_Register->setValue(registerAddress);
     ui->spinBox_Lenght->setValue(quantity);
+    RangeKeeper::of(ui->spinBox_Lenght)->forget();
 }
 
 int DlgRailModFrame::payloadBytes() const
 {
-    return ModbusFrameRules::dataBytes(functionCodeIndex(functionText()), quantity());
+    return ModbusFrameRules::dataBytes(functionIndex(), quantity());
 }
 
 int DlgRailModFrame::maxQuantity() const
@@ -62,9 +65,14 @@ int DlgRailModFrame::header() const
     return ui->spinBox_Header->value();
 }
 
+int DlgRailModFrame::functionIndex() const
+{
+    return ModbusFrameRules::functionShown(ui->comboBox_CodeFunction);
+}
+
 QString DlgRailModFrame::functionText() const
 {
-    return ui->comboBox_CodeFunction->currentText();
+    return functionCodeText(functionIndex());
 }
 
 int DlgRailModFrame::deviceAddress() const
@@ -85,9 +93,10 @@ int DlgRailModFrame::quantity() const
 void DlgRailModFrame::updateQuantityLimit()
 {
     const int bytes = int(qMin<quint32>(m_maxBytes, 0xFFFF));
-    const int most = ModbusFrameRules::quantityLimit(functionCodeIndex(functionText()), bytes);
-    // The minimum stays 1: with no room the spin shows 0 and OK is off.
-    ui->spinBox_Lenght->setRange(qMin(1, most), most);
+    const int most = ModbusFrameRules::quantityLimit(functionIndex(), bytes);
+    // The minimum stays 1: with no room the spin shows 0 and OK is off. A function passed
+    // on the way leaves the quantity as it was.
+    RangeKeeper::of(ui->spinBox_Lenght)->setRange(qMin(1, most), most);
     if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(most > 0);
 }
@@ -107,8 +116,8 @@ void DlgRailModFrame::on_checkBox_HexHeader_stateChanged(int arg1)
     ModbusFrameRules::showHex(ui->spinBox_Header, arg1 != Qt::Unchecked);
 }
 
-void DlgRailModFrame::on_comboBox_CodeFunction_currentTextChanged(const QString &arg1)
+void DlgRailModFrame::on_comboBox_CodeFunction_currentTextChanged(const QString &)
 {
-    ui->label_Quantity->setText(ModbusFrameRules::quantityLabel(functionCodeIndex(arg1), Context));
+    ui->label_Quantity->setText(ModbusFrameRules::quantityLabel(functionIndex(), Context));
     updateQuantityLimit();
 }

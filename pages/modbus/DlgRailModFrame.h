@@ -29,6 +29,8 @@ public:
     int maxQuantity() const;
 
     int header() const;
+    int functionIndex() const;
+    // The text of that function in the catalogue installed now.
     QString functionText() const;
     int deviceAddress() const;
     int registerAddress() const;

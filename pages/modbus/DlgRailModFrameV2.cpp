@@ -7,22 +7,25 @@
 #include <cmath>
 
 #include "pages/modbus/ModbusFrameRules.h"
+#include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 
 namespace {
 
-const char *const sendOptions[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Scheduled send"),
+// The items of the send option, edge and frequency combos by their codes.
+const ItemCodes::Entry sendOptions[] = {
+    {FrameSendCondition::Periodic, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Periodic send")},
+    {FrameSendCondition::Conditional, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Conditional send")},
+    {FrameSendCondition::Scheduled, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Scheduled send")},
 };
-const char *const edges[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Falling"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising/Falling"),
+const ItemCodes::Entry edges[] = {
+    {FrameSendCondition::Rising, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising")},
+    {FrameSendCondition::Falling, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Falling")},
+    {FrameSendCondition::BothEdges, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Rising/Falling")},
 };
-const char *const frequencies[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every day"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every hour"),
+const ItemCodes::Entry frequencies[] = {
+    {FrameSendCondition::EveryDay, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every day")},
+    {FrameSendCondition::EveryHour, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Every hour")},
 };
 
 QString trDlg(const char *text)
@@ -35,19 +38,18 @@ bool containsWord(const QString &text, const char *word)
     return text.contains(trDlg(word), Qt::CaseInsensitive);
 }
 
-int selectExact(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    return index;
-}
-
 } // namespace
 
 DlgRailModFrameV2::DlgRailModFrameV2(QWidget *parent)
     : QDialog(parent), ui(new Ui::DlgRailModFrameV2)
 {
     ui->setupUi(this);
+    // The items carry their codes, which the dialog gives back.
+    ModbusFrameRules::tagFunctions(ui->comboBox_CodeFunction, "DlgRailModFrameV2");
+    ModbusFrameRules::tagFunctions(ui->comboBox_conditionFcnt, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_sendOption, sendOptions, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_trigger, edges, "DlgRailModFrameV2");
+    ItemCodes::tag(ui->comboBox_timeFreq, frequencies, "DlgRailModFrameV2");
     m_resizeTimer.setSingleShot(true);
     m_resizeTimer.setInterval(1);
     connect(&m_resizeTimer, &QTimer::timeout, this, &DlgRailModFrameV2::onTimerEllapsed);
@@ -77,26 +79,26 @@ QString DlgRailModFrameV2::functionCodeText(int index)
 
 int DlgRailModFrameV2::sendOptionIndex(const QString &text)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (containsWord(text, sendOptions[i]))
-            return i;
+    for (const ItemCodes::Entry &e : sendOptions) {
+        if (containsWord(text, e.text))
+            return e.code;
     }
     return 0;
 }
 
 QString DlgRailModFrameV2::sendOptionText(int mode)
 {
-    return mode >= 0 && mode < 3 ? trDlg(sendOptions[mode]) : QString();
+    return mode >= 0 && mode < 3 ? trDlg(sendOptions[mode].text) : QString();
 }
 
 QString DlgRailModFrameV2::edgeText(int edge)
 {
-    return edge >= 0 && edge < 3 ? trDlg(edges[edge]) : QString();
+    return edge >= 0 && edge < 3 ? trDlg(edges[edge].text) : QString();
 }
 
 QString DlgRailModFrameV2::frequencyText(int frequency)
 {
-    return frequency >= 0 && frequency < 2 ? trDlg(frequencies[frequency]) : QString();
+    return frequency >= 0 && frequency < 2 ? trDlg(frequencies[frequency].text) : QString();
 }
 
 // ---- Set by the tree ---------------------------------------------------------------------
@@ -118,7 +120,7 @@ void DlgRailModFrameV2::setMinPeriodMinutes(int minutes, const FrameSendConditio
 {
     const int m = qMax(minutes, 0);
     m_minHours = quint32(m / 60);
-    ui->spinBox_H->setMinimum(int(m_minHours));
+    RangeKeeper::of(ui->spinBox_H)->setMinimum(int(m_minHours));
     const bool resetPeriod = !condition || condition->mode == FrameSendCondition::Conditional;
     if (m < 60) {
         m_minMinutes = quint32(m % 60);
@@ -135,6 +137,7 @@ void DlgRailModFrameV2::setMinPeriodMinutes(int minutes, const FrameSendConditio
     }
     if (!resetPeriod)
         on_spinBox_H_valueChanged(condition->hours);
+    RangeKeeper::forgetWithin(this);
 }
 
 void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int address,
@@ -146,14 +149,14 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     ui->groupBox_periodic->setEnabled(firstOfRadioFrame);
     ui->groupBox_condition->setEnabled(firstOfRadioFrame);
 
-    selectExact(ui->comboBox_CodeFunction, functionCodeText(functionIndex));
+    ItemCodes::select(ui->comboBox_CodeFunction, functionIndex);
     on_comboBox_CodeFunction_currentTextChanged(ui->comboBox_CodeFunction->currentText());
 
     ui->spinBox_Header->setValue(header);
     ui->spinBox_Device->setValue(device);
     ui->spinBox_Register->setValue(address);
 
-    selectExact(ui->comboBox_sendOption, sendOptionText(condition.mode));
+    ItemCodes::select(ui->comboBox_sendOption, condition.mode);
 
     // Hours first: they set the minutes' minimum.
     ui->spinBox_H->setValue(condition.hours);
@@ -170,7 +173,7 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     }
     ui->spinBox_conditionDevice->setValue(condition.device);
 
-    selectExact(ui->comboBox_trigger, edgeText(condition.edge));
+    ItemCodes::select(ui->comboBox_trigger, condition.edge);
 
     ui->timeEdit->setTime(condition.time);
     ui->comboBox_timeFreq->setCurrentIndex(
@@ -182,6 +185,8 @@ void DlgRailModFrameV2::setFrame(int header, int functionIndex, int device, int 
     on_spinBox_thrHigh_editingFinished();
     ui->spinBox_thrLow->setValue(thresholds.low);
     on_spinBox_thrLow_editingFinished();
+    // The frame's own values stay, whatever a range cut on the way.
+    RangeKeeper::forgetWithin(this);
 }
 
 // ---- Read by the tree --------------------------------------------------------------------
@@ -206,9 +211,14 @@ int DlgRailModFrameV2::quantity() const
     return ui->spinBox_Lenght->value();
 }
 
+int DlgRailModFrameV2::functionIndex() const
+{
+    return ModbusFrameRules::functionShown(ui->comboBox_CodeFunction);
+}
+
 QString DlgRailModFrameV2::functionText() const
 {
-    return ui->comboBox_CodeFunction->currentText();
+    return functionCodeText(functionIndex());
 }
 
 QString DlgRailModFrameV2::highThresholdText() const
@@ -225,19 +235,25 @@ QString DlgRailModFrameV2::lowThresholdText() const
 
 bool DlgRailModFrameV2::conditionOnRegister() const
 {
-    const QString text = ui->comboBox_conditionFcnt->currentText();
-    return text.contains(tr("0x03"), Qt::CaseInsensitive)
-        || text.contains(tr("0x04"), Qt::CaseInsensitive);
+    const int function = ItemCodes::current(ui->comboBox_conditionFcnt);
+    return function >= 0 && !ModbusFrameRules::isBitFunction(function);
+}
+
+int DlgRailModFrameV2::sendOption() const
+{
+    const int mode = ItemCodes::current(ui->comboBox_sendOption);
+    return mode >= 0 ? mode : FrameSendCondition::Periodic;
 }
 
 QString DlgRailModFrameV2::radioFrameText() const
 {
-    QString text = QStringLiteral("\n") + ui->comboBox_sendOption->currentText()
-                 + QStringLiteral(":\n");
-    switch (sendOptionIndex(text)) {
+    // Texts of the catalogue installed now, whatever the one that filled the combos.
+    const int mode = sendOption();
+    QString text = QStringLiteral("\n") + sendOptionText(mode) + QStringLiteral(":\n");
+    switch (mode) {
     case FrameSendCondition::Conditional:
-        text += ui->comboBox_conditionFcnt->currentText() + QLatin1Char('\n')
-              + ui->comboBox_trigger->currentText() + QStringLiteral(" edge on bit ")
+        text += functionCodeText(ItemCodes::current(ui->comboBox_conditionFcnt)) + QLatin1Char('\n')
+              + edgeText(ItemCodes::current(ui->comboBox_trigger)) + QStringLiteral(" edge on bit ")
               + QString::number(ui->spinBox_conditionBit->value());
         if (conditionOnRegister())
             text += QStringLiteral(" of Register ")
@@ -245,7 +261,7 @@ QString DlgRailModFrameV2::radioFrameText() const
         text += QStringLiteral(" Device ") + QString::number(ui->spinBox_conditionDevice->value());
         break;
     case FrameSendCondition::Scheduled:
-        text += ui->comboBox_timeFreq->currentText() + QStringLiteral(" at ")
+        text += frequencyText(ItemCodes::current(ui->comboBox_timeFreq)) + QStringLiteral(" at ")
               + ui->timeEdit->time().toString(QStringLiteral("hh:mm:ss"));
         break;
     default:
@@ -260,7 +276,7 @@ QString DlgRailModFrameV2::radioFrameText() const
 
 void DlgRailModFrameV2::updateQuantityLimit()
 {
-    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    const int f = functionIndex();
     const quint32 period = quint32(quint16(ui->spinBox_H->value())) * 60
                          + quint32(ui->spinBox_Min->value());
     const quint16 p = quint16(period);
@@ -268,7 +284,7 @@ void DlgRailModFrameV2::updateQuantityLimit()
     double bytes = 0;
     if (p == 0) {
         bytes = 0;
-    } else if (!m_headerCounted && sendOptionIndex(ui->comboBox_sendOption->currentText()) == 0) {
+    } else if (!m_headerCounted && sendOption() == FrameSendCondition::Periodic) {
         // A new periodic radio frame also sends its two header bytes every period.
         const double t = 2.0 / p;
         bytes = t >= m_availableLoad ? 0 : (m_availableLoad - t) * p;
@@ -281,16 +297,18 @@ void DlgRailModFrameV2::updateQuantityLimit()
         std::isfinite(bytes) && bytes > 0 ? quint32(std::trunc(qMin(bytes, 65535.0))) : 0;
     const int b = int(qMin(room, m_maxBytes));
 
-    ui->spinBox_Lenght->setMinimum(1);
     m_maxQuantity = quint32(ModbusFrameRules::quantityLimit(f, b));
     if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(m_maxQuantity > 0);
-    ui->spinBox_Lenght->setMaximum(int(m_maxQuantity));
+    // A period or function passed on the way leaves the quantity as it was; with no room
+    // the spin shows 0.
+    const int most = int(m_maxQuantity);
+    RangeKeeper::of(ui->spinBox_Lenght)->setRange(qMin(1, most), most);
 }
 
 void DlgRailModFrameV2::updateThresholdBox()
 {
-    const int f = functionCodeIndex(ui->comboBox_CodeFunction->currentText());
+    const int f = functionIndex();
     if (ui->spinBox_Lenght->value() == 1 && !ModbusFrameRules::isBitFunction(f)) {
         ui->groupBox_thr->show();
         ui->groupBox_thr->setTitle(QStringLiteral("Register ")
@@ -346,10 +364,9 @@ void DlgRailModFrameV2::on_checkBox_thrLowHex_stateChanged(int arg1)
     ModbusFrameRules::showHex(ui->spinBox_thrLow, arg1 != Qt::Unchecked);
 }
 
-void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &arg1)
+void DlgRailModFrameV2::on_comboBox_CodeFunction_currentTextChanged(const QString &)
 {
-    ui->label_Quantity->setText(
-        ModbusFrameRules::quantityLabel(functionCodeIndex(arg1), "DlgRailModFrameV2"));
+    ui->label_Quantity->setText(ModbusFrameRules::quantityLabel(functionIndex(), "DlgRailModFrameV2"));
     updateQuantityLimit();
 }
 
@@ -360,18 +377,12 @@ void DlgRailModFrameV2::on_comboBox_CodeFunction_currentIndexChanged(int)
 
 void DlgRailModFrameV2::on_comboBox_sendOption_currentIndexChanged(int)
 {
-    const QString text = ui->comboBox_sendOption->currentText();
-    bool periodic = false;
-    bool conditional = false;
-    bool scheduled = false;
-    if (text.contains(tr("Periodic"), Qt::CaseInsensitive))
-        periodic = true;
-    else if (text.contains(tr("Conditional"), Qt::CaseInsensitive))
-        conditional = true;
-    else if (text.contains(tr("Scheduled"), Qt::CaseInsensitive))
-        scheduled = true;
-    else
+    const int mode = ItemCodes::current(ui->comboBox_sendOption);
+    if (mode < 0)
         return;
+    const bool periodic = mode == FrameSendCondition::Periodic;
+    const bool conditional = mode == FrameSendCondition::Conditional;
+    const bool scheduled = mode == FrameSendCondition::Scheduled;
     ui->groupBox_periodic->setVisible(periodic);
     ui->groupBox_condition->setVisible(conditional);
     ui->groupBox_programmation->setVisible(scheduled);
@@ -385,16 +396,16 @@ void DlgRailModFrameV2::on_comboBox_conditionFcnt_currentIndexChanged(int)
     ui->spinBox_conditionRegister->setVisible(onRegister);
     ui->checkBox_conditionRegister->setVisible(onRegister);
     // A bit of the register, or the coil or input address itself.
-    ui->spinBox_conditionBit->setMaximum(onRegister ? 15 : 65535);
+    RangeKeeper::of(ui->spinBox_conditionBit)->setMaximum(onRegister ? 15 : 65535);
 }
 
 void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
 {
-    const QString text = ui->comboBox_timeFreq->currentText();
-    if (text.contains(tr("Every day"), Qt::CaseInsensitive)) {
+    const int frequency = ItemCodes::current(ui->comboBox_timeFreq);
+    if (frequency == FrameSendCondition::EveryDay) {
         ui->label_timeEdit->setText(QStringLiteral("Sending time (hh:mm:ss)"));
         ui->timeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    } else if (text.contains(tr("Every hour"), Qt::CaseInsensitive)) {
+    } else if (frequency == FrameSendCondition::EveryHour) {
         ui->label_timeEdit->setText(QStringLiteral("Sending time (mm:ss)"));
         ui->timeEdit->setDisplayFormat(QStringLiteral("mm:ss"));
         const QTime t = ui->timeEdit->time();
@@ -404,14 +415,16 @@ void DlgRailModFrameV2::on_comboBox_timeFreq_currentIndexChanged(int)
 
 void DlgRailModFrameV2::on_spinBox_H_valueChanged(int arg1)
 {
+    // Hours passed on the way to others leave the minutes as they were.
+    RangeKeeper *minutes = RangeKeeper::of(ui->spinBox_Min);
     if (arg1 < 48) {
         if (quint32(arg1) == m_minHours || arg1 == 0)
-            ui->spinBox_Min->setRange(int(m_minMinutes), 59);
+            minutes->setRange(int(m_minMinutes), 59);
         else
-            ui->spinBox_Min->setRange(0, 59);
+            minutes->setRange(0, 59);
     } else {
         // 48 hours exactly.
-        ui->spinBox_Min->setMaximum(0);
+        minutes->setMaximum(0);
     }
     updateQuantityLimit();
 }
@@ -440,18 +453,13 @@ void DlgRailModFrameV2::on_spinBox_thrHigh_editingFinished()
 {
     if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
         return;
-    const int high = ui->spinBox_thrHigh->value();
-    if (high < ui->spinBox_thrLow->value())
-        ui->spinBox_thrLow->setValue(high);
-    ui->spinBox_thrLow->setMaximum(high);
+    // The low threshold follows down to the high one, and comes back up with it.
+    RangeKeeper::of(ui->spinBox_thrLow)->setMaximum(ui->spinBox_thrHigh->value());
 }
 
 void DlgRailModFrameV2::on_spinBox_thrLow_editingFinished()
 {
     if (!ui->groupBox_thrHigh->isChecked() || !ui->groupBox_thrLow->isChecked())
         return;
-    const int low = ui->spinBox_thrLow->value();
-    if (low > ui->spinBox_thrHigh->value())
-        ui->spinBox_thrHigh->setValue(low);
-    ui->spinBox_thrHigh->setMinimum(low);
+    RangeKeeper::of(ui->spinBox_thrHigh)->setMinimum(ui->spinBox_thrLow->value());
 }

@@ -41,11 +41,14 @@ public:
     int deviceAddress() const;
     int registerAddress() const;
     int quantity() const;
+    int functionIndex() const;
+    // The function's text, in the catalogue installed now.
     QString functionText() const;
     // "" when the threshold is off, else its value in decimal.
     QString highThresholdText() const;
     QString lowThresholdText() const;
-    // The description from its first line break on, without the header.
+    // The description from its first line break on, without the header, in the
+    // catalogue installed now.
     QString radioFrameText() const;
     int maxQuantity() const { return int(m_maxQuantity); }
 
@@ -84,6 +87,8 @@ private:
     void updateQuantityLimit();
     void updateThresholdBox();
     bool conditionOnRegister() const;
+    // The send option shown, periodic for none.
+    int sendOption() const;
 
     Ui::DlgRailModFrameV2 *ui;
     QTimer m_resizeTimer;

@@ -1,9 +1,11 @@
 #include "pages/modbus/ModbusFrameRules.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QSpinBox>
 
 #include "device/OrqParam.h"
+#include "widgets/ItemCodes.h"
 
 namespace {
 
@@ -57,6 +59,21 @@ int functionIndexOfText(const QString &text, const char *context)
             return i;
     }
     return 2;
+}
+
+void tagFunctions(QComboBox *combo, const char *context)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int index = combo->findText(functionText(i, context), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            ItemCodes::setCode(combo, index, i);
+    }
+}
+
+int functionShown(const QComboBox *combo)
+{
+    const int function = ItemCodes::current(combo);
+    return function >= 0 ? function : 2;
 }
 
 int numberOf(const QString &text)

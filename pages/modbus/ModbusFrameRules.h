@@ -5,6 +5,7 @@
 #include <QString>
 
 class OrqParam;
+class QComboBox;
 class QSpinBox;
 
 // Rules both gateway generations apply to their Modbus frames: what a read takes in a
@@ -32,6 +33,10 @@ QString quantityLabel(int functionIndex, const char *context);
 // translation of the names; else the first name ("Read Coils", ...) it holds, without
 // regard to case, in the dialog's language; a text naming none is Read Holding Registers.
 int functionIndexOfText(const QString &text, const char *context);
+// Gives a dialog's function items their function indexes.
+void tagFunctions(QComboBox *combo, const char *context);
+// The function of the item a dialog's combo shows: Read Holding Registers for none.
+int functionShown(const QComboBox *combo);
 // The number a cell of the frame tables shows, 0 for anything else.
 int numberOf(const QString &text);
 // A spin box of the dialogs shown in hexadecimal ("0x" prefix) or in decimal.

@@ -16,6 +16,7 @@ namespace {
 
 const int HeldRole = Qt::UserRole + 1;
 const int ShownRole = Qt::UserRole + 2;
+const int MeaningRole = Qt::UserRole + 3;
 
 } // namespace
 
@@ -81,6 +82,33 @@ int ModbusFrameTreeView::numberOf(const QString &text)
     return ModbusFrameRules::numberOf(text);
 }
 
+QVariant ModbusFrameTreeView::meaningOf(int column, const QString &text) const
+{
+    return column == ColFunction && !text.isEmpty() ? QVariant(functionIndexOf(text)) : QVariant();
+}
+
+QVariant ModbusFrameTreeView::meaningAt(const QStandardItem *item, int column) const
+{
+    if (!item)
+        return QVariant();
+    const QVariant kept = item->data(MeaningRole);
+    return kept.isValid() ? kept : meaningOf(column, item->text());
+}
+
+void ModbusFrameTreeView::setCell(QStandardItem *item, int column, const QString &text,
+                                  const QVariant &meaning) const
+{
+    item->setText(text);
+    item->setData(meaning.isValid() ? meaning : meaningOf(column, text), MeaningRole);
+}
+
+int ModbusFrameTreeView::functionAt(const QStandardItem *radio, int child) const
+{
+    const QStandardItem *item = radio ? radio->child(child, ColFunction) : nullptr;
+    const QVariant function = meaningAt(item, ColFunction);
+    return function.isValid() ? function.toInt() : functionIndexOf(QString());
+}
+
 std::unique_ptr<OrqObject::BusyGuard> ModbusFrameTreeView::busyPage()
 {
     for (QWidget *w = this; w; w = w->parentWidget()) {
@@ -118,7 +146,7 @@ QStringList ModbusFrameTreeView::cellsOf(const QStandardItem *radio, int child) 
 int ModbusFrameTreeView::childBytes(const QStandardItem *radio, int child) const
 {
     const QStringList cells = cellsOf(radio, child);
-    return ModbusFrameRules::dataBytes(functionIndexOf(cells.value(0)), numberOf(cells.value(3)));
+    return ModbusFrameRules::dataBytes(functionAt(radio, child), numberOf(cells.value(3)));
 }
 
 int ModbusFrameTreeView::radioBytes(const QStandardItem *radio, int exceptChild) const
@@ -163,14 +191,17 @@ void ModbusFrameTreeView::updateByteUsed()
 QList<QStandardItem *> ModbusFrameTreeView::frameRow(const QStringList &cells) const
 {
     QList<QStandardItem *> row{cell(QString())};
-    for (int c = ColFunction; c < m_model.columnCount(); ++c)
-        row << cell(cells.value(c - ColFunction));
+    for (int c = ColFunction; c < m_model.columnCount(); ++c) {
+        row << cell(QString());
+        setCell(row.last(), c, cells.value(c - ColFunction));
+    }
     return row;
 }
 
 QList<QStandardItem *> ModbusFrameTreeView::radioRow(const QString &text) const
 {
-    QList<QStandardItem *> row{cell(text)};
+    QList<QStandardItem *> row{cell(QString())};
+    setCell(row.first(), ColHeader, text);
     for (int c = ColFunction; c < m_model.columnCount(); ++c)
         row << cell(QString());
     return row;
@@ -180,8 +211,8 @@ void ModbusFrameTreeView::setFrameCells(QStandardItem *radio, int child, const Q
 {
     for (int c = ColFunction; c < m_model.columnCount(); ++c) {
         QStandardItem *item = radio->child(child, c);
-        if (item)
-            item->setText(cells.value(c - ColFunction));
+        if (item && item->text() != cells.value(c - ColFunction))
+            setCell(item, c, cells.value(c - ColFunction));
     }
 }
 
@@ -427,7 +458,7 @@ void ModbusFrameTreeView::onMenuTest(bool)
     if (!index.isValid() || !index.parent().isValid())
         return;
     const QStringList cells = cellsOf(radioItemOf(index), index.row());
-    const int function = functionIndexOf(cells.value(0)) + 1;
+    const int function = functionAt(radioItemOf(index), index.row()) + 1;
     emit testModbusFrame(ModbusReadRequest::build(quint8(numberOf(cells.value(1))),
                                                   quint8(function),
                                                   quint16(numberOf(cells.value(2))),

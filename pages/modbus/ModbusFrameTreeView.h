@@ -7,6 +7,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTreeView>
+#include <QVariant>
 #include <QVector>
 
 #include <memory>
@@ -20,7 +21,10 @@ class QMenu;
 // What the frame tables of both Modbus gateway generations share: radio frames as top
 // rows (their header in column 0, their byte use in column 4) and their Modbus reads
 // as child rows (function, slave, address, quantity, then what a generation adds).
-// The cell texts are the state; records and payloads are computed from them.
+// The cell texts are the state; records and payloads are computed from them. What a text
+// stands for (a function, a send condition) is taken as the text is set, under the
+// catalogue that made it, and kept with it: a catalogue installed later reads the
+// rows as they were.
 //
 // The frame parameters read are kept slot by slot: until the rows change, the table
 // is written back exactly as it was read, slots no row shows included; afterwards, or
@@ -92,6 +96,16 @@ protected:
 
     // The function of a row's function text.
     virtual int functionIndexOf(const QString &text) const = 0;
+    // What the text of a cell of `column` stands for, in the catalogue installed now
+    // (the function of a function text by default); null for a text that is all it says.
+    virtual QVariant meaningOf(int column, const QString &text) const;
+    // What a cell's text stood for when it was set.
+    QVariant meaningAt(const QStandardItem *item, int column) const;
+    // Sets a cell's text with its meaning `meaning` (null: read from the text now).
+    void setCell(QStandardItem *item, int column, const QString &text,
+                 const QVariant &meaning = QVariant()) const;
+    // The function of Modbus frame `child` of `radio`.
+    int functionAt(const QStandardItem *radio, int child) const;
     // The record of a row as its cells give it.
     virtual QByteArray builtRecord(const QStandardItem *radio, int child) const = 0;
     // Called after every change of the rows, before nbFramChanged.
@@ -117,6 +131,7 @@ protected:
     QStandardItem *radioItemOf(const QModelIndex &index) const;
     QList<QStandardItem *> frameRow(const QStringList &cells) const;
     QList<QStandardItem *> radioRow(const QString &text) const;
+    // The cells whose text changes; the others keep theirs and what it stood for.
     void setFrameCells(QStandardItem *radio, int child, const QStringList &cells);
     // Appends a radio row with its first Modbus frame and selects that frame.
     QStandardItem *appendRadioFrame(const QString &text, const QStringList &cells);

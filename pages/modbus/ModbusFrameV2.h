@@ -2,6 +2,7 @@
 #define MODBUSFRAMEV2_H
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QTime>
 
 // When a radio frame of the second-generation gateway is sent.
@@ -34,6 +35,7 @@ struct FrameSendCondition
     }
     bool operator!=(const FrameSendCondition &o) const { return !(*this == o); }
 };
+Q_DECLARE_METATYPE(FrameSendCondition)
 
 struct FrameThresholds
 {

@@ -8,6 +8,7 @@
 #include "link/LogCategories.h"
 #include "pages/modbus/ModbusFrameTreeView.h"
 #include "tools/WdgUartTerm.h"
+#include "widgets/ItemCodes.h"
 
 OrqPage::Setup ModbusGatewayPage::setGateway(const Gateway &gateway)
 {
@@ -84,12 +85,13 @@ void ModbusGatewayPage::prepareUpdate()
     m_gateway.terminal->pausePolling();
 }
 
-void ModbusGatewayPage::coupleStopBits(const QString &parity)
+void ModbusGatewayPage::coupleStopBits(const QComboBox *parity)
 {
     QComboBox *stop = m_gateway.serial.stopBits;
     stop->setEnabled(true);
     const int dataBits = m_gateway.serial.dataBits->currentIndex();
-    const bool none = parity == QCoreApplication::translate(m_gateway.context, "None");
+    // Parity "None" carries the code 0.
+    const bool none = ItemCodes::current(parity) == 0;
     if (none && dataBits == 0) {
         stop->setCurrentIndex(1);
         stop->setEnabled(false);
@@ -106,14 +108,14 @@ void ModbusGatewayPage::stopGateway()
     m_gateway.tree->disconnect(this);
 }
 
-void ModbusGatewayPage::on_comboBox_RsParity_currentTextChanged(const QString &arg1)
+void ModbusGatewayPage::on_comboBox_RsParity_currentTextChanged(const QString &)
 {
-    coupleStopBits(arg1);
+    coupleStopBits(m_gateway.serial.parity);
 }
 
 void ModbusGatewayPage::on_comboBox_RsDatabit_currentTextChanged(const QString &)
 {
-    coupleStopBits(m_gateway.serial.parity->currentText());
+    coupleStopBits(m_gateway.serial.parity);
 }
 
 void ModbusGatewayPage::on_pushButton_MmDeleteFrameP1_clicked()

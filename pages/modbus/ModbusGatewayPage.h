@@ -82,7 +82,7 @@ protected:
     void stopGateway();
 
 private:
-    void coupleStopBits(const QString &parity);
+    void coupleStopBits(const QComboBox *parity);
 
     Gateway m_gateway;
 };

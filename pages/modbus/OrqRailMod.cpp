@@ -10,6 +10,7 @@
 
 #include "link/LogCategories.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrame.h"
+#include "widgets/RangeKeeper.h"
 
 namespace {
 
@@ -168,6 +169,9 @@ void OrqRailMod::registerParams()
             // Hours first: they set the minutes' range.
             hours->setValue(v / 60);
             minutes->setValue(v % 60);
+            // What the device holds is what stays, whatever a range cut on the way.
+            RangeKeeper::of(hours)->forget();
+            RangeKeeper::of(minutes)->forget();
         },
         [this]() { return ParamBinding::fieldBytes(statementPeriod(), 2); }, hours));
 }
@@ -205,6 +209,7 @@ void OrqRailMod::setValues(QList<OrqParam> &params)
 {
     QList<OrqParam> frames;
     QList<OrqParam> others;
+    m_otherLayoutIds.clear();
     for (const OrqParam &p : qAsConst(params))
         (p.param() >= FirstFrameId && p.param() <= LastFrame ? frames : others) << p;
 
@@ -261,6 +266,8 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
                 leftOut << p.param();
             continue;
         }
+        if (first != own)
+            m_otherLayoutIds.insert(p.param());
         // The tree takes an earlier gateway's table at ids from 15.
         shown << (first != own && first != FirstFrameId && position >= 0 && position < SlotCount
                       ? OrqParam(quint8(FirstFrameId + position), p.data(), p.index())
@@ -291,6 +298,17 @@ bool OrqRailMod::placeFrames(const QList<OrqParam> &frames)
         return true;
     showWarning(tr("Modbus frames"), cut);
     return !self.isNull();
+}
+
+bool OrqRailMod::tookAsOwn(quint8 id, quint32) const
+{
+    // A table of the other layout is shown from its rows: its ids are not this page's.
+    return !m_otherLayoutIds.contains(id);
+}
+
+bool OrqRailMod::takesElsewhere(quint8 id) const
+{
+    return m_otherLayoutIds.contains(id) || ModbusGatewayPage::takesElsewhere(id);
 }
 
 void OrqRailMod::decodeValue(const OrqParam &param)
@@ -336,9 +354,11 @@ void OrqRailMod::updateStatistics()
     else if (m_minPeriod == 0 && perHour == 60)
         m_minPeriod = 1;
 
-    // A raised minimum moves the value, whose change runs this again.
-    ui->spinBox_MmSp1M->setMinimum(period / 60 > m_minPeriod / 60 ? 0 : int(m_minPeriod % 60));
-    ui->spinBox_MmSp1H->setMinimum(int(m_minPeriod / 60));
+    // A raised minimum moves the value, whose change runs this again; hours passed on
+    // the way leave the minutes as they were.
+    RangeKeeper::of(ui->spinBox_MmSp1M)
+        ->setMinimum(period / 60 > m_minPeriod / 60 ? 0 : int(m_minPeriod % 60));
+    RangeKeeper::of(ui->spinBox_MmSp1H)->setMinimum(int(m_minPeriod / 60));
     const quint32 s = statementPeriod();
 
     quint32 effective = qMax(s, m_minPeriod);
@@ -372,6 +392,6 @@ void OrqRailMod::on_spinBox_MmSp1M_valueChanged(int)
 void OrqRailMod::on_spinBox_MmSp1H_valueChanged(int arg1)
 {
     updateStatistics();
-    ui->spinBox_MmSp1M->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
+    RangeKeeper::of(ui->spinBox_MmSp1M)->setMaximum(arg1 < MaxPeriodHours ? 59 : 0);
 }
 

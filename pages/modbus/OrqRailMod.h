@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,7 @@ public:
 
     void setValues(QList<OrqParam> &params) override;
     void getValues() override;
+    bool tookAsOwn(quint8 id, quint32 listRev) const override;
 
     // Parameter 3 to the page's keep-alive combo (-1: not parameter 3).
     int setKeepAliveCode(const OrqParam &param);
@@ -56,6 +58,8 @@ protected:
     void registerParams() override;
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
+    // A table of another layout is written from its rows, in this page's own.
+    bool takesElsewhere(quint8 id) const override;
 
 private:
     bool writesPairing() const;
@@ -73,6 +77,8 @@ private:
     quint32 m_maxRadioFramesPerHour = 0;
     quint32 m_minPeriod = 10;
     quint8 m_frameIdOffset = 0;
+    // The frame parameters of the table last shown when it came in another layout.
+    QSet<quint8> m_otherLayoutIds;
 };
 
 #endif

@@ -1,23 +1,20 @@
 #include "pages/modbus/RsParameters.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
+
+#include "widgets/ItemCodes.h"
 
 namespace {
-struct Code
-{
-    const char *text;
-    quint16 bits;
-};
+using Code = ItemCodes::Entry;
 
 // Written codes of each field, in the value's own bit positions.
-const Code lineTypes[] = {{"RS232", 0}, {"RS485", 1}, {"SDI-12", 2}};
-const Code bauds[] = {{"1200 bps", 0x00},  {"2400 bps", 0x10},  {"4800 bps", 0x20},
-                      {"9600 bps", 0x30},  {"19200 bps", 0x40}, {"38400 bps", 0x50},
-                      {"57600 bps", 0x60}, {"115200 bps", 0x70}};
-const Code parities[] = {{"None", 0x0000}, {"Odd", 0x0100}, {"Even", 0x0200}};
-const Code dataBits[] = {{"7 bits", 0x0000}, {"8 bits", 0x1000}};
-const Code stopBits[] = {{"1 stop bit", 0x4000}, {"2 stop bits", 0x8000}};
+const Code lineTypes[] = {{0, "RS232"}, {1, "RS485"}, {2, "SDI-12"}};
+const Code bauds[] = {{0x00, "1200 bps"},  {0x10, "2400 bps"},  {0x20, "4800 bps"},
+                      {0x30, "9600 bps"},  {0x40, "19200 bps"}, {0x50, "38400 bps"},
+                      {0x60, "57600 bps"}, {0x70, "115200 bps"}};
+const Code parities[] = {{0x0000, "None"}, {0x0100, "Odd"}, {0x0200, "Even"}};
+const Code dataBits[] = {{0x0000, "7 bits"}, {0x1000, "8 bits"}};
+const Code stopBits[] = {{0x4000, "1 stop bit"}, {0x8000, "2 stop bits"}};
 
 // Each field's bits as the reader takes them: the baud rate reads bit 7 too and the data
 // bits bit 13, so an edited field writes those as 0 and an unedited one keeps them.
@@ -28,67 +25,61 @@ const quint16 DataMask = 0x3000;
 const quint16 StopMask = 0xC000;
 const quint16 FieldMasks[] = {TypeMask, BaudMask, ParityMask, DataMask, StopMask};
 
-QString tr(const char *context, const char *text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-// The field as the combo shows it: its text's code (0 for a text of no code), or the
+// The field as the combo shows it: its item's bits (0 for an item of no code), or the
 // kept bits when the combo shows no item.
-template<size_t N>
-quint16 field(const QComboBox *combo, const Code (&codes)[N], const char *context, quint16 mask,
-              quint16 keep)
+quint16 field(const QComboBox *combo, quint16 mask, quint16 keep)
 {
     if (!combo || combo->currentIndex() < 0)
         return keep & mask;
-    const QString text = combo->currentText();
-    for (const Code &c : codes) {
-        if (text == tr(context, c.text))
-            return c.bits;
-    }
-    return 0;
+    const int bits = ItemCodes::current(combo);
+    return bits >= 0 ? quint16(bits) : 0;
 }
 
-void select(QComboBox *combo, const char *context, const char *text)
+void select(QComboBox *combo, quint16 bits)
 {
-    if (combo)
-        combo->setCurrentIndex(
-            combo->findText(tr(context, text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ItemCodes::select(combo, bits);
 }
 } // namespace
 
 RsParameters::RsParameters(const Combos &combos, const char *context, int orqRev)
-    : m_combos(combos), m_context(context), m_orqRev(orqRev)
+    : m_combos(combos), m_orqRev(orqRev)
 {
+    tag(combos, context);
 }
 
-quint16 RsParameters::encode(const Combos &c, const char *context, quint16 keep)
+void RsParameters::tag(const Combos &c, const char *context)
+{
+    ItemCodes::tag(c.type, lineTypes, context);
+    ItemCodes::tag(c.baud, bauds, context);
+    ItemCodes::tag(c.parity, parities, context);
+    ItemCodes::tag(c.dataBits, dataBits, context);
+    ItemCodes::tag(c.stopBits, stopBits, context);
+}
+
+quint16 RsParameters::encode(const Combos &c, quint16 keep)
 {
     // Bits no field uses go back as they came.
     quint16 v = keep & quint16(~(TypeMask | BaudMask | ParityMask | DataMask | StopMask));
-    v |= field(c.type, lineTypes, context, TypeMask, keep);
-    v |= field(c.baud, bauds, context, BaudMask, keep);
-    v |= field(c.parity, parities, context, ParityMask, keep);
-    v |= field(c.dataBits, dataBits, context, DataMask, keep);
-    v |= field(c.stopBits, stopBits, context, StopMask, keep);
+    v |= field(c.type, TypeMask, keep);
+    v |= field(c.baud, BaudMask, keep);
+    v |= field(c.parity, ParityMask, keep);
+    v |= field(c.dataBits, DataMask, keep);
+    v |= field(c.stopBits, StopMask, keep);
     return v;
 }
 
-void RsParameters::decode(quint16 v, const Combos &c, const char *context, int orqRev)
+void RsParameters::decode(quint16 v, const Combos &c, int orqRev)
 {
-    if (orqRev >= Rs485OnlyRev || (v & 0x3) == 1)
-        select(c.type, context, "RS485");
-    else
-        select(c.type, context, "RS232");
+    select(c.type, orqRev >= Rs485OnlyRev || (v & 0x3) == 1 ? lineTypes[1].code : lineTypes[0].code);
 
     // Rates 4 and 8 to 15 read as 19200 bps.
     const int baud = (v >> 4) & 0xF;
-    select(c.baud, context, baud < 8 ? bauds[baud].text : "19200 bps");
+    select(c.baud, baud < 8 ? bauds[baud].code : bauds[4].code);
 
     const int parity = (v >> 8) & 0x3;
-    select(c.parity, context, parity == 1 ? "Odd" : parity == 2 ? "Even" : "None");
-    select(c.dataBits, context, (v & 0x3000) ? "8 bits" : "7 bits");
-    select(c.stopBits, context, (v & StopMask) == 0x8000 ? "2 stop bits" : "1 stop bit");
+    select(c.parity, parities[parity < 3 ? parity : 0].code);
+    select(c.dataBits, (v & 0x3000) ? dataBits[1].code : dataBits[0].code);
+    select(c.stopBits, (v & StopMask) == 0x8000 ? stopBits[1].code : stopBits[0].code);
 }
 
 bool RsParameters::decode(const OrqParam &param)
@@ -100,17 +91,17 @@ bool RsParameters::decode(const OrqParam &param)
         return false;
     const quint16 v =
         quint16(quint8(param.data().at(0)) | (param.size() > 1 ? quint8(param.data().at(1)) << 8 : 0));
-    decode(v, m_combos, m_context, m_orqRev);
+    decode(v, m_combos, m_orqRev);
     m_heldBytes = otherSize ? param.data() : QByteArray();
     m_held = v;
-    m_shown = encode(m_combos, m_context, v);
+    m_shown = encode(m_combos, v);
     m_holds = true;
     return true;
 }
 
 quint16 RsParameters::value() const
 {
-    const quint16 now = encode(m_combos, m_context, m_held);
+    const quint16 now = encode(m_combos, m_held);
     if (!m_holds)
         return now;
     // A field whose combo still shows what was read goes back as read; an edited one
@@ -126,7 +117,7 @@ quint16 RsParameters::value() const
 OrqParam RsParameters::param() const
 {
     // Of another size, the value goes back as read while no combo changed.
-    if (m_holds && !m_heldBytes.isEmpty() && encode(m_combos, m_context, m_held) == m_shown)
+    if (m_holds && !m_heldBytes.isEmpty() && encode(m_combos, m_held) == m_shown)
         return OrqParam(Id, m_heldBytes);
     return OrqParam(Id, value());
 }

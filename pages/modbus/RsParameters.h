@@ -9,9 +9,9 @@ class QComboBox;
 
 // The serial line of the Modbus gateways and of the hub (parameter 10), two bytes
 // little-endian: line type in bits 0-3 and baud rate in bits 4-6 of byte 0; parity in
-// bits 0-1, data bits in bit 4 and stop bits in bits 6-7 of byte 1. The combos are
-// matched by their texts translated in the page's context; each page's combos decide
-// which texts it offers.
+// bits 0-1, data bits in bit 4 and stop bits in bits 6-7 of byte 1. The combos' items
+// get their field's bits from their texts, translated in the page's context, as the
+// page is built; each page's combos decide which texts it offers.
 //
 // An instance holds a value read: each field is written back as read until its combo is
 // changed, and a field whose combo has no item for what was read keeps its bits even
@@ -33,12 +33,15 @@ public:
     // From this revision on the line type always reads as RS485.
     static constexpr int Rs485OnlyRev = 802;
 
+    // Tags the combos.
     RsParameters(const Combos &combos, const char *context, int orqRev);
 
+    // Gives the combos' items the bits of their texts.
+    static void tag(const Combos &combos, const char *context);
     // The combos' value; fields without a current item, and bits no field uses, take
-    // theirs from `keep`. A text of no code writes 0 in its field.
-    static quint16 encode(const Combos &combos, const char *context, quint16 keep = 0);
-    static void decode(quint16 value, const Combos &combos, const char *context, int orqRev);
+    // theirs from `keep`. An item of no code writes 0 in its field.
+    static quint16 encode(const Combos &combos, quint16 keep = 0);
+    static void decode(quint16 value, const Combos &combos, int orqRev);
 
     // Shows parameter 10 of exactly two plain bytes; false, with nothing changed, for
     // anything else (see keepingOtherSizes()).
@@ -51,7 +54,6 @@ public:
 
 private:
     Combos m_combos;
-    const char *m_context;
     int m_orqRev;
     bool m_keepOtherSizes = false;
     bool m_holds = false;

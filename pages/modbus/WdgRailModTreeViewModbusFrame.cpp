@@ -56,7 +56,7 @@ QByteArray WdgRailModTreeViewModbusFrame::record(int functionIndex, bool continu
 QByteArray WdgRailModTreeViewModbusFrame::builtRecord(const QStandardItem *radio, int child) const
 {
     const QStringList cells = cellsOf(radio, child);
-    return record(functionIndexOf(cells.value(0)), child > 0, numberOf(cells.value(1)),
+    return record(functionAt(radio, child), child > 0, numberOf(cells.value(1)),
                   numberOf(cells.value(2)), numberOf(radio->text()), numberOf(cells.value(3)));
 }
 
@@ -209,7 +209,7 @@ void WdgRailModTreeViewModbusFrame::onMenuEditModbus(bool)
     const QString header = radio->text();
     DlgRailModFrame dialog;
     dialog.setMaxBytes(unsigned(left));
-    dialog.setFrame(numberOf(header), functionIndexOf(cells.value(0)), numberOf(cells.value(1)),
+    dialog.setFrame(numberOf(header), functionAt(radio, child), numberOf(cells.value(1)),
                     numberOf(cells.value(2)), numberOf(cells.value(3)), child == 0);
     // What the dialog's controls brought into their ranges is no edit of the user's.
     const QStringList cellsShown = cellsOf(dialog);

@@ -72,8 +72,7 @@ void WdgRailModTreeViewModbusFrameV2::updateLoad(int exceptRow, int exceptChild)
 {
     float load = 0;
     for (int r = 0; r < m_model.rowCount(); ++r) {
-        const FrameSendCondition c =
-            parseRadioFrameText(m_model.item(r, ColHeader)->text());
+        const FrameSendCondition c = conditionOf(m_model.item(r, ColHeader));
         if (c.mode != FrameSendCondition::Periodic)
             continue;
         const int payload = radioPayloadBytes(r, r == exceptRow ? exceptChild : -1);
@@ -205,15 +204,26 @@ int WdgRailModTreeViewModbusFrameV2::headerOf(const QString &description)
 
 // ---- Records -----------------------------------------------------------------------------
 
-ModbusFrameV2 WdgRailModTreeViewModbusFrameV2::frameOf(const QString &description,
-                                                       const QStringList &cells,
-                                                       bool continuation)
+QVariant WdgRailModTreeViewModbusFrameV2::meaningOf(int column, const QString &text) const
 {
+    if (column == ColHeader)
+        return QVariant::fromValue(parseRadioFrameText(text));
+    return ModbusFrameTreeView::meaningOf(column, text);
+}
+
+FrameSendCondition WdgRailModTreeViewModbusFrameV2::conditionOf(const QStandardItem *radio) const
+{
+    return meaningAt(radio, ColHeader).value<FrameSendCondition>();
+}
+
+ModbusFrameV2 WdgRailModTreeViewModbusFrameV2::frameAt(const QStandardItem *radio, int child) const
+{
+    const QStringList cells = cellsOf(radio, child);
     ModbusFrameV2 f;
-    f.header = headerOf(description);
-    f.condition = parseRadioFrameText(description);
-    f.continuation = continuation;
-    f.functionIndex = DlgRailModFrameV2::functionCodeIndex(cells.value(0));
+    f.header = headerOf(radio->text());
+    f.condition = conditionOf(radio);
+    f.continuation = child > 0;
+    f.functionIndex = functionAt(radio, child);
     f.slave = numberOf(cells.value(1));
     f.address = numberOf(cells.value(2));
     f.quantity = numberOf(cells.value(3));
@@ -266,7 +276,7 @@ int WdgRailModTreeViewModbusFrameV2::functionIndexOf(const QString &text) const
 
 QByteArray WdgRailModTreeViewModbusFrameV2::builtRecord(const QStandardItem *radio, int child) const
 {
-    return frameOf(radio->text(), cellsOf(radio, child), child > 0).toBytes();
+    return frameAt(radio, child).toBytes();
 }
 
 QByteArray WdgRailModTreeViewModbusFrameV2::keptAsRead(const QByteArray &held,
@@ -370,8 +380,8 @@ void WdgRailModTreeViewModbusFrameV2::onMenuNewModbus(bool)
     DlgRailModFrameV2 dialog;
     dialog.setMaxBytes(room);
     dialog.setAvailableLoad(available, true);
-    dialog.setFrame(headerOf(description), 2, 1, 0, 0, parseRadioFrameText(description),
-                    FrameThresholds(), false);
+    dialog.setFrame(headerOf(description), 2, 1, 0, 0, conditionOf(radio), FrameThresholds(),
+                    false);
     if (dialog.maxQuantity() == 0 || !(available > 0)) {
         information(tr("Maximum Load"),
                     tr("You can't add a new frame, maximum load capacity has been reached !"));
@@ -412,7 +422,7 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     const float available = loadBudget() - m_load;
     const QString description = radio->text();
     const QStringList cells = cellsOf(radio, child);
-    const ModbusFrameV2 f = frameOf(description, cells, child > 0);
+    const ModbusFrameV2 f = frameAt(radio, child);
 
     DlgRailModFrameV2 dialog;
     dialog.setMinPeriodMinutes(m_minPeriod);
@@ -421,9 +431,11 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     dialog.setFrame(f.header, f.functionIndex, f.slave, f.address, f.quantity, f.condition,
                     f.thresholds, child == 0);
     // The radio frame as the dialog shows it, which may not be as it was read (a period
-    // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send).
+    // beyond 48 h, watched device 0, a scheduled send, the hour of an hourly send). The
+    // condition is compared by what its text says: the catalogue may change meanwhile.
+    const auto shownCondition = [&dialog]() { return parseRadioFrameText(dialog.radioFrameText()); };
     const int headerShown = dialog.header();
-    const QString conditionShown = dialog.radioFrameText();
+    const FrameSendCondition conditionShown = shownCondition();
     const QStringList cellsShown = cellsOf(dialog);
     int result = QDialog::Rejected;
     {
@@ -447,11 +459,14 @@ void WdgRailModTreeViewModbusFrameV2::onMenuEditModbus(bool)
     const QString headerText = dialog.header() != headerShown
                                    ? QString::number(dialog.header())
                                    : description.left(newline < 0 ? description.size() : newline);
-    const QString conditionText = dialog.radioFrameText() != conditionShown
-                                      ? dialog.radioFrameText()
-                                      : newline < 0 ? QString() : description.mid(newline);
+    const bool conditionEdited = shownCondition() != conditionShown;
+    const QString conditionText = conditionEdited ? dialog.radioFrameText()
+                                  : newline < 0   ? QString()
+                                                  : description.mid(newline);
+    // A condition kept keeps what it stood for.
     if (headerText + conditionText != description)
-        radio->setText(headerText + conditionText);
+        setCell(radio, ColHeader, headerText + conditionText,
+                conditionEdited ? QVariant() : meaningAt(radio, ColHeader));
     // Likewise each cell: what the dialog brought into its ranges stays as read.
     QStringList edited = cellsOf(dialog);
     for (int i = 0; i < edited.size(); ++i) {

@@ -35,9 +35,6 @@ public:
     // Description text of a radio frame without its header line, and back.
     static QString radioFrameRow(const FrameSendCondition &condition);
     static FrameSendCondition parseRadioFrameText(const QString &text);
-    // The record of a row as the table writes it (bit 7 from `continuation`).
-    static ModbusFrameV2 frameOf(const QString &description, const QStringList &cells,
-                                 bool continuation);
 
 public slots:
     void onMenuNewRadioModbus(bool checked = false) override;
@@ -46,6 +43,8 @@ public slots:
 
 protected:
     int functionIndexOf(const QString &text) const override;
+    // A radio frame's description stands for its send condition.
+    QVariant meaningOf(int column, const QString &text) const override;
     QByteArray builtRecord(const QStandardItem *radio, int child) const override;
     QByteArray keptAsRead(const QByteArray &held, const QByteArray &shown,
                           const QByteArray &built) const override;
@@ -55,6 +54,9 @@ private:
     int radioPayloadBytes(int row, int exceptChild) const;
     void updateLoad(int exceptRow, int exceptChild);
     static int headerOf(const QString &description);
+    FrameSendCondition conditionOf(const QStandardItem *radio) const;
+    // The record of Modbus frame `child` of `radio` as the table writes it.
+    ModbusFrameV2 frameAt(const QStandardItem *radio, int child) const;
     static QStringList cellsOf(const DlgRailModFrameV2 &dialog);
     using ModbusFrameTreeView::cellsOf;
     bool acceptable(int quantity);

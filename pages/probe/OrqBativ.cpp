@@ -2,6 +2,8 @@
 
 #include "ui_OrqBativ.h"
 
+#include <QScopedValueRollback>
+
 #include "link/LogCategories.h"
 #include "pages/probe/ProbeRecords.h"
 #include "widgets/BativThresholdRecord.h"
@@ -93,7 +95,9 @@ OrqPage::Setup OrqBativ::setupForm()
         panel->setUnit(QString::fromUtf8(" °C"));
         // Both probes share one fast transmission period and one averaging.
         connect(panel, &WdgThresholdBativCfg::fastSamplingValueChanged, this,
-                QOverload<int, int, int>::of(&OrqBativ::on_fastSamplingPeriodChange));
+                [this, panel](int txPeriod, int avgSampling, int avgPeriod) {
+                    shareFastTx(panel, txPeriod, avgSampling, avgPeriod);
+                });
     }
     m_previousEventMode = ui->comboBox_eventMode->itemText(ModeDisable);
     connect(ui->comboBox_eventMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -252,13 +256,21 @@ void OrqBativ::on_statementPeriodChanged()
     ui->wThreshold2->setFastTxMax(minutes, keepRead);
 }
 
-void OrqBativ::on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod)
+void OrqBativ::shareFastTx(WdgThresholdBativCfg *from, int txPeriod, int avgSampling, int avgPeriod)
 {
-    // A record read shows as read: it is not pushed into the other panel.
-    if (isShowingValues())
+    // A record read shows as read: it is not pushed into the other panel. What the other
+    // panel's rules do with the periods it takes is no change of the user's to share back.
+    if (isShowingValues() || m_sharingFastTx)
         return;
-    ui->wThreshold1->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
-    ui->wThreshold2->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+    const QScopedValueRollback<bool> sharing(m_sharingFastTx, true);
+    // The panel the user changes keeps what its own rules hold for the way back (a fast
+    // period an averaging period passed on the way cut), and the other one takes it.
+    for (WdgThresholdBativCfg *panel : {ui->wThreshold1, ui->wThreshold2}) {
+        if (panel == from)
+            continue;
+        panel->setFastTx(txPeriod, avgSampling, avgPeriod, false, Qt::Unchecked);
+        panel->keepFastTxOf(*from);
+    }
 }
 
 // ---- Live values -----------------------------------------------------------------------

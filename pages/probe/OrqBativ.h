@@ -3,6 +3,8 @@
 
 #include "pages/common/OrqPage.h"
 
+class WdgThresholdBativCfg;
+
 namespace Ui {
 class OrqBativ;
 }
@@ -25,7 +27,6 @@ public slots:
     void _inputEventModeChanged(const QString &text);
     void on_pushButton_resetCounter_clicked();
     void on_statementPeriodChanged() override;
-    void on_fastSamplingPeriodChange(int txPeriod, int avgSampling, int avgPeriod);
 
 protected:
     Setup setupForm() override;
@@ -39,9 +40,12 @@ protected:
 private:
     void enableProbe(int probe, bool on);
     int eventMode() const;
+    // Periods the user set in one probe's panel, given to the other one.
+    void shareFastTx(WdgThresholdBativCfg *from, int txPeriod, int avgSampling, int avgPeriod);
 
     Ui::OrqBativ *ui = nullptr;
     QString m_previousEventMode;
+    bool m_sharingFastTx = false;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "ui_OrqPyraxD.h"
 
 #include "link/LogCategories.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/ThresholdRecord.h"
 
 namespace {
@@ -58,6 +59,9 @@ ParamBinding periodBinding(quint8 id, const std::function<QSpinBox *()> &hours,
             const int v = int(ParamBinding::fieldValue(b, false));
             hours()->setValue(v / 60);
             minutes()->setValue(v - 60 * hours()->value());
+            // What the device holds is what stays, whatever a range cut on the way.
+            RangeKeeper::of(hours())->forget();
+            RangeKeeper::of(minutes())->forget();
         },
         [hours, minutes]() {
             return ParamBinding::fieldBytes((hours()->value() * 60 + minutes()->value()) & 0xFFFF, 2);
@@ -222,11 +226,12 @@ void OrqPyraxD::getValues()
 
 // ---- Slots -----------------------------------------------------------------------------
 
+// Hours passed on the way to others leave the minutes as they were.
 void OrqPyraxD::on_spinBox_COV_SamplingPeriodH_valueChanged(int arg1)
 {
     const int minimum = arg1 == 0 ? MinMinutesAlone : 0;
-    ui->spinBox_COV_SamplingPeriodM->setMinimum(minimum);
-    ui->spinBox_PER_SamplingPeriodM->setMinimum(minimum);
+    RangeKeeper::of(ui->spinBox_COV_SamplingPeriodM)->setMinimum(minimum);
+    RangeKeeper::of(ui->spinBox_PER_SamplingPeriodM)->setMinimum(minimum);
 }
 
 void OrqPyraxD::on_toolBox_Type_releve_currentChanged(int index)
@@ -237,12 +242,12 @@ void OrqPyraxD::on_toolBox_Type_releve_currentChanged(int index)
 
 void OrqPyraxD::on_spinBox_COV_OutsidePeriodH_valueChanged(int arg1)
 {
-    ui->spinBox_COV_OutsidePeriodM->setMinimum(arg1 == 0 ? MinMinutesAlone : 0);
+    RangeKeeper::of(ui->spinBox_COV_OutsidePeriodM)->setMinimum(arg1 == 0 ? MinMinutesAlone : 0);
 }
 
 void OrqPyraxD::on_spinBox_COV_InsidePeriodH_valueChanged(int arg1)
 {
-    ui->spinBox_COV_InsidePeriodM->setMinimum(arg1 == 0 ? MinMinutesAlone : 0);
+    RangeKeeper::of(ui->spinBox_COV_InsidePeriodM)->setMinimum(arg1 == 0 ? MinMinutesAlone : 0);
 }
 
 // ---- Live values -----------------------------------------------------------------------

@@ -30,7 +30,8 @@ OrqPage::Setup OrqPyraxDGen3::setupForm()
 
 bool OrqPyraxDGen3::timestampOn() const
 {
-    return ui->comboBox_Timestamp->currentText() == tr("Enable");
+    // "Enable", the second item.
+    return ui->comboBox_Timestamp->currentIndex() == 1;
 }
 
 void OrqPyraxDGen3::on_sensor1Enabled_stateChanged()

@@ -12,6 +12,7 @@
 #include <QValidator>
 
 #include "link/LogCategories.h"
+#include "widgets/ItemCodes.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -55,37 +56,39 @@ const int MaxVolume = 65535;
 const int MaxPulseFactor = 1000;
 
 const char *const Context = "OrqAgrel";
-// Function codes 1 to 6 by their item texts.
-const char *const functionTexts[] = {
-    QT_TRANSLATE_NOOP("OrqAgrel", "Disable"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Edge (without alarm)"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Edge (with alarm)"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 1"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 2"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 3"),
-    QT_TRANSLATE_NOOP("OrqAgrel", "Counter 4"),
+// Function codes 0 to 6 by their item texts.
+const ItemCodes::Entry functionTexts[] = {
+    {0, QT_TRANSLATE_NOOP("OrqAgrel", "Disable")},
+    {1, QT_TRANSLATE_NOOP("OrqAgrel", "Edge (without alarm)")},
+    {2, QT_TRANSLATE_NOOP("OrqAgrel", "Edge (with alarm)")},
+    {3, QT_TRANSLATE_NOOP("OrqAgrel", "Counter 1")},
+    {4, QT_TRANSLATE_NOOP("OrqAgrel", "Counter 2")},
+    {5, QT_TRANSLATE_NOOP("OrqAgrel", "Counter 3")},
+    {6, QT_TRANSLATE_NOOP("OrqAgrel", "Counter 4")},
 };
-const char *const CounterWord = QT_TRANSLATE_NOOP("OrqAgrel", "Counter");
-const char *const EdgeWord = QT_TRANSLATE_NOOP("OrqAgrel", "Edge");
 
-struct FieldText
-{
-    quint16 bits;
-    const char *text;
-};
-const FieldText pullTexts[] = {
+// The bits of the pull and trigger items.
+const ItemCodes::Entry pullTexts[] = {
     {0x10, QT_TRANSLATE_NOOP("OrqAgrel", "Up")},
     {0x20, QT_TRANSLATE_NOOP("OrqAgrel", "Down")},
 };
-const FieldText triggerTexts[] = {
+const ItemCodes::Entry triggerTexts[] = {
     {0xC0, QT_TRANSLATE_NOOP("OrqAgrel", "Rising/falling")},
     {0x40, QT_TRANSLATE_NOOP("OrqAgrel", "Rising")},
     {0x80, QT_TRANSLATE_NOOP("OrqAgrel", "Falling")},
 };
 
-QString trAgrel(const char *text)
+// The counter (1 to 4) a function code counts into, 0 for none.
+int counterOf(int function)
 {
-    return QCoreApplication::translate(Context, text);
+    return function >= OrqAgrel::FunctionCounter1 && function < OrqAgrel::FunctionCounter1 + 4
+               ? function - OrqAgrel::FunctionCounter1 + 1
+               : 0;
+}
+
+bool isEdge(int function)
+{
+    return function == OrqAgrel::FunctionEdge || function == OrqAgrel::FunctionEdgeAlarm;
 }
 
 // A counter preset: an unsigned 32-bit decimal number.
@@ -141,11 +144,6 @@ quint32 fieldNumber(const QLineEdit *edit)
     return ok ? qMin<uint>(v, 0xFFFF) : 0;
 }
 
-void selectText(QComboBox *combo, const QString &text)
-{
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
 } // namespace
 
 // ---- Set-up ------------------------------------------------------------------------------
@@ -170,6 +168,11 @@ OrqPage::Setup OrqAgrel::setupForm()
     closeOutputBoxes = numberedChildren<QCheckBox>(QStringLiteral("checkBox_closeAssociatedOutput%1"), Count);
     maxVolumeEdits = numberedChildren<QLineEdit>(QStringLiteral("lineEdit_output%1_agrel_vol"), Count);
     outputStateLabels = numberedChildren<QLabel>(QStringLiteral("label_output%1_state"), Count);
+    for (int n = 0; n < Count; ++n) {
+        ItemCodes::tag(modeCombos[n], functionTexts, Context);
+        ItemCodes::tag(pullCombos[n], pullTexts, Context);
+        ItemCodes::tag(triggerCombos[n], triggerTexts, Context);
+    }
 
     for (QLineEdit *edit : qAsConst(maxVolumeEdits))
         edit->setValidator(new QIntValidator(0, MaxVolume, edit));
@@ -386,25 +389,12 @@ quint16 OrqAgrel::inputWord(int n) const
 {
     if (n < 0 || n >= Count)
         return 0;
+    // An item without code, or no item, gives 0 in its field.
     quint16 word = 0;
-    const QString mode = modeCombos[n]->currentText();
-    for (quint8 code = FunctionEdge; code <= FunctionCounter1 + 3; ++code) {
-        if (mode == trAgrel(functionTexts[code])) {
-            word = code;
-            break;
-        }
-    }
-    const QString pull = pullCombos[n]->currentText();
-    for (const FieldText &f : pullTexts) {
-        if (pull == trAgrel(f.text))
-            word |= f.bits;
-    }
-    const QString trigger = triggerCombos[n]->currentText();
-    for (const FieldText &f : triggerTexts) {
-        if (trigger == trAgrel(f.text)) {
-            word |= f.bits;
-            break;
-        }
+    for (const QComboBox *combo : {modeCombos[n], pullCombos[n], triggerCombos[n]}) {
+        const int code = ItemCodes::current(combo);
+        if (code > 0)
+            word |= quint16(code);
     }
     const int output = outputCombos[n]->currentIndex();
     if (output >= 1 && output <= 4)
@@ -442,22 +432,11 @@ void OrqAgrel::showInputWord(int n, quint16 word)
     // Input 1 offers only counter 1: another counter leaves the combo without item.
     // A field no item stands for shows none: an item left from before would look
     // chosen, and taking it again would write nothing.
-    selectText(modeCombos[n], function <= FunctionCounter1 + 3 ? trAgrel(functionTexts[function])
-                                                               : QString());
+    ItemCodes::select(modeCombos[n], function);
     if (!self)
         return;
-    QString pull;
-    for (const FieldText &f : pullTexts) {
-        if ((word & PullMask) == f.bits)
-            pull = trAgrel(f.text);
-    }
-    selectText(pullCombos[n], pull);
-    QString trigger;
-    for (const FieldText &f : triggerTexts) {
-        if ((word & TriggerMask) == f.bits)
-            trigger = trAgrel(f.text);
-    }
-    selectText(triggerCombos[n], trigger);
+    ItemCodes::select(pullCombos[n], word & PullMask);
+    ItemCodes::select(triggerCombos[n], word & TriggerMask);
     const int output = (word & OutputMask) >> 8;
     outputCombos[n]->setCurrentIndex(output <= 4 ? output : -1);
     m_heldInputs[n] = {true, word,
@@ -647,11 +626,12 @@ void OrqAgrel::releaseCounter()
     counterValueLabels[k]->setText(notAvailable());
 }
 
-void OrqAgrel::_inputEventModeChanged(const QString &text)
+void OrqAgrel::_inputEventModeChanged(const QString &)
 {
     releaseCounter();
-    if (text.contains(trAgrel(CounterWord))) {
-        const int k = ui->input1_EvtMode->currentIndex();
+    const int function = ItemCodes::current(ui->input1_EvtMode);
+    if (counterOf(function) > 0) {
+        const int k = counterOf(function);
         if (k >= 1 && k <= Count) {
             m_counterInUse = quint8(k);
             thresholdPanels[k - 1]->show();
@@ -669,11 +649,10 @@ void OrqAgrel::_inputEventModeChanged(const QString &text)
     WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
     logging->setEnabled(false);
     logging->wayClear();
-    const QString mode = ui->input1_EvtMode->currentText();
-    if (mode.contains(trAgrel(CounterWord))) {
+    if (counterOf(function) > 0) {
         logging->wayAdd(4);
         logging->setEnabled(true);
-    } else if (mode.contains(trAgrel(EdgeWord))) {
+    } else if (isEdge(function)) {
         logging->wayAdd(1);
     }
 }
@@ -774,7 +753,7 @@ void OrqAgrel::readLiveValues()
     if (result == Live::Gone)
         return;
     if (result == Live::Ok) {
-        const bool edge = ui->input1_EvtMode->currentText().contains(trAgrel(EdgeWord));
+        const bool edge = isEdge(ItemCodes::current(ui->input1_EvtMode));
         ui->input1_State->setText(!edge ? notAvailable()
                                         : (quint8(data.at(0)) & 1) ? tr("Up") : tr("Down"));
     } else {
@@ -787,8 +766,8 @@ void OrqAgrel::readLiveValues()
         return;
     if (result == Live::Ok) {
         const quint32 volume = OrqParam(0, data.left(4)).toU32();
-        const int k = ui->input1_EvtMode->currentIndex();
-        if (ui->input1_EvtMode->currentText().contains(trAgrel(CounterWord)) && k >= 1 && k <= Count)
+        const int k = counterOf(ItemCodes::current(ui->input1_EvtMode));
+        if (k >= 1 && k <= Count)
             counterValueLabels[k - 1]->setText(QString::number(volume));
         else
             counterValueLabels[0]->setText(notAvailable());

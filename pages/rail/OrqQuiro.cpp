@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include "widgets/ItemCodes.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -49,26 +50,29 @@ QString trQuiro(const char *text)
     return QCoreApplication::translate("OrqQuiro", text);
 }
 
-// A mode combo matched by text: codes first..last select the item of their text; any
-// other code shows no item and is written back as it was read. An item whose text matches
-// no label writes `fallback`.
+// Gives a mode combo's items the codes of their texts.
+void tagModes(QComboBox *combo)
+{
+    const int count = int(sizeof modeTexts / sizeof modeTexts[0]);
+    ItemCodes::Entry entries[count];
+    for (int i = 0; i < count; ++i)
+        entries[i] = {modeTexts[i].code, modeTexts[i].combo};
+    ItemCodes::tag(combo, entries, "OrqQuiro");
+}
+
+// A mode combo whose items carry their codes: codes first..last select their item; any
+// other code shows no item and is written back as it was read. An item of no code in
+// first..last writes `fallback`.
 ParamBinding modeBinding(quint8 id, QComboBox *combo, quint8 first, quint8 last, quint8 fallback)
 {
     return ParamBinding::codes(
         id, combo,
         [combo, first, last](quint8 code) {
-            if (code < first || code > last)
-                return -1;
-            return combo->findText(trQuiro(modeTexts[code].combo),
-                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
+            return code < first || code > last ? -1 : ItemCodes::itemOf(combo, code);
         },
         [combo, first, last, fallback](int index) {
-            const QString text = combo->itemText(index);
-            for (quint8 code = first; code <= last; ++code) {
-                if (text == trQuiro(modeTexts[code].combo))
-                    return int(code);
-            }
-            return int(fallback);
+            const int code = ItemCodes::codeAt(combo, index);
+            return code >= first && code <= last ? code : int(fallback);
         });
 }
 } // namespace
@@ -77,6 +81,8 @@ OrqPage::Setup OrqQuiro::setupForm()
 {
     ui = setUpForm<Ui::OrqQuiro>();
     setFirstProgram(FirstCalendar);
+    tagModes(ui->comboBox_PilotWireMode);
+    tagModes(ui->comboBox_PilotWireCalendarDefaultMode);
     connect(ui->comboBox_PilotWireMode, SIGNAL(currentIndexChanged(QString)), this,
             SLOT(on_pilotWireModeChanged(QString)));
     on_pilotWireModeChanged(ui->comboBox_PilotWireMode->currentText());
@@ -138,7 +144,7 @@ void OrqQuiro::writeOwnParams()
 
 void OrqQuiro::on_pilotWireModeChanged(const QString &)
 {
-    const bool calendar = ui->comboBox_PilotWireMode->currentText() == trQuiro(modeTexts[0].combo);
+    const bool calendar = ItemCodes::current(ui->comboBox_PilotWireMode) == ModeCalendar;
     ui->pushButton_cfgOutCalendar->setEnabled(calendar);
     ui->txt_PilotWireCalendarDefaultMode->setEnabled(calendar);
     ui->comboBox_PilotWireCalendarDefaultMode->setEnabled(calendar);

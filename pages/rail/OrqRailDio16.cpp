@@ -14,6 +14,8 @@
 
 #include "link/LogCategories.h"
 #include "pages/common/ComboCodes.h"
+#include "widgets/ItemCodes.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/dlgOutCalendarCfg.h"
 
 namespace {
@@ -65,7 +67,6 @@ const char *const EdgeIfIn16 = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge if In16 i
 const char *const Disable = QT_TRANSLATE_NOOP("OrqRailDio16", "Disable");
 const char *const Edge = QT_TRANSLATE_NOOP("OrqRailDio16", "Edge");
 const char *const Mirror = QT_TRANSLATE_NOOP("OrqRailDio16", "Mirror");
-const char *const CounterWord = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter");
 const char *const CounterN = QT_TRANSLATE_NOOP("OrqRailDio16", "Counter %1");
 
 // The page's own texts: code 5 reads "Once every hours"; code 4 has no item.
@@ -84,6 +85,29 @@ const ComboCodes::Entry keepAliveTexts[] = {
     {15, QT_TRANSLATE_NOOP("OrqRailDio16", "Once every 4 days")},
 };
 const ComboCodes keepAliveCodes(keepAliveTexts, "OrqRailDio16");
+
+// The event-mode items other than the counters, by code.
+const ItemCodes::Entry modeItems[] = {
+    {OrqRailDio16::ModeDisable, Disable},       {OrqRailDio16::ModeEdgeIfIn1, EdgeIfIn1},
+    {OrqRailDio16::ModeEdge, Edge},             {OrqRailDio16::ModeEdgeIfIn8, EdgeIfIn8},
+    {OrqRailDio16::ModeEdgeIfIn9, EdgeIfIn9},   {OrqRailDio16::ModeEdgeIfIn16, EdgeIfIn16},
+    {OrqRailDio16::ModeMirror, Mirror},
+};
+// The bits of the pull and trigger items.
+const ItemCodes::Entry pullItems[] = {
+    {0x00, QT_TRANSLATE_NOOP("OrqRailDio16", "Up")},
+    {PullDown, QT_TRANSLATE_NOOP("OrqRailDio16", "Down")},
+};
+const ItemCodes::Entry triggerItems[] = {
+    {0x40, QT_TRANSLATE_NOOP("OrqRailDio16", "Rising")},
+    {0x80, QT_TRANSLATE_NOOP("OrqRailDio16", "Falling")},
+    {0xC0, QT_TRANSLATE_NOOP("OrqRailDio16", "Rising/Falling")},
+};
+
+bool isCounterMode(int mode)
+{
+    return mode >= OrqRailDio16::ModeCounter1 && mode < OrqRailDio16::ModeCounter1 + 16;
+}
 
 const char *const WarningHours = QT_TRANSLATE_NOOP(
     "OrqRailDio16",
@@ -104,31 +128,6 @@ QString trRail(const char *text)
 QString counterText(int counter)
 {
     return trRail(CounterN).arg(counter);
-}
-
-// Text of an event-mode code, untranslated arguments aside; empty for none.
-QString modeText(quint8 mode)
-{
-    switch (mode) {
-    case OrqRailDio16::ModeDisable:
-        return trRail(Disable);
-    case OrqRailDio16::ModeEdgeIfIn1:
-        return trRail(EdgeIfIn1);
-    case OrqRailDio16::ModeEdge:
-        return trRail(Edge);
-    case OrqRailDio16::ModeEdgeIfIn8:
-        return trRail(EdgeIfIn8);
-    case OrqRailDio16::ModeEdgeIfIn9:
-        return trRail(EdgeIfIn9);
-    case OrqRailDio16::ModeEdgeIfIn16:
-        return trRail(EdgeIfIn16);
-    case OrqRailDio16::ModeMirror:
-        return trRail(Mirror);
-    default:
-        if (mode >= OrqRailDio16::ModeCounter1 && mode < OrqRailDio16::ModeCounter1 + 16)
-            return counterText(mode - OrqRailDio16::ModeCounter1 + 1);
-        return QString();
-    }
 }
 
 quint32 u32(const QByteArray &b, int at)
@@ -207,12 +206,19 @@ OrqPage::Setup OrqRailDio16::setupForm()
     for (int i = 0; i < MaxInputs; ++i) {
         QComboBox *combo = eventCombos.at(i);
         for (const QString &item : eventModeItems(i + 1, m_inputCount, orqRev())) {
-            const QByteArray source = item.toLatin1();
-            combo->addItem(item.startsWith(QLatin1String("Counter "))
-                               ? counterText(item.mid(8).toInt())
-                               : trRail(source.constData()));
+            if (item.startsWith(QLatin1String("Counter "))) {
+                const int counter = item.mid(8).toInt();
+                ItemCodes::add(combo, counterText(counter), ModeCounter1 + counter - 1);
+                continue;
+            }
+            for (const ItemCodes::Entry &e : modeItems) {
+                if (item == QLatin1String(e.text))
+                    ItemCodes::add(combo, trRail(e.text), e.code);
+            }
         }
         combo->setCurrentIndex(0);
+        ItemCodes::tag(pullCombos.at(i), pullItems, "OrqRailDio16");
+        ItemCodes::tag(triggerCombos.at(i), triggerItems, "OrqRailDio16");
         connect(combo, SIGNAL(currentIndexChanged(const QString &)), this,
                 SLOT(_onEventInChanged(const QString &)));
     }
@@ -275,6 +281,9 @@ void OrqRailDio16::registerParams()
             const int v = int(ParamBinding::fieldValue(b, false));
             hours->setValue(v / 60);
             minutes->setValue((v - 60 * hours->value()) & 0xFFFF);
+            // What the device holds is what stays, whatever a range cut on the way.
+            RangeKeeper::of(hours)->forget();
+            RangeKeeper::of(minutes)->forget();
         },
         [hours, minutes]() {
             return ParamBinding::fieldBytes(hours->value() * 60 + minutes->value(), 2);
@@ -374,42 +383,15 @@ quint8 OrqRailDio16::encodeInputConfig(int n) const
 {
     if (n < 1 || n > MaxInputs)
         return 0;
-    const QString mode = eventCombos.at(n - 1)->currentText();
-    static const quint8 order[] = {ModeDisable, ModeEdgeIfIn1, ModeEdgeIfIn8, ModeEdgeIfIn9,
-                                   ModeEdgeIfIn16, ModeEdge};
-    quint8 value = 0;
-    bool found = false;
-    for (quint8 code : order) {
-        if (mode == modeText(code)) {
-            value = code;
-            found = true;
-            break;
-        }
-    }
-    for (int c = 1; !found && c <= 16; ++c) {
-        if (mode == counterText(c)) {
-            value = quint8(ModeCounter1 + c - 1);
-            found = true;
-        }
-    }
-    if (!found && mode == trRail(Mirror))
-        value = ModeMirror;
-
-    if (pullCombos.at(n - 1)->currentText() == tr("Down"))
+    // An item without code, or no item, gives 0 in its field.
+    const int mode = ItemCodes::current(eventCombos.at(n - 1));
+    quint8 value = mode >= 0 ? quint8(mode) : 0;
+    if (ItemCodes::current(pullCombos.at(n - 1)) == PullDown)
         value |= PullDown;
-    const QString trigger = triggerCombos.at(n - 1)->currentText();
-    if (trigger == tr("Rising"))
-        value |= 0x40;
-    else if (trigger == tr("Falling"))
-        value |= 0x80;
-    else if (trigger == tr("Rising/Falling"))
-        value |= 0xC0;
+    const int trigger = ItemCodes::current(triggerCombos.at(n - 1));
+    if (trigger > 0)
+        value |= quint8(trigger);
     return value;
-}
-
-void OrqRailDio16::selectText(QComboBox *combo, const QString &text)
-{
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 int OrqRailDio16::decodeInputConfig(quint8 value, int n)
@@ -421,34 +403,17 @@ int OrqRailDio16::decodeInputConfig(quint8 value, int n)
     QPointer<OrqRailDio16> self(this);
     const quint8 mode = value & ModeMask;
     // Only the mirror code itself is "Mirror": a mode sharing its bits would be shown as
-    // it and written back as another.
-    if (mode <= ModeEdgeIfIn16 || mode == ModeMirror)
-        selectText(eventCombos.at(n - 1), modeText(mode));
-    else
-        // A mode without item shows nothing, as a code the combo does not offer does;
-        // the mode of an earlier read would stand for it and could clash with the
-        // other inputs. The byte is written back as read.
-        eventCombos.at(n - 1)->setCurrentIndex(-1);
+    // it and written back as another. A mode without item shows nothing, as a code the
+    // combo does not offer does; the mode of an earlier read would stand for it and could
+    // clash with the other inputs. The byte is written back as read.
+    ItemCodes::select(eventCombos.at(n - 1), mode <= ModeEdgeIfIn16 || mode == ModeMirror ? mode : -1);
     // The event-mode rules may have asked a question: the page may be gone.
     if (!self)
         return -1;
-    selectText(pullCombos.at(n - 1), (value & PullDown) ? tr("Down") : tr("Up"));
-    switch (value & TriggerMask) {
-    case 0x40:
-        selectText(triggerCombos.at(n - 1), tr("Rising"));
-        break;
-    case 0x80:
-        selectText(triggerCombos.at(n - 1), tr("Falling"));
-        break;
-    case 0xC0:
-        selectText(triggerCombos.at(n - 1), tr("Rising/Falling"));
-        break;
-    default:
-        // No item: one left from before would look chosen, and taking it again would
-        // write nothing.
-        triggerCombos.at(n - 1)->setCurrentIndex(-1);
-        break;
-    }
+    ItemCodes::select(pullCombos.at(n - 1), value & PullDown);
+    // No trigger item: one left from before would look chosen, and taking it again would
+    // write nothing.
+    ItemCodes::select(triggerCombos.at(n - 1), value & TriggerMask);
     return 0;
 }
 
@@ -628,13 +593,14 @@ void OrqRailDio16::_onEventInChanged(const QString &text)
 void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
 {
     QPointer<OrqRailDio16> self(this);
-    const bool counter = text.contains(trRail(CounterWord));
-    const bool mirror = text.contains(trRail(Mirror));
+    const int mode = ItemCodes::current(sender);
+    const bool counter = isCounterMode(mode);
+    const bool mirror = mode == ModeMirror;
     if (!counter && !mirror)
         return;
     for (int k = 1; k <= MaxInputs; ++k) {
         QComboBox *other = eventCombos.at(k - 1);
-        if (other == sender || other->currentText() != text || m_pendingInput[k - 1]
+        if (other == sender || ItemCodes::current(other) != mode || m_pendingInput[k - 1]
             || (isShowingValues() && !m_listedInput[k - 1]))
             continue;
         const QString title = counter ? tr("Counter already used") : tr("Mirror mode already used");
@@ -659,7 +625,7 @@ void OrqRailDio16::askExclusive(QComboBox *sender, const QString &text)
         const int n = inputOf(moved);
         m_movedByQuestion[n - 1] = true;
         m_held[n - 1].items[HeldInput::Mode] = HeldInput::Changed;
-        selectText(moved, trRail(Disable));
+        ItemCodes::select(moved, ModeDisable);
         if (!self || mirror)
             return;
     }
@@ -670,14 +636,11 @@ void OrqRailDio16::updateCounterSources(QList<int> *used)
     for (QLabel *l : qAsConst(counterSourceLabels))
         l->setText(tr("None"));
     for (int i = 0; i < MaxInputs; ++i) {
-        const QString text = eventCombos.at(i)->currentText();
-        for (int c = 1; c <= MaxCounters; ++c) {
-            if (text.contains(counterText(c))) {
-                counterSourceLabels.at(c - 1)->setText(tr("In") + QString::number(i + 1));
-                if (!used->contains(c))
-                    used->append(c);
-                break;
-            }
+        const int c = ItemCodes::current(eventCombos.at(i)) - ModeCounter1 + 1;
+        if (c >= 1 && c <= MaxCounters) {
+            counterSourceLabels.at(c - 1)->setText(tr("In") + QString::number(i + 1));
+            if (!used->contains(c))
+                used->append(c);
         }
     }
 }
@@ -697,24 +660,19 @@ void OrqRailDio16::setMinStatementPeriod(int minutes)
     // A period the new bound cuts is no edit: the device's stays written until the user
     // sets one.
     followRule(StatementPeriod, [this, minutes]() {
-        ui->spinBox_StatemenPeriodM->setMinimum(
-            ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60 : 0);
-        ui->spinBox_StatemenPeriodH->setMinimum(minutes / 60);
+        RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+            ->setMinimum(ui->spinBox_StatemenPeriodH->value() == 0 ? minutes % 60 : 0);
+        RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setMinimum(minutes / 60);
     });
 }
 
 void OrqRailDio16::on_spinBox_StatemenPeriodH_valueChanged(int hours)
 {
-    QSpinBox *m = ui->spinBox_StatemenPeriodM;
-    if (hours != 0) {
-        m->setMinimum(0);
-        m->setMaximum(qMin(m_maxStatementPeriod - 60 * hours, 59));
-    } else {
-        // The maximum a longer period cut must not stay cut at 0 h.
-        m->setMaximum(qMin(m_maxStatementPeriod, 59));
-        m->setMinimum(m_minStatementPeriod % 60);
-    }
-    ui->spinBox_StatemenPeriodH->setMinimum(m_minStatementPeriod / 60);
+    // Hours passed on the way to others leave the minutes as they were.
+    const int max = qMin(hours != 0 ? m_maxStatementPeriod - 60 * hours : m_maxStatementPeriod, 59);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodM)
+        ->setRange(hours != 0 ? 0 : m_minStatementPeriod % 60, max);
+    RangeKeeper::of(ui->spinBox_StatemenPeriodH)->setMinimum(m_minStatementPeriod / 60);
     warningRule(WarningHours);
 }
 

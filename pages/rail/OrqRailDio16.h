@@ -141,7 +141,6 @@ private:
     // Sends a live command; false when no valid answer came. `gone`: the page was closed.
     bool live(quint8 command, QByteArray *data, bool *gone);
     int inputOf(const QObject *combo) const;
-    void selectText(QComboBox *combo, const QString &text);
 
     Ui::OrqRailDio16 *ui = nullptr;
     int m_inputCount = 0;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "link/LogCategories.h"
+#include "widgets/ItemCodes.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
 #include "widgets/WdgRadioCfg.h"
@@ -34,10 +35,12 @@ const int MinRevLed = 65535;
 const quint32 ClassChoice = 16;
 
 // Items of the mode combo, by code.
-const char *const modeTexts[] = {
-    QT_TRANSLATE_NOOP("OrqVIZO", "Disabled"), QT_TRANSLATE_NOOP("OrqVIZO", "Alarm"),
-    QT_TRANSLATE_NOOP("OrqVIZO", "Counter"),  QT_TRANSLATE_NOOP("OrqVIZO", "Mixed"),
-    QT_TRANSLATE_NOOP("OrqVIZO", "Calendar"),
+const ItemCodes::Entry modeTexts[] = {
+    {OrqVIZO::ModeDisabled, QT_TRANSLATE_NOOP("OrqVIZO", "Disabled")},
+    {1, QT_TRANSLATE_NOOP("OrqVIZO", "Alarm")},
+    {2, QT_TRANSLATE_NOOP("OrqVIZO", "Counter")},
+    {3, QT_TRANSLATE_NOOP("OrqVIZO", "Mixed")},
+    {OrqVIZO::ModeCalendar, QT_TRANSLATE_NOOP("OrqVIZO", "Calendar")},
 };
 const int ModeCount = int(sizeof modeTexts / sizeof modeTexts[0]);
 
@@ -62,25 +65,19 @@ QString trVizo(const char *text)
     return QCoreApplication::translate("OrqVIZO", text);
 }
 
-// The mode combo matched by text: a code the combo has no item for shows "Disabled"
-// and goes back to the device as it was read until the user picks a mode.
+// The mode combo, whose items carry their codes: a code the combo has no item for shows
+// "Disabled" and goes back to the device as it was read until the user picks a mode.
 ParamBinding modeBinding(quint8 id, QComboBox *combo)
 {
     return ParamBinding(
         id, 1,
         [combo](const QByteArray &b) {
             const quint8 code = quint8(b.at(0));
-            const char *text = code < ModeCount ? modeTexts[code] : modeTexts[0];
-            combo->setCurrentIndex(
-                combo->findText(trVizo(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+            ItemCodes::select(combo, code < ModeCount ? code : OrqVIZO::ModeDisabled);
         },
         [combo]() {
-            const QString text = combo->currentText();
-            for (int code = 0; code < ModeCount; ++code) {
-                if (text == trVizo(modeTexts[code]))
-                    return QByteArray(1, char(code));
-            }
-            return QByteArray(1, char(OrqVIZO::ModeDisabled));
+            const int code = ItemCodes::current(combo);
+            return QByteArray(1, char(code >= 0 ? code : OrqVIZO::ModeDisabled));
         },
         combo);
 }
@@ -99,6 +96,7 @@ OrqPage::Setup OrqVIZO::setupForm()
 {
     ui = setUpForm<Ui::OrqVIZO>();
     setFirstProgram(FirstCalendar);
+    ItemCodes::tag(ui->comboBoxVizoMode, modeTexts, "OrqVIZO");
     connect(ui->comboBoxVizoMode, SIGNAL(currentIndexChanged(QString)), this,
             SLOT(on_presenceModeChanged(QString)));
     on_presenceModeChanged(ui->comboBoxVizoMode->currentText());
@@ -177,8 +175,7 @@ void OrqVIZO::writeOwnParams()
 
 void OrqVIZO::on_presenceModeChanged(const QString &)
 {
-    ui->pushButton_cfgOutCalendar->setEnabled(ui->comboBoxVizoMode->currentText()
-                                              == trVizo(modeTexts[ModeCalendar]));
+    ui->pushButton_cfgOutCalendar->setEnabled(ItemCodes::current(ui->comboBoxVizoMode) == ModeCalendar);
 }
 
 // ---- Schedule dialog -------------------------------------------------------------------

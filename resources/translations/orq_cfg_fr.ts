@@ -3140,6 +3140,58 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>L&apos;enregistrement de la configuration dans &apos;%1&apos; a réussi !</translation>
     </message>
     <message>
+        <source>Export frames refused !</source>
+        <translation>Export des trames refusé !</translation>
+    </message>
+    <message>
+        <source>The configuration was never read from this device: the frames would hold values the device may not hold. Please reload the configuration first.</source>
+        <translation>La configuration n&apos;a jamais été lue depuis cet appareil : les trames contiendraient des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
+    </message>
+    <message>
+        <source>Export frames uncompleted !</source>
+        <translation>Export des trames incomplet !</translation>
+    </message>
+    <message>
+        <source>These parameters are not in the frames: this page does not know what the device holds there.
+
+</source>
+        <translation>Ces paramètres ne sont pas dans les trames : cette page ne sait pas ce que l&apos;appareil contient pour eux.
+
+</translation>
+    </message>
+    <message>
+        <source>Save configuration refused !</source>
+        <translation>Enregistrement de la configuration refusé !</translation>
+    </message>
+    <message>
+        <source>The configuration was never read from this device: the file would hold values the device may not hold. Please reload the configuration first.</source>
+        <translation>La configuration n&apos;a jamais été lue depuis cet appareil : le fichier contiendrait des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
+    </message>
+    <message>
+        <source>These parameters were not saved: this page does not know what the device holds there.
+
+</source>
+        <translation>Ces paramètres n&apos;ont pas été enregistrés : cette page ne sait pas ce que l&apos;appareil contient pour eux.
+
+</translation>
+    </message>
+    <message>
+        <source>Save configuration uncompleted !</source>
+        <translation>Enregistrement de la configuration incomplet !</translation>
+    </message>
+    <message>
+        <source>Save configuration to &apos;%1&apos; is uncompleted !</source>
+        <translation>L&apos;enregistrement de la configuration dans &apos;%1&apos; est incomplet !</translation>
+    </message>
+    <message>
+        <source>These parameters of the file or frames were not sent: this page does not write them.
+
+</source>
+        <translation>Ces paramètres du fichier ou des trames n&apos;ont pas été envoyés : cette page ne les écrit pas.
+
+</translation>
+    </message>
+    <message>
         <source>Can&apos;t open file &apos;%1&apos;!</source>
         <translation>Impossible d&apos;ouvrir le fichier &apos;%1&apos; !</translation>
     </message>
@@ -3342,6 +3394,10 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
     <message>
         <source>not sent: %1</source>
         <translation>non envoyés : %1</translation>
+    </message>
+    <message>
+        <source>not written by this page: %1</source>
+        <translation>non écrits par cette page : %1</translation>
     </message>
 </context>
 <context>
@@ -4908,6 +4964,10 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Reload default ?</source>
         <translation>Recharger la configuration par défaut ?</translation>
+    </message>
+    <message>
+        <source>Refused: wait until the operation under way has ended.</source>
+        <translation>Refusé : attendez la fin de l&apos;opération en cours.</translation>
     </message>
 </context>
 <context>
@@ -7959,6 +8019,14 @@ Taille totale des données : %3 octets
     <message>
         <source>Error: file size too long</source>
         <translation>Erreur : fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Error: %1 is an S-record file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier S-record, pas une image .sfb</translation>
+    </message>
+    <message>
+        <source>Error: %1 is an Intel hex file, not an .sfb image</source>
+        <translation>Erreur : %1 est un fichier Intel hex, pas une image .sfb</translation>
     </message>
     <message>
         <source>Waiting for bootloader detection...</source>

@@ -68,6 +68,7 @@ private slots:
     void statementPeriodLimitsCheckPeriod();
     void checkPeriodWithItsStatementPeriod_data();
     void checkPeriodWithItsStatementPeriod();
+    void userPeriodOverKeptRecordBoundsCheckPeriod();
     void revisionControls_data();
     void revisionControls();
     void nightModeBoxEnablesTimes();
@@ -740,6 +741,23 @@ void TestZentaAir::checkPeriodWithItsStatementPeriod()
     QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_minutes")->value(), 15);
     QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_seconds")->value(), 0);
     QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("5a"));
+}
+
+// A logging record the panel cannot show goes back as read, and the check period read
+// with it too; a statement period the user sets ends both, and the check period stays
+// below it.
+void TestZentaAir::userPeriodOverKeptRecordBoundsCheckPeriod()
+{
+    auto page = offline(0x109, 5);
+    load(page.get(), {OrqParam(20, hex("000000"), 0), OrqParam(27, hex("86"))});
+    QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("86"));
+    auto *minutes = child<QSpinBox>(page.get(), "spinBox_StatemenPeriodM");
+    child<QSpinBox>(page.get(), "spinBox_StatemenPeriodH")->setValue(0);
+    minutes->setValue(13);
+    QCOMPARE(int(child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg")->statementPeriodMinutes()), 13);
+    // 22 min 20 s read: 12 min 20 s, the longest below 13 min with the seconds read.
+    QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_minutes")->value(), 12);
+    QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("4a"));
 }
 
 void TestZentaAir::revisionControls_data()

@@ -25,8 +25,8 @@ private slots:
     void changedComboWritesWhatItShows();
     void exclusiveItems();
     void twoInputsOnOneCounter();
-    void counterNumber_data();
-    void counterNumber();
+    void counterOf_data();
+    void counterOf();
     void showCounters_data();
     void showCounters();
     void counterSetRequest();
@@ -207,6 +207,7 @@ void TestInputByte::exclusiveItems()
     for (int i = 0; i < 4; ++i) {
         owned.push_back(std::make_unique<QComboBox>());
         owned.back()->addItems(Nudra4Modes);
+        InputByte::tagItems(owned.back().get(), nullptr, nullptr, "OrqNudra4", Rules::Nudra4);
         combos << owned.back().get();
     }
     // An old input 1 without "Wirecut": skipped for that item.
@@ -217,7 +218,7 @@ void TestInputByte::exclusiveItems()
     };
     const auto choose = [&](int input, const QString &text) {
         combos[input]->setCurrentText(text);
-        InputByte::applyExclusiveItems(combos, combos[input], text, "OrqNudra4");
+        InputByte::applyExclusiveItems(combos, combos[input]);
     };
 
     choose(0, "Counter 2");
@@ -248,6 +249,7 @@ void TestInputByte::twoInputsOnOneCounter()
     for (int i = 0; i < 4; ++i) {
         owned.push_back(std::make_unique<QComboBox>());
         owned.back()->addItems(Nudra4Modes);
+        InputByte::tagItems(owned.back().get(), nullptr, nullptr, "OrqNudra4", Rules::Nudra4);
         combos << owned.back().get();
     }
     const auto enabled = [](QComboBox *c, const QString &text) {
@@ -258,7 +260,7 @@ void TestInputByte::twoInputsOnOneCounter()
         // A configuration selects the item even where it is greyed.
         combos[input]->setCurrentIndex(combos[input]->findText(text));
         QCOMPARE(combos[input]->currentText(), text);
-        InputByte::applyExclusiveItems(combos, combos[input], text, "OrqNudra4");
+        InputByte::applyExclusiveItems(combos, combos[input]);
     };
     decodeOn(0, "Counter 3");
     decodeOn(1, "Counter 3");
@@ -272,26 +274,28 @@ void TestInputByte::twoInputsOnOneCounter()
         QVERIFY(enabled(combos[i], "Counter 3"));
 }
 
-void TestInputByte::counterNumber_data()
+void TestInputByte::counterOf_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("number");
 
     QTest::newRow("counter 1") << "Counter 1" << 1;
     QTest::newRow("counter 4") << "Counter 4" << 4;
-    QTest::newRow("counter 12") << "Counter 12" << 12;
     QTest::newRow("edge") << "Edge" << 0;
-    QTest::newRow("lower case") << "counter 1" << 0;
-    QTest::newRow("two spaces") << "Counter  1" << 0;
-    QTest::newRow("trailing text") << "Counter 1 x" << 0;
-    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("wirecut") << "Wirecut" << 0;
+    QTest::newRow("disable") << "Disable" << 0;
+    QTest::newRow("no item") << "" << 0;
 }
 
-void TestInputByte::counterNumber()
+void TestInputByte::counterOf()
 {
     QFETCH(QString, text);
     QFETCH(int, number);
-    QCOMPARE(InputByte::counterNumber(text, "OrqNudra4"), number);
+    QComboBox combo;
+    combo.addItems(Nudra4Modes);
+    InputByte::tagItems(&combo, nullptr, nullptr, "OrqNudra4", Rules::Nudra4);
+    combo.setCurrentIndex(combo.findText(text));
+    QCOMPARE(InputByte::counterOf(&combo), number);
 }
 
 void TestInputByte::showCounters_data()
@@ -330,11 +334,12 @@ void TestInputByte::showCounters()
     for (const QString &m : modes) {
         owned.push_back(std::make_unique<QComboBox>());
         owned.back()->addItem(m);
+        InputByte::tagItems(owned.back().get(), nullptr, nullptr, "OrqNudra4", Rules::Nudra4);
         combos << owned.back().get();
         ownedLabels.push_back(std::make_unique<QLabel>(QStringLiteral("old")));
         labels << ownedLabels.back().get();
     }
-    QCOMPARE(InputByte::showCounters(answer, combos, labels, "OrqNudra4", "N/A"), taken);
+    QCOMPARE(InputByte::showCounters(answer, combos, labels, "N/A"), taken);
     QStringList shown;
     for (QLabel *l : labels)
         shown << l->text();

@@ -40,6 +40,7 @@ private slots:
     void inputBytes_data();
     void inputBytes();
     void counterTakenAndGivenUp();
+    void counterPassedOnTheWay();
     void loggingWays_data();
     void loggingWays();
     void thresholdModeByRevision();
@@ -358,6 +359,31 @@ void TestNudra4::counterTakenAndGivenUp()
     QCOMPARE(child<QLabel>(page.get(), "counter3_State")->text(), QStringLiteral("N/A"));
     QVERIFY(selectable(mode(page.get(), 2), "Counter 3"));
     QVERIFY(sameWays(page.get(), {1}, 51));
+}
+
+// A counter an input takes on the way to another item (the arrow keys pass it) and gives
+// up untouched keeps its threshold as read; one whose threshold the user set while
+// taken is switched off when given up.
+void TestNudra4::counterPassedOnTheWay()
+{
+    auto page = offline(300, 5);
+    const QByteArray read = hex("0000000000" "0000000000" "e803000001" "0000000000");
+    load(page.get(), {OrqParam(21, read, 0)});
+    auto *input3 = mode(page.get(), 3);
+    QVERIFY(input3->currentText() != QStringLiteral("Counter 3"));
+    const QString before = input3->currentText();
+
+    choose(input3, "Counter 3");
+    choose(input3, "Counter 4");
+    QCOMPARE(writtenData(page.get(), 21).mid(10, 5).toHex(), QByteArray("e803000001"));
+    choose(input3, before);
+    QCOMPARE(writtenData(page.get(), 21).toHex(), read.toHex());
+
+    choose(input3, "Counter 3");
+    auto *panel = child<WdgThresholdCfg>(page.get(), "wdgThreshold3");
+    panel->setHigh(2000);
+    choose(input3, before);
+    QCOMPARE(writtenData(page.get(), 21).mid(10, 5).toHex(), QByteArray("d007000000"));
 }
 
 void TestNudra4::loggingWays_data()

@@ -1477,12 +1477,20 @@ void TestOmnix::saveAndLoad()
     QFETCH(int, rev);
 
     fillDevice(dev, subType, rev);
+    // The HUMO1 shows its thresholds in their extended records: a device holding the
+    // shorter ones would have them left out of the file, which holds only what the page
+    // knows of its device.
+    if (subType == 4) {
+        for (quint8 id : {21, 22, 38})
+            dev->setParam(id, dev->param(id) + QByteArray(3, '\0'), true);
+    }
     auto page = plug(dev);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("omnix.oqf"));
     QFile file(path);
     QCOMPARE(page->saveToFile(&file), 0);
+    QCOMPARE(boxes->count(), 0);
 
     // Every written parameter is in the file under its name, whole.
     const QJsonObject params = fileParams(path);

@@ -24,7 +24,7 @@ private slots:
 
     void saveThenLoad();
     void savedFileReadByPython();
-    void sameNameKeepsLater();
+    void sameNameKeepsEach();
     void liveRoundTrip();
     void saveFails_data();
     void saveFails();
@@ -222,7 +222,9 @@ for key, e in doc["params"].items():
     QCOMPARE(output.split('\n', Qt::SkipEmptyParts), expected);
 }
 
-void TestConfigFile::sameNameKeepsLater()
+// Two ids under one name: the first keeps the name, the other a key of its own, and
+// the file opened again gives both back.
+void TestConfigFile::sameNameKeepsEach()
 {
     FilePage page;
     page.defineParam(30, "Twin", "", false);
@@ -233,9 +235,18 @@ void TestConfigFile::sameNameKeepsLater()
     QFile out(path);
     QCOMPARE(page.saveToFile(&out), 0);
     const QJsonObject params = QJsonDocument::fromJson(readAll(path)).object().value("params").toObject();
-    QCOMPARE(params.value("Twin").toObject().value("param").toInt(), 31);
-    QCOMPARE(params.value("Twin").toObject().value("data").toString(), QString("bb"));
-    QCOMPARE(params.size(), 8);
+    QCOMPARE(params.value("Twin").toObject().value("param").toInt(), 30);
+    QCOMPARE(params.value("Twin").toObject().value("data").toString(), QString("aa"));
+    QCOMPARE(params.value("Twin (31)").toObject().value("param").toInt(), 31);
+    QCOMPARE(params.value("Twin (31)").toObject().value("data").toString(), QString("bb"));
+    QCOMPARE(params.size(), 9);
+
+    page.values[30] = hex("00");
+    page.values[31] = hex("00");
+    QFile in(path);
+    QVERIFY(page.loadFromFile(&in, false) > 0);
+    QCOMPARE(page.values.value(30), hex("aa"));
+    QCOMPARE(page.values.value(31), hex("bb"));
 }
 
 // Device to file and back: what a live page saves, loaded and applied again,

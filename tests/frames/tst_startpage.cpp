@@ -190,6 +190,9 @@ void TestStartPage::screenshot()
         info.setRssi(a.rssi);
         scanner->advertise(info);
     }
+    // The list places its rows once events run, as it does between two advertisements.
+    auto *list = page.findChild<QListWidget *>(QStringLiteral("listWidget_scannedDevices"));
+    QTRY_VERIFY(list->visualItemRect(list->item(1)).isValid());
     const QString path = Artifacts::grab(&page, QStringLiteral("start_page"));
     QVERIFY2(!path.isEmpty(), qPrintable(Artifacts::dir()));
     qInfo("start page rendered to %s", qPrintable(path));

@@ -6,16 +6,20 @@
 // (b) every value control on the tab shown, and on each other tab after a click
 // on it, is edited as a user does and the write moves only that control's bytes,
 // with the mode bytes of the tab written from (an edit outside the tabs keeps the
-// mode as read: it is no choice of a tab), and (c) a failed or refused write
-// never shows "OK". A factory restore ends what was read: the write after it
+// mode as read: it is no choice of a tab), (c) a failed or refused write never
+// shows "OK", and (d) a read in one language written after the catalogue changed
+// under the window sends back what was read. A factory restore ends what was read: the write after it
 // carries what the device then holds, and so does an edit on any tab after it;
 // a refused write or restore ends nothing, and a second write repeats the first.
 // Once the user picks another mode's tab the
-// write belongs to that tab's controls, as they show. A page is a table; the
+// write belongs to that tab's controls, as they show. An edit or a tab click made
+// while a write waits is the user's for the next write, which sends what a page
+// that reads the first write's bytes and gets the same edits sends. A page is a table; the
 // suites that shard the sweep hold them. One window serves a whole page, as a
 // user plugs one device after another: a new read must end what the last left.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -40,6 +44,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -48,7 +53,9 @@
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/radio/OldRadioPanel.h"
+#include "support/Catalogues.h"
 #include "support/FakeHidBus.h"
+#include "support/KeyTyping.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
 
@@ -901,6 +908,7 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
             QByteArray sent;
             QString tab;
             bool edited = false;
+            const QString start = shownValue(control);
             // Only a combo's next step is another value; a second press elsewhere undoes the first.
             const int steps = qobject_cast<QComboBox *>(control) ? 4 : 1;
             for (int step = 0; step < steps && sent.isEmpty(); ++step) {
@@ -967,7 +975,9 @@ inline void editSweep(Run &run, const Page &page, const Image &read, const Image
                     ownReached = ownReached || (quint8(sent.at(b.byte) ^ image.bytes.at(b.byte)) & b.mask);
             }
             // After a pick a byte may mean another thing and hold the edited value already.
-            if (!ownReached && modeFields.isEmpty()) {
+            // A list stepped away and back (a rate refused, then the one read again) is
+            // no edit: nothing of it has to reach the device.
+            if (!ownReached && modeFields.isEmpty() && shownValue(control) != start) {
                 bool hasBits = false;
                 for (const Field &f : page.fields)
                     hasBits = hasBits || (field == f.control && !f.bits.isEmpty());
@@ -1117,6 +1127,16 @@ inline void writesInARow(Run &run, const Page &page, const Image &image, Finding
     }
 }
 
+// A device of `image` once it took the write `written`: what a read of it answers.
+inline Image holding(const Image &image, const QByteArray &written)
+{
+    Image now = image;
+    now.bytes = written;
+    now.bytes[0] = image.bytes.at(0);
+    now.bytes[1] = image.bytes.at(1);
+    return now;
+}
+
 inline void pressUndo(QWidget *w, const Undo &undo)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
@@ -1185,10 +1205,7 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
             if (second.isEmpty())
                 continue;
             // A page that reads what the device holds now, and gets the same edit back.
-            Image now = image;
-            now.bytes = first;
-            now.bytes[0] = image.bytes.at(0);
-            now.bytes[1] = image.bytes.at(1);
+            const Image now = holding(image, first);
             if (!run.plug(now))
                 continue;
             reach(click);
@@ -1212,6 +1229,265 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
             const QStringList differ = byteDifferences(page, &image, second, fresh, QStringLiteral("a fresh read sends"));
             if (!differ.isEmpty())
                 findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// Clicks "Write" and, while it waits for its acknowledgement ("Configuration..."
+// shown), does what `meanwhile` does as a user would: the configuration sent,
+// empty when none went out. `during` tells whether `meanwhile` ran in that wait.
+inline QByteArray writeWhileWaiting(Run &run, const std::function<void()> &meanwhile, bool &during)
+{
+    during = false;
+    // Gone with this call: a write that never waits leaves nothing to run later.
+    QObject scope;
+    // The wait processes events before it looks for the answer: this runs first,
+    // however soon the device answers.
+    QTimer::singleShot(0, &scope, [&run, &meanwhile, &during] {
+        if (run.result() != QLatin1String("Configuration..."))
+            return;
+        during = true;
+        meanwhile();
+    });
+    return run.write();
+}
+
+// A spin box at an end of its range.
+inline bool atLimit(const QWidget *w)
+{
+    if (auto *spin = qobject_cast<const QSpinBox *>(w))
+        return spin->value() == spin->minimum() || spin->value() == spin->maximum();
+    if (auto *real = qobject_cast<const QDoubleSpinBox *>(w))
+        return real->value() == real->minimum() || real->value() == real->maximum();
+    return false;
+}
+
+// What the page shows: every value control, and the current page of each tab
+// container.
+inline QString pageShown(Run &run)
+{
+    QStringList out;
+    for (QWidget *w : run.page()->findChildren<QWidget *>()) {
+        if (qobject_cast<QTabWidget *>(w) || qobject_cast<QToolBox *>(w)) {
+            out << w->objectName() + QLatin1Char('#') + QString::number(currentTab(w));
+            continue;
+        }
+        if (!isValueControl(w) || w->objectName().isEmpty())
+            continue;
+        // A button without a state shows its picture: the same picture on two reads.
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        const QString value = button && !button->isCheckable() ? QString::number(edgeShown(button)) + button->text()
+                                                               : shownValue(w);
+        out << controlPath(w) + QLatin1Char('=') + value + (w->isVisibleTo(run.page()) ? "" : " hidden");
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+// After `image` was read (and each tab a user may click): the user acts while a
+// write waits for its acknowledgement, then writes again. Each reachable control
+// is edited in that wait; or edited before the write and back in that wait; or
+// edited before it, another tab clicked in that wait, and back on the tab the
+// control edited back. Write pressed again in that wait sends nothing more.
+// The device holds what the first write sent, so the second
+// write sends what a page that reads those bytes, shows the same and gets the
+// same edits sends: what a write records is what it sent, not what the page
+// shows once it is answered.
+inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image, int imageIndex, Findings &findings)
+{
+    if (!run.plug(image))
+        return;
+    const QList<TabClick> clicks = tabClicks(run);
+    const auto reach = [&run](const TabClick &click) {
+        if (click.index >= 0 && currentTab(run.find(click.container)) != click.index)
+            clickTab(run.find(click.container), click.index);
+    };
+    // Another tab than the one in view, to click while the write waits.
+    const auto otherTab = [&run]() -> TabClick {
+        for (QWidget *c : tabContainers(run.page())) {
+            if (!c->isVisibleTo(run.page()) || !c->isEnabled())
+                continue;
+            for (int i = 0; i < tabCount(c); ++i) {
+                if (i != currentTab(c) && tabEnabled(c, i))
+                    return TabClick{c->objectName(), i};
+            }
+        }
+        return TabClick();
+    };
+    enum Kind { EditedMeanwhile, BackMeanwhile, TabMeanwhile };
+    const char *const kindLabels[] = {"edited while the write waits", "edited, written and edited back while it waits",
+                                      "edited, written, another tab clicked while it waits, back and edited back"};
+    for (const TabClick &click : clicks) {
+        run.plug(image);
+        reach(click);
+        QStringList names;
+        for (QWidget *w : run.reachableControls())
+            names << w->objectName();
+        names.removeDuplicates();
+        for (int n = 0; n < names.size(); ++n) {
+            const QString &name = names.at(n);
+            {
+                run.plug(image);
+                reach(click);
+                QWidget *control = run.find(name);
+                if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+                    continue;
+                // One kind for each control after each image, the next one after the
+                // next image: the sweep stays short, and every control gets each kind.
+                auto kind = Kind((imageIndex + n) % 3);
+                TabClick away = kind == TabMeanwhile ? otherTab() : TabClick();
+                if (kind == TabMeanwhile && away.index < 0)
+                    kind = BackMeanwhile;
+                // The tab the user comes back to.
+                const int backTo = kind == TabMeanwhile ? currentTab(run.find(away.container)) : -1;
+                // A radio button is unchecked by another one, not by a key.
+                if (qobject_cast<QRadioButton *>(control))
+                    kind = EditedMeanwhile;
+                const QString context = QStringLiteral("[%1, %2] %3 %4")
+                                            .arg(image.label, click.label(), controlPath(control),
+                                                 QLatin1String(kindLabels[kind]));
+                const QString before = shownValue(control);
+                Undo undo;
+                if (kind != EditedMeanwhile) {
+                    undo = userEdit(control, 0);
+                    if (shownValue(control) == before)
+                        continue;
+                }
+                // Back to what the control showed: the opposite keys, or a button
+                // pressed until it shows it again.
+                const auto editBack = [&before, &undo](QWidget *w) {
+                    if (undo.key != Qt::Key_Space) {
+                        pressUndo(w, undo);
+                        return;
+                    }
+                    for (int i = 0; i < 4 && shownValue(w) != before; ++i)
+                        QTest::keyClick(w, Qt::Key_Space);
+                };
+                bool during = false;
+                // What the user changed in the wait: the control, or the tab clicked.
+                const auto whatUserLeft = [&] {
+                    return kind == TabMeanwhile ? QString::number(currentTab(run.find(away.container)))
+                                                : shownValue(control);
+                };
+                QString meanwhileShown;
+                // The page the user's keys in the wait started from.
+                QString keysFrom;
+                const int requestsBefore = run.device()->requests().size();
+                const QByteArray first = writeWhileWaiting(
+                    run,
+                    [&] {
+                        keysFrom = pageShown(run);
+                        if (kind == EditedMeanwhile)
+                            userEdit(control, 0);
+                        else if (kind == BackMeanwhile)
+                            editBack(control);
+                        else
+                            clickTab(run.find(away.container), away.index);
+                        meanwhileShown = whatUserLeft();
+                        // Write pressed again, by key and by click: no second exchange.
+                        auto *button = run.find<QAbstractButton>(QLatin1String(page.writeButton));
+                        QTest::keyClick(button, Qt::Key_Space);
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    },
+                    during);
+                if (first.isEmpty() || !during || run.result() != QLatin1String("OK"))
+                    continue;
+                int writes = 0;
+                for (int i = requestsBefore; i < run.device()->requests().size(); ++i)
+                    writes += quint8(run.device()->requests().at(i).at(1)) == OldHidFrame::WriteConfiguration ? 1 : 0;
+                if (writes != 1)
+                    findings.add(QStringLiteral("%1, Write pressed again: %2 writes sent").arg(context).arg(writes));
+                // The answer ends the wait, not what the user did in it (a key that
+                // moved nothing is no edit). A box the limits of the configuration
+                // now shown hold at an end cannot show it, as after the same keys
+                // once the write is answered.
+                const bool moved =
+                    kind == TabMeanwhile || meanwhileShown != (kind == EditedMeanwhile ? before : QString());
+                if (moved && whatUserLeft() != meanwhileShown && !atLimit(control))
+                    findings.add(QStringLiteral("%1: once answered the page shows %2, the user left %3")
+                                     .arg(context, whatUserLeft(), meanwhileShown));
+                if (kind == TabMeanwhile) {
+                    clickTab(run.find(away.container), backTo);
+                    editBack(control);
+                }
+                const QString shown = pageShown(run);
+                const QByteArray second = run.write();
+                if (second.isEmpty()) {
+                    if (run.result() == QLatin1String("OK"))
+                        findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
+                    continue;
+                }
+                // The same keys once a write is answered: the same page, every
+                // control (also those the page's rules moved with the edit), and
+                // the same write next.
+                if (!run.plug(image))
+                    continue;
+                reach(click);
+                QWidget *later = run.find(name);
+                if (!later || !later->isVisibleTo(run.page()) || !later->isEnabled())
+                    continue;
+                if (kind != EditedMeanwhile)
+                    userEdit(later, 0);
+                // An answer the page shows otherwise (a read of what it sent) gives the
+                // keys another page to start from.
+                if (run.write().isEmpty() || run.result() != QLatin1String("OK") || pageShown(run) != keysFrom)
+                    continue;
+                if (kind == EditedMeanwhile) {
+                    userEdit(later, 0);
+                } else {
+                    if (kind == TabMeanwhile) {
+                        clickTab(run.find(away.container), away.index);
+                        clickTab(run.find(away.container), backTo);
+                    }
+                    editBack(later);
+                }
+                const QString shownLater = pageShown(run);
+                if (shownLater != shown) {
+                    const QStringList ours = shown.split(QLatin1Char(';'));
+                    const QStringList theirs = shownLater.split(QLatin1Char(';'));
+                    QStringList moves;
+                    for (int i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
+                        if (ours.at(i) != theirs.at(i))
+                            moves << ours.at(i) + QStringLiteral(", the same keys after it ")
+                                         + theirs.at(i).section(QLatin1Char('='), 1);
+                    }
+                    findings.add(QStringLiteral("%1: once answered %2").arg(context, moves.join(QStringLiteral("; "))));
+                }
+                const QByteArray reference = run.write();
+                if (!reference.isEmpty()) {
+                    const QStringList differ = byteDifferences(page, &image, second, reference,
+                                                               QStringLiteral("the same keys after the answer send"));
+                    if (!differ.isEmpty())
+                        findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
+                }
+                // A page that reads what the device holds now, and gets the same edits.
+                const Image now = holding(image, first);
+                if (!run.plug(now))
+                    continue;
+                reach(click);
+                QWidget *fresh = run.find(name);
+                if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
+                    continue;
+                if (kind == EditedMeanwhile) {
+                    userEdit(fresh, 0);
+                } else {
+                    // The tab clicks too: a click is a choice of a tab, also of the one left.
+                    if (kind == TabMeanwhile) {
+                        clickTab(run.find(away.container), away.index);
+                        clickTab(run.find(away.container), backTo);
+                    }
+                    editBack(fresh);
+                }
+                // A read of those bytes shows the page otherwise: no page to compare with.
+                if (pageShown(run) != shown)
+                    continue;
+                const QByteArray expected = run.write();
+                if (expected.isEmpty())
+                    continue;
+                const QStringList differ =
+                    byteDifferences(page, &image, second, expected, QStringLiteral("a fresh read sends"));
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
+            }
         }
     }
 }
@@ -1291,10 +1567,7 @@ inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Find
             const QByteArray second = run.write();
             if (second.isEmpty())
                 continue;
-            Image now = image;
-            now.bytes = first;
-            now.bytes[0] = image.bytes.at(0);
-            now.bytes[1] = image.bytes.at(1);
+            const Image now = holding(image, first);
             if (!run.plug(now) || !back(name))
                 continue;
             // A read of those bytes shows the tab otherwise: no page to compare with.
@@ -1317,12 +1590,12 @@ inline void failedReadAfter(Run &run, const Page &page, const Image &image, cons
 {
     const auto silentRead = [](OldGenHidDevice *d) { d->setSilentFor(OldHidFrame::ReadConfiguration); };
     const QString context = QStringLiteral("[%1, read failed after %2]").arg(image.label, before.label);
-    // The unanswered read ends at once, but the next request waits as long as a read
-    // may for what it still owes: a shorter read time-out here, where every other
-    // request is answered at once.
+    // The unanswered read ends at once, but the next request waits for what it
+    // still owes until that counts as lost, a few read time-outs after it: a
+    // shorter read time-out here, where every other request is answered at once.
     // `before` is read with the usual time-out: a loaded machine must not make its
     // read fail, or the check would compare two failed reads.
-    const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 200); };
+    const auto briefReads = [](MainWindowOld *window) { window->setExchangeTimeouts(QuickWriteTimeoutMs, 50); };
     const auto restore = qScopeGuard([&run] { run.window()->setExchangeTimeouts(QuickWriteTimeoutMs, QuickReadTimeoutMs); });
     if (!run.plug(before))
         return;
@@ -1475,10 +1748,147 @@ inline void sendTimesReadThenWritten(Run &run, const Page &page, Findings &findi
     }
 }
 
+// Each box and list a user reaches after a read of `image`, on each tab, driven by
+// keyboard: a value typed over the one shown, or the old one erased key by key and the
+// new one typed, with the focus left in the box; a few arrow steps on a box or a list.
+// The write then sends what the same value entered at once (pasted; an item picked)
+// sends: a value passed on the way (the 2 of 25, an item passed) leaves nothing behind.
+inline void typedSweep(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    QWidget *window = run.window();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return;
+    QList<TabClick> clicks;
+    if (!run.plug(image))
+        return;
+    clicks = tabClicks(run);
+    for (const TabClick &click : clicks) {
+        const auto arrive = [&run, &image, &click]() {
+            run.plug(image);
+            if (click.index >= 0)
+                clickTab(run.find(click.container), click.index);
+        };
+        arrive();
+        QList<QPointer<QWidget>> controls;
+        for (QWidget *w : run.reachableControls()) {
+            if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w))
+                controls << w;
+        }
+        for (const QPointer<QWidget> &control : qAsConst(controls)) {
+            if (!control)
+                continue;
+            const QString context = QStringLiteral("[%1, %2] %3").arg(image.label, click.label(), controlPath(control));
+            // `edit` makes the change and gives what the control then shows; `direct`
+            // makes the same in one step. Both writes are compared.
+            const auto compare = [&](const QString &what, const std::function<QString()> &edit,
+                                     const std::function<void(const QString &)> &direct) {
+                arrive();
+                const int asked = run.boxes().count();
+                const QString shown = edit();
+                if (shown.isEmpty() || run.boxes().count() != asked)
+                    return;
+                const QByteArray keyed = run.write();
+                arrive();
+                direct(shown);
+                if (shownValue(control) != shown)
+                    return;
+                const QByteArray once = run.write();
+                if (keyed.isEmpty() != once.isEmpty()) {
+                    findings.add(QStringLiteral("%1 %2: %3 sent, in one step %4").arg(context, what,
+                                     keyed.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("a write"),
+                                     once.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("a write")));
+                    return;
+                }
+                const QStringList differ = byteDifferences(page, &image, keyed, once, QStringLiteral("in one step"));
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1 %2 sent %3").arg(context, what, differ.join(QStringLiteral(", "))));
+            };
+            if (auto *box = qobject_cast<QAbstractSpinBox *>(control.data())) {
+                if (box->isReadOnly())
+                    continue;
+                const QList<double> targets = KeyTyping::targetsOf(box);
+                for (int k = 0; k < targets.size(); ++k) {
+                    const double v = targets.at(k);
+                    const QString text = KeyTyping::textOf(box, v);
+                    compare(QStringLiteral("%1 %2").arg(k == 0 ? QStringLiteral("typed over") : QStringLiteral("erased, typed"), text),
+                            [&control, &text, k, v]() {
+                                auto *b = qobject_cast<QAbstractSpinBox *>(control.data());
+                                KeyTyping::typeInto(b, text, k == 0);
+                                return std::abs(KeyTyping::valueOf(b) - v) < 1e-9 ? shownValue(b) : QString();
+                            },
+                            [&control, &text](const QString &) {
+                                KeyTyping::pasteInto(qobject_cast<QAbstractSpinBox *>(control.data()), text);
+                            });
+                }
+            }
+            // Three steps of a box, two items of a list, up or else down.
+            const int steps = qobject_cast<QComboBox *>(control.data()) ? 2 : 3;
+            double value = 0;
+            int item = -1;
+            compare(QStringLiteral("%1 arrow steps").arg(steps),
+                    [&control, steps, &value, &item]() {
+                        QWidget *w = control.data();
+                        const QString start = shownValue(w);
+                        w->setFocus(Qt::OtherFocusReason);
+                        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+                            for (int i = 0; i < steps; ++i)
+                                QTest::keyClick(w, key);
+                            if (shownValue(w) != start)
+                                break;
+                        }
+                        if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+                            value = KeyTyping::valueOf(b);
+                        if (auto *c = qobject_cast<QComboBox *>(w))
+                            item = c->currentIndex();
+                        return shownValue(w) != start ? shownValue(w) : QString();
+                    },
+                    [&control, &value, &item](const QString &) {
+                        if (auto *c = qobject_cast<QComboBox *>(control.data())) {
+                            c->setCurrentIndex(item);
+                            emit c->activated(item);
+                        } else if (auto *b = qobject_cast<QAbstractSpinBox *>(control.data())) {
+                            KeyTyping::pasteInto(b, KeyTyping::textOf(b, value));
+                        }
+                    });
+        }
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
 // The parts of a sweep: the steps after one read, and those after an earlier
 // exchange (a write from another tab, a failed read); a long suite runs them apart.
+// Each image read by a window built in one language, the catalogue changed under it,
+// then a write with no edit: what was read goes back.
+inline void catalogueSwitches(const Page &page, Findings &findings)
+{
+    Catalogues catalogues;
+    for (const auto &s : Catalogues::switches()) {
+        catalogues.use(s.first);
+        Run run(page);
+        for (const Image &image : page.images) {
+            catalogues.use(s.first);
+            if (!run.plug(image)) {
+                findings.add(QStringLiteral("[%1] not attached in %2").arg(image.label, s.first));
+                continue;
+            }
+            catalogues.use(s.second);
+            const QString context =
+                QStringLiteral("[%1] read in %2, written in %3").arg(image.label, s.first, s.second);
+            const QByteArray sent = run.write();
+            if (sent.isEmpty()) {
+                findings.add(QStringLiteral("%1: nothing sent").arg(context));
+                continue;
+            }
+            const QStringList moved = changes(page, image, sent);
+            if (!moved.isEmpty())
+                findings.add(QStringLiteral("%1: changed %2").arg(context, moved.join(QStringLiteral(", "))));
+        }
+        catalogues.use(s.first);
+    }
+}
+
 enum class Steps { All, AfterRead, AfterExchange };
 
 inline void sweep(const Page &page, const QList<const Image *> &befores, bool edits = true, Steps steps = Steps::All)
@@ -1514,9 +1924,14 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
         }
         if (page.defaultButton && edits && !page.images.isEmpty())
             editSweep(run, page, page.images.first(), nullptr, findings, true);
+        if (edits && !page.images.isEmpty())
+            typedSweep(run, page, page.images.first(), findings);
         if (!page.images.isEmpty())
             failedWrites(run, page, page.images.first(), findings);
         sendTimesReadThenWritten(run, page, findings);
+        // In windows of their own, with this one's device gone.
+        run.unplug();
+        catalogueSwitches(page, findings);
     }
     if (steps != Steps::AfterRead) {
         // Each image after the last one read, with the first after the last.
@@ -1525,8 +1940,11 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
                             findings);
         for (int i = 0; i < page.images.size(); ++i)
             tabThereAndBack(run, page, page.images.at(i), findings, edits && i == 0);
-        if (edits)
+        if (edits) {
             anotherDeviceAfterEdits(run, page, findings);
+            for (int i = 0; i < page.images.size(); ++i)
+                editsWhileWriteWaits(run, page, page.images.at(i), i, findings);
+        }
     }
     if (steps != Steps::AfterExchange)
         findings.closeOpenFaults();

@@ -64,6 +64,8 @@ private slots:
     void nestedExchangeRefused();
     void lateReplyIsNoAnswerToTheNext_data();
     void lateReplyIsNoAnswerToTheNext();
+    void veryLateReplyIsNoAnswerToTheNext_data();
+    void veryLateReplyIsNoAnswerToTheNext();
     void surplusReportRefused_data();
     void surplusReportRefused();
     void failingHandleMarked_data();
@@ -72,7 +74,7 @@ private slots:
 
 private:
     OldGenHidDevice *plug(int reports, quint16 productId = 0x0244);
-    int write(Side side, quint8 *image, int reports);
+    int write(Side side, quint8 *image, int reports, int pump = 0);
     int read(Side side, quint8 *image, int reports, int pump);
 
     ExchangeWindow *window = nullptr;
@@ -118,10 +120,10 @@ OldGenHidDevice *TestOldHid::plug(int reports, quint16 productId)
     return device;
 }
 
-int TestOldHid::write(Side side, quint8 *image, int reports)
+int TestOldHid::write(Side side, quint8 *image, int reports, int pump)
 {
-    return side == Side::Window ? window->writeHidFrame(image, quint8(reports))
-                                : window->m_hid->write(image, quint8(reports));
+    return side == Side::Window ? window->writeHidFrame(image, quint8(reports), pump)
+                                : window->m_hid->write(image, quint8(reports), pump);
 }
 
 int TestOldHid::read(Side side, quint8 *image, int reports, int pump)
@@ -639,6 +641,56 @@ void TestOldHid::lateReplyIsNoAnswerToTheNext()
     QCOMPARE(read(side, rx, 2, 0), 18);
     QCOMPARE(bytes(rx, 2, 15).toHex(), pattern(17, 0x70).mid(2, 15).toHex());
     QCOMPARE(device->queuedInput(), 0);
+}
+
+void TestOldHid::veryLateReplyIsNoAnswerToTheNext_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<int>("pump");
+    QTest::addColumn<bool>("lost");
+    // A reply lost for good is waited for until it counts as lost, four read
+    // time-outs after its request.
+    QTest::newRow("window") << Side::Window << 0 << false;
+    QTest::newRow("window, the user's request") << Side::Window << 1 << false;
+    QTest::newRow("window, reply lost") << Side::Window << 0 << true;
+    QTest::newRow("exchanger") << Side::Exchanger << 0 << false;
+    QTest::newRow("exchanger, the user's request, reply lost") << Side::Exchanger << 1 << true;
+}
+
+// A reply that comes two and a half read time-outs late, past any wait of the
+// next request's write, would land in the next read: no request goes out before
+// it is in (and thrown away) or counts as lost.
+void TestOldHid::veryLateReplyIsNoAnswerToTheNext()
+{
+    QFETCH(Side, side);
+    QFETCH(int, pump);
+    QFETCH(bool, lost);
+    const int timeout = 200;
+    window->setExchangeTimeouts(150, timeout);
+    plug(2);
+    device->setIdentity(pattern(17, 0x30));
+    device->setMeasurement(pattern(17, 0x70));
+    if (lost)
+        device->setSilentFor(OldHidFrame::ReadIdentity);
+    else
+        device->setReplyDelays({timeout * 5 / 2});
+    quint8 *tx = window->m_transmit;
+    quint8 *rx = window->m_receive;
+    QElapsedTimer clock;
+    clock.start();
+    tx[1] = OldHidFrame::ReadIdentity;
+    QCOMPARE(write(side, tx, 2), 18);
+    QCOMPARE(read(side, rx, 2, 0), 0);
+
+    memset(rx, 0xCC, MainWindowOld::ImageSize);
+    tx[1] = OldHidFrame::ReadMeasurement;
+    QCOMPARE(write(side, tx, 2, pump), 18);
+    QVERIFY(clock.elapsed() >= timeout * (lost ? 4 : 2));
+    QCOMPARE(device->requests().size(), 2);
+    QCOMPARE(read(side, rx, 2, 0), 18);
+    QCOMPARE(bytes(rx, 2, 15).toHex(), pattern(17, 0x70).mid(2, 15).toHex());
+    QCOMPARE(device->queuedInput(), 0);
+    QVERIFY(!window->m_busy);
 }
 
 void TestOldHid::surplusReportRefused_data()

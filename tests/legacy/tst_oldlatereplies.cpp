@@ -3,6 +3,7 @@
 #include "OldSweepKit.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSeroPage.h"
+#include "legacy/embedded/WmOrqHopr.h"
 #include "support/FakeHidBus.h"
 #include "support/TestShard.h"
 
@@ -19,7 +20,17 @@ private slots:
     void faultStep_data();
     void faultStep();
     void lateMeasurementIsNoWriteAnswer();
+    void veryLateMeasurementIsNoWriteAnswer_data();
+    void veryLateMeasurementIsNoWriteAnswer();
+    void lateMeasurementThenWriteAccepted_data();
+    void lateMeasurementThenWriteAccepted();
     void lateIdentityIsNoConfiguration();
+    void lateRepliesAroundAWrite_data();
+    void lateRepliesAroundAWrite();
+    void lateRepliesInARow();
+    void deviceLeavesWhileAWriteWaits();
+    void measurementSkippedWhileAReplyIsOwed();
+    void repeaterLateInformationIsNoWriteAnswer();
 };
 
 using namespace OldSweep;
@@ -410,6 +421,71 @@ void TestOldLateReplies::lateMeasurementIsNoWriteAnswer()
     QCOMPARE(run.result(), QStringLiteral("Echec"));
 }
 
+void TestOldLateReplies::veryLateMeasurementIsNoWriteAnswer_data()
+{
+    QTest::addColumn<int>("lateReplies");
+    QTest::addColumn<int>("pauseMs");
+    // The device answers in order: the acknowledgement follows the late reply at
+    // once, or is as late after its own request.
+    QTest::newRow("acknowledgement right after it") << 1 << 0;
+    QTest::newRow("acknowledgement as late") << 2 << 0;
+    // Write clicked once the wait for the late reply has ended.
+    QTest::newRow("write clicked later, acknowledgement right after it") << 1 << ReadTimeoutMs + 30;
+    QTest::newRow("write clicked later, acknowledgement as late") << 2 << ReadTimeoutMs + 30;
+}
+
+// A measurement whose reply comes two and a half read time-outs late is not the
+// acknowledgement of the write clicked meanwhile: the write the device refuses
+// says "Echec".
+void TestOldLateReplies::veryLateMeasurementIsNoWriteAnswer()
+{
+    QFETCH(int, lateReplies);
+    QFETCH(int, pauseMs);
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelay(ReadTimeoutMs * 5 / 2, lateReplies);
+    run.window()->pageCycle()->measure();
+    QTest::qWait(pauseMs);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
+    // Once every late reply is in, the next write is answered by its own.
+    QTest::qWait(ReadTimeoutMs * 5 / 2);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+}
+
+void TestOldLateReplies::lateMeasurementThenWriteAccepted_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("a fifth past the time-out, write at once") << LateMs << 0;
+    QTest::newRow("two and a half time-outs late, write once the late reply is due") << ReadTimeoutMs * 5 / 2
+                                                                                      << ReadTimeoutMs + 30;
+}
+
+// A late measurement reply, then the write: the late one is thrown away, and the
+// write the device took says "OK".
+void TestOldLateReplies::lateMeasurementThenWriteAccepted()
+{
+    QFETCH(int, lateMs);
+    QFETCH(int, pauseMs);
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelay(lateMs, 1);
+    run.window()->pageCycle()->measure();
+    QTest::qWait(pauseMs);
+    const QByteArray sent = run.write();
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(hexOf(run.device()->configuration()), hexOf(sent));
+}
+
 // An identity block that comes late is not taken for the configuration read
 // next: the page shows and writes back what the device holds.
 void TestOldLateReplies::lateIdentityIsNoConfiguration()
@@ -426,6 +502,151 @@ void TestOldLateReplies::lateIdentityIsNoConfiguration()
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(hexOf(sent.mid(10)), hexOf(image.bytes.mid(10)));
     QCOMPARE(hexOf(run.device()->configuration().mid(10)), hexOf(image.bytes.mid(10)));
+}
+
+void TestOldLateReplies::lateRepliesAroundAWrite_data()
+{
+    // Delays in tenths of a read time-out: the measurement's reply after its
+    // request, the write's after the device got it, Write clicked after the
+    // measurement ended. The device answers in order.
+    QTest::addColumn<int>("measurementLate");
+    QTest::addColumn<int>("writeLate");
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<int>("acknowledge");
+    QTest::addColumn<QString>("result");
+    const struct
+    {
+        const char *name;
+        int measurementLate, writeLate, pause, acknowledge;
+        const char *result;
+    } rows[] = {
+        {"refusal later than the late measurement", 11, 15, 0, 1, "Echec"},
+        {"refusal a time-out after the late measurement", 20, 30, 0, 1, "Echec"},
+        {"refusal later, write clicked later", 25, 30, 5, 1, "Echec"},
+        {"refusal at once after the late measurement", 15, 0, 0, 1, "Echec"},
+        {"no acknowledgement in time", 11, 40, 0, 0, "Echec"},
+        {"acceptance at once after the late measurement", 15, 0, 0, 0, "OK"},
+        {"acceptance half a time-out late", 25, 5, 5, 0, "OK"},
+        {"acceptance, measurement almost lost", 28, 3, 0, 0, "OK"},
+    };
+    int row = 0;
+    for (const auto &r : rows) {
+        if (inShard(row++))
+            QTest::newRow(r.name) << r.measurementLate << r.writeLate << r.pause << r.acknowledge
+                                  << QString::fromLatin1(r.result);
+    }
+}
+
+// A measurement whose reply comes past its time-out, then Write: whatever the
+// device's delays, the write says "OK" only for its own acknowledgement that
+// accepts and comes within its read time-out.
+void TestOldLateReplies::lateRepliesAroundAWrite()
+{
+    QFETCH(int, measurementLate);
+    QFETCH(int, writeLate);
+    QFETCH(int, pause);
+    QFETCH(int, acknowledge);
+    QFETCH(QString, result);
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelays({ReadTimeoutMs * measurementLate / 10, ReadTimeoutMs * writeLate / 10});
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, quint8(acknowledge));
+    run.window()->pageCycle()->measure();
+    QTest::qWait(ReadTimeoutMs * pause / 10);
+    const QByteArray sent = run.write();
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(run.result(), result);
+}
+
+// Three replies in a row come two and a half read time-outs late: a
+// measurement, another measurement tick, a write the device refuses clicked once
+// the first counts as lost. No reply answers another request, and once they
+// are all in the next write is answered by its own.
+void TestOldLateReplies::lateRepliesInARow()
+{
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    const int late = ReadTimeoutMs * 5 / 2;
+    run.device()->setReplyDelays({late, late, late});
+    QElapsedTimer clock;
+    clock.start();
+    run.window()->pageCycle()->measure();
+    run.window()->pageCycle()->measure();
+    QTest::qWait(int(qMax<qint64>(0, ReadTimeoutMs * 31 / 10 - clock.elapsed())));
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
+    // The replies from now on come at once, behind the late ones.
+    run.device()->setReplyDelays({});
+    QTest::qWait(late * 2);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    const QByteArray sent = run.write();
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(hexOf(run.device()->configuration()), hexOf(sent));
+}
+
+// The device leaves while a write waits behind a late measurement reply: the
+// write says "Echec", and the next detection tick lets the device go.
+void TestOldLateReplies::deviceLeavesWhileAWriteWaits()
+{
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelays({ReadTimeoutMs * 11 / 10, ReadTimeoutMs * 8 / 10});
+    QElapsedTimer clock;
+    clock.start();
+    run.window()->pageCycle()->measure();
+    OldGenHidDevice *device = run.device();
+    QTimer::singleShot(int(qMax<qint64>(0, ReadTimeoutMs * 3 / 2 - clock.elapsed())), device,
+                       [device] { device->unplug(); });
+    run.write();
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
+    run.window()->Connexion();
+    QVERIFY(!run.window()->isConnected());
+}
+
+// A measurement tick while the last reply is still owed sends nothing and does
+// not wait for it; once the late reply is in, the next tick measures again.
+void TestOldLateReplies::measurementSkippedWhileAReplyIsOwed()
+{
+    const OldModel &pyra = models().first();
+    Run run(pyra.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(pyra.first));
+    run.device()->setReplyDelays({ReadTimeoutMs * 3});
+    OldPageCycle *cycle = run.window()->pageCycle();
+    cycle->measure();
+    const int requests = run.device()->requests().size();
+    cycle->measure();
+    QCOMPARE(run.device()->requests().size(), requests);
+    QTRY_VERIFY_WITH_TIMEOUT(run.device()->queuedInput() > 0, ReadTimeoutMs * 8);
+    cycle->measure();
+    QCOMPARE(run.device()->requests().size(), requests + 1);
+    QCOMPARE(run.device()->queuedInput(), 0);
+}
+
+// The repeater page: its information read comes late, then Write, which the
+// device refuses: "Echec".
+void TestOldLateReplies::repeaterLateInformationIsNoWriteAnswer()
+{
+    const Page page{"ORQ_HOPR_r00", 0x302, 5, "page_ORQ_HOPR_r00", "pushButton_Configurer_ORQ_HOPR_r00",
+                    "label_Resultat_configurer_ORQ_HOPR_r00", {}};
+    Run run(page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(Image{QStringLiteral("868"), with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}})}));
+    auto *widget = run.window()->findChild<WmOrqHopr *>();
+    QVERIFY(widget);
+    run.device()->setReplyDelays({ReadTimeoutMs * 11 / 10, ReadTimeoutMs * 15 / 10});
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    widget->Update();
+    QVERIFY(!run.write().isEmpty());
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
 }
 
 QTEST_MAIN(TestOldLateReplies)

@@ -1,12 +1,17 @@
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldHidFrame.h"
 #include "support/Artifacts.h"
 #include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
 #include "support/SettingsSandbox.h"
 
@@ -21,6 +26,8 @@ private slots:
     void shownAndClosedByThePoll_data();
     void shownAndClosedByThePoll();
     void quitWithTheDeviceAttached();
+    void endingRefusedDuringAWrite_data();
+    void endingRefusedDuringAWrite();
 
 private:
     static MainWindow::Factories noCurrentGeneration();
@@ -135,6 +142,78 @@ void TestOldWindowShell::quitWithTheDeviceAttached()
     }
     // The old window closed its handle on the way out.
     QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldWindowShell::endingRefusedDuringAWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Quit") << "quit";
+    QTest::newRow("close the window") << "close";
+    QTest::newRow("another language") << "language";
+}
+
+// A page's write waits for its answer with events pumped: what would end the program
+// meanwhile is refused with a word, and the write ends as it would have.
+void TestOldWindowShell::endingRefusedDuringAWrite()
+{
+    QFETCH(QString, how);
+    // A PULSX_PS_r20 slave with a valid meter-reading period.
+    QByteArray image(OldHidFrame::imageSize(3), '\0');
+    for (const auto &b : {std::make_pair(12, 10), {13, 1}, {14, 522 & 0xFF}, {15, 522 >> 8}, {16, 4},
+                          {18, 1}})
+        image[b.first] = char(b.second);
+    OldGenHidDevice device(0x0390, 3);
+    device.setConfiguration(image);
+    ModalHelper boxes;
+    MainWindow w(nullptr, noCurrentGeneration());
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(centralIs(w, "MainWindowOld"), 3000);
+    MainWindowOld *old = w.oldGenerationWindow();
+    auto *button = old->findChild<QAbstractButton *>(QStringLiteral("pushButton_Configurer_PULSX_PS_r20"));
+    auto *result = old->findChild<QLabel *>(QStringLiteral("label_Resultat_configurer_PULSX_PS_r20"));
+    QVERIFY(button && result);
+    // A measuring page enables its write with the next measurement.
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    const int before = device.requests().size();
+
+    QString said;
+    bool asked = false;
+    bool ended = false;
+    QTimer::singleShot(200, &w, [&]() {
+        asked = old->isBusy();
+        if (how == "quit") {
+            w.findChild<QAction *>(QStringLiteral("actionQuit"))->trigger();
+        } else if (how == "close") {
+            w.close();
+        } else {
+            for (QAction *a : w.findChild<QMenu *>(QStringLiteral("menuLanguage"))->actions()) {
+                if (a->data().toString() == QLatin1String("fr"))
+                    a->trigger();
+            }
+        }
+        said = w.statusBar()->currentMessage();
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe]() { probe.exit(1); });
+        ended = probe.exec() != 1;
+    });
+    device.setReplyDelay(600, 1);
+    QEventLoop user;
+    QTimer::singleShot(0, &user, [&]() {
+        button->click();
+        user.quit();
+    });
+    user.exec();
+
+    QVERIFY(asked);
+    QVERIFY(!ended);
+    QCOMPARE(said, QStringLiteral("Refused: wait until the operation under way has ended."));
+    QVERIFY(w.isVisible());
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(w.language(), QStringLiteral("en"));
+    QVERIFY(!QSettings().contains(QStringLiteral("Language")));
+    QCOMPARE(result->text(), QStringLiteral("OK"));
+    QVERIFY(device.requests().size() > before);
+    QCOMPARE(quint8(device.requests().last().at(1)), quint8(OldHidFrame::WriteConfiguration));
 }
 
 QTEST_MAIN(TestOldWindowShell)

@@ -57,6 +57,8 @@ private slots:
     void r10EditedBackAfterWrite();
     void steppedBackSendsTheDevicesValue_data();
     void steppedBackSendsTheDevicesValue();
+    void thresholdCutThenWrittenStays_data();
+    void thresholdCutThenWrittenStays();
 
 private:
     void attach(quint16 product, int reports, const QByteArray &configuration);
@@ -644,6 +646,45 @@ void TestOldZenta::steppedBackSendsTheDevicesValue()
     const QByteArray sent = write("pushButton_Configurer_" + page.toLatin1());
     QCOMPARE(sent.mid(at, size).toHex(' '), configuration.mid(at, size).toHex(' '));
     QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_" + page.toLatin1())->text(), QStringLiteral("OK"));
+}
+
+// The user lowers the high threshold: the low one follows it down (19.5 to 19) and the
+// write sends that. The device now holds 19: a high threshold raised after the write
+// leaves the low one there, as after a read of what was written, and a second write
+// sends it again.
+void TestOldZenta::thresholdCutThenWrittenStays_data()
+{
+    QTest::addColumn<bool>("r20");
+    QTest::addColumn<double>("lowered");
+    QTest::addColumn<double>("raised");
+    QTest::newRow("ZENTA_r10") << false << 21.0 << 30.0;
+    QTest::newRow("ZENTA_r20") << true << 18.0 << 30.0;
+}
+
+void TestOldZenta::thresholdCutThenWrittenStays()
+{
+    QFETCH(bool, r20);
+    QFETCH(double, lowered);
+    QFETCH(double, raised);
+    const char *suffix = r20 ? "ZENTA_r20" : "ZENTA_r10";
+    if (r20)
+        attach(0x2AA, 5, r20Image());
+    else
+        attach(0x2A9, 3, r10Image());
+    auto *high = child<QDoubleSpinBox>(window, qPrintable(QStringLiteral("doubleSpinBox_Seuil_haut_%1").arg(suffix)));
+    auto *low = child<QDoubleSpinBox>(window, qPrintable(QStringLiteral("doubleSpinBox_Seuil_bas_%1").arg(suffix)));
+    const double read = low->value();
+    high->setValue(lowered);
+    const double cut = low->value();
+    QVERIFY(cut < read);
+    const QByteArray button = QByteArray("pushButton_Configurer_") + suffix;
+    const QByteArray first = write(button.constData());
+    QCOMPARE(child<QLabel>(window, qPrintable(QStringLiteral("label_Resultat_configurer_%1").arg(suffix)))->text(),
+             QStringLiteral("OK"));
+    high->setValue(raised);
+    QCOMPARE(low->value(), cut);
+    const QByteArray second = write(button.constData());
+    QCOMPARE(get16(second, 11), get16(first, 11));
 }
 
 QTEST_MAIN(TestOldZenta)

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QApplication>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -53,10 +54,13 @@ private slots:
     void editedBackAfterWrite();
     void channelSteppedBackAfterWrite_data();
     void channelSteppedBackAfterWrite();
+    void writeTakesTypedChannel_data();
+    void writeTakesTypedChannel();
 
 private:
     void attach(const QByteArray &configuration);
-    QByteArray sendWrite(bool measureFirst = true);
+    // `byMouse`: a click of the mouse, which leaves the focus where it is.
+    QByteArray sendWrite(bool measureFirst = true, bool byMouse = false);
 
     OldWindowRows rows{{"unshownModeUntilTheTabInViewIsEdited", "readThenWriteChangesNothing"}};
     MainWindowOld *&window = rows.window;
@@ -123,12 +127,16 @@ void TestOldZenta868::attach(const QByteArray &configuration)
     window->pageCycle()->setClock([] { return QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)); });
 }
 
-QByteArray TestOldZenta868::sendWrite(bool measureFirst)
+QByteArray TestOldZenta868::sendWrite(bool measureFirst, bool byMouse)
 {
     if (measureFirst)
         window->pageCycle()->measure();
     const int before = device->requests().size();
-    child<QPushButton>(window, "pushButton_Configurer_ZENTA_868")->click();
+    auto *button = child<QPushButton>(window, "pushButton_Configurer_ZENTA_868");
+    if (byMouse)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        button->click();
     for (int i = before; i < device->requests().size(); ++i) {
         if (device->requests().at(i).at(1) == OldHidFrame::WriteConfiguration)
             return device->requests().at(i);
@@ -670,6 +678,48 @@ void TestOldZenta868::channelSteppedBackAfterWrite()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->value(), back);
     QCOMPARE(get16(sendWrite(), 24), back);
+}
+
+// A channel typed and not yet entered when the user clicks Write (a click on that button
+// leaves the focus in the field): the write sends what ending the edit makes of it, a
+// channel the rate may use, as Enter would.
+void TestOldZenta868::writeTakesTypedChannel_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("written");
+    QTest::newRow("115200, 10 typed after 522") << 8 << 522 << "10" << 24;
+    QTest::newRow("115200, 100 typed after 540") << 8 << 540 << "100" << 104;
+    QTest::newRow("9600, 101 typed after 530") << 4 << 530 << "101" << 102;
+    QTest::newRow("1200, 512 typed after 100") << 1 << 100 << "512" << 511;
+}
+
+void TestOldZenta868::writeTakesTypedChannel()
+{
+    QFETCH(int, code);
+    QFETCH(int, channel);
+    QFETCH(QString, typed);
+    QFETCH(int, written);
+    QByteArray configuration = masterImage();
+    configuration[26] = char(code);
+    put16(configuration, 24, channel);
+    attach(configuration);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *panel = child(window, "widget_radioParameter_Master_ZENTA_868");
+    auto *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QCOMPARE(box->value(), channel);
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->value(), typed.toInt());
+    const QByteArray sent = sendWrite(true, true);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(get16(sent, 24), written);
+    QCOMPARE(box->value(), written);
+    QVERIFY(Wdradio::maxPowerDbm(written, code) > 0);
 }
 
 QTEST_MAIN(TestOldZenta868)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +42,10 @@ private slots:
     void arrowStepAfterLoad();
     void steppedChannelReadsBack_data();
     void steppedChannelReadsBack();
+    void leavingUneditedChannelMovesNothing_data();
+    void leavingUneditedChannelMovesNothing();
+    void rateThereAndBackKeepsChannel_data();
+    void rateThereAndBackKeepsChannel();
 };
 
 namespace {
@@ -724,6 +729,127 @@ void TestRadioPanels::steppedChannelReadsBack()
     QFETCH(int, kind);
     const QStringList faults = kind == 2 ? stepsFromLoads<Wdlora>(false) : stepsFromLoads<Wdradio>(kind == 1);
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + ": " + faults.mid(0, 40).join(QLatin1String("; "))));
+}
+
+// A channel the device holds that its rate may not use is shown as it is; the focus
+// leaving the field (Tab, a click elsewhere, a write that finishes the edit) is no edit
+// of it: it stays the device's until the user changes it.
+void TestRadioPanels::leavingUneditedChannelMovesNothing_data()
+{
+    QTest::addColumn<bool>("lora");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("power");
+    QTest::newRow("868 38400, channel 14") << false << 6 << 14 << "";
+    QTest::newRow("868 115200, channel 10") << false << 8 << 10 << "";
+    QTest::newRow("868 115200, channel 0") << false << 8 << 0 << "";
+    // A channel the rate may use gets its power shown.
+    QTest::newRow("868 1200, channel 100") << false << 1 << 100 << "14dBm";
+    QTest::newRow("868 9600, channel 520") << false << 4 << 520 << "14|27dBm";
+    QTest::newRow("LoRa fast, channel 21") << true << 5 << 21 << "14dBm";
+}
+
+void TestRadioPanels::leavingUneditedChannelMovesNothing()
+{
+    QFETCH(bool, lora);
+    QFETCH(int, rate);
+    QFETCH(int, channel);
+    QFETCH(QString, power);
+    Wdradio radio;
+    Wdlora loraPanel;
+    OldRadioPanel *panel = lora ? static_cast<OldRadioPanel *>(&loraPanel) : &radio;
+    panel->show();
+    QApplication::setActiveWindow(panel);
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    panel->setParameters(rate, channel, 0, 255);
+    QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QCOMPARE(box->value(), channel);
+    box->setFocus(Qt::MouseFocusReason);
+    QVERIFY(box->hasFocus());
+    rates(*panel)->setFocus(Qt::TabFocusReason);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->value(), channel);
+    QCOMPARE(panel->channel(), channel);
+    if (!power.isEmpty())
+        QCOMPARE(formWidget<QLabel>(panel, "_labelMaxPower")->text(), power);
+    // An edit of it is checked as before.
+    if (!lora && power.isEmpty()) {
+        type(box, channel + 1);
+        QVERIFY(Wdradio::maxPowerDbm(box->value(), rate) > 0);
+        QCOMPARE(panel->channel(), box->value());
+    }
+}
+
+// The rate list driven by the arrow keys: each rate passed resets the channel, and the
+// rate the user comes back to shows the channel it had. A rate the user stays on, or a
+// channel changed on the way, is a new choice: the channel is reset as before.
+void TestRadioPanels::rateThereAndBackKeepsChannel_data()
+{
+    QTest::addColumn<bool>("lora");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("keys"); // d, u: arrow on the rates; t: a channel typed; w: a write
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("868: down, up") << false << 4 << 100 << "du" << 100 << 100;
+    QTest::newRow("868: down twice, up twice") << false << 4 << 100 << "dduu" << 100 << 100;
+    QTest::newRow("868: up, down") << false << 2 << 333 << "ud" << 333 << 333;
+    QTest::newRow("868: a channel beyond the field") << false << 8 << 600 << "ud" << 559 << 600;
+    QTest::newRow("868: a channel the rate may not use") << false << 6 << 14 << "du" << 14 << 14;
+    QTest::newRow("868: down only") << false << 4 << 100 << "d" << 522 << 522;
+    QTest::newRow("868: channel typed on the way") << false << 4 << 100 << "dtu" << 522 << 522;
+    QTest::newRow("868: written on the way") << false << 4 << 100 << "dwu" << 522 << 522;
+    QTest::newRow("LoRa: down, up") << true << 0 << 28 << "du" << 28 << 28;
+    QTest::newRow("LoRa fast: up, down") << true << 5 << 25 << "ud" << 25 << 25;
+    QTest::newRow("LoRa: slow to fast and back") << true << 3 << 28 << "dduu" << 28 << 28;
+    QTest::newRow("LoRa: a channel beyond the range") << true << 4 << 160 << "du" << 26 << 160;
+    QTest::newRow("LoRa: down only") << true << 0 << 28 << "d" << 23 << 23;
+    QTest::newRow("LoRa: channel typed on the way") << true << 0 << 28 << "dtu" << 23 << 23;
+    QTest::newRow("LoRa: written on the way") << true << 0 << 28 << "dwu" << 23 << 23;
+}
+
+void TestRadioPanels::rateThereAndBackKeepsChannel()
+{
+    QFETCH(bool, lora);
+    QFETCH(int, rate);
+    QFETCH(int, channel);
+    QFETCH(QString, keys);
+    QFETCH(int, shown);
+    QFETCH(int, sent);
+    Wdradio radio;
+    Wdlora loraPanel;
+    OldRadioPanel *panel = lora ? static_cast<OldRadioPanel *>(&loraPanel) : &radio;
+    panel->setParameters(rate, channel, 0, 255);
+    QComboBox *list = rates(*panel);
+    QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    const int index = list->currentIndex();
+    const QString power = formWidget<QLabel>(panel, "_labelMaxPower")->text();
+    for (const QChar k : keys) {
+        if (k == QLatin1Char('t')) {
+            type(box, lora ? 10 : 200);
+        } else if (k == QLatin1Char('w')) {
+            panel->beginWrite();
+            quint8 image[4] = {};
+            panel->putRate(image, 0, 1);
+            panel->written();
+        } else {
+            QTest::keyClick(list, k == QLatin1Char('d') ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+    QCOMPARE(list->currentIndex(), keys.count(QLatin1Char('d')) == keys.count(QLatin1Char('u')) ? index : index + 1);
+    QCOMPARE(box->value(), shown);
+    QCOMPARE(panel->channel(), sent);
+    if (shown == channel)
+        QCOMPARE(formWidget<QLabel>(panel, "_labelMaxPower")->text(), power);
+    // The next arrow step goes on from what is shown, as after a load of it.
+    if (!lora && shown == channel && sent == channel) {
+        Wdradio fresh;
+        fresh.setParameters(rate, channel, 0, 255);
+        QSpinBox *freshBox = formWidget<QSpinBox>(&fresh, "_spinBoxChannel");
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(freshBox, Qt::Key_Up);
+        QCOMPARE(box->value(), freshBox->value());
+    }
 }
 
 QTEST_MAIN(TestRadioPanels)

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -13,10 +14,10 @@
 #include "pages/modbus/ModbusFrameV2.h"
 #include "pages/modbus/ModbusReadRequest.h"
 #include "pages/modbus/WdgRailModTreeViewModbusFrameV2.h"
+#include "support/Catalogues.h"
 #include "support/ModalHelper.h"
 #include "support/ModbusRtuServer.h"
 
-Q_DECLARE_METATYPE(FrameSendCondition)
 Q_DECLARE_METATYPE(QList<OrqParam>)
 
 // The frame table of the second-generation Modbus gateway: its 16-byte records, the
@@ -48,6 +49,8 @@ private slots:
     void dialogQuantityLimit();
     void dialogThresholds();
     void dialogSchedule();
+    void dialogPeriodOnTheWay_data();
+    void dialogPeriodOnTheWay();
 
     void toParamsEmpty();
     void toParamsGroups();
@@ -58,8 +61,12 @@ private slots:
     void editedFrameWrittenFromRows();
     void editKeepsRadioFrameAsRead_data();
     void editKeepsRadioFrameAsRead();
+    void editAfterCatalogueChangeKeepsRadioFrame_data();
+    void editAfterCatalogueChangeKeepsRadioFrame();
     void acceptedUntouchedChangesNothing_data();
     void acceptedUntouchedChangesNothing();
+    void acceptedAfterCatalogueChangeChangesNothing_data();
+    void acceptedAfterCatalogueChangeChangesNothing();
     void emptyChunkLeavesSlot_data();
     void emptyChunkLeavesSlot();
     void tooLongRadioFrame();
@@ -70,6 +77,10 @@ private slots:
     void deleteLastFrameRemovesRadioFrame();
 
 private:
+    // `catalogue`: installed while the dialog is open.
+    void editKeepsRadioFrameAsRead(const QString &catalogue);
+    void acceptedUntouchedChangesNothing(const QString &catalogue);
+
     ModalHelper *boxes = nullptr;
 };
 
@@ -535,6 +546,59 @@ void TestModbusFrameV2::dialogSchedule()
     QCOMPARE(m->minimum(), 0);
 }
 
+// A period of 5 h 15 min and 10 registers read, with room for one register each 20 min
+// of period. The hours passed on the way to others (the 1 of 12 typed, arrow steps to
+// 0 h or 48 h and back) leave the minutes and the quantity as they were; the hours the
+// user ends on cut them.
+void TestModbusFrameV2::dialogPeriodOnTheWay_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "type:N", "up", "down"
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("quantity");
+    QTest::newRow("12 typed") << QStringList{"type:12"} << 12 << 15 << 10;
+    QTest::newRow("1 typed") << QStringList{"type:1"} << 1 << 15 << 3;
+    QTest::newRow("1 typed, then 6") << QStringList{"type:1", "type:6"} << 6 << 15 << 10;
+    QTest::newRow("down to 0 h and back") << QStringList{"type:1", "down", "up", "type:5"} << 5 << 15 << 10;
+    QTest::newRow("0 h typed") << QStringList{"type:0"} << 0 << 30 << 1;
+    QTest::newRow("up to 48 h and back") << QStringList{"type:47", "up", "down"} << 47 << 15 << 10;
+}
+
+void TestModbusFrameV2::dialogPeriodOnTheWay()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, hours);
+    QFETCH(int, minutes);
+    QFETCH(int, quantity);
+    DlgRailModFrameV2 dialog;
+    dialog.setMaxBytes(49);
+    // Two bytes, one register, each 20 minutes.
+    dialog.setAvailableLoad(0.1f, true);
+    dialog.setMinPeriodMinutes(30);
+    dialog.setFrame(0, 2, 1, 0, 10, periodic(5, 15), FrameThresholds(), true);
+    auto *h = child<QSpinBox>(&dialog, "spinBox_H");
+    auto *m = child<QSpinBox>(&dialog, "spinBox_Min");
+    auto *q = child<QSpinBox>(&dialog, "spinBox_Lenght");
+    QCOMPARE(m->value(), 15);
+    QCOMPARE(q->value(), 10);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    h->setFocus();
+    for (const QString &k : keys) {
+        if (k.startsWith(QLatin1String("type:"))) {
+            QTest::keyClick(h, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(h, k.mid(5));
+            QTest::keyClick(h, Qt::Key_Return);
+        } else {
+            QTest::keyClick(h, k == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+        }
+    }
+    QCOMPARE(h->value(), hours);
+    QCOMPARE(m->value(), minutes);
+    QCOMPARE(q->value(), quantity);
+}
+
 // ---- Tree and parameters ---------------------------------------------------------------
 
 void TestModbusFrameV2::toParamsEmpty()
@@ -760,7 +824,24 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead_data()
     }
 }
 
+void TestModbusFrameV2::editAfterCatalogueChangeKeepsRadioFrame_data()
+{
+    editKeepsRadioFrameAsRead_data();
+}
+
+// The same, with another catalogue installed while the dialog is open (the system's
+// locale changed): the description then reads otherwise, but the condition is the same.
+void TestModbusFrameV2::editAfterCatalogueChangeKeepsRadioFrame()
+{
+    editKeepsRadioFrameAsRead(QStringLiteral("shifted"));
+}
+
 void TestModbusFrameV2::editKeepsRadioFrameAsRead()
+{
+    editKeepsRadioFrameAsRead(QString());
+}
+
+void TestModbusFrameV2::editKeepsRadioFrameAsRead(const QString &catalogue)
 {
     QFETCH(QList<QByteArray>, records);
     QFETCH(int, edited);
@@ -770,18 +851,21 @@ void TestModbusFrameV2::editKeepsRadioFrameAsRead()
     Tree t;
     t.view.fromParams(params(records));
     const QString description = t.radioText(0);
-    boxes->answerWith([hours, header](QWidget *w) {
+    Catalogues catalogues;
+    boxes->answerWith([hours, header, catalogue, &catalogues](QWidget *w) {
         child<QSpinBox>(w, "spinBox_Lenght")->setValue(2);
         if (hours >= 0)
             child<QSpinBox>(w, "spinBox_H")->setValue(hours);
         if (header >= 0)
             child<QSpinBox>(w, "spinBox_Header")->setValue(header);
+        catalogues.use(catalogue);
         static_cast<QDialog *>(w)->accept();
     });
     t.view.setCurrentIndex(t.frame(0, edited));
     t.view.onEditModbus();
+    catalogues.use(QString());
     QCOMPARE(t.text(0, edited, 4), QStringLiteral("2"));
-    if (hours < 0)
+    if (hours < 0 && catalogue.isEmpty())
         QCOMPARE(t.radioText(0).section(QLatin1Char('\n'), 1),
                  description.section(QLatin1Char('\n'), 1));
     if (header >= 0)
@@ -813,15 +897,36 @@ void TestModbusFrameV2::acceptedUntouchedChangesNothing_data()
 
 void TestModbusFrameV2::acceptedUntouchedChangesNothing()
 {
+    acceptedUntouchedChangesNothing(QString());
+}
+
+void TestModbusFrameV2::acceptedAfterCatalogueChangeChangesNothing_data()
+{
+    acceptedUntouchedChangesNothing_data();
+}
+
+// The same, with another catalogue installed while the dialog is open.
+void TestModbusFrameV2::acceptedAfterCatalogueChangeChangesNothing()
+{
+    acceptedUntouchedChangesNothing(QStringLiteral("shifted"));
+}
+
+void TestModbusFrameV2::acceptedUntouchedChangesNothing(const QString &catalogue)
+{
     QFETCH(QList<QByteArray>, records);
     QFETCH(int, radio);
     Tree t;
     t.view.fromParams(params(records));
     const QString description = t.radioText(radio);
     // Opened and accepted as shown.
-    boxes->answerWith([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    Catalogues catalogues;
+    boxes->answerWith([catalogue, &catalogues](QWidget *w) {
+        catalogues.use(catalogue);
+        static_cast<QDialog *>(w)->accept();
+    });
     t.view.setCurrentIndex(t.frame(radio, 0));
     t.view.onEditModbus();
+    catalogues.use(QString());
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(t.radioText(radio), description);
     for (int i = 0; i < records.size(); ++i)

@@ -1386,7 +1386,16 @@ void TestRailMod::editedTableStaysInLayout()
 
     const QMap<quint8, QByteArray> before = deviceStore(dev);
     dev->clearWrites();
-    QCOMPARE(page->apply(), 0);
+    // Frames of the file past those the page writes are not written: the apply names
+    // them, as the load said it would leave them. A table of the other layout is written
+    // from its rows, but for what lies past the last frame parameter (78).
+    QList<quint8> unwritten;
+    for (int k = 0; tableFirst != 0 && k < records.size(); ++k) {
+        if (tableFirst == pageFirst ? k >= limit : tableFirst + k > 78)
+            unwritten << quint8(tableFirst + k);
+    }
+    QCOMPARE(page->apply(), unwritten.isEmpty() ? 0 : -1);
+    QCOMPARE(page->lastApplyUnwritten(), unwritten);
     for (const OrqParam &p : dev->writes()) {
         if (p.param() >= 15 && p.param() <= 78)
             QVERIFY2(p.param() >= pageFirst && p.param() < pageFirst + limit,
@@ -1411,7 +1420,9 @@ void TestRailMod::editedTableStaysInLayout()
         QCOMPARE(QString::number(id) + ":" + after.value(id).toHex(),
                  QString::number(id) + ":" + expected.toHex());
     }
-    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(boxes->count(), unwritten.isEmpty() ? 0 : 1);
+    if (!unwritten.isEmpty())
+        QCOMPARE(boxes->last().title, QStringLiteral("Apply configuration uncompleted !"));
 }
 
 QTEST_MAIN(TestRailMod)

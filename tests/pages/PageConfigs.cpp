@@ -8,15 +8,19 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QSpinBox>
 
 #include <algorithm>
 
 #include "catalogue/OrqFactory.h"
+#include "device/OrqFrame.h"
 #include "catalogue/OrqList.h"
+#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
+#include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "support/TestShard.h"
 
@@ -313,6 +317,30 @@ Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limit
     return c;
 }
 
+Config distinctValues(const Config &base, quint32 orqType, int k)
+{
+    QRandomGenerator rnd(quint32(orqType) * 1000 + quint32(k));
+    Config c;
+    int j = 0;
+    for (const OrqParam &p : base) {
+        QByteArray v = p.data();
+        const int n = v.size();
+        // DIN-rail inputs sharing a counter would ask which keeps it.
+        const bool input = railFamily(orqType) && p.param() >= 10 && p.param() <= 25;
+        for (int b = 0; b < n; ++b) {
+            if (k < 16)
+                v[b] = char(input ? (k + j) % 3 : (k + j + b) % 16);
+            else if (!input)
+                v[b] = char(rnd.bounded(256));
+            else
+                v[b] = char(rnd.bounded(3) | (rnd.bounded(8) << 5));
+        }
+        ++j;
+        c[p.param()] = p.isBuf() ? OrqParam(p.param(), v, quint8(0)) : OrqParam(p.param(), v);
+    }
+    return c;
+}
+
 QString goldenDifferences(const QString &path, const QStringList &lines, bool *recorded)
 {
     *recorded = false;
@@ -379,6 +407,389 @@ Config SerialDevice::store() const
         c[id] = page && page->isParamBuffered(id) ? OrqParam(id, dev.param(id), quint8(0))
                                                   : OrqParam(id, dev.param(id));
     return c;
+}
+
+Config deviceConfig(int row)
+{
+    auto page = offlinePage(rowAt(row));
+    if (!page)
+        return Config();
+    Config c = whole(written(page.get()));
+    for (const OrqParam &p : defaults(row, page.get()))
+        c[p.param()] = p;
+    return c;
+}
+
+bool loadAsUser(OrqObject *page, const QList<OrqParam> &params, Source source, const QString &dir)
+{
+    if (source == Source::Frames) {
+        OrqFrame frame;
+        QVector<OrqFrame> frames;
+        for (OrqParam p : params) {
+            if (frame.addParam(p) == OrqFrame::Refused)
+                return false;
+        }
+        frames << frame;
+        OrqObject::ToolDialogs dialogs;
+        dialogs.importFrames = [frames](OrqObject *, QVector<OrqFrame> *out) {
+            *out = frames;
+            return true;
+        };
+        OrqObject::setToolDialogs(dialogs);
+        page->importFrames();
+        OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+        return !PageKit::status(page).contains(QLatin1String("has failed"));
+    }
+    QJsonObject entries;
+    for (const OrqParam &p : params) {
+        // Pages may give several ids one name: a file holds each under a key of its own,
+        // as a save gives it.
+        QString name = page->paramName(p.param());
+        if (name.isEmpty() || entries.contains(name))
+            name += QStringLiteral(" (%1)").arg(p.param());
+        entries.insert(name,
+                       QJsonObject{{QStringLiteral("data"), QString::fromLatin1(p.data().toHex())},
+                                   {QStringLiteral("index"), int(p.index())},
+                                   {QStringLiteral("isBuf"), p.isBuf()},
+                                   {QStringLiteral("param"), int(p.param())}});
+    }
+    const QJsonObject orq{{QStringLiteral("orqName"), page->fullName()},
+                          {QStringLiteral("orqType"), page->orqType()},
+                          {QStringLiteral("orqSubType"), page->orqSubType()},
+                          {QStringLiteral("orqRev"), page->orqRev()},
+                          {QStringLiteral("nebType"), page->nebType()},
+                          {QStringLiteral("nebRev"), page->nebRev()}};
+    QFile file(QDir(dir).filePath(QStringLiteral("loaded.oqf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("main"), QJsonObject{}},
+                                         {QStringLiteral("orq"), orq},
+                                         {QStringLiteral("params"), entries}})
+                   .toJson());
+    file.close();
+    return page->loadFromFile(&file, false) > 0;
+}
+
+QStringList storeChanges(quint32 orqType, const Config &before, const Config &after)
+{
+    QStringList out;
+    for (const OrqParam &p : after) {
+        if (isRuled(orqType, p.param()))
+            continue;
+        if (before.value(p.param()).data() != p.data())
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(p.param())
+                       .arg(QString::fromLatin1(before.value(p.param()).data().toHex()),
+                            QString::fromLatin1(p.data().toHex()));
+    }
+    return out;
+}
+
+QList<int> rowsWithBufferedRecords()
+{
+    QList<int> rows;
+    for (int row : classRows()) {
+        auto page = offlinePage(rowAt(row));
+        for (const OrqParam &p : whole(written(page.get()))) {
+            if (page->isParamBuffered(p.param()) && p.size() >= 2) {
+                rows << row;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+QStringList chunkFaults(int row, Source source)
+{
+    const Row r = rowAt(row);
+    const Config held = deviceConfig(row);
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    QList<quint8> records;
+    for (const OrqParam &p : whole(written(page))) {
+        if (page->isParamBuffered(p.param()) && held.value(p.param()).size() >= 2)
+            records << p.param();
+    }
+    QStringList faults;
+    const QString how = source == Source::File ? QStringLiteral("file") : QStringLiteral("frames");
+    for (quint8 id : qAsConst(records)) {
+        const QByteArray record = device.dev.param(id);
+        // The record's tail, as an export with small frames splits it.
+        const int at = qMax(1, record.size() - 3);
+        const OrqParam tail(id, record.mid(at), quint8(at));
+        // What a page makes of the chunks: the record's bytes it knows are laid over what
+        // it holds, and the record goes out only where it knows all of it; a head with a
+        // byte missing after it is refused, since the page would take the head for the
+        // record; every byte given, the record goes out whole (a file that gives the tail
+        // before the head is refused: the head would pass for the record). A chunk past the
+        // record's end is refused, or taken as a record of that length where the page
+        // keeps records of any length: then as a chunk, the record going out only where
+        // the page read it.
+        enum Expect { HeldBack, Refused, Whole, Longer };
+        struct Shape
+        {
+            QString what;
+            QList<OrqParam> chunks;
+            Expect expect;
+        };
+        QList<Shape> shapes{{QStringLiteral("bytes %1..").arg(at), {tail}, HeldBack},
+                            // The tail and a byte past the record's end.
+                            {QStringLiteral("bytes %1..%2").arg(at).arg(record.size()),
+                             {OrqParam(id, record.mid(at) + QByteArray(1, '\x5a'), quint8(at))},
+                             Longer}};
+        if (at >= 2) {
+            shapes << Shape{QStringLiteral("bytes 0..%1 and %2..").arg(at - 2).arg(at),
+                            {OrqParam(id, record.left(at - 1), quint8(0)), tail}, Refused};
+            shapes << Shape{QStringLiteral("bytes %1.. then 0..%2").arg(at).arg(at - 1),
+                            {tail, OrqParam(id, record.left(at), quint8(0))},
+                            source == Source::File ? Refused : Whole};
+            shapes << Shape{QStringLiteral("bytes 0..%1 and %2..").arg(at).arg(at - 1),
+                            {OrqParam(id, record.left(at + 1), quint8(0)),
+                             OrqParam(id, record.mid(at - 1), quint8(at - 1))},
+                            Whole};
+        }
+        for (const Shape &shape : qAsConst(shapes)) {
+            const QString tag = QStringLiteral("%1 %2 of %3 (%4)")
+                                    .arg(how, shape.what)
+                                    .arg(id)
+                                    .arg(QString::fromLatin1(record.toHex()));
+
+            // Read: the chunks are laid over what the device gave.
+            Config before = device.store();
+            const bool takenAfterRead = loadAsUser(page, shape.chunks, source, dir.path());
+            if (!takenAfterRead) {
+                if (shape.expect != Refused && shape.expect != Longer)
+                    faults << tag + QStringLiteral(": refused after a read");
+            } else if (shape.expect == Refused) {
+                faults << tag + QStringLiteral(": taken after a read");
+            }
+            page->apply();
+            Config grown = before;
+            if (takenAfterRead && shape.expect == Longer)
+                grown[id] = OrqParam(id, record + QByteArray(1, '\x5a'), quint8(0));
+            for (const QString &c : storeChanges(r.orqType, grown, device.store()))
+                faults << tag + QStringLiteral(", after a read: ") + c;
+            if (page->lastApplyUnknown().contains(id))
+                faults << tag + QStringLiteral(", after a read: held back");
+
+            // Not read: the page shows other bytes than the device holds before the chunk;
+            // its bytes past the chunk's start stand out too.
+            QByteArray other = record;
+            for (int i = 0; i < other.size(); ++i)
+                other[i] = char(other.at(i) ^ (i < at ? 0x11 : 0x22));
+            device.dev.removeParam(id);
+            page->reload();
+            device.dev.setParam(id, other, true);
+            before = device.store();
+            device.dev.clearWrites();
+            const bool taken = loadAsUser(page, shape.chunks, source, dir.path());
+            if (shape.expect == Longer ? taken != takenAfterRead : taken != (shape.expect != Refused))
+                faults << tag + (taken ? QStringLiteral(": taken on a page that did not read it")
+                                       : QStringLiteral(": refused on a page that did not read it"));
+            page->apply();
+            Config expected = before;
+            if (taken && shape.expect == Whole)
+                expected[id] = OrqParam(id, record, quint8(0));
+            for (const QString &c : storeChanges(r.orqType, expected, device.store()))
+                faults << tag + QStringLiteral(", not read: ") + c;
+            if (shape.expect != Whole || !taken) {
+                for (const OrqParam &w : device.dev.writes()) {
+                    if (w.param() == id)
+                        faults << tag + QStringLiteral(", not read: written");
+                }
+            }
+            if (taken && shape.expect == Whole && page->lastApplyUnknown().contains(id))
+                faults << tag + QStringLiteral(", not read: held back");
+            if (shape.expect == HeldBack || (shape.expect == Longer && taken)) {
+                if (!page->lastApplyUnknown().contains(id))
+                    faults << tag + QStringLiteral(", not read: not listed as held back");
+                if (PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
+                    faults << tag + QStringLiteral(", not read: status ") + PageKit::status(page);
+            }
+            device.dev.setParam(id, record, true);
+            page->reload();
+        }
+    }
+    return faults;
+}
+
+QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes)
+{
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    {
+        // The device holds every parameter the page registers.
+        auto offline = offlinePage(r);
+        for (quint8 id : offline->paramNames().keys()) {
+            if (id != 1 && !held.contains(id))
+                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
+        }
+    }
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    const Config writes = whole(written(page));
+    QList<quint8> unwritten;
+    QList<OrqParam> loaded;
+    for (quint8 id : page->paramNames().keys()) {
+        // Frames carry ids up to 63. The extended logging record alone is shown, and
+        // written, in the form in force.
+        if (id == 1 || writes.contains(id) || (source == Source::Frames && id > 63)
+            || page->paramName(id) == QLatin1String("Data logging extend"))
+            continue;
+        unwritten << id;
+        QByteArray other = device.dev.param(id);
+        other[0] = char(other.at(0) ^ 0x01);
+        loaded << PageKit::asRegistered(page, id, other);
+    }
+    if (unwritten.isEmpty())
+        return {};
+    const Config before = device.store();
+    if (!loadAsUser(page, loaded, source, dir.path()))
+        return {QStringLiteral("refused")};
+    QStringList faults;
+    boxes->clear();
+    const int result = page->apply();
+    const ModalHelper::Box said = boxes->last();
+    if (said.title != QLatin1String("Apply configuration uncompleted !"))
+        faults << QStringLiteral("box ") + said.title;
+    for (quint8 id : qAsConst(unwritten)) {
+        const QString name = page->paramName(id) + QStringLiteral(" (%1)").arg(id);
+        if (!said.text.contains(name))
+            faults << QStringLiteral("not named: ") + name;
+    }
+    faults << storeChanges(r.orqType, before, device.store());
+    const auto listed = [](const QList<quint8> &ids) {
+        QStringList out;
+        for (quint8 id : ids)
+            out << QString::number(id);
+        return out.join(QLatin1Char(' '));
+    };
+    if (page->lastApplyUnwritten() != unwritten)
+        faults << QStringLiteral("listed as not written: %1; loaded and not written: %2")
+                      .arg(listed(page->lastApplyUnwritten()), listed(unwritten));
+    if (result != -1 || PageKit::status(page) != QLatin1String("Apply configuration to ORQ, is uncompleted !"))
+        faults << QStringLiteral("result %1, status %2").arg(result).arg(PageKit::status(page));
+    return faults;
+}
+
+QList<int> rowsWithSharedNames()
+{
+    QList<int> rows;
+    for (int row : classRows()) {
+        auto page = offlinePage(rowAt(row));
+        QSet<QString> names;
+        const QMap<quint8, QString> registered = page->paramNames();
+        for (auto it = registered.cbegin(); it != registered.cend(); ++it) {
+            if (it.key() == 1)
+                continue;
+            if (names.contains(it.value())) {
+                rows << row;
+                break;
+            }
+            names.insert(it.value());
+        }
+    }
+    return rows;
+}
+
+QStringList sharedNameFaults(int row, Source source, int technology)
+{
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    {
+        auto offline = offlinePage(r);
+        for (quint8 id : offline->paramNames().keys()) {
+            if (id != 1 && !held.contains(id))
+                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
+        }
+        // The radio technology, where the page writes it.
+        const quint8 technologyId = 5;
+        if (technology >= 0 && held.contains(technologyId))
+            held[technologyId] = OrqParam(technologyId, quint8(technology));
+    }
+    QTemporaryDir dir;
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    if (!page || !dir.isValid())
+        return {QStringLiteral("no page read the device")};
+    // What the page writes in the technology read, the device holds in the page's sizes.
+    bool other = false;
+    for (const OrqParam &p : whole(written(page))) {
+        if (device.dev.param(p.param()).size() != p.size()) {
+            device.dev.setParam(p.param(), p.data(), p.isBuf());
+            other = true;
+        }
+    }
+    if (other)
+        page->reload();
+    const Config writes = whole(written(page));
+    // Every id the page does not write under a name it gives another id too, but the
+    // first of those ids (a record the page may take in another form).
+    QMap<QString, quint8> first;
+    const QMap<quint8, QString> names = page->paramNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.key() != 1 && !first.contains(it.value()))
+            first.insert(it.value(), it.key());
+    }
+    QList<OrqParam> loaded;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const quint8 id = it.key();
+        if (id == 1 || writes.contains(id) || first.value(it.value()) == id
+            || names.keys(it.value()).size() < 2 || (source == Source::Frames && id > 63))
+            continue;
+        QByteArray other = device.dev.param(id);
+        other[0] = char(other.at(0) ^ 0x01);
+        loaded << PageKit::asRegistered(page, id, other);
+    }
+    if (loaded.isEmpty())
+        return {};
+    if (!loadAsUser(page, loaded, source, dir.path()))
+        return {QStringLiteral("refused")};
+    const Config before = device.store();
+
+    QStringList faults;
+    const QString name = QDir(dir.path()).filePath(QStringLiteral("saved.oqf"));
+    for (int round : {1, 2}) {
+        // Saved, opened again and saved again: each time every value is there.
+        QFile out(name);
+        if (page->saveToFile(&out) != 0)
+            return faults << QStringLiteral("save %1 failed").arg(round);
+        const Config saved = fileConfig(name);
+        QList<OrqParam> expected = writes.values();
+        expected << loaded;
+        for (const OrqParam &p : qAsConst(expected)) {
+            const QByteArray wholeData = whole({p}).value(p.param()).data();
+            if (saved.value(p.param()).data() != wholeData)
+                faults << QStringLiteral("save %1, %2 (%3): %4 -> %5")
+                              .arg(round)
+                              .arg(page->paramName(p.param()))
+                              .arg(p.param())
+                              .arg(QString::fromLatin1(wholeData.toHex()),
+                                   QString::fromLatin1(saved.value(p.param()).data().toHex()));
+        }
+        QFile in(name);
+        if (page->loadFromFile(&in, false) <= 0)
+            return faults << QStringLiteral("open %1 failed").arg(round);
+    }
+    page->apply();
+    faults << storeChanges(r.orqType, before, device.store());
+    return faults;
+}
+
+Config asDeviceAnswers(const OrqObject *page, Config store)
+{
+    const quint8 radio = 4;
+    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
+        && store.contains(radio) && !store.value(radio).isBuf())
+        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
+    return store;
 }
 
 int rowOf(quint32 orqType, quint32 rev, quint32 neb)

@@ -15,6 +15,7 @@
 #include "support/TestShard.h"
 
 class EmulatorPty;
+class ModalHelper;
 class QObject;
 
 namespace PageConfigs {
@@ -72,6 +73,10 @@ QStringList differences(OrqObject *page, const Config &before, const Edits &edit
 QList<qint64> formLimits(const QObject *page);
 QByteArray littleEndian(qint64 v, int size);
 Config allVaried(const Config &base, quint32 orqType, const QList<qint64> &limits, quint32 seed);
+// List `k` of those in which every parameter of `base` holds another value: below 16,
+// small codes, each byte parameter its own one (so that combos show their items); from
+// 16 on, any bytes. DIN-rail inputs never share a counter.
+Config distinctValues(const Config &base, quint32 orqType, int k);
 
 // A device of the row holding `held`, behind the serial link, and the page the serial
 // factory made for it once that page read it; `page` stays null when no page was made
@@ -87,6 +92,48 @@ struct SerialDevice
     std::unique_ptr<EmulatorPty> pty;
     std::unique_ptr<OrqObject> page;
 };
+
+// The row's defaults with every value its page writes: what a device of the row holds.
+Config deviceConfig(int row);
+
+// How the user gives a page values: a file opened, or frames imported.
+enum class Source { File, Frames };
+// Loads `params` into the page as the user does, the file written into `dir`; false
+// when the page refused them.
+bool loadAsUser(OrqObject *page, const QList<OrqParam> &params, Source source,
+                const QString &dir);
+// "id: a -> b" of each value of `after` other than in `before`, ids the model's rules
+// write aside.
+QStringList storeChanges(quint32 orqType, const Config &before, const Config &after);
+
+// The last row of each page class whose page writes a buffered record of 2 bytes or more.
+QList<int> rowsWithBufferedRecords();
+// A device of the row behind the serial link, read by its page; then, for each buffered
+// record the page writes, chunks of it given by `source` and applied (its tail; a head
+// and the tail with a byte between them missing; every byte, out of order or overlapping;
+// the tail with a byte past the end), once on the page that read the record and once on the page that did not: "what: fault"
+// of each write that changed the device otherwise than the chunks, or sent the record
+// the page knows only in part.
+QStringList chunkFaults(int row, Source source);
+
+// A device of the row behind the serial link, read by its page, then values of other
+// bytes for every parameter the page registers and does not write, given by `source`
+// and applied: "fault" of each such value that went out, or was not said (in the boxes
+// `boxes` answers) to stay.
+QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes);
+
+// The last row of each page class whose page registers two ids under one name.
+QList<int> rowsWithSharedNames();
+// A device of the row behind the serial link, read by its page; then values of other
+// bytes, given by `source`, for the ids the page does not write under a name it gives
+// another id too; Save, Open, Save, Open, Apply: "fault" of each value a file lost or
+// changed, and of each write that changed the device. The device holds radio technology
+// `technology` where it is not -1.
+QStringList sharedNameFaults(int row, Source source, int technology);
+
+// What a device holding `store` answers to a read: the DIN-rail I/O devices before 1.5.4
+// send their radio record behind its chunk index, which the emulator does not add.
+Config asDeviceAnswers(const OrqObject *page, Config store);
 
 // Lines against the golden file at `path`: empty when they agree, else the first
 // differences. With ORQ_WRITE_GOLDEN=1 the file is written from the lines instead and

@@ -41,12 +41,18 @@ private slots:
     void shownItemIsWritten();
     void technologyThereAndBack_data();
     void technologyThereAndBack();
+    void editedThenTechnologyThereAndBack_data();
+    void editedThenTechnologyThereAndBack();
     void secondDeviceRead_data();
     void secondDeviceRead();
     void cellularDeviceWithNormalRecord_data();
     void cellularDeviceWithNormalRecord();
     void leavingCellularWritesRecordRead_data();
     void leavingCellularWritesRecordRead();
+    void pickWritesRecordOfItsForm_data();
+    void pickWritesRecordOfItsForm();
+    void pickAfterReadWithoutForm_data();
+    void pickAfterReadWithoutForm();
     void editedAndBack_data();
     void editedAndBack();
     void readAfterRead_data();
@@ -169,10 +175,13 @@ Config baseOf(int row, OrqObject *page)
 }
 
 // The last catalogue row of each page class on a module that switches technology,
-// where the page writes it.
-QList<QPair<int, QString>> technologyRows()
+// where the page writes it; with `first`, also the first row of each (their frame
+// limits differ) and the first that offers LTE-M.
+QList<QPair<int, QString>> technologyRows(bool first = false)
 {
+    QMap<QString, int> firsts;
     QMap<QString, int> last;
+    QMap<QString, int> cellular;
     const OrqList *list = OrqList::instance();
     for (int i = 0; i < list->count(); ++i) {
         const Row r = rowAt(i);
@@ -181,11 +190,22 @@ QList<QPair<int, QString>> technologyRows()
         auto page = offlinePage(r);
         if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
             continue;
-        last[QString::fromLatin1(page->metaObject()->className())] = i;
+        const QString name = QString::fromLatin1(page->metaObject()->className());
+        last[name] = i;
+        if (!firsts.contains(name))
+            firsts[name] = i;
+        if (!cellular.contains(name) && modeCombo(page.get())->findText(QStringLiteral("LTEM / NB-IOT")) >= 0)
+            cellular[name] = i;
     }
     QList<QPair<int, QString>> rows;
     for (auto it = last.constBegin(); it != last.constEnd(); ++it)
         rows.append({it.value(), it.key()});
+    for (const QMap<QString, int> *more : {&firsts, &cellular}) {
+        for (auto it = more->constBegin(); first && it != more->constEnd(); ++it) {
+            if (!rows.contains({it.value(), it.key()}))
+                rows.append({it.value(), it.key()});
+        }
+    }
     return rows;
 }
 
@@ -199,6 +219,34 @@ Config technologyList(int row, quint8 technology)
     if (page->paramNames().contains(RepeatRecord))
         c = with(c, page.get(), RepeatRecord, hex("0502"));
     return c;
+}
+
+// What the data-logging panel shows: statement period, samples and depth.
+QString loggingShown(const QObject *page)
+{
+    const auto *panel = page->findChild<QWidget *>(QStringLiteral("widgetDataLoggingCfg"));
+    if (!panel)
+        return QString();
+    const auto value = [panel](const char *name) {
+        const auto *spin = panel->findChild<QSpinBox *>(QString::fromLatin1(name));
+        return spin ? spin->value() : -1;
+    };
+    return QStringLiteral("%1 h %2 min, %3 samples, depth %4")
+        .arg(value("spinBox_StatemenPeriodH"))
+        .arg(value("spinBox_StatemenPeriodM"))
+        .arg(value("spinBox_NbSamples"))
+        .arg(value("spinBox_DepthHistoric"));
+}
+
+// The id under which the page writes its extended logging record, 0 when it has none.
+quint8 extendedLoggingId(const OrqObject *page)
+{
+    const QMap<quint8, QString> &names = page->paramNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() == QLatin1String("Data logging extend"))
+            return it.key();
+    }
+    return 0;
 }
 
 QByteArray loggingWith(int row, OrqObject *page, int minutes)
@@ -406,23 +454,55 @@ void TestEditSequences::technologyThereAndBack_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<quint8>("held");
-    for (const auto &r : technologyRows()) {
-        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_OFF),
-                            quint8(7)})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
-                                         .arg(r.second, tagOf(rowAt(r.first)))
-                                         .arg(held)))
-                << r.first << held;
+    QTest::addColumn<QByteArray>("normal");   // the record under id 20; empty: the row's
+    QTest::addColumn<QByteArray>("extended"); // the record under the extended id; empty: the row's
+    // Records the device holds: the row's own, a normal record with more samples and
+    // depth than a Sigfox frame carries, an extended one that only the cellular frames
+    // carry beside a normal one of other values.
+    const struct
+    {
+        const char *name;
+        const char *normal;
+        const char *extended;
+    } records[] = {
+        {"", "", ""},
+        {", 3 samples depth 2", "123c00", ""},
+        {", extended 20 samples depth 5", "012d00", "0413005a00"},
+    };
+    for (const auto &r : technologyRows(true)) {
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
+                            quint8(XEV_TYPE_OFF), quint8(7)}) {
+            for (const auto &k : records)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3%4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(held)
+                                             .arg(QLatin1String(k.name))))
+                    << r.first << held << hex(k.normal) << hex(k.extended);
+        }
     }
 }
 
 void TestEditSequences::technologyThereAndBack()
 {
     // The user picks each other mode the panel offers, then the mode shown after the
-    // read again: the page writes what it wrote right after the read.
+    // read again: the page writes what it wrote right after the read, also where the
+    // limits of a mode passed on the way cut the logging record it showed.
     QFETCH(int, row);
     QFETCH(quint8, held);
-    const Config read = technologyList(row, held);
+    QFETCH(QByteArray, normal);
+    QFETCH(QByteArray, extended);
+    Config read = technologyList(row, held);
+    {
+        auto page = offlinePage(rowAt(row));
+        if (!normal.isEmpty())
+            read = with(read, page.get(), 20, normal);
+        if (!extended.isEmpty()) {
+            const quint8 id = extendedLoggingId(page.get());
+            if (id == 0)
+                QSKIP("the page has no extended logging record");
+            read = with(read, page.get(), id, extended);
+        }
+    }
     QStringList others;
     QString shown;
     {
@@ -442,6 +522,7 @@ void TestEditSequences::technologyThereAndBack()
         auto page = offlinePage(rowAt(row));
         load(page.get(), read);
         const Config before = whole(written(page.get()));
+        const QString logged = loggingShown(page.get());
         QComboBox *combo = modeCombo(page.get());
         pickAsUser(combo, combo->findText(other));
         if (QTest::currentTestFailed())
@@ -455,6 +536,87 @@ void TestEditSequences::technologyThereAndBack()
         const QStringList moved = changes(before, whole(written(page.get())));
         if (!moved.isEmpty())
             failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+        // The panel shows again what it showed: a later edit starts from the device's values.
+        if (loggingShown(page.get()) != logged)
+            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
+                            .arg(shown, other, loggingShown(page.get()), logged);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestEditSequences::editedThenTechnologyThereAndBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    QTest::addColumn<QString>("spin"); // the logging value the user steps up
+    for (const auto &r : technologyRows(true)) {
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM)}) {
+            for (const char *spin : {"spinBox_NbSamples", "spinBox_DepthHistoric"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3 %4")
+                                             .arg(r.second, tagOf(rowAt(r.first)))
+                                             .arg(held)
+                                             .arg(QLatin1String(spin))))
+                    << r.first << held << QString::fromLatin1(spin);
+        }
+    }
+}
+
+void TestEditSequences::editedThenTechnologyThereAndBack()
+{
+    // The user steps a logging value up, then picks each other mode and the mode shown
+    // again: the page writes what it wrote right after the edit, whatever the limits of
+    // the mode passed on the way cut.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    QFETCH(QString, spin);
+    Config read = technologyList(row, held);
+    {
+        auto page = offlinePage(rowAt(row));
+        read = with(read, page.get(), 20, hex("123c00"));
+        const quint8 id = extendedLoggingId(page.get());
+        if (id != 0)
+            read = with(read, page.get(), id, hex("0403005a00"));
+    }
+    QStringList others;
+    QString shown;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        shown = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                others << combo->itemText(i);
+        }
+    }
+    if (shown.isEmpty())
+        QSKIP("no mode shown for this technology");
+    QStringList failures;
+    for (const QString &other : qAsConst(others)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        auto *box = page->findChild<QSpinBox *>(spin);
+        if (!box || !box->isEnabled() || box->value() >= box->maximum())
+            QSKIP("the value cannot be stepped up");
+        step(box, QStringLiteral("up"));
+        const Config before = whole(written(page.get()));
+        const QString logged = loggingShown(page.get());
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(other));
+        if (QTest::currentTestFailed())
+            return;
+        const int back = combo->findText(shown);
+        if (back < 0)
+            continue;
+        pickAsUser(combo, back);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList moved = changes(before, whole(written(page.get())));
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+        if (loggingShown(page.get()) != logged)
+            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
+                            .arg(shown, other, loggingShown(page.get()), logged);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
@@ -601,28 +763,9 @@ void TestEditSequences::cellularDeviceWithNormalRecord()
 
 void TestEditSequences::leavingCellularWritesRecordRead_data()
 {
-    // The first and the last row of each page class: their frame limits differ.
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("item");
-    QMap<QString, int> first;
-    const OrqList *list = OrqList::instance();
-    for (int i = 0; i < list->count(); ++i) {
-        const Row r = rowAt(i);
-        if (r.nebType != 13 && r.nebType != 14)
-            continue;
-        auto page = offlinePage(r);
-        if (!page || !modeCombo(page.get()) || !whole(written(page.get())).contains(Technology))
-            continue;
-        const QString name = QString::fromLatin1(page->metaObject()->className());
-        if (!first.contains(name))
-            first[name] = i;
-    }
-    QList<QPair<int, QString>> rows = technologyRows();
-    for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
-        if (!rows.contains({it.value(), it.key()}))
-            rows.append({it.value(), it.key()});
-    }
-    for (const auto &r : rows) {
+    for (const auto &r : technologyRows(true)) {
         for (const char *item : {"Sigfox", "LoRaWAN"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(r.second, tagOf(rowAt(r.first)),
                                                                     QLatin1String(item))))
@@ -656,6 +799,125 @@ void TestEditSequences::leavingCellularWritesRecordRead()
     const Config out = whole(written(page.get()));
     QVERIFY2(out.contains(20), qPrintable(describe(out)));
     QCOMPARE(out.value(20).data().toHex(), large.toHex());
+}
+
+void TestEditSequences::pickWritesRecordOfItsForm_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<quint8>("held");
+    for (const auto &r : technologyRows(true)) {
+        for (quint8 held : {quint8(XEV_TYPE_SIGFOX), quint8(XEV_TYPE_LORAWAN), quint8(XEV_TYPE_LTEM),
+                            quint8(XEV_TYPE_OFF)})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 technology %3")
+                                         .arg(r.second, tagOf(rowAt(r.first)))
+                                         .arg(held)))
+                << r.first << held;
+    }
+}
+
+void TestEditSequences::pickWritesRecordOfItsForm()
+{
+    // A device that answered both logging records, each with values of its own: the user
+    // picks a mode of the other form (into or out of LTE-M) and touches nothing else. The
+    // record of that form goes out as the device holds it, as when a file makes the same
+    // switch, not with the values the other form showed.
+    QFETCH(int, row);
+    QFETCH(quint8, held);
+    const QByteArray normal = hex("012d00");
+    const QByteArray extended = hex("0413005a00");
+    Config read = technologyList(row, held);
+    quint8 extendedId = 0;
+    {
+        auto page = offlinePage(rowAt(row));
+        extendedId = extendedLoggingId(page.get());
+        if (extendedId == 0)
+            QSKIP("the page has no extended logging record");
+        read = with(with(read, page.get(), 20, normal), page.get(), extendedId, extended);
+    }
+    QStringList items;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                items << combo->itemText(i);
+        }
+    }
+    QStringList failures;
+    for (const QString &item : qAsConst(items)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(item));
+        if (QTest::currentTestFailed())
+            return;
+        const Config out = whole(written(page.get()));
+        const bool cellular = out.contains(extendedId) && !out.contains(20);
+        const QByteArray expected = cellular ? extended : normal;
+        const QByteArray record = out.value(cellular ? extendedId : 20).data();
+        if (record != expected)
+            failures << QStringLiteral("%1: %2 %3 instead of %4")
+                            .arg(item)
+                            .arg(cellular ? extendedId : 20)
+                            .arg(QString::fromLatin1(record.toHex()),
+                                 QString::fromLatin1(expected.toHex()));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestEditSequences::pickAfterReadWithoutForm_data()
+{
+    QTest::addColumn<int>("row");
+    for (const auto &r : technologyRows(true)) {
+        auto page = offlinePage(rowAt(r.first));
+        if (extendedLoggingId(page.get()) != 0)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(r.second, tagOf(rowAt(r.first))))) << r.first;
+    }
+}
+
+void TestEditSequences::pickAfterReadWithoutForm()
+{
+    // A device on LTE-M gave both logging records; then another device on LoRaWAN gives
+    // the normal one alone, and the user picks LTE-M: the page shows and writes what a
+    // page that read only the second device does, nothing of the first device's record.
+    QFETCH(int, row);
+    Config one = technologyList(row, XEV_TYPE_LTEM);
+    Config two = technologyList(row, XEV_TYPE_LORAWAN);
+    quint8 extendedId = 0;
+    {
+        auto page = offlinePage(rowAt(row));
+        extendedId = extendedLoggingId(page.get());
+        one = with(with(one, page.get(), 20, hex("012d00")), page.get(), extendedId, hex("0413005a00"));
+        two = with(two, page.get(), 20, hex("033c00"));
+        two.remove(extendedId);
+    }
+    const auto readAsDevice = [](OrqObject *page, const Config &list) {
+        emit page->cfgLoadFromDevice();
+        load(page, list);
+    };
+    const auto pickCellular = [](OrqObject *page) {
+        QComboBox *combo = modeCombo(page);
+        const int index = combo->findText(QStringLiteral("LTEM / NB-IOT"));
+        if (index < 0 || combo->currentIndex() == index)
+            return false;
+        pickAsUser(combo, index);
+        return true;
+    };
+    auto fresh = offlinePage(rowAt(row));
+    readAsDevice(fresh.get(), two);
+    if (!pickCellular(fresh.get()))
+        QSKIP("LTE-M is not offered after the second device's read");
+    const Config expected = whole(written(fresh.get()));
+
+    auto page = offlinePage(rowAt(row));
+    readAsDevice(page.get(), one);
+    readAsDevice(page.get(), two);
+    QVERIFY(pickCellular(page.get()));
+    QCOMPARE(loggingShown(page.get()), loggingShown(fresh.get()));
+    const Config out = whole(written(page.get()));
+    QCOMPARE(out.value(extendedId).data().toHex(), expected.value(extendedId).data().toHex());
+    QCOMPARE(out.value(20).data().toHex(), expected.value(20).data().toHex());
 }
 
 // ---- An edit undone by the user ------------------------------------------------------

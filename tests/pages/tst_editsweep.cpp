@@ -25,7 +25,6 @@
 #include "device/OrqObject.h"
 #include "FormControls.h"
 #include "PageConfigs.h"
-#include "pages/rail/OrqRailDio16.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorPty.h"
 #include "support/ModalHelper.h"
@@ -1115,17 +1114,6 @@ QString editAt(QWidget *page, const QString &path, int pick, const QString &name
         return e.what;
     }
     return QString();
-}
-
-// What a device holding `store` answers to a read: the DIN-rail I/O devices before 1.5.4
-// send their radio record behind its chunk index, which the emulator does not add.
-Config asDeviceAnswers(const OrqObject *page, Config store)
-{
-    const quint8 radio = 4;
-    if (qobject_cast<const OrqRailDio16 *>(page) && !OrqRailDio16::carriesChunks(page->orqRev())
-        && store.contains(radio) && !store.value(radio).isBuf())
-        store[radio] = OrqParam(radio, QByteArray(1, '\0') + store.value(radio).data());
-    return store;
 }
 
 } // namespace

@@ -37,6 +37,8 @@ private slots:
     void zentaxFrames();
     void otherRevisionSavedWhole_data();
     void otherRevisionSavedWhole();
+    void otherGenerationMeaningNotKept_data();
+    void otherGenerationMeaningNotKept();
     void deviceReadEndsFileEntries();
     void importedUnwrittenSaved_data();
     void importedUnwrittenSaved();
@@ -44,6 +46,14 @@ private slots:
     void overDeviceValues();
     void repeatedEntry_data();
     void repeatedEntry();
+    void chunksOfRecords_data();
+    void chunksOfRecords();
+    void otherSizesRoundTrip_data();
+    void otherSizesRoundTrip();
+    void unwrittenEntries_data();
+    void unwrittenEntries();
+    void sharedNames_data();
+    void sharedNames();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -463,6 +473,74 @@ void TestFileSweep::otherRevisionSavedWhole()
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QStringLiteral(", "))));
 }
 
+namespace {
+
+int rowOfSubType(quint32 orqType, quint32 orqSubType, quint32 rev, quint32 neb)
+{
+    for (int i = 0; i < OrqList::instance()->count(); ++i) {
+        const Row r = rowAt(i);
+        if (r.orqType == orqType && r.orqSubType == orqSubType && r.orqRev == rev && r.nebType == neb)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The multi-input node's parameters 24 and 25 are a temperature offset and coefficient
+// before 1.0.1, the analog and temperature calibrations from then on. A file of the other
+// generation opened on a page that does not write them, then saved: the save holds none
+// of them, and opens on a sibling that writes them. One of the same generation keeps them.
+void TestFileSweep::otherGenerationMeaningNotKept_data()
+{
+    QTest::addColumn<int>("fileRow");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("1.0.0 offset and coefficient") << rowOf(32, 0x100, 14) << false;
+    QTest::newRow("1.1.0 calibrations") << rowOfSubType(32, 0, 0x110, 14) << true;
+}
+
+void TestFileSweep::otherGenerationMeaningNotKept()
+{
+    QFETCH(int, fileRow);
+    QFETCH(bool, kept);
+    const int pageRow = rowOfSubType(32, 1, 0x110, 14);
+    const int siblingRow = rowOfSubType(32, 0, 0x110, 14);
+    QVERIFY(fileRow >= 0 && pageRow >= 0 && siblingRow >= 0);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    auto writer = offlinePage(rowAt(fileRow));
+    QVERIFY(writer);
+    const Config held = whole(written(writer.get()));
+    QVERIFY(held.contains(24) && held.contains(25));
+    QFile other(dir.filePath(QStringLiteral("other.oqf")));
+    QCOMPARE(writer->saveToFile(&other), 0);
+
+    auto page = offlinePage(rowAt(pageRow));
+    QVERIFY(page);
+    QVERIFY(!whole(written(page.get())).contains(24) && !whole(written(page.get())).contains(25));
+    QFile in(other.fileName());
+    boxes->clear();
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    QFile out(dir.filePath(QStringLiteral("saved.oqf")));
+    QCOMPARE(page->saveToFile(&out), 0);
+    QMap<int, QJsonObject> saved;
+    for (const QJsonValue &v : readJson(out.fileName()).value(QStringLiteral("params")).toObject())
+        saved[v.toObject().value(QStringLiteral("param")).toInt()] = v.toObject();
+    for (quint8 id : {quint8(24), quint8(25)}) {
+        QCOMPARE(saved.contains(id), kept);
+        if (kept)
+            QCOMPARE(saved.value(id).value(QStringLiteral("data")).toString(),
+                     QString::fromLatin1(held.value(id).data().toHex()));
+    }
+
+    auto sibling = offlinePage(rowAt(siblingRow));
+    QVERIFY(sibling);
+    QFile again(out.fileName());
+    QVERIFY2(sibling->loadFromFile(&again, false) > 0, qPrintable(boxes->texts().join(QLatin1Char('|'))));
+    QCOMPARE(boxes->count(), 0);
+}
+
 // A read of the device after such a file: a save then holds what the page writes,
 // nothing of the file that the device's values replaced.
 void TestFileSweep::deviceReadEndsFileEntries()
@@ -644,6 +722,134 @@ void TestFileSweep::repeatedEntry()
     const Config now = whole(written(page.get()));
     for (const OrqParam &p : base)
         QCOMPARE(now.value(p.param()).data().toHex(), p.data().toHex());
+}
+
+// A file holding the tail of a buffered record, opened on a page on its device: laid
+// over the record the page read, or held back and named where the page did not read it.
+void TestFileSweep::chunksOfRecords_data()
+{
+    addRowData(rowsWithBufferedRecords());
+}
+
+void TestFileSweep::chunksOfRecords()
+{
+    QFETCH(int, row);
+    const QStringList faults = chunkFaults(row, Source::File);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFileSweep::otherSizesRoundTrip_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("half"); // which half of the parameters the device holds in other sizes
+    int ordinal = 0;
+    for (int row : classRows()) {
+        for (int half : {0, 1}) {
+            if (inShard(ordinal++))
+                QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" half %1").arg(half)))
+                    << row << half;
+        }
+    }
+}
+
+// A device holding values of other sizes than its page writes (every other parameter one
+// byte longer, or shorter): read, Save, Open, Apply. The file holds the device's bytes or
+// leaves the value out and says so, and the device ends as it was.
+void TestFileSweep::otherSizesRoundTrip()
+{
+    QFETCH(int, row);
+    QFETCH(int, half);
+    const Row r = rowAt(row);
+    Config held = deviceConfig(row);
+    int position = 0;
+    for (OrqParam &p : held) {
+        if (position++ % 2 != half || isRuled(r.orqType, p.param()))
+            continue;
+        QByteArray data = p.data();
+        if (half == 1 && data.size() >= 2)
+            data.chop(1);
+        else
+            data.append('\0');
+        p = p.isBuf() ? OrqParam(p.param(), data, quint8(0)) : OrqParam(p.param(), data);
+    }
+    SerialDevice device(r, held);
+    OrqObject *page = device.page.get();
+    QVERIFY(page);
+    const Config before = device.store();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("saved.oqf"));
+    boxes->clear();
+    QFile out(name);
+    QCOMPARE(page->saveToFile(&out), 0);
+    const QStringList saveBoxes = boxes->texts();
+
+    const Config saved = fileConfig(name);
+    QStringList faults;
+    for (const OrqParam &p : saved) {
+        if (!isRuled(r.orqType, p.param()) && p.data() != before.value(p.param()).data())
+            faults << QStringLiteral("saved %1: device %2, file %3")
+                          .arg(p.param())
+                          .arg(QString::fromLatin1(before.value(p.param()).data().toHex()),
+                               QString::fromLatin1(p.data().toHex()));
+    }
+    QStringList leftOut;
+    for (const OrqParam &p : whole(written(page))) {
+        if (!saved.contains(p.param()))
+            leftOut << page->paramName(p.param()) + QStringLiteral(" (%1)").arg(p.param());
+    }
+    if (!leftOut.isEmpty()) {
+        if (PageKit::status(page) != QStringLiteral("Save configuration to '%1' is uncompleted !").arg(name))
+            faults << QStringLiteral("left out without saying so: ") + PageKit::status(page);
+        for (const QString &entry : qAsConst(leftOut)) {
+            if (!saveBoxes.join(QLatin1Char('\n')).contains(entry))
+                faults << QStringLiteral("left out, not named: ") + entry;
+        }
+    }
+
+    QFile in(name);
+    QVERIFY(page->loadFromFile(&in, false) > 0);
+    page->apply();
+    faults << storeChanges(r.orqType, before, device.store());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFileSweep::unwrittenEntries_data()
+{
+    addRowData(classRows());
+}
+
+// A file holding the parameters a page registers and does not write, opened on a page on
+// its device and applied: the device keeps its own, and the apply names them.
+void TestFileSweep::unwrittenEntries()
+{
+    QFETCH(int, row);
+    const QStringList faults = unwrittenFaults(row, Source::File, boxes.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Ids a page registers under one name, some written, some only loaded by the user: a
+// save keeps each of them, and the file opened again gives each back.
+void TestFileSweep::sharedNames_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("technology");
+    int ordinal = 0;
+    for (int row : rowsWithSharedNames()) {
+        // As the row's defaults have it, and on LTE-M, where the extended record is written.
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
+    }
+}
+
+void TestFileSweep::sharedNames()
+{
+    QFETCH(int, row);
+    QFETCH(int, technology);
+    const QStringList faults = sharedNameFaults(row, Source::File, technology);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestFileSweep)

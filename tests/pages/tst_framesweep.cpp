@@ -16,7 +16,8 @@
 using namespace PageConfigs;
 
 // Every catalogue row's settings, exported as frame text with either payload budget,
-// are read back by the import exactly, without a box.
+// are read back by the import exactly, without a box; a chunk of a record imported makes
+// known its own bytes only.
 class TestFrameSweep : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,12 @@ private slots:
     void cleanupTestCase();
     void exportReadBack_data();
     void exportReadBack();
+    void chunksOfRecords_data();
+    void chunksOfRecords();
+    void unwrittenEntries_data();
+    void unwrittenEntries();
+    void sharedNames_data();
+    void sharedNames();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -107,6 +114,58 @@ void TestFrameSweep::exportReadBack()
     for (const OrqFrame &f : importer.frames())
         QVERIFY(f.toParams(&read, &page->bufferedParams(), true) >= 0);
     QCOMPARE(described(read), described(params));
+}
+
+// A frame holding the tail of a buffered record, imported on a page on its device: laid
+// over the record the page read, or held back and named where the page did not read it.
+void TestFrameSweep::chunksOfRecords_data()
+{
+    addRowData(rowsWithBufferedRecords());
+}
+
+void TestFrameSweep::chunksOfRecords()
+{
+    QFETCH(int, row);
+    const QStringList faults = chunkFaults(row, Source::Frames);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestFrameSweep::unwrittenEntries_data()
+{
+    addRowData(classRows());
+}
+
+// Frames holding the parameters a page registers and does not write, imported on a page
+// on its device and applied: the device keeps its own, and the apply names them.
+void TestFrameSweep::unwrittenEntries()
+{
+    QFETCH(int, row);
+    const QStringList faults = unwrittenFaults(row, Source::Frames, boxes.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// Ids a page registers under one name, some written, some only loaded by the user: a
+// save keeps each of them, and the file opened again gives each back.
+void TestFrameSweep::sharedNames_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("technology");
+    int ordinal = 0;
+    for (int row : rowsWithSharedNames()) {
+        // As the row's defaults have it, and on LTE-M, where the extended record is written.
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
+    }
+}
+
+void TestFrameSweep::sharedNames()
+{
+    QFETCH(int, row);
+    QFETCH(int, technology);
+    const QStringList faults = sharedNameFaults(row, Source::Frames, technology);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestFrameSweep)

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -37,6 +38,8 @@ private slots:
     void recordsShownAsRead();
     void averagingWithinNibbles();
     void linkedPanels();
+    void typedAveragingKeepsSharedFast_data();
+    void typedAveragingKeepsSharedFast();
     void probeRecords_data();
     void probeRecords();
     void unshownValuesWrittenBack_data();
@@ -239,6 +242,66 @@ void TestBativ::linkedPanels()
     QCOMPARE(fast->maximum(),
              first->findChild<QSpinBox *>(QStringLiteral("spinBox_FastSampling"))->maximum());
     QVERIFY(fast->maximum() <= 20);
+}
+
+// Both probes read a fast period of 24 min over an averaging of 3 min. The user types
+// another averaging period into one panel: the periods passed on the way (the 1 of 12)
+// cut the fast period only while they last, in the panel typed into and in the other one
+// that shares its periods.
+void TestBativ::typedAveragingKeepsSharedFast_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "panel=value", each ended by Enter
+    QTest::addColumn<int>("avg");
+    QTest::addColumn<int>("fast");
+    QTest::addColumn<QByteArray>("avgByte");
+    QTest::newRow("probe 1, 12") << QStringList{"wThreshold1=12"} << 12 << 24 << hex("c1");
+    QTest::newRow("probe 2, 12") << QStringList{"wThreshold2=12"} << 12 << 24 << hex("c1");
+    QTest::newRow("probe 1, 10") << QStringList{"wThreshold1=10"} << 10 << 20 << hex("a1");
+    QTest::newRow("probe 2, 1") << QStringList{"wThreshold2=1"} << 1 << 8 << hex("11");
+    // The period cut in both panels comes back in both, whichever the user types into.
+    QTest::newRow("probe 1, 1, then probe 2, 3")
+        << QStringList{"wThreshold1=1", "wThreshold2=3"} << 3 << 24 << hex("31");
+    QTest::newRow("probe 2, 1, then probe 1, 6")
+        << QStringList{"wThreshold2=1", "wThreshold1=6"} << 6 << 24 << hex("61");
+    QTest::newRow("probe 1, 1, then probe 2, 12")
+        << QStringList{"wThreshold1=1", "wThreshold2=12"} << 12 << 24 << hex("c1");
+}
+
+void TestBativ::typedAveragingKeepsSharedFast()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, avg);
+    QFETCH(int, fast);
+    QFETCH(QByteArray, avgByte);
+    auto p = page();
+    // 25 and 20 degrees, hysteresis 0.5, 1 min; fast 24 min, averaging 3 min sampled each minute.
+    const QByteArray record = hex("c409d0073200011831");
+    load(p.get(), {OrqParam(23, hex("11")), OrqParam(21, record, quint8(0)), OrqParam(22, record, quint8(0))});
+    QCOMPARE(writtenData(p.get(), 21).toHex(), record.toHex());
+    p->show();
+    QApplication::setActiveWindow(p.get());
+    QVERIFY(QTest::qWaitForWindowActive(p.get()));
+    for (const QString &step : typed) {
+        auto *box = child<WdgThresholdBativCfg>(p.get(), qPrintable(step.section(QLatin1Char('='), 0, 0)))
+                        ->findChild<QSpinBox *>(QStringLiteral("spinBox_AvgPeriod"));
+        QVERIFY(box && box->isEnabled());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, step.section(QLatin1Char('='), 1));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), step.section(QLatin1Char('='), 1).toInt());
+    }
+    for (const char *name : {"wThreshold1", "wThreshold2"}) {
+        auto *other = child<WdgThresholdBativCfg>(p.get(), name);
+        QCOMPARE(other->findChild<QSpinBox *>(QStringLiteral("spinBox_FastSampling"))->value(), fast);
+        QCOMPARE(other->avgPeriod(), avg);
+    }
+    for (quint8 id : {21, 22}) {
+        const QByteArray written = writtenData(p.get(), id);
+        QCOMPARE(written.left(7).toHex(), record.left(7).toHex());
+        QCOMPARE(int(quint8(written.at(7))), fast);
+        QCOMPARE(written.mid(8).toHex(), avgByte.toHex());
+    }
 }
 
 void TestBativ::probeRecords_data()

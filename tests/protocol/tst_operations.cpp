@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QStatusBar>
 
+#include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -19,6 +20,8 @@ private slots:
     void readAllUnknownIds();
     void readAllFails_data();
     void readAllFails();
+    void readChunksKnowTheirBytes_data();
+    void readChunksKnowTheirBytes();
     void reload();
     void apply_data();
     void apply();
@@ -189,6 +192,62 @@ void TestOperations::readAllFails()
              QString("No/Bad response from device! Please retry to load the configuration or disconnect "
                      "and reconnect your device."));
     QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+}
+
+void TestOperations::readChunksKnowTheirBytes_data()
+{
+    QTest::addColumn<QList<int>>("chunks"); // start, end of each chunk the device answers
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("split"); // the page writes the value in two chunks, 0..4 and 5..7
+    QTest::newRow("whole") << QList<int>{0, 8} << true << false;
+    QTest::newRow("two chunks that meet") << QList<int>{0, 5, 5, 8} << true << false;
+    QTest::newRow("tail first, then head") << QList<int>{5, 8, 0, 5} << true << false;
+    QTest::newRow("head, a byte missing, tail") << QList<int>{0, 4, 5, 8} << false << false;
+    QTest::newRow("tail only") << QList<int>{5, 8} << false << false;
+    QTest::newRow("tail only, written in two chunks") << QList<int>{5, 8} << false << true;
+}
+
+// A device answering a buffered value in chunks makes known the bytes it gave: the value
+// goes out only where every byte of it was given.
+void TestOperations::readChunksKnowTheirBytes()
+{
+    QFETCH(QList<int>, chunks);
+    QFETCH(bool, sent);
+    QFETCH(bool, split);
+    fillDevice(dev);
+    const QByteArray radio = hex("0102030405060708");
+    dev->setSysHandler(0x04, [chunks, radio](const QByteArray &) {
+        OrqFrame f;
+        OrqParam period(10, hex("0a00"));
+        f.addParam(period);
+        for (int i = 0; i + 1 < chunks.size(); i += 2) {
+            OrqParam chunk(13, radio.mid(chunks[i], chunks[i + 1] - chunks[i]), quint8(chunks[i]));
+            f.addParam(chunk);
+        }
+        return EmulatedDevice::SysAnswer::ok(f.data());
+    });
+    dev->setParam(13, radio, true);
+    Page page(comm, nullptr, true);
+    definePage(page);
+    QVERIFY(page.loadFromDevice(500) > 0);
+    QVERIFY(page.knowsParam(13));
+    boxes->clear();
+    dev->clearWrites();
+    const QByteArray edited = hex("1112131415161718");
+    page.toSend << OrqParam(10, quint16(30));
+    if (split)
+        page.toSend << OrqParam(13, edited.left(5), 0) << OrqParam(13, edited.mid(5), 5);
+    else
+        page.toSend << OrqParam(13, edited, 0);
+    page.apply();
+    QCOMPARE(page.lastApplyUnknown().contains(13), !sent);
+    // Only the bytes the page knows go out; a value not sent whole is not taken.
+    QCOMPARE(dev->param(13), sent ? edited : split ? radio.left(5) + edited.mid(5) : radio);
+    QCOMPARE(page.lastApplyAccepted(13), sent);
+    QVERIFY(page.lastApplyAccepted(10));
+    QCOMPARE(dev->param(10), hex("1e00"));
+    QCOMPARE(page.status(), sent ? QString("Apply configuration to ORQ, has succeeded !")
+                                 : QString("Apply configuration to ORQ, is uncompleted !"));
 }
 
 void TestOperations::reload()

@@ -57,7 +57,7 @@ private slots:
     void saveAndLoad();
     void defaultConfig();
     void frenchTexts();
-    void unmatchedTextsFallBack();
+    void catalogueChangeKeepsModes();
 
 private:
     EmulatedDevice *dev = nullptr;
@@ -719,19 +719,29 @@ void TestQuiro::frenchTexts()
     QCoreApplication::removeTranslator(&french);
 }
 
-void TestQuiro::unmatchedTextsFallBack()
+void TestQuiro::catalogueChangeKeepsModes()
 {
-    // Combo texts that match no label (the language changed under the page) are written
-    // as comfort and frost protection.
+    // The language changed under the page: its combos still write the modes they show,
+    // before and after an edit.
     auto p = page();
+    auto *mode = child<QComboBox>(p.get(), "comboBox_PilotWireMode");
+    auto *defaultMode = child<QComboBox>(p.get(), "comboBox_PilotWireCalendarDefaultMode");
+    const QByteArray shownMode = writtenData(p.get(), 37);
+    const QByteArray shownDefault = writtenData(p.get(), 38);
     QTranslator french;
     QVERIFY(french.load(QStringLiteral(":/translations/orq_cfg_fr.qm")));
     QCoreApplication::installTranslator(&french);
-    const QByteArray mode = writtenData(p.get(), 37);
-    const QByteArray defaultMode = writtenData(p.get(), 38);
+    const QByteArray modeAfter = writtenData(p.get(), 37);
+    const QByteArray defaultAfter = writtenData(p.get(), 38);
+    mode->setCurrentIndex(mode->findText(QStringLiteral("Eco")));
+    defaultMode->setCurrentIndex(defaultMode->findText(QStringLiteral("Off")));
+    const QByteArray modeEdited = writtenData(p.get(), 37);
+    const QByteArray defaultEdited = writtenData(p.get(), 38);
     QCoreApplication::removeTranslator(&french);
-    QCOMPARE(mode.toHex(), QByteArray("01"));
-    QCOMPARE(defaultMode.toHex(), QByteArray("03"));
+    QCOMPARE(modeAfter.toHex(), shownMode.toHex());
+    QCOMPARE(defaultAfter.toHex(), shownDefault.toHex());
+    QCOMPARE(modeEdited.toHex(), QByteArray("02"));
+    QCOMPARE(defaultEdited.toHex(), QByteArray("04"));
 }
 
 QTEST_MAIN(TestQuiro)

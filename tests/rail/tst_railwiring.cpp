@@ -167,8 +167,10 @@ void TestRailWiring::loggingLimits_data()
         {"water leak: lorawan module 0.9.0", "leak", 5, 1, true, 0x090, "lorawan", 32, 15, 0, false},
         {"water leak: switching on lorawan", "leak", 14, 1, false, 0x200, "none", 0, 0, 0, false},
         // Cellular.
-        {"cellular", "standard", 14, 2, false, 0x200, "cellular", 512, 0, 0, false},
-        {"cellular, timestamp", "irrigation", 13, 2, true, 0x200, "cellular", 508, 0, 0, false},
+        // The frames an hour the page starts with, LoRaWAN's, whatever was picked before.
+        {"cellular", "standard", 14, 2, false, 0x200, "cellular", 512, 15, 60, false},
+        {"cellular 0.9.0", "standard", 14, 2, false, 0x090, "cellular", 512, 15, 0, false},
+        {"cellular, timestamp", "irrigation", 13, 2, true, 0x200, "cellular", 508, 15, 60, false},
         {"water leak: cellular", "leak", 14, 2, false, 0x200, "none", 0, 0, 0, false},
         // Radio off and modules without data-logging limits.
         {"radio off", "standard", 14, 3, false, 0x200, "none", 0, 0, 0, false},
@@ -200,10 +202,8 @@ void TestRailWiring::loggingLimits()
     if (radio == OrqPage::LoggingLimits::Unchanged)
         return;
     QCOMPARE(int(l.frameSize), frameSize);
-    if (radio != OrqPage::LoggingLimits::Cellular) {
-        QCOMPARE(int(l.maxFramesByHour), maxFrames);
-        QCOMPARE(int(l.framesByHour), override);
-    }
+    QCOMPARE(int(l.maxFramesByHour), maxFrames);
+    QCOMPARE(int(l.framesByHour), override);
     QCOMPARE(l.extendedOff, extendedOff);
 }
 

@@ -50,8 +50,9 @@ MainWindow::Factories ShellRig::factories()
             *flag = false;
         return serialPlugged ? livePage(serial, parent, links, pageMade) : nullptr;
     };
-    f.ble = [this](const QString &, bool *flag, QWidget *parent) -> OrqObject * {
+    f.ble = [this](const QString &address, bool *flag, QWidget *parent) -> OrqObject * {
         ++bleCalls;
+        bleAddresses << address;
         switch (bleMode) {
         case Ble::Unreachable:
             *flag = true;

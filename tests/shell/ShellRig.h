@@ -74,6 +74,9 @@ public:
     int serialCalls = 0;
     int bleCalls = 0;
     int offlineCalls = 0;
+    // The addresses of the Bluetooth LE picks that reached the factory, and of the
+    // links made for the updater.
+    QStringList bleAddresses;
     QStringList bleLinkAddresses;
     // Runs on each live page once it identified its device, before the window reads it.
     std::function<void(RigPage *, EmulatedDevice &)> pageMade;

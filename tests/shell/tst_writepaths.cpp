@@ -43,6 +43,8 @@ private slots:
     void sensorApply() { sensor(); }
     void sensorLoadThenApply_data();
     void sensorLoadThenApply() { sensor(); }
+    void sensorSave_data();
+    void sensorSave();
     void hub_data();
     void hub();
     void batchTool_data();
@@ -178,6 +180,22 @@ void writeFile(const QString &path, int orqType, int orqRev, const QMap<QString,
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     f.write(QJsonDocument(root).toJson());
+}
+
+// What files and frames of the user hold: a keep alive and a temperature offset.
+QMap<quint8, QByteArray> partialValues()
+{
+    return {{3, hex("02")}, {24, hex("1400")}};
+}
+
+// The sensor's file holding those two values alone.
+QString writePartialFile(const QTemporaryDir &dir)
+{
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString file = dir.filePath("partial.oqf");
+    writeFile(file, 25, 0x230,
+              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+    return file;
 }
 
 QAction *action(MainWindow &w, const char *name)
@@ -338,7 +356,9 @@ void TestWritePaths::sensorApply_data()
 void TestWritePaths::sensorLoadThenApply_data()
 {
     sensorTable({"Default configuration, then Apply", "frames imported, then Apply",
-                 "frames of another length imported, then Apply", "File > Open, then Apply"});
+                 "frames of another length imported, then Apply", "File > Open, then Apply",
+                 "frames of a threshold's tail imported, then Apply",
+                 "File > Open of a threshold's tail, then Apply"});
 }
 
 void TestWritePaths::sensorTable(const QStringList &paths)
@@ -356,11 +376,8 @@ void TestWritePaths::sensor()
     QFETCH(int, state);
     QFETCH(QString, path);
 
-    // What files and frames of the user hold: a keep alive and a temperature offset.
-    const QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
-    const QString file = m_dir->filePath("partial.oqf");
-    writeFile(file, 25, 0x230,
-              {{"Keep alive", OrqParam(3, loaded[3])}, {"Temperature offset", OrqParam(24, loaded[24])}});
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString file = writePartialFile(*m_dir);
 
     ModalHelper boxes;
     Rig rig;
@@ -386,6 +403,39 @@ void TestWritePaths::sensor()
         QVERIFY(page);
         expected = d.store();
         knowsAll = true;
+    } else if (path.contains("threshold's tail")) {
+        // The last 3 bytes of the temperature threshold, as small frames split it: they
+        // make known those bytes only, so the record goes out only where it was read.
+        const OrqParam tail(22, d.dev->param(22).mid(5), quint8(5));
+        if (path.startsWith("frames")) {
+            OrqObject::ToolDialogs dialogs;
+            dialogs.importFrames = [tail](OrqObject *, QVector<OrqFrame> *frames) {
+                OrqFrame f;
+                OrqParam p = tail;
+                f.addParam(p);
+                frames->append(f);
+                return true;
+            };
+            OrqObject::setToolDialogs(dialogs);
+            action(w, "actionImport_frames")->trigger();
+            OrqObject::setToolDialogs({});
+        } else {
+            const QString chunkFile = m_dir->filePath("tail.oqf");
+            QJsonObject entry{{"data", QString::fromLatin1(tail.data().toHex())},
+                              {"index", int(tail.index())}, {"isBuf", true}, {"param", 22}};
+            QJsonObject orq{{"orqName", "ORQ"}, {"orqType", 25}, {"orqSubType", 0},
+                            {"orqRev", 0x230}, {"nebType", 14}, {"nebRev", 0x0102}};
+            QFile f(chunkFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonObject{{"main", QJsonObject{{"appName", "test"}}},
+                                              {"orq", orq},
+                                              {"params", QJsonObject{{"Temperature threshold", entry}}}})
+                        .toJson());
+            f.close();
+            FileChooserStub files;
+            files.answer(chunkFile);
+            action(w, "actionOpen")->trigger();
+        }
     } else if (path.startsWith("frames")) {
         // Another length: the temperature offset beside a one-byte value for the two-byte
         // parameter 25; the import is refused whole and tells the page nothing.
@@ -460,6 +510,10 @@ void TestWritePaths::sensor()
     }
     QVERIFY(page);
     QCOMPARE(describe(d.store()), describe(expected));
+    // A record the page knows only in part is held back and named.
+    if (path.contains("threshold's tail") && !knowsAll)
+        QVERIFY2(boxes.texts().join("\n").contains("Temperature threshold (22)"),
+                 qPrintable(boxes.texts().join("\n")));
     const QString status = page->statusBar()->currentMessage();
     QVERIFY2(!status.contains("has succeeded") || knowsAll, qPrintable(status));
     if (refused) {
@@ -477,6 +531,98 @@ void TestWritePaths::sensor()
     } else {
         QVERIFY2(boxes.count() == 0, qPrintable(titles(boxes).join(", ")));
         QCOMPARE(status, QStringLiteral("Apply configuration to ORQ, has succeeded !"));
+    }
+    rig.window.reset();
+}
+
+// ---- A save from a sensor page through the main window ----------------------------------
+
+void TestWritePaths::sensorSave_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("frames"); // Export frames, else Save as
+    for (const auto &s : states) {
+        for (bool frames : {false, true})
+            QTest::addRow("%s, %s", s.first, frames ? "Export frames" : "Save as")
+                << int(s.second) << frames;
+    }
+}
+
+// Save as, or Export frames, from a page in every state: the file or the frames hold
+// what the page knows of its device (what a file loaded told it included), never a value
+// the device did not give; what is left out is said, and a page that knows nothing gives
+// nothing.
+void TestWritePaths::sensorSave()
+{
+    QFETCH(int, state);
+    QFETCH(bool, frames);
+    const QMap<quint8, QByteArray> loaded = partialValues();
+    const QString partial = writePartialFile(*m_dir);
+
+    ModalHelper boxes;
+    Rig rig;
+    bringInto(rig, State(state), fillSensor, partial);
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow &w = *rig.window;
+    Device &d = *rig.served;
+    QPointer<OrqObject> page = w.currentPage();
+    const QString saved = m_dir->filePath("saved.oqf");
+    const QString how = frames ? QStringLiteral("Export frames") : QStringLiteral("Save configuration");
+    boxes.clear();
+    QMap<quint8, QByteArray> given;
+    bool exported = false;
+    if (frames) {
+        OrqObject::ToolDialogs dialogs;
+        dialogs.exportFrames = [&given, &exported](OrqObject *p, quint32) {
+            exported = true;
+            for (const OrqParam &param : p->params())
+                given[param.param()] = param.data();
+        };
+        OrqObject::setToolDialogs(dialogs);
+        action(w, "actionExport_frames")->trigger();
+        OrqObject::setToolDialogs({});
+    } else {
+        FileChooserStub files;
+        files.answer(saved);
+        action(w, "actionSave_as")->trigger();
+        QFile f(saved);
+        exported = f.open(QIODevice::ReadOnly);
+        if (exported) {
+            for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("params").toObject())
+                given[quint8(v.toObject().value("param").toInt())] =
+                    QByteArray::fromHex(v.toObject().value("data").toString().toLatin1());
+        }
+    }
+    QVERIFY(page);
+    const QString status = page->statusBar()->currentMessage();
+    switch (State(state)) {
+    case State::ReadOk: {
+        // What the page writes: neither the extended logging record under LoRaWAN nor
+        // the check period it only names.
+        QMap<quint8, QByteArray> written = d.store();
+        written.remove(21);
+        written.remove(27);
+        QCOMPARE(describe(given), describe(written));
+        QCOMPARE(boxes.count(), 0);
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' has succeeded !").arg(saved));
+        break;
+    }
+    case State::PartialFile:
+        QCOMPARE(describe(given), describe(loaded));
+        QVERIFY2(titles(boxes).contains(how + " uncompleted !"), qPrintable(titles(boxes).join(", ")));
+        QVERIFY2(boxes.texts().join("\n").contains("Temperature coefficient (25)"),
+                 qPrintable(boxes.texts().join("\n")));
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' is uncompleted !").arg(saved));
+        break;
+    default:
+        QVERIFY(!exported);
+        QVERIFY2(titles(boxes).contains(how + " refused !"), qPrintable(titles(boxes).join(", ")));
+        if (!frames)
+            QCOMPARE(status, QStringLiteral("Save configuration to '%1' has failed !").arg(saved));
+        break;
     }
     rig.window.reset();
 }
@@ -566,17 +712,21 @@ void TestWritePaths::batchTool_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("partialFile");
-    QTest::newRow("read fails") << int(State::FirstReadFailed) << false;
-    QTest::newRow("read cut short") << int(State::ReadCut) << false;
-    QTest::newRow("after another device whose read failed") << int(State::AfterAnotherDevice) << false;
-    QTest::newRow("partial file") << int(State::ReadOk) << true;
-    QTest::newRow("read succeeded") << int(State::ReadOk) << false;
+    QTest::addColumn<bool>("unwrittenEntry"); // the file holds a setting the page never writes
+    QTest::newRow("read fails") << int(State::FirstReadFailed) << false << false;
+    QTest::newRow("read cut short") << int(State::ReadCut) << false << false;
+    QTest::newRow("after another device whose read failed") << int(State::AfterAnotherDevice) << false << false;
+    QTest::newRow("partial file") << int(State::ReadOk) << true << false;
+    QTest::newRow("read succeeded") << int(State::ReadOk) << false << false;
+    QTest::newRow("read succeeded, file with a setting the page does not write")
+        << int(State::ReadOk) << false << true;
 }
 
 void TestWritePaths::batchTool()
 {
     QFETCH(int, state);
     QFETCH(bool, partialFile);
+    QFETCH(bool, unwrittenEntry);
 
     QMap<quint8, QByteArray> loaded{{3, hex("02")}, {24, hex("1400")}};
     QMap<QString, OrqParam> entries{{"Keep alive", OrqParam(3, loaded[3])},
@@ -585,6 +735,10 @@ void TestWritePaths::batchTool()
         loaded[25] = hex("ea03");
         entries["Temperature coefficient"] = OrqParam(25, loaded[25]);
     }
+    // The threshold check period the page registers but never writes (a file of another
+    // revision holds it): the device keeps its own, and the log says so.
+    if (unwrittenEntry)
+        entries["Threshold check period"] = OrqParam(27, hex("1400"));
     const QString file = m_dir->filePath("batch.oqf");
     writeFile(file, 25, 0x230, entries);
 
@@ -624,7 +778,12 @@ void TestWritePaths::batchTool()
         for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
             expected[it.key()] = it.value();
         QCOMPARE(describe(served->store()), describe(expected));
-        QVERIFY2(lines().last().endsWith(" - successful"), qPrintable(lines().last()));
+        if (unwrittenEntry)
+            QVERIFY2(lines().last().endsWith(
+                         " - failed - not written by this page: Threshold check period (27)"),
+                     qPrintable(lines().last()));
+        else
+            QVERIFY2(lines().last().endsWith(" - successful"), qPrintable(lines().last()));
     } else {
         QCOMPARE(describe(served->store()), describe(before));
         QVERIFY(served->dev->writes().isEmpty());

@@ -331,6 +331,17 @@ void EmulatedDevice::installFieldBus()
 
 // ---- LoRa hub ------------------------------------------------------------------------
 
+void EmulatedDevice::clearLogs()
+{
+    clearRequests();
+    m_writes.clear();
+    m_sysRequests.clear();
+    m_uartSent.clear();
+    m_fieldBusSent.clear();
+    m_bootloaderRequests.clear();
+    m_hubRequests.clear();
+}
+
 void EmulatedDevice::emulateHub(ModbusBus bus, quint8 products)
 {
     m_hubProducts = products;

@@ -100,6 +100,9 @@ public:
     // Every write entry received, in order (buffered ones with their index).
     const QList<OrqParam> &writes() const { return m_writes; }
     void clearWrites() { m_writes.clear(); }
+    // Forgets every record of what came (requests, writes, UART, field bus, hub), so that
+    // a long run keeps no memory of its own.
+    void clearLogs();
 
     // ---- Refusals and scripted answers ----
     void refuseParam(quint8 id, bool refuse = true);

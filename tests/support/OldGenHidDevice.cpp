@@ -115,7 +115,9 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
             reports << replyReport(reply, i);
     }
     int delay = 0;
-    if (m_delay > 0 && m_delayedReplies != 0) {
+    if (!m_delays.isEmpty()) {
+        delay = m_delays.takeFirst();
+    } else if (m_delay > 0 && m_delayedReplies != 0) {
         delay = m_delay;
         if (m_delayedReplies > 0)
             --m_delayedReplies;

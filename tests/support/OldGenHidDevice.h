@@ -64,6 +64,9 @@ public:
         m_delay = ms;
         m_delayedReplies = replies;
     }
+    // The next replies start these many ms after their request, one entry a
+    // reply in order, before any delay set above; they keep their order too.
+    void setReplyDelays(const QList<int> &ms) { m_delays = ms; }
     // Replies carry their report `index` twice in a row (-1: none).
     void repeatReplyReport(int index) { m_repeated = index; }
     // Unplugged on the `n`th output report of a request (that write fails).
@@ -106,6 +109,7 @@ private:
     int m_interval = 0;
     int m_delay = 0;
     int m_delayedReplies = -1;
+    QList<int> m_delays;
     int m_repeated = -1;
     QElapsedTimer m_clock;
     // Reply reports not sent yet, each with when it goes out, in order.

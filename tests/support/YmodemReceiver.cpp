@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "support/DeviceEmulator.h"
 #include "support/EmulatorComm.h"
 #include "support/EmulatorPty.h"
 
@@ -84,6 +85,16 @@ bool YmodemReceiver::hasExited()
     if (isRunning())
         m_process.waitForFinished(0);
     return !isRunning();
+}
+
+void YmodemReceiver::route(const QByteArray &bytes, DeviceEmulator *device)
+{
+    if (m_handedOver && hasExited())
+        m_handedOver = false;
+    if (m_handedOver)
+        feed(bytes);
+    else if (device)
+        device->feed(bytes);
 }
 
 int YmodemReceiver::exitCode() const

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+class DeviceEmulator;
 class EmulatorComm;
 class EmulatorPty;
 
@@ -45,6 +46,12 @@ public:
     QByteArray fromSender() const { return m_in; }
     QByteArray sent() const { return m_out; }
 
+    // The far end of a device's link that enters its bootloader: the tool's bytes go
+    // to `device` until handOver(), then to rb until it has ended, then to `device`
+    // again, which answers as the restarted device.
+    void handOver() { m_handedOver = true; }
+    void route(const QByteArray &bytes, DeviceEmulator *device);
+
 public slots:
     void feed(const QByteArray &bytes);
 
@@ -57,6 +64,7 @@ private:
     QByteArray m_in;
     QByteArray m_out;
     QByteArray m_stderr;
+    bool m_handedOver = false;
 };
 
 #endif

@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
 #include "device/OrqObject.h"
+#include "support/Catalogues.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
@@ -96,6 +98,7 @@ private slots:
     void form();
     void asciiSend_data();
     void asciiSend();
+    void hexLine_data();
     void hexLine();
     void modeChange();
     void modbus_data();
@@ -121,6 +124,12 @@ private slots:
     void failedSend();
     void characterOverPolls_data();
     void characterOverPolls();
+    void longStreamCostsTheSameEachPoll_data();
+    void longStreamCostsTheSameEachPoll();
+    void textAfterASelectionInTheView_data();
+    void textAfterASelectionInTheView();
+    void lineEndAfterALongRun_data();
+    void lineEndAfterALongRun();
 };
 
 void TestUartTerm::form()
@@ -173,10 +182,22 @@ void TestUartTerm::asciiSend()
     QCOMPARE(render(rig.view()), echo);
 }
 
+void TestUartTerm::hexLine_data()
+{
+    // Installed once Hex is chosen, as the system's regional settings change: every text
+    // with letters reads otherwise.
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("one catalogue") << QString();
+    QTest::newRow("catalogue changed") << QStringLiteral("shifted");
+}
+
 void TestUartTerm::hexLine()
 {
+    QFETCH(QString, catalogue);
     Rig rig;
     rig.modes()->setCurrentIndex(1);
+    Catalogues catalogues;
+    catalogues.use(catalogue);
     QTest::keyClicks(rig.line(), "0g1 2");
     QCOMPARE(rig.line()->text(), QStringLiteral("012"));
     // Characters beyond ASCII stay.
@@ -800,6 +821,141 @@ void TestUartTerm::characterOverPolls()
     QTRY_COMPARE(render(rig.view()), shown);
     QTest::qWait(60);
     QCOMPARE(render(rig.view()), shown);
+}
+
+void TestUartTerm::longStreamCostsTheSameEachPoll_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::newRow("text without line ends") << 0 << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    QTest::newRow("hexadecimal") << 1 << pattern(30);
+    // Each poll ends inside a character that the next one finishes.
+    QTest::newRow("text, characters over two polls")
+        << 0 << QByteArray("\xa9t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 t\xc3\xa9 \xc3");
+}
+
+void TestUartTerm::longStreamCostsTheSameEachPoll()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, chunk);
+
+    // What the view lays out again at each insertion: every paragraph the change
+    // touches, whole. Counted, not timed, so a loaded machine does not matter.
+    const auto layoutWork = [&](int polls, QString *shown) {
+        Rig rig;
+        rig.modes()->setCurrentIndex(mode);
+        QTextDocument *document = rig.view()->document();
+        qint64 work = 0;
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [&](int from, int, int added) {
+                             const QTextBlock last = document->findBlock(from + added);
+                             for (QTextBlock b = document->findBlock(from); b.isValid(); b = b.next()) {
+                                 work += b.length();
+                                 if (b == last)
+                                     break;
+                             }
+                         });
+        for (int i = 0; i < polls; ++i)
+            rig.term->showReceived(chunk);
+        *shown = rig.view()->toPlainText();
+        return work;
+    };
+    const int polls = 1000;
+    QString few, many;
+    const qint64 fewWork = layoutWork(polls / 10, &few);
+    const qint64 manyWork = layoutWork(polls, &many);
+    // Ten times the polls: about ten times the work, not a hundred.
+    QVERIFY2(manyWork < 20 * fewWork, qPrintable(QStringLiteral("%1 then %2").arg(fewWork).arg(manyWork)));
+
+    // Every byte is shown, in order; only line breaks were added between polls.
+    QString expected;
+    if (mode == 1) {
+        expected = QString::fromLatin1(chunk.toHex()).repeated(polls);
+    } else {
+        QByteArray all = chunk.repeated(polls);
+        if (chunk.endsWith('\xc3'))
+            all.chop(1); // the last character is not finished yet
+        expected = QString::fromUtf8(all);
+    }
+    const QStringList lines = many.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.join(QString()), expected);
+    // A line is broken only after a long run of text, between two polls.
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines.at(i).size() >= 1024 && lines.at(i).size() < 1024 + 2 * chunk.size(),
+                 qPrintable(QString::number(lines.at(i).size())));
+}
+
+void TestUartTerm::textAfterASelectionInTheView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QString>("line"); // sent once the user selected a word of the view
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text echo") << 0 << QByteArray("hello world\r") << "X" << "hello world\n<X>";
+    QTest::newRow("hexadecimal echo") << 1 << QByteArray("\x01\x02") << "ab" << "0102<ab>";
+    const QString exchange = "[Tx] -> [<01>][<03>][<0000>][<0002>][<c40b>]\n{[Rx Timeout]}";
+    QTest::newRow("Modbus request and time-out")
+        << 2 << QByteArray() << "010300000002c40b" << exchange + "\n" + exchange;
+}
+
+// Selecting text to copy it moves the view's cursor: what comes next still goes at the
+// end, and the text selected stays.
+void TestUartTerm::textAfterASelectionInTheView()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, received);
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    rig.term->setTimeout(150);
+    rig.term->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.term.data()));
+    rig.modes()->setCurrentIndex(mode);
+    const auto send = [&] {
+        rig.line()->setText(line);
+        rig.button("pushButton_send")->click();
+        QTRY_VERIFY(rig.button("pushButton_send")->isEnabled());
+    };
+    if (mode == 2)
+        send(); // a first exchange to select from
+    else
+        rig.term->showReceived(received);
+
+    // A double click on the first word.
+    QTextCursor first(rig.view()->document());
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+    const QPoint at = rig.view()->cursorRect(first).center();
+    QTest::mouseDClick(rig.view()->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!rig.view()->textCursor().selectedText().isEmpty());
+
+    send();
+    QTest::qWait(250); // past the answer time-out, and a poll after the send
+    QCOMPARE(render(rig.view()), shown);
+}
+
+void TestUartTerm::lineEndAfterALongRun_data()
+{
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<QString>("shown"); // after the run's line
+    QTest::newRow("CR LF") << QByteArray("\r\nnext") << "next";
+    QTest::newRow("CR alone, then text") << QByteArray("\r") << "";
+    QTest::newRow("LF CR") << QByteArray("\n\rnext") << "next";
+}
+
+// A run of text long enough to be broken before the next poll, and a poll that begins
+// with a line end: the line ends there, with no empty line the module never sent.
+void TestUartTerm::lineEndAfterALongRun()
+{
+    QFETCH(QByteArray, next);
+    QFETCH(QString, shown);
+    Rig rig;
+    for (int i = 0; i < 35; ++i)
+        rig.term->showReceived(QByteArray(30, 'A'));
+    rig.term->showReceived(next);
+    rig.term->showReceived("B");
+    QCOMPARE(render(rig.view()), QString(1050, 'A') + "\n" + shown + "B");
 }
 
 QTEST_MAIN(TestUartTerm)

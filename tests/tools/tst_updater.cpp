@@ -78,7 +78,6 @@ struct Rig : QObject
     EmulatorComm *comm = nullptr;
     QScopedPointer<EmulatorPty> pty;
     YmodemReceiver rb;
-    bool toRb = false;
     bool dropOnBootloader = false;
     // The device last picked in the main window's scan: another device than the
     // one this view's link reaches.
@@ -119,7 +118,7 @@ struct Rig : QObject
             }
             bootloaderRequests << r.payload;
             if (withRb && r.payload == hex("40")) {
-                toRb = true;
+                rb.handOver();
                 // Once the sender has switched the line's speed.
                 QTimer::singleShot(300, this, [this]() { rb.start(); });
             }
@@ -136,16 +135,7 @@ struct Rig : QObject
     }
     void setDescriptors(const QByteArray &d) { m_descriptors = d; }
 
-    void fromTool(const QByteArray &bytes)
-    {
-        // Once rb is done, the restarted device answers again.
-        if (toRb && rb.hasExited())
-            toRb = false;
-        if (toRb)
-            rb.feed(bytes);
-        else
-            dev.feed(bytes);
-    }
+    void fromTool(const QByteArray &bytes) { rb.route(bytes, &dev); }
 
     void build(quint32 orqType = 25)
     {
@@ -401,6 +391,21 @@ void TestUpdater::roads_data()
         << QByteArray("S1130100000102030405060708090A0B0C0D0E0F73\n")
         << "[ERROR] The firmware file has no end record after its data: it is cut short."
         << false;
+    // A YMODEM bootloader takes the file as its image: record text is refused.
+    const QByteArray srec("S1130100000102030405060708090A0B0C0D0E0F63\nS9030000FC\n");
+    const QByteArray ihex(":10000000000102030405060708090A0B0C0D0E0F78\n:00000001FF\n");
+    QTest::newRow("S-record on the YMODEM road")
+        << hex("42") << 'u' << "fw.srec" << srec
+        << "Error: %1 is an S-record file, not an .sfb image" << false;
+    QTest::newRow("Intel hex on the YMODEM road")
+        << hex("42") << 'u' << "fw.hex" << ihex
+        << "Error: %1 is an Intel hex file, not an .sfb image" << false;
+    QTest::newRow("Intel hex on the YMODEM road over Bluetooth LE")
+        << hex("42") << 'b' << "fw.hex" << ihex
+        << "Error: %1 is an Intel hex file, not an .sfb image" << false;
+    QTest::newRow("no kind, S-record named sfb")
+        << hex("40") << 'u' << "fw.sfb" << srec
+        << "Error: %1 is an S-record file, not an .sfb image" << false;
     // The XCP road reaches the device of this view's link only.
     QTest::newRow("BootVelto over USB, another device picked earlier")
         << hex("43") << 'u' << "fw.srec" << QByteArray("S9030000FC\n") << usbOnly << false;
@@ -574,7 +579,7 @@ void TestUpdater::receiverWaitingBeforeTheSender()
     rig.path("Orq")->setText(write("early.sfb", content));
     connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
         if (command == 8)
-            rig.toRb = true;
+            rig.rb.handOver();
     });
     int readyCount = 0;
     connect(&rig.rb, &YmodemReceiver::toSender,

@@ -216,6 +216,8 @@ private slots:
     void baudSwitch();
     void fileErrors_data();
     void fileErrors();
+    void recordTextRefused_data();
+    void recordTextRefused();
     void receiverFaults_data();
     void receiverFaults();
     void slowBlockTimeOut_data();
@@ -446,6 +448,73 @@ void TestYmodem::fileErrors()
     QCOMPARE(r.done, 0);
     QCOMPARE(r.aborted, 1);
     QVERIFY(link.writes.isEmpty());
+}
+
+void TestYmodem::recordTextRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // empty: the file is sent
+
+    const QString srec = QStringLiteral("Error: %1 is an S-record file, not an .sfb image");
+    const QString ihex = QStringLiteral("Error: %1 is an Intel hex file, not an .sfb image");
+    QTest::newRow("S-record") << QByteArray("S00600004844521B\r\n"
+                                            "S1130000000102030405060708090A0B0C0D0E0F64\r\n"
+                                            "S9030000FC\r\n")
+                              << srec;
+    QTest::newRow("S-record in lower case, data first")
+        << QByteArray("s1130000000102030405060708090a0b0c0d0e0f64\ns9030000fc\n") << srec;
+    QTest::newRow("Intel hex") << QByteArray(":10000000000102030405060708090A0B0C0D0E0F78\n"
+                                             ":00000001FF\n")
+                               << ihex;
+    QTest::newRow("Intel hex after a blank line")
+        << QByteArray("\n:020000040800F2\n:00000001FF\n") << ihex;
+    // As editors and Windows tools save them.
+    QTest::newRow("Intel hex with a byte order mark")
+        << QByteArray("\xEF\xBB\xBF:020000040800F2\r\n:00000001FF\r\n") << ihex;
+    QTest::newRow("S-record with a byte order mark, CRLF")
+        << QByteArray("\xEF\xBB\xBFS00600004844521B\r\nS9030000FC\r\n") << srec;
+    QTest::newRow("Intel hex, CRLF, blank lines first")
+        << QByteArray("\r\n\r\n  :020000040800F2\r\n:00000001FF\r\n") << ihex;
+    QTest::newRow("Intel hex ending with Ctrl-Z")
+        << QByteArray(":020000040800F2\r\n:00000001FF\r\n\x1A") << ihex;
+    QTest::newRow("S-record with a byte order mark, ending with Ctrl-Z")
+        << QByteArray("\xEF\xBB\xBFS1130000000102030405060708090A0B0C0D0E0F64\nS9030000FC\n\x1A") << srec;
+    // Images are binary: text that only begins like a record is sent as it is.
+    QTest::newRow("binary image beginning like a record")
+        << QByteArray("S00600004844521B\n") + image(300) << "";
+    QTest::newRow("binary image beginning like an Intel hex record")
+        << QByteArray(":020000040800F2\r\n") + image(300) << "";
+    QTest::newRow("binary image beginning with a byte order mark and a record")
+        << QByteArray("\xEF\xBB\xBF:00000001FF\n") + image(300) << "";
+    QTest::newRow("binary image beginning with Ctrl-Z and a record")
+        << QByteArray("\x1A:00000001FF\n") + image(300) << "";
+    QTest::newRow("text whose first line is no record")
+        << QByteArray("S1 is not a record\nS9030000FC\n") << "";
+    QTest::newRow("record count not matching the line")
+        << QByteArray(":10000000000102\n:00000001FF\n") << "";
+}
+
+void TestYmodem::recordTextRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath("firmware.sfb");
+    QVERIFY(writeFile(path, content));
+    ScriptedReceiver link('b');
+    YmodemUpdate job(&link, path);
+    QStringList log;
+    connect(&job, &YmodemUpdate::printDialog, [&](const QString &t) { log << t; });
+    // The file is checked before the device is sent to its bootloader.
+    const bool prepared = job.prepare();
+    QCOMPARE(prepared, message.isEmpty());
+    if (!message.isEmpty()) {
+        QCOMPARE(log, QStringList{message.arg(path)});
+        QVERIFY(link.writes.isEmpty());
+        return;
+    }
+    const Run r = runJob(&link, path);
+    QCOMPARE(r.done, 1);
+    QVERIFY(!link.writes.isEmpty());
 }
 
 void TestYmodem::receiverFaults_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QSpinBox>
 
@@ -21,6 +22,8 @@ private slots:
     void fastBounds_data();
     void fastBounds();
     void fastCutToAveragingPeriod();
+    void averagingOnTheWayKeepsFast_data();
+    void averagingOnTheWayKeepsFast();
     void samplingRule_data();
     void samplingRule();
     void averagingAlwaysFitsFourBits();
@@ -159,6 +162,55 @@ void TestBativThreshold::fastCutToAveragingPeriod()
     QCOMPARE(last.at(0).toInt(), 18);
     QCOMPARE(last.at(1).toInt(), 1);
     QCOMPARE(last.at(2).toInt(), 3);
+}
+
+// Fast 24 min over an averaging period of 3 min. The periods the user passes on the way
+// to another (the 1 of 12 typed, arrow steps) leave the fast period as set: only the
+// averaging period the user ends on cuts it.
+void TestBativThreshold::averagingOnTheWayKeepsFast_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "type:N", "up", "down"
+    QTest::addColumn<int>("avg");
+    QTest::addColumn<int>("fast");
+    QTest::newRow("12 typed") << QStringList{"type:12"} << 12 << 24;
+    QTest::newRow("10 typed") << QStringList{"type:10"} << 10 << 20;
+    QTest::newRow("down to 1 and back") << QStringList{"down", "down", "up", "up"} << 3 << 24;
+    QTest::newRow("1 typed") << QStringList{"type:1"} << 1 << 8;
+    QTest::newRow("1 typed, then 3") << QStringList{"type:1", "type:3"} << 3 << 24;
+}
+
+void TestBativThreshold::averagingOnTheWayKeepsFast()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, avg);
+    QFETCH(int, fast);
+    WdgThresholdBativCfg panel;
+    configure(panel);
+    panel.findChild<QGroupBox *>(QStringLiteral("groupBox_threshold"))->setChecked(true);
+    panel.setFastTxEnabled(true);
+    QSpinBox *a = spin(panel, "spinBox_AvgPeriod");
+    QSpinBox *f = spin(panel, "spinBox_FastSampling");
+    a->setValue(3);
+    f->setValue(24);
+    QCOMPARE(f->value(), 24);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QVERIFY(a->isEnabled());
+    a->setFocus();
+    for (const QString &k : keys) {
+        if (k.startsWith(QLatin1String("type:"))) {
+            QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(a, k.mid(5));
+            QTest::keyClick(a, Qt::Key_Return);
+        } else {
+            QTest::keyClick(a, k == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+        }
+    }
+    QCOMPARE(a->value(), avg);
+    QCOMPARE(f->value(), fast);
+    QCOMPARE(panel.fastTxPeriod(), fast);
+    QCOMPARE(int(panel.record().avgPeriod), avg);
 }
 
 void TestBativThreshold::samplingRule_data()

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "support/Catalogues.h"
 #include "support/ModalHelper.h"
 #include "widgets/dlgOutCalendarCfg.h"
 #include "widgets/wdgOutCalendar.h"
@@ -23,6 +24,8 @@ private slots:
     void days();
     void states_data();
     void states();
+    void singleChoiceEveryWay_data();
+    void singleChoiceEveryWay();
     void secondStateWithoutTitle_data();
     void secondStateWithoutTitle();
     void longTabTitlesShowWhole();
@@ -274,6 +277,43 @@ void TestCalendar::states()
     QTEST(int(saved.state2), "saved");
 }
 
+// One choice stays one whatever changes a check: the space bar on the current entry, or
+// the check set by the program. Pilot-wire modes, "Eco" stored.
+void TestCalendar::singleChoiceEveryWay_data()
+{
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("saved");
+    for (bool keys : {true, false}) {
+        const char *way = keys ? "space bar" : "check set";
+        QTest::addRow("%s on another entry", way) << keys << "Off" << QStringList{"Off"} << 4;
+        QTest::addRow("%s on the chosen entry", way) << keys << "Eco" << QStringList{"Eco"} << 2;
+    }
+}
+
+void TestCalendar::singleChoiceEveryWay()
+{
+    QFETCH(bool, keys);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, after);
+    QFETCH(int, saved);
+    OutCalendarProgram p;
+    p.state1 = 2;
+    Fixture f(PilotModes, false, p);
+    QListWidget *list = f.list("listWidget_State1");
+    QListWidgetItem *item = itemNamed(list, entry);
+    if (keys) {
+        list->setFocus();
+        list->setCurrentItem(item);
+        QTest::keyClick(list, Qt::Key_Space);
+    } else {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    QCOMPARE(checkedNames(list), after);
+    QCOMPARE(int(f.okAndRead().state1), saved);
+}
+
 void TestCalendar::secondStateWithoutTitle_data()
 {
     QTest::addColumn<int>("state2");
@@ -372,7 +412,9 @@ void TestCalendar::hoursAndMinutes()
     stopM->setValue(59);
     QTest::keyClick(stopH, Qt::Key_Up);
     QCOMPARE(stopM->value(), 0);
+    // 24 h passed on the way: the minutes it cut come back.
     QTest::keyClick(stopH, Qt::Key_Down);
+    QCOMPARE(stopM->value(), 59);
     stopM->setValue(45);
 
     // A stop before the start is stored as it is.
@@ -424,17 +466,26 @@ void TestCalendar::closing_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("kept");
+    // Installed while the dialog is open, as the system's regional settings change.
+    QTest::addColumn<QString>("catalogue");
 
-    QTest::newRow("Ok keeps both programs") << "ok" << int(QDialog::Accepted) << true;
-    QTest::newRow("Cancel drops both programs") << "cancel" << int(QDialog::Rejected) << false;
-    QTest::newRow("Escape drops both programs") << "escape" << int(QDialog::Rejected) << false;
-    QTest::newRow("closing the window drops both") << "close" << int(QDialog::Rejected) << false;
+    QTest::newRow("Ok keeps both programs") << "ok" << int(QDialog::Accepted) << true << "";
+    QTest::newRow("Cancel drops both programs") << "cancel" << int(QDialog::Rejected) << false << "";
+    QTest::newRow("Escape drops both programs") << "escape" << int(QDialog::Rejected) << false << "";
+    QTest::newRow("closing the window drops both") << "close" << int(QDialog::Rejected) << false << "";
+    // Every text with letters reads otherwise, "OK" too.
+    QTest::newRow("Ok in another language keeps both programs")
+        << "ok" << int(QDialog::Accepted) << true << "shifted";
+    QTest::newRow("Cancel in another language drops both programs")
+        << "cancel" << int(QDialog::Rejected) << false << "shifted";
 }
 
 void TestCalendar::closing()
 {
     QFETCH(QString, how);
     QFETCH(bool, kept);
+    QFETCH(QString, catalogue);
+    Catalogues catalogues;
 
     SchedulePage page;
     for (int k = 0; k < 7; ++k)
@@ -462,6 +513,9 @@ void TestCalendar::closing()
         itemNamed(days, "Saturday")->setCheckState(Qt::Checked);
         startH->setValue(7);
 
+        catalogues.use(catalogue);
+        // The buttons take the new texts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         auto *box = dlg->findChild<QDialogButtonBox *>();
         if (how == "ok")
             QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -471,6 +525,9 @@ void TestCalendar::closing()
             QTest::keyClick(dlg, Qt::Key_Escape);
         else
             dlg->close();
+        // A click that did nothing leaves the dialog open: the test ends it as dropped.
+        if (dlg->isVisible())
+            dlg->reject();
     });
     QTEST(page.run(RailOutputs, true, "Output to activate", "Output to deactivate"), "result");
     QCOMPARE(modal.count(), 1);

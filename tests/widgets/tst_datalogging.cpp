@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,8 @@ private slots:
     void keptUntilEdited();
     void keptRecordFollowsItsForm();
     void userEditsRecompute();
+    void hoursOnTheWayKeepMinutes_data();
+    void hoursOnTheWayKeepMinutes();
     void everyDayBox();
     void checkableGroup();
     void waysChangeTheSummary();
@@ -452,15 +455,17 @@ void TestDataLogging::userEditsRecompute()
     auto *samples = child<QSpinBox>(&panel, "spinBox_NbSamples");
     auto *depth = child<QSpinBox>(&panel, "spinBox_DepthHistoric");
 
-    // At the top hour the minutes close to 0; below it they open to 0..59.
+    // At the top hour the minutes close to 0; below it they open to 0..59, and the
+    // minutes the top hour cut come back.
     minutes->setValue(30);
     hours->setValue(255);
     QCOMPARE(range(minutes), QStringLiteral("0..0"));
     QCOMPARE(panel.statementPeriodMinutes(), 15300u);
     hours->setValue(1);
     QCOMPARE(range(minutes), QStringLiteral("0..59"));
+    QCOMPARE(minutes->value(), 30);
     QVERIFY(periodSpy.count() >= 3);
-    QCOMPARE(child<QLabel>(&panel, "label_samplingPeriod")->text(), QStringLiteral("1h 0m 0s"));
+    QCOMPARE(child<QLabel>(&panel, "label_samplingPeriod")->text(), QStringLiteral("1h 30m 0s"));
 
     // More samples lower the depth limit, which moves the depth, which lowers the
     // samples limit in turn.
@@ -472,8 +477,51 @@ void TestDataLogging::userEditsRecompute()
     QCOMPARE(depth->maximum(), 2);
     QCOMPARE(depth->value(), 2);
     QCOMPARE(samples->maximum(), 2);
-    QCOMPARE(child<QLabel>(&panel, "label_samplingPeriod")->text(), QStringLiteral("0h 30m 0s"));
-    QCOMPARE(panel.toBytes(), hex("113c00"));
+    QCOMPARE(child<QLabel>(&panel, "label_samplingPeriod")->text(), QStringLiteral("0h 45m 0s"));
+    QCOMPARE(panel.toBytes(), hex("115a00"));
+}
+
+// The least period is 1 h 30 min, so at 1 h the minutes start at 30. Hours the user passes
+// on the way to others (the 1 of 12 typed, arrow steps down and back) leave the minutes
+// as read; hours the user ends on raise them.
+void TestDataLogging::hoursOnTheWayKeepMinutes_data()
+{
+    QTest::addColumn<QStringList>("keys"); // "type:N", "up", "down", "enter"
+    QTest::addColumn<int>("period");
+    QTest::newRow("12 typed over 10") << QStringList{"type:12"} << 12 * 60 + 15;
+    QTest::newRow("14 typed over 10") << QStringList{"type:14", "enter"} << 14 * 60 + 15;
+    QTest::newRow("down to 1 h and back") << QStringList{"type:2", "down", "up", "up"} << 3 * 60 + 15;
+    QTest::newRow("1 h typed") << QStringList{"type:1", "enter"} << 1 * 60 + 30;
+    QTest::newRow("1 h typed, then 5") << QStringList{"type:1", "enter", "type:5", "enter"} << 5 * 60 + 15;
+}
+
+void TestDataLogging::hoursOnTheWayKeepMinutes()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(int, period);
+    WdgDataLoggingCfg panel;
+    setUp(panel, 12, 6, 0, {2}, false);
+    panel.setPeriodRange(90, 15300);
+    QCOMPARE(load(panel, DataLoggingRecord(10 * 60 + 15, 1, 1).toBytes(false), false), 0);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    auto *hours = child<QSpinBox>(&panel, "spinBox_StatemenPeriodH");
+    auto *minutes = child<QSpinBox>(&panel, "spinBox_StatemenPeriodM");
+    QCOMPARE(minutes->value(), 15);
+    hours->setFocus();
+    for (const QString &k : keys) {
+        if (k.startsWith(QLatin1String("type:"))) {
+            QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(hours, k.mid(5));
+        } else {
+            QTest::keyClick(hours, k == QLatin1String("up")     ? Qt::Key_Up
+                                   : k == QLatin1String("down") ? Qt::Key_Down
+                                                                : Qt::Key_Return);
+        }
+    }
+    QCOMPARE(int(panel.statementPeriodMinutes()), period);
+    QCOMPARE(panel.toBytes(), DataLoggingRecord(quint16(period), 1, 1).toBytes(false));
 }
 
 void TestDataLogging::everyDayBox()

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
+#include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "link/LogCategories.h"
 #include "tools/bootloader/Aes256.h"
@@ -219,27 +219,24 @@ bool save(const char *path)
         addressBytes = 3;
     }
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString fileName = name;
     const int slash = qMax(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\'));
     fileName = fileName.mid(slash + 1);
-    bool ok = file.write(recordLine('0', 2, 0, fileName.toUtf8().left(252))) > 0;
-    for (quint32 i = 0; ok && i < count; ++i) {
+    QByteArray text = recordLine('0', 2, 0, fileName.toUtf8().left(252));
+    for (quint32 i = 0; i < count; ++i) {
         const FirmwareSegment *s = FirmwareSegmentAt(i);
-        for (quint32 offset = 0; ok && offset < s->length(); offset += 32) {
+        for (quint32 offset = 0; offset < s->length(); offset += 32) {
             const QByteArray chunk = s->data.mid(int(offset), 32);
-            ok = file.write(recordLine(dataType, addressBytes, s->base + offset, chunk)) > 0;
+            text += recordLine(dataType, addressBytes, s->base + offset, chunk);
         }
     }
-    if (ok)
-        ok = file.write(recordLine(endType, addressBytes, FirmwareSegmentAt(0)->base, {})) > 0;
-    if (!ok) {
-        file.cancelWriting();
+    text += recordLine(endType, addressBytes, FirmwareSegmentAt(0)->base, {});
+    QString error;
+    if (!FileWriter::write(name, text, &error)) {
+        qCDebug(lcTools, "S-record file cannot be written: %s", qPrintable(error));
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 // The image key comes from the settings only: the program carries none. It must
@@ -284,13 +281,8 @@ bool encryptFile(const char *inputPath, const char *outputPath)
         qCDebug(lcTools, "S-record file cannot be opened: %s", qPrintable(input.errorString()));
         return false;
     }
-    QSaveFile output(QString::fromUtf8(outputPath));
-    if (!output.open(QIODevice::WriteOnly)) {
-        qCDebug(lcTools, "Enciphered file cannot be written: %s", qPrintable(output.errorString()));
-        return false;
-    }
-    bool ok = true;
-    while (ok && !input.atEnd()) {
+    QByteArray output;
+    while (!input.atEnd()) {
         QByteArray line = input.readLine();
         int cut = line.size();
         for (char end : {'\r', '\n'}) {
@@ -319,13 +311,16 @@ bool encryptFile(const char *inputPath, const char *outputPath)
             line = line.left(prefix) + data.toHex().toUpper()
                    + QByteArray(1, char(~sum)).toHex().toUpper() + line.mid(tail);
         }
-        ok = output.write(line) == line.size();
+        output += line;
     }
-    if (!ok || input.error() != QFileDevice::NoError) {
-        output.cancelWriting();
+    if (input.error() != QFileDevice::NoError)
+        return false;
+    QString error;
+    if (!FileWriter::write(QString::fromUtf8(outputPath), output, &error)) {
+        qCDebug(lcTools, "Enciphered file cannot be written: %s", qPrintable(error));
         return false;
     }
-    return output.commit();
+    return true;
 }
 
 const SRecordParser parser = {load, encryptFile, save};
