@@ -496,7 +496,8 @@ void TestBackToBack::init()
 
 void TestBackToBack::cleanup()
 {
-    FakeHidBus::setWaitsRunEventLoop(false);
+    // Back to the bus's default, that every other row's emulated answers need.
+    FakeHidBus::setWaitsRunEventLoop(true);
     setSerialPortNameProvider(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_boxes;
