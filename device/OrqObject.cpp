@@ -317,7 +317,7 @@ void OrqObject::awaitOwedAnswer()
         if (got == 0 && status == 0) {
             qCDebug(lcProtocol) << "the answer of an earlier request never came";
             if (m_comm)
-                m_comm->setPeerSilent(true);
+                m_comm->missOwedAnswer();
             return;
         }
         qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
@@ -353,7 +353,7 @@ int OrqObject::readFrame(quint8 *status, char *buffer, quint32 maxLength, quint3
     if (got == 0)
         return 0;
     if (m_comm)
-        m_comm->setPeerSilent(false);
+        m_comm->peerAnswered();
     if (got != 4)
         return -1;
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);

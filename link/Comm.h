@@ -53,10 +53,12 @@ public:
     QDeadlineTimer owedUntil() const { return m_owedUntil; }
     quint8 owedCommand() const { return m_owedCommand; }
     void clearOwedAnswer() { m_answerOwed = false; }
-    // An owed answer never came: the device has stopped answering, and until it answers
-    // again a request that goes unanswered owes nothing more.
-    void setPeerSilent(bool silent) { m_peerSilent = silent; }
-    bool isPeerSilent() const { return m_peerSilent; }
+    // An owed answer never came. After two in a row the device has stopped answering,
+    // and until it answers again a request that goes unanswered owes nothing more; one
+    // alone may be a lost answer, with the next request's still on its way.
+    void missOwedAnswer() { ++m_owedMissed; }
+    void peerAnswered() { m_owedMissed = 0; }
+    bool isPeerSilent() const { return m_owedMissed >= 2; }
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
@@ -66,7 +68,7 @@ protected:
 private:
     const quint8 m_linkType;
     bool m_answerOwed = false;
-    bool m_peerSilent = false;
+    int m_owedMissed = 0;
     QDeadlineTimer m_owedUntil;
     quint8 m_owedCommand = 0;
 };

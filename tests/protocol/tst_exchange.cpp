@@ -37,7 +37,9 @@ private slots:
     void answersOfOtherRequestsRefused();
     void lateAnswerAwaitedBeforeNextRequest_data();
     void lateAnswerAwaitedBeforeNextRequest();
-    void deviceThatStoppedAnsweringHeldBackOnce();
+    void deviceThatStoppedAnsweringHeldBackTwice();
+    void lateAnswerAfterALostOneAwaited_data();
+    void lateAnswerAfterALostOneAwaited();
     void ownership();
 
 private:
@@ -619,9 +621,9 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
     QCOMPARE(boxes->count(), 0);
 }
 
-// A device that stopped answering costs one wait for an owed answer, not one per
+// A device that stopped answering costs two waits for owed answers, not one per
 // request; once it answers again, a late answer is awaited again.
-void TestExchange::deviceThatStoppedAnsweringHeldBackOnce()
+void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
 {
     const int waitMs = 150;
     for (quint8 id = 10; id < 14; ++id)
@@ -635,8 +637,9 @@ void TestExchange::deviceThatStoppedAnsweringHeldBackOnce()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    // Four waits, and one for the first frame's answer: not three times more each.
-    QVERIFY2(clock.elapsed() < 9 * waitMs, qPrintable(QString::number(clock.elapsed())));
+    // Four waits, and one for each of the first two frames' answers (three waits each):
+    // not three times more each.
+    QVERIFY2(clock.elapsed() < 13 * waitMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(dev->requests().size(), 4);
 
     dev->faults().silent = false;
@@ -651,6 +654,47 @@ void TestExchange::deviceThatStoppedAnsweringHeldBackOnce()
     QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
     page.addParam(1, hex("04"));
     QCOMPARE(page.exchange(nullptr, waitMs), dev->encodeStore());
+}
+
+void TestExchange::lateAnswerAfterALostOneAwaited_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("latePercent");
+    for (const QString &t : EmulatorLink::transports()) {
+        for (int late : {150, 300})
+            QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
+    }
+}
+
+// Two faults back to back: one answer never comes, and the clock read's after it comes
+// late. The clock's answer, which decodes whole as parameter 29 = c201, is not taken for
+// the configuration read that follows; that read gets its own.
+void TestExchange::lateAnswerAfterALostOneAwaited()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, latePercent);
+    const int waitMs = 150;
+    EmulatedDevice device(EmulatorLink::linkTypeOf(transport));
+    device.faults().inOrder = true;
+    device.setParam(29, hex("2c01"));
+    device.setSysHandler(0x08, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("dd02c201"));
+    });
+    EmulatorLink link(&device, transport);
+    QVERIFY(link.comm());
+    TestPage page(link.comm(), 64);
+    page.setOwnsComm(false);
+
+    device.silenceRequest(0);
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
+    page.addParam(1, hex("08"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs), device.encodeStore());
+    QVERIFY(page.isLinkOk());
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestExchange::ownership()
