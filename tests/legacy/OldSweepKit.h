@@ -1608,10 +1608,11 @@ inline QString inView(Run &run, const Page &page, int tab)
     return out.join(QLatin1Char(';'));
 }
 
-// After a read, each mode tab picked and written: the tab shows what a read of the bytes written shows. A control in view
-// that shows one value while the write sends another (a form's value in front of
-// the device's, a value an earlier read or edit left on a tab the read did not
-// load) is found here.
+// After a read, each mode tab picked and written: the tab shows what a read of
+// the bytes written shows. A control in view that shows one value while the write
+// sends another (a form's value in front of the device's, a value an earlier read
+// or edit left on a tab the read did not load, a control hidden for a type no
+// longer checked) is found here.
 inline void pickedTabShowsWhatItWrote(Run &run, const Page &page, Findings &findings)
 {
     if (!page.modeTabs)
