@@ -1494,8 +1494,9 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
 }
 
 // The shown state of the controls a write from the tab `tab` of the mode
-// container takes: those on that tab and those outside the container.
-inline QString shownState(Run &run, const Page &page, int tab)
+// container takes: those on that tab and those outside the container (with
+// `inView`, only those the user sees). A button without a state by its picture.
+inline QString shownState(Run &run, const Page &page, int tab, bool inView = false)
 {
     QWidget *container = run.find(QLatin1String(page.modeTabs));
     QWidget *tabPage = nullptr;
@@ -1509,7 +1510,13 @@ inline QString shownState(Run &run, const Page &page, int tab)
             continue;
         if (container->isAncestorOf(w) && !(tabPage && tabPage->isAncestorOf(w)))
             continue;
-        out << controlPath(w) + QLatin1Char('=') + shownValue(w) + (w->isVisibleTo(run.page()) ? "" : " hidden");
+        const bool visible = w->isVisibleTo(run.page());
+        if (inView && !visible)
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        const QString value = button && !button->isCheckable() ? QString::number(edgeShown(button)) + button->text()
+                                                               : shownValue(w);
+        out << controlPath(w) + QLatin1Char('=') + value + (visible ? "" : " hidden");
     }
     return out.join(QLatin1Char(';'));
 }
@@ -1584,30 +1591,6 @@ inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Find
     }
 }
 
-// What the user sees of a mode tab: every control in view on it and outside the
-// tab container; a button without a state by its picture.
-inline QString inView(Run &run, const Page &page, int tab)
-{
-    QWidget *container = run.find(QLatin1String(page.modeTabs));
-    QWidget *tabPage = nullptr;
-    if (auto *tabs = qobject_cast<QTabWidget *>(container))
-        tabPage = tabs->widget(tab);
-    else if (auto *box = qobject_cast<QToolBox *>(container))
-        tabPage = box->widget(tab);
-    QStringList out;
-    for (QWidget *w : run.page()->findChildren<QWidget *>()) {
-        if (!isValueControl(w) || w->objectName().isEmpty() || !w->isVisibleTo(run.page()))
-            continue;
-        if (container->isAncestorOf(w) && !(tabPage && tabPage->isAncestorOf(w)))
-            continue;
-        auto *button = qobject_cast<QAbstractButton *>(w);
-        const QString value = button && !button->isCheckable() ? QString::number(edgeShown(button)) + button->text()
-                                                               : shownValue(w);
-        out << controlPath(w) + QLatin1Char('=') + value;
-    }
-    return out.join(QLatin1Char(';'));
-}
-
 // After a read, each mode tab picked and written: the tab shows what a read of
 // the bytes written shows. A control in view that shows one value while the write
 // sends another (a form's value in front of the device's, a value an earlier read
@@ -1627,7 +1610,7 @@ inline void pickedTabShowsWhatItWrote(Run &run, const Page &page, Findings &find
             clickTab(modes(), tab);
             if (currentTab(modes()) != tab)
                 continue;
-            const QString shown = inView(run, page, tab);
+            const QString shown = shownState(run, page, tab, true);
             const QByteArray sent = run.write();
             if (sent.isEmpty() || run.result() != QLatin1String("OK"))
                 continue;
@@ -1635,7 +1618,7 @@ inline void pickedTabShowsWhatItWrote(Run &run, const Page &page, Findings &find
                 continue;
             if (currentTab(modes()) != tab)
                 clickTab(modes(), tab);
-            const QString again = inView(run, page, tab);
+            const QString again = shownState(run, page, tab, true);
             if (again == shown)
                 continue;
             // By control: a read may bring another control into view.
