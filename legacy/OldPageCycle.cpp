@@ -274,8 +274,8 @@ void OldPageCycle::run(const Command &command)
     // shows goes back as read) leaves it holding what the panels hold. The fields
     // follow the command byte, or the clock in bytes 2 to 9.
     const int fields = command.withClock ? 10 : 2;
-    const bool changes = command.command == OldHidFrame::WriteConfiguration
-                         && !(m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields));
+    const bool unchanged = m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
+    const bool changes = command.command == OldHidFrame::WriteConfiguration && !unchanged;
     if (changes) {
         for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
             panel->writeGoesOut();
