@@ -65,7 +65,12 @@ OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : OldModelPage(window, L
 
     OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r20, f->doubleSpinBox_Seuil_haut_ZENTA_r20,
                                      this);
-    connect(f->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, &OldZentaR20Page::showMode);
+    connect(f->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, [this] {
+        // A mode picked writes its controls as they show: a delta the box cannot
+        // show goes back as read only while the mode read stays.
+        m_heldDelta.drop();
+        showMode();
+    });
     connect(f->pushButton_Configurer_ZENTA_r20, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
     for (QLabel *label : {f->label_17, f->label_ZENTA_r20_Title})
         label->setTextFormat(Qt::PlainText);
@@ -195,15 +200,15 @@ void OldZentaR20Page::decode(const quint8 *image)
         m_window->statusBar()->showMessage(status);
 
     const quint8 flags = image[Flags];
-    if (flags & PeriodicBit) {
-        f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget(f->page_periodique_ZENTA_r20);
-        showPeriod(f->comboBox_periodic_minutes_releve_ZENTA_r20, image, SamplingLow);
-    } else {
-        f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget(f->page_comfort);
-        showPeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
-        showPeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
-        f->doubleSpinBox_delta_ZENTA_r20->setValue(image[Delta] / 10.0);
-    }
+    f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget((flags & PeriodicBit) ? f->page_periodique_ZENTA_r20
+                                                                             : f->page_comfort);
+    // Both modes show what the device holds, whichever it runs: the mode the user
+    // picks shows the values its write sends. The sampling period is the periodic one.
+    showPeriod(f->comboBox_periodic_minutes_releve_ZENTA_r20, image, SamplingLow);
+    showPeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
+    showPeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
+    f->doubleSpinBox_delta_ZENTA_r20->setValue(image[Delta] / 10.0);
+    // After the mode is shown: picking a mode ends it.
     m_heldDelta.hold(image[Delta]);
     showMode();
     const bool fourDays = flags & EveryFourDaysBit;
