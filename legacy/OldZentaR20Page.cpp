@@ -65,12 +65,7 @@ OldZentaR20Page::OldZentaR20Page(MainWindowOld *window) : OldModelPage(window, L
 
     OldSensorCodes::coupleThresholds(f->doubleSpinBox_Seuil_bas_ZENTA_r20, f->doubleSpinBox_Seuil_haut_ZENTA_r20,
                                      this);
-    connect(f->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, [this] {
-        // A mode picked writes its controls as they show: a delta the box cannot
-        // show goes back as read only while the mode read stays.
-        m_heldDelta.drop();
-        showMode();
-    });
+    connect(f->toolBox_Type_releve_ZENTA_r20, &QToolBox::currentChanged, this, &OldZentaR20Page::showMode);
     connect(f->pushButton_Configurer_ZENTA_r20, &QPushButton::clicked, window->pageCycle(), &OldPageCycle::write);
     for (QLabel *label : {f->label_17, f->label_ZENTA_r20_Title})
         label->setTextFormat(Qt::PlainText);
@@ -208,7 +203,6 @@ void OldZentaR20Page::decode(const quint8 *image)
     showPeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
     showPeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
     f->doubleSpinBox_delta_ZENTA_r20->setValue(image[Delta] / 10.0);
-    // After the mode is shown: picking a mode ends it.
     m_heldDelta.hold(image[Delta]);
     showMode();
     const bool fourDays = flags & EveryFourDaysBit;
@@ -265,8 +259,10 @@ QString OldZentaR20Page::encode(quint8 *image)
                                   "Statement period.");
         writePeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
         writePeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
-        image[Delta] =
-            quint8(m_heldDelta.value(qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255)));
+        // A delta the box cannot show goes back as read only to a device running
+        // this mode; the mode picked on a periodical device writes the delta shown.
+        const int delta = qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255);
+        image[Delta] = quint8((readByte(Flags) & PeriodicBit) ? delta : m_heldDelta.value(delta));
     }
     const int low = OldSensorCodes::temperatureCode(m_heldLow);
     const int high = OldSensorCodes::temperatureCode(m_heldHigh);

@@ -38,7 +38,7 @@ public:
     // A write that changes the device goes out: the radio it sends is the ground the
     // keys start from, also those pressed while its answer is awaited, so a rate left
     // before it is no way back. A refused or unanswered write gives that way back
-    // again, unless the user changed the radio meanwhile.
+    // again, also past rates passed meanwhile, unless the user set a channel.
     void writeGoesOut() { m_channelBeforeWrite = std::exchange(m_channelKept, ChannelAtRate()); }
     void writeAnswered(bool accepted)
     {
@@ -87,7 +87,6 @@ protected:
     // for the way back, unless one is kept already: that rate was passed on the way.
     void keepChannel(const ChannelAtRate &left)
     {
-        m_channelBeforeWrite = ChannelAtRate();
         if (m_channelKept.rate < 0)
             m_channelKept = left;
     }

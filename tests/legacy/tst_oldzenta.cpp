@@ -52,6 +52,8 @@ private slots:
     void r20FailedWriteKeepsTheEdits();
     void r20ModePickedShowsWhatItWrites_data();
     void r20ModePickedShowsWhatItWrites();
+    void r20ModeThereAndBackKeepsTheDelta_data();
+    void r20ModeThereAndBackKeepsTheDelta();
     void r20SilentDevice();
     void formsInFrench_data();
     void formsInFrench();
@@ -594,6 +596,43 @@ void TestOldZenta::r20ModePickedShowsWhatItWrites()
     const QByteArray written = write("pushButton_Configurer_ZENTA_r20");
     QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text(), QStringLiteral("OK"));
     QCOMPARE(written.mid(21, 6).toHex(' '), sent.toHex(' '));
+}
+
+void TestOldZenta::r20ModeThereAndBackKeepsTheDelta_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("refusedBetween"); // a periodical write refused while on the other tab
+    for (const int delta : {0, 1, 255}) {
+        QTest::newRow(qPrintable(QStringLiteral("delta byte %1").arg(delta))) << delta << false;
+        QTest::newRow(qPrintable(QStringLiteral("delta byte %1, refused between").arg(delta))) << delta << true;
+    }
+}
+
+// A device in the energy saver whose delta the box cannot show: the periodical
+// tab clicked and the energy saver clicked again is no edit of the delta.
+void TestOldZenta::r20ModeThereAndBackKeepsTheDelta()
+{
+    QFETCH(int, delta);
+    QFETCH(bool, refusedBetween);
+    QByteArray saver = r20Image();
+    saver[10] = 0;
+    saver[21] = char(240);
+    saver[24] = char(delta);
+    ModalHelper modal;
+    attach(0x2AA, 5, saver);
+    auto *modes = child<QToolBox>(window, "toolBox_Type_releve_ZENTA_r20");
+    QCOMPARE(modes->currentWidget(), child(window, "page_comfort"));
+    modes->setCurrentWidget(child(window, "page_periodique_ZENTA_r20"));
+    if (refusedBetween) {
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+        QVERIFY(!write("pushButton_Configurer_ZENTA_r20").isEmpty());
+        QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text() == QStringLiteral("OK"), false);
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    }
+    modes->setCurrentWidget(child(window, "page_comfort"));
+    const QByteArray written = write("pushButton_Configurer_ZENTA_r20");
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text(), QStringLiteral("OK"));
+    QCOMPARE(written.mid(10).toHex(' '), saver.mid(10).toHex(' '));
 }
 
 void TestOldZenta::r20SilentDevice()

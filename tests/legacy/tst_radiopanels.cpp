@@ -784,7 +784,7 @@ void TestRadioPanels::leavingUneditedChannelMovesNothing()
 // rate the user comes back to shows the channel it had. A rate the user stays on, or a
 // channel changed on the way, is a new choice: the channel is reset as before. A write
 // makes the radio it sends the ground, also for keys pressed while its answer is
-// awaited; a refused write gives the way back again unless the user moved meanwhile.
+// awaited; a refused write gives the way back again unless the user set a channel meanwhile.
 void TestRadioPanels::rateThereAndBackKeepsChannel_data()
 {
     QTest::addColumn<bool>("lora");
@@ -806,6 +806,8 @@ void TestRadioPanels::rateThereAndBackKeepsChannel_data()
     QTest::newRow("868: back while the write waits") << false << 4 << 100 << "dsua" << 522 << 522;
     QTest::newRow("868: refused on the way") << false << 4 << 100 << "dsru" << 100 << 100;
     QTest::newRow("868: back while a refused write waits") << false << 4 << 100 << "dsur" << 522 << 522;
+    // A refused write ends nothing: rates passed while it waited give the way back.
+    QTest::newRow("868: on while a refused write waits, back after") << false << 4 << 100 << "dsdruu" << 100 << 100;
     QTest::newRow("868: beyond the field, refused on the way") << false << 8 << 600 << "usrd" << 559 << 600;
     QTest::newRow("LoRa: down, up") << true << 0 << 28 << "du" << 28 << 28;
     QTest::newRow("LoRa fast: up, down") << true << 5 << 25 << "ud" << 25 << 25;
@@ -816,6 +818,7 @@ void TestRadioPanels::rateThereAndBackKeepsChannel_data()
     QTest::newRow("LoRa: written on the way") << true << 0 << 28 << "dwu" << 23 << 23;
     QTest::newRow("LoRa: back while the write waits") << true << 0 << 28 << "dsua" << 23 << 23;
     QTest::newRow("LoRa: refused on the way") << true << 0 << 28 << "dsru" << 28 << 28;
+    QTest::newRow("LoRa: on while a refused write waits, back after") << true << 0 << 28 << "dsdruu" << 28 << 28;
 }
 
 void TestRadioPanels::rateThereAndBackKeepsChannel()
