@@ -195,6 +195,27 @@ Config whole(const QList<OrqParam> &params)
     return c;
 }
 
+QList<quint8> differingIds(const Config &a, const Config &b)
+{
+    QList<quint8> ids = a.keys();
+    for (quint8 id : b.keys()) {
+        if (!a.contains(id))
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    QList<quint8> differing;
+    for (quint8 id : qAsConst(ids)) {
+        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+            differing << id;
+    }
+    return differing;
+}
+
+QString hexOf(const Config &c, quint8 id)
+{
+    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
+}
+
 // A file's "params" as whole values.
 Config fileConfig(const QString &path)
 {

@@ -57,6 +57,11 @@ void addRowData(const QList<int> &rows);
 std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held);
 
 Config whole(const QList<OrqParam> &params);
+// The ids whose value differs between two lists (held by one of them only, or with
+// other bytes), in order.
+QList<quint8> differingIds(const Config &a, const Config &b);
+// The value of `id` in hex, "<none>" where the list has none.
+QString hexOf(const Config &c, quint8 id);
 Config fileConfig(const QString &path);
 Config defaults(int row, OrqObject *page);
 

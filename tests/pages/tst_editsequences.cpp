@@ -134,21 +134,9 @@ QString describe(const Config &c)
 QStringList changes(const Config &a, const Config &b)
 {
     QStringList out;
-    QList<quint8> ids = a.keys();
-    for (quint8 id : b.keys()) {
-        if (!ids.contains(id))
-            ids << id;
-    }
-    std::sort(ids.begin(), ids.end());
-    for (quint8 id : ids) {
-        if (id == 2)
-            continue;
-        const QString was = a.contains(id) ? QString::fromLatin1(a.value(id).data().toHex())
-                                           : QStringLiteral("<none>");
-        const QString now = b.contains(id) ? QString::fromLatin1(b.value(id).data().toHex())
-                                           : QStringLiteral("<none>");
-        if (was != now)
-            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, now);
+    for (quint8 id : differingIds(a, b)) {
+        if (id != 2)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(hexOf(a, id), hexOf(b, id));
     }
     return out;
 }
