@@ -78,6 +78,9 @@ int AppStartup::runPass(const std::function<QWidget *()> &makeWindow)
     const int code = QApplication::exec();
 
     lock->unlock();
+    // Quit leaves the window on screen: hidden first, an edit still in progress is taken
+    // while every page stands, not by a page half deleted.
+    window->hide();
     delete window;
     delete lock;
     return code;

@@ -270,6 +270,16 @@ void OldPageCycle::run(const Command &command)
             areas << frame;
     }
     OldWaitEdits meanwhile(areas);
+    // A write that sends the device's configuration back unchanged (a mode no tab
+    // shows goes back as read) leaves it holding what the panels hold. The fields
+    // follow the command byte, or the clock in bytes 2 to 9.
+    const int fields = command.withClock ? 10 : 2;
+    const bool unchanged = m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
+    const bool changes = command.command == OldHidFrame::WriteConfiguration && !unchanged;
+    if (changes) {
+        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+            panel->writeGoesOut();
+    }
     // A reply an earlier exchange still owes is awaited before the request, the
     // window going on meanwhile as while the answer is awaited.
     if (m_progressTimer)
@@ -300,19 +310,17 @@ void OldPageCycle::run(const Command &command)
     // An accepted write is what the device holds now: bytes a later write keeps
     // come from it, not from the image read before it.
     if (accepted && command.command == OldHidFrame::WriteConfiguration) {
-        // A write that sent the device's configuration back unchanged (a mode no
-        // tab shows goes back as read) leaves it holding what the panels hold.
-        // The fields follow the command byte, or the clock in bytes 2 to 9.
-        const int fields = command.withClock ? 10 : 2;
-        const bool unchanged =
-            m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
         m_configuration = image;
         // A radio panel whose held values this write did not send (another tab's
         // panel wrote the bytes, or none did) holds nothing the device holds.
-        if (!unchanged) {
+        if (changes) {
             for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
                 panel->written();
         }
+    }
+    if (changes) {
+        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+            panel->writeAnswered(accepted);
     }
     // What the device took is the ground later edits start from: a value a range cut
     // before it, and the write sent cut, does not come back when the range widens.

@@ -118,6 +118,8 @@ void Input::setUp(bool resetTypes)
     }
     if (m_w.counterView && !m_w.viewFollowsType)
         m_w.counterView->hide();
+    // The edge shows for the type checked now, not for an earlier device's.
+    showType(m_w.counter->isChecked());
 }
 
 void Input::decode(quint8 bits)

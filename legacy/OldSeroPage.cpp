@@ -356,6 +356,8 @@ void OldSeroPage::setUp()
     // Bridge. Filling the data bits rebuilds the parity list: the end state is what counts.
     f->radioButton_RS232_Bridge_ORQ_SERO_r00->setChecked(true);
     f->radioButton_modeLocal_Bridge_ORQ_SERO_r00->setChecked(true);
+    // No energy saving, as a write from this tab sends it until a read shows another.
+    f->radioButton_mod_low_power_disable_Bridge_ORQ_SERO_r00->setChecked(true);
     fill(f->comboBox_baudrate_Bridge_ORQ_SERO_r00, BaudItems, BaudItems.size(), 4, DefaultBaudIndex);
     fill(f->comboBox_databit_Bridge_ORQ_SERO_r00, DataBitItems, DataBitItems.size(), -1, EightBits);
     fill(f->comboBox_parity_Bridge_ORQ_SERO_r00, ParityItems, ParityItems.size(), -1, NoParity);

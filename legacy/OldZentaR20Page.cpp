@@ -195,15 +195,14 @@ void OldZentaR20Page::decode(const quint8 *image)
         m_window->statusBar()->showMessage(status);
 
     const quint8 flags = image[Flags];
-    if (flags & PeriodicBit) {
-        f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget(f->page_periodique_ZENTA_r20);
-        showPeriod(f->comboBox_periodic_minutes_releve_ZENTA_r20, image, SamplingLow);
-    } else {
-        f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget(f->page_comfort);
-        showPeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
-        showPeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
-        f->doubleSpinBox_delta_ZENTA_r20->setValue(image[Delta] / 10.0);
-    }
+    f->toolBox_Type_releve_ZENTA_r20->setCurrentWidget((flags & PeriodicBit) ? f->page_periodique_ZENTA_r20
+                                                                             : f->page_comfort);
+    // Both modes show what the device holds, whichever it runs: the mode the user
+    // picks shows the values its write sends. The sampling period is the periodic one.
+    showPeriod(f->comboBox_periodic_minutes_releve_ZENTA_r20, image, SamplingLow);
+    showPeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
+    showPeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
+    f->doubleSpinBox_delta_ZENTA_r20->setValue(image[Delta] / 10.0);
     m_heldDelta.hold(image[Delta]);
     showMode();
     const bool fourDays = flags & EveryFourDaysBit;
@@ -260,8 +259,10 @@ QString OldZentaR20Page::encode(quint8 *image)
                                   "Statement period.");
         writePeriod(f->comboBox_minutes_sampling_ZENTA_r20, image, SamplingLow);
         writePeriod(f->comboBox_minutes_releve_over_ZENTA_r20, image, StatementLow);
-        image[Delta] =
-            quint8(m_heldDelta.value(qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255)));
+        // A delta the box cannot show goes back as read only to a device running
+        // this mode; the mode picked on a periodical device writes the delta shown.
+        const int delta = qBound(0, qRound(f->doubleSpinBox_delta_ZENTA_r20->value() * 10), 255);
+        image[Delta] = quint8((readByte(Flags) & PeriodicBit) ? delta : m_heldDelta.value(delta));
     }
     const int low = OldSensorCodes::temperatureCode(m_heldLow);
     const int high = OldSensorCodes::temperatureCode(m_heldHigh);

@@ -90,6 +90,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // is the image as built.
     quint8 wire[ImageSize];
     memcpy(wire, built, ImageSize);
+    // Keys pressed while the answer is awaited start from the radio sent.
+    for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
+        panel->writeGoesOut();
     m_progressTimer->start(1);
     // A reply still owed is awaited before the request, events going on.
     const int written = m_link->write(wire, quint8(m_reports), 1);
@@ -104,11 +107,8 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // A page detached during the wait has no device to keep anything of.
     if (accepted && m_link)
         m_kept.keep(built, imageBytes(), shown);
-    // The device holds the radio shown now: a rate left before the write is no way back.
-    if (accepted) {
-        for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
-            panel->forgetChannel();
-    }
+    for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
+        panel->writeAnswered(accepted);
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
     for (QPushButton *button : buttons)
         button->setEnabled(true);

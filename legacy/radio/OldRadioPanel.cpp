@@ -25,8 +25,6 @@ void OldRadioPanel::written()
         dropHeldRate();
     if (!m_sentHeldChannel)
         dropHeldChannel();
-    // The device now holds the rate and channel shown: a rate left before is no way back.
-    forgetChannel();
 }
 
 OldRadioPanel::ChannelAtRate OldRadioPanel::takeChannel(int rate)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class QLabel;
 class QSpinBox;
 
@@ -33,6 +35,17 @@ public:
     // After an accepted write: a held value stays only if that write sent it; the
     // device now holds what another panel, or none, put in its place.
     void written();
+    // A write that changes the device goes out: the radio it sends is the ground the
+    // keys start from, also those pressed while its answer is awaited, so a rate left
+    // before it is no way back. A refused or unanswered write gives that way back
+    // again, also past rates passed meanwhile, unless the user set a channel.
+    void writeGoesOut() { m_channelBeforeWrite = std::exchange(m_channelKept, ChannelAtRate()); }
+    void writeAnswered(bool accepted)
+    {
+        if (!accepted && m_channelBeforeWrite.rate >= 0)
+            m_channelKept = m_channelBeforeWrite;
+        m_channelBeforeWrite = ChannelAtRate();
+    }
     // A rate held without an entry showing it becomes `rateCode`, the one the
     // device now holds (after a restore); a rate the panel shows stays.
     virtual void replaceHeldRate(int rateCode) = 0;
@@ -46,8 +59,12 @@ public:
 
     // A rate change resets the channel; a rate passed on the way to another gives it
     // back once the list returns to the rate it was set at. The channel set otherwise
-    // (the user, a load, a mode, a write the device took): nothing to give back.
-    void forgetChannel() { m_channelKept = ChannelAtRate(); }
+    // (the user, a load, a mode): nothing to give back.
+    void forgetChannel()
+    {
+        m_channelKept = ChannelAtRate();
+        m_channelBeforeWrite = ChannelAtRate();
+    }
 
 protected:
     explicit OldRadioPanel(QWidget *parent);
@@ -96,6 +113,8 @@ private:
     mutable bool m_sentHeldRate = false;
     mutable bool m_sentHeldChannel = false;
     ChannelAtRate m_channelKept;
+    // The way back set aside while a write waits for its answer.
+    ChannelAtRate m_channelBeforeWrite;
 };
 
 #endif

@@ -12,7 +12,8 @@
 // carries what the device then holds, and so does an edit on any tab after it;
 // a refused write or restore ends nothing, and a second write repeats the first.
 // Once the user picks another mode's tab the
-// write belongs to that tab's controls, as they show. An edit or a tab click made
+// write belongs to that tab's controls, as they show, and a read of what it wrote
+// shows the tab the same. An edit or a tab click made
 // while a write waits is the user's for the next write, which sends what a page
 // that reads the first write's bytes and gets the same edits sends. A page is a table; the
 // suites that shard the sweep hold them. One window serves a whole page, as a
@@ -1493,8 +1494,9 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
 }
 
 // The shown state of the controls a write from the tab `tab` of the mode
-// container takes: those on that tab and those outside the container.
-inline QString shownState(Run &run, const Page &page, int tab)
+// container takes: those on that tab and those outside the container (with
+// `inView`, only those the user sees). A button without a state by its picture.
+inline QString shownState(Run &run, const Page &page, int tab, bool inView = false)
 {
     QWidget *container = run.find(QLatin1String(page.modeTabs));
     QWidget *tabPage = nullptr;
@@ -1508,7 +1510,13 @@ inline QString shownState(Run &run, const Page &page, int tab)
             continue;
         if (container->isAncestorOf(w) && !(tabPage && tabPage->isAncestorOf(w)))
             continue;
-        out << controlPath(w) + QLatin1Char('=') + shownValue(w) + (w->isVisibleTo(run.page()) ? "" : " hidden");
+        const bool visible = w->isVisibleTo(run.page());
+        if (inView && !visible)
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        const QString value = button && !button->isCheckable() ? QString::number(edgeShown(button)) + button->text()
+                                                               : shownValue(w);
+        out << controlPath(w) + QLatin1Char('=') + value + (visible ? "" : " hidden");
     }
     return out.join(QLatin1Char(';'));
 }
@@ -1579,6 +1587,63 @@ inline void tabThereAndBack(Run &run, const Page &page, const Image &image, Find
             const QStringList differ = byteDifferences(page, &image, second, fresh, QStringLiteral("a fresh read sends"));
             if (!differ.isEmpty())
                 findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+// After a read, each mode tab picked and written: the tab shows what a read of
+// the bytes written shows. A control in view that shows one value while the write
+// sends another (a form's value in front of the device's, a value an earlier read
+// or edit left on a tab the read did not load, a control hidden for a type no
+// longer checked) is found here.
+inline void pickedTabShowsWhatItWrote(Run &run, const Page &page, Findings &findings)
+{
+    if (!page.modeTabs)
+        return;
+    const auto modes = [&run, &page] { return run.find(QLatin1String(page.modeTabs)); };
+    for (const Image &image : page.images) {
+        if (image.keepsTab || !run.plug(image))
+            continue;
+        for (int tab = 0; tab < tabCount(modes()); ++tab) {
+            if (!run.plug(image) || !tabEnabled(modes(), tab))
+                continue;
+            clickTab(modes(), tab);
+            if (currentTab(modes()) != tab)
+                continue;
+            const QString shown = shownState(run, page, tab, true);
+            const QByteArray sent = run.write();
+            if (sent.isEmpty() || run.result() != QLatin1String("OK"))
+                continue;
+            if (!run.plug(holding(image, sent)))
+                continue;
+            if (currentTab(modes()) != tab)
+                clickTab(modes(), tab);
+            const QString again = shownState(run, page, tab, true);
+            if (again == shown)
+                continue;
+            // By control: a read may bring another control into view.
+            const auto byControl = [](const QString &state) {
+                QMap<QString, QString> out;
+                for (const QString &entry : state.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                    out.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+                return out;
+            };
+            const QMap<QString, QString> ours = byControl(shown);
+            const QMap<QString, QString> theirs = byControl(again);
+            QStringList differ;
+            for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+                if (theirs.value(it.key(), QStringLiteral("hidden")) != it.value())
+                    differ << QStringLiteral("%1=%2, a read of what it wrote shows %3")
+                                  .arg(it.key(), it.value(), theirs.value(it.key(), QStringLiteral("it hidden")));
+            }
+            for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+                if (!ours.contains(it.key()))
+                    differ << QStringLiteral("%1 hidden, a read of what it wrote shows %2").arg(it.key(), it.value());
+            }
+            findings.add(QStringLiteral("[%1, tab %2 picked and written] %3")
+                             .arg(image.label)
+                             .arg(tab)
+                             .arg(differ.join(QStringLiteral("; "))));
         }
     }
 }
@@ -1940,6 +2005,7 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
                             findings);
         for (int i = 0; i < page.images.size(); ++i)
             tabThereAndBack(run, page, page.images.at(i), findings, edits && i == 0);
+        pickedTabShowsWhatItWrote(run, page, findings);
         if (edits) {
             anotherDeviceAfterEdits(run, page, findings);
             for (int i = 0; i < page.images.size(); ++i)

@@ -26,6 +26,8 @@ private slots:
     void tenzoShowsWhatItWroteAsARead();
     void keysWhileWaitingAsOnceAnswered_data();
     void keysWhileWaitingAsOnceAnswered();
+    void rateBackAfterAWrite_data();
+    void rateBackAfterAWrite();
 };
 
 namespace {
@@ -373,6 +375,96 @@ void TestOldWriteWait::keysWhileWaitingAsOnceAnswered()
     keys(run);
     QCOMPARE(pageShown(run).split(QLatin1Char(';')), shown.split(QLatin1Char(';')));
     QCOMPARE(hex(run.write().mid(10)), hex(second.mid(10)));
+}
+
+void TestOldWriteWait::rateBackAfterAWrite_data()
+{
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("backWhileWaiting");
+    QTest::addColumn<int>("shown");
+    // Where the sent bytes start after the command (and the clock), and the
+    // channel's low and high byte.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("lowAt");
+    QTest::addColumn<int>("highAt");
+    const Page zenta{"ZENTA_868", 0x27C, 4, "page_ORQ_ZENTA_868", "pushButton_Configurer_ZENTA_868",
+                     "label_Resultat_configurer_ZENTA_868", commandAndClock()};
+    // Master, rate code 3 on channel 523.
+    const QByteArray master =
+        with(blank(4), {{10, 1}, {21, 30}, {22, 2}, {23, 37}, {24, 0x0B}, {25, 0x02}, {26, 3}, {27, 12}, {28, 34}});
+    const QString zentaRadio = QStringLiteral("widget_radioParameter_Master_ZENTA_868");
+    // The repeater writes through its own exchange: rate code 3 on channel 100.
+    const QByteArray repeater = with(repeaterImage(), {{3, 0x00}, {4, 100}});
+    const QString repeaterRadio = QStringLiteral("widget_radioParameter");
+    for (const bool back : {false, true}) {
+        const char *when = back ? "back while it waits" : "back once answered";
+        QTest::newRow(qPrintable(QStringLiteral("ZENTA_868, accepted, %1").arg(QLatin1String(when))))
+            << zenta << master << zentaRadio << 523 << false << back << 522 << 10 << 24 << 25;
+        QTest::newRow(qPrintable(QStringLiteral("repeater, accepted, %1").arg(QLatin1String(when))))
+            << repeaterPage() << repeater << repeaterRadio << 100 << false << back << 522 << 2 << 4 << 3;
+    }
+    // The device still holds the rate read: back on it, its channel comes back.
+    QTest::newRow("ZENTA_868, refused")
+        << zenta << master << zentaRadio << 523 << true << false << 523 << 10 << 24 << 25;
+    QTest::newRow("repeater, refused")
+        << repeaterPage() << repeater << repeaterRadio << 100 << true << false << 100 << 2 << 4 << 3;
+    // Keys pressed while it waits start from what it sent, whatever its answer.
+    QTest::newRow("ZENTA_868, refused, back while it waits")
+        << zenta << master << zentaRadio << 523 << true << true << 522 << 10 << 24 << 25;
+    QTest::newRow("repeater, refused, back while it waits")
+        << repeaterPage() << repeater << repeaterRadio << 100 << true << true << 522 << 2 << 4 << 3;
+}
+
+// Another rate picked resets the channel and Write sends it; the rate read picked
+// again: once the device took the write it holds that channel, which stays, also
+// when the rate is picked back while the answer is awaited. A refused write
+// leaves the way back to the channel the device holds.
+void TestOldWriteWait::rateBackAfterAWrite()
+{
+    QFETCH(Page, page);
+    QFETCH(QByteArray, image);
+    QFETCH(QString, panel);
+    QFETCH(int, channel);
+    QFETCH(bool, refused);
+    QFETCH(bool, backWhileWaiting);
+    QFETCH(int, shown);
+    QFETCH(int, from);
+    QFETCH(int, lowAt);
+    QFETCH(int, highAt);
+    Run run(page);
+    QVERIFY(run.plug(Image{QStringLiteral("read"), image}));
+    auto *radio = run.find<QWidget>(panel);
+    auto *rate = radio->findChild<QComboBox *>(QStringLiteral("_comboBoxBaudrate"));
+    auto *box = radio->findChild<QSpinBox *>(QStringLiteral("_spinBoxChannel"));
+    QCOMPARE(box->value(), channel);
+    rate->setFocus();
+    QTest::keyClick(rate, Qt::Key_Down);
+    QCOMPARE(box->value(), 522);
+    if (refused)
+        run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    bool during = false;
+    const QByteArray first = writeWhileWaiting(
+        run,
+        [&] {
+            if (backWhileWaiting)
+                QTest::keyClick(rate, Qt::Key_Up);
+        },
+        during);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(during);
+    QCOMPARE(run.result() == QLatin1String("OK"), !refused);
+    if (!backWhileWaiting)
+        QTest::keyClick(rate, Qt::Key_Up);
+    QCOMPARE(box->value(), shown);
+    run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    const QByteArray second = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    // The rate read, the channel shown, every other byte as read.
+    QCOMPARE(hex(second.mid(from)), hex(with(image, {{lowAt, shown & 0xFF}, {highAt, shown >> 8}}).mid(from)));
 }
 
 QTEST_MAIN(TestOldWriteWait)

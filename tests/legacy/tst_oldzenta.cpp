@@ -50,6 +50,10 @@ private slots:
     void r20ReadThenWriteChangesNothing();
     void r20EnergySaverRefusal();
     void r20FailedWriteKeepsTheEdits();
+    void r20ModePickedShowsWhatItWrites_data();
+    void r20ModePickedShowsWhatItWrites();
+    void r20ModeThereAndBackKeepsTheDelta_data();
+    void r20ModeThereAndBackKeepsTheDelta();
     void r20SilentDevice();
     void formsInFrench_data();
     void formsInFrench();
@@ -529,6 +533,106 @@ void TestOldZenta::r20FailedWriteKeepsTheEdits()
     QCOMPARE(int(device->requests().last().at(1)), int(OldHidFrame::WriteConfiguration));
     QCOMPARE(child<QDoubleSpinBox>(window, "doubleSpinBox_Offset_ZENTA_r20")->value(), 1.2);
     QCOMPARE(child<QComboBox>(window, "comboBox_periodic_minutes_releve_ZENTA_r20")->currentIndex(), 4);
+}
+
+void TestOldZenta::r20ModePickedShowsWhatItWrites_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("delta");   // typed into the delta box after the read ("": none)
+    QTest::addColumn<bool>("periodicFirst"); // the periodical mode picked and written first
+    QTest::addColumn<QString>("shown");   // what the delta box shows once the energy saver is picked
+    QTest::addColumn<QString>("sampling");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QByteArray>("sent"); // bytes 21 to 26 of the write from the energy saver
+    QByteArray periodic = r20Image(); // sampling 1 h
+    periodic[21] = char(240);         // statement 4 h, kept by the periodical mode
+    QByteArray saver = periodic;
+    saver[10] = 0;
+    saver[24] = char(15);
+    // Delta 0, below what the box shows: the energy saver picked writes what it shows.
+    QTest::newRow("periodical, delta 0") << periodic << "" << false << "0.3" << "1h" << "4h"
+                                         << QByteArray::fromHex("f00000033c00");
+    periodic[24] = char(87);
+    QTest::newRow("periodical, delta 8.7") << periodic << "" << false << "8.7" << "1h" << "4h"
+                                           << QByteArray::fromHex("f00000573c00");
+    // The delta typed is not in the periodical write; the page reads the device again.
+    QTest::newRow("energy saver, delta typed, periodical written")
+        << saver << "2.0" << true << "1.5" << "1h" << "4h" << QByteArray::fromHex("f000000f3c00");
+    saver[24] = char(200);
+    QTest::newRow("energy saver, delta beyond the box, periodical written")
+        << saver << "" << true << "10.0" << "1h" << "4h" << QByteArray::fromHex("f00000643c00");
+}
+
+// Whichever mode a device runs, the other mode's controls show what it holds
+// there: once the user picks that mode they show what its write sends.
+void TestOldZenta::r20ModePickedShowsWhatItWrites()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, delta);
+    QFETCH(bool, periodicFirst);
+    QFETCH(QString, shown);
+    QFETCH(QString, sampling);
+    QFETCH(QString, statement);
+    QFETCH(QByteArray, sent);
+    // A refused write answers its box, and is seen as no write.
+    ModalHelper modal;
+    attach(0x2AA, 5, configuration);
+    auto *modes = child<QToolBox>(window, "toolBox_Type_releve_ZENTA_r20");
+    auto *box = child<QDoubleSpinBox>(window, "doubleSpinBox_delta_ZENTA_r20");
+    if (!delta.isEmpty())
+        userTypes(box, delta);
+    if (periodicFirst) {
+        modes->setCurrentWidget(child(window, "page_periodique_ZENTA_r20"));
+        const QByteArray periodical = write("pushButton_Configurer_ZENTA_r20");
+        QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text(), QStringLiteral("OK"));
+        // The energy-saver bytes go as the device has them.
+        QCOMPARE(periodical.mid(21, 4).toHex(), configuration.mid(21, 4).toHex());
+    }
+    modes->setCurrentWidget(child(window, "page_comfort"));
+    QVERIFY(box->isVisibleTo(window));
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(child<QComboBox>(window, "comboBox_minutes_sampling_ZENTA_r20")->currentText(), sampling);
+    QCOMPARE(child<QComboBox>(window, "comboBox_minutes_releve_over_ZENTA_r20")->currentText(), statement);
+    const QByteArray written = write("pushButton_Configurer_ZENTA_r20");
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text(), QStringLiteral("OK"));
+    QCOMPARE(written.mid(21, 6).toHex(' '), sent.toHex(' '));
+}
+
+void TestOldZenta::r20ModeThereAndBackKeepsTheDelta_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("refusedBetween"); // a periodical write refused while on the other tab
+    for (const int delta : {0, 1, 255}) {
+        QTest::newRow(qPrintable(QStringLiteral("delta byte %1").arg(delta))) << delta << false;
+        QTest::newRow(qPrintable(QStringLiteral("delta byte %1, refused between").arg(delta))) << delta << true;
+    }
+}
+
+// A device in the energy saver whose delta the box cannot show: the periodical
+// tab clicked and the energy saver clicked again is no edit of the delta.
+void TestOldZenta::r20ModeThereAndBackKeepsTheDelta()
+{
+    QFETCH(int, delta);
+    QFETCH(bool, refusedBetween);
+    QByteArray saver = r20Image();
+    saver[10] = 0;
+    saver[21] = char(240);
+    saver[24] = char(delta);
+    ModalHelper modal;
+    attach(0x2AA, 5, saver);
+    auto *modes = child<QToolBox>(window, "toolBox_Type_releve_ZENTA_r20");
+    QCOMPARE(modes->currentWidget(), child(window, "page_comfort"));
+    modes->setCurrentWidget(child(window, "page_periodique_ZENTA_r20"));
+    if (refusedBetween) {
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+        QVERIFY(!write("pushButton_Configurer_ZENTA_r20").isEmpty());
+        QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text() == QStringLiteral("OK"), false);
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    }
+    modes->setCurrentWidget(child(window, "page_comfort"));
+    const QByteArray written = write("pushButton_Configurer_ZENTA_r20");
+    QCOMPARE(child<QLabel>(window, "label_Resultat_configurer_ZENTA_r20")->text(), QStringLiteral("OK"));
+    QCOMPARE(written.mid(10).toHex(' '), saver.mid(10).toHex(' '));
 }
 
 void TestOldZenta::r20SilentDevice()

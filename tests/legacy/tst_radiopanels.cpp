@@ -782,13 +782,17 @@ void TestRadioPanels::leavingUneditedChannelMovesNothing()
 
 // The rate list driven by the arrow keys: each rate passed resets the channel, and the
 // rate the user comes back to shows the channel it had. A rate the user stays on, or a
-// channel changed on the way, is a new choice: the channel is reset as before.
+// channel changed on the way, is a new choice: the channel is reset as before. A write
+// makes the radio it sends the ground, also for keys pressed while its answer is
+// awaited; a refused write gives the way back again unless the user set a channel meanwhile.
 void TestRadioPanels::rateThereAndBackKeepsChannel_data()
 {
     QTest::addColumn<bool>("lora");
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("channel");
-    QTest::addColumn<QString>("keys"); // d, u: arrow on the rates; t: a channel typed; w: a write
+    // d, u: arrow on the rates; t: a channel typed; w: a write accepted; s: a write
+    // sent, its answer awaited; a, r: that write accepted, refused
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("sent");
     QTest::newRow("868: down, up") << false << 4 << 100 << "du" << 100 << 100;
@@ -799,6 +803,12 @@ void TestRadioPanels::rateThereAndBackKeepsChannel_data()
     QTest::newRow("868: down only") << false << 4 << 100 << "d" << 522 << 522;
     QTest::newRow("868: channel typed on the way") << false << 4 << 100 << "dtu" << 522 << 522;
     QTest::newRow("868: written on the way") << false << 4 << 100 << "dwu" << 522 << 522;
+    QTest::newRow("868: back while the write waits") << false << 4 << 100 << "dsua" << 522 << 522;
+    QTest::newRow("868: refused on the way") << false << 4 << 100 << "dsru" << 100 << 100;
+    QTest::newRow("868: back while a refused write waits") << false << 4 << 100 << "dsur" << 522 << 522;
+    // A refused write ends nothing: rates passed while it waited give the way back.
+    QTest::newRow("868: on while a refused write waits, back after") << false << 4 << 100 << "dsdruu" << 100 << 100;
+    QTest::newRow("868: beyond the field, refused on the way") << false << 8 << 600 << "usrd" << 559 << 600;
     QTest::newRow("LoRa: down, up") << true << 0 << 28 << "du" << 28 << 28;
     QTest::newRow("LoRa fast: up, down") << true << 5 << 25 << "ud" << 25 << 25;
     QTest::newRow("LoRa: slow to fast and back") << true << 3 << 28 << "dduu" << 28 << 28;
@@ -806,6 +816,9 @@ void TestRadioPanels::rateThereAndBackKeepsChannel_data()
     QTest::newRow("LoRa: down only") << true << 0 << 28 << "d" << 23 << 23;
     QTest::newRow("LoRa: channel typed on the way") << true << 0 << 28 << "dtu" << 23 << 23;
     QTest::newRow("LoRa: written on the way") << true << 0 << 28 << "dwu" << 23 << 23;
+    QTest::newRow("LoRa: back while the write waits") << true << 0 << 28 << "dsua" << 23 << 23;
+    QTest::newRow("LoRa: refused on the way") << true << 0 << 28 << "dsru" << 28 << 28;
+    QTest::newRow("LoRa: on while a refused write waits, back after") << true << 0 << 28 << "dsdruu" << 28 << 28;
 }
 
 void TestRadioPanels::rateThereAndBackKeepsChannel()
@@ -827,11 +840,20 @@ void TestRadioPanels::rateThereAndBackKeepsChannel()
     for (const QChar k : keys) {
         if (k == QLatin1Char('t')) {
             type(box, lora ? 10 : 200);
-        } else if (k == QLatin1Char('w')) {
+        } else if (k == QLatin1Char('w') || k == QLatin1Char('s')) {
             panel->beginWrite();
             quint8 image[4] = {};
             panel->putRate(image, 0, 1);
+            panel->writeGoesOut();
+            if (k == QLatin1Char('w')) {
+                panel->written();
+                panel->writeAnswered(true);
+            }
+        } else if (k == QLatin1Char('a')) {
             panel->written();
+            panel->writeAnswered(true);
+        } else if (k == QLatin1Char('r')) {
+            panel->writeAnswered(false);
         } else {
             QTest::keyClick(list, k == QLatin1Char('d') ? Qt::Key_Down : Qt::Key_Up);
         }

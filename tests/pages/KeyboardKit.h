@@ -25,6 +25,7 @@
 namespace KeyboardKit {
 
 using PageConfigs::Config;
+using PageConfigs::hexOf;
 
 // What the device holds, buffered values whole from index 0.
 inline Config storeOf(const EmulatedDevice &dev)
@@ -35,26 +36,13 @@ inline Config storeOf(const EmulatedDevice &dev)
     return c;
 }
 
-inline QString hexOf(const Config &c, quint8 id)
-{
-    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
-}
-
 // "id: a -> b" for each parameter that differs between two device stores, but those the
 // page writes from its model's rules (dates, fixed periods).
 inline QStringList storeDifferences(quint32 orqType, const Config &a, const Config &b)
 {
     QStringList out;
-    QList<quint8> ids = a.keys();
-    for (quint8 id : b.keys()) {
-        if (!ids.contains(id))
-            ids << id;
-    }
-    std::sort(ids.begin(), ids.end());
-    for (quint8 id : ids) {
-        if (id == 2 || PageConfigs::isRuled(orqType == 96 ? 32 : orqType, id))
-            continue;
-        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+    for (quint8 id : PageConfigs::differingIds(a, b)) {
+        if (id != 2 && !PageConfigs::isRuled(orqType == 96 ? 32 : orqType, id))
             out << QStringLiteral("%1: %2 -> %3").arg(id).arg(hexOf(a, id), hexOf(b, id));
     }
     return out;

@@ -195,6 +195,27 @@ Config whole(const QList<OrqParam> &params)
     return c;
 }
 
+QList<quint8> differingIds(const Config &a, const Config &b)
+{
+    QList<quint8> ids = a.keys();
+    for (quint8 id : b.keys()) {
+        if (!a.contains(id))
+            ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    QList<quint8> differing;
+    for (quint8 id : qAsConst(ids)) {
+        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+            differing << id;
+    }
+    return differing;
+}
+
+QString hexOf(const Config &c, quint8 id)
+{
+    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
+}
+
 // A file's "params" as whole values.
 Config fileConfig(const QString &path)
 {
@@ -617,18 +638,27 @@ QStringList chunkFaults(int row, Source source)
     return faults;
 }
 
+namespace {
+
+// What a device of the row holds when it holds every parameter its page registers: a
+// zero byte where the row's defaults have none.
+Config everyParamHeld(int row)
+{
+    Config held = deviceConfig(row);
+    auto offline = offlinePage(rowAt(row));
+    for (quint8 id : offline->paramNames().keys()) {
+        if (id != 1 && !held.contains(id))
+            held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
+    }
+    return held;
+}
+
+} // namespace
+
 QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes)
 {
     const Row r = rowAt(row);
-    Config held = deviceConfig(row);
-    {
-        // The device holds every parameter the page registers.
-        auto offline = offlinePage(r);
-        for (quint8 id : offline->paramNames().keys()) {
-            if (id != 1 && !held.contains(id))
-                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
-        }
-    }
+    const Config held = everyParamHeld(row);
     QTemporaryDir dir;
     SerialDevice device(r, held);
     OrqObject *page = device.page.get();
@@ -679,6 +709,8 @@ QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes)
     return faults;
 }
 
+namespace {
+
 QList<int> rowsWithSharedNames()
 {
     QList<int> rows;
@@ -699,21 +731,29 @@ QList<int> rowsWithSharedNames()
     return rows;
 }
 
+} // namespace
+
+void addSharedNameData()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("technology");
+    int ordinal = 0;
+    for (int row : rowsWithSharedNames()) {
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
+        if (inShard(ordinal++))
+            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
+    }
+}
+
 QStringList sharedNameFaults(int row, Source source, int technology)
 {
     const Row r = rowAt(row);
-    Config held = deviceConfig(row);
-    {
-        auto offline = offlinePage(r);
-        for (quint8 id : offline->paramNames().keys()) {
-            if (id != 1 && !held.contains(id))
-                held[id] = PageKit::asRegistered(offline.get(), id, QByteArray(1, '\0'));
-        }
-        // The radio technology, where the page writes it.
-        const quint8 technologyId = 5;
-        if (technology >= 0 && held.contains(technologyId))
-            held[technologyId] = OrqParam(technologyId, quint8(technology));
-    }
+    Config held = everyParamHeld(row);
+    // The radio technology, where the page writes it.
+    const quint8 technologyId = 5;
+    if (technology >= 0 && held.contains(technologyId))
+        held[technologyId] = OrqParam(technologyId, quint8(technology));
     QTemporaryDir dir;
     SerialDevice device(r, held);
     OrqObject *page = device.page.get();

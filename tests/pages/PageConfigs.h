@@ -57,6 +57,11 @@ void addRowData(const QList<int> &rows);
 std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held);
 
 Config whole(const QList<OrqParam> &params);
+// The ids whose value differs between two lists (held by one of them only, or with
+// other bytes), in order.
+QList<quint8> differingIds(const Config &a, const Config &b);
+// The value of `id` in hex, "<none>" where the list has none.
+QString hexOf(const Config &c, quint8 id);
 Config fileConfig(const QString &path);
 Config defaults(int row, OrqObject *page);
 
@@ -122,8 +127,10 @@ QStringList chunkFaults(int row, Source source);
 // `boxes` answers) to stay.
 QStringList unwrittenFaults(int row, Source source, ModalHelper *boxes);
 
-// The last row of each page class whose page registers two ids under one name.
-QList<int> rowsWithSharedNames();
+// The columns "row" and "technology", and a data row in this run's share for the last
+// row of each page class whose page registers two ids under one name: as the row's
+// defaults have it (technology -1), and on LTE-M (2), where the extended record is written.
+void addSharedNameData();
 // A device of the row behind the serial link, read by its page; then values of other
 // bytes, given by `source`, for the ids the page does not write under a name it gives
 // another id too; Save, Open, Save, Open, Apply: "fault" of each value a file lost or

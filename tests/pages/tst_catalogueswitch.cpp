@@ -123,6 +123,13 @@ void writeFile(const QString &path, const OrqObject *page, const QList<OrqParam>
     f.write(QJsonDocument(root).toJson());
 }
 
+// A page of the row made under the catalogue `name`.
+std::unique_ptr<OrqObject> pageIn(Catalogues &catalogues, const QString &name, const Row &r)
+{
+    catalogues.use(name);
+    return offlinePage(r);
+}
+
 // Entries of `first` that `second` lost or holds otherwise, by id; the ids the page
 // writes from its clock are its own.
 QStringList lostEntries(const OrqObject *page, const QMap<int, QString> &first,
@@ -296,8 +303,7 @@ void TestCatalogueSwitch::everyRow()
     QVERIFY(catalogues.frenchLoaded());
     QStringList differences;
     for (const auto &s : Catalogues::switches()) {
-        catalogues.use(s.first);
-        auto page = offlinePage(r);
+        auto page = pageIn(catalogues, s.first, r);
         QVERIFY(page);
         const Config base = whole(written(page.get()));
         for (int k = 0; k < 24; ++k) {
@@ -338,8 +344,7 @@ void TestCatalogueSwitch::filesEveryRow()
     QVERIFY(dir.isValid());
     QStringList lost;
     for (const auto &s : Catalogues::switches()) {
-        catalogues.use(s.first);
-        auto page = offlinePage(r);
+        auto page = pageIn(catalogues, s.first, r);
         QVERIFY(page);
         // The values first, then what the page does not write with them.
         const Config values = distinctValues(whole(written(page.get())), r.orqType, 21);
@@ -406,8 +411,7 @@ void TestCatalogueSwitch::repeatRecordUnderSigfox()
     Catalogues catalogues;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    catalogues.use(writtenIn);
-    auto writer = offlinePage(rowAt(row));
+    auto writer = pageIn(catalogues, writtenIn, rowAt(row));
     QVERIFY(writer);
     QList<OrqParam> entries;
     for (const OrqParam &p : whole(written(writer.get())))
@@ -422,8 +426,7 @@ void TestCatalogueSwitch::repeatRecordUnderSigfox()
     QCOMPARE(writer->saveToFile(&first), 0);
     QCOMPARE(entriesOf(first.fileName()).value(13), QStringLiteral("030a buffered 0"));
 
-    catalogues.use(openedIn);
-    auto reader = offlinePage(rowAt(row));
+    auto reader = pageIn(catalogues, openedIn, rowAt(row));
     QVERIFY(reader);
     QFile reopened(first.fileName());
     QVERIFY(reader->loadFromFile(&reopened, false) > 0);

@@ -53,11 +53,6 @@ QList<OrqParam> asList(const Config &c)
     return list;
 }
 
-QString hexOf(const Config &c, quint8 id)
-{
-    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
-}
-
 Config withData(Config c, quint8 id, const QByteArray &data)
 {
     const bool buffered = c.value(id).isBuf();
@@ -67,20 +62,12 @@ Config withData(Config c, quint8 id, const QByteArray &data)
 
 QList<quint8> differing(const Config &a, const Config &b)
 {
-    QSet<quint8> all;
-    for (quint8 id : a.keys())
-        all.insert(id);
-    for (quint8 id : b.keys())
-        all.insert(id);
     QList<quint8> ids;
-    for (quint8 id : all) {
+    for (quint8 id : differingIds(a, b)) {
         // The date some pages write is their clock's.
-        if (id == 2)
-            continue;
-        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+        if (id != 2)
             ids << id;
     }
-    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

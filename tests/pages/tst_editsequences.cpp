@@ -10,6 +10,7 @@
 #include <QStyleOptionGroupBox>
 #include <QSpinBox>
 
+#include <functional>
 #include <memory>
 
 #include "catalogue/OrqList.h"
@@ -134,21 +135,9 @@ QString describe(const Config &c)
 QStringList changes(const Config &a, const Config &b)
 {
     QStringList out;
-    QList<quint8> ids = a.keys();
-    for (quint8 id : b.keys()) {
-        if (!ids.contains(id))
-            ids << id;
-    }
-    std::sort(ids.begin(), ids.end());
-    for (quint8 id : ids) {
-        if (id == 2)
-            continue;
-        const QString was = a.contains(id) ? QString::fromLatin1(a.value(id).data().toHex())
-                                           : QStringLiteral("<none>");
-        const QString now = b.contains(id) ? QString::fromLatin1(b.value(id).data().toHex())
-                                           : QStringLiteral("<none>");
-        if (was != now)
-            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, now);
+    for (quint8 id : differingIds(a, b)) {
+        if (id != 2)
+            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(hexOf(a, id), hexOf(b, id));
     }
     return out;
 }
@@ -247,6 +236,59 @@ quint8 extendedLoggingId(const OrqObject *page)
             return it.key();
     }
     return 0;
+}
+
+// For each mode the combo offers besides the one shown after `read`: on a page fresh from
+// `read` on which `edit` was made (it says why it cannot be made, else nothing), the user
+// picks that mode, then the mode shown after the read again. The page writes what it
+// wrote before the picks, and shows the logging it showed. The last step of a test: it
+// skips or fails the test.
+void verifyThereAndBack(int row, const Config &read, const std::function<QString(OrqObject *)> &edit)
+{
+    QStringList others;
+    QString shown;
+    {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        QComboBox *combo = modeCombo(page.get());
+        shown = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i != combo->currentIndex())
+                others << combo->itemText(i);
+        }
+    }
+    if (shown.isEmpty())
+        QSKIP("no mode shown for this technology");
+    QStringList failures;
+    for (const QString &other : qAsConst(others)) {
+        auto page = offlinePage(rowAt(row));
+        load(page.get(), read);
+        const QString cannot = edit(page.get());
+        if (!cannot.isEmpty())
+            QSKIP(qPrintable(cannot));
+        if (QTest::currentTestFailed())
+            return;
+        const Config before = whole(written(page.get()));
+        const QString logged = loggingShown(page.get());
+        QComboBox *combo = modeCombo(page.get());
+        pickAsUser(combo, combo->findText(other));
+        if (QTest::currentTestFailed())
+            return;
+        const int back = combo->findText(shown);
+        if (back < 0)
+            continue;
+        pickAsUser(combo, back);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList moved = changes(before, whole(written(page.get())));
+        if (!moved.isEmpty())
+            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
+        // The panel shows again what it showed: a later edit starts from the device's values.
+        if (loggingShown(page.get()) != logged)
+            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
+                            .arg(shown, other, loggingShown(page.get()), logged);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 QByteArray loggingWith(int row, OrqObject *page, int minutes)
@@ -503,45 +545,7 @@ void TestEditSequences::technologyThereAndBack()
             read = with(read, page.get(), id, extended);
         }
     }
-    QStringList others;
-    QString shown;
-    {
-        auto page = offlinePage(rowAt(row));
-        load(page.get(), read);
-        QComboBox *combo = modeCombo(page.get());
-        shown = combo->currentText();
-        for (int i = 0; i < combo->count(); ++i) {
-            if (i != combo->currentIndex())
-                others << combo->itemText(i);
-        }
-    }
-    if (shown.isEmpty())
-        QSKIP("no mode shown for this technology");
-    QStringList failures;
-    for (const QString &other : qAsConst(others)) {
-        auto page = offlinePage(rowAt(row));
-        load(page.get(), read);
-        const Config before = whole(written(page.get()));
-        const QString logged = loggingShown(page.get());
-        QComboBox *combo = modeCombo(page.get());
-        pickAsUser(combo, combo->findText(other));
-        if (QTest::currentTestFailed())
-            return;
-        const int back = combo->findText(shown);
-        if (back < 0)
-            continue;
-        pickAsUser(combo, back);
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList moved = changes(before, whole(written(page.get())));
-        if (!moved.isEmpty())
-            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
-        // The panel shows again what it showed: a later edit starts from the device's values.
-        if (loggingShown(page.get()) != logged)
-            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
-                            .arg(shown, other, loggingShown(page.get()), logged);
-    }
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    verifyThereAndBack(row, read, [](OrqObject *) { return QString(); });
 }
 
 void TestEditSequences::editedThenTechnologyThereAndBack_data()
@@ -577,48 +581,13 @@ void TestEditSequences::editedThenTechnologyThereAndBack()
         if (id != 0)
             read = with(read, page.get(), id, hex("0403005a00"));
     }
-    QStringList others;
-    QString shown;
-    {
-        auto page = offlinePage(rowAt(row));
-        load(page.get(), read);
-        QComboBox *combo = modeCombo(page.get());
-        shown = combo->currentText();
-        for (int i = 0; i < combo->count(); ++i) {
-            if (i != combo->currentIndex())
-                others << combo->itemText(i);
-        }
-    }
-    if (shown.isEmpty())
-        QSKIP("no mode shown for this technology");
-    QStringList failures;
-    for (const QString &other : qAsConst(others)) {
-        auto page = offlinePage(rowAt(row));
-        load(page.get(), read);
+    verifyThereAndBack(row, read, [&spin](OrqObject *page) {
         auto *box = page->findChild<QSpinBox *>(spin);
         if (!box || !box->isEnabled() || box->value() >= box->maximum())
-            QSKIP("the value cannot be stepped up");
+            return QStringLiteral("the value cannot be stepped up");
         step(box, QStringLiteral("up"));
-        const Config before = whole(written(page.get()));
-        const QString logged = loggingShown(page.get());
-        QComboBox *combo = modeCombo(page.get());
-        pickAsUser(combo, combo->findText(other));
-        if (QTest::currentTestFailed())
-            return;
-        const int back = combo->findText(shown);
-        if (back < 0)
-            continue;
-        pickAsUser(combo, back);
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList moved = changes(before, whole(written(page.get())));
-        if (!moved.isEmpty())
-            failures << QStringLiteral("%1 -> %2 -> %1: %3").arg(shown, other, moved.join(QLatin1String(", ")));
-        if (loggingShown(page.get()) != logged)
-            failures << QStringLiteral("%1 -> %2 -> %1: logging shown %3, was %4")
-                            .arg(shown, other, loggingShown(page.get()), logged);
-    }
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        return QString();
+    });
 }
 
 // ---- A second device read on the same page ------------------------------------------

@@ -99,11 +99,6 @@ Config overlay(Config under, const Config &over)
     return under;
 }
 
-QString hexOf(const Config &c, quint8 id)
-{
-    return c.contains(id) ? QString::fromLatin1(c.value(id).data().toHex()) : QStringLiteral("<none>");
-}
-
 QString describe(const Config &c)
 {
     QStringList out;
@@ -561,18 +556,10 @@ QString describe(const OpenFault &o)
 QList<quint8> differing(quint32 orqType, const Config &a, const Config &b)
 {
     QList<quint8> ids;
-    QSet<quint8> all;
-    for (quint8 id : a.keys())
-        all.insert(id);
-    for (quint8 id : b.keys())
-        all.insert(id);
-    for (quint8 id : all) {
-        if (isFixed(orqType, id))
-            continue;
-        if (a.contains(id) != b.contains(id) || a.value(id).data() != b.value(id).data())
+    for (quint8 id : differingIds(a, b)) {
+        if (!isFixed(orqType, id))
             ids << id;
     }
-    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

@@ -148,16 +148,7 @@ void TestFrameSweep::unwrittenEntries()
 // save keeps each of them, and the file opened again gives each back.
 void TestFrameSweep::sharedNames_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("technology");
-    int ordinal = 0;
-    for (int row : rowsWithSharedNames()) {
-        // As the row's defaults have it, and on LTE-M, where the extended record is written.
-        if (inShard(ordinal++))
-            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row << -1;
-        if (inShard(ordinal++))
-            QTest::newRow(qPrintable(tagOf(rowAt(row)) + QStringLiteral(" LTE-M"))) << row << 2;
-    }
+    addSharedNameData();
 }
 
 void TestFrameSweep::sharedNames()

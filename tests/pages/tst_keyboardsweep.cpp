@@ -150,10 +150,8 @@ struct Sweep
         // A list whose items ask a question on the way is no way to compare.
         if (end == start || boxes->count() != asked)
             return;
-        qInfo() << "keyed apply";
         live.applyByShortcut();
         const Config keyed = storeOf(*live.dev);
-        qInfo() << "keyed" << hexOf(keyed, 27) << hexOf(read, 27) << hexOf(read, 20);
 
         if (!again())
             return;
@@ -168,9 +166,7 @@ struct Sweep
         }
         if (shown(w) != end || boxes->count() != asked)
             return;
-        qInfo() << "direct apply";
         live.page->apply();
-        qInfo() << "direct" << hexOf(storeOf(*live.dev), 27);
         ++cases;
         const QStringList differ = storeDifferences(row.orqType, storeOf(*live.dev), keyed);
         if (!differ.isEmpty())

@@ -1,7 +1,6 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QSet>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -441,22 +440,9 @@ QStringList changes(OrqObject *page, const Config &read, const Edits &edited)
     for (auto e = edited.begin(); e != edited.end(); ++e)
         expected = with(expected, page, quint8(e.key()), e.value());
     const Config now = writtenConfig(page);
-    QSet<quint8> ids;
-    for (quint8 id : expected.keys())
-        ids.insert(id);
-    for (quint8 id : now.keys())
-        ids.insert(id);
-    QList<quint8> sorted = ids.values();
-    std::sort(sorted.begin(), sorted.end());
     QStringList out;
-    for (quint8 id : sorted) {
-        const QString was = expected.contains(id) ? QString::fromLatin1(expected.value(id).data().toHex())
-                                                  : QStringLiteral("<none>");
-        const QString is = now.contains(id) ? QString::fromLatin1(now.value(id).data().toHex())
-                                            : QStringLiteral("<none>");
-        if (was != is)
-            out << QStringLiteral("%1: %2 -> %3").arg(id).arg(was, is);
-    }
+    for (quint8 id : differingIds(expected, now))
+        out << QStringLiteral("%1: %2 -> %3").arg(id).arg(hexOf(expected, id), hexOf(now, id));
     return out;
 }
 

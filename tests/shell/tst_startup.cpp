@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@ private slots:
     void secondInstanceIsRefused();
     void staleLockIsTakenOver();
     void passSetsIdentityAndLookAndHoldsLock();
+    void editInProgressEndsBeforeTheWindowGoes();
     void loop_data();
     void loop();
 
@@ -125,6 +127,54 @@ void TestStartup::passSetsIdentityAndLookAndHoldsLock()
         QCOMPARE(b.color(), QColor(240, 240, 240));
         QCOMPARE(b.style(), Qt::SolidPattern);
     }
+}
+
+namespace {
+
+// A window whose spin box changes its value only once the window is on its way out.
+class LateEditWindow : public QWidget
+{
+public:
+    static int changesWhileGoing;
+
+    LateEditWindow()
+    {
+        auto *spin = new QSpinBox(this);
+        spin->setRange(1, 10);
+        spin->setValue(2);
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [] {
+            if (s_going)
+                ++changesWhileGoing;
+        });
+        s_going = false;
+        QTimer::singleShot(0, spin, [spin] {
+            // "0" is no value yet: the box holds it as an edit in progress, which a
+            // range that takes it in does not end.
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(spin, QStringLiteral("0"));
+            spin->setRange(0, 10);
+            QCoreApplication::exit(0);
+        });
+    }
+    ~LateEditWindow() override { s_going = true; }
+
+private:
+    static bool s_going;
+};
+
+int LateEditWindow::changesWhileGoing = 0;
+bool LateEditWindow::s_going = false;
+
+} // namespace
+
+// Quit ends the loop with the window on screen: an edit in progress is taken while every
+// page the window holds still stands, not by a page half deleted.
+void TestStartup::editInProgressEndsBeforeTheWindowGoes()
+{
+    LateEditWindow::changesWhileGoing = 0;
+    QCOMPARE(AppStartup::runPass([] { return new LateEditWindow; }), 0);
+    QCOMPARE(LateEditWindow::changesWhileGoing, 0);
 }
 
 void TestStartup::loop_data()

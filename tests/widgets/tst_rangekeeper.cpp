@@ -12,137 +12,122 @@ class TestRangeKeeper : public QObject
 {
     Q_OBJECT
 private slots:
-    void rangesThereAndBack_data();
-    void rangesThereAndBack();
-    void otherChangesEndTheKeptValue_data();
-    void otherChangesEndTheKeptValue();
-    void ruleShowsAnotherValue();
-    void valueHeldBackByTheRange();
+    void steps_data();
+    void steps();
     void forgetWithin();
     void decimals();
 };
 
 namespace {
 
-// "max:N", "min:N", "range:A-B".
-void applyStep(RangeKeeper *keeper, const QString &step)
+// A range: "max:N", "min:N", "range:A-B". The keeper: "show:N", "keep:N", "putBack",
+// "forget". Others: "down" (the user's arrow step), "type:N" (typed over the selected
+// text), "set:N", "silent:N" (set without a signal).
+void applyStep(QSpinBox *box, RangeKeeper *keeper, const QString &step)
 {
     const QString v = step.section(QLatin1Char(':'), 1);
-    if (step.startsWith(QLatin1String("max:")))
+    const int n = v.toInt();
+    if (step.startsWith(QLatin1String("max:"))) {
         keeper->setMaximum(v.toDouble());
-    else if (step.startsWith(QLatin1String("min:")))
+    } else if (step.startsWith(QLatin1String("min:"))) {
         keeper->setMinimum(v.toDouble());
-    else
+    } else if (step.startsWith(QLatin1String("range:"))) {
         keeper->setRange(v.section(QLatin1Char('-'), 0, 0).toDouble(), v.section(QLatin1Char('-'), 1).toDouble());
+    } else if (step.startsWith(QLatin1String("show:"))) {
+        keeper->show(n);
+    } else if (step.startsWith(QLatin1String("keep:"))) {
+        keeper->keep(n);
+    } else if (step == QLatin1String("putBack")) {
+        keeper->putBack();
+    } else if (step == QLatin1String("forget")) {
+        keeper->forget();
+    } else if (step == QLatin1String("down")) {
+        QTest::keyClick(box, Qt::Key_Down);
+    } else if (step.startsWith(QLatin1String("type:"))) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, v);
+    } else if (step.startsWith(QLatin1String("set:"))) {
+        box->setValue(n);
+    } else if (step.startsWith(QLatin1String("silent:"))) {
+        const QSignalBlocker quiet(box);
+        box->setValue(n);
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+}
+
+// "N" the box shows, "N keeps W" where the keeper keeps another value.
+QString stateOf(const QSpinBox &box, const RangeKeeper *keeper)
+{
+    const QString shown = QString::number(box.value());
+    return keeper->isKept() ? shown + QStringLiteral(" keeps ") + QString::number(keeper->wanted()) : shown;
 }
 
 } // namespace
 
-void TestRangeKeeper::rangesThereAndBack_data()
+void TestRangeKeeper::steps_data()
 {
+    QTest::addColumn<int>("start");        // the box's value in 0..`most`, before the keeper
+    QTest::addColumn<int>("most");
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QList<int>>("shown"); // after each step
-    QTest::addColumn<bool>("kept");        // at the end
-    // The box starts at 30 in 0..59.
-    QTest::newRow("cut, then put back") << QStringList{"max:10", "max:59"} << QList<int>{10, 30} << false;
+    QTest::addColumn<QStringList>("after"); // the state after each step
+
+    // Ranges there and back: what a range cuts comes back, as near as each range allows
+    // and wholly once one holds it.
+    QTest::newRow("cut, then put back") << 30 << 59 << QStringList{"max:10", "max:59"}
+                                        << QStringList{"10 keeps 30", "30"};
     QTest::newRow("as near as each range allows")
-        << QStringList{"max:10", "max:20", "max:40"} << QList<int>{10, 20, 30} << false;
-    QTest::newRow("a minimum, there and back") << QStringList{"min:40", "min:0"} << QList<int>{40, 30} << false;
-    QTest::newRow("cut both ways") << QStringList{"range:40-50", "range:0-20", "range:0-59"}
-                                   << QList<int>{40, 20, 30} << false;
-    QTest::newRow("still cut") << QStringList{"max:10", "max:25"} << QList<int>{10, 25} << true;
-    QTest::newRow("a range that holds it") << QStringList{"max:45"} << QList<int>{30} << false;
+        << 30 << 59 << QStringList{"max:10", "max:20", "max:40"} << QStringList{"10 keeps 30", "20 keeps 30", "30"};
+    QTest::newRow("a minimum, there and back") << 30 << 59 << QStringList{"min:40", "min:0"}
+                                               << QStringList{"40 keeps 30", "30"};
+    QTest::newRow("cut both ways") << 30 << 59 << QStringList{"range:40-50", "range:0-20", "range:0-59"}
+                                   << QStringList{"40 keeps 30", "20 keeps 30", "30"};
+    QTest::newRow("still cut") << 30 << 59 << QStringList{"max:10", "max:25"} << QStringList{"10 keeps 30", "25 keeps 30"};
+    QTest::newRow("a range that holds it") << 30 << 59 << QStringList{"max:45"} << QStringList{"30"};
+
+    // Any other change of the box ends the value kept: cut from 30 to 10, then the
+    // change, then a range that would hold 30.
+    QTest::newRow("the user's arrow step") << 30 << 59 << QStringList{"max:10", "down", "max:59"}
+                                           << QStringList{"10 keeps 30", "9", "9"};
+    QTest::newRow("the same value typed") << 30 << 59 << QStringList{"max:10", "type:10", "max:59"}
+                                          << QStringList{"10 keeps 30", "10", "10"};
+    QTest::newRow("another value set") << 30 << 59 << QStringList{"max:10", "set:5", "max:59"}
+                                       << QStringList{"10 keeps 30", "5", "5"};
+    QTest::newRow("another value set without a signal") << 30 << 59 << QStringList{"max:10", "silent:7", "max:59"}
+                                                         << QStringList{"10 keeps 30", "7", "7"};
+    QTest::newRow("forgotten (a read)") << 30 << 59 << QStringList{"max:10", "forget", "max:59"}
+                                        << QStringList{"10 keeps 30", "10", "10"};
+
+    // A rule shows another value for a while and puts the one kept back; with nothing
+    // kept, putting back changes nothing.
+    QTest::newRow("a rule shows another value") << 30 << 59 << QStringList{"show:59", "putBack", "set:12", "putBack"}
+                                                << QStringList{"59 keeps 30", "30", "12", "12"};
+    // A value read beyond the range: shown as far as it goes, then wholly.
+    QTest::newRow("a value held back by the range") << 10 << 10 << QStringList{"keep:25", "max:20", "max:59"}
+                                                    << QStringList{"10 keeps 25", "20 keeps 25", "25"};
 }
 
-void TestRangeKeeper::rangesThereAndBack()
+void TestRangeKeeper::steps()
 {
+    QFETCH(int, start);
+    QFETCH(int, most);
     QFETCH(QStringList, steps);
-    QFETCH(QList<int>, shown);
-    QFETCH(bool, kept);
+    QFETCH(QStringList, after);
+    QCOMPARE(after.size(), steps.size());
     QSpinBox box;
-    box.setRange(0, 59);
-    box.setValue(30);
+    box.setRange(0, most);
+    box.setValue(start);
     RangeKeeper *keeper = RangeKeeper::of(&box);
     QCOMPARE(RangeKeeper::of(&box), keeper);
     for (int i = 0; i < steps.size(); ++i) {
-        applyStep(keeper, steps.at(i));
-        QCOMPARE(box.value(), shown.at(i));
+        applyStep(&box, keeper, steps.at(i));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(stateOf(box, keeper), after.at(i));
+        // Nothing kept: the value wanted is the one shown.
+        if (!keeper->isKept())
+            QCOMPARE(keeper->wanted(), double(box.value()));
     }
-    QCOMPARE(keeper->isKept(), kept);
-    QCOMPARE(keeper->wanted(), 30.0);
-}
-
-void TestRangeKeeper::otherChangesEndTheKeptValue_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("end");
-    // Cut from 30 to 10, then the change, then a range that would hold 30.
-    QTest::newRow("the user's arrow step") << "arrow" << 9;
-    QTest::newRow("the same value typed") << "typed" << 10;
-    QTest::newRow("another value set") << "set" << 5;
-    QTest::newRow("another value set without a signal") << "silent" << 7;
-    QTest::newRow("forgotten (a read)") << "forget" << 10;
-}
-
-void TestRangeKeeper::otherChangesEndTheKeptValue()
-{
-    QFETCH(QString, change);
-    QFETCH(int, end);
-    QSpinBox box;
-    box.setRange(0, 59);
-    box.setValue(30);
-    RangeKeeper *keeper = RangeKeeper::of(&box);
-    keeper->setMaximum(10);
-    QCOMPARE(box.value(), 10);
-    if (change == QLatin1String("arrow")) {
-        QTest::keyClick(&box, Qt::Key_Down);
-    } else if (change == QLatin1String("typed")) {
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&box, QStringLiteral("10"));
-    } else if (change == QLatin1String("set")) {
-        box.setValue(5);
-    } else if (change == QLatin1String("silent")) {
-        const QSignalBlocker quiet(&box);
-        box.setValue(7);
-    } else {
-        keeper->forget();
-    }
-    QVERIFY(!keeper->isKept());
-    keeper->setMaximum(59);
-    QCOMPARE(box.value(), end);
-}
-
-void TestRangeKeeper::ruleShowsAnotherValue()
-{
-    QSpinBox box;
-    box.setRange(0, 59);
-    box.setValue(30);
-    RangeKeeper *keeper = RangeKeeper::of(&box);
-    keeper->show(59);
-    QCOMPARE(box.value(), 59);
-    QVERIFY(keeper->isKept());
-    keeper->putBack();
-    QCOMPARE(box.value(), 30);
-    QVERIFY(!keeper->isKept());
-    // Nothing kept: putting back changes nothing.
-    box.setValue(12);
-    keeper->putBack();
-    QCOMPARE(box.value(), 12);
-}
-
-void TestRangeKeeper::valueHeldBackByTheRange()
-{
-    QSpinBox box;
-    box.setRange(0, 10);
-    box.setValue(10);
-    RangeKeeper *keeper = RangeKeeper::of(&box);
-    // A value read beyond the range: shown as far as it goes, then wholly.
-    keeper->keep(25);
-    QCOMPARE(keeper->wanted(), 25.0);
-    keeper->setMaximum(20);
-    QCOMPARE(box.value(), 20);
-    keeper->setMaximum(59);
-    QCOMPARE(box.value(), 25);
 }
 
 void TestRangeKeeper::forgetWithin()
