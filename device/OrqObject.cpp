@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
@@ -34,6 +35,19 @@ constexpr int MinBufferSize = FrameOverhead + 2;
 constexpr int MaxPayloadLength = 0xFFFF;
 // How often an open terminal looks whether its device is still there: one page poll.
 constexpr int TerminalWatchMs = 500;
+// An answer that did not come within its wait is still awaited, before the next request
+// goes, for this many times that wait.
+constexpr int OwedWaitFactor = 3;
+// Answers of other requests that one request's wait drops before it gives up.
+constexpr int MaxStrayAnswers = 2;
+// The bootloader descriptors one answer may list.
+constexpr int MaxDescriptors = 255;
+
+double &waitScale()
+{
+    static double scale = 1.0;
+    return scale;
+}
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -245,6 +259,10 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
                             << "bytes does not fit a frame";
         return -1;
     }
+    QPointer<OrqObject> self(this);
+    awaitOwedAnswer();
+    if (!self || !m_comm)
+        return -1;
     QByteArray frame;
     frame.reserve(int(length) + 4);
     frame.append(char(m_comm->linkType()));
@@ -257,11 +275,65 @@ int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
                                       frame.size());
     if (written != frame.size())
         return -1;
+    m_sentCommand = command;
     return int(length);
+}
+
+void OrqObject::setWaitScale(double scale)
+{
+    waitScale() = scale > 0 ? scale : 1.0;
+}
+
+quint32 OrqObject::scaledWait(quint32 ms)
+{
+    return quint32(std::lround(double(ms) * waitScale()));
+}
+
+void OrqObject::noteUnanswered(quint32 waitMs)
+{
+    if (!m_comm || m_comm->isPeerSilent() || !m_comm->isOpen())
+        return;
+    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
+                      m_sentCommand);
+}
+
+void OrqObject::awaitOwedAnswer()
+{
+    if (!m_comm || !m_comm->owesAnswer())
+        return;
+    const QDeadlineTimer until = m_comm->owedUntil();
+    m_comm->clearOwedAnswer();
+    QPointer<OrqObject> self(this);
+    char buffer[OrqResponse::MaxData];
+    // The whole answer goes, continuation frames included.
+    for (int n = 0; n <= MaxContinuationFrames; ++n) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0 || !m_comm || !m_comm->isOpen())
+            return;
+        quint8 status = 0;
+        const int got = readFrame(&status, buffer, OrqResponse::MaxData, quint32(left), false);
+        if (!self)
+            return;
+        if (got == 0 && status == 0) {
+            qCDebug(lcProtocol) << "the answer of an earlier request never came";
+            if (m_comm)
+                m_comm->missOwedAnswer();
+            return;
+        }
+        qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
+        if (got < 0 || status != 2)
+            return;
+    }
 }
 
 int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                           bool dropLinkOnTimeout)
+{
+    return readFrame(status, buffer, maxLength, scaledWait(timeoutMs), dropLinkOnTimeout);
+}
+
+int OrqObject::readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
+                         bool dropLinkOnTimeout)
 {
     if (!m_comm)
         return 0;
@@ -280,6 +352,8 @@ int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (got == 0)
         return 0;
+    if (m_comm)
+        m_comm->peerAnswered();
     if (got != 4)
         return -1;
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
@@ -304,10 +378,13 @@ OrqResponse OrqObject::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
 {
     OrqResponse response;
     char buffer[OrqResponse::MaxData];
+    QPointer<OrqObject> self(this);
     const int n = receiveRaw(&response.status, buffer, OrqResponse::MaxData, timeoutMs,
                              dropLinkOnTimeout);
     if (n > 0)
         response.data = QByteArray(buffer, n);
+    else if (self && n == 0 && response.status == 0)
+        noteUnanswered(scaledWait(timeoutMs));
     return response;
 }
 
@@ -321,7 +398,20 @@ int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, qu
     if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
         return n;
     qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
-    return receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    const int again = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    if (self && again == 0 && *status == 0)
+        noteUnanswered(scaledWait(timeoutMs));
+    return again;
+}
+
+bool OrqObject::takeOwedAnswer(std::initializer_list<quint8> commands)
+{
+    if (!m_comm || !m_comm->owesAnswer())
+        return false;
+    if (std::find(commands.begin(), commands.end(), m_comm->owedCommand()) == commands.end())
+        return false;
+    m_comm->clearOwedAnswer();
+    return true;
 }
 
 bool OrqObject::isLinkOk() const
@@ -544,13 +634,86 @@ int OrqObject::checkParams()
 
 namespace {
 // Answer data held by a collected answer, without its acknowledgement prefix.
-int answerDataLength(const QByteArray &collected)
+QByteArray answerData(const QByteArray &collected)
 {
     if (collected.size() >= 2 && quint8(collected[0]) == 7)
-        return collected.size() - 2;
+        return collected.mid(2);
     if (!collected.isEmpty() && quint8(collected[0]) == 6)
-        return collected.size() - 1;
-    return 0;
+        return collected.mid(1);
+    return QByteArray();
+}
+
+int answerDataLength(const QByteArray &collected)
+{
+    return answerData(collected).size();
+}
+
+// What the answer to a request holds, by what the request asks.
+enum class AnswerForm {
+    Any,           // not used by the caller
+    Bitmap,        // a write: one bit per entry of the frame
+    Identity,      // an identity record
+    Configuration, // every parameter, as one frame
+    Word,          // 2 bytes
+    Time,          // 4 bytes, or more: the first four are the time
+    Byte           // 1 byte
+};
+
+AnswerForm answerFormOf(const QList<OrqParam> &pending)
+{
+    if (pending.size() != 1 || pending.first().param() != 1 || pending.first().isBuf())
+        return AnswerForm::Bitmap;
+    const QByteArray command = pending.first().data();
+    if (command.isEmpty())
+        return AnswerForm::Bitmap;
+    const bool alone = command.size() == 1;
+    switch (quint8(command[0])) {
+    case 0x02: return alone ? AnswerForm::Identity : AnswerForm::Any;
+    case 0x03: return alone ? AnswerForm::Byte : AnswerForm::Any;
+    case 0x04: return alone ? AnswerForm::Configuration : AnswerForm::Any;
+    case 0x07: return alone ? AnswerForm::Word : AnswerForm::Any;
+    case 0x08: return alone ? AnswerForm::Time : AnswerForm::Any;
+    case 0xF0: return command.size() == 2 ? AnswerForm::Byte : AnswerForm::Any;
+    default: return AnswerForm::Any;
+    }
+}
+
+// Whether the answer that closed a request frame can be that frame's: an acceptance of
+// the form the request asks for, or a refusal. `collected` holds it after what the
+// frames before collected (`dataBefore` bytes of data).
+bool answerFits(AnswerForm form, const QByteArray &collected, int dataBefore, int entries)
+{
+    const quint8 prefix = collected.isEmpty() ? 0 : quint8(collected[0]);
+    if (prefix == 8)
+        return true;
+    if (prefix != 6 && prefix != 7)
+        return false;
+    const QByteArray data = answerData(collected).mid(dataBefore);
+    switch (form) {
+    case AnswerForm::Any:
+        return true;
+    case AnswerForm::Bitmap:
+        return data.size() == (entries + 7) / 8;
+    case AnswerForm::Identity: {
+        OrqObject::Identity identity;
+        return data.size() >= 6 && OrqObject::parseIdentity(data, &identity);
+    }
+    case AnswerForm::Configuration: {
+        // Every byte in an entry: a lone byte after them is not of a configuration.
+        OrqFrame frame;
+        QList<OrqParam> decoded;
+        int used = 0;
+        return frame.setFrame(data) > 0 && frame.toParams(&decoded, nullptr, false, &used) > 0
+               && used == data.size();
+    }
+    case AnswerForm::Word:
+        return data.size() == 2;
+    case AnswerForm::Time:
+        return data.size() >= 4;
+    case AnswerForm::Byte:
+        return data.size() == 1;
+    }
+    return true;
 }
 }
 
@@ -572,6 +735,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     // change what this exchange sends.
     QList<OrqParam> pending;
     pending.swap(m_params);
+    const AnswerForm form = answerFormOf(pending);
 
     OrqFrame frame(maxRequestPayload());
     QByteArray collected;
@@ -636,57 +800,65 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         // The answer counts once a final frame closed it. One that stops after a frame
         // saying more follows is cut short: nothing of it is kept, as when no answer came.
         const QByteArray collectedBefore = collected;
-        bool moreFollows = false;
-        bool closed = false;
-
-        for (int n = 0; n <= MaxContinuationFrames; ++n) {
-            const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
-            if (!self)
-                return QByteArray();
-            if (response.status != 1 && response.status != 2) {
-                if (response.status == 255 && showErrors)
-                    showWarning(tr("Communication warning"),
-                                tr("Command or configuration not acknowledged !"));
-                break;
-            }
-            const QByteArray &payload = response.data;
-            bool taken = true;
-            if (collected.isEmpty()) {
-                collected.append(payload);
-            } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
-                if (payload.size() < 2) {
-                    taken = false;
-                } else if (payload.left(2) != collected.left(2)) {
-                    if (quint8(payload[0]) == 8 && showErrors)
-                        showDeviceError(quint8(payload[1]));
-                    taken = false;
-                } else {
-                    collected.append(payload.mid(2));
+        for (int strays = 0;; ++strays) {
+            bool moreFollows = false;
+            bool closed = false;
+            for (int n = 0; n <= MaxContinuationFrames; ++n) {
+                const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
+                if (!self)
+                    return QByteArray();
+                if (response.status != 1 && response.status != 2) {
+                    if (response.status == 255 && showErrors)
+                        showWarning(tr("Communication warning"),
+                                    tr("Command or configuration not acknowledged !"));
+                    break;
                 }
-            } else if (quint8(collected[0]) == 6) {
-                if (payload.size() < 2) {
-                    taken = false;
-                } else if (quint8(payload[0]) != 6) {
-                    if (quint8(payload[0]) == 8 && showErrors)
-                        showDeviceError(quint8(payload[1]));
-                    taken = false;
-                } else {
-                    collected.append(payload.mid(1));
+                const QByteArray &payload = response.data;
+                bool taken = true;
+                if (collected.isEmpty()) {
+                    collected.append(payload);
+                } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
+                    if (payload.size() < 2) {
+                        taken = false;
+                    } else if (payload.left(2) != collected.left(2)) {
+                        if (quint8(payload[0]) == 8 && showErrors)
+                            showDeviceError(quint8(payload[1]));
+                        taken = false;
+                    } else {
+                        collected.append(payload.mid(2));
+                    }
+                } else if (quint8(collected[0]) == 6) {
+                    if (payload.size() < 2) {
+                        taken = false;
+                    } else if (quint8(payload[0]) != 6) {
+                        if (quint8(payload[0]) == 8 && showErrors)
+                            showDeviceError(quint8(payload[1]));
+                        taken = false;
+                    } else {
+                        collected.append(payload.mid(1));
+                    }
                 }
+                if (!self)
+                    return QByteArray();
+                if (!taken)
+                    break;
+                if (response.status == 1) {
+                    closed = true;
+                    break;
+                }
+                moreFollows = true;
             }
-            if (!self)
-                return QByteArray();
-            if (!taken)
-                break;
-            if (response.status == 1) {
-                closed = true;
-                break;
+            if (moreFollows && !closed) {
+                qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
+                collected = collectedBefore;
             }
-            moreFollows = true;
-        }
-        if (moreFollows && !closed) {
-            qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
+            if (!closed || answerFits(form, collected, dataBefore, tally.entries))
+                break;
+            // The answer of another request: this one's may still follow it.
+            qCDebug(lcProtocol) << "answer of another request dropped:" << collected.toHex();
             collected = collectedBefore;
+            if (strays == MaxStrayAnswers)
+                break;
         }
         m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
     }
@@ -1255,14 +1427,12 @@ bool OrqObject::uartCommandsAvailable()
 int OrqObject::bootloaderKind(quint8 target)
 {
     BusyGuard busy(this);
-    quint8 status = 0;
-    char descriptors[255];
     sendCommand(8, QByteArray());
-    const int n = receiveRaw(&status, descriptors, sizeof(descriptors), 2000, true);
-    if (status != 1 || n < 1)
+    const OrqResponse answer = receive(2000, true);
+    if (answer.status != 1 || answer.data.isEmpty() || answer.data.size() > MaxDescriptors)
         return -1;
-    for (int i = 0; i < n; ++i) {
-        const quint8 d = quint8(descriptors[i]);
+    for (char c : answer.data) {
+        const quint8 d = quint8(c);
         if ((d >> 5) == target)
             return d & 0x1F;
     }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class Comm;
 class OrqFrame;
@@ -263,14 +264,26 @@ public:
     quint32 maxRequestPayload() const;
     int sendCommand(quint8 command, const QByteArray &payload);
     int sendCommand(quint8 command, const char *payload, quint32 length);
+    // One frame, as it comes: an answer that does not come is not awaited before the next
+    // request (for a request that may go unanswered).
     int receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                    bool dropLinkOnTimeout);
+    // The answer to the request just sent: one that does not come within the wait on a
+    // link still open is awaited before the next request goes, and dropped.
     OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
     // receiveRaw for the answer to the request just sent, which stays that request's when
     // it is late: on a link still open it is awaited as long again before the caller
-    // sends anything else.
+    // sends anything else, and then, as receive's, before the next request.
     int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                       bool dropLinkOnTimeout);
+    // The answer the link still owes an earlier request of one of these commands becomes
+    // the caller's, to be read after its next request instead of awaited and dropped
+    // before it: true when one was.
+    bool takeOwedAnswer(std::initializer_list<quint8> commands);
+    // Every wait for a device's answer lasts `scale` times the time its caller gives (1 by
+    // default; tests shorten them all at once).
+    static void setWaitScale(double scale);
+    static quint32 scaledWait(quint32 ms);
     bool isLinkOk() const;
     bool isOffline() const { return m_comm.isNull(); }
 
@@ -333,6 +346,14 @@ protected:
 
 private:
     void identify(bool showErrors);
+    // receiveRaw with the wait as it stands.
+    int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
+                  bool dropLinkOnTimeout);
+    // The request just sent got no answer within `waitMs` on a link still open: its answer
+    // may still come, and the next request first waits for it.
+    void noteUnanswered(quint32 waitMs);
+    // Waits for an answer the device still owes an earlier request, and drops it.
+    void awaitOwedAnswer();
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
@@ -402,6 +423,8 @@ private:
     int m_busy = 0;
     bool m_exchanging = false;
     bool m_linkWaiting = false;
+    // The command of the last request this page sent.
+    quint8 m_sentCommand = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define COMM_H
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,26 @@ public:
     // The most bytes one write takes; a request frame must never be larger.
     virtual int maxWrite() const;
 
+    // An answer the device still owes: the wait of a request (`command`) ended without it
+    // while the link stayed open. Whoever sends next on this link first waits for it until
+    // `until`, so that it is never taken for the answer to the next request.
+    void oweAnswer(const QDeadlineTimer &until, quint8 command)
+    {
+        m_answerOwed = true;
+        m_owedUntil = until;
+        m_owedCommand = command;
+    }
+    bool owesAnswer() const { return m_answerOwed; }
+    QDeadlineTimer owedUntil() const { return m_owedUntil; }
+    quint8 owedCommand() const { return m_owedCommand; }
+    void clearOwedAnswer() { m_answerOwed = false; }
+    // An owed answer never came. After two in a row the device has stopped answering,
+    // and until it answers again a request that goes unanswered owes nothing more; one
+    // alone may be a lost answer, with the next request's still on its way.
+    void missOwedAnswer() { ++m_owedMissed; }
+    void peerAnswered() { m_owedMissed = 0; }
+    bool isPeerSilent() const { return m_owedMissed >= 2; }
+
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
     // a device that keeps sending loses the overflow.
@@ -46,6 +67,10 @@ protected:
 
 private:
     const quint8 m_linkType;
+    bool m_answerOwed = false;
+    int m_owedMissed = 0;
+    QDeadlineTimer m_owedUntil;
+    quint8 m_owedCommand = 0;
 };
 
 #endif

@@ -77,8 +77,6 @@ WdgUartTerm::~WdgUartTerm()
 
 void WdgUartTerm::setDevice(OrqObject *device, quint8 txCmd, quint8 rxCmd, bool startPolling)
 {
-    if (device != m_device)
-        m_answerOwed = false;
     m_device = device;
     m_txCmd = txCmd;
     m_rxCmd = rxCmd;
@@ -211,6 +209,7 @@ void WdgUartTerm::on_pushButton_send_clicked()
     while (!failed) {
         const int size = qMin(piece, bytes.size() - sent);
         const bool last = sent + size == bytes.size();
+        const bool owed = takeOwnOwedAnswer();
         if (m_device->sendCommand(m_txCmd, bytes.constData() + sent, quint32(size)) != size) {
             failed = true;
             break;
@@ -218,7 +217,7 @@ void WdgUartTerm::on_pushButton_send_clicked()
         const quint32 wait = last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs);
         char answer[OrqObject::UartAnswerMax];
         status = 0;
-        const int n = readAnswer(&status, answer, wait, false, true);
+        const int n = readAnswer(&status, answer, wait, false, true, owed);
         if (!self)
             return;
         // The last frame too: bytes the device did not take never reached the module.
@@ -296,6 +295,7 @@ void WdgUartTerm::_onReceive()
 
     QPointer<WdgUartTerm> self(this);
     const OrqObject::BusyGuard busy(m_device);
+    const bool owed = takeOwnOwedAnswer();
     if (m_device->sendCommand(m_rxCmd, QByteArray()) < 0)
         return;
     m_exchanging = true;
@@ -312,7 +312,7 @@ void WdgUartTerm::_onReceive()
 
     quint8 status = 0;
     char buffer[OrqObject::UartAnswerMax];
-    const int n = readAnswer(&status, buffer, timeoutMs, dropLink, false);
+    const int n = readAnswer(&status, buffer, timeoutMs, dropLink, false, owed);
     if (!self)
         return;
     if (!ui || !m_device) {
@@ -339,16 +339,21 @@ void WdgUartTerm::_onReceive()
     exchangeDone();
 }
 
+bool WdgUartTerm::takeOwnOwedAnswer()
+{
+    // Only the late answer of a terminal request is read after the next request, its
+    // bytes shown; the link's wait drops anyone else's before the request goes.
+    return m_device && m_device->takeOwedAnswer({m_txCmd, m_rxCmd});
+}
+
 int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink,
-                            bool sending)
+                            bool sending, bool owed)
 {
     QPointer<WdgUartTerm> self(this);
     // A late answer is still its request's: the next request waits for it.
     int n = m_device->receiveAnswer(status, buffer, OrqObject::UartAnswerMax, waitMs, dropLink);
     if (!self || !ui || !m_device)
         return n;
-    const bool owed = m_answerOwed;
-    m_answerOwed = false;
     // A confirmation carries no data: data during a send is the answer of a poll given up
     // before. And an answer that came too late for an exchange given up before comes
     // ahead of this one's: then this one's follows it.
@@ -374,8 +379,8 @@ int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool d
             n = 0;
         }
     }
-    // Nothing came at all: the answer may still come, ahead of the next request's.
-    m_answerOwed = n == 0 && *status == 0 && m_device->isLinkOk();
+    // Nothing came at all: the link owes the answer, which may still come ahead of the
+    // next request's, also of a request of the page once the terminal has stopped.
     return n;
 }
 

@@ -64,9 +64,12 @@ private:
     void showModbusAnswer(const QByteArray &bytes);
     void appendField(const QByteArray &bytes, const QColor &colour);
     void showLateBytes(const QByteArray &bytes);
+    // Before a request: whether the answer the link still owes is of a terminal request.
+    bool takeOwnOwedAnswer();
     // Reads the answer to the request just sent (a poll's, or a send's confirmation),
-    // showing the bytes of an earlier poll's answer that come ahead of it.
-    int readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink, bool sending);
+    // showing the bytes of an earlier poll's answer (`owed`) that come ahead of it.
+    int readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink, bool sending,
+                   bool owed);
     void moveCursorToEnd();
     void exchangeDone();
 
@@ -93,8 +96,6 @@ private:
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;
     bool m_sendDeferred = false;
-    // The last exchange got no answer at all: the next one may get it first.
-    bool m_answerOwed = false;
 };
 
 #endif

@@ -12,6 +12,8 @@
 #include "widgets/DlgConfigMQTT.h"
 #include "widgets/WdgConfigMQTT.h"
 
+#include <cstring>
+
 namespace {
 
 // ---- Mode list -------------------------------------------------------------------
@@ -1117,12 +1119,11 @@ int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
     const int sent = m_device->sendCommand(command, data);
     if (sent < 0 || sent != data.size())
         return ModemLinkError;
-    quint8 status = 0;
-    char buffer[FramePayloadMax];
-    const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, timeoutMs, true);
+    // An answer that does not come in time is awaited before the next request.
+    const OrqResponse answer = m_device->receive(timeoutMs, true);
     // Only a frame without payload confirms: no frame is no confirmation, and one
     // with bytes answers a poll, not this request.
-    if (n != 0 || (status != 1 && status != 2))
+    if (!answer.data.isEmpty() || (answer.status != 1 && answer.status != 2))
         return ModemLinkError;
     return ModemOk;
 }
@@ -1131,12 +1132,12 @@ int WdgRadioCfg::modemPoll(char *buffer, size_t room)
 {
     if (!m_device || m_device->sendCommand(CmdUartRead, QByteArray()) < 0)
         return ModemLinkError;
-    quint8 status = 0;
-    const int n = m_device->receiveRaw(&status, buffer, quint32(room), m_answerWaitMs, true);
+    const OrqResponse answer = m_device->receive(m_answerWaitMs, true);
     // No frame is no answer, never an empty one: the modem's bytes it carried are lost.
-    if (n < 0 || (status != 1 && status != 2))
+    if ((answer.status != 1 && answer.status != 2) || quint64(answer.data.size()) > room)
         return ModemLinkError;
-    return n;
+    memcpy(buffer, answer.data.constData(), size_t(answer.data.size()));
+    return answer.data.size();
 }
 
 int WdgRadioCfg::modemRead(char *buffer, size_t capacity, quint32 timeoutMs)

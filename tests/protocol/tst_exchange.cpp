@@ -5,6 +5,7 @@
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
+#include "support/EmulatorLink.h"
 #include "support/ModalHelper.h"
 
 // The parameter registry and the multi-frame exchange against the emulated device.
@@ -32,6 +33,13 @@ private slots:
     void deviceErrors();
     void systemCommands_data();
     void systemCommands();
+    void answersOfOtherRequestsRefused_data();
+    void answersOfOtherRequestsRefused();
+    void lateAnswerAwaitedBeforeNextRequest_data();
+    void lateAnswerAwaitedBeforeNextRequest();
+    void deviceThatStoppedAnsweringHeldBackTwice();
+    void lateAnswerAfterALostOneAwaited_data();
+    void lateAnswerAfterALostOneAwaited();
     void ownership();
 
 private:
@@ -91,6 +99,7 @@ void TestExchange::answers_data()
     const QString nack = "Command or configuration not acknowledged !";
 
     QTest::newRow("accepted") << QStringList{"1:0600"} << true << hex("00") << QStringList();
+    // A frame of 16 and of 32 entries: its answer is a bitmap of 2 and of 4 bytes.
     QTest::newRow("tagged chain") << QStringList{"2:075501 1:075502"} << true << hex("0102") << QStringList();
     QTest::newRow("plain chain") << QStringList{"2:0601 2:060203 1:0604"} << true << hex("01020304") << QStringList();
     QTest::newRow("refused") << QStringList{"1:0803"} << true << QByteArray() << QStringList{code3};
@@ -122,11 +131,18 @@ void TestExchange::answers()
     QFETCH(QStringList, scripts);
     QFETCH(bool, showErrors);
 
-    // Budget 4: each two-byte parameter takes a frame of its own.
-    TestPage page(comm, 8);
+    // Budget 4: each two-byte parameter takes a frame of its own. A chain answers a
+    // frame of one-byte parameters whose bitmap takes as many bytes as its data.
+    const QByteArray chain = QTest::currentDataTag() == QByteArray("tagged chain") ? hex("0102")
+        : QTest::currentDataTag() == QByteArray("plain chain")                     ? hex("01020304")
+                                                                                  : QByteArray();
+    TestPage page(comm, chain.isEmpty() ? 8 : 256);
     page.setOwnsComm(false);
+    for (int i = 0; i < chain.size() * 8; ++i)
+        page.addParam(quint8(10 + i), quint8(i));
     for (int i = 0; i < scripts.size(); ++i) {
-        page.addParam(quint8(10 + i), quint16(i));
+        if (chain.isEmpty())
+            page.addParam(quint8(10 + i), quint16(i));
         if (scripts[i].isEmpty())
             dev->silenceRequest(i);
         else
@@ -430,28 +446,31 @@ void TestExchange::systemCommands_data()
 {
     QTest::addColumn<QString>("helper");
     QTest::addColumn<QByteArray>("bytes");
+    // What the device answers (its data after the prefix), when not "ok" and the
+    // arguments: the answers the requests ask for.
+    QTest::addColumn<QByteArray>("deviceAnswer");
 
-    QTest::newRow("restart") << "restart" << hex("01");
-    QTest::newRow("identity") << "identity" << hex("02");
-    QTest::newRow("defaults") << "defaults" << hex("03");
-    QTest::newRow("read configuration") << "config" << hex("04");
-    QTest::newRow("read one entry") << "entry" << hex("0431");
-    QTest::newRow("version") << "version" << hex("07");
-    QTest::newRow("read clock") << "clock" << hex("08");
-    QTest::newRow("adjust clock") << "adjust" << hex("08fbff");
-    QTest::newRow("set clock") << "set clock" << hex("0878563412");
-    QTest::newRow("reset counters") << "counters" << hex("0aff00000000");
-    QTest::newRow("outputs") << "outputs" << hex("1005");
-    QTest::newRow("modbus") << "modbus" << hex("10010300000001");
-    QTest::newRow("counter 32-bit") << "counter32" << hex("110278563412");
-    QTest::newRow("counter byte") << "counter8" << hex("110200");
-    QTest::newRow("co2") << "co2" << hex("119001");
-    QTest::newRow("products") << "products" << hex("11");
-    QTest::newRow("deny list") << "deny" << hex("12");
-    QTest::newRow("positive pulse") << "pulse+" << hex("1203e803");
-    QTest::newRow("negative pulse") << "pulse-" << hex("1303e803");
-    QTest::newRow("read outputs") << "read outputs" << hex("20");
-    QTest::newRow("modem files") << "modem" << hex("f00f");
+    QTest::newRow("restart") << "restart" << hex("01") << QByteArray();
+    QTest::newRow("identity") << "identity" << hex("02") << hex("080501051002") + QByteArray("ok");
+    QTest::newRow("defaults") << "defaults" << hex("03") << hex("00");
+    QTest::newRow("read configuration") << "config" << hex("04") << hex("036b");
+    QTest::newRow("read one entry") << "entry" << hex("0431") << QByteArray();
+    QTest::newRow("version") << "version" << hex("07") << QByteArray();
+    QTest::newRow("read clock") << "clock" << hex("08") << QByteArray("ok") + hex("0102");
+    QTest::newRow("adjust clock") << "adjust" << hex("08fbff") << QByteArray();
+    QTest::newRow("set clock") << "set clock" << hex("0878563412") << QByteArray();
+    QTest::newRow("reset counters") << "counters" << hex("0aff00000000") << QByteArray();
+    QTest::newRow("outputs") << "outputs" << hex("1005") << QByteArray();
+    QTest::newRow("modbus") << "modbus" << hex("10010300000001") << QByteArray();
+    QTest::newRow("counter 32-bit") << "counter32" << hex("110278563412") << QByteArray();
+    QTest::newRow("counter byte") << "counter8" << hex("110200") << QByteArray();
+    QTest::newRow("co2") << "co2" << hex("119001") << QByteArray();
+    QTest::newRow("products") << "products" << hex("11") << QByteArray();
+    QTest::newRow("deny list") << "deny" << hex("12") << QByteArray();
+    QTest::newRow("positive pulse") << "pulse+" << hex("1203e803") << QByteArray();
+    QTest::newRow("negative pulse") << "pulse-" << hex("1303e803") << QByteArray();
+    QTest::newRow("read outputs") << "read outputs" << hex("20") << QByteArray();
+    QTest::newRow("modem files") << "modem" << hex("f00f") << hex("00");
 }
 
 void TestExchange::systemCommands()
@@ -459,9 +478,12 @@ void TestExchange::systemCommands()
     QFETCH(QString, helper);
     QFETCH(QByteArray, bytes);
 
+    QFETCH(QByteArray, deviceAnswer);
+    const QByteArray expected =
+        deviceAnswer.isEmpty() ? QByteArray("ok") + bytes.mid(1) : deviceAnswer;
     for (int sub : {0x01, 0x02, 0x03, 0x04, 0x07, 0x08, 0x0A, 0x10, 0x11, 0x12, 0x13, 0x20, 0xF0})
-        dev->setSysHandler(quint8(sub), [](const QByteArray &args) {
-            return EmulatedDevice::SysAnswer::ok(QByteArray("ok") + args);
+        dev->setSysHandler(quint8(sub), [expected](const QByteArray &) {
+            return EmulatedDevice::SysAnswer::ok(expected);
         });
     TestPage page(comm, 64);
     page.setOwnsComm(false);
@@ -493,8 +515,186 @@ void TestExchange::systemCommands()
 
     QCOMPARE(dev->paramRequestCount(), 1);
     QCOMPARE(dev->sysRequests(), QList<QByteArray>{bytes});
-    QCOMPARE(answer, QByteArray("ok") + bytes.mid(1));
+    QCOMPARE(answer, expected);
     QVERIFY(page.params().isEmpty());
+}
+
+void TestExchange::answersOfOtherRequestsRefused_data()
+{
+    // The request: system sub-command bytes, or "write" (three one-byte parameters).
+    QTest::addColumn<QByteArray>("request");
+    // What the device sends for it, frame after frame ("status:payload").
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<QByteArray>("answer");
+
+    const QString clock = "1:065d3c0068";
+    const QString identity = "1:06080501051002aabbccdd";
+    const QString config = "1:06036b5c2c01";
+    QTest::newRow("identity after a clock") << hex("02") << clock + " " + identity << hex("080501051002aabbccdd");
+    QTest::newRow("identity after a live value") << hex("02") << "1:6009 " + identity << hex("080501051002aabbccdd");
+    // 5d 3c 00 68: parameter 29 = 3c00 and a lone byte.
+    QTest::newRow("configuration after a clock") << hex("04") << clock + " " + config << hex("036b5c2c01");
+    QTest::newRow("configuration after an accepted write") << hex("04") << "1:0600 " + config << hex("036b5c2c01");
+    QTest::newRow("version after a clock") << hex("07") << clock + " 1:062001" << hex("2001");
+    QTest::newRow("clock after a version") << hex("08") << "1:062001 " + clock << hex("5d3c0068");
+    QTest::newRow("clock after an acknowledgement") << hex("08") << "1:06 " + clock << hex("5d3c0068");
+    QTest::newRow("defaults after an acknowledgement") << hex("03") << "1:06 1:0600" << hex("00");
+    QTest::newRow("defaults after a clock") << hex("03") << clock + " 1:0600" << hex("00");
+    QTest::newRow("modem files after a version") << hex("f00f") << "1:062001 1:0600" << hex("00");
+    QTest::newRow("write after a clock") << QByteArray("write") << clock + " 1:0602" << hex("02");
+    QTest::newRow("write after a configuration in two frames")
+        << QByteArray("write") << "2:06036b 1:065c2c01 1:0600" << hex("00");
+    QTest::newRow("tagged write after a tagged clock") << QByteArray("write") << "1:07415d3c0068 1:074204" << hex("04");
+    // A refusal is the request's own.
+    QTest::newRow("configuration refused") << hex("04") << "1:0803 " + config << QByteArray();
+    // Nothing of its own follows: nothing.
+    QTest::newRow("configuration, only a clock") << hex("04") << clock << QByteArray();
+    QTest::newRow("three answers of others, then its own")
+        << hex("07") << clock + " " + clock + " " + clock + " 1:062001" << QByteArray();
+}
+
+// An answer of another request that comes while a request waits (the device sent it
+// twice, or for another command) is dropped, never decoded; the request's own answer
+// after it counts.
+void TestExchange::answersOfOtherRequestsRefused()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, frames);
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    if (request == "write") {
+        for (quint8 id : {10, 11, 12})
+            page.addParam(id, quint8(id));
+    } else {
+        page.addParam(1, request);
+    }
+    dev->answerRequest(0, framesOf(frames));
+    const QByteArray answer = page.exchange(nullptr, 150, false);
+    QTEST(answer, "answer");
+    QCOMPARE(dev->paramRequestCount(), 1);
+}
+
+void TestExchange::lateAnswerAwaitedBeforeNextRequest_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("latePercent"); // of the wait; 0: never answered
+    for (const QString &t : EmulatorLink::transports()) {
+        for (int late : {110, 150, 300, 0})
+            QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
+    }
+}
+
+// The clock read's answer comes after its wait: the read fails, and the configuration
+// read after it gets its own answer, never the clock's. An answer that never comes
+// holds the next request back for a bounded time only.
+void TestExchange::lateAnswerAwaitedBeforeNextRequest()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, latePercent);
+    const int waitMs = 150;
+    EmulatedDevice device(EmulatorLink::linkTypeOf(transport));
+    device.faults().inOrder = true;
+    device.setParam(29, hex("2c01"));
+    device.setSysHandler(0x08, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
+    });
+    EmulatorLink link(&device, transport);
+    QVERIFY(link.comm());
+    TestPage page(link.comm(), 64);
+    page.setOwnsComm(false);
+
+    if (latePercent > 0)
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
+    else
+        device.silenceRequest(0);
+    page.addParam(1, hex("08"));
+    // Just past the wait, the answer may still make it on a busy machine.
+    const QByteArray first = page.exchange(nullptr, waitMs);
+    QVERIFY2(first.isEmpty() || (latePercent <= 110 && first == hex("5d3c0068")), first.toHex());
+
+    QElapsedTimer clock;
+    clock.start();
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs), device.encodeStore());
+    QVERIFY2(clock.elapsed() < 4 * waitMs + 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(page.isLinkOk());
+    QCOMPARE(boxes->count(), 0);
+}
+
+// A device that stopped answering costs two waits for owed answers, not one per
+// request; once it answers again, a late answer is awaited again.
+void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
+{
+    const int waitMs = 150;
+    for (quint8 id = 10; id < 14; ++id)
+        dev->setParam(id, hex("0000"));
+    dev->faults().inOrder = true;
+    TestPage page(comm, 8); // a frame of its own for each parameter
+    page.setOwnsComm(false);
+    for (quint8 id = 10; id < 14; ++id)
+        page.addParam(id, quint16(id));
+    dev->faults().silent = true;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    // Four waits, and one for each of the first two frames' answers (three waits each):
+    // not three times more each.
+    QVERIFY2(clock.elapsed() < 13 * waitMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dev->requests().size(), 4);
+
+    dev->faults().silent = false;
+    dev->setSysHandler(0x08, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
+    });
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs), hex("2001"));
+    // Past the read's own wait too: only awaiting it before the read keeps it apart.
+    dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
+    page.addParam(1, hex("08"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs), dev->encodeStore());
+}
+
+void TestExchange::lateAnswerAfterALostOneAwaited_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("latePercent");
+    for (const QString &t : EmulatorLink::transports()) {
+        for (int late : {150, 300})
+            QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
+    }
+}
+
+// Two faults back to back: one answer never comes, and the clock read's after it comes
+// late. The clock's answer, which decodes whole as parameter 29 = c201, is not taken for
+// the configuration read that follows; that read gets its own.
+void TestExchange::lateAnswerAfterALostOneAwaited()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, latePercent);
+    const int waitMs = 150;
+    EmulatedDevice device(EmulatorLink::linkTypeOf(transport));
+    device.faults().inOrder = true;
+    device.setParam(29, hex("2c01"));
+    device.setSysHandler(0x08, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(hex("dd02c201"));
+    });
+    EmulatorLink link(&device, transport);
+    QVERIFY(link.comm());
+    TestPage page(link.comm(), 64);
+    page.setOwnsComm(false);
+
+    device.silenceRequest(0);
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
+    page.addParam(1, hex("08"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs), device.encodeStore());
+    QVERIFY(page.isLinkOk());
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestExchange::ownership()

@@ -4,6 +4,7 @@
 #include "support/DeviceEmulator.h"
 #include "support/EmulatedModem.h"
 #include "support/EmulatorComm.h"
+#include "support/EmulatorLink.h"
 #include "widgets/WdgRadioCfg.h"
 
 // The cellular modem file tunnel of the radio panel against the emulated modem.
@@ -40,6 +41,8 @@ private slots:
     void staleBytesBehindAnAbsentAnswer_data();
     void staleBytesBehindAnAbsentAnswer();
     void pageWithoutLink();
+    void givenUpAnswerNotTakenByThePage_data();
+    void givenUpAnswerNotTakenByThePage();
 };
 
 namespace {
@@ -583,6 +586,59 @@ void TestModemTunnel::pageWithoutLink()
     char buffer[8];
     QCOMPARE(panel.modemRead(buffer, sizeof buffer, WaitMs), -2);
     QCOMPARE(panel.pullMqttConfig(), -1);
+}
+
+void TestModemTunnel::givenUpAnswerNotTakenByThePage_data()
+{
+    QTest::addColumn<QString>("transport");
+    // The request whose answer comes after its wait: the ping's line, or the poll that
+    // carries the modem's answer.
+    QTest::addColumn<int>("command");
+    // A serial link is dropped when an answer does not come in time.
+    for (const char *transport : {"hid", "ble"}) {
+        QTest::addRow("%s, line", transport) << QString(transport) << 6;
+        QTest::addRow("%s, poll", transport) << QString(transport) << 7;
+    }
+}
+
+// The tunnel gives up a request whose answer comes later than its wait: the page's next
+// request gets its own answer, never that one.
+void TestModemTunnel::givenUpAnswerNotTakenByThePage()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, command);
+    DeviceEmulator emu(EmulatorLink::linkTypeOf(transport));
+    EmulatedModem modem(&emu);
+    emu.faults().inOrder = true;
+    emu.setHandler(20, [](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{1, QByteArray::fromHex("6009")}};
+    });
+    EmulatorLink link(&emu, transport);
+    QVERIFY(link.comm());
+    ModemPage page(link.comm());
+    page.setOwnsComm(false);
+    page.setBufferSize(128);
+    auto *panel = new WdgRadioCfg(&page);
+    panel->setDevice(&page, 16, false, false, true, false, false);
+    panel->setModemWaits(WaitMs, WaitMs, WaitMs);
+    // The first poll after the line carries the modem's answer.
+    modem.behaviour().latencyPolls = 0;
+    auto lineSeen = std::make_shared<bool>(false);
+    auto faulted = std::make_shared<bool>(false);
+    QObject::connect(&emu, &DeviceEmulator::requestReceived, &emu,
+                     [&emu, command, lineSeen, faulted](quint8 c) {
+        *lineSeen = *lineSeen || c == 6;
+        if (c == command && *lineSeen && !*faulted) {
+            *faulted = true;
+            emu.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, int(WaitMs) * 5 / 2);
+        }
+    });
+    bool ok = false;
+    QCOMPARE(panel->modemPing(&ok), int(WdgRadioCfg::ModemLinkError));
+    QVERIFY(page.sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = page.receive(WaitMs, true);
+    QCOMPARE(live.data, QByteArray::fromHex("6009"));
+    QCOMPARE(modem.commands(), QList<QByteArray>{"AT"});
 }
 
 QTEST_MAIN(TestModemTunnel)

@@ -86,11 +86,15 @@ void DeviceEmulator::answer(const Request &request)
                 late = frame;
                 continue;
             }
+            if (fault == FrameFault::Repeated) {
+                (late.isEmpty() ? bytes : late).append(frame + frame);
+                continue;
+            }
             if (fault == FrameFault::Cut)
                 // A frame without payload is cut inside its header.
                 bytes.append(frame.left(frame.size() > 4 ? 4 + (frame.size() - 4) / 2 : 2));
             else if (fault == FrameFault::OtherCommand)
-                bytes.append(encodeFrame(m_linkType, 1, QByteArray::fromHex("8000")));
+                bytes.append(encodeFrame(m_linkType, 1, m_faults.otherAnswer));
             else if (fault == FrameFault::OtherLink)
                 bytes.append(char(m_linkType == 'u' ? 'b' : 'u') + frame.mid(1));
             else if (fault == FrameFault::Unacknowledged)

@@ -36,9 +36,10 @@ public:
     // replaced by the answer to another command, by a frame of the other link type, by a
     // refusal (device error 4), or its acknowledgement carries another tag, or the command
     // is not acknowledged (status 255, no payload). The frames of that answer after it are
-    // not sent (Late: they are sent late too).
+    // not sent (Late: they are sent late too). Repeated: the frame goes twice in a row,
+    // and the rest of the answer after it.
     enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag,
-                            Unacknowledged };
+                            Unacknowledged, Repeated };
 
     struct Faults
     {
@@ -54,6 +55,8 @@ public:
         qint64 frameFaultAt = -1;
         int lateMs = 0;
         bool inOrder = false;         // no answer overtakes one sent before it (a late one)
+        // The payload of the other command's answer (status 1) that OtherCommand sends.
+        QByteArray otherAnswer = QByteArray::fromHex("8000");
     };
 
     explicit DeviceEmulator(quint8 linkType = 'u', QObject *parent = nullptr);

@@ -19,6 +19,7 @@
 #include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
+#include "support/StillRelay.h"
 #include "tools/wdgAutoCfg.h"
 
 // Batch auto-configuration against emulated devices plugged one after another on
@@ -46,6 +47,8 @@ private slots:
     void cancelledChoiceStopsLoop();
     void unknownModelAskedUntilUnplugged();
     void closeDropsServedDevice();
+    void lateClockAnswerNotTakenForTheRead_data();
+    void lateClockAnswerNotTakenForTheRead();
     void frenchTexts();
 
 private:
@@ -572,6 +575,50 @@ void TestAutoCfg::closeDropsServedDevice()
     tool = nullptr;
     QTest::qWait(10);
     QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestAutoCfg::lateClockAnswerNotTakenForTheRead_data()
+{
+    QTest::addColumn<int>("lateMs");
+    // Past the clock panel's 2000 ms wait.
+    QTest::newRow("200 ms late") << 2200;
+    QTest::newRow("1000 ms late") << 3000;
+}
+
+// A relay (model 38) that answers every request in order, but its clock read after the
+// page's wait: the clock's answer is not taken for the configuration read that follows.
+// Its four bytes would decode as parameter 29, and the apply would write that.
+void TestAutoCfg::lateClockAnswerNotTakenForTheRead()
+{
+    QFETCH(int, lateMs);
+    const QString path = dir->filePath("relay.oqf");
+    QVERIFY(StillRelay::writeKeepAliveFile(path));
+    choose(path);
+
+    auto *u = new Unit;
+    u->dev.reset(new EmulatedDevice('u'));
+    units << u;
+    EmulatedDevice *dev = u->dev.get();
+    StillRelay::fill(*dev);
+    dev->faults().inOrder = true;
+    QObject::connect(dev, &DeviceEmulator::requestReceived, dev, [dev, lateMs](quint8 command) {
+        if (command == 5 && dev->requests().last().payload == hex("0108"))
+            dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, lateMs);
+    });
+    const auto storeText = [dev]() {
+        QStringList out;
+        for (quint8 id : dev->paramIds())
+            out << QStringLiteral("%1=%2").arg(id).arg(QString::fromLatin1(dev->param(id).toHex()));
+        return out.join(QLatin1Char(' '));
+    };
+    // The file's keep-alive over what the device held.
+    const QString expected = storeText().replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
+
+    plug(u);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 15000);
+    QCOMPARE(storeText(), expected);
+    QVERIFY2(logLines().first().endsWith(" - successful"), qPrintable(logLines().first()));
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestAutoCfg::frenchTexts()

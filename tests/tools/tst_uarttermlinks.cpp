@@ -149,6 +149,10 @@ private slots:
     void ble() { run(); }
     void leaves_data();
     void leaves();
+    void givenUpPollNotTakenByThePage_data();
+    void givenUpPollNotTakenByThePage();
+    void givenUpReadOfThePageNotShown_data();
+    void givenUpReadOfThePageNotShown();
 
 private:
     void addRows(const QString &transport);
@@ -341,6 +345,61 @@ void TestUartTermLinks::leaves()
     QVERIFY(sinceDrop.isValid());
     QVERIFY2(sinceDrop.elapsed() < 2500, qPrintable(QString::number(sinceDrop.elapsed())));
     QVERIFY(!rig.page->isLinkOk());
+}
+
+void TestUartTermLinks::givenUpPollNotTakenByThePage_data()
+{
+    QTest::addColumn<QString>("transport");
+    // A serial link is dropped when a poll gets no answer in time.
+    QTest::newRow("hid") << "hid";
+    QTest::newRow("ble") << "ble";
+}
+
+// The terminal gives up a poll whose answer comes later than twice its wait, and stops
+// (closed, or its page's own exchange comes first): the page's next request gets its
+// own answer, never the module's bytes of that poll.
+void TestUartTermLinks::givenUpPollNotTakenByThePage()
+{
+    QFETCH(QString, transport);
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    rig.dev.setLiveValue(20, QByteArray::fromHex("6009"));
+    rig.dev.uartFromModule("OK");
+    rig.armFaults({{7, FrameFault::Late, 2 * PollWaitMs + 250}});
+    rig.term->setDevice(rig.page.get(), 6, 7, true);
+    QTRY_COMPARE_WITH_TIMEOUT(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"),
+                              4 * PollWaitMs);
+    rig.term.reset();
+    QVERIFY(rig.page->sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = rig.page->receive(PollWaitMs, true);
+    QCOMPARE(live.data, QByteArray::fromHex("6009"));
+}
+
+void TestUartTermLinks::givenUpReadOfThePageNotShown_data()
+{
+    givenUpPollNotTakenByThePage_data();
+}
+
+// A page that runs its terminal beside its own exchanges: the terminal gives up a poll,
+// the page's read awaits that answer and drops it, then gives up itself. The terminal's
+// next poll does not take the page's late answer for module bytes.
+void TestUartTermLinks::givenUpReadOfThePageNotShown()
+{
+    QFETCH(QString, transport);
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    rig.dev.setParam(3, QByteArray::fromHex("41"));
+    rig.dev.uartFromModule("OK");
+    rig.armFaults({{7, FrameFault::Late, 2 * PollWaitMs + 250}});
+    rig.term->setDevice(rig.page.get(), 6, 7, true);
+    QTRY_COMPARE_WITH_TIMEOUT(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"),
+                              4 * PollWaitMs);
+    rig.term->pausePolling();
+    rig.armFaults({{5, FrameFault::Late, SendWaitMs * 5 / 2}});
+    QCOMPARE(rig.page->systemCommand(0x04, QByteArray(), SendWaitMs, false), QByteArray());
+    rig.term->resumePolling();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.polls() >= 4, 4 * PollWaitMs);
+    QCOMPARE(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"));
 }
 
 QTEST_MAIN(TestUartTermLinks)

@@ -1,0 +1,776 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "catalogue/OrqFactory.h"
+#include "device/OrqFrame.h"
+#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
+#include "pages/modbus/OrqHopr.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorPty.h"
+#include "support/FakeBleBackend.h"
+#include "support/FakeHidBus.h"
+#include "support/FileChooserStub.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+#include "support/StillRelay.h"
+#include "support/TestShard.h"
+#include "tools/wdgAutoCfg.h"
+
+// Every sequence of device requests the program runs without a box between, over USB
+// HID, Bluetooth LE and the serial port (where its link stays open), with the device
+// answering in order but each answer in turn late by 1.1, 1.5 or 3 times its wait, sent
+// twice, or replaced by the answer of another command: the device ends holding what it
+// held plus what the user set, the page shows only what its device answered to its own
+// request, and no success is reported from another request's answer.
+// Real main window, page factories and batch tool; every device wait shortened alike.
+class TestBackToBack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void openPage_data();
+    void openPage();
+    void batchTool_data();
+    void batchTool();
+    void reloadThenApply_data();
+    void reloadThenApply();
+    void defaultsThenReadBack_data();
+    void defaultsThenReadBack();
+    void clockButton_data();
+    void clockButton();
+    void livePoll_data();
+    void livePoll();
+    void leavesWhileAnswerOwed_data();
+    void leavesWhileAnswerOwed();
+
+private:
+    SettingsSandbox *m_settings = nullptr;
+    ModalHelper *m_boxes = nullptr;
+};
+
+namespace {
+
+// Every device wait lasts this share of its time in the product.
+constexpr double WaitScale = 0.1;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+enum class Road { Hid, Ble, Serial };
+const char *roadName(Road road)
+{
+    return road == Road::Hid ? "hid" : road == Road::Ble ? "ble" : "serial";
+}
+
+// What goes wrong with one answer.
+enum class Fault { Late110, Late150, Late300, Repeated, OtherCommand, None };
+const char *faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Late110: return "late 1.1x";
+    case Fault::Late150: return "late 1.5x";
+    case Fault::Late300: return "late 3x";
+    case Fault::Repeated: return "sent twice";
+    case Fault::OtherCommand: return "another command's";
+    case Fault::None: return "clean";
+    }
+    return "";
+}
+
+// What a request asks, as the device sees it.
+enum class Ask {
+    Size, Identity, Probe33, Version, SetClock, ReadClock, AdjustClock, ReadAll, Write,
+    Defaults, Bootloaders, UartTx, UartRx, Live, Other
+};
+
+const char *askName(Ask ask)
+{
+    static const char *const names[] = {"buffer size", "identity", "probe 0x33", "version",
+                                        "set clock", "read clock", "adjust clock", "read all",
+                                        "write", "defaults", "bootloaders", "terminal 6",
+                                        "terminal 7", "live value", "other"};
+    return names[int(ask)];
+}
+
+Ask askOf(const DeviceEmulator::Request &r)
+{
+    switch (r.command) {
+    case 3: return Ask::Size;
+    case 6: return Ask::UartTx;
+    case 7: return Ask::UartRx;
+    case 8: return Ask::Bootloaders;
+    case 5: break;
+    default: return r.command >= 20 && r.command <= 34 ? Ask::Live : Ask::Other;
+    }
+    QList<OrqParam> params;
+    OrqFrame frame;
+    frame.setFrame(r.payload);
+    frame.toParams(&params);
+    if (params.size() != 1 || params.first().param() != 1)
+        return Ask::Write;
+    const QByteArray d = params.first().data();
+    if (d.isEmpty())
+        return Ask::Other;
+    switch (quint8(d[0])) {
+    case 0x02: return Ask::Identity;
+    case 0x03: return Ask::Defaults;
+    case 0x04: return Ask::ReadAll;
+    case 0x07: return Ask::Version;
+    case 0x33: return Ask::Probe33;
+    case 0x08:
+        return d.size() == 1 ? Ask::ReadClock : d.size() == 3 ? Ask::AdjustClock : Ask::SetClock;
+    default: return Ask::Other;
+    }
+}
+
+// The wait the program gives a request, before shortening.
+int nominalWait(Ask ask)
+{
+    return ask == Ask::Size || ask == Ask::Defaults ? 8000 : 2000;
+}
+
+// Reads that drop a serial link when their wait ends.
+bool dropsSerialLink(Ask ask)
+{
+    return ask == Ask::Size || ask == Ask::Probe33 || ask == Ask::Bootloaders
+        || ask == Ask::UartTx || ask == Ask::UartRx || ask == Ask::Live;
+}
+
+bool applies(Fault fault, Ask ask, Road road)
+{
+    switch (fault) {
+    case Fault::Late110:
+    case Fault::Late150:
+    case Fault::Late300:
+        return road != Road::Serial || !dropsSerialLink(ask);
+    case Fault::OtherCommand:
+        // Answers that carry a form: command 5's acknowledgement, the buffer size, a
+        // live value of its length.
+        return ask != Ask::Bootloaders && ask != Ask::UartTx && ask != Ask::UartRx;
+    default:
+        return true;
+    }
+}
+
+// The answer of another command that takes the place of a request's own.
+QByteArray otherAnswer(Ask ask)
+{
+    // A clock read gets a version; everything else the clock's 06 5d 3c 00 68, which
+    // as a frame is parameter 29 = 3c00 and a lone byte.
+    return ask == Ask::ReadClock ? hex("062001") : hex("065d3c0068");
+}
+
+// A climate sensor with live temperature and humidity.
+void fillSensor(EmulatedDevice &dev)
+{
+    dev.setIdentity(25, 0x230, 14, 0x0102, hex("0102030405060709"));
+    const QMap<quint8, const char *> settings{
+        {3, "05"}, {4, "00"}, {5, "01"}, {11, "00"}, {13, "030a"}, {14, "01"}, {19, "00"},
+        {20, "003c00"}, {21, "0000003c00"}, {22, "0000000000000000"},
+        {23, "0000000000000000"}, {24, "ceff"}, {25, "e903"}, {27, "0a00"}, {28, "f401"},
+        {29, "1e00"}};
+    for (auto s = settings.cbegin(); s != settings.cend(); ++s)
+        dev.setParam(s.key(), hex(s.value()),
+                     s.key() == 4 || s.key() == 13 || (s.key() >= 20 && s.key() <= 23));
+    dev.setLiveValue(20, hex("6009"));
+    dev.setLiveValue(21, hex("1a13"));
+}
+
+QString storeText(const EmulatedDevice &dev)
+{
+    QStringList out;
+    for (quint8 id : dev.paramIds())
+        out << QStringLiteral("%1=%2").arg(id).arg(QString::fromLatin1(dev.param(id).toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+EmulatedDevice *bleTarget = nullptr;
+const char BleAddress[] = "C0:FF:EE:00:00:01";
+
+// A device on one road, with its answers' faults.
+class Rig
+{
+public:
+    Rig(Road road, void (*fill)(EmulatedDevice &)) : road(road), dev(road == Road::Ble ? 'b' : 'u')
+    {
+        fill(dev);
+        // Late as a device is late: what it answers afterwards waits behind.
+        dev.faults().inOrder = true;
+    }
+    ~Rig()
+    {
+        disarm();
+        bleTarget = nullptr;
+    }
+
+    // The `at`-th request from now (0: the next) gets `fault` on its answer.
+    void arm(int at, Fault fault)
+    {
+        disarm();
+        asks.clear();
+        auto count = std::make_shared<int>(0);
+        m_armed = QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                                   [this, count, at, fault](quint8) {
+            const Ask ask = askOf(dev.requests().last());
+            asks << ask;
+            if ((*count)++ != at)
+                return;
+            const int wait = int(OrqObject::scaledWait(quint32(nominalWait(ask))));
+            switch (fault) {
+            case Fault::Late110:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 11 / 10);
+                break;
+            case Fault::Late150:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 3 / 2);
+                break;
+            case Fault::Late300:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 3);
+                break;
+            case Fault::Repeated:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Repeated, 0);
+                break;
+            case Fault::OtherCommand:
+                dev.faults().otherAnswer = otherAnswer(ask);
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::OtherCommand, 0);
+                break;
+            case Fault::None:
+                break;
+            }
+        });
+    }
+    void disarm()
+    {
+        QObject::disconnect(m_armed);
+        m_armed = QMetaObject::Connection();
+    }
+
+    // Plugs the device in: the USB roads' next tick finds it, a Bluetooth LE pick
+    // opens it at once.
+    void plug(MainWindow &window)
+    {
+        switch (road) {
+        case Road::Hid:
+            hid.reset(new HidEmulatorDevice(&dev));
+            window.on_orqManager();
+            return;
+        case Road::Serial:
+            pty.reset(new EmulatorPty(&dev));
+            window.on_orqManager();
+            return;
+        case Road::Ble:
+            bleTarget = &dev;
+            window._onOrqBlePicked(QString::fromLatin1(BleAddress));
+            return;
+        }
+    }
+    void unplug()
+    {
+        hid.reset();
+        pty.reset();
+        dev.dropLink();
+    }
+
+    // Until the device has answered everything, late answers too, and nothing was asked
+    // of it for a while.
+    bool settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int requests = -1;
+        QElapsedTimer quiet;
+        while (clock.elapsed() < 30000) {
+            if (requests != dev.requests().size() || dev.pendingAnswers() > 0
+                || (pty && !pty->isIdle())) {
+                requests = dev.requests().size();
+                quiet.start();
+            } else if (quiet.elapsed() > 80) {
+                return true;
+            }
+            QTest::qWait(10);
+        }
+        return false;
+    }
+
+    Road road;
+    EmulatedDevice dev;
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<EmulatorPty> pty;
+    // What each request since arm() asked.
+    QList<Ask> asks;
+
+private:
+    QMetaObject::Connection m_armed;
+};
+
+std::unique_ptr<MainWindow> newWindow()
+{
+    MainWindow::Factories factories;
+    factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+    return std::make_unique<MainWindow>(nullptr, factories);
+}
+
+QAction *action(MainWindow &w, const char *name)
+{
+    auto *a = w.findChild<QAction *>(QString::fromLatin1(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+// Opens the device's page in the window, ticking the poll until a page is shown and the
+// device rests (a page that loses its link is closed and the device found again).
+bool openOn(MainWindow &window, Rig &rig)
+{
+    rig.plug(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        if (!window.currentPage() && rig.road != Road::Ble)
+            window.on_orqManager();
+        if (rig.settle() && window.currentPage() && window.currentPage()->isLinkOk())
+            return true;
+    }
+    return false;
+}
+
+// The clock panel shows nothing, or the relay's time, counted on since it was read.
+bool clockShowsDevice(OrqObject *page, QString *why)
+{
+    const QString text = page->findChild<QLabel *>("timeStampLabel")->text();
+    if (text == QStringLiteral("No Date"))
+        return true;
+    const QDateTime shown = QDateTime::fromString(text, Qt::TextDate);
+    const qint64 delta = shown.isValid() ? shown.toSecsSinceEpoch() - qint64(StillRelay::Time) : -1;
+    *why = QStringLiteral("the clock shows %1, the device %2")
+               .arg(text, QDateTime::fromSecsSinceEpoch(StillRelay::Time).toString(Qt::TextDate));
+    return delta >= 0 && delta <= 60;
+}
+
+// An Apply with no edit after the sequence writes back only what the device holds (or
+// is refused: the page knows nothing of it).
+void untouchedApplyChangesNothing(MainWindow &window, Rig &rig)
+{
+    const QString before = storeText(rig.dev);
+    rig.disarm();
+    action(window, "actionApply")->trigger();
+    QVERIFY(rig.settle());
+    QCOMPARE(storeText(rig.dev), before);
+}
+
+// Rows: each request of the sequence in turn, with each fault that applies on the road.
+void addRows(const QList<Road> &roads, const QList<Ask> &sequence)
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    static int ordinal = 0;
+    for (Road road : roads) {
+        if (inShard(ordinal++))
+            QTest::addRow("%s, %s", roadName(road), faultName(Fault::None))
+                << int(road) << -1 << int(Fault::None);
+        for (int k = 0; k < sequence.size(); ++k) {
+            for (Fault fault : {Fault::Late110, Fault::Late150, Fault::Late300, Fault::Repeated,
+                                Fault::OtherCommand}) {
+                if (!applies(fault, sequence.at(k), road))
+                    continue;
+                if (inShard(ordinal++))
+                    QTest::addRow("%s, answer %d (%s) %s", roadName(road), k,
+                                  askName(sequence.at(k)), faultName(fault))
+                        << int(road) << k << int(fault);
+            }
+        }
+    }
+}
+
+// A clean run makes exactly the planned requests, so that each row's fault hits the
+// request its name says. (A faulted run may ask again after its fault.)
+void checkSequence(const Rig &rig, int at, const QList<Ask> &sequence)
+{
+    if (at >= 0)
+        return;
+    QStringList seen;
+    QStringList planned;
+    for (Ask ask : rig.asks)
+        seen << askName(ask);
+    for (Ask ask : sequence)
+        planned << askName(ask);
+    QCOMPARE(seen.join(", "), planned.join(", "));
+}
+
+int column(const char *name)
+{
+    return *static_cast<int *>(QTest::qData(name, qMetaTypeId<int>()));
+}
+
+// One row: the device on its road and a main window; the row's fault is armed by arm().
+class Session
+{
+public:
+    explicit Session(void (*fill)(EmulatedDevice &))
+        : rig(Road(column("road")), fill), at(column("at")), fault(Fault(column("fault")))
+    {
+        if (rig.road == Road::Serial)
+            setSerialPortNameProvider([this]() { return rig.pty ? rig.pty->slaveName() : QString(); });
+        window = newWindow();
+        window->show();
+    }
+    ~Session()
+    {
+        window.reset();
+        rig.unplug();
+    }
+
+    // Opens the device's page (the sequence, when armed before).
+    bool open()
+    {
+        if (!openOn(*window, rig))
+            return false;
+        page = window->currentPage();
+        return page;
+    }
+    void arm() { rig.arm(at, fault); }
+    // Once the device rests: the sequence went as planned up to the fault.
+    void ended(const QList<Ask> &sequence)
+    {
+        QVERIFY(rig.settle());
+        checkSequence(rig, at, sequence);
+    }
+
+    Rig rig;
+    const int at;
+    const Fault fault;
+    std::unique_ptr<MainWindow> window;
+    QPointer<OrqObject> page;
+};
+
+const QList<Ask> identification{Ask::Size, Ask::Identity, Ask::Probe33, Ask::Version};
+// The factory's temporary object and the page identify the device; the page sets and
+// reads the clock.
+const QList<Ask> relayMade = identification + identification + QList<Ask>{Ask::SetClock, Ask::ReadClock};
+
+} // namespace
+
+void TestBackToBack::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+    OrqObject::setWaitScale(WaitScale);
+    setBleBackendMaker([]() {
+        auto *backend = new FakeBleBackend;
+        if (bleTarget)
+            backend->attach(bleTarget);
+        return backend;
+    });
+}
+
+void TestBackToBack::cleanupTestCase()
+{
+    setBleBackendMaker(nullptr);
+    OrqObject::setWaitScale(1);
+}
+
+void TestBackToBack::init()
+{
+    m_settings = new SettingsSandbox;
+    m_boxes = new ModalHelper;
+}
+
+void TestBackToBack::cleanup()
+{
+    // Back to the bus's default, that every other row's emulated answers need.
+    FakeHidBus::setWaitsRunEventLoop(true);
+    setSerialPortNameProvider(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+// ---- Opening a page --------------------------------------------------------------------
+
+namespace {
+// The main window opens the page, reads the configuration and asks which bootloaders
+// and whether the terminal are there.
+const QList<Ask> openSequence = relayMade
+    + QList<Ask>{Ask::ReadAll, Ask::Bootloaders, Ask::Bootloaders, Ask::Bootloaders, Ask::UartTx,
+                 Ask::UartRx};
+}
+
+void TestBackToBack::openPage_data()
+{
+    addRows({Road::Hid, Road::Ble, Road::Serial}, openSequence);
+}
+
+void TestBackToBack::openPage()
+{
+    Session s(StillRelay::fill);
+    const QString before = storeText(s.rig.dev);
+    s.arm();
+    QVERIFY(s.open());
+    checkSequence(s.rig, s.at, openSequence);
+    QVERIFY(qobject_cast<OrqHopr *>(s.page.data()));
+    QCOMPARE(s.page->title(), OrqObject::buildTitle(38, 0, 0x100, 14, 0x0102, hex("0102030405060708")));
+    QCOMPARE(storeText(s.rig.dev), before);
+    QVERIFY(s.rig.dev.writes().isEmpty());
+    QString why;
+    QVERIFY2(clockShowsDevice(s.page, &why), qPrintable(why));
+    // The device has no bootloader: another request's answer is no list of them.
+    QVERIFY(!action(*s.window, "actionUpdater")->isEnabled());
+    // A read that said it succeeded read the device.
+    if (s.page->statusBar()->currentMessage().contains("has succeeded"))
+        QVERIFY(s.page->knowsDevice());
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- The batch tool -------------------------------------------------------------------
+
+namespace {
+const QList<Ask> batchSequence = relayMade + QList<Ask>{Ask::ReadAll, Ask::Write, Ask::SetClock};
+}
+
+void TestBackToBack::batchTool_data()
+{
+    addRows({Road::Hid}, batchSequence);
+}
+
+void TestBackToBack::batchTool()
+{
+    QFETCH(int, at);
+    QFETCH(int, fault);
+    Rig rig(Road::Hid, StillRelay::fill);
+    const QString before = storeText(rig.dev);
+    QString loaded = before;
+    loaded.replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relay.oqf");
+    QVERIFY(StillRelay::writeKeepAliveFile(path));
+    FileChooserStub files;
+    wdgAutoCfg tool;
+    tool.show();
+    files.answer(path);
+    tool.findChild<QToolButton *>("toolButton_selectFile")->click();
+    const auto lines = [&tool]() {
+        return tool.findChild<QTextBrowser *>("textBrowser")
+            ->toPlainText()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+
+    rig.arm(at, Fault(fault));
+    rig.hid.reset(new HidEmulatorDevice(&rig.dev));
+    QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 30000);
+    QVERIFY(rig.settle());
+    checkSequence(rig, at, batchSequence);
+    const QString line = lines().first();
+    const QString store = storeText(rig.dev);
+    // Failed, the device may hold the file or not; successful, it holds the file.
+    if (line.endsWith(" - successful"))
+        QCOMPARE(store, loaded);
+    else
+        QVERIFY2(store == loaded || store == before, qPrintable(store + " / " + line));
+    QCOMPARE(lines().size(), 1);
+    rig.unplug();
+    QTRY_COMPARE(FakeHidBus::openHandles(), 0);
+}
+
+// ---- Reload, an edit, Apply -----------------------------------------------------------
+
+namespace {
+const QList<Ask> reloadApplySequence{Ask::ReadAll, Ask::Write, Ask::SetClock};
+
+}
+
+void TestBackToBack::reloadThenApply_data()
+{
+    addRows({Road::Hid, Road::Ble, Road::Serial}, reloadApplySequence);
+}
+
+void TestBackToBack::reloadThenApply()
+{
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    const QString before = storeText(s.rig.dev);
+    QString edited = before;
+    edited.replace(QStringLiteral("29=2c01"), QStringLiteral("29=c201"));
+
+    s.arm();
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    s.page->findChild<QSpinBox *>("deadTimeSpinBox")->setValue(450);
+    action(*s.window, "actionApply")->trigger();
+    QVERIFY(s.page);
+    const QString status = s.page->statusBar()->currentMessage();
+    s.ended(reloadApplySequence);
+    const QString store = storeText(s.rig.dev);
+    if (status.contains("has succeeded"))
+        QCOMPARE(store, edited);
+    else
+        QVERIFY2(store == edited || store == before, qPrintable(store + " / " + status));
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- Default configuration and its read-back -----------------------------------------
+
+void TestBackToBack::defaultsThenReadBack_data()
+{
+    addRows({Road::Hid, Road::Ble, Road::Serial}, {Ask::Defaults, Ask::ReadAll});
+}
+
+void TestBackToBack::defaultsThenReadBack()
+{
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    EmulatedDevice &dev = s.rig.dev;
+    // Factory values other than those the device holds.
+    const QString held = storeText(dev);
+    dev.setParam(3, hex("06"));
+    dev.setParam(28, hex("0a00"));
+    dev.setParam(29, hex("3c00"));
+    dev.markFactoryDefaults();
+    const QString defaults = storeText(dev);
+    dev.setParam(3, hex("07"));
+    dev.setParam(28, hex("1e00"));
+    dev.setParam(29, hex("2c01"));
+    QCOMPARE(storeText(dev), held);
+
+    s.arm();
+    action(*s.window, "actionDefault")->trigger();
+    QVERIFY(s.page);
+    const QString status = s.page->statusBar()->currentMessage();
+    s.ended({Ask::Defaults, Ask::ReadAll});
+    QCOMPARE(storeText(dev), defaults);
+    if (status.contains("has succeeded"))
+        QVERIFY(s.page->knowsDevice());
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- The clock panel's button ----------------------------------------------------------
+
+void TestBackToBack::clockButton_data()
+{
+    addRows({Road::Hid, Road::Ble, Road::Serial}, {Ask::AdjustClock, Ask::ReadClock});
+}
+
+void TestBackToBack::clockButton()
+{
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    s.arm();
+    s.page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
+    s.page->findChild<QPushButton *>("adjsutButton")->click();
+    QVERIFY(s.page);
+    s.ended({Ask::AdjustClock, Ask::ReadClock});
+    QVERIFY(s.rig.dev.sysRequests().contains(hex("081e00")));
+    QString why;
+    QVERIFY2(clockShowsDevice(s.page, &why), qPrintable(why));
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- Live values, then a read ------------------------------------------------------------
+
+void TestBackToBack::livePoll_data()
+{
+    addRows({Road::Hid, Road::Ble, Road::Serial}, {Ask::Live, Ask::Live, Ask::ReadAll});
+}
+
+void TestBackToBack::livePoll()
+{
+    Session s(fillSensor);
+    QVERIFY(s.open());
+    // The page's own poll would come at any time: this test polls.
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    auto *temperature = s.page->findChild<QLabel *>("label_lastTemp");
+    auto *humidity = s.page->findChild<QLabel *>("label_lastHum");
+    temperature->clear();
+    humidity->clear();
+
+    s.arm();
+    s.page->updateValues();
+    QVERIFY(s.page);
+    action(*s.window, "actionReload")->trigger();
+    s.ended({Ask::Live, Ask::Live, Ask::ReadAll});
+    const QString na = OrqPage::notAvailable();
+    QVERIFY2(temperature->text() == QString::fromUtf8("24.0 °C") || temperature->text() == na,
+             qPrintable(temperature->text()));
+    QVERIFY2(humidity->text() == QStringLiteral("48.9 %RH") || humidity->text() == na,
+             qPrintable(humidity->text()));
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- A device that leaves while an answer is owed -----------------------------------------
+
+void TestBackToBack::leavesWhileAnswerOwed_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("atRest");
+    int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (bool atRest : {true, false}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s, %s", roadName(road),
+                          atRest ? "at rest" : "while the owed answer is awaited")
+                << int(road) << -1 << int(Fault::None) << atRest;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read goes unanswered, so the next request first awaits its answer: the device leaves
+// before that request, or while it waits. The wait ends at once, and the window's next
+// tick closes the page.
+void TestBackToBack::leavesWhileAnswerOwed()
+{
+    QFETCH(bool, atRest);
+    // The unplug comes while a HID read waits, as the system's would.
+    FakeHidBus::setWaitsRunEventLoop(true);
+    Session s(fillSensor);
+    QVERIFY(s.open());
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    s.rig.dev.faults().silent = true;
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.page->isLinkOk());
+    if (atRest)
+        s.rig.unplug();
+    else
+        QTimer::singleShot(30, [&s]() { s.rig.unplug(); });
+    QElapsedTimer clock;
+    clock.start();
+    s.page->updateValues();
+    // The owed answer would be awaited three read waits (600 ms).
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    s.window->on_orqManager();
+    QVERIFY(!s.page || s.window->currentPage() != s.page);
+}
+
+QTEST_MAIN(TestBackToBack)
+#include "tst_backtoback.moc"
