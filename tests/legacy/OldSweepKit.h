@@ -1417,6 +1417,19 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                         findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
                     continue;
                 }
+                // The user's keys of the wait, given again: the tab clicks too (a click is
+                // a choice of a tab, also of the one left).
+                const auto sameKeysAgain = [&](QWidget *w) {
+                    if (kind == EditedMeanwhile) {
+                        userEdit(w, 0);
+                        return;
+                    }
+                    if (kind == TabMeanwhile) {
+                        clickTab(run.find(away.container), away.index);
+                        clickTab(run.find(away.container), backTo);
+                    }
+                    editBack(w);
+                };
                 // The same keys once a write is answered: the same page, every
                 // control (also those the page's rules moved with the edit), and
                 // the same write next.
@@ -1432,15 +1445,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                 // keys another page to start from.
                 if (run.write().isEmpty() || run.result() != QLatin1String("OK") || pageShown(run) != keysFrom)
                     continue;
-                if (kind == EditedMeanwhile) {
-                    userEdit(later, 0);
-                } else {
-                    if (kind == TabMeanwhile) {
-                        clickTab(run.find(away.container), away.index);
-                        clickTab(run.find(away.container), backTo);
-                    }
-                    editBack(later);
-                }
+                sameKeysAgain(later);
                 const QString shownLater = pageShown(run);
                 if (shownLater != shown) {
                     const QStringList ours = shown.split(QLatin1Char(';'));
@@ -1468,16 +1473,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
                 QWidget *fresh = run.find(name);
                 if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
                     continue;
-                if (kind == EditedMeanwhile) {
-                    userEdit(fresh, 0);
-                } else {
-                    // The tab clicks too: a click is a choice of a tab, also of the one left.
-                    if (kind == TabMeanwhile) {
-                        clickTab(run.find(away.container), away.index);
-                        clickTab(run.find(away.container), backTo);
-                    }
-                    editBack(fresh);
-                }
+                sameKeysAgain(fresh);
                 // A read of those bytes shows the page otherwise: no page to compare with.
                 if (pageShown(run) != shown)
                     continue;

@@ -75,6 +75,30 @@ void TestExchange::cleanup()
     delete dev;
 }
 
+// A device answering in order, parameter 29 = 2c01, its clock read giving `clock`.
+struct ClockRelay
+{
+    ClockRelay(const QString &transport, const QByteArray &clock)
+        : device(EmulatorLink::linkTypeOf(transport))
+        , link(ready(clock), transport)
+        , page(link.comm(), 64)
+    {
+        page.setOwnsComm(false);
+    }
+    EmulatedDevice *ready(const QByteArray &clock)
+    {
+        device.faults().inOrder = true;
+        device.setParam(29, QByteArray::fromHex("2c01"));
+        device.setSysHandler(0x08, [clock](const QByteArray &) {
+            return EmulatedDevice::SysAnswer::ok(clock);
+        });
+        return &device;
+    }
+    EmulatedDevice device;
+    EmulatorLink link;
+    TestPage page;
+};
+
 // Scripts: one entry per request frame; "" is silence, else "status:payload" frames.
 static QList<DeviceEmulator::Frame> framesOf(const QString &script)
 {
@@ -592,16 +616,10 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
     QFETCH(QString, transport);
     QFETCH(int, latePercent);
     const int waitMs = 150;
-    EmulatedDevice device(EmulatorLink::linkTypeOf(transport));
-    device.faults().inOrder = true;
-    device.setParam(29, hex("2c01"));
-    device.setSysHandler(0x08, [](const QByteArray &) {
-        return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
-    });
-    EmulatorLink link(&device, transport);
-    QVERIFY(link.comm());
-    TestPage page(link.comm(), 64);
-    page.setOwnsComm(false);
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
 
     if (latePercent > 0)
         device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
@@ -674,16 +692,10 @@ void TestExchange::lateAnswerAfterALostOneAwaited()
     QFETCH(QString, transport);
     QFETCH(int, latePercent);
     const int waitMs = 150;
-    EmulatedDevice device(EmulatorLink::linkTypeOf(transport));
-    device.faults().inOrder = true;
-    device.setParam(29, hex("2c01"));
-    device.setSysHandler(0x08, [](const QByteArray &) {
-        return EmulatedDevice::SysAnswer::ok(hex("dd02c201"));
-    });
-    EmulatorLink link(&device, transport);
-    QVERIFY(link.comm());
-    TestPage page(link.comm(), 64);
-    page.setOwnsComm(false);
+    ClockRelay relay(transport, hex("dd02c201"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
 
     device.silenceRequest(0);
     page.addParam(1, hex("07"));
