@@ -557,6 +557,16 @@ public:
         return out;
     }
 
+    // Their names, once each: a control found again by name after the page is plugged anew.
+    QStringList reachableNames() const
+    {
+        QStringList names;
+        for (QWidget *w : reachableControls())
+            names << w->objectName();
+        names.removeDuplicates();
+        return names;
+    }
+
 private:
     const Page &m_page;
     std::unique_ptr<MainWindowOld> m_window;
@@ -1170,10 +1180,7 @@ inline void editWriteUndo(Run &run, const Page &page, const Image &image, Findin
     for (const TabClick &click : clicks) {
         run.plug(image);
         reach(click);
-        QStringList names;
-        for (QWidget *w : run.reachableControls())
-            names << w->objectName();
-        names.removeDuplicates();
+        const QStringList names = run.reachableNames();
         for (const QString &name : qAsConst(names)) {
             run.plug(image);
             reach(click);
@@ -1320,10 +1327,7 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
     for (const TabClick &click : clicks) {
         run.plug(image);
         reach(click);
-        QStringList names;
-        for (QWidget *w : run.reachableControls())
-            names << w->objectName();
-        names.removeDuplicates();
+        const QStringList names = run.reachableNames();
         for (int n = 0; n < names.size(); ++n) {
             const QString &name = names.at(n);
             {
