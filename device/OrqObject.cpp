@@ -291,8 +291,12 @@ quint32 OrqObject::scaledWait(quint32 ms)
 
 void OrqObject::noteUnanswered(quint32 waitMs)
 {
-    if (!m_comm || m_comm->isPeerSilent() || !m_comm->isOpen())
+    if (!m_comm || !m_comm->isOpen())
         return;
+    if (m_comm->isPeerSilent()) {
+        m_comm->leaveAnswerUnawaited();
+        return;
+    }
     m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
                       m_sentCommand);
 }
@@ -329,7 +333,32 @@ void OrqObject::awaitOwedAnswer()
 int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                           bool dropLinkOnTimeout)
 {
-    return readFrame(status, buffer, maxLength, scaledWait(timeoutMs), dropLinkOnTimeout);
+    const quint32 waitMs = scaledWait(timeoutMs);
+    QPointer<OrqObject> self(this);
+    const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
+    if (!self || !m_comm || !m_comm->isAnswerUnawaited() || (n == 0 && *status == 0))
+        return n;
+    // The device answers again after requests that gave up on it owed nothing: this may
+    // be one of theirs, with more behind it. All that comes until the link is quiet for a
+    // whole wait goes, and this request has no answer.
+    m_comm->clearAnswerUnawaited();
+    qCDebug(lcProtocol) << "first answer after a silence dropped: status" << *status;
+    const QDeadlineTimer until(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer);
+    char dropped[OrqResponse::MaxData];
+    while (m_comm && m_comm->isOpen()) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0)
+            break;
+        quint8 droppedStatus = 0;
+        const int got = readFrame(&droppedStatus, dropped, OrqResponse::MaxData,
+                                  quint32(qMin(left, qint64(waitMs))), false);
+        if (!self)
+            return -1;
+        if (got == 0 && droppedStatus == 0)
+            break;
+    }
+    *status = 0;
+    return 0;
 }
 
 int OrqObject::readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,

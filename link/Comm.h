@@ -59,6 +59,11 @@ public:
     void missOwedAnswer() { ++m_owedMissed; }
     void peerAnswered() { m_owedMissed = 0; }
     bool isPeerSilent() const { return m_owedMissed >= 2; }
+    // A request went unanswered while the device was silent and owes nothing: the first
+    // answer after it may be that request's, not the one then waiting.
+    void leaveAnswerUnawaited() { m_answerUnawaited = true; }
+    bool isAnswerUnawaited() const { return m_answerUnawaited; }
+    void clearAnswerUnawaited() { m_answerUnawaited = false; }
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
@@ -69,6 +74,7 @@ private:
     const quint8 m_linkType;
     bool m_answerOwed = false;
     int m_owedMissed = 0;
+    bool m_answerUnawaited = false;
     QDeadlineTimer m_owedUntil;
     quint8 m_owedCommand = 0;
 };

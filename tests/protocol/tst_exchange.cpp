@@ -664,6 +664,10 @@ void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
     dev->setSysHandler(0x08, [](const QByteArray &) {
         return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
     });
+    // Its first answer may be one a request before gave up on: that read fails, the next
+    // gets its own.
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
     page.addParam(1, hex("07"));
     QCOMPARE(page.exchange(nullptr, waitMs), hex("2001"));
     // Past the read's own wait too: only awaiting it before the read keeps it apart.
@@ -678,33 +682,51 @@ void TestExchange::lateAnswerAfterALostOneAwaited_data()
 {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("latePercent");
+    QTest::addColumn<int>("lost");
     for (const QString &t : EmulatorLink::transports()) {
-        for (int late : {150, 300})
-            QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
+        for (int lost : {1, 2, 3}) {
+            for (int late : {150, 300})
+                QTest::addRow("%s, %d lost, %d%%", qPrintable(t), lost, late) << t << late << lost;
+        }
     }
 }
 
-// Two faults back to back: one answer never comes, and the clock read's after it comes
+// Faults back to back: answers never come, and the clock read's after them comes
 // late. The clock's answer, which decodes whole as parameter 29 = c201, is not taken for
 // the configuration read that follows; that read gets its own.
 void TestExchange::lateAnswerAfterALostOneAwaited()
 {
     QFETCH(QString, transport);
     QFETCH(int, latePercent);
+    QFETCH(int, lost);
     const int waitMs = 150;
     ClockRelay relay(transport, hex("dd02c201"));
     QVERIFY(relay.link.comm());
     EmulatedDevice &device = relay.device;
     TestPage &page = relay.page;
 
-    device.silenceRequest(0);
-    page.addParam(1, hex("07"));
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    // Enough lost in a row, the device is taken as silent: its next answer, late, is
+    // still never another request's.
+    for (int i = 0; i < lost; ++i) {
+        device.silenceRequest(0);
+        page.addParam(1, hex("07"));
+        QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    }
     device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
     page.addParam(1, hex("08"));
     QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs), device.encodeStore());
+    // Once the device was taken as silent, what it sends when it answers again may be of
+    // any request that gave up on it: a read fails until the link is sorted, never decodes it.
+    QByteArray read;
+    int reads = 0;
+    while (read.isEmpty() && reads < 3) {
+        ++reads;
+        page.addParam(1, hex("04"));
+        read = page.exchange(nullptr, waitMs);
+    }
+    QCOMPARE(read, device.encodeStore());
+    if (lost == 1)
+        QCOMPARE(reads, 1);
     QVERIFY(page.isLinkOk());
     QCOMPARE(boxes->count(), 0);
 }
