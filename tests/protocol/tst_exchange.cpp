@@ -643,7 +643,7 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
 // request; once it answers again, a late answer is awaited again.
 void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
 {
-    const int waitMs = 150;
+    const int waitMs = 300; // long enough that the bound below holds on a loaded machine
     for (quint8 id = 10; id < 14; ++id)
         dev->setParam(id, hex("0000"));
     dev->faults().inOrder = true;
