@@ -38,10 +38,12 @@ WdgScanBle::WdgScanBle(QWidget *parent)
     ui->listWidget_scannedDevices->setItemDelegate(m_rows);
     ui->listWidget_scannedDevices->setUniformItemSizes(true);
 
+    // A click on the row already selected changes no selection, yet offers Connect again.
     connect(ui->listWidget_scannedDevices, &QListWidget::itemClicked, this,
-            &WdgScanBle::_onSelectBleDevice);
+            &WdgScanBle::onSelectionChanged);
+    // The press before the double-click selected the row under the mouse.
     connect(ui->listWidget_scannedDevices, &QListWidget::itemDoubleClicked, this,
-            &WdgScanBle::_onOrqBleDoubleClicked);
+            &WdgScanBle::_onOrqBleConnect);
     connect(ui->listWidget_scannedDevices->selectionModel(), &QItemSelectionModel::selectionChanged,
             this, &WdgScanBle::onSelectionChanged);
     ui->listWidget_scannedDevices->installEventFilter(this);
@@ -178,30 +180,6 @@ bool WdgScanBle::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void WdgScanBle::_onSelectBleDevice(const QListWidgetItem *item)
-{
-    if (m_connecting) {
-        ui->listWidget_scannedDevices->clearSelection();
-        return;
-    }
-    const int row = ui->listWidget_scannedDevices->row(item);
-    if (row < 0 || row >= m_records.size())
-        return;
-    ui->bleConnectButton->setEnabled(true);
-    ui->bleConnectButton->setText(tr("Connect"));
-}
-
-void WdgScanBle::_onOrqBleDoubleClicked(const QListWidgetItem *item)
-{
-    Q_UNUSED(item)
-    if (m_connecting) {
-        ui->listWidget_scannedDevices->clearSelection();
-        return;
-    }
-    // The press before the double-click selected the row under the mouse.
-    _onOrqBleConnect();
 }
 
 void WdgScanBle::_onOrqBleConnect()

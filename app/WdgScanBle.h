@@ -31,8 +31,6 @@ signals:
 
 private slots:
     void _onBleDeviceDiscovered(const QBluetoothDeviceInfo &info);
-    void _onSelectBleDevice(const QListWidgetItem *item);
-    void _onOrqBleDoubleClicked(const QListWidgetItem *item);
     void _onOrqBleConnect();
     void _onRefreshBleScan();
 
