@@ -241,19 +241,24 @@ void TestCatalogueSwitch::mainWindowLocaleChange()
         QMap<quint8, QByteArray> before;
         for (quint8 id : dev->paramIds())
             before[id] = dev->param(id);
+        // What the device holds otherwise than `then`, but for its clock and `except`.
+        const auto movedSince = [&](const QMap<quint8, QByteArray> &then, int except) {
+            QStringList moved;
+            for (quint8 id : dev->paramIds()) {
+                if (dev->param(id) != then.value(id) && !isRuled(r.orqType, id) && id != except)
+                    moved << QStringLiteral("%1: %2 -> %3")
+                                 .arg(id)
+                                 .arg(QString::fromLatin1(then.value(id).toHex()),
+                                      QString::fromLatin1(dev->param(id).toHex()));
+            }
+            return moved.join(QStringLiteral(", "));
+        };
         dev->clearWrites();
         w.findChild<QAction *>(QStringLiteral("actionApply"))->trigger();
         QVERIFY(page);
         QVERIFY2(!dev->writes().isEmpty(), qPrintable(boxes->texts().join(QLatin1Char('|'))));
-        QStringList moved;
-        for (quint8 id : dev->paramIds()) {
-            if (dev->param(id) != before.value(id) && !isRuled(r.orqType, id))
-                moved << QStringLiteral("%1: %2 -> %3")
-                             .arg(id)
-                             .arg(QString::fromLatin1(before.value(id).toHex()),
-                                  QString::fromLatin1(dev->param(id).toHex()));
-        }
-        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+        QString moved = movedSince(before, -1);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
 
         if (edited >= 0) {
             // The control of that parameter: its next item, whose code is written alone.
@@ -272,15 +277,8 @@ void TestCatalogueSwitch::mainWindowLocaleChange()
                 before[id] = dev->param(id);
             w.findChild<QAction *>(QStringLiteral("actionApply"))->trigger();
             QVERIFY(page);
-            moved.clear();
-            for (quint8 id : dev->paramIds()) {
-                if (dev->param(id) != before.value(id) && !isRuled(r.orqType, id) && id != edited)
-                    moved << QStringLiteral("%1: %2 -> %3")
-                                 .arg(id)
-                                 .arg(QString::fromLatin1(before.value(id).toHex()),
-                                      QString::fromLatin1(dev->param(id).toHex()));
-            }
-            QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+            moved = movedSince(before, edited);
+            QVERIFY2(moved.isEmpty(), qPrintable(moved));
             const quint8 mask = edited == 22 ? 0x0F : 0xFF;
             QCOMPARE(int(quint8(dev->param(quint8(edited)).at(0)) & mask), code & mask);
         }

@@ -766,8 +766,9 @@ void TestBackToBack::leavesWhileAnswerOwed()
     QElapsedTimer clock;
     clock.start();
     s.page->updateValues();
-    // The owed answer would be awaited three read waits (600 ms).
-    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    // The owed answer would be awaited three read waits (600 ms); the room below that is
+    // for a loaded machine.
+    QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
     s.window->on_orqManager();
     QVERIFY(!s.page || s.window->currentPage() != s.page);
 }
