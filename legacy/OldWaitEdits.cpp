@@ -16,50 +16,35 @@
 
 namespace {
 
-// What a control the user edits shows: an entry, a value, a text, a check, a tab.
+// The property holding what a control the user edits shows: an entry, a value, a
+// text, a check, a tab; none for other widgets.
+const char *shownProperty(const QWidget *w)
+{
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QTabWidget *>(w)
+        || qobject_cast<const QToolBox *>(w))
+        return "currentIndex";
+    if (qobject_cast<const QSpinBox *>(w) || qobject_cast<const QDoubleSpinBox *>(w)
+        || qobject_cast<const QAbstractSlider *>(w))
+        return "value";
+    if (qobject_cast<const QLineEdit *>(w))
+        return "text";
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->isCheckable() ? "checked" : nullptr;
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->isCheckable() ? "checked" : nullptr;
+    return nullptr;
+}
+
 QVariant shownBy(const QWidget *w)
 {
-    if (auto *combo = qobject_cast<const QComboBox *>(w))
-        return combo->currentIndex();
-    if (auto *spin = qobject_cast<const QSpinBox *>(w))
-        return spin->value();
-    if (auto *real = qobject_cast<const QDoubleSpinBox *>(w))
-        return real->value();
-    if (auto *line = qobject_cast<const QLineEdit *>(w))
-        return line->text();
-    if (auto *slider = qobject_cast<const QAbstractSlider *>(w))
-        return slider->value();
-    if (auto *group = qobject_cast<const QGroupBox *>(w))
-        return group->isCheckable() ? QVariant(group->isChecked()) : QVariant();
-    if (auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->isCheckable() ? QVariant(button->isChecked()) : QVariant();
-    if (auto *tabs = qobject_cast<const QTabWidget *>(w))
-        return tabs->currentIndex();
-    if (auto *box = qobject_cast<const QToolBox *>(w))
-        return box->currentIndex();
-    return QVariant();
+    const char *property = shownProperty(w);
+    return property ? w->property(property) : QVariant();
 }
 
 void show(QWidget *w, const QVariant &shown)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        combo->setCurrentIndex(shown.toInt());
-    else if (auto *spin = qobject_cast<QSpinBox *>(w))
-        spin->setValue(shown.toInt());
-    else if (auto *real = qobject_cast<QDoubleSpinBox *>(w))
-        real->setValue(shown.toDouble());
-    else if (auto *line = qobject_cast<QLineEdit *>(w))
-        line->setText(shown.toString());
-    else if (auto *slider = qobject_cast<QAbstractSlider *>(w))
-        slider->setValue(shown.toInt());
-    else if (auto *group = qobject_cast<QGroupBox *>(w))
-        group->setChecked(shown.toBool());
-    else if (auto *button = qobject_cast<QAbstractButton *>(w))
-        button->setChecked(shown.toBool());
-    else if (auto *tabs = qobject_cast<QTabWidget *>(w))
-        tabs->setCurrentIndex(shown.toInt());
-    else if (auto *box = qobject_cast<QToolBox *>(w))
-        box->setCurrentIndex(shown.toInt());
+    if (const char *property = shownProperty(w))
+        w->setProperty(property, shown);
 }
 
 bool isInput(QEvent::Type type)
