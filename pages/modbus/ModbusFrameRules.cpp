@@ -16,11 +16,12 @@ const char *const functionNames[] = {
     QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers"),
     QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers"),
 };
-const char *const functionTexts[] = {
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils (0x01)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs (0x02)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers (0x03)"),
-    QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers (0x04)"),
+// The dialogs' function items, by function index.
+const ItemCodes::Entry functionTexts[] = {
+    {0, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Coils (0x01)")},
+    {1, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Discrete Inputs (0x02)")},
+    {2, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Holding Registers (0x03)")},
+    {3, QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Read Input Registers (0x04)")},
 };
 const char *const quantityLabels[] = {
     QT_TRANSLATE_NOOP("DlgRailModFrameV2", "Quantity of Coils"),
@@ -36,7 +37,7 @@ namespace ModbusFrameRules {
 QString functionText(int functionIndex, const char *context)
 {
     return functionIndex >= 0 && functionIndex < 4
-               ? QCoreApplication::translate(context, functionTexts[functionIndex])
+               ? QCoreApplication::translate(context, functionTexts[functionIndex].text)
                : QString();
 }
 
@@ -63,11 +64,7 @@ int functionIndexOfText(const QString &text, const char *context)
 
 void tagFunctions(QComboBox *combo, const char *context)
 {
-    for (int i = 0; i < 4; ++i) {
-        const int index = combo->findText(functionText(i, context), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            ItemCodes::setCode(combo, index, i);
-    }
+    ItemCodes::tag(combo, functionTexts, context);
 }
 
 int functionShown(const QComboBox *combo)
