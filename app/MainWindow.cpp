@@ -215,10 +215,7 @@ void MainWindow::releasePage()
 
 void MainWindow::_onWdgClose()
 {
-    const Gate gate(this);
-    if (!gate)
-        return;
-    closeToStartPage();
+    runCommand(Needs::Nothing, [this] { closeToStartPage(); });
 }
 
 void MainWindow::closeToStartPage()
@@ -247,6 +244,22 @@ MainWindow::Gate::Gate(MainWindow *window)
 {
     if (window->admits())
         m_busy.reset(new Busy(window));
+}
+
+void MainWindow::runCommand(Needs needs, const std::function<void()> &work)
+{
+    const Gate command(this);
+    if (!command)
+        return;
+    const bool needsPage = needs == Needs::Page || needs == Needs::PageOrNothing;
+    if (needsPage && !page) {
+        if (needs == Needs::Page)
+            updateActions(false);
+        return;
+    }
+    if (needs == Needs::NoPage && page)
+        return;
+    work();
 }
 
 bool MainWindow::admits()
@@ -368,9 +381,11 @@ void MainWindow::on_orqManager()
 
 void MainWindow::_onOrqBlePicked(const QString &address)
 {
-    const Gate pick(this);
-    if (!pick || page)
-        return;
+    runCommand(Needs::NoPage, [this, address] { openBlePick(address); });
+}
+
+void MainWindow::openBlePick(const QString &address)
+{
     bool linkFailed = false;
     dropDeadWaitingPage();
     if (!pendingPage)
@@ -392,10 +407,7 @@ void MainWindow::_onOrqBlePicked(const QString &address)
 
 void MainWindow::_onNebBlePicked(const QString &address)
 {
-    const Gate pick(this);
-    if (!pick)
-        return;
-    openUpdaterOnLink(address);
+    runCommand(Needs::Nothing, [this, address] { openUpdaterOnLink(address); });
 }
 
 void MainWindow::openUpdaterOnLink(const QString &address)
@@ -412,9 +424,11 @@ void MainWindow::openUpdaterOnLink(const QString &address)
 
 void MainWindow::on_actionUpdater_triggered()
 {
-    const Gate command(this);
-    if (!command || !page)
-        return;
+    runCommand(Needs::PageOrNothing, [this] { handPageToUpdater(); });
+}
+
+void MainWindow::handPageToUpdater()
+{
     QPointer<OrqObject> current = page;
     current->prepareUpdate();
     if (!current || current != page)
@@ -517,50 +531,33 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::on_actionNebTerminal_triggered()
 {
-    const Gate command(this);
-    if (!command || !page)
-        return;
-    page->openUartTerminal();
+    runCommand(Needs::PageOrNothing, [this] { page->openUartTerminal(); });
 }
 
 void MainWindow::on_actionAuto_Conf_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    closeToStartPage();
-    pollTimer.stop();
-    autoCfg = new wdgAutoCfg(this);
-    setCentral(autoCfg);
-    connect(autoCfg, &wdgAutoCfg::close, this, &MainWindow::_onWdgClose);
+    runCommand(Needs::Nothing, [this] {
+        closeToStartPage();
+        pollTimer.stop();
+        autoCfg = new wdgAutoCfg(this);
+        setCentral(autoCfg);
+        connect(autoCfg, &wdgAutoCfg::close, this, &MainWindow::_onWdgClose);
+    });
 }
 
 void MainWindow::on_actionSave_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    if (currentFile.isEmpty()) {
-        saveAs();
-        return;
-    }
-    saveTo(currentFile);
+    runCommand(Needs::Page, [this] {
+        if (currentFile.isEmpty())
+            saveAs();
+        else
+            saveTo(currentFile);
+    });
 }
 
 void MainWindow::on_actionSave_as_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    saveAs();
+    runCommand(Needs::Page, [this] { saveAs(); });
 }
 
 void MainWindow::saveAs()
@@ -572,33 +569,21 @@ void MainWindow::saveAs()
 
 void MainWindow::on_actionOpen_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    loadFile(chooseFile(false));
+    runCommand(Needs::Nothing, [this] { loadFile(chooseFile(false)); });
 }
 
 void MainWindow::on_actionDefault_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    page->restoreDefaults();
+    runCommand(Needs::Page, [this] { page->restoreDefaults(); });
 }
 
 void MainWindow::on_actionReload_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
+    runCommand(Needs::Page, [this] { reloadPage(); });
+}
+
+void MainWindow::reloadPage()
+{
     QPointer<OrqObject> current = page;
     if (!current->isOffline()) {
         current->reload();
@@ -623,60 +608,37 @@ void MainWindow::on_actionReload_triggered()
 
 void MainWindow::on_actionApply_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    page->apply();
+    runCommand(Needs::Page, [this] { page->apply(); });
 }
 
 void MainWindow::_onActionRecentFilesTriggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
     // The entry's text is exactly its path.
-    if (auto *entry = qobject_cast<QAction *>(sender()))
-        loadFile(entry->text());
+    auto *entry = qobject_cast<QAction *>(sender());
+    runCommand(Needs::Nothing, [this, entry] {
+        if (entry)
+            loadFile(entry->text());
+    });
 }
 
 void MainWindow::on_actionImport_frames_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    page->importFrames();
+    runCommand(Needs::Page, [this] { page->importFrames(); });
 }
 
 void MainWindow::on_actionExport_frames_triggered()
 {
-    const Gate command(this);
-    if (!command)
-        return;
-    if (!page) {
-        updateActions(false);
-        return;
-    }
-    page->makeFrames();
+    runCommand(Needs::Page, [this] { page->makeFrames(); });
 }
 
 void MainWindow::_onOrqPicked(int orqType, int orqSubType, int orqRev, int nebType)
 {
-    const Gate pick(this);
-    if (!pick || page)
-        return;
-    page = factories.offline(this, quint32(orqType), quint32(orqSubType), quint32(orqRev),
-                             quint32(nebType));
-    if (!page)
-        return;
-    showOfflinePage();
+    runCommand(Needs::NoPage, [this, orqType, orqSubType, orqRev, nebType] {
+        page = factories.offline(this, quint32(orqType), quint32(orqSubType),
+                                 quint32(orqRev), quint32(nebType));
+        if (page)
+            showOfflinePage();
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -135,6 +135,20 @@ private:
         std::unique_ptr<Busy> m_busy;
     };
 
+    // What a command needs besides the gate.
+    enum class Needs {
+        Nothing,
+        // The current page; without one the command only brings the actions up to date.
+        Page,
+        // The current page; without one the command does nothing.
+        PageOrNothing,
+        // No page open: a pick that would open one.
+        NoPage,
+    };
+    // The one way in of the window's commands: refused with a word while something
+    // runs, else the work runs when what it needs is there, counted as running.
+    void runCommand(Needs needs, const std::function<void()> &work);
+
     void createLanguageMenu();
     void addLanguageAction(const QString &code, QActionGroup *group);
     void loadLanguage(const QString &code);
@@ -166,10 +180,13 @@ private:
     // Back to the start page: the central widget and the page go.
     void closeToStartPage();
     void openUpdaterOnLink(const QString &address);
+    void openBlePick(const QString &address);
+    void handPageToUpdater();
 
     // File commands.
     QString chooseFile(bool save);
     void saveAs();
+    void reloadPage();
     void loadFile(const QString &path);
     void saveTo(const QString &path);
     void addRecentFile(const QString &path);
