@@ -9,11 +9,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
-// An answer that did not come within its wait is still awaited, before the next request
-// goes, for this many times that wait.
-constexpr int OwedWaitFactor = 3;
+// An answer that did not come within its wait is still awaited before the next request
+// goes, as long as its own wait again: a lost answer costs the next request no more.
+constexpr int OwedWaitFactor = 1;
+// After a silence, what comes is dropped until the link is quiet for a whole wait, for at
+// most this many waits.
+constexpr int QuietDrainFactor = 3;
+// How long the first answer after an overdue one is watched for another right behind it,
+// at most, and as a share of the request's wait.
+constexpr quint32 TrailWatchMs = 100;
+constexpr quint32 TrailWatchShare = 4;
+// Answers of earlier requests dropped at most ahead of a request's own.
+constexpr int MaxTrailingAnswers = 2;
 
 double &waitScale()
 {
@@ -105,8 +115,10 @@ void DeviceExchange::awaitOwedAnswer()
             return;
         if (got == 0 && status == 0) {
             qCDebug(lcProtocol) << "the answer of an earlier request never came";
-            if (m_comm)
+            if (m_comm) {
                 m_comm->missOwedAnswer();
+                m_comm->setOwedOverdue(true);
+            }
             return;
         }
         qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
@@ -121,14 +133,21 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     const quint32 waitMs = scaledWait(timeoutMs);
     QPointer<DeviceExchange> self(this);
     const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
-    if (!self || !m_comm || !m_comm->isAnswerUnawaited() || (n == 0 && *status == 0))
+    if (!self || !m_comm)
         return n;
+    const bool overdue = m_comm->isOwedOverdue();
+    m_comm->setOwedOverdue(false);
+    if (n == 0 && *status == 0)
+        return n;
+    if (!m_comm->isAnswerUnawaited())
+        return overdue && n >= 0 && *status != 2
+            ? lastOfRun(status, buffer, maxLength, n, waitMs) : n;
     // The device answers again after requests that gave up on it owed nothing: this may
     // be one of theirs, with more behind it. All that comes until the link is quiet for a
     // whole wait goes, and this request has no answer.
     m_comm->clearAnswerUnawaited();
     qCDebug(lcProtocol) << "first answer after a silence dropped: status" << *status;
-    const QDeadlineTimer until(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer);
+    const QDeadlineTimer until(qint64(waitMs) * QuietDrainFactor, Qt::PreciseTimer);
     char dropped[OrqResponse::MaxData];
     while (m_comm && m_comm->isOpen()) {
         const qint64 left = until.remainingTime();
@@ -144,6 +163,35 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     }
     *status = 0;
     return 0;
+}
+
+int DeviceExchange::lastOfRun(quint8 *status, char *buffer, quint32 maxLength, int n,
+                              quint32 waitMs)
+{
+    QPointer<DeviceExchange> self(this);
+    const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
+    const quint32 room = qMin(maxLength, quint32(OrqResponse::MaxData));
+    char next[OrqResponse::MaxData];
+    for (int k = 0; k < MaxTrailingAnswers; ++k) {
+        quint8 nextStatus = 0;
+        const int got = readFrame(&nextStatus, next, room, watch, false);
+        if (!self)
+            return -1;
+        if (got == 0 && nextStatus == 0)
+            return n;
+        qCDebug(lcProtocol) << "answer of an earlier request dropped: another came right behind it";
+        if (got < 0) {
+            *status = 0;
+            return -1;
+        }
+        *status = nextStatus;
+        memcpy(buffer, next, size_t(got));
+        n = got;
+        // Continuation frames follow: they are the caller's to read.
+        if (nextStatus == 2)
+            return n;
+    }
+    return n;
 }
 
 int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,

@@ -77,6 +77,10 @@ private:
     // receiveRaw with the wait as it stands.
     int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                   bool dropLinkOnTimeout);
+    // The answer `n` bytes long just read for a request that followed an overdue owed
+    // answer may be that one: when another frame comes right behind it, that one is the
+    // request's. The device answers in order, so the last of such a run is the request's.
+    int lastOfRun(quint8 *status, char *buffer, quint32 maxLength, int n, quint32 waitMs);
     // The request just sent got no answer within `waitMs` on a link still open: its answer
     // may still come, and the next request first waits for it.
     void noteUnanswered(quint32 waitMs);

@@ -175,11 +175,14 @@ void OrqObject::identify(bool showErrors)
     if (m_nebType == 14) {
         // Raw frame: parameter 1 with sub-command 0x33; a refusal with code 4 tells the
         // module can switch between LoRaWAN and Sigfox.
-        sendCommand(5, QByteArray::fromHex("0133"));
-        const OrqResponse probe = receive(2000, true);
+        // No answer is an answer here: it is not awaited before the next request.
+        quint8 status = 0;
+        char answer[OrqResponse::MaxData];
+        const int n = sendCommand(5, QByteArray::fromHex("0133")) < 0
+            ? -1 : receiveRaw(&status, answer, OrqResponse::MaxData, 2000, true);
         if (!self)
             return;
-        sub33Refused = probe.status == 1 && probe.data == QByteArray::fromHex("0804");
+        sub33Refused = status == 1 && n == 2 && answer[0] == 8 && answer[1] == 4;
     }
     m_title = buildTitle(quint32(m_orqType), quint32(m_orqSubType), m_orqRev, quint32(m_nebType),
                          m_nebRev, m_identifier);
