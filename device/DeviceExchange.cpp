@@ -20,7 +20,7 @@ constexpr int OwedWaitFactor = 1;
 constexpr int QuietDrainFactor = 3;
 // How long the first answer after an overdue one is watched for another right behind it,
 // at most, and as a share of the request's wait.
-constexpr quint32 TrailWatchMs = 100;
+constexpr quint32 TrailWatchMs = 250;
 constexpr quint32 TrailWatchShare = 4;
 // Answers of earlier requests dropped at most ahead of a request's own.
 constexpr int MaxTrailingAnswers = 2;
