@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "device/DeviceExchange.h"
 #include "device/EditInProgress.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
@@ -25,29 +26,18 @@
 #include <cmath>
 
 namespace {
-// A device streaming continuation frames must not hold the exchange for ever.
-constexpr int MaxContinuationFrames = 1024;
+constexpr int MaxContinuationFrames = DeviceExchange::MaxContinuationFrames;
 // A request frame spends 4 bytes of the device's buffer on its own header; the
 // smallest parameter entry (a header byte and one data byte) must still fit.
 constexpr int FrameOverhead = 4;
 constexpr int MinBufferSize = FrameOverhead + 2;
-// The 16-bit length field of a request frame.
-constexpr int MaxPayloadLength = 0xFFFF;
+constexpr int MaxPayloadLength = DeviceExchange::MaxPayloadLength;
 // How often an open terminal looks whether its device is still there: one page poll.
 constexpr int TerminalWatchMs = 500;
-// An answer that did not come within its wait is still awaited, before the next request
-// goes, for this many times that wait.
-constexpr int OwedWaitFactor = 3;
 // Answers of other requests that one request's wait drops before it gives up.
 constexpr int MaxStrayAnswers = 2;
 // The bootloader descriptors one answer may list.
 constexpr int MaxDescriptors = 255;
-
-double &waitScale()
-{
-    static double scale = 1.0;
-    return scale;
-}
 
 OrqObject::ToolDialogs &toolDialogs()
 {
@@ -79,12 +69,13 @@ OrqObject::OrqObject(Comm *comm, quint32 orqType, quint32 orqSubType, quint32 or
       m_nebRev(int(nebRev)),
       m_nebBleType(int(nebBleType)),
       m_nebBleRev(int(nebBleRev)),
-      m_comm(comm)
+      m_comm(comm),
+      m_exchange(new DeviceExchange(comm, this))
 {
 }
 
 OrqObject::OrqObject(Comm *comm, QWidget *parent, bool showErrors)
-    : QWidget(parent), m_comm(comm)
+    : QWidget(parent), m_comm(comm), m_exchange(new DeviceExchange(comm, this))
 {
     identify(showErrors);
 }
@@ -184,11 +175,14 @@ void OrqObject::identify(bool showErrors)
     if (m_nebType == 14) {
         // Raw frame: parameter 1 with sub-command 0x33; a refusal with code 4 tells the
         // module can switch between LoRaWAN and Sigfox.
-        sendCommand(5, QByteArray::fromHex("0133"));
-        const OrqResponse probe = receive(2000, true);
+        // No answer is an answer here: it is not awaited before the next request.
+        quint8 status = 0;
+        char answer[OrqResponse::MaxData];
+        const int n = sendCommand(5, QByteArray::fromHex("0133")) < 0
+            ? -1 : receiveRaw(&status, answer, OrqResponse::MaxData, 2000, true);
         if (!self)
             return;
-        sub33Refused = probe.status == 1 && probe.data == QByteArray::fromHex("0804");
+        sub33Refused = status == 1 && n == 2 && answer[0] == 8 && answer[1] == 4;
     }
     m_title = buildTitle(quint32(m_orqType), quint32(m_orqSubType), m_orqRev, quint32(m_nebType),
                          m_nebRev, m_identifier);
@@ -246,201 +240,43 @@ int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
 
 int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
 {
-    if (!m_comm)
-        return 0;
-    if (m_linkWaiting) {
-        // Only a nested event loop gets here: another request would steal the awaited answer.
-        qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
-        return -1;
-    }
-    if (length > quint32(MaxPayloadLength)) {
-        // The length field would wrap and the device would take the rest for requests.
-        qCDebug(lcProtocol) << "command" << command << "refused: payload of" << length
-                            << "bytes does not fit a frame";
-        return -1;
-    }
-    QPointer<OrqObject> self(this);
-    awaitOwedAnswer();
-    if (!self || !m_comm)
-        return -1;
-    QByteArray frame;
-    frame.reserve(int(length) + 4);
-    frame.append(char(m_comm->linkType()));
-    frame.append(char(command));
-    frame.append(char(length & 0xFF));
-    frame.append(char((length >> 8) & 0xFF));
-    if (length)
-        frame.append(payload, int(length));
-    const int written = m_comm->write(reinterpret_cast<const quint8 *>(frame.constData()),
-                                      frame.size());
-    if (written != frame.size())
-        return -1;
-    m_sentCommand = command;
-    return int(length);
+    return m_exchange ? m_exchange->sendCommand(command, payload, length) : 0;
 }
 
 void OrqObject::setWaitScale(double scale)
 {
-    waitScale() = scale > 0 ? scale : 1.0;
+    DeviceExchange::setWaitScale(scale);
 }
 
 quint32 OrqObject::scaledWait(quint32 ms)
 {
-    return quint32(std::lround(double(ms) * waitScale()));
-}
-
-void OrqObject::noteUnanswered(quint32 waitMs)
-{
-    if (!m_comm || !m_comm->isOpen())
-        return;
-    if (m_comm->isPeerSilent()) {
-        m_comm->leaveAnswerUnawaited();
-        return;
-    }
-    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
-                      m_sentCommand);
-}
-
-void OrqObject::awaitOwedAnswer()
-{
-    if (!m_comm || !m_comm->owesAnswer())
-        return;
-    const QDeadlineTimer until = m_comm->owedUntil();
-    m_comm->clearOwedAnswer();
-    QPointer<OrqObject> self(this);
-    char buffer[OrqResponse::MaxData];
-    // The whole answer goes, continuation frames included.
-    for (int n = 0; n <= MaxContinuationFrames; ++n) {
-        const qint64 left = until.remainingTime();
-        if (left <= 0 || !m_comm || !m_comm->isOpen())
-            return;
-        quint8 status = 0;
-        const int got = readFrame(&status, buffer, OrqResponse::MaxData, quint32(left), false);
-        if (!self)
-            return;
-        if (got == 0 && status == 0) {
-            qCDebug(lcProtocol) << "the answer of an earlier request never came";
-            if (m_comm)
-                m_comm->missOwedAnswer();
-            return;
-        }
-        qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
-        if (got < 0 || status != 2)
-            return;
-    }
+    return DeviceExchange::scaledWait(ms);
 }
 
 int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                           bool dropLinkOnTimeout)
 {
-    const quint32 waitMs = scaledWait(timeoutMs);
-    QPointer<OrqObject> self(this);
-    const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
-    if (!self || !m_comm || !m_comm->isAnswerUnawaited() || (n == 0 && *status == 0))
-        return n;
-    // The device answers again after requests that gave up on it owed nothing: this may
-    // be one of theirs, with more behind it. All that comes until the link is quiet for a
-    // whole wait goes, and this request has no answer.
-    m_comm->clearAnswerUnawaited();
-    qCDebug(lcProtocol) << "first answer after a silence dropped: status" << *status;
-    const QDeadlineTimer until(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer);
-    char dropped[OrqResponse::MaxData];
-    while (m_comm && m_comm->isOpen()) {
-        const qint64 left = until.remainingTime();
-        if (left <= 0)
-            break;
-        quint8 droppedStatus = 0;
-        const int got = readFrame(&droppedStatus, dropped, OrqResponse::MaxData,
-                                  quint32(qMin(left, qint64(waitMs))), false);
-        if (!self)
-            return -1;
-        if (got == 0 && droppedStatus == 0)
-            break;
-    }
-    *status = 0;
-    return 0;
-}
-
-int OrqObject::readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
-                         bool dropLinkOnTimeout)
-{
-    if (!m_comm)
-        return 0;
-    *status = 0;
-    if (m_linkWaiting) {
-        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
-        return -1;
-    }
-    struct WaitFlag
-    {
-        bool &flag;
-        explicit WaitFlag(bool &f) : flag(f) { flag = true; }
-        ~WaitFlag() { flag = false; }
-    } waiting(m_linkWaiting);
-    quint8 header[4];
-    const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
-    if (got == 0)
-        return 0;
-    if (m_comm)
-        m_comm->peerAnswered();
-    if (got != 4)
-        return -1;
-    const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
-    if (length > maxLength)
-        return -1;
-    if (!m_comm || header[0] != m_comm->linkType())
-        return -1;
-    *status = header[1];
-    if (length == 0)
-        return 0;
-    const int payload = m_comm->read(reinterpret_cast<quint8 *>(buffer), int(length),
-                                     int(timeoutMs), dropLinkOnTimeout);
-    if (payload != int(length)) {
-        // A truncated answer must not look like a valid one to callers that read the status.
-        *status = 0;
-        return -1;
-    }
-    return int(length);
+    return m_exchange ? m_exchange->receiveRaw(status, buffer, maxLength, timeoutMs,
+                                               dropLinkOnTimeout)
+                      : 0;
 }
 
 OrqResponse OrqObject::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
 {
-    OrqResponse response;
-    char buffer[OrqResponse::MaxData];
-    QPointer<OrqObject> self(this);
-    const int n = receiveRaw(&response.status, buffer, OrqResponse::MaxData, timeoutMs,
-                             dropLinkOnTimeout);
-    if (n > 0)
-        response.data = QByteArray(buffer, n);
-    else if (self && n == 0 && response.status == 0)
-        noteUnanswered(scaledWait(timeoutMs));
-    return response;
+    return m_exchange ? m_exchange->receive(timeoutMs, dropLinkOnTimeout) : OrqResponse();
 }
 
 int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
                              bool dropLinkOnTimeout)
 {
-    QPointer<OrqObject> self(this);
-    const int n = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
-    // The next request's write would drop an answer still on its way, or the answer
-    // would be taken for the next request's: wait for it once more.
-    if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
-        return n;
-    qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
-    const int again = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
-    if (self && again == 0 && *status == 0)
-        noteUnanswered(scaledWait(timeoutMs));
-    return again;
+    return m_exchange ? m_exchange->receiveAnswer(status, buffer, maxLength, timeoutMs,
+                                                  dropLinkOnTimeout)
+                      : 0;
 }
 
 bool OrqObject::takeOwedAnswer(std::initializer_list<quint8> commands)
 {
-    if (!m_comm || !m_comm->owesAnswer())
-        return false;
-    if (std::find(commands.begin(), commands.end(), m_comm->owedCommand()) == commands.end())
-        return false;
-    m_comm->clearOwedAnswer();
-    return true;
+    return m_exchange && m_exchange->takeOwedAnswer(commands);
 }
 
 bool OrqObject::isLinkOk() const
@@ -661,90 +497,6 @@ int OrqObject::checkParams()
     return unknown.size();
 }
 
-namespace {
-// Answer data held by a collected answer, without its acknowledgement prefix.
-QByteArray answerData(const QByteArray &collected)
-{
-    if (collected.size() >= 2 && quint8(collected[0]) == 7)
-        return collected.mid(2);
-    if (!collected.isEmpty() && quint8(collected[0]) == 6)
-        return collected.mid(1);
-    return QByteArray();
-}
-
-int answerDataLength(const QByteArray &collected)
-{
-    return answerData(collected).size();
-}
-
-// What the answer to a request holds, by what the request asks.
-enum class AnswerForm {
-    Any,           // not used by the caller
-    Bitmap,        // a write: one bit per entry of the frame
-    Identity,      // an identity record
-    Configuration, // every parameter, as one frame
-    Word,          // 2 bytes
-    Time,          // 4 bytes, or more: the first four are the time
-    Byte           // 1 byte
-};
-
-AnswerForm answerFormOf(const QList<OrqParam> &pending)
-{
-    if (pending.size() != 1 || pending.first().param() != 1 || pending.first().isBuf())
-        return AnswerForm::Bitmap;
-    const QByteArray command = pending.first().data();
-    if (command.isEmpty())
-        return AnswerForm::Bitmap;
-    const bool alone = command.size() == 1;
-    switch (quint8(command[0])) {
-    case 0x02: return alone ? AnswerForm::Identity : AnswerForm::Any;
-    case 0x03: return alone ? AnswerForm::Byte : AnswerForm::Any;
-    case 0x04: return alone ? AnswerForm::Configuration : AnswerForm::Any;
-    case 0x07: return alone ? AnswerForm::Word : AnswerForm::Any;
-    case 0x08: return alone ? AnswerForm::Time : AnswerForm::Any;
-    case 0xF0: return command.size() == 2 ? AnswerForm::Byte : AnswerForm::Any;
-    default: return AnswerForm::Any;
-    }
-}
-
-// Whether the answer that closed a request frame can be that frame's: an acceptance of
-// the form the request asks for, or a refusal. `collected` holds it after what the
-// frames before collected (`dataBefore` bytes of data).
-bool answerFits(AnswerForm form, const QByteArray &collected, int dataBefore, int entries)
-{
-    const quint8 prefix = collected.isEmpty() ? 0 : quint8(collected[0]);
-    if (prefix == 8)
-        return true;
-    if (prefix != 6 && prefix != 7)
-        return false;
-    const QByteArray data = answerData(collected).mid(dataBefore);
-    switch (form) {
-    case AnswerForm::Any:
-        return true;
-    case AnswerForm::Bitmap:
-        return data.size() == (entries + 7) / 8;
-    case AnswerForm::Identity: {
-        OrqObject::Identity identity;
-        return data.size() >= 6 && OrqObject::parseIdentity(data, &identity);
-    }
-    case AnswerForm::Configuration: {
-        // Every byte in an entry: a lone byte after them is not of a configuration.
-        OrqFrame frame;
-        QList<OrqParam> decoded;
-        int used = 0;
-        return frame.setFrame(data) > 0 && frame.toParams(&decoded, nullptr, false, &used) > 0
-               && used == data.size();
-    }
-    case AnswerForm::Word:
-        return data.size() == 2;
-    case AnswerForm::Time:
-        return data.size() >= 4;
-    case AnswerForm::Byte:
-        return data.size() == 1;
-    }
-    return true;
-}
-}
 
 QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors,
                                bool dropLinkOnTimeout)
@@ -764,7 +516,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     // change what this exchange sends.
     QList<OrqParam> pending;
     pending.swap(m_params);
-    const AnswerForm form = answerFormOf(pending);
+    const DeviceExchange::AnswerForm form = DeviceExchange::answerFormOf(pending);
 
     OrqFrame frame(maxRequestPayload());
     QByteArray collected;
@@ -825,7 +577,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             break;
         }
         m_frameTally.append(tally);
-        const int dataBefore = answerDataLength(collected);
+        const int dataBefore = DeviceExchange::answerDataLength(collected);
         // The answer counts once a final frame closed it. One that stops after a frame
         // saying more follows is cut short: nothing of it is kept, as when no answer came.
         const QByteArray collectedBefore = collected;
@@ -881,7 +633,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
                 collected = collectedBefore;
             }
-            if (!closed || answerFits(form, collected, dataBefore, tally.entries))
+            if (!closed || DeviceExchange::answerFits(form, collected, dataBefore, tally.entries))
                 break;
             // The answer of another request: this one's may still follow it.
             qCDebug(lcProtocol) << "answer of another request dropped:" << collected.toHex();
@@ -889,7 +641,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             if (strays == MaxStrayAnswers)
                 break;
         }
-        m_frameTally.last().answerBytes = answerDataLength(collected) - dataBefore;
+        m_frameTally.last().answerBytes = DeviceExchange::answerDataLength(collected) - dataBefore;
     }
 
     m_exchanging = false;

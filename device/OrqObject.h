@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 class Comm;
+class DeviceExchange;
 class OrqFrame;
 class QDialog;
 class QFile;
@@ -346,14 +347,6 @@ protected:
 
 private:
     void identify(bool showErrors);
-    // receiveRaw with the wait as it stands.
-    int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
-                  bool dropLinkOnTimeout);
-    // The request just sent got no answer within `waitMs` on a link still open: its answer
-    // may still come, and the next request first waits for it.
-    void noteUnanswered(quint32 waitMs);
-    // Waits for an answer the device still owes an earlier request, and drops it.
-    void awaitOwedAnswer();
     void createStatusBar();
     // What the page writes now (getValues), leaving the pending list empty.
     QList<OrqParam> writtenValues();
@@ -422,9 +415,8 @@ private:
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;
-    bool m_linkWaiting = false;
-    // The command of the last request this page sent.
-    quint8 m_sentCommand = 0;
+    // Requests to the device and the pairing of their answers; none offline.
+    QPointer<DeviceExchange> m_exchange;
 };
 
 #endif

@@ -64,6 +64,10 @@ public:
     void leaveAnswerUnawaited() { m_answerUnawaited = true; }
     bool isAnswerUnawaited() const { return m_answerUnawaited; }
     void clearAnswerUnawaited() { m_answerUnawaited = false; }
+    // An owed answer was awaited as long as its request's wait and did not come: it may
+    // still come first, right before the answer to the next request.
+    void setOwedOverdue(bool overdue) { m_owedOverdue = overdue; }
+    bool isOwedOverdue() const { return m_owedOverdue; }
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
@@ -75,6 +79,7 @@ private:
     bool m_answerOwed = false;
     int m_owedMissed = 0;
     bool m_answerUnawaited = false;
+    bool m_owedOverdue = false;
     QDeadlineTimer m_owedUntil;
     quint8 m_owedCommand = 0;
 };

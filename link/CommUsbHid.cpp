@@ -1,6 +1,8 @@
 #include "link/CommUsbHid.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QHash>
 
 #include <hidapi/hidapi.h>
@@ -20,6 +22,8 @@ constexpr size_t ProbeChars = 32;
 constexpr int MaxDrainedReports = 256;
 // Tries of an output report the library fails to send.
 constexpr int ReportAttempts = 3;
+// The longest the library may hold the thread in one read: the event loop runs between.
+constexpr int ReadSliceMs = 20;
 
 // Devices left holding a frame cut short, by path, with the device list reading of
 // the cut: they outlive the link, as the device keeps the frame until it is plugged
@@ -178,9 +182,18 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         const int wait = timeout - int(sinceData.elapsed());
         if (wait < 0)
             return count;
-        const int got = hid_read_timeout(m_device, report, sizeof report, wait);
-        if (got == 0)
-            return count;
+        // The library holds the thread for the whole call: the wait goes in slices, and
+        // the window paints and hears the user between them.
+        const int got = hid_read_timeout(m_device, report, sizeof report, qMin(wait, ReadSliceMs));
+        if (got == 0) {
+            if (wait <= ReadSliceMs)
+                return count;
+            QPointer<CommUsbHid> self(this);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (!self || !m_device || m_lost)
+                return -1;
+            continue;
+        }
         if (got < 0) {
             noteFailedCall();
             return -1;

@@ -9,7 +9,8 @@ struct hid_device_;
 
 // Link to a device seen as a USB HID device. The byte stream travels in 9-byte
 // output reports [0][n][7 bytes] and 8-byte input reports [n][7 bytes]. Reads
-// block in the HID library for at most the time-out per report.
+// wait in short slices and run the event loop between them: the link may be
+// closed, or deleted, meanwhile (the read then returns -1).
 class CommUsbHid : public Comm
 {
     Q_OBJECT

@@ -1,0 +1,355 @@
+#include "device/DeviceExchange.h"
+
+#include <QDeadlineTimer>
+
+#include "device/OrqFrame.h"
+#include "device/OrqObject.h"
+#include "link/Comm.h"
+#include "link/LogCategories.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// An answer that did not come within its wait is still awaited before the next request
+// goes, as long as its own wait again: a lost answer costs the next request no more.
+constexpr int OwedWaitFactor = 1;
+// After a silence, what comes is dropped until the link is quiet for a whole wait, for at
+// most this many waits.
+constexpr int QuietDrainFactor = 3;
+// How long the first answer after an overdue one is watched for another right behind it,
+// at most, and as a share of the request's wait.
+constexpr quint32 TrailWatchMs = 250;
+constexpr quint32 TrailWatchShare = 4;
+// Answers of earlier requests dropped at most ahead of a request's own.
+constexpr int MaxTrailingAnswers = 2;
+
+double &waitScale()
+{
+    static double scale = 1.0;
+    return scale;
+}
+}
+
+DeviceExchange::DeviceExchange(Comm *comm, QObject *parent)
+    : QObject(parent), m_comm(comm)
+{
+}
+
+DeviceExchange::~DeviceExchange() = default;
+
+int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 length)
+{
+    if (!m_comm)
+        return 0;
+    if (m_linkWaiting) {
+        // Only a nested event loop gets here: another request would steal the awaited answer.
+        qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        return -1;
+    }
+    if (length > quint32(MaxPayloadLength)) {
+        // The length field would wrap and the device would take the rest for requests.
+        qCDebug(lcProtocol) << "command" << command << "refused: payload of" << length
+                            << "bytes does not fit a frame";
+        return -1;
+    }
+    QPointer<DeviceExchange> self(this);
+    awaitOwedAnswer();
+    if (!self || !m_comm)
+        return -1;
+    QByteArray frame;
+    frame.reserve(int(length) + 4);
+    frame.append(char(m_comm->linkType()));
+    frame.append(char(command));
+    frame.append(char(length & 0xFF));
+    frame.append(char((length >> 8) & 0xFF));
+    if (length)
+        frame.append(payload, int(length));
+    const int written = m_comm->write(reinterpret_cast<const quint8 *>(frame.constData()),
+                                      frame.size());
+    if (written != frame.size())
+        return -1;
+    m_sentCommand = command;
+    return int(length);
+}
+
+void DeviceExchange::setWaitScale(double scale)
+{
+    waitScale() = scale > 0 ? scale : 1.0;
+}
+
+quint32 DeviceExchange::scaledWait(quint32 ms)
+{
+    return quint32(std::lround(double(ms) * waitScale()));
+}
+
+void DeviceExchange::noteUnanswered(quint32 waitMs)
+{
+    if (!m_comm || !m_comm->isOpen())
+        return;
+    if (m_comm->isPeerSilent()) {
+        m_comm->leaveAnswerUnawaited();
+        return;
+    }
+    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
+                      m_sentCommand);
+}
+
+void DeviceExchange::awaitOwedAnswer()
+{
+    if (!m_comm || !m_comm->owesAnswer())
+        return;
+    const QDeadlineTimer until = m_comm->owedUntil();
+    m_comm->clearOwedAnswer();
+    QPointer<DeviceExchange> self(this);
+    char buffer[OrqResponse::MaxData];
+    // The whole answer goes, continuation frames included.
+    for (int n = 0; n <= MaxContinuationFrames; ++n) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0 || !m_comm || !m_comm->isOpen())
+            return;
+        quint8 status = 0;
+        const int got = readFrame(&status, buffer, OrqResponse::MaxData, quint32(left), false);
+        if (!self)
+            return;
+        if (got == 0 && status == 0) {
+            qCDebug(lcProtocol) << "the answer of an earlier request never came";
+            if (m_comm) {
+                m_comm->missOwedAnswer();
+                m_comm->setOwedOverdue(true);
+            }
+            return;
+        }
+        qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
+        if (got < 0 || status != 2)
+            return;
+    }
+}
+
+int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
+                               quint32 timeoutMs, bool dropLinkOnTimeout)
+{
+    const quint32 waitMs = scaledWait(timeoutMs);
+    QPointer<DeviceExchange> self(this);
+    const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
+    if (!self || !m_comm)
+        return n;
+    const bool overdue = m_comm->isOwedOverdue();
+    m_comm->setOwedOverdue(false);
+    if (n == 0 && *status == 0)
+        return n;
+    if (!m_comm->isAnswerUnawaited())
+        return overdue && n >= 0 && *status != 2
+            ? lastOfRun(status, buffer, maxLength, n, waitMs) : n;
+    // The device answers again after requests that gave up on it owed nothing: this may
+    // be one of theirs, with more behind it. All that comes until the link is quiet for a
+    // whole wait goes, and this request has no answer.
+    m_comm->clearAnswerUnawaited();
+    qCDebug(lcProtocol) << "first answer after a silence dropped: status" << *status;
+    const QDeadlineTimer until(qint64(waitMs) * QuietDrainFactor, Qt::PreciseTimer);
+    char dropped[OrqResponse::MaxData];
+    while (m_comm && m_comm->isOpen()) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0)
+            break;
+        quint8 droppedStatus = 0;
+        const int got = readFrame(&droppedStatus, dropped, OrqResponse::MaxData,
+                                  quint32(qMin(left, qint64(waitMs))), false);
+        if (!self)
+            return -1;
+        if (got == 0 && droppedStatus == 0)
+            break;
+    }
+    *status = 0;
+    return 0;
+}
+
+int DeviceExchange::lastOfRun(quint8 *status, char *buffer, quint32 maxLength, int n,
+                              quint32 waitMs)
+{
+    QPointer<DeviceExchange> self(this);
+    const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
+    const quint32 room = qMin(maxLength, quint32(OrqResponse::MaxData));
+    char next[OrqResponse::MaxData];
+    for (int k = 0; k < MaxTrailingAnswers; ++k) {
+        quint8 nextStatus = 0;
+        const int got = readFrame(&nextStatus, next, room, watch, false);
+        if (!self)
+            return -1;
+        if (got == 0 && nextStatus == 0)
+            return n;
+        qCDebug(lcProtocol) << "answer of an earlier request dropped: another came right behind it";
+        if (got < 0) {
+            *status = 0;
+            return -1;
+        }
+        *status = nextStatus;
+        memcpy(buffer, next, size_t(got));
+        n = got;
+        // Continuation frames follow: they are the caller's to read.
+        if (nextStatus == 2)
+            return n;
+    }
+    return n;
+}
+
+int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
+                              quint32 timeoutMs, bool dropLinkOnTimeout)
+{
+    if (!m_comm)
+        return 0;
+    *status = 0;
+    if (m_linkWaiting) {
+        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        return -1;
+    }
+    // The flag lives in this object, which a nested event loop may delete.
+    QPointer<DeviceExchange> self(this);
+    struct WaitFlag
+    {
+        QPointer<DeviceExchange> &owner;
+        explicit WaitFlag(QPointer<DeviceExchange> &o) : owner(o) { owner->m_linkWaiting = true; }
+        ~WaitFlag()
+        {
+            if (owner)
+                owner->m_linkWaiting = false;
+        }
+    } waiting(self);
+    quint8 header[4];
+    const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
+    if (!self || !m_comm)
+        return got > 0 ? -1 : 0;
+    if (got == 0)
+        return 0;
+    m_comm->peerAnswered();
+    if (got != 4)
+        return -1;
+    const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
+    if (length > maxLength)
+        return -1;
+    if (header[0] != m_comm->linkType())
+        return -1;
+    *status = header[1];
+    if (length == 0)
+        return 0;
+    const int payload = m_comm->read(reinterpret_cast<quint8 *>(buffer), int(length),
+                                     int(timeoutMs), dropLinkOnTimeout);
+    if (!self || payload != int(length)) {
+        // A truncated answer must not look like a valid one to callers that read the status.
+        *status = 0;
+        return -1;
+    }
+    return int(length);
+}
+
+OrqResponse DeviceExchange::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
+{
+    OrqResponse response;
+    char buffer[OrqResponse::MaxData];
+    QPointer<DeviceExchange> self(this);
+    const int n = receiveRaw(&response.status, buffer, OrqResponse::MaxData, timeoutMs,
+                             dropLinkOnTimeout);
+    if (n > 0)
+        response.data = QByteArray(buffer, n);
+    else if (self && n == 0 && response.status == 0)
+        noteUnanswered(scaledWait(timeoutMs));
+    return response;
+}
+
+int DeviceExchange::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength,
+                                  quint32 timeoutMs, bool dropLinkOnTimeout)
+{
+    QPointer<DeviceExchange> self(this);
+    const int n = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    // The next request's write would drop an answer still on its way, or the answer
+    // would be taken for the next request's: wait for it once more.
+    if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
+        return n;
+    qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
+    const int again = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
+    if (self && again == 0 && *status == 0)
+        noteUnanswered(scaledWait(timeoutMs));
+    return again;
+}
+
+bool DeviceExchange::takeOwedAnswer(std::initializer_list<quint8> commands)
+{
+    if (!m_comm || !m_comm->owesAnswer())
+        return false;
+    if (std::find(commands.begin(), commands.end(), m_comm->owedCommand()) == commands.end())
+        return false;
+    m_comm->clearOwedAnswer();
+    return true;
+}
+
+// ---- Answer forms ------------------------------------------------------------------
+
+QByteArray DeviceExchange::answerData(const QByteArray &collected)
+{
+    if (collected.size() >= 2 && quint8(collected[0]) == 7)
+        return collected.mid(2);
+    if (!collected.isEmpty() && quint8(collected[0]) == 6)
+        return collected.mid(1);
+    return QByteArray();
+}
+
+int DeviceExchange::answerDataLength(const QByteArray &collected)
+{
+    return answerData(collected).size();
+}
+
+DeviceExchange::AnswerForm DeviceExchange::answerFormOf(const QList<OrqParam> &pending)
+{
+    if (pending.size() != 1 || pending.first().param() != 1 || pending.first().isBuf())
+        return AnswerForm::Bitmap;
+    const QByteArray command = pending.first().data();
+    if (command.isEmpty())
+        return AnswerForm::Bitmap;
+    const bool alone = command.size() == 1;
+    switch (quint8(command[0])) {
+    case 0x02: return alone ? AnswerForm::Identity : AnswerForm::Any;
+    case 0x03: return alone ? AnswerForm::Byte : AnswerForm::Any;
+    case 0x04: return alone ? AnswerForm::Configuration : AnswerForm::Any;
+    case 0x07: return alone ? AnswerForm::Word : AnswerForm::Any;
+    case 0x08: return alone ? AnswerForm::Time : AnswerForm::Any;
+    case 0xF0: return command.size() == 2 ? AnswerForm::Byte : AnswerForm::Any;
+    default: return AnswerForm::Any;
+    }
+}
+
+bool DeviceExchange::answerFits(AnswerForm form, const QByteArray &collected, int dataBefore,
+                                int entries)
+{
+    const quint8 prefix = collected.isEmpty() ? 0 : quint8(collected[0]);
+    if (prefix == 8)
+        return true;
+    if (prefix != 6 && prefix != 7)
+        return false;
+    const QByteArray data = answerData(collected).mid(dataBefore);
+    switch (form) {
+    case AnswerForm::Any:
+        return true;
+    case AnswerForm::Bitmap:
+        return data.size() == (entries + 7) / 8;
+    case AnswerForm::Identity: {
+        OrqObject::Identity identity;
+        return data.size() >= 6 && OrqObject::parseIdentity(data, &identity);
+    }
+    case AnswerForm::Configuration: {
+        // Every byte in an entry: a lone byte after them is not of a configuration.
+        OrqFrame frame;
+        QList<OrqParam> decoded;
+        int used = 0;
+        return frame.setFrame(data) > 0 && frame.toParams(&decoded, nullptr, false, &used) > 0
+               && used == data.size();
+    }
+    case AnswerForm::Word:
+        return data.size() == 2;
+    case AnswerForm::Time:
+        return data.size() >= 4;
+    case AnswerForm::Byte:
+        return data.size() == 1;
+    }
+    return true;
+}

@@ -1,0 +1,244 @@
+#include <QtTest>
+
+#include <QAction>
+
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "device/OrqFrame.h"
+#include "device/OrqObject.h"
+#include "support/EmulatedDevice.h"
+#include "support/FakeHidBus.h"
+#include "support/HidEmulatorDevice.h"
+#include "support/LoopGapMeter.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// A device on USB HID that leaves an answer unsent, in front of the real main window and
+// page factories, with the HID library holding the thread in its reads as the real one
+// does: the window keeps running through every wait, and a lost answer costs the next
+// request at most the lost request's own wait (nothing for the identification probe,
+// whose silence is an answer).
+class TestSilentWait : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void lostAnswerCostsItsOwnWait_data();
+    void lostAnswerCostsItsOwnWait();
+    void silentProbeAddsNothing();
+
+private:
+    SettingsSandbox *m_settings = nullptr;
+    ModalHelper *m_boxes = nullptr;
+};
+
+namespace {
+
+constexpr double WaitScale = 0.2;
+// Longer than any gap a running event loop leaves on a loaded machine, shorter than the
+// shortest device wait here (400 ms).
+constexpr qint64 MaxGapMs = 250;
+// What a loaded machine adds to the waits a sequence is made of.
+constexpr qint64 SlackMs = 400;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+qint64 scaled(int ms)
+{
+    return qint64(OrqObject::scaledWait(quint32(ms)));
+}
+
+// The system sub-command a request asks, 0 for another request.
+int subCommandOf(const DeviceEmulator::Request &r)
+{
+    if (r.command != 5)
+        return 0;
+    QList<OrqParam> params;
+    OrqFrame frame;
+    frame.setFrame(r.payload);
+    frame.toParams(&params);
+    if (params.size() != 1 || params.first().param() != 1 || params.first().data().isEmpty())
+        return 0;
+    return quint8(params.first().data()[0]);
+}
+
+// A climate sensor (model 25) with radio module 14, on the fake USB HID bus.
+class Bench
+{
+public:
+    Bench()
+    {
+        dev.setIdentity(25, 0x230, 14, 0x0102, hex("0102030405060709"));
+        const QMap<quint8, const char *> settings{
+            {3, "05"}, {4, "00"}, {5, "01"}, {11, "00"}, {13, "030a"}, {14, "01"}, {19, "00"},
+            {20, "003c00"}, {21, "0000003c00"}, {22, "0000000000000000"},
+            {23, "0000000000000000"}, {24, "ceff"}, {25, "e903"}, {27, "0a00"}, {28, "f401"},
+            {29, "1e00"}};
+        for (auto s = settings.cbegin(); s != settings.cend(); ++s)
+            dev.setParam(s.key(), hex(s.value()),
+                         s.key() == 4 || s.key() == 13 || (s.key() >= 20 && s.key() <= 23));
+        clock.start();
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [this](quint8) {
+            times << clock.elapsed();
+            if (onRequest)
+                onRequest(dev.requests().last());
+        });
+        MainWindow::Factories factories;
+        factories.updateUrl = QStringLiteral("http://127.0.0.1:1/updates.json");
+        window = std::make_unique<MainWindow>(nullptr, factories);
+        window->show();
+    }
+    ~Bench()
+    {
+        window.reset();
+        hid.reset();
+    }
+
+    // Plugs the device and ticks the poll until its page rests.
+    bool open()
+    {
+        hid.reset(new HidEmulatorDevice(&dev));
+        QElapsedTimer limit;
+        limit.start();
+        while (limit.elapsed() < 20000) {
+            if (!window->currentPage())
+                window->on_orqManager();
+            if (settle() && window->currentPage())
+                return true;
+        }
+        return false;
+    }
+    bool settle()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        int requests = -1;
+        QElapsedTimer quiet;
+        while (limit.elapsed() < 20000) {
+            if (requests != dev.requests().size() || dev.pendingAnswers() > 0) {
+                requests = dev.requests().size();
+                quiet.start();
+            } else if (quiet.elapsed() > 100) {
+                return true;
+            }
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    // Time from request `i` to the next one.
+    qint64 toNext(int i) const { return times.value(i + 1, -1) - times.value(i); }
+
+    EmulatedDevice dev;
+    std::unique_ptr<HidEmulatorDevice> hid;
+    std::unique_ptr<MainWindow> window;
+    QElapsedTimer clock;
+    QList<qint64> times;
+    std::function<void(const DeviceEmulator::Request &)> onRequest;
+};
+
+} // namespace
+
+void TestSilentWait::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+    OrqObject::setWaitScale(WaitScale);
+}
+
+void TestSilentWait::cleanupTestCase()
+{
+    OrqObject::setWaitScale(1);
+}
+
+void TestSilentWait::init()
+{
+    m_settings = new SettingsSandbox;
+    m_boxes = new ModalHelper;
+    // As the library: a read holds the thread, and only what the program does between
+    // reads lets the window run.
+    FakeHidBus::setWaitsRunEventLoop(false);
+}
+
+void TestSilentWait::cleanup()
+{
+    FakeHidBus::setWaitsRunEventLoop(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestSilentWait::lostAnswerCostsItsOwnWait_data()
+{
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("default configuration") << "actionDefault" << 8000;
+    QTest::newRow("read") << "actionReload" << 2000;
+    QTest::newRow("apply") << "actionApply" << 2000;
+}
+
+// One answer lost, then Reload, which the device answers at once: the read goes out after
+// the lost request's wait and its own again at most, the window running all along.
+void TestSilentWait::lostAnswerCostsItsOwnWait()
+{
+    QFETCH(QString, lost);
+    QFETCH(int, waitMs);
+    Bench bench;
+    LoopGapMeter gaps;
+    QVERIFY(bench.open());
+
+    const int lostAt = bench.dev.requests().size();
+    bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+    gaps.start();
+    bench.action(qPrintable(lost))->trigger();
+    const int readAt = bench.dev.requests().size();
+    bench.action("actionReload")->trigger();
+    QVERIFY(bench.settle());
+    gaps.stop();
+    QVERIFY(bench.dev.requests().size() > readAt);
+    QCOMPARE(subCommandOf(bench.dev.requests().at(readAt)), 4);
+    // Its own wait, and as long again for its answer: not three times more.
+    const qint64 spent = bench.times.at(readAt) - bench.times.at(lostAt);
+    QVERIFY2(spent < 2 * scaled(waitMs) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
+    QVERIFY(bench.window->currentPage());
+    QVERIFY(bench.window->currentPage()->knowsDevice());
+}
+
+// A radio module 14 that leaves the 0x33 probe unanswered: the request after each probe
+// goes once the probe's wait is over, in the factory's identification and the page's.
+void TestSilentWait::silentProbeAddsNothing()
+{
+    Bench bench;
+    bench.dev.setSysHandler(0x33, [](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::none();
+    });
+    QVERIFY(bench.open());
+    QVERIFY(!bench.window->currentPage()->loRaSigfoxSwitchAllowed());
+    int probes = 0;
+    for (int i = 0; i + 1 < bench.dev.requests().size(); ++i) {
+        if (subCommandOf(bench.dev.requests().at(i)) != 0x33)
+            continue;
+        ++probes;
+        QCOMPARE(subCommandOf(bench.dev.requests().at(i + 1)), 0x07);
+        QVERIFY2(bench.toNext(i) < scaled(2000) + SlackMs, qPrintable(QString::number(bench.toNext(i))));
+    }
+    QCOMPARE(probes, 2);
+}
+
+QTEST_MAIN(TestSilentWait)
+#include "tst_silentwait.moc"
