@@ -283,6 +283,8 @@ int OrqZentaAir::decodeNightMode(const OrqParam &param)
         m_nightShown[i] = edits[i]->time();
     }
     m_nightShownOffset = offset;
+    m_nightShownOn = on;
+    m_nightRead = param.data();
     return 0;
 }
 
@@ -295,11 +297,23 @@ OrqParam OrqZentaAir::nightModeParam() const
         const QTime t = edit->time();
         return UtcTimeOfDay::toUtc(t, t == m_nightShown[i] ? m_nightShownOffset : offset);
     };
-    return OrqParam(NightMode,
-                    nightModeBytes(toUtc(ui->timeEdit_startNightMode, 0),
-                                   toUtc(ui->timeEdit_stopNightMode, 1),
-                                   ui->checkBox_nightMode->isChecked()),
-                    quint8(0));
+    const bool on = ui->checkBox_nightMode->isChecked();
+    QByteArray b = nightModeBytes(toUtc(ui->timeEdit_startNightMode, 0),
+                                  toUtc(ui->timeEdit_stopNightMode, 1), on);
+    // Once the user changed one of them, the start, stop and switch left alone go back
+    // as the device's bytes: a time its digits do not form, a switch byte of other bits.
+    const bool edited[] = {ui->timeEdit_startNightMode->time() != m_nightShown[0],
+                           ui->timeEdit_stopNightMode->time() != m_nightShown[1],
+                           on != m_nightShownOn};
+    if (m_nightRead.size() == NightModeSize && (edited[0] || edited[1] || edited[2])) {
+        for (int i = 0; i < 2; ++i) {
+            if (!edited[i])
+                b.replace(2 * i, 2, m_nightRead.mid(2 * i, 2));
+        }
+        if (!edited[2])
+            b[4] = m_nightRead.at(4);
+    }
+    return OrqParam(NightMode, b, quint8(0));
 }
 
 // ---- Parameters to widgets -------------------------------------------------------------

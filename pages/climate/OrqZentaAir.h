@@ -63,6 +63,9 @@ private:
     // they were shown with.
     QTime m_nightShown[2];
     int m_nightShownOffset = 0;
+    bool m_nightShownOn = false;
+    // The record they were shown from.
+    QByteArray m_nightRead;
 };
 
 #endif

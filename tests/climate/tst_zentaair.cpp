@@ -79,6 +79,8 @@ private slots:
     void nightModeEditInChangedHour();
     void nightModeBothWaysEveryDay_data();
     void nightModeBothWaysEveryDay();
+    void nightModeEditMovesItsFieldOnly_data();
+    void nightModeEditMovesItsFieldOnly();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
@@ -1021,6 +1023,48 @@ void TestZentaAir::nightModeBothWaysEveryDay()
         QVERIFY2(start->time() == typed, qPrintable(at + " " + sent.toHex()));
         QVERIFY2(writtenData(page.get(), 32) == sent, qPrintable(at + " " + sent.toHex()));
     }
+}
+
+void TestZentaAir::nightModeEditMovesItsFieldOnly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Paris in winter, one hour ahead: a start set to 23:00 is 22:00 UTC, a stop set to
+    // 06:05 is 05:05.
+    QTest::newRow("start no time, switched off") << hex("99990005ff") << "switch" << hex("9999000500");
+    QTest::newRow("60 minutes, switched on") << hex("6022000500") << "switch" << hex("60220005ff");
+    QTest::newRow("hour 24, stop set") << hex("00240005ff") << "stop" << hex("00240505ff");
+    QTest::newRow("stop ff, start set") << hex("0021ffffff") << "start" << hex("0022ffffff");
+    QTest::newRow("flag 01, start set") << hex("0021000501") << "start" << hex("0022000501");
+    QTest::newRow("flag 80, stop set") << hex("0021000580") << "stop" << hex("0021050580");
+    QTest::newRow("flag 7f, switched on") << hex("002100057f") << "switch" << hex("00210005ff");
+}
+
+void TestZentaAir::nightModeEditMovesItsFieldOnly()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+
+    // What the user did not touch, a time its digits do not form or the switch byte's
+    // value, goes back as read; the control edited writes its own bytes only.
+    setTimeZone(Paris);
+    setNow(utc(2026, 1, 15, 12));
+    auto page = offline(0x109, 5);
+    load(page.get(), {OrqParam(32, record, 0)});
+    QCOMPARE(writtenData(page.get(), 32).toHex(), record.toHex());
+    if (edit == "switch")
+        child<QCheckBox>(page.get(), "checkBox_nightMode")->click();
+    else if (edit == "start")
+        child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->setTime(QTime(23, 0));
+    else
+        child<QTimeEdit>(page.get(), "timeEdit_stopNightMode")->setTime(QTime(6, 5));
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+    // Read again as written, it goes back as it came.
+    load(page.get(), {OrqParam(32, expected, 0)});
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
 }
 
 // ---- Against the emulated device ----------------------------------------------------
