@@ -81,6 +81,7 @@ private slots:
     void nightModeBothWaysEveryDay();
     void nightModeEditMovesItsFieldOnly_data();
     void nightModeEditMovesItsFieldOnly();
+    void nightModeTypedBackAfterClockChange();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
@@ -1065,6 +1066,39 @@ void TestZentaAir::nightModeEditMovesItsFieldOnly()
     // Read again as written, it goes back as it came.
     load(page.get(), {OrqParam(32, expected, 0)});
     QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+}
+
+void TestZentaAir::nightModeTypedBackAfterClockChange()
+{
+    // Read on the Friday before summer time, 23:00 and 06:00 in Paris; on the Monday the
+    // user types another start, then the one shown again, and sets the stop: the start
+    // goes back as the device's bytes, the stop as 07:30 in summer time.
+    setTimeZone(Paris);
+    fillDevice(dev, 0x109, 5);
+    dev->setParam(32, hex("00220005ff"), true);
+    setNow(utc(2026, 3, 27, 18));
+    auto page = plug(dev);
+    setNow(utc(2026, 3, 30, 7));
+    child<QToolBox>(page.get(), "toolBox")->setCurrentIndex(2);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *start = child<QTimeEdit>(page.get(), "timeEdit_startNightMode");
+    auto *stop = child<QTimeEdit>(page.get(), "timeEdit_stopNightMode");
+    QCOMPARE(start->time(), QTime(23, 0));
+    const auto type = [](QTimeEdit *edit, const char *digits) {
+        edit->setFocus();
+        edit->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(edit, QString::fromLatin1(digits));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    type(start, "2145");
+    QCOMPARE(start->time(), QTime(21, 45));
+    type(start, "2300");
+    type(stop, "0730");
+    QCOMPARE(stop->time(), QTime(7, 30));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(32).toHex(), QByteArray("00223005ff"));
+    QCOMPARE(boxes->count(), 0);
 }
 
 // ---- Against the emulated device ----------------------------------------------------
