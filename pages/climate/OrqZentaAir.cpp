@@ -3,14 +3,15 @@
 #include "ui_OrqZentaAir.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimeEdit>
 
 #include "link/LogCategories.h"
+#include "pages/common/UtcTimeOfDay.h"
 #include "widgets/RangeKeeper.h"
 #include "widgets/WdgDataLoggingCfg.h"
 #include "widgets/WdgGeneralCfg.h"
@@ -230,11 +231,8 @@ void OrqZentaAir::hideControls()
 
 // ---- Night mode ------------------------------------------------------------------------
 
-QByteArray OrqZentaAir::nightModeBytes(const QTime &start, const QTime &stop, bool on)
+QByteArray OrqZentaAir::nightModeBytes(const QTime &utcStart, const QTime &utcStop, bool on)
 {
-    const QDate today = QDate::currentDate();
-    const QTime utcStart = QDateTime(today, start, Qt::LocalTime).toUTC().time();
-    const QTime utcStop = QDateTime(today, stop, Qt::LocalTime).toUTC().time();
     QByteArray b;
     b.append(char(toBcd(utcStart.minute())));
     b.append(char(toBcd(utcStart.hour())));
@@ -244,21 +242,16 @@ QByteArray OrqZentaAir::nightModeBytes(const QTime &start, const QTime &stop, bo
     return b;
 }
 
-bool OrqZentaAir::fromNightModeBytes(const QByteArray &record, QTime *start, QTime *stop,
+bool OrqZentaAir::fromNightModeBytes(const QByteArray &record, QTime *utcStart, QTime *utcStop,
                                      bool *on)
 {
     if (record.size() != NightModeSize)
         return false;
-    const QDate today = QDateTime::currentDateTimeUtc().date();
-    const auto local = [&record, &today](int minuteByte) {
-        const QTime utc(fromBcd(quint8(record.at(minuteByte + 1))),
-                        fromBcd(quint8(record.at(minuteByte))), 0);
-        if (!utc.isValid())
-            return QTime();
-        return QDateTime(today, utc, Qt::UTC).toLocalTime().time();
+    const auto time = [&record](int minuteByte) {
+        return QTime(fromBcd(quint8(record.at(minuteByte + 1))), fromBcd(quint8(record.at(minuteByte))), 0);
     };
-    *start = local(0);
-    *stop = local(2);
+    *utcStart = time(0);
+    *utcStop = time(2);
     *on = (quint8(record.at(4)) & 0x80) != 0;
     return true;
 }
@@ -276,25 +269,51 @@ int OrqZentaAir::decodeNightMode(const OrqParam &param)
         return -1;
     }
     ui->checkBox_nightMode->setChecked(on);
-    // A time the digits do not form leaves its control as it was.
-    if (start.isValid())
-        ui->timeEdit_startNightMode->setTime(start);
-    else
-        qCWarning(lcClimate) << "night mode start is no time:" << param.data().mid(0, 2).toHex();
-    if (stop.isValid())
-        ui->timeEdit_stopNightMode->setTime(stop);
-    else
-        qCWarning(lcClimate) << "night mode stop is no time:" << param.data().mid(2, 2).toHex();
+    const int offset = UtcTimeOfDay::offsetNow();
+    const QTime utc[] = {start, stop};
+    QTimeEdit *const edits[] = {ui->timeEdit_startNightMode, ui->timeEdit_stopNightMode};
+    const char *const names[] = {"start", "stop"};
+    for (int i = 0; i < 2; ++i) {
+        // A time the digits do not form leaves its control as it was.
+        if (utc[i].isValid())
+            edits[i]->setTime(UtcTimeOfDay::toLocal(utc[i], offset));
+        else
+            qCWarning(lcClimate) << "night mode" << names[i]
+                                 << "is no time:" << param.data().mid(2 * i, 2).toHex();
+        m_nightShown[i] = edits[i]->time();
+    }
+    m_nightShownOffset = offset;
+    m_nightShownOn = on;
+    m_nightRead = param.data();
     return 0;
 }
 
 OrqParam OrqZentaAir::nightModeParam() const
 {
-    return OrqParam(NightMode,
-                    nightModeBytes(ui->timeEdit_startNightMode->time(),
-                                   ui->timeEdit_stopNightMode->time(),
-                                   ui->checkBox_nightMode->isChecked()),
-                    quint8(0));
+    // A time shown and left converts back with the offset it was shown with, so it goes
+    // back as the device's time whatever the day; an edited one with today's.
+    const int offset = UtcTimeOfDay::offsetNow();
+    const auto toUtc = [this, offset](const QTimeEdit *edit, int i) {
+        const QTime t = edit->time();
+        return UtcTimeOfDay::toUtc(t, t == m_nightShown[i] ? m_nightShownOffset : offset);
+    };
+    const bool on = ui->checkBox_nightMode->isChecked();
+    QByteArray b = nightModeBytes(toUtc(ui->timeEdit_startNightMode, 0),
+                                  toUtc(ui->timeEdit_stopNightMode, 1), on);
+    // Once the user changed one of them, the start, stop and switch left alone go back
+    // as the device's bytes: a time its digits do not form, a switch byte of other bits.
+    const bool edited[] = {ui->timeEdit_startNightMode->time() != m_nightShown[0],
+                           ui->timeEdit_stopNightMode->time() != m_nightShown[1],
+                           on != m_nightShownOn};
+    if (m_nightRead.size() == NightModeSize && (edited[0] || edited[1] || edited[2])) {
+        for (int i = 0; i < 2; ++i) {
+            if (!edited[i])
+                b.replace(2 * i, 2, m_nightRead.mid(2 * i, 2));
+        }
+        if (!edited[2])
+            b[4] = m_nightRead.at(4);
+    }
+    return OrqParam(NightMode, b, quint8(0));
 }
 
 // ---- Parameters to widgets -------------------------------------------------------------

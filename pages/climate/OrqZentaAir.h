@@ -28,12 +28,13 @@ public:
     static bool hasSelfCalibration(int orqRev) { return orqRev >= 0x109; }
     static bool hasLedAndRepeat(int orqRev) { return orqRev >= 0x200; }
 
-    // Night mode record: start and stop times, local on the page, UTC on the device,
-    // converted with the offset in force today.
-    static QByteArray nightModeBytes(const QTime &start, const QTime &stop, bool on);
-    // False, with nothing changed, unless the record has 5 bytes; an invalid time is
-    // given back invalid.
-    static bool fromNightModeBytes(const QByteArray &record, QTime *start, QTime *stop, bool *on);
+    // Night mode record: start and stop times in UTC as BCD, then the switch. The page
+    // shows the times in local time (UtcTimeOfDay).
+    static QByteArray nightModeBytes(const QTime &utcStart, const QTime &utcStop, bool on);
+    // False, with nothing changed, unless the record has 5 bytes; digits that form no
+    // time give an invalid one.
+    static bool fromNightModeBytes(const QByteArray &record, QTime *utcStart, QTime *utcStop,
+                                   bool *on);
 
 public slots:
     void on_sensorThEnabled_stateChanged();
@@ -58,6 +59,13 @@ private:
 
     Ui::OrqZentaAir *ui = nullptr;
     bool loadingValues = false;
+    // The night-mode start and stop as last shown from a record, and the offset from UTC
+    // they were shown with.
+    QTime m_nightShown[2];
+    int m_nightShownOffset = 0;
+    bool m_nightShownOn = false;
+    // The record they were shown from.
+    QByteArray m_nightRead;
 };
 
 #endif

@@ -18,6 +18,7 @@
 
 #include "catalogue/OrqList.h"
 #include "pages/climate/OrqZentaAir.h"
+#include "pages/common/UtcTimeOfDay.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/ModalHelper.h"
@@ -72,6 +73,15 @@ private slots:
     void revisionControls_data();
     void revisionControls();
     void nightModeBoxEnablesTimes();
+    void nightModeKeptWhateverTheDate_data();
+    void nightModeKeptWhateverTheDate();
+    void nightModeEditInChangedHour_data();
+    void nightModeEditInChangedHour();
+    void nightModeBothWaysEveryDay_data();
+    void nightModeBothWaysEveryDay();
+    void nightModeEditMovesItsFieldOnly_data();
+    void nightModeEditMovesItsFieldOnly();
+    void nightModeTypedBackAfterClockChange();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
@@ -103,6 +113,24 @@ void setTimeZone(const char *tz)
 {
     qputenv("TZ", tz);
     tzset();
+}
+
+// Zones whose clocks change, as POSIX rules (the same on every machine, with or without
+// a zone database): Paris, New York, Lord Howe (half an hour) and Chatham (at 02:45).
+const char *const Paris = "CET-1CEST,M3.5.0,M10.5.0/3";
+const char *const NewYork = "EST5EDT,M3.2.0,M11.1.0";
+const char *const LordHowe = "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0";
+const char *const Chatham = "<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45";
+
+// The computer's time from now on.
+void setNow(const QDateTime &now)
+{
+    UtcTimeOfDay::setClock([now]() { return now; });
+}
+
+QDateTime utc(int year, int month, int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
 
 std::unique_ptr<OrqZentaAir> offline(int rev, int neb)
@@ -187,6 +215,7 @@ void TestZentaAir::cleanup()
 {
     delete boxes;
     delete dev;
+    UtcTimeOfDay::setClock({});
     setTimeZone("UTC");
 }
 
@@ -822,6 +851,254 @@ void TestZentaAir::nightModeBoxEnablesTimes()
     load(page.get(), {OrqParam(32, hex("0020000680"), 0)});
     QVERIFY(box->isChecked());
     QVERIFY(start->isEnabled() && stop->isEnabled());
+}
+
+void TestZentaAir::nightModeKeptWhateverTheDate_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QDateTime>("readAt");
+    QTest::addColumn<QDateTime>("applyAt");
+    QTest::addColumn<bool>("switchOver");
+
+    // Read on a Friday evening, applied on the Monday after the clocks changed.
+    QTest::newRow("Paris, spring") << QByteArray(Paris) << hex("00220005ff") << utc(2026, 3, 27, 18)
+                                   << utc(2026, 3, 30, 7) << false;
+    QTest::newRow("Paris, autumn") << QByteArray(Paris) << hex("00210004ff") << utc(2026, 10, 23, 17)
+                                   << utc(2026, 10, 26, 8) << false;
+    QTest::newRow("New York, spring") << QByteArray(NewYork) << hex("00030011ff") << utc(2026, 3, 6, 23)
+                                      << utc(2026, 3, 9, 13) << false;
+    QTest::newRow("Lord Howe, autumn") << QByteArray(LordHowe) << hex("00120019ff")
+                                       << utc(2026, 4, 3, 8) << utc(2026, 4, 5, 22) << false;
+    QTest::newRow("Paris, spring, start no time") << QByteArray(Paris) << hex("99990005ff")
+                                                  << utc(2026, 3, 27, 18) << utc(2026, 3, 30, 7) << false;
+    QTest::newRow("Paris, spring, switched off") << QByteArray(Paris) << hex("00220005ff")
+                                                 << utc(2026, 3, 27, 18) << utc(2026, 3, 30, 7) << true;
+    // Around a change, at an hour whose UTC date is not the local one, the user only
+    // switches the night mode off.
+    QTest::newRow("New York, Saturday 20:00") << QByteArray(NewYork) << hex("00030011ff")
+                                              << utc(2026, 3, 8, 1) << utc(2026, 3, 8, 1) << true;
+    QTest::newRow("Paris, Sunday 00:30") << QByteArray(Paris) << hex("00210004ff")
+                                         << utc(2026, 3, 28, 23, 30) << utc(2026, 3, 28, 23, 30) << true;
+    QTest::newRow("Chatham, Sunday 00:45") << QByteArray(Chatham) << hex("00100017ff")
+                                           << utc(2026, 4, 4, 11) << utc(2026, 4, 4, 11) << true;
+    QTest::newRow("Lord Howe, Sunday 00:30") << QByteArray(LordHowe) << hex("00120019ff")
+                                             << utc(2026, 4, 4, 13, 30) << utc(2026, 4, 4, 13, 30) << true;
+    QTest::newRow("Lord Howe, switched on") << QByteArray(LordHowe) << hex("0012001900")
+                                            << utc(2026, 4, 4, 13, 30) << utc(2026, 4, 6, 13, 30) << true;
+}
+
+void TestZentaAir::nightModeKeptWhateverTheDate()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(QByteArray, record);
+    QFETCH(QDateTime, readAt);
+    QFETCH(QDateTime, applyAt);
+    QFETCH(bool, switchOver);
+
+    // A time nobody edited goes back as the device's bytes; the switch moves byte 4 only.
+    setTimeZone(tz.constData());
+    fillDevice(dev, 0x109, 5);
+    dev->setParam(32, record, true);
+    setNow(readAt);
+    auto page = plug(dev);
+    setNow(applyAt);
+    auto *box = child<QCheckBox>(page.get(), "checkBox_nightMode");
+    if (switchOver)
+        box->click();
+    QByteArray expected = record;
+    if (switchOver)
+        expected[4] = char(box->isChecked() ? 0xFF : 0x00);
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(32).toHex(), expected.toHex());
+    // Once more, a week later: the page's new reading is what it wrote.
+    setNow(applyAt.addDays(7));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(32).toHex(), expected.toHex());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestZentaAir::nightModeEditInChangedHour_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<QByteArray>("startBytes");
+
+    // A start the clocks skip today, converted with the offset in force at the apply:
+    // before or after the change.
+    QTest::newRow("Paris 02:30, at 01:00") << QByteArray(Paris) << utc(2026, 3, 29, 0) << QTime(2, 30)
+                                           << hex("3001");
+    QTest::newRow("Paris 02:30, at 10:00") << QByteArray(Paris) << utc(2026, 3, 29, 8) << QTime(2, 30)
+                                           << hex("3000");
+    QTest::newRow("New York 02:30, at 10:00") << QByteArray(NewYork) << utc(2026, 3, 8, 14)
+                                              << QTime(2, 30) << hex("3006");
+    QTest::newRow("New York 02:30, at 01:00") << QByteArray(NewYork) << utc(2026, 3, 8, 6)
+                                              << QTime(2, 30) << hex("3007");
+    QTest::newRow("Chatham 03:00") << QByteArray(Chatham) << utc(2026, 9, 26, 20, 15) << QTime(3, 0)
+                                   << hex("1513");
+    QTest::newRow("Lord Howe 02:15") << QByteArray(LordHowe) << utc(2026, 10, 3, 23) << QTime(2, 15)
+                                     << hex("1515");
+    // One the clocks repeat: the instant of the offset in force.
+    QTest::newRow("Paris 02:30 twice, at 01:00") << QByteArray(Paris) << utc(2026, 10, 24, 23)
+                                                 << QTime(2, 30) << hex("3000");
+    QTest::newRow("Paris 02:30 twice, at 10:00") << QByteArray(Paris) << utc(2026, 10, 25, 9)
+                                                 << QTime(2, 30) << hex("3001");
+}
+
+void TestZentaAir::nightModeEditInChangedHour()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(QDateTime, now);
+    QFETCH(QTime, start);
+    QFETCH(QByteArray, startBytes);
+
+    setTimeZone(tz.constData());
+    setNow(now);
+    fillDevice(dev, 0x109, 5);
+    dev->setParam(32, hex("00220005ff"), true);
+    auto page = plug(dev);
+    // Typed as a user types it, hours then minutes.
+    auto *edit = child<QTimeEdit>(page.get(), "timeEdit_startNightMode");
+    child<QToolBox>(page.get(), "toolBox")->setCurrentIndex(2);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    edit->setFocus();
+    edit->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(edit, start.toString(QStringLiteral("HHmm")));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->time(), start);
+    QCOMPARE(page->apply(), 0);
+    // The stop the user left stays the device's.
+    QCOMPARE(dev->param(32).toHex(), (startBytes + hex("0005ff")).toHex());
+    // What the device took reads back as the time the user set, and goes again as is.
+    QCOMPARE(edit->time(), start);
+    dev->clearWrites();
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(32).toHex(), (startBytes + hex("0005ff")).toHex());
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestZentaAir::nightModeBothWaysEveryDay_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::newRow("Paris") << QByteArray(Paris);
+    QTest::newRow("New York") << QByteArray(NewYork);
+    QTest::newRow("Lord Howe") << QByteArray(LordHowe);
+    QTest::newRow("Chatham") << QByteArray(Chatham);
+}
+
+void TestZentaAir::nightModeBothWaysEveryDay()
+{
+    QFETCH(QByteArray, tz);
+
+    // Every day of a year, at hours on both sides of the UTC midnight: a record read is
+    // shown and goes back as read; a time the user sets goes as the UTC time that reads
+    // back as it, the same moment.
+    setTimeZone(tz.constData());
+    auto page = offline(0x109, 5);
+    auto *start = child<QTimeEdit>(page.get(), "timeEdit_startNightMode");
+    auto *stop = child<QTimeEdit>(page.get(), "timeEdit_stopNightMode");
+    const QDateTime first = utc(2026, 1, 1, 0);
+    for (int hours = 0; hours < 366 * 24; hours += 5) {
+        const QDateTime now = first.addSecs(qint64(hours) * 3600);
+        setNow(now);
+        const int offset = now.toLocalTime().offsetFromUtc();
+        // The device's times move with the day so that each hour of the UTC day shows.
+        const int minute = (hours / 5) % 60;
+        const QTime deviceStart((hours / 5) % 24, minute);
+        const QTime deviceStop((hours / 5 + 9) % 24, 59 - minute);
+        const QByteArray record = OrqZentaAir::nightModeBytes(deviceStart, deviceStop, true);
+        load(page.get(), {OrqParam(32, record, 0)});
+        const QString at = now.toString(Qt::ISODate) + " " + record.toHex();
+        QVERIFY2(start->time() == deviceStart.addSecs(offset), qPrintable(at));
+        QVERIFY2(stop->time() == deviceStop.addSecs(offset), qPrintable(at));
+        QVERIFY2(writtenData(page.get(), 32) == record, qPrintable(at));
+
+        const QTime typed = start->time().addSecs(-3600 - 60 * minute);
+        start->setTime(typed);
+        const QByteArray sent = writtenData(page.get(), 32);
+        QVERIFY2(sent.mid(2) == record.mid(2), qPrintable(at));
+        load(page.get(), {OrqParam(32, sent, 0)});
+        QVERIFY2(start->time() == typed, qPrintable(at + " " + sent.toHex()));
+        QVERIFY2(writtenData(page.get(), 32) == sent, qPrintable(at + " " + sent.toHex()));
+    }
+}
+
+void TestZentaAir::nightModeEditMovesItsFieldOnly_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Paris in winter, one hour ahead: a start set to 23:00 is 22:00 UTC, a stop set to
+    // 06:05 is 05:05.
+    QTest::newRow("start no time, switched off") << hex("99990005ff") << "switch" << hex("9999000500");
+    QTest::newRow("60 minutes, switched on") << hex("6022000500") << "switch" << hex("60220005ff");
+    QTest::newRow("hour 24, stop set") << hex("00240005ff") << "stop" << hex("00240505ff");
+    QTest::newRow("stop ff, start set") << hex("0021ffffff") << "start" << hex("0022ffffff");
+    QTest::newRow("flag 01, start set") << hex("0021000501") << "start" << hex("0022000501");
+    QTest::newRow("flag 80, stop set") << hex("0021000580") << "stop" << hex("0021050580");
+    QTest::newRow("flag 7f, switched on") << hex("002100057f") << "switch" << hex("00210005ff");
+}
+
+void TestZentaAir::nightModeEditMovesItsFieldOnly()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+
+    // What the user did not touch, a time its digits do not form or the switch byte's
+    // value, goes back as read; the control edited writes its own bytes only.
+    setTimeZone(Paris);
+    setNow(utc(2026, 1, 15, 12));
+    auto page = offline(0x109, 5);
+    load(page.get(), {OrqParam(32, record, 0)});
+    QCOMPARE(writtenData(page.get(), 32).toHex(), record.toHex());
+    if (edit == "switch")
+        child<QCheckBox>(page.get(), "checkBox_nightMode")->click();
+    else if (edit == "start")
+        child<QTimeEdit>(page.get(), "timeEdit_startNightMode")->setTime(QTime(23, 0));
+    else
+        child<QTimeEdit>(page.get(), "timeEdit_stopNightMode")->setTime(QTime(6, 5));
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+    // Read again as written, it goes back as it came.
+    load(page.get(), {OrqParam(32, expected, 0)});
+    QCOMPARE(writtenData(page.get(), 32).toHex(), expected.toHex());
+}
+
+void TestZentaAir::nightModeTypedBackAfterClockChange()
+{
+    // Read on the Friday before summer time, 23:00 and 06:00 in Paris; on the Monday the
+    // user types another start, then the one shown again, and sets the stop: the start
+    // goes back as the device's bytes, the stop as 07:30 in summer time.
+    setTimeZone(Paris);
+    fillDevice(dev, 0x109, 5);
+    dev->setParam(32, hex("00220005ff"), true);
+    setNow(utc(2026, 3, 27, 18));
+    auto page = plug(dev);
+    setNow(utc(2026, 3, 30, 7));
+    child<QToolBox>(page.get(), "toolBox")->setCurrentIndex(2);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *start = child<QTimeEdit>(page.get(), "timeEdit_startNightMode");
+    auto *stop = child<QTimeEdit>(page.get(), "timeEdit_stopNightMode");
+    QCOMPARE(start->time(), QTime(23, 0));
+    const auto type = [](QTimeEdit *edit, const char *digits) {
+        edit->setFocus();
+        edit->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(edit, QString::fromLatin1(digits));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    type(start, "2145");
+    QCOMPARE(start->time(), QTime(21, 45));
+    type(start, "2300");
+    type(stop, "0730");
+    QCOMPARE(stop->time(), QTime(7, 30));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(32).toHex(), QByteArray("00223005ff"));
+    QCOMPARE(boxes->count(), 0);
 }
 
 // ---- Against the emulated device ----------------------------------------------------
