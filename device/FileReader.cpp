@@ -88,7 +88,11 @@ QString FileReader::reasonFor(Problem problem, qint64 limit)
 QString FileReader::told(const QString &message) const
 {
     const QString why = reason();
-    return why.isEmpty() ? message : message + QLatin1Char(' ') + why;
+    if (why.isEmpty())
+        return message;
+    // The reason is a sentence of its own.
+    const bool ended = !message.isEmpty() && message.back().isPunct();
+    return message + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + why;
 }
 
 bool FileReader::read(const QString &path, qint64 limit, QByteArray *bytes,
