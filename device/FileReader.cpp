@@ -2,6 +2,12 @@
 
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 // Each read takes at most this much, so one read never holds the window for long.
 constexpr qint64 SliceBytes = 256 * 1024;
@@ -33,8 +39,9 @@ bool FileReader::open()
         return refuse(Problem::NotRegular);
     if (info.size() > m_limit)
         return refuse(Problem::TooLarge);
-    if (!m_file.open(QIODevice::ReadOnly))
-        return refuse(Problem::CannotOpen);
+    const Problem opened = openFile();
+    if (opened != Problem::None)
+        return refuse(opened);
     // The name may have been given to something else since it was asked about.
     if (m_file.isSequential())
         return refuse(Problem::NotRegular);
@@ -42,6 +49,35 @@ bool FileReader::open()
     if (m_size > m_limit)
         return refuse(Problem::TooLarge);
     return true;
+}
+
+FileReader::Problem FileReader::openFile()
+{
+#ifdef Q_OS_UNIX
+    // Resources are no pipes, and only the file's own open reaches them.
+    if (!m_file.fileName().startsWith(QLatin1Char(':'))) {
+        // The name may have been given to a pipe since it was asked about: an open that
+        // waits for no writer, and a look at what was opened before anything is read.
+        const int fd = ::open(QFile::encodeName(m_file.fileName()).constData(),
+                              O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return Problem::CannotOpen;
+        struct stat status;
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            return Problem::NotRegular;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return Problem::CannotOpen;
+        }
+        return Problem::None;
+    }
+#endif
+    return m_file.open(QIODevice::ReadOnly) ? Problem::None : Problem::CannotOpen;
 }
 
 bool FileReader::readAll(QByteArray *bytes)

@@ -59,6 +59,7 @@ public:
 
 private:
     bool refuse(Problem problem);
+    Problem openFile();
 
     QFile m_file;
     qint64 m_limit;

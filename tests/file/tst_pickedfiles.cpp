@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ private slots:
     void sfbImage_data() { addInputs(FileReader::FirmwareImageLimit); }
     void sfbImage() { pick("sfb"); }
     void readerLimits();
+    void nameGivenToPipeMeanwhile();
 
 private:
     void addInputs(qint64 limit);
@@ -484,6 +486,60 @@ void TestPickedFiles::readerLimits()
     QVERIFY(writeFile(path, QByteArray()));
     QVERIFY(FileReader::read(path, 1000, &read, &problem));
     QVERIFY(read.isEmpty());
+}
+
+// Another program gives the name to a pipe and back, again and again: a read that was
+// told of a plain file and opens the pipe refuses it at once instead of waiting for a
+// writer.
+void TestPickedFiles::nameGivenToPipeMeanwhile()
+{
+    const QString plain = m_dir.filePath(QStringLiteral("swapped-plain.oqf"));
+    QVERIFY(writeFile(plain, configuration(1)));
+    const QByteArray pipe = QFile::encodeName(m_dir.filePath(QStringLiteral("site.fifo")));
+    const QByteArray targets[2] = {QFile::encodeName(plain), pipe};
+    const QString name = m_dir.filePath(QStringLiteral("swapped.oqf"));
+    const QByteArray nameBytes = QFile::encodeName(name);
+    const QByteArray spare = QFile::encodeName(m_dir.filePath(QStringLiteral("swapped.tmp")));
+    QVERIFY(pointAt(name, plain));
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto sinceStart = [start]() {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()) + 1;
+    };
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> readingSince{0};
+    std::atomic<int> freed{0};
+    std::thread swapper([&]() {
+        for (int i = 0; !stop; ++i) {
+            ::unlink(spare.constData());
+            if (::symlink(targets[i & 1].constData(), spare.constData()) == 0)
+                ::rename(spare.constData(), nameBytes.constData());
+            // A read held by the pipe is let go by a writer that comes and goes.
+            const qint64 since = readingSince;
+            if (since && sinceStart() - since > 300) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    ++freed;
+                }
+            }
+        }
+    });
+    int reads = 0;
+    int taken = 0;
+    while (sinceStart() < 1500 && freed == 0) {
+        QByteArray bytes;
+        readingSince = sinceStart();
+        if (FileReader::read(name, FileReader::ConfigurationLimit, &bytes))
+            taken += bytes == configuration(1) ? 1 : 0;
+        readingSince = 0;
+        ++reads;
+    }
+    stop = true;
+    swapper.join();
+    QVERIFY2(freed == 0, qPrintable(QStringLiteral("a read waited on the pipe after %1 reads").arg(reads)));
+    QVERIFY(taken > 0);
 }
 
 int main(int argc, char **argv)
