@@ -517,7 +517,7 @@ void TestPickedFiles::nameGivenToPipeMeanwhile()
                 ::rename(spare.constData(), nameBytes.constData());
             // A read held by the pipe is let go by a writer that comes and goes.
             const qint64 since = readingSince;
-            if (since && sinceStart() - since > 300) {
+            if (since && sinceStart() - since > 1000) {
                 const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
                 if (fd >= 0) {
                     ::close(fd);
