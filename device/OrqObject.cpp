@@ -16,6 +16,7 @@
 
 #include "device/DeviceExchange.h"
 #include "device/EditInProgress.h"
+#include "device/FileReader.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "device/OrqFrame.h"
@@ -1693,13 +1694,13 @@ int OrqObject::readFileHeader(QFile *file, QString *orqName, quint32 *orqType,
                               qint32 *nebRev, QString *appName, QString *appOrga,
                               QString *appVersion, QString *genDate)
 {
-    if (!file->open(QIODevice::ReadOnly)) {
+    FileReader reader(file->fileName(), FileReader::ConfigurationLimit);
+    QByteArray bytes;
+    if (!reader.readAll(&bytes)) {
         fileBox(nullptr, QMessageBox::Critical, tr("File error"),
-                tr("Can't open file '%1'!").arg(file->fileName()));
+                reader.told(tr("Can't open file '%1'!").arg(file->fileName())));
         return -1;
     }
-    const QByteArray bytes = file->readAll();
-    file->close();
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     const QJsonObject orq = root.value(QStringLiteral("orq")).toObject();
     const QJsonObject main = root.value(QStringLiteral("main")).toObject();
@@ -1742,15 +1743,15 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     // The file is read into a list of its own: the pending list and the widgets change
     // only when the whole file is sound.
-    if (!file->open(QIODevice::ReadOnly)) {
+    FileReader reader(file->fileName(), FileReader::ConfigurationLimit);
+    QByteArray bytes;
+    if (!reader.readAll(&bytes)) {
         fileBox(this, QMessageBox::Critical, tr("File error"),
-                tr("Can't open file '%1'!").arg(label));
+                reader.told(tr("Can't open file '%1'!").arg(label)));
         if (self)
             showStatus(failed);
         return -1;
     }
-    const QByteArray bytes = file->readAll();
-    file->close();
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     const QJsonObject orq = root.value(QStringLiteral("orq")).toObject();
     const QJsonObject params = root.value(QStringLiteral("params")).toObject();

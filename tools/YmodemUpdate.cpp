@@ -96,6 +96,7 @@ quint16 crc16(const QByteArray &data)
 YmodemUpdate::YmodemUpdate(Comm *link, const QString &path)
     : FirmwareJob(nullptr),
       m_path(path),
+      m_image(path, FileReader::FirmwareImageLimit),
       m_link(link),
       m_blockSize(link && link->linkType() == Comm::LinkUsb ? LargeBlock : SmallBlock)
 {
@@ -116,7 +117,7 @@ void YmodemUpdate::run(bool force)
     }
 
     const bool sent = sendFile();
-    m_file.close();
+    m_image.close();
 
     if (switched && m_link && previousBaud > 0)
         m_link->setBaudRate(previousBaud);
@@ -147,22 +148,28 @@ bool YmodemUpdate::prepare()
 
 bool YmodemUpdate::openImage()
 {
-    if (m_file.isOpen())
+    QFile &file = m_image.file();
+    if (file.isOpen())
         return true;
-    m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::ReadOnly))
-        return fail(tr("Error: file %1 not found").arg(m_path));
-    const qint64 size = m_file.size();
+    if (!m_image.open()) {
+        switch (m_image.problem()) {
+        case FileReader::Problem::TooLarge:
+            return fail(m_image.told(tr("Error: file size too long")));
+        case FileReader::Problem::NotRegular:
+            return fail(m_image.told(tr("Error: file %1 cannot be sent.").arg(m_path)));
+        default:
+            return fail(tr("Error: file %1 not found").arg(m_path));
+        }
+    }
+    const qint64 size = m_image.size();
     if (size <= 0)
-        return fail(tr("Error: empty file"), &m_file);
-    if (size > qint64(0xFFFFFFFFLL))
-        return fail(tr("Error: file size too long"), &m_file);
+        return fail(tr("Error: empty file"), &file);
     // The bootloader would take the text as its firmware.
-    switch (recordText(m_file.peek(HeadBytes))) {
+    switch (recordText(file.peek(HeadBytes))) {
     case RecordText::SRecord:
-        return fail(tr("Error: %1 is an S-record file, not an .sfb image").arg(m_path), &m_file);
+        return fail(tr("Error: %1 is an S-record file, not an .sfb image").arg(m_path), &file);
     case RecordText::IntelHex:
-        return fail(tr("Error: %1 is an Intel hex file, not an .sfb image").arg(m_path), &m_file);
+        return fail(tr("Error: %1 is an Intel hex file, not an .sfb image").arg(m_path), &file);
     case RecordText::None:
         break;
     }
@@ -173,8 +180,8 @@ bool YmodemUpdate::sendFile()
 {
     if (!openImage())
         return false;
-    QFile &file = m_file;
-    const qint64 size = file.size();
+    QFile &file = m_image.file();
+    const qint64 size = m_image.size();
 
     emit printDialog(tr("Waiting for bootloader detection..."));
     if (!waitForC(waitMs(DetectionWaitMs)))

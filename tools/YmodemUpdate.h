@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "device/FileReader.h"
 #include "tools/FirmwareJob.h"
 
 class Comm;
@@ -36,7 +37,7 @@ private:
     bool fail(const QString &text, QFile *file = nullptr);
 
     QString m_path;
-    QFile m_file;
+    FileReader m_image;
     QPointer<Comm> m_link;
     int m_blockSize;
     int m_waitPercent = 100;

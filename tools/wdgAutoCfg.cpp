@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include "catalogue/OrqFactory.h"
+#include "device/FileReader.h"
 #include "device/OrqObject.h"
 #include "link/LogCategories.h"
 #include "widgets/FileChooser.h"
@@ -69,21 +70,30 @@ void wdgAutoCfg::on_toolButton_selectFile_clicked()
 {
     if (m_running)
         return;
+    // A cancelled or refused pick leaves the tool as it was, serving on.
+    const bool wasServing = timer.isActive();
     timer.stop();
     QPointer<wdgAutoCfg> self(this);
     const QString name = FileChooser::openFileName(
         this, tr("Open %1 config").arg(family), QString(),
         tr("%1 config file (*.oqf);;All Files (*)").arg(family));
-    if (!self || name.isEmpty())
+    if (!self)
         return;
-
-    file.setFileName(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        critical(this, tr("File error"), tr("Can't open file '%1'!").arg(name));
+    if (name.isEmpty()) {
+        if (wasServing)
+            timer.start(tickMs);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+
+    FileReader reader(name, FileReader::ConfigurationLimit);
+    QByteArray bytes;
+    if (!reader.readAll(&bytes)) {
+        critical(this, tr("File error"), reader.told(tr("Can't open file '%1'!").arg(name)));
+        if (self && wasServing)
+            timer.start(tickMs);
+        return;
+    }
+    file.setFileName(name);
     const QString orqName = QJsonDocument::fromJson(bytes)
                                 .object()
                                 .value(QStringLiteral("orq"))

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QValidator>
 
+#include "device/FileReader.h"
 #include "device/FileWriter.h"
 #include "widgets/FileChooser.h"
 
@@ -318,15 +319,10 @@ void WdgConfigMQTT::loadFileInto(QPlainTextEdit *target)
     const QString path = FileChooser::openFileName(this, tr("Select file to load"));
     if (path.isEmpty())
         return;
-    QFile file(path);
+    FileReader file(path, FileReader::CertificateLimit);
     QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        QMessageBox::critical(this, tr("File error"), tr("Cannot load this file."));
+    if (!file.readAll(&bytes)) {
+        QMessageBox::critical(this, tr("File error"), file.told(tr("Cannot load this file.")));
         return;
     }
     showFile(index, bytes);

@@ -8007,10 +8007,25 @@ Taille totale des données : %3 octets
     </message>
 </context>
 <context>
+    <name>FileReader</name>
+    <message>
+        <source>It is not a plain file but a folder, a pipe or a device.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire mais un dossier, un tube ou un périphérique.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MB, more than such a file can be.</source>
+        <translation>Il dépasse %1 Mo, plus qu&apos;un tel fichier ne peut faire.</translation>
+    </message>
+</context>
+<context>
     <name>YmodemUpdate</name>
     <message>
         <source>Error: file %1 not found</source>
         <translation>Erreur : fichier %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Error: file %1 cannot be sent.</source>
+        <translation>Erreur : le fichier %1 ne peut pas être envoyé.</translation>
     </message>
     <message>
         <source>Error: empty file</source>

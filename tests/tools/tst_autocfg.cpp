@@ -44,7 +44,7 @@ private slots:
     void refusedFileNotApplied_data();
     void refusedFileNotApplied();
     void newFileServesPluggedDeviceAgain();
-    void cancelledChoiceStopsLoop();
+    void cancelledChoiceKeepsServing();
     void unknownModelAskedUntilUnplugged();
     void closeDropsServedDevice();
     void lateClockAnswerNotTakenForTheRead_data();
@@ -526,22 +526,32 @@ void TestAutoCfg::newFileServesPluggedDeviceAgain()
     QCOMPARE(FakeHidBus::openHandles(), 1);
 }
 
-void TestAutoCfg::cancelledChoiceStopsLoop()
+// A cancelled choice leaves the tool as it was: it goes on serving with its file.
+void TestAutoCfg::cancelledChoiceKeepsServing()
 {
     choose(config);
     Unit *a = makeDevice(25, 0x230, 14, 'a');
     plug(a);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 1, 5000);
     choose(QString());
-    QVERIFY(!loop()->isActive());
-    // The page stays; its unplugging goes unnoticed, and nobody else is served.
+    QVERIFY(loop()->isActive());
+    QCOMPARE(help(), QStringLiteral("Disconnect ORQ device"));
+    // Its unplugging is seen, and the next device is served.
     unplug(a);
+    QTRY_COMPARE_WITH_TIMEOUT(help(), QStringLiteral("Connect ORQ device"), 5000);
     Unit *b = makeDevice(25, 0x230, 14, 'b');
     plug(b);
-    QTest::qWait(400);
-    QCOMPARE(help(), QStringLiteral("Disconnect ORQ device"));
-    QCOMPARE(logLines().size(), 1);
-    QVERIFY(b->dev->writes().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 5000);
+    QVERIFY(!b->dev->writes().isEmpty());
+
+    // Cancelled before any file: nothing starts.
+    delete tool;
+    tool = new wdgAutoCfg;
+    tool->show();
+    choose(QString());
+    QVERIFY(!loop()->isActive());
+    QCOMPARE(help(), QStringLiteral("Select a ORQ config file"));
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestAutoCfg::unknownModelAskedUntilUnplugged()

@@ -28,6 +28,8 @@ enum class BltFirmwareError
 {
     None,
     NoFile,          // no path, no parser, or the file cannot be opened
+    NotPlainFile,    // a folder, pipe or device, never opened
+    TooLarge,        // larger than any image, never read
     BadChecksum,     // a data record whose checksum does not match
     MalformedRecord, // a data record that is cut short or holds non-hex characters
     StoreFailed,     // a segment could not be stored

@@ -1,9 +1,9 @@
 #include "tools/bootloader/SRecordParserS19.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QSettings>
 
+#include "device/FileReader.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
 #include "link/LogCategories.h"
@@ -88,18 +88,38 @@ Record parseLine(const QByteArray &line, quint32 *address, QByteArray *data)
     return Record::Data;
 }
 
+// The whole text of an S-record file, when it is a plain file of a size an image can have.
+bool readImageText(const char *path, QByteArray *text)
+{
+    FileReader reader(QString::fromUtf8(path), FileReader::SRecordLimit);
+    if (reader.readAll(text))
+        return true;
+    qCDebug(lcTools, "S-record file not read: %s", qPrintable(reader.reason()));
+    switch (reader.problem()) {
+    case FileReader::Problem::NotRegular:
+        FirmwareSetLastError(BltFirmwareError::NotPlainFile, 0);
+        break;
+    case FileReader::Problem::TooLarge:
+        FirmwareSetLastError(BltFirmwareError::TooLarge, 0);
+        break;
+    default:
+        FirmwareSetLastError(BltFirmwareError::NoFile, 0);
+        break;
+    }
+    return false;
+}
+
 bool load(const char *path, quint32 addressOffset)
 {
     if (!path) {
         FirmwareSetLastError(BltFirmwareError::NoFile, 0);
         return false;
     }
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcTools, "S-record file cannot be opened: %s", qPrintable(file.errorString()));
-        FirmwareSetLastError(BltFirmwareError::NoFile, 0);
+    QByteArray text;
+    if (!readImageText(path, &text))
         return false;
-    }
+    QBuffer file(&text);
+    file.open(QIODevice::ReadOnly);
     quint32 lineNumber = 0;
     // A file cut short has lost its end record, or the count record that some
     // tools write last in its place; a count that does not match tells that data
@@ -166,10 +186,6 @@ bool load(const char *path, quint32 addressOffset)
                 return false;
             }
         }
-    }
-    if (file.error() != QFileDevice::NoError) {
-        FirmwareSetLastError(BltFirmwareError::NoFile, 0);
-        return false;
     }
     // An empty file holds no image, which the job reports itself.
     if (anyRecord && !ended && !counted) {
@@ -276,11 +292,11 @@ bool encryptFile(const char *inputPath, const char *outputPath)
     for (int i = 0; i < Aes256::KeySize; ++i)
         wipe[i] = 0;
 
-    QFile input(QString::fromUtf8(inputPath));
-    if (!input.open(QIODevice::ReadOnly)) {
-        qCDebug(lcTools, "S-record file cannot be opened: %s", qPrintable(input.errorString()));
+    QByteArray text;
+    if (!readImageText(inputPath, &text))
         return false;
-    }
+    QBuffer input(&text);
+    input.open(QIODevice::ReadOnly);
     QByteArray output;
     while (!input.atEnd()) {
         QByteArray line = input.readLine();
@@ -313,8 +329,6 @@ bool encryptFile(const char *inputPath, const char *outputPath)
         }
         output += line;
     }
-    if (input.error() != QFileDevice::NoError)
-        return false;
     QString error;
     if (!FileWriter::write(QString::fromUtf8(outputPath), output, &error)) {
         qCDebug(lcTools, "Enciphered file cannot be written: %s", qPrintable(error));

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "device/FileReader.h"
 #include "link/LogCategories.h"
 #include "tools/bootloader/BltFirmware.h"
 #include "tools/bootloader/BltSession.h"
@@ -185,6 +186,14 @@ int Update::loadFirmware()
             break;
         case BltFirmwareError::MissingEnd:
             reason = tr(" The firmware file has no end record after its data: it is cut short.");
+            break;
+        case BltFirmwareError::NotPlainFile:
+            reason = tr(" The firmware file cannot be read.") + QLatin1Char(' ')
+                + FileReader::reasonFor(FileReader::Problem::NotRegular, 0);
+            break;
+        case BltFirmwareError::TooLarge:
+            reason = tr(" The firmware file cannot be read.") + QLatin1Char(' ')
+                + FileReader::reasonFor(FileReader::Problem::TooLarge, FileReader::SRecordLimit);
             break;
         case BltFirmwareError::NoFile:
         case BltFirmwareError::None:
