@@ -1645,7 +1645,7 @@ void OrqObject::importFrames()
                        .arg(count)
                        .arg(frames.size()));
     knowParams(taken);
-    noteLoaded(taken, false);
+    noteLoaded(loaded, false);
 }
 
 void OrqObject::noteLoaded(const QList<OrqParam> &loaded, bool replace)
@@ -2124,7 +2124,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     // The user's file makes known what it holds, and no more.
     if (!isDefault) {
         knowParams(taken);
-        noteLoaded(taken, true);
+        noteLoaded(loaded, true);
     }
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
     showStatus(unknown || !notTakenIds.isEmpty()
