@@ -1635,7 +1635,7 @@ void OrqObject::importFrames()
                      "imported:\n\n"));
     if (!self)
         return;
-    m_params = taken;
+    m_params = loaded;
     if (unknown > 0 || taken.size() != loaded.size())
         showStatus(tr("Import %1 parameters from %2 frames, has uncompleted !")
                        .arg(count)
@@ -2120,8 +2120,8 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
                       .arg(label));
     if (!self)
         return -1;
-    m_params = taken;
-    // The user's file makes known what it holds, and no more.
+    m_params = loaded;
+    // The user's file makes known what the page took of it, and no more.
     if (!isDefault) {
         knowParams(taken);
         noteLoaded(loaded, true);

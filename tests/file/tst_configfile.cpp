@@ -573,7 +573,7 @@ void TestConfigFile::tolerated()
 }
 
 // An entry flagged otherwise than the page registers its number is not taken: said by
-// name, neither shown nor made known; the rest of the file is.
+// name, neither shown nor made known nor kept in the pending list; the rest of the file is.
 void TestConfigFile::flaggedOtherwise_data()
 {
     QTest::addColumn<QByteArray>("params");
