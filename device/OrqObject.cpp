@@ -1360,7 +1360,8 @@ void OrqObject::importFrames()
     // A value of another length (a frame of another model, or mistyped) would be shown
     // padded or cut, or not at all: the frames are refused and the page stays as it was.
     const QList<OrqParam> loaded = m_params;
-    const int refused = showWithLengths(loaded, QStringList(), m_orqRev);
+    QSet<quint8> notTakenIds;
+    const int refused = showWithLengths(loaded, QStringList(), m_orqRev, &notTakenIds);
     if (!self)
         return;
     if (refused >= 0) {
@@ -1380,8 +1381,15 @@ void OrqObject::importFrames()
                            .arg(frames.size()));
         return;
     }
+    // What the page did not take is neither known nor written: it keeps what it held.
+    const QList<OrqParam> taken =
+        takenOnly(loaded, notTakenIds, tr("Import frames uncompleted !"),
+                  tr("These parameters of the frames are not taken by this page and are not "
+                     "imported:\n\n"));
+    if (!self)
+        return;
     m_params = loaded;
-    if (unknown > 0)
+    if (unknown > 0 || taken.size() != loaded.size())
         showStatus(tr("Import %1 parameters from %2 frames, has uncompleted !")
                        .arg(count)
                        .arg(frames.size()));
@@ -1389,7 +1397,7 @@ void OrqObject::importFrames()
         showStatus(tr("Import %1 parameters from %2 frames, has succeeded !")
                        .arg(count)
                        .arg(frames.size()));
-    knowParams(loaded);
+    knowParams(taken);
     noteLoaded(loaded, false);
 }
 
@@ -1820,11 +1828,20 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
     };
     QList<OrqParam> loaded;
     QStringList keys;
+    QSet<quint8> notTakenIds;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         OrqParam param;
         if (!fileParam(it.value(), &param)) {
             qCWarning(lcProtocol) << "malformed parameter entry" << it.key() << "in" << label;
             return refuseEntry(it.key());
+        }
+        // A value flagged otherwise than the page holds it is of another layout: taking
+        // it as a chunk, or a chunk as a whole value, would write bytes nobody set.
+        const QJsonValue flag = it.value().toObject().value(QStringLiteral("isBuf"));
+        if (flag.isBool() && m_paramNames.contains(param.param())
+            && flag.toBool() != m_paramIsBuf.value(param.param(), false)) {
+            notTakenIds.insert(param.param());
+            continue;
         }
         loaded.append(param);
         keys.append(it.key());
@@ -1838,7 +1855,7 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
 
     // A value of a length the page cannot take would be shown padded or cut, or not at
     // all, and written so: the file is refused.
-    const int refused = showWithLengths(loaded, keys, quint32(qMax(fileRev, 0)));
+    const int refused = showWithLengths(loaded, keys, quint32(qMax(fileRev, 0)), &notTakenIds);
     if (!self)
         return -1;
     if (refused >= 0) {
@@ -1848,15 +1865,24 @@ int OrqObject::loadFromFile(QFile *file, bool isDefault)
         return refuseEntry(keys.at(refused));
     }
 
+    // What the page did not take is neither known nor written: it keeps what it held.
+    const QList<OrqParam> taken =
+        takenOnly(loaded, notTakenIds, tr("Load configuration uncompleted !"),
+                  tr("These parameters of the file '%1' are not taken by this page and are not "
+                     "loaded:\n\n")
+                      .arg(label));
+    if (!self)
+        return -1;
     m_params = loaded;
-    // The user's file makes known what it holds, and no more.
+    // The user's file makes known what the page took of it, and no more.
     if (!isDefault) {
-        knowParams(loaded);
+        knowParams(taken);
         noteLoaded(loaded, true);
     }
     const QString quoted = QLatin1Char('\'') + label + QLatin1Char('\'');
-    showStatus(unknown ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
-                       : tr("Load configuration from %1, has succeeded !").arg(quoted));
+    showStatus(unknown || !notTakenIds.isEmpty()
+                   ? tr("Load configuration from %1, is uncompleted !").arg(quoted)
+                   : tr("Load configuration from %1, has succeeded !").arg(quoted));
     return m_params.size();
 }
 
@@ -1895,18 +1921,22 @@ QList<OrqParam> OrqObject::writtenValues()
 }
 
 int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys,
-                                quint32 listRev)
+                                quint32 listRev, QSet<quint8> *notTakenIds)
 {
     QPointer<OrqObject> self(this);
     // The page must write each value with the length the list gives it, or it goes back
-    // to what it wrote before.
+    // to what it wrote before, keeping what it kept then.
+    const std::function<void()> giveBack = shownMemory();
     const QList<OrqParam> before = writtenValues();
     if (!self)
         return -1;
     QList<OrqParam> shown = loaded;
+    m_notTaken.clear();
     setValues(shown);
     if (!self)
         return -1;
+    *notTakenIds += m_notTaken;
+    m_notTaken.clear();
     const QList<OrqParam> written = writtenValues();
     if (!self)
         return -1;
@@ -1924,14 +1954,45 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
         // Frames are this page's ids, and newer than a file's.
         for (int i = 0; i < loaded.size(); ++i) {
             const quint8 id = loaded.at(i).param();
-            if (!writtenIds.contains(id) && m_paramNames.contains(id) && tookAsOwn(id, listRev))
+            if (!writtenIds.contains(id) && m_paramNames.contains(id) && tookAsOwn(id, listRev)
+                && !notTakenIds->contains(id))
                 m_unwrittenLoaded.insert(id, loaded.at(i));
         }
         return -1;
     }
     QList<OrqParam> restored = before;
     setValues(restored);
+    m_notTaken.clear();
+    if (self && giveBack)
+        giveBack();
     return refused;
+}
+
+std::function<void()> OrqObject::shownMemory()
+{
+    return {};
+}
+
+QList<OrqParam> OrqObject::takenOnly(const QList<OrqParam> &loaded, const QSet<quint8> &notTakenIds,
+                                     const QString &title, const QString &text)
+{
+    QList<OrqParam> taken;
+    QList<quint8> left;
+    for (const OrqParam &p : loaded) {
+        if (!notTakenIds.contains(p.param()))
+            taken.append(p);
+        else if (!left.contains(p.param()))
+            left.append(p.param());
+    }
+    for (quint8 id : notTakenIds) {
+        if (!left.contains(id))
+            left.append(id);
+    }
+    if (!left.isEmpty()) {
+        qCDebug(lcProtocol) << "entries not taken by the page" << left;
+        showWarning(title, text + listedParams(left));
+    }
+    return taken;
 }
 
 void OrqObject::loadDefaultConfig()

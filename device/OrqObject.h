@@ -312,6 +312,13 @@ protected:
     // The page could not show what its device gave for `id`: it does not know what the
     // device holds there, and writes nothing for it.
     void forgetParam(quint8 id) { m_known.remove(id); }
+    // The page did not take `id` of the list it is showing (a flag, a length or a value it
+    // refuses): a file or frames do not make it known, and say so.
+    void notTaken(quint8 id) { m_notTaken.insert(id); }
+    // Taken before a list is shown on trial: what gives back, once the page shows again
+    // what it showed before, what it kept beyond the values it writes (the values its
+    // ranges cut). Nothing here.
+    virtual std::function<void()> shownMemory();
     // Whether the page took the value of `id`, an entry of the list it has just shown,
     // into a parameter of its own under another id (a table of another layout, a record
     // in its other form): that entry is not one the page leaves unwritten. None here.
@@ -358,7 +365,14 @@ private:
     // that entry's index; -1 when the page takes the list as it stands. Entries the page
     // knows by id, took as its own and does not write are kept for a save: a file's (with
     // its `keys`), or frames' (none). `listRev`: the revision the list was written for.
-    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys, quint32 listRev);
+    // The ids of `loaded` the page did not take go to `notTakenIds`.
+    int showWithLengths(const QList<OrqParam> &loaded, const QStringList &keys, quint32 listRev,
+                        QSet<quint8> *notTakenIds);
+    // What a file or frames bring that the page took: the others are said, and the
+    // status tells the load is not complete.
+    QList<OrqParam> takenOnly(const QList<OrqParam> &loaded, const QSet<quint8> &notTakenIds,
+                              const QString &title, const QString &text);
+    QSet<quint8> m_notTaken;
     // Entries of the last file, and of frames imported since, that the page knows but
     // does not write, until the next read of the device: a save keeps them.
     QMap<quint8, OrqParam> m_unwrittenLoaded;

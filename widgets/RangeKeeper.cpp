@@ -63,6 +63,31 @@ void RangeKeeper::forgetWithin(const QObject *scope)
         k->forget();
 }
 
+RangeKeeper::Memory RangeKeeper::memoryWithin(const QObject *scope)
+{
+    Memory memory;
+    for (RangeKeeper *k : scope->findChildren<RangeKeeper *>())
+        memory.m_held.append({k, k->m_kept, k->m_wanted, k->m_shown});
+    return memory;
+}
+
+void RangeKeeper::restore(const Memory &memory)
+{
+    for (const Memory::Held &held : memory.m_held) {
+        RangeKeeper *k = held.keeper;
+        if (!k)
+            continue;
+        // A box that shows something else now keeps nothing of then.
+        if (!held.kept || !same(k->value(), held.shown)) {
+            k->m_kept = held.kept && k->m_kept;
+            continue;
+        }
+        k->m_kept = held.kept;
+        k->m_wanted = held.wanted;
+        k->m_shown = held.shown;
+    }
+}
+
 double RangeKeeper::value() const
 {
     return m_spin ? m_spin->value() : m_double->value();

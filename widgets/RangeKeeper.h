@@ -2,6 +2,8 @@
 #define RANGEKEEPER_H
 
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 
 class QAbstractSpinBox;
 class QDoubleSpinBox;
@@ -24,6 +26,23 @@ public:
     // Every keeper within `scope` takes the value its box shows as the one to keep: a
     // new read, or an accepted write, is the ground later edits start from.
     static void forgetWithin(const QObject *scope);
+    // What every keeper within `scope` keeps, to be given back (restore) once the boxes
+    // show again what they showed when it was taken: a list shown on trial and taken
+    // back leaves the ranges keeping what they kept.
+    class Memory
+    {
+        friend class RangeKeeper;
+        struct Held
+        {
+            QPointer<RangeKeeper> keeper;
+            bool kept;
+            double wanted;
+            double shown;
+        };
+        QVector<Held> m_held;
+    };
+    static Memory memoryWithin(const QObject *scope);
+    static void restore(const Memory &memory);
 
     // The range as the plain spin box sets it.
     void setRange(double min, double max);

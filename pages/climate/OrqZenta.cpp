@@ -255,6 +255,7 @@ void OrqZenta::decode(const OrqParam &param)
         return;
     if (param.isBuf() || param.size() != expectedSize(id)) {
         qCWarning(lcClimate) << "parameter" << id << "of" << param.size() << "bytes ignored";
+        notTaken(id);
         return;
     }
     const quint8 byte = quint8(param.data().at(0));

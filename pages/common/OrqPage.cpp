@@ -396,8 +396,11 @@ void OrqPage::setValues(QList<OrqParam> &params)
             // Its controls still show another reading's value, or the page's own: the
             // device's is not known, so not written over.
             const auto after = m_bindings.find(id);
-            if (fromDevice && after != m_bindings.end() && after->second.taken() == takenBefore)
-                forgetParam(id);
+            if (after != m_bindings.end() && after->second.taken() == takenBefore) {
+                notTaken(id);
+                if (fromDevice)
+                    forgetParam(id);
+            }
         }
     }
 
@@ -436,6 +439,23 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_valuesFromDevice = false;
 }
 
+std::function<void()> OrqPage::shownMemory()
+{
+    const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
+    const std::map<quint8, ParamBinding> bindings = m_bindings;
+    QPointer<OrqPage> self(this);
+    return [self, ranges, bindings]() {
+        if (!self)
+            return;
+        for (const auto &b : bindings) {
+            const auto now = self->m_bindings.find(b.first);
+            if (now != self->m_bindings.end())
+                now->second = b.second;
+        }
+        RangeKeeper::restore(ranges);
+    };
+}
+
 void OrqPage::showLogging()
 {
     const bool e = extendedLogging;
@@ -468,6 +488,7 @@ void OrqPage::decodeTechnology(const OrqParam &param, bool fromDevice)
 {
     if (param.size() != 1 || param.isBuf()) {
         qCWarning(lcClimate) << "radio technology of" << param.size() << "bytes ignored";
+        notTaken(param.param());
         return;
     }
     const quint8 technology = quint8(param.data().at(0));
@@ -934,7 +955,10 @@ bool OrqPage::decodeStandard(const OrqParam &param)
             continue;
         // A value of a size these controls cannot show is not the device's on the page.
         const auto taken = [this, &param](bool shown) {
-            if (!shown && m_valuesFromDevice)
+            if (shown)
+                return;
+            notTaken(param.param());
+            if (m_valuesFromDevice)
                 forgetParam(param.param());
         };
         switch (s.kind) {

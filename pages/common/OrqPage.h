@@ -330,6 +330,8 @@ public slots:
     void on_preventOrqCommunications(bool prevent);
 
 protected:
+    // What the ranges and the bindings keep.
+    std::function<void()> shownMemory() override;
     // Through create() only: the set-up needs the page whole.
     OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
             QWidget *parent = nullptr);

@@ -3148,6 +3148,30 @@ Veuillez déconnecter votre ORQ et mettre à jour ce logiciel !
         <translation>La configuration n&apos;a jamais été lue depuis cet appareil : les trames contiendraient des valeurs que l&apos;appareil n&apos;a peut-être pas. Veuillez d&apos;abord recharger la configuration.</translation>
     </message>
     <message>
+        <source>Import frames uncompleted !</source>
+        <translation>Import des trames incomplet !</translation>
+    </message>
+    <message>
+        <source>These parameters of the frames are not taken by this page and are not imported:
+
+</source>
+        <translation>Ces paramètres des trames ne sont pas pris par cette page et ne sont pas importés :
+
+</translation>
+    </message>
+    <message>
+        <source>Load configuration uncompleted !</source>
+        <translation>Chargement de la configuration incomplet !</translation>
+    </message>
+    <message>
+        <source>These parameters of the file &apos;%1&apos; are not taken by this page and are not loaded:
+
+</source>
+        <translation>Ces paramètres du fichier &apos;%1&apos; ne sont pas pris par cette page et ne sont pas chargés :
+
+</translation>
+    </message>
+    <message>
         <source>Export frames uncompleted !</source>
         <translation>Export des trames incomplet !</translation>
     </message>

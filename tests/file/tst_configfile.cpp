@@ -35,6 +35,8 @@ private slots:
     void badFiles();
     void tolerated_data();
     void tolerated();
+    void flaggedOtherwise_data();
+    void flaggedOtherwise();
     void unregisteredParameter();
     void otherRadioModule_data();
     void otherRadioModule();
@@ -543,9 +545,6 @@ void TestConfigFile::tolerated_data()
     QTest::newRow("isBuf true keeps every byte")
         << QByteArray(R"({"Radio": {"data": "05aabb", "index": 3, "isBuf": true, "param": 20}})")
         << QList<OrqParam>{OrqParam(20, hex("05aabb"), 3)};
-    QTest::newRow("isBuf true on a plain number")
-        << QByteArray(R"({"Keep alive": {"data": "0f", "index": 0, "isBuf": true, "param": 3}})")
-        << QList<OrqParam>{OrqParam(3, hex("0f"), 0)};
     QTest::newRow("param 255 and index 255")
         << QByteArray(R"({"Top": {"data": "01", "index": 255, "isBuf": true, "param": 21}})")
         << QList<OrqParam>{OrqParam(21, hex("01"), 255)};
@@ -571,6 +570,42 @@ void TestConfigFile::tolerated()
     QCOMPARE(page.setValuesCalls, 1);
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(page.status(), QString("Load configuration from '%1', has succeeded !").arg(path));
+}
+
+// An entry flagged otherwise than the page registers its number is not taken: said by
+// name, neither shown nor made known nor kept in the pending list; the rest of the file is.
+void TestConfigFile::flaggedOtherwise_data()
+{
+    QTest::addColumn<QByteArray>("params");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("isBuf true on a plain number")
+        << QByteArray(R"({"Keep alive": {"data": "0f", "index": 0, "isBuf": true, "param": 3}, "Statement period": {"data": "2c01", "param": 10}})")
+        << QStringLiteral("    - Keep alive (3)\n");
+    QTest::newRow("isBuf false on a buffered number")
+        << QByteArray(R"({"Radio": {"data": "05aabb", "index": 0, "isBuf": false, "param": 20}, "Statement period": {"data": "2c01", "param": 10}})")
+        << QStringLiteral("    - Radio (20)\n");
+}
+
+void TestConfigFile::flaggedOtherwise()
+{
+    QFETCH(QByteArray, params);
+    QFETCH(QString, named);
+
+    const QString path = write("flagged.oqf", document(params));
+    FilePage page;
+    page.fill(2);
+    QMap<quint8, QByteArray> expected = page.snapshot();
+    expected[10] = hex("2c01");
+    QFile in(path);
+    QCOMPARE(page.loadFromFile(&in, false), 1);
+    QCOMPARE(page.params(), QList<OrqParam>{OrqParam(10, hex("2c01"))});
+    QCOMPARE(page.snapshot(), expected);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QString("Load configuration uncompleted !"));
+    QVERIFY2(boxes->last().text.endsWith(named), qPrintable(boxes->last().text));
+    QCOMPARE(page.status(), QString("Load configuration from '%1', is uncompleted !").arg(path));
+    QVERIFY(page.knowsParam(10));
+    QVERIFY(!page.knowsParam(quint8(named.section('(', 1).section(')', 0, 0).toInt())));
 }
 
 void TestConfigFile::unregisteredParameter()

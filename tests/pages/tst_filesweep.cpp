@@ -522,6 +522,14 @@ void TestFileSweep::otherGenerationMeaningNotKept()
     QFile in(other.fileName());
     boxes->clear();
     QVERIFY(page->loadFromFile(&in, false) > 0);
+    // Values of another meaning the page does not take are named, not loaded.
+    if (!kept) {
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY2(boxes->last().text.contains(QLatin1String(" (24)"))
+                     && boxes->last().text.contains(QLatin1String(" (25)")),
+                 qPrintable(boxes->last().text));
+    }
+    boxes->clear();
     QFile out(dir.filePath(QStringLiteral("saved.oqf")));
     QCOMPARE(page->saveToFile(&out), 0);
     QMap<int, QJsonObject> saved;
@@ -538,7 +546,7 @@ void TestFileSweep::otherGenerationMeaningNotKept()
     QVERIFY(sibling);
     QFile again(out.fileName());
     QVERIFY2(sibling->loadFromFile(&again, false) > 0, qPrintable(boxes->texts().join(QLatin1Char('|'))));
-    QCOMPARE(boxes->count(), 0);
+    QVERIFY2(boxes->count() == 0, qPrintable(boxes->texts().join(QLatin1Char('|'))));
 }
 
 // A read of the device after such a file: a save then holds what the page writes,
