@@ -18,6 +18,7 @@
 #include "tools/WdgDeviceUpdater.h"
 #include "tools/wdgAutoCfg.h"
 #include "widgets/FileChooser.h"
+#include "widgets/WheelGuard.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -45,6 +46,8 @@ MainWindow::Factories::Factories()
 MainWindow::MainWindow(QWidget *parent, const Factories &factories)
     : QMainWindow(parent), ui(new Ui::MainWindow), factories(factories)
 {
+    // Before any form: no wheel turn changes a setting of any page, panel or tool.
+    WheelGuard::install();
     ui->setupUi(this);
     createLanguageMenu();
 

@@ -20,6 +20,7 @@
 #include "legacy/OldZentaR20Page.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
+#include "widgets/WheelGuard.h"
 
 // Probe order: the first that opens is served, the others wait until it leaves.
 const MainWindowOld::Model MainWindowOld::Models[] = {
@@ -48,6 +49,8 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     : QWidget(parent), m_timeoutTimer(new QTimer), ui(new Ui::MainWindowOld),
       m_statusBar(new QStatusBar(this))
 {
+    // The sliders and tab strips that choose a device's mode take no stray wheel turn.
+    WheelGuard::install();
     ui->setupUi(this);
     // Shown by the main window that installs it; here it would lie over the page.
     m_statusBar->hide();

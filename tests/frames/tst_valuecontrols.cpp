@@ -4,12 +4,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "support/WheelTurns.h"
 #include "widgets/comboBoxVelto.h"
 #include "widgets/doubleSpinBoxVelto.h"
 #include "widgets/spinboxVelto.h"
@@ -79,18 +79,6 @@ struct Form
     }
 };
 
-// Delivered as if it came from the window system, so the application propagates it
-// to the parents and applies the focus policy, as for a real mouse wheel.
-void sendWheel(QWidget *target, int angle)
-{
-    const QPointF pos = QPointF(target->rect().center());
-    QWheelEvent event(pos, QPointF(target->mapToGlobal(pos.toPoint())), QPoint(),
-                      QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    // sendEvent() would clear the flag again; QTest delivers its input the same way.
-    qApp->notify(target, &event);
-}
-
 } // namespace
 
 void TestValueControls::wheel_data()
@@ -126,8 +114,8 @@ void TestValueControls::wheel()
 
     const QVariant before = form.value();
     const int scroll = form.area.verticalScrollBar()->value();
-    sendWheel(form.control, -120);
-    sendWheel(form.control, -120);
+    WheelTurns::turn(form.control, -120);
+    WheelTurns::turn(form.control, -120);
 
     if (proof) {
         QCOMPARE(form.value(), before);

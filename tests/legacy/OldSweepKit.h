@@ -11,6 +11,7 @@
 // under the window sends back what was read. A factory restore ends what was read: the write after it
 // carries what the device then holds, and so does an edit on any tab after it;
 // a refused write or restore ends nothing, and a second write repeats the first.
+// A wheel notch over any widget of the page, the focus elsewhere, moves nothing.
 // Once the user picks another mode's tab the
 // write belongs to that tab's controls, as they show, and a read of what it wrote
 // shows the tab the same. An edit or a tab click made
@@ -59,6 +60,7 @@
 #include "support/KeyTyping.h"
 #include "support/ModalHelper.h"
 #include "support/OldGenHidDevice.h"
+#include "support/WheelTurns.h"
 
 namespace OldSweep {
 
@@ -810,6 +812,35 @@ inline void readThenWrite(Run &run, const Page &page, const Image &image, const 
         findings.add(QStringLiteral("%1 read then write on %2 changed %3").arg(context, tab, moved.join(QStringLiteral(", "))));
     if (run.result() != QLatin1String("OK"))
         findings.add(QStringLiteral("%1 accepted write shows \"%2\"").arg(context, run.result()));
+}
+
+// A read of `image`, the focus on the write button, then one wheel notch over
+// every widget the page shows (one way, then after a new read the other) and a
+// write: no notch moves anything, so the write sends back what was read, and no
+// notch takes the focus.
+inline void wheelThenWrite(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    for (const int angle : {120, -120}) {
+        if (!run.plug(image)) {
+            findings.add(QStringLiteral("[%1] not attached").arg(image.label));
+            return;
+        }
+        const QString context = QStringLiteral("[%1] wheel %2").arg(image.label, angle > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+        QApplication::setActiveWindow(run.window());
+        auto *button = run.find<QAbstractButton>(QLatin1String(page.writeButton));
+        button->setFocus(Qt::OtherFocusReason);
+        const QStringList tookFocus = WheelTurns::turnOverEvery(run.page(), angle);
+        if (!tookFocus.isEmpty())
+            findings.add(QStringLiteral("%1 gave the focus to %2").arg(context, tookFocus.join(QStringLiteral(", "))));
+        const QByteArray sent = run.write();
+        if (sent.isEmpty()) {
+            findings.add(QStringLiteral("%1 then write: nothing sent").arg(context));
+            continue;
+        }
+        const QStringList moved = changes(page, image, sent);
+        if (!moved.isEmpty())
+            findings.add(QStringLiteral("%1 then write changed %2").arg(context, moved.join(QStringLiteral(", "))));
+    }
 }
 
 // The tabs a user may click to reach more controls: each (container, index) not current.
@@ -1981,6 +2012,8 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
             for (const Image &image : page.images)
                 restoreThenWrite(run, page, image, findings);
         }
+        for (const Image &image : page.images)
+            wheelThenWrite(run, page, image, findings);
         for (const Image &image : page.images)
             writesInARow(run, page, image, findings);
         if (edits) {
