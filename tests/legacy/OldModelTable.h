@@ -10,6 +10,12 @@
 
 namespace OldSweep {
 
+// The short waits of the suites whose device answers wrong; a late reply comes a
+// fifth past the read's wait, as 3.6 s is past 3 s.
+constexpr int WriteTimeoutMs = 100;
+constexpr int ReadTimeoutMs = 150;
+constexpr int LateMs = ReadTimeoutMs * 6 / 5;
+
 inline QByteArray seroInformation()
 {
     QByteArray out = with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}});

@@ -38,11 +38,6 @@ using namespace OldSweep;
 
 namespace {
 
-// Short waits keep the step quick; a late reply comes a fifth past the read's.
-constexpr int WriteTimeoutMs = 100;
-constexpr int ReadTimeoutMs = 150;
-constexpr int LateMs = ReadTimeoutMs * 6 / 5;
-
 // A way for the device to answer wrong, and its end.
 struct Fault
 {

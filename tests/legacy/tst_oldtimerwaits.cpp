@@ -34,11 +34,6 @@ using namespace OldSweep;
 
 namespace {
 
-constexpr int WriteTimeoutMs = 100;
-constexpr int ReadTimeoutMs = 150;
-// Past the read's wait, as 3.6 s is past 3 s.
-constexpr int LateMs = ReadTimeoutMs * 6 / 5;
-
 // Each time events are processed while the window tells an exchange runs, fires
 // the main window's poll and every periodic timer of the window that runs then.
 class Meddler : public QObject
@@ -216,10 +211,8 @@ void TestOldTimerWaits::cleanup()
 void TestOldTimerWaits::readBackBehindLateIdentity_data()
 {
     QTest::addColumn<bool>("cut");
-    if (inShard(0))
-        QTest::newRow("identity past its wait") << false;
-    if (inShard(1))
-        QTest::newRow("identity cut after 2 of 5 reports") << true;
+    QTest::newRow("identity past its wait") << false;
+    QTest::newRow("identity cut after 2 of 5 reports") << true;
 }
 
 // ZENTA_r20: Write with no edit, then the page reads identity and configuration
@@ -257,10 +250,8 @@ void TestOldTimerWaits::readBackBehindLateIdentity()
 void TestOldTimerWaits::restoreBehindLateInformation_data()
 {
     QTest::addColumn<bool>("clickDuringRead");
-    if (inShard(2))
-        QTest::newRow("Default clicked while the information is awaited") << true;
-    if (inShard(3))
-        QTest::newRow("Default clicked once the information read gave up") << false;
+    QTest::newRow("Default clicked while the information is awaited") << true;
+    QTest::newRow("Default clicked once the information read gave up") << false;
 }
 
 // ORQ_SERO_r00: the firmware information reply is late; the restore clicked
@@ -317,7 +308,7 @@ void TestOldTimerWaits::everyTimerInEveryWait_data()
 {
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("fault");
-    int ordinal = 4;
+    int ordinal = 0;
     for (int m = 0; m < models().size(); ++m) {
         for (int f = 0; f < faults().size(); ++f) {
             if (inShard(ordinal++))
