@@ -28,6 +28,8 @@ private slots:
     void restoreBehindLateInformation();
     void everyTimerInEveryWait_data();
     void everyTimerInEveryWait();
+    void unplugInEveryWait_data();
+    void unplugInEveryWait();
 };
 
 using namespace OldSweep;
@@ -413,6 +415,82 @@ void TestOldTimerWaits::everyTimerInEveryWait()
                 continue;
             if (next != cleanNext || run.result() != QLatin1String("OK") || device->configuration() != cleanNext)
                 findings.add(QStringLiteral("%1 the write with no edit after it sent %2 (\"%3\"), with nothing wrong %4")
+                                 .arg(context, hex(next), run.result(), hex(cleanNext)));
+        }
+    }
+    if (!findings.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(m.page.model), findings.report())));
+}
+
+void TestOldTimerWaits::unplugInEveryWait_data()
+{
+    QTest::addColumn<int>("model");
+    // After the sweep's rows: shards take them in turn.
+    int ordinal = int(models().size() * faults().size());
+    for (int m = 0; m < models().size(); ++m) {
+        if (inShard(ordinal++))
+            QTest::newRow(models().at(m).page.model) << m;
+    }
+}
+
+// Every operation of every page, the reply to its first, then its second, ...
+// request late, and the device leaves while the window waits for it with events
+// running (every timer refused meanwhile). Once the operation is over the window
+// holds no exchange, the next poll sees the device gone, and the next device
+// plugged in is read and written as if nothing had happened.
+void TestOldTimerWaits::unplugInEveryWait()
+{
+    QFETCH(int, model);
+    const OldModel &m = models().at(model);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    MainWindowOld *window = run.window();
+    Findings findings(QLatin1String(m.page.model));
+    QVERIFY(run.plug(m.first));
+    const QByteArray cleanNext = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    const QList<Operation> operations = operationsOf(run, m.page);
+    for (const Operation &operation : operations) {
+        // The reply to the operation's request `late` comes late: the window waits
+        // for it (or for it before its next request), and the device leaves then.
+        for (int late = 0; late < 8; ++late) {
+            const QString context = QStringLiteral("[%1, unplugged while reply %2 is late]").arg(operation.label).arg(late + 1);
+            QVERIFY(run.plug(m.first));
+            OldGenHidDevice *device = run.device();
+            QList<int> delays;
+            for (int i = 0; i < late; ++i)
+                delays << 0;
+            device->setReplyDelays(delays << LateMs);
+            const int before = device->requests().size();
+            bool left = false;
+            QTimer leave;
+            QObject::connect(&leave, &QTimer::timeout, &leave, [&] {
+                if (!left && window->isBusy() && device->requests().size() - before > late) {
+                    left = true;
+                    device->unplug();
+                }
+            });
+            leave.start(0);
+            operation.start();
+            leave.stop();
+            // No wait of the operation let events run once that reply went out.
+            if (!left)
+                break;
+            // A page's timer that gave way to the operation has its turn.
+            QTest::qWait(2 * ReadTimeoutMs);
+            if (window->isBusy())
+                findings.add(QStringLiteral("%1 the window still holds an exchange").arg(context));
+            window->Connexion();
+            if (window->isConnected())
+                findings.add(QStringLiteral("%1 the next poll kept the device").arg(context));
+            if (!run.plug(m.first)) {
+                findings.add(QStringLiteral("%1 the next device is not taken").arg(context));
+                continue;
+            }
+            const QByteArray next = run.write();
+            if (next != cleanNext || run.result() != QLatin1String("OK")
+                || run.device()->configuration() != cleanNext)
+                findings.add(QStringLiteral("%1 the next device's write with no edit sent %2 (\"%3\"), with nothing wrong %4")
                                  .arg(context, hex(next), run.result(), hex(cleanNext)));
         }
     }
