@@ -433,8 +433,8 @@ void TestOldTimerWaits::unplugInEveryWait_data()
     }
 }
 
-// Every operation of every page, the reply to its first, then its second, ...
-// request late, and the device leaves while the window waits for it with events
+// Every operation of every page, the reply to a write before it, then to its
+// first, its second, ... request late, and the device leaves while the window waits for it with events
 // running (every timer refused meanwhile). Once the operation is over the window
 // holds no exchange, the next poll sees the device gone, and the next device
 // plugged in is read and written as if nothing had happened.
@@ -453,14 +453,20 @@ void TestOldTimerWaits::unplugInEveryWait()
     for (const Operation &operation : operations) {
         // The reply to the operation's request `late` comes late: the window waits
         // for it (or for it before its next request), and the device leaves then.
-        for (int late = 0; late < 8; ++late) {
-            const QString context = QStringLiteral("[%1, unplugged while reply %2 is late]").arg(operation.label).arg(late + 1);
+        // -1: the reply to a write just before is late, and the operation's first
+        // request waits for it.
+        for (int late = -1; late < 8; ++late) {
+            const QString context = QStringLiteral("[%1, unplugged while reply %2 is late]")
+                                        .arg(operation.label,
+                                             late < 0 ? QStringLiteral("of the write before") : QString::number(late + 1));
             QVERIFY(run.plug(m.first));
             OldGenHidDevice *device = run.device();
             QList<int> delays;
             for (int i = 0; i < late; ++i)
                 delays << 0;
             device->setReplyDelays(delays << LateMs);
+            if (late < 0)
+                run.write();
             const int before = device->requests().size();
             bool left = false;
             QTimer leave;
@@ -473,9 +479,12 @@ void TestOldTimerWaits::unplugInEveryWait()
             leave.start(0);
             operation.start();
             leave.stop();
-            // No wait of the operation let events run once that reply went out.
-            if (!left)
+            // No wait of the operation let events run once that reply went out (a
+            // timer's tick gives way to a reply still owed).
+            if (!left && (late >= 0 || operation.periodic))
                 break;
+            if (!left)
+                findings.add(QStringLiteral("%1 the operation did not wait").arg(context));
             // A page's timer that gave way to the operation has its turn.
             QTest::qWait(2 * ReadTimeoutMs);
             if (window->isBusy())
