@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-Hid::Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link)
-    : QObject(parent), m_timer(new QTimer), m_device(device), m_busy(busy), m_link(link)
+Hid::Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link, int *operations)
+    : QObject(parent), m_timer(new QTimer), m_device(device), m_busy(busy), m_link(link), m_operations(operations)
 {
     connect(m_timer, &QTimer::timeout, this, &Hid::InCaseOfTimeout);
 }

@@ -18,8 +18,13 @@ public:
     static constexpr int WriteTimeoutMs = 1000;
     static constexpr int ReadTimeoutMs = 2000;
 
-    Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link);
+    Hid(QObject *parent, hid_device_ **device, bool *busy, OldHidFrame::Link *link, int *operations);
     ~Hid() override;
+
+    // The window's state: an exchange or an operation runs (its isBusy()).
+    bool isBusy() const { return *m_busy || *m_operations > 0; }
+    // Holds isBusy() from building a request to taking its reply.
+    OldHidFrame::Operation operation() { return OldHidFrame::Operation(parent(), m_operations); }
 
     // A failed report still counts (and lowers the total); the others are still
     // sent. mode 1 processes the user's input while a reply still owed is
@@ -39,6 +44,7 @@ private:
     hid_device_ **m_device;
     bool *m_busy;
     OldHidFrame::Link *m_link;
+    int *m_operations;
     bool m_timedOut = false;
     int m_writeTimeoutMs = WriteTimeoutMs;
     int m_readTimeoutMs = ReadTimeoutMs;

@@ -58,7 +58,7 @@ MainWindowOld::MainWindowOld(QWidget *parent)
     ui->frame_Configurer_PULSX_PS_r20->hide();
     showConnectPage();
     connect(m_timeoutTimer, &QTimer::timeout, this, &MainWindowOld::InCaseOfTimeout);
-    m_hid = new Hid(this, &m_device, &m_busy, &m_link);
+    m_hid = new Hid(this, &m_device, &m_busy, &m_link, &m_operations);
     m_cycle = new OldPageCycle(this);
     connectPyraPages();
     m_tenzo = new OldTenzoPage(this, OldTenzoPage::Generation::Tenzo);
@@ -107,7 +107,7 @@ bool MainWindowOld::devicePlugged()
 
 bool MainWindowOld::isBusy() const
 {
-    return m_busy || m_cycle->isBusy();
+    return m_busy || m_operations > 0 || m_cycle->isBusy();
 }
 
 void MainWindowOld::Connexion()

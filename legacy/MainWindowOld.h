@@ -54,8 +54,12 @@ public:
     QStatusBar *statusBar() const { return m_statusBar; }
     Ui::MainWindowOld *form() const { return ui; }
     OldPageCycle *pageCycle() const { return m_cycle; }
-    // An exchange with the device, or a write and its warning box, is under way.
+    // An exchange with the device runs: one write or read, a request from its
+    // building to its reply, or a write and its warning box. Every periodic
+    // request of the window, its detection and the main window's poll wait.
     bool isBusy() const;
+    // Holds isBusy() from building a request to taking its reply.
+    OldHidFrame::Operation operation() { return OldHidFrame::Operation(this, &m_operations); }
     void showConnectPage();
 
     // Sends reportCount reports of image; 9 x reportCount when all went out.
@@ -126,6 +130,8 @@ protected:
     // What the handle's exchanges left: a late reply still owed, a failure.
     OldHidFrame::Link m_link;
     bool m_busy = false;
+    // Operations under way (OldHidFrame::Operation), shared with the Hid exchanger.
+    int m_operations = 0;
     bool m_timedOut = false;
     QTimer *m_timeoutTimer = nullptr;
     quint8 m_transmit[ImageSize] = {};

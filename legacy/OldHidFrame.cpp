@@ -146,9 +146,13 @@ void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
 int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
                       bool pumpEvents)
 {
-    if (!image || !usable(exchange))
+    if (!image || !usable(exchange) || reportCount < 0 || reportCount > MaxReports)
         return 0;
     ExchangeScope scope(exchange);
+    // The request as its operation built it: the wait below lets timers and
+    // slots run, and what they do to the caller's image does not go out.
+    quint8 request[imageSize(MaxReports)];
+    memcpy(request, image, size_t(imageSize(reportCount)));
     discardStaleInput(exchange, true, pumpEvents);
     // A request never goes out while an earlier reply may still come (the
     // handle failed meanwhile): that reply would be taken for its answer.
@@ -162,7 +166,7 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     int remaining = reportCount;
     int total = 0;
     while (remaining > 0 && !scope.expired()) {
-        const int r = hid_write(exchange.device, image + ReportData * i, OutputReportSize);
+        const int r = hid_write(exchange.device, request + ReportData * i, OutputReportSize);
         if (r == 0) {
             // The device took nothing: try again a little later rather than at once.
             QThread::msleep(ulong(scope.nextWaitMs()));
@@ -176,6 +180,7 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
         ++i;
         total += r;
         // The next report goes out from here: its report-number slot must be 0.
+        request[ReportData * i] = 0;
         image[ReportData * i] = 0;
         --remaining;
     }

@@ -3,10 +3,12 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QtGlobal>
 
 struct hid_device_;
 class QDateTime;
+class QObject;
 class QTimer;
 
 // The exchange image of the old device generation: byte 0 is the report-number
@@ -61,8 +63,34 @@ public:
 
     enum class FailedWrite { Stop, CountAndGoOn };
 
-    // Sends reportCount reports from image bytes 8i..8i+8; returns the sum of the
-    // byte counts hid_write gave. Returns 0 without sending while another
+    // Held from building a request to taking its reply (or the last reply of a
+    // sequence): the owner tells an exchange runs, so no timer, tick or slot that
+    // runs meanwhile builds or starts a request of its own. Ends with its owner.
+    class Operation
+    {
+    public:
+        Operation(QObject *owner, int *depth) : m_owner(owner), m_depth(depth) { ++*m_depth; }
+        ~Operation()
+        {
+            if (m_owner)
+                --*m_depth;
+        }
+        Operation(Operation &&other) noexcept : m_owner(other.m_owner), m_depth(other.m_depth)
+        {
+            other.m_owner = nullptr;
+        }
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+        Operation &operator=(Operation &&) = delete;
+
+    private:
+        QPointer<QObject> m_owner;
+        int *m_depth;
+    };
+
+    // Sends reportCount reports from image bytes 8i..8i+8, as the image is on
+    // entry: nothing that runs while the request waits changes what goes out.
+    // Returns the sum of the byte counts hid_write gave. Returns 0 without sending while another
     // exchange runs or without a device. What came for nobody is drained first,
     // and a reply an earlier read missed is waited for until it is in or counts
     // as lost, a few read time-outs after its request: no request goes out ahead

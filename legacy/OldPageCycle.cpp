@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 
 #include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
@@ -82,6 +83,11 @@ void OldPageCycle::deleteTimers()
 
 bool OldPageCycle::request(quint8 command, bool pumpEvents)
 {
+    // Another exchange waits (a slot of its wait brought us here): its request
+    // image is not ours to build.
+    if (m_window->isBusy())
+        return false;
+    const OldHidFrame::Operation operation = m_window->operation();
     quint8 *transmit = m_window->transmitImage();
     // A request carries nothing from an earlier exchange.
     memset(transmit, 0, MainWindowOld::ImageSize);
@@ -187,8 +193,9 @@ void OldPageCycle::progress()
 
 void OldPageCycle::measure()
 {
-    // One exchange at a time: a write, its box or another exchange is under way.
-    if (m_writing || !m_page.showMeasurement)
+    // One exchange at a time: a write, its box, a read or another request's wait
+    // for a late reply is under way.
+    if (m_window->isBusy() || !m_page.showMeasurement)
         return;
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
@@ -215,11 +222,17 @@ void OldPageCycle::write()
 
 void OldPageCycle::run(const Command &command)
 {
-    if (m_writing || !m_page.page)
+    if (m_writing || m_window->isBusy() || !m_page.page)
         return;
     if (command.encode)
         EditInProgress::finish(m_window);
+    // Another exchange may have started while the edit ended.
+    if (m_window->isBusy())
+        return;
     m_writing = true;
+    // From building the request to its answer (or the box that refuses it).
+    std::optional<OldHidFrame::Operation> operation;
+    operation.emplace(m_window->operation());
     QPointer<OldPageCycle> alive(this);
     const QDateTime now = m_clock();
     quint8 *transmit = m_window->transmitImage();
@@ -329,6 +342,8 @@ void OldPageCycle::run(const Command &command)
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
     m_writing = false;
+    // What follows (a read-back) is an operation of its own.
+    operation.reset();
     if (command.done)
         command.done(accepted);
     // A page that shows the device's configuration again once the write is

@@ -605,7 +605,8 @@ void OldSeroPage::restoreDefaults()
         m_pendingRestore = true;
         return;
     }
-    if (cycle->isBusy())
+    // One exchange at a time: a write waits for its answer, or a request for a late reply.
+    if (m_window->isBusy())
         return;
     const bool answered = cycle->request(OldHidFrame::RestoreDefaults);
     if (answered && m_window->receiveImage()[1] == 0) {
@@ -620,8 +621,9 @@ void OldSeroPage::restoreDefaults()
 void OldSeroPage::readInformation()
 {
     OldPageCycle *cycle = m_window->pageCycle();
-    // A write waits for its answer, or this read runs already: the next tick tries again.
-    if (cycle->isBusy() || m_informing)
+    // A write waits for its answer, another request for its reply or a late one,
+    // or this read runs already: the next tick tries again.
+    if (m_window->isBusy() || m_informing)
         return;
     m_informing = true;
     QPointer<OldSeroPage> alive(this);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
 
 #include "legacy/OldPageCycle.h"
 #include "legacy/radio/OldRadioPanel.h"
@@ -46,8 +47,10 @@ void OldEmbeddedPage::detachDevice()
 
 bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
 {
-    if (!m_link)
+    // Another exchange waits: a slot of its wait brought us here.
+    if (!m_link || m_link->isBusy())
         return false;
+    const OldHidFrame::Operation operation = m_link->operation();
     // A request carries its command only: nothing of an earlier image goes out.
     quint8 request[ImageSize] = {};
     request[1] = command;
@@ -66,11 +69,13 @@ bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
 bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar,
                                          const QList<QPushButton *> &buttons)
 {
-    if (!m_link || m_operating)
+    if (!m_link || m_operating || m_link->isBusy())
         return false;
     if (refusedUnread())
         return false;
     m_operating = true;
+    std::optional<OldHidFrame::Operation> operation;
+    operation.emplace(m_link->operation());
     // A second click would start an exchange inside this one's wait.
     for (QPushButton *button : buttons)
         button->setEnabled(false);
@@ -113,6 +118,7 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     for (QPushButton *button : buttons)
         button->setEnabled(true);
     m_operating = false;
+    operation.reset();
     operationEnded();
     return accepted;
 }
@@ -127,16 +133,16 @@ bool OldEmbeddedPage::refusedUnread()
 
 void OldEmbeddedPage::restoreDefaults(QLabel *result)
 {
-    if (!m_link || m_operating)
+    if (!m_link || m_operating || m_link->isBusy())
         return;
     quint8 answer[ImageSize];
     // The acknowledgement is looked at: a refusal is no restore.
-    if (!askAccepted(OldHidFrame::RestoreDefaults, answer)) {
-        result->setText(QStringLiteral("Echec"));
-        return;
-    }
-    result->setText(QStringLiteral("OK"));
-    readConfiguration();
+    const bool accepted = askAccepted(OldHidFrame::RestoreDefaults, answer);
+    result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+    if (accepted)
+        readConfiguration();
+    // A page's timer that gave way to the restore or its read starts again.
+    operationEnded();
 }
 
 void OldEmbeddedPage::SetprogressBarConfigurer()

@@ -202,7 +202,7 @@ void WmOrqHopr::Update()
     if (!link())
         return;
     m_informationTimer.stop();
-    if (isOperating()) {
+    if (isOperating() || link()->isBusy()) {
         // Its turn comes again once the running exchange is over.
         m_informationDeferred = true;
         return;

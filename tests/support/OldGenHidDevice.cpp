@@ -108,10 +108,11 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
     int count = cut < 0 ? m_reports : qMin(cut, m_reports);
     if (m_unplugAfterReply >= 0)
         count = qMin(count, m_unplugAfterReply);
+    const int repeated = m_repeatedFor.value(command, m_repeated);
     QList<QByteArray> reports;
     for (int i = 0; i < count; ++i) {
         reports << replyReport(reply, i);
-        if (i == m_repeated)
+        if (i == repeated)
             reports << replyReport(reply, i);
     }
     int delay = 0;

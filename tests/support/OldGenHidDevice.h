@@ -69,6 +69,8 @@ public:
     void setReplyDelays(const QList<int> &ms) { m_delays = ms; }
     // Replies carry their report `index` twice in a row (-1: none).
     void repeatReplyReport(int index) { m_repeated = index; }
+    // As repeatReplyReport, for the replies to one command only.
+    void repeatReplyReportFor(quint8 command, int index) { m_repeatedFor[command] = index; }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -111,6 +113,7 @@ private:
     int m_delayedReplies = -1;
     QList<int> m_delays;
     int m_repeated = -1;
+    QMap<quint8, int> m_repeatedFor;
     QElapsedTimer m_clock;
     // Reply reports not sent yet, each with when it goes out, in order.
     struct Outgoing
