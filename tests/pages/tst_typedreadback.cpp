@@ -48,7 +48,7 @@ Config overlay(Config under, const Config &over)
 }
 
 // Faults this sweep found that lie outside what a box shows of its own field: each is
-// said, not failed, until its own mend lands (then it fails here as "no longer seen").
+// said, not failed, until its own mend lands and takes its line out.
 struct Open
 {
     quint32 orqType;
