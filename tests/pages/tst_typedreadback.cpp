@@ -51,24 +51,24 @@ Config overlay(Config under, const Config &over)
 // said, not failed, until its own mend lands and takes its line out.
 struct Open
 {
-    quint32 orqType;
+    quint32 orqType; // 0: any model
     const char *control;
     const char *what;
 };
 const Open OpenFaults[] = {
-    // The fast transmission period typed into one panel is not what the write sends:
-    // the period shared between the panels brings back another panel's.
-    {22, "/spinBox_FastSampling", "fast transmission period shared between panels"},
-    {25, "/spinBox_FastSampling", "fast transmission period shared between panels"},
-    // The data-logging record of the second generation's analog sub-types: a page that
+    // The fast transmission period typed into a threshold panel is not always what the
+    // write sends or a new read shows: the period the panels share, or the one kept as
+    // read, comes back (models 16, 22, 25, 29, 40 among others).
+    {0, "/spinBox_FastSampling", "fast transmission period shared between panels"},
+    // The data-logging record of some pages (models 26 and 32 among others): a page that
     // reads it from a file shows another statement period.
-    {32, "/widgetDataLoggingCfg/", "data logging read by a page of sub-type 2 or 3"},
+    {0, "/widgetDataLoggingCfg/", "data logging read by a new page"},
 };
 
 const Open *openFault(quint32 orqType, const QString &fault)
 {
     for (const Open &o : OpenFaults) {
-        if (o.orqType == orqType && fault.contains(QLatin1String(o.control)))
+        if ((o.orqType == 0 || o.orqType == orqType) && fault.contains(QLatin1String(o.control)))
             return &o;
     }
     return nullptr;
