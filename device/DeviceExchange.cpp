@@ -39,6 +39,11 @@ DeviceExchange::DeviceExchange(Comm *comm, QObject *parent)
 
 DeviceExchange::~DeviceExchange() = default;
 
+Comm *DeviceExchange::comm() const
+{
+    return m_comm.data();
+}
+
 int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 length)
 {
     if (!m_comm)

@@ -28,7 +28,7 @@ public:
     DeviceExchange(Comm *comm, QObject *parent);
     ~DeviceExchange() override;
 
-    Comm *comm() const { return m_comm.data(); }
+    Comm *comm() const;
 
     // One request frame; the payload length, -1 when it did not go out.
     int sendCommand(quint8 command, const char *payload, quint32 length);

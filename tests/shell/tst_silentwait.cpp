@@ -31,6 +31,7 @@ private slots:
     void lostAnswerCostsItsOwnWait_data();
     void lostAnswerCostsItsOwnWait();
     void silentProbeAddsNothing();
+    void unansweredFirstReadShowsPageSoon();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -238,6 +239,48 @@ void TestSilentWait::silentProbeAddsNothing()
         QVERIFY2(bench.toNext(i) < scaled(2000) + SlackMs, qPrintable(QString::number(bench.toNext(i))));
     }
     QCOMPARE(probes, 2);
+}
+
+// The first configuration read gets no answer: the page, with Apply enabled, appears once
+// the read's wait and the wait for its owed answer are over, not three times that.
+void TestSilentWait::unansweredFirstReadShowsPageSoon()
+{
+    Bench bench;
+    // Live values answered: only the read goes unanswered.
+    bench.dev.setLiveValue(20, hex("e803"));
+    bench.dev.setLiveValue(21, hex("f401"));
+    bool lost = false;
+    qint64 readAt = -1;
+    bench.onRequest = [&](const DeviceEmulator::Request &r) {
+        if (lost || subCommandOf(r) != 4)
+            return;
+        lost = true;
+        readAt = bench.clock.elapsed();
+        bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+    };
+    LoopGapMeter gaps;
+    gaps.start();
+    bench.hid.reset(new HidEmulatorDevice(&bench.dev));
+    QElapsedTimer limit;
+    limit.start();
+    qint64 shownAt = -1;
+    while (limit.elapsed() < 20000) {
+        if (!bench.window->currentPage())
+            bench.window->on_orqManager();
+        QAction *apply = bench.action("actionApply");
+        if (bench.window->currentPage() && apply && apply->isEnabled()) {
+            shownAt = bench.clock.elapsed();
+            break;
+        }
+        QTest::qWait(10);
+    }
+    gaps.stop();
+    QVERIFY(lost);
+    QVERIFY(shownAt >= 0);
+    const qint64 spent = shownAt - readAt;
+    QVERIFY2(spent < 2 * scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
+    QVERIFY(bench.settle());
 }
 
 QTEST_MAIN(TestSilentWait)
