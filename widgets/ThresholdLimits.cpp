@@ -291,3 +291,23 @@ void ThresholdLimits::edited(Field f)
     m_held[f].on = false;
     m_heldBeforeCut[f].on = false;
 }
+
+ThresholdLimits::Memory ThresholdLimits::memory() const
+{
+    Memory m;
+    for (int f = 0; f < FieldCount; ++f) {
+        m.held[f] = m_held[f];
+        m.heldBeforeCut[f] = m_heldBeforeCut[f];
+    }
+    m.heldTogether = m_heldTogether;
+    return m;
+}
+
+void ThresholdLimits::restore(const Memory &memory)
+{
+    for (int f = 0; f < FieldCount; ++f) {
+        m_held[f] = memory.held[f];
+        m_heldBeforeCut[f] = memory.heldBeforeCut[f];
+    }
+    m_heldTogether = memory.heldTogether;
+}

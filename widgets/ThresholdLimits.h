@@ -69,6 +69,15 @@ public:
     bool isLoading() const { return m_loading > 0; }
     // The user changed a limits field: what was kept for it is dropped.
     void edited(Field f);
+    // What is kept as read, taken and given back whole around a list shown on trial.
+    struct Memory
+    {
+        Held held[FieldCount];
+        Held heldBeforeCut[FieldCount];
+        bool heldTogether = false;
+    };
+    Memory memory() const;
+    void restore(const Memory &memory);
     // What is written in place of what the field shows, if anything.
     bool isHeld(Field f) const { return m_held[f].on; }
     double heldValue(Field f) const { return m_held[f].value; }

@@ -1,6 +1,18 @@
 #include "widgets/ThresholdPanel.h"
 
+#include <QPointer>
+
 ThresholdPanel::~ThresholdPanel() = default;
+
+std::function<void()> ThresholdPanel::memory()
+{
+    const ThresholdLimits::Memory limits = m_limits->memory();
+    QPointer<ThresholdPanel> self(this);
+    return [self, limits]() {
+        if (self)
+            self->m_limits->restore(limits);
+    };
+}
 
 void ThresholdPanel::setDecimals(int n)
 {

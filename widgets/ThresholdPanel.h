@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "widgets/ThresholdLimits.h"
@@ -35,6 +36,11 @@ public:
     double step() const { return m_limits->step(); }
     int decimals() const { return m_limits->decimals(); }
     QString unit() const { return m_limits->unit(); }
+
+    // What the panel keeps beyond what its controls show (values kept as read, the record
+    // read), given back by the function returned: a list shown on trial and taken back
+    // leaves the panel keeping what it kept.
+    virtual std::function<void()> memory();
 
 protected:
     // Held while device values are copied in, so that the value changes they cause

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStringList>
@@ -195,6 +196,29 @@ QByteArray WdgDataLoggingCfg::builtBytes(bool ext) const
     if (ui->groupBox_enabled->isCheckable() && !ui->groupBox_enabled->isChecked())
         p |= DataLoggingRecord::OffBit;
     return DataLoggingRecord(p, nbSamples(), depth()).toBytes(ext);
+}
+
+std::function<void()> WdgDataLoggingCfg::memory()
+{
+    QPointer<WdgDataLoggingCfg> self(this);
+    return [self, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
+            readE = readExtended, wasKept = kept->isKept(), keptBytes = kept->bytes(),
+            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched]() {
+        if (!self)
+            return;
+        self->decodedNormal = normal;
+        self->decodedExtended = ext;
+        self->readNormal = readN;
+        self->readExtended = readE;
+        if (wasKept)
+            self->kept->keep(keptBytes);
+        else
+            self->kept->drop();
+        self->keptExtended = keptExt;
+        self->everyDaySwitched = everyDay;
+        self->onOffSwitched = onOff;
+        self->updateKeptMark();
+    };
 }
 
 void WdgDataLoggingCfg::fromBytes(const QByteArray &record, bool ext)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 #include "widgets/DataLoggingRecord.h"
 
 class KeptRecord;
@@ -58,6 +60,9 @@ public:
     int setValues(quint32 periodWord, int samples, int depth, bool extended);
     // A record is written back as read because the form could not show it.
     bool isRecordKept() const;
+    // What the panel holds of both forms beyond what it shows, given back by the function
+    // returned: a list shown on trial and taken back leaves the panel holding what it held.
+    std::function<void()> memory();
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;

@@ -7,6 +7,7 @@
 #include "widgets/ThresholdRecord.h"
 
 #include <QPair>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -301,6 +302,22 @@ void WdgThresholdBativCfg::on_doubleSpinBox_LowThreshold_valueChanged(double arg
 }
 
 // ---- Values kept as read -------------------------------------------------------
+
+std::function<void()> WdgThresholdBativCfg::memory()
+{
+    const std::function<void()> limits = ThresholdPanel::memory();
+    QPointer<WdgThresholdBativCfg> self(this);
+    return [self, limits, heldTx = m_heldTx, fastWhileOff = m_fastWhileOff,
+            fastBeforeCut = m_fastBeforeCut, fastWhileOffRead = m_fastWhileOffRead]() {
+        if (!self)
+            return;
+        limits();
+        self->m_heldTx = heldTx;
+        self->m_fastWhileOff = fastWhileOff;
+        self->m_fastBeforeCut = fastBeforeCut;
+        self->m_fastWhileOffRead = fastWhileOffRead;
+    };
+}
 
 void WdgThresholdBativCfg::editedTx()
 {

@@ -44,6 +44,8 @@ public:
     int setRecord(const BativThresholdRecord &record);
     BativThresholdRecord record() const;
 
+    std::function<void()> memory() override;
+
 signals:
     void fastSamplingValueChanged(int txPeriod, int avgSampling, int avgPeriod);
 

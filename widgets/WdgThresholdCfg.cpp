@@ -5,6 +5,7 @@
 #include "widgets/PanelVisibility.h"
 #include "widgets/RangeKeeper.h"
 
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -293,6 +294,29 @@ int WdgThresholdCfg::setRecord(const ThresholdRecordExt &record, double scale)
     }
     updateKeptMark();
     return result;
+}
+
+std::function<void()> WdgThresholdCfg::memory()
+{
+    const std::function<void()> limits = ThresholdPanel::memory();
+    const std::shared_ptr<ThresholdRecordExt> read =
+        m_readRecord ? std::make_shared<ThresholdRecordExt>(*m_readRecord) : nullptr;
+    QPointer<WdgThresholdCfg> self(this);
+    return [self, limits, read, readScale = m_readScale, heldFast = m_heldFast,
+            heldDeadTime = m_heldDeadTime, fastWhileOff = m_fastWhileOff,
+            fastFromRecord = m_fastFromRecord, fastWhileOffRead = m_fastWhileOffRead]() {
+        if (!self)
+            return;
+        limits();
+        self->m_readRecord.reset(read ? new ThresholdRecordExt(*read) : nullptr);
+        self->m_readScale = readScale;
+        self->m_heldFast = heldFast;
+        self->m_heldDeadTime = heldDeadTime;
+        self->m_fastWhileOff = fastWhileOff;
+        self->m_fastFromRecord = fastFromRecord;
+        self->m_fastWhileOffRead = fastWhileOffRead;
+        self->updateKeptMark();
+    };
 }
 
 void WdgThresholdCfg::dropReadRecord()

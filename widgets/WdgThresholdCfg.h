@@ -72,6 +72,8 @@ public:
 
     bool isExtended() const { return extended; }
 
+    std::function<void()> memory() override;
+
 signals:
     void fastSamplingValueChanged(uint value);
 

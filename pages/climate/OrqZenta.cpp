@@ -4,8 +4,10 @@
 
 #include "link/LogCategories.h"
 #include "pages/common/OrqPage.h"
+#include "widgets/RangeKeeper.h"
 #include "widgets/ThresholdRecord.h"
 
+#include <QPointer>
 #include <QVector>
 #include <cmath>
 
@@ -238,6 +240,39 @@ void OrqZenta::setValues(QList<OrqParam> &params)
     m_statementFollowsSampling = false;
     for (const OrqParam &p : qAsConst(params))
         decode(p);
+    // Each limit bounds the other again, also where a value shown did not change: a
+    // list that widened a bound must not leave it open to the user.
+    auto *low = ui->doubleSpinBox_Seuil_bas_ZENTA_r20;
+    auto *high = ui->doubleSpinBox_Seuil_haut_ZENTA_r20;
+    linkThreshold(low, m_low, [high](QDoubleSpinBox *spin) { spin->setMaximum(high->value()); });
+    linkThreshold(high, m_high, [low](QDoubleSpinBox *spin) { spin->setMinimum(low->value()); });
+}
+
+std::function<void()> OrqZenta::shownMemory()
+{
+    const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
+    QPointer<OrqZenta> self(this);
+    return [self, ranges, keepAlive = m_keepAlive, mode = m_mode, pairing = m_pairing, delta = m_delta,
+            low = m_low, high = m_high, offset = m_offset, samplingHeld = m_samplingHeld,
+            statementHeld = m_statementHeld, heldSampling = m_heldSampling,
+            heldStatement = m_heldStatement,
+            follows = m_statementFollowsSampling]() {
+        if (!self)
+            return;
+        self->m_keepAlive = keepAlive;
+        self->m_mode = mode;
+        self->m_pairing = pairing;
+        self->m_delta = delta;
+        self->m_low = low;
+        self->m_high = high;
+        self->m_offset = offset;
+        self->m_samplingHeld = samplingHeld;
+        self->m_statementHeld = statementHeld;
+        self->m_heldSampling = heldSampling;
+        self->m_heldStatement = heldStatement;
+        self->m_statementFollowsSampling = follows;
+        RangeKeeper::restore(ranges);
+    };
 }
 
 void OrqZenta::holdSpin(Held &held, quint32 raw, quint32 shownRaw, double shown)

@@ -53,6 +53,10 @@ public slots:
     void on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(double arg1);
     void on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(double arg1);
 
+protected:
+    // The values kept as read, the periods held and what the ranges keep.
+    std::function<void()> shownMemory() override;
+
 private:
     // A device value the form cannot show as it is (no item for it, a value rounded or
     // clipped by its spin box): written back as read until the user changes that control.

@@ -443,8 +443,13 @@ std::function<void()> OrqPage::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
     const std::map<quint8, ParamBinding> bindings = m_bindings;
+    QVector<std::function<void()>> panels;
+    for (ThresholdPanel *panel : findChildren<ThresholdPanel *>())
+        panels << panel->memory();
+    for (WdgDataLoggingCfg *logging : findChildren<WdgDataLoggingCfg *>())
+        panels << logging->memory();
     QPointer<OrqPage> self(this);
-    return [self, ranges, bindings]() {
+    return [self, ranges, bindings, panels]() {
         if (!self)
             return;
         for (const auto &b : bindings) {
@@ -453,6 +458,8 @@ std::function<void()> OrqPage::shownMemory()
                 now->second = b.second;
         }
         RangeKeeper::restore(ranges);
+        for (const auto &giveBack : panels)
+            giveBack();
     };
 }
 

@@ -30,6 +30,8 @@ private slots:
     void cutValueThroughRefusedList();
     void entryNotTaken_data();
     void entryNotTaken();
+    void fileWithoutAnEntry_data();
+    void fileWithoutAnEntry();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -202,6 +204,63 @@ void TestRefusedLoads::entryNotTaken()
                  qPrintable(QString::fromLatin1(p.data().toHex())));
     QCOMPARE(storeDifferences(25, before, storeOf(*live.dev)),
              QStringList{QStringLiteral("20: %1 -> 004100").arg(hexOf(before, DataLogging))});
+}
+
+void TestRefusedLoads::fileWithoutAnEntry_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row : classRows()) {
+        auto page = offlinePage(rowAt(row));
+        if (!page)
+            continue;
+        for (const OrqParam &p : written(page.get())) {
+            if (page->paramName(p.param()).contains(QLatin1String("alendar"))) {
+                QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row;
+                break;
+            }
+        }
+    }
+}
+
+// A file of the device's values without one of its records, then Apply: the device keeps
+// the record the file lacks, as it keeps every other value.
+void TestRefusedLoads::fileWithoutAnEntry()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config held;
+    QList<quint8> records;
+    {
+        auto reader = offlinePage(r);
+        QVERIFY(reader);
+        const Config base = defaults(row, reader.get());
+        held = asDeviceAnswers(reader.get(), allVaried(base, r.orqType, formLimits(reader.get()),
+                                                       quint32(row) * 100 + 88));
+        for (const OrqParam &p : written(reader.get())) {
+            if (reader->paramName(p.param()).contains(QLatin1String("alendar")))
+                records << p.param();
+        }
+    }
+    QVERIFY(!records.isEmpty());
+    LiveWindow live;
+    QVERIFY(live.open(r, held));
+    live.page->setReadWait(300);
+    QTemporaryDir dir;
+    for (quint8 lacking : records) {
+        QVERIFY(live.reread(held));
+        const Config before = storeOf(*live.dev);
+        QList<OrqParam> file;
+        for (const OrqParam &p : before) {
+            if (p.param() != lacking && live.page->isParamDefined(p.param()))
+                file << p;
+        }
+        boxes->clear();
+        loadAsUser(live.page, file, Source::File, dir.path());
+        live.page->apply();
+        const QStringList changed = storeChanges(r.orqType, before, storeOf(*live.dev));
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("without %1: ").arg(lacking)
+                                               + changed.join(QStringLiteral(", "))));
+    }
 }
 
 QTEST_MAIN(TestRefusedLoads)

@@ -106,9 +106,6 @@ struct Sweep
     QString dir;
     ModalHelper *boxes;
     QStringList faults;
-    // Still open: a threshold panel keeps a record read (its fast period, its limits)
-    // apart from its ranges, and a refused list shown on trial replaces it.
-    QStringList open;
     int cases = 0;
 
     bool again()
@@ -218,12 +215,7 @@ struct Sweep
                                   .arg(id)
                                   .arg(live.page->paramName(id), hexOf(plain, id), hexOf(refused, id));
             }
-            if (!differ.isEmpty() && differ.join(QString()).contains(QLatin1String("threshold"), Qt::CaseInsensitive))
-                open << QStringLiteral("%1 to %2 and back, refused lists between: %3 (without -> with)")
-                              .arg(nameOf(atPath(live.page, cut.first), live.page))
-                              .arg(cut.second)
-                              .arg(differ.join(QStringLiteral(", ")));
-            else if (!differ.isEmpty())
+            if (!differ.isEmpty())
                 faults << QStringLiteral("%1 to %2 and back, refused lists between: %3 (without -> with)")
                               .arg(nameOf(atPath(live.page, cut.first), live.page))
                               .arg(cut.second)
@@ -320,12 +312,6 @@ void TestRefusedSweep::everyRow()
     s.cutRanges();
     s.flippedFlags();
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
-    if (!s.open.isEmpty() && s.faults.isEmpty()) {
-        QEXPECT_FAIL("", qPrintable(QStringLiteral("a threshold panel's record through a refused list: ")
-                                    + s.open.join(QStringLiteral("; "))),
-                     Continue);
-        QVERIFY(s.open.isEmpty());
-    }
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
                          + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
