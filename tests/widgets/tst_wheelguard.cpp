@@ -11,6 +11,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include "support/WheelTurns.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/comboBoxVelto.h"
@@ -26,6 +28,8 @@ private slots:
     void wheel_data();
     void wheel();
     void scrollBarsStillScroll();
+    void touchpadAndSideways_data();
+    void touchpadAndSideways();
     void builtAfterInstall();
 };
 
@@ -153,6 +157,46 @@ void TestWheelGuard::scrollBarsStillScroll()
     const int scroll = form.area.verticalScrollBar()->value();
     WheelTurns::turn(form.area.verticalScrollBar(), -120);
     QVERIFY(form.area.verticalScrollBar()->value() > scroll);
+}
+
+// A touchpad sends small pixel steps in phases, and Alt or a tilt wheel turns sideways:
+// none of them moves an unfocused control either.
+void TestWheelGuard::touchpadAndSideways_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"combo", "spin", "slider", "tab bar"})
+        QTest::newRow(kind) << kind;
+}
+
+void TestWheelGuard::touchpadAndSideways()
+{
+    QFETCH(QString, kind);
+    Form form(kind);
+    form.area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+    QApplication::setActiveWindow(&form.area);
+    form.other->setFocus();
+    QTRY_VERIFY(form.other->hasFocus());
+    const QString before = form.value();
+
+    const QPointF pos = QPointF(form.control->rect().center());
+    const QPointF global = QPointF(form.control->mapToGlobal(pos.toPoint()));
+    auto send = [&](QPoint pixels, QPoint angle, Qt::ScrollPhase phase, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(pos, global, pixels, angle, Qt::NoButton, mods, phase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(form.control, &event);
+    };
+    send({}, {}, Qt::ScrollBegin, Qt::NoModifier);
+    for (int i = 0; i < 12; ++i)
+        send({0, -10}, {0, -30}, Qt::ScrollUpdate, Qt::NoModifier);
+    send({}, {}, Qt::ScrollEnd, Qt::NoModifier);
+    for (int i = 0; i < 6; ++i)
+        send({0, -3}, {}, Qt::NoScrollPhase, Qt::NoModifier);
+    send({}, {-120, 0}, Qt::NoScrollPhase, Qt::NoModifier);
+    send({}, {0, -120}, Qt::NoScrollPhase, Qt::AltModifier);
+
+    QCOMPARE(form.value(), before);
+    QVERIFY(form.other->hasFocus());
 }
 
 // Widgets polished after the guard came lose their wheel focus too; a policy without
