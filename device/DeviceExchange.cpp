@@ -13,8 +13,10 @@
 
 namespace {
 // An answer that did not come within its wait is still awaited before the next request
-// goes, as long as its own wait again: a lost answer costs the next request no more.
-constexpr int OwedWaitFactor = 1;
+// goes, for this many times that wait. A slow device (a flash write) can answer that late
+// and alone, well before the next request's answer: a shorter wait would take it for that
+// request's. The window keeps running meanwhile.
+constexpr int OwedWaitFactor = 3;
 // After a silence, what comes is dropped until the link is quiet for a whole wait, for at
 // most this many waits.
 constexpr int QuietDrainFactor = 3;
