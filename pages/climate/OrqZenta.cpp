@@ -240,12 +240,6 @@ void OrqZenta::setValues(QList<OrqParam> &params)
     m_statementFollowsSampling = false;
     for (const OrqParam &p : qAsConst(params))
         decode(p);
-    // Each limit bounds the other again, also where a value shown did not change: a
-    // list that widened a bound must not leave it open to the user.
-    auto *low = ui->doubleSpinBox_Seuil_bas_ZENTA_r20;
-    auto *high = ui->doubleSpinBox_Seuil_haut_ZENTA_r20;
-    linkThreshold(low, m_low, [high](QDoubleSpinBox *spin) { spin->setMaximum(high->value()); });
-    linkThreshold(high, m_high, [low](QDoubleSpinBox *spin) { spin->setMinimum(low->value()); });
 }
 
 std::function<void()> OrqZenta::shownMemory()
