@@ -188,7 +188,7 @@ void OldPageCycle::progress()
 void OldPageCycle::measure()
 {
     // One exchange at a time: a write, its box or another exchange is under way.
-    if (m_writing || !m_page.showMeasurement)
+    if (m_writing || m_window->isBusy() || !m_page.showMeasurement)
         return;
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
