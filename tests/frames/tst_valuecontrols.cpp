@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "support/ScrollForm.h"
 #include "support/WheelTurns.h"
 #include "widgets/comboBoxVelto.h"
 #include "widgets/doubleSpinBoxVelto.h"
@@ -31,42 +32,28 @@ private slots:
 
 namespace {
 
-// A form taller than its scroll area, with the control at the top and room to scroll.
-struct Form
+struct Form : ScrollForm
 {
-    QScrollArea area;
-    QWidget *content = nullptr;
-    QWidget *control = nullptr;
-    QLineEdit *other = nullptr;
-
     explicit Form(const QString &kind)
     {
-        content = new QWidget;
-        auto *layout = new QVBoxLayout(content);
+        QWidget *parent = content();
         if (kind == "combo" || kind == "plain combo") {
-            auto *c = kind == "combo" ? new comboBoxVelto(content) : new QComboBox(content);
+            auto *c = kind == "combo" ? new comboBoxVelto(parent) : new QComboBox(parent);
             c->addItems({"a", "b", "c", "d"});
             c->setCurrentIndex(1);
             control = c;
         } else if (kind == "spin" || kind == "plain spin") {
-            auto *s = kind == "spin" ? new spinboxVelto(content, 0) : new QSpinBox(content);
+            auto *s = kind == "spin" ? new spinboxVelto(parent, 0) : new QSpinBox(parent);
             s->setRange(0, 100);
             s->setValue(50);
             control = s;
         } else {
-            auto *d = kind == "double" ? new doubleSpinBoxVelto(content) : new QDoubleSpinBox(content);
+            auto *d = kind == "double" ? new doubleSpinBoxVelto(parent) : new QDoubleSpinBox(parent);
             d->setRange(0, 100);
             d->setValue(50.5);
             control = d;
         }
-        layout->addWidget(control);
-        other = new QLineEdit(content);
-        layout->addWidget(other);
-        layout->addSpacing(2000);
-        area.setWidget(content);
-        area.setWidgetResizable(true);
-        area.resize(300, 200);
-        area.verticalScrollBar()->setValue(10);
+        place(control);
     }
 
     QVariant value() const

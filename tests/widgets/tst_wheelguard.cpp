@@ -13,6 +13,7 @@
 
 #include <QtTest/qtestspontaneevent.h>
 
+#include "support/ScrollForm.h"
 #include "support/WheelTurns.h"
 #include "widgets/WheelGuard.h"
 #include "widgets/comboBoxVelto.h"
@@ -35,56 +36,45 @@ private slots:
 
 namespace {
 
-struct Form
+struct Form : ScrollForm
 {
-    QScrollArea area;
-    QWidget *control = nullptr;
-    QLineEdit *other = nullptr;
-
     explicit Form(const QString &kind)
     {
-        auto *content = new QWidget;
-        auto *layout = new QVBoxLayout(content);
+        QWidget *parent = content();
+        QWidget *shown = nullptr;
         if (kind == "combo" || kind == "proof combo") {
-            auto *c = kind == "combo" ? new QComboBox(content) : new comboBoxVelto(content);
+            auto *c = kind == "combo" ? new QComboBox(parent) : new comboBoxVelto(parent);
             c->addItems({"a", "b", "c", "d"});
             c->setCurrentIndex(1);
             control = c;
         } else if (kind == "spin") {
-            auto *s = new QSpinBox(content);
+            auto *s = new QSpinBox(parent);
             s->setRange(0, 100);
             s->setValue(50);
             control = s;
         } else if (kind == "double") {
-            auto *d = new QDoubleSpinBox(content);
+            auto *d = new QDoubleSpinBox(parent);
             d->setRange(0, 100);
             d->setValue(50.5);
             control = d;
         } else if (kind == "time") {
-            auto *t = new QTimeEdit(QTime(12, 30), content);
-            control = t;
+            control = new QTimeEdit(QTime(12, 30), parent);
         } else if (kind == "slider") {
-            auto *s = new QSlider(Qt::Horizontal, content);
+            auto *s = new QSlider(Qt::Horizontal, parent);
             s->setRange(0, 1);
             s->setValue(1);
             control = s;
         } else {
-            auto *tabs = new QTabWidget(content);
+            auto *tabs = new QTabWidget(parent);
             tabs->addTab(new QWidget, "one");
             tabs->addTab(new QWidget, "two");
             tabs->addTab(new QWidget, "three");
             tabs->setCurrentIndex(1);
+            // A tab bar lies in its tab widget.
             control = tabs->tabBar();
+            shown = tabs;
         }
-        // A tab bar lies in its tab widget.
-        layout->addWidget(qobject_cast<QTabBar *>(control) ? control->parentWidget() : control);
-        other = new QLineEdit(content);
-        layout->addWidget(other);
-        layout->addSpacing(2000);
-        area.setWidget(content);
-        area.setWidgetResizable(true);
-        area.resize(300, 200);
-        area.verticalScrollBar()->setValue(10);
+        place(control, shown);
     }
 
     QString value() const
