@@ -102,6 +102,23 @@ QList<OrqParam> refusedOf(const Config &held, Source source)
     return list;
 }
 
+// The ids of the calendar programs the page writes.
+QList<quint8> calendarIds(OrqObject *page)
+{
+    QList<quint8> ids;
+    for (const OrqParam &p : written(page)) {
+        if (page->paramName(p.param()).contains(QLatin1String("alendar")))
+            ids << p.param();
+    }
+    return ids;
+}
+
+// The row's defaults with every value varied, as files and frames carry them.
+Config variedOf(int row, OrqObject *page)
+{
+    return allVaried(defaults(row, page), rowAt(row).orqType, formLimits(page), quint32(row) * 100 + 88);
+}
+
 void step(QSpinBox *box, Qt::Key key)
 {
     box->setFocus(Qt::OtherFocusReason);
@@ -350,14 +367,8 @@ void TestRefusedLoads::fileWithoutAnEntry_data()
     QTest::addColumn<int>("row");
     for (int row : classRows()) {
         auto page = offlinePage(rowAt(row));
-        if (!page)
-            continue;
-        for (const OrqParam &p : written(page.get())) {
-            if (page->paramName(p.param()).contains(QLatin1String("alendar"))) {
-                QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row;
-                break;
-            }
-        }
+        if (page && !calendarIds(page.get()).isEmpty())
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row;
     }
 }
 
@@ -372,13 +383,8 @@ void TestRefusedLoads::fileWithoutAnEntry()
     {
         auto reader = offlinePage(r);
         QVERIFY(reader);
-        const Config base = defaults(row, reader.get());
-        held = asDeviceAnswers(reader.get(), allVaried(base, r.orqType, formLimits(reader.get()),
-                                                       quint32(row) * 100 + 88));
-        for (const OrqParam &p : written(reader.get())) {
-            if (reader->paramName(p.param()).contains(QLatin1String("alendar")))
-                records << p.param();
-        }
+        held = asDeviceAnswers(reader.get(), variedOf(row, reader.get()));
+        records = calendarIds(reader.get());
     }
     QVERIFY(!records.isEmpty());
     LiveWindow live;
@@ -486,23 +492,19 @@ void TestRefusedLoads::calendarZerosThroughRefusedList()
     {
         auto reader = offlinePage(r);
         QVERIFY(reader);
-        Config base = allVaried(defaults(row, reader.get()), r.orqType, formLimits(reader.get()),
-                                quint32(row) * 100 + 88);
-        bool first = true;
-        for (const OrqParam &p : written(reader.get())) {
-            if (!reader->paramName(p.param()).contains(QLatin1String("alendar")))
-                continue;
+        Config base = variedOf(row, reader.get());
+        const QList<quint8> programs = calendarIds(reader.get());
+        for (quint8 id : programs) {
             // Every other program empty, the first one only its start and stop of zero.
             QByteArray zeros(CalendarProgramRecord::Size, '\0');
-            if (first)
-                zeros.replace(3, 3, base.value(p.param()).data().mid(3, 3).leftJustified(3, '\0'));
-            base[p.param()] = PageKit::asRegistered(reader.get(), p.param(), zeros);
-            first = false;
+            if (id == programs.first())
+                zeros.replace(3, 3, base.value(id).data().mid(3, 3).leftJustified(3, '\0'));
+            base[id] = PageKit::asRegistered(reader.get(), id, zeros);
         }
         held = asDeviceAnswers(reader.get(), base);
         // The list with its first entry the page refuses by its length.
         for (const OrqParam &p : base) {
-            if (!reader->isParamDefined(p.param()) || reader->paramName(p.param()).contains(QLatin1String("alendar")))
+            if (!reader->isParamDefined(p.param()) || programs.contains(p.param()))
                 continue;
             QList<OrqParam> list;
             for (const OrqParam &q : base) {
