@@ -246,8 +246,7 @@ void OrqZenta::setValues(QList<OrqParam> &params)
 std::function<void()> OrqZenta::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
-    // Each limit bounds the other only when a value shown changes: the bounds in force go
-    // back with the values, or a list shown on trial leaves them open.
+    // A list shown on trial may move the limits' bounds: they go back with the values.
     const LimitsShown limits = limitsShown();
     QPointer<OrqZenta> self(this);
     return [self, ranges, limits, keepAlive = m_keepAlive, mode = m_mode, pairing = m_pairing,
