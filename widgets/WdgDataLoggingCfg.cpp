@@ -203,7 +203,9 @@ std::function<void()> WdgDataLoggingCfg::memory()
     QPointer<WdgDataLoggingCfg> self(this);
     return [self, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
             readE = readExtended, wasKept = kept->isKept(), keptBytes = kept->bytes(),
-            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched]() {
+            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched,
+            samples = samplesHeld, depthValue = depthHeld, chosen = periodChosen, moved = periodMoved,
+            beforeLimits = periodBeforeLimits, shown = shownValues()]() {
         if (!self)
             return;
         self->decodedNormal = normal;
@@ -217,6 +219,14 @@ std::function<void()> WdgDataLoggingCfg::memory()
         self->keptExtended = keptExt;
         self->everyDaySwitched = everyDay;
         self->onOffSwitched = onOff;
+        // What limits cut comes back as long as the panel shows what it showed then.
+        if (self->shownValues() == shown) {
+            self->samplesHeld = samples;
+            self->depthHeld = depthValue;
+            self->periodChosen = chosen;
+            self->periodMoved = moved;
+            self->periodBeforeLimits = beforeLimits;
+        }
         self->updateKeptMark();
     };
 }
@@ -412,6 +422,12 @@ void WdgDataLoggingCfg::forgetCuts()
 {
     RangeKeeper::of(ui->spinBox_StatemenPeriodH)->forget();
     RangeKeeper::of(ui->spinBox_StatemenPeriodM)->forget();
+}
+
+QVector<int> WdgDataLoggingCfg::shownValues() const
+{
+    return {ui->spinBox_StatemenPeriodH->value(), ui->spinBox_StatemenPeriodM->value(), nbSamples(), depth(),
+            ui->spinBox_EveryDay_Hour->value(), int(ui->checkBox_everyDay->isChecked())};
 }
 
 quint32 WdgDataLoggingCfg::statementPeriodMinutes() const

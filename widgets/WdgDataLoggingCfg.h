@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -104,6 +105,8 @@ private:
     void showPeriod(quint32 minutes);
     // The period shown is the one to keep from now on.
     void forgetCuts();
+    // The values the panel shows, the every-day hour and box included.
+    QVector<int> shownValues() const;
     void updateSamplingText();
     void updateSummary();
     quint32 largestWay() const;

@@ -202,8 +202,9 @@ void OrqZenta::init()
 
 void OrqZenta::on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(double arg1)
 {
+    // Within the low limit's own range: the partner bounds it, never widens it.
     linkThreshold(ui->doubleSpinBox_Seuil_bas_ZENTA_r20, m_low, [arg1](QDoubleSpinBox *low) {
-        low->setMaximum(arg1);
+        low->setMaximum(qMin(arg1, LowMax));
     });
     if (!m_decoding)
         m_high.on = false;
@@ -212,7 +213,7 @@ void OrqZenta::on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(double arg1)
 void OrqZenta::on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(double arg1)
 {
     linkThreshold(ui->doubleSpinBox_Seuil_haut_ZENTA_r20, m_high, [arg1](QDoubleSpinBox *high) {
-        high->setMinimum(arg1);
+        high->setMinimum(qMax(arg1, HighMin));
     });
     if (!m_decoding)
         m_low.on = false;
@@ -245,9 +246,11 @@ void OrqZenta::setValues(QList<OrqParam> &params)
 std::function<void()> OrqZenta::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
+    // A list shown on trial may move the limits' bounds: they go back with the values.
+    const LimitsShown limits = limitsShown();
     QPointer<OrqZenta> self(this);
-    return [self, ranges, keepAlive = m_keepAlive, mode = m_mode, pairing = m_pairing, delta = m_delta,
-            low = m_low, high = m_high, offset = m_offset, samplingHeld = m_samplingHeld,
+    return [self, ranges, limits, keepAlive = m_keepAlive, mode = m_mode, pairing = m_pairing,
+            delta = m_delta, low = m_low, high = m_high, offset = m_offset, samplingHeld = m_samplingHeld,
             statementHeld = m_statementHeld, heldSampling = m_heldSampling,
             heldStatement = m_heldStatement,
             follows = m_statementFollowsSampling]() {
@@ -265,8 +268,35 @@ std::function<void()> OrqZenta::shownMemory()
         self->m_heldSampling = heldSampling;
         self->m_heldStatement = heldStatement;
         self->m_statementFollowsSampling = follows;
+        self->restoreLimits(limits);
         RangeKeeper::restore(ranges);
     };
+}
+
+OrqZenta::LimitsShown OrqZenta::limitsShown() const
+{
+    const QDoubleSpinBox *const spins[] = {ui->doubleSpinBox_Seuil_bas_ZENTA_r20,
+                                           ui->doubleSpinBox_Seuil_haut_ZENTA_r20};
+    LimitsShown shown;
+    for (int k = 0; k < 2; ++k) {
+        shown.value[k] = spins[k]->value();
+        shown.minimum[k] = spins[k]->minimum();
+        shown.maximum[k] = spins[k]->maximum();
+    }
+    return shown;
+}
+
+void OrqZenta::restoreLimits(const LimitsShown &limits)
+{
+    QDoubleSpinBox *const spins[] = {ui->doubleSpinBox_Seuil_bas_ZENTA_r20,
+                                     ui->doubleSpinBox_Seuil_haut_ZENTA_r20};
+    // A limit that shows something else now keeps the bounds it has.
+    for (int k = 0; k < 2; ++k) {
+        if (spins[k]->value() != limits.value[k])
+            return;
+    }
+    for (int k = 0; k < 2; ++k)
+        spins[k]->setRange(limits.minimum[k], limits.maximum[k]);
 }
 
 void OrqZenta::holdSpin(Held &held, quint32 raw, quint32 shownRaw, double shown)
@@ -313,12 +343,13 @@ void OrqZenta::decode(const OrqParam &param)
         const bool low = id == LowThreshold;
         auto *spin = low ? ui->doubleSpinBox_Seuil_bas_ZENTA_r20 : ui->doubleSpinBox_Seuil_haut_ZENTA_r20;
         // The limit the other threshold set must not clip a value the device holds as a
-        // whole with it.
-        if (low)
+        // whole with it; a value within it leaves the bound as it is.
+        const double t = temperature(code);
+        if (low && t > spin->maximum())
             spin->setMaximum(LowMax);
-        else
+        else if (!low && t < spin->minimum())
             spin->setMinimum(HighMin);
-        spin->setValue(temperature(code));
+        spin->setValue(t);
         holdSpin(low ? m_low : m_high, code, rawCode(spin->value()), spin->value());
         break;
     }

@@ -68,6 +68,15 @@ private:
     };
     void linkThreshold(QDoubleSpinBox *other, Held &held,
                        const std::function<void(QDoubleSpinBox *)> &limit);
+    // The two limits' values and ranges, low first.
+    struct LimitsShown
+    {
+        double value[2] = {0, 0};
+        double minimum[2] = {0, 0};
+        double maximum[2] = {0, 0};
+    };
+    LimitsShown limitsShown() const;
+    void restoreLimits(const LimitsShown &limits);
 
     void init();
     void decode(const OrqParam &param);

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QDoubleSpinBox>
 #include <QLoggingCategory>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -10,7 +11,10 @@
 #include "PageConfigs.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
+#include "pages/common/CalendarProgramRecord.h"
+#include "support/KeyTyping.h"
 #include "support/SettingsSandbox.h"
+#include "widgets/DataLoggingRecord.h"
 #include "widgets/WdgDataLoggingCfg.h"
 
 // A ZENTAX 3.0.0 on its Sigfox module, read in the main window over the fake USB HID bus,
@@ -28,10 +32,16 @@ private slots:
     void cleanupTestCase();
     void cutValueThroughRefusedList_data();
     void cutValueThroughRefusedList();
+    void loggingCutThroughRefusedLists_data();
+    void loggingCutThroughRefusedLists();
     void entryNotTaken_data();
     void entryNotTaken();
     void fileWithoutAnEntry_data();
     void fileWithoutAnEntry();
+    void limitsThroughRefusedList_data();
+    void limitsThroughRefusedList();
+    void calendarZerosThroughRefusedList_data();
+    void calendarZerosThroughRefusedList();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -41,7 +51,10 @@ private:
 namespace {
 
 const quint8 KeepAlive = 3;
+const quint8 Technology = 5;
 const quint8 DataLogging = 20;
+const quint8 DataLoggingExtended = 21;
+const quint8 Cellular = 2;
 
 int zentaxRow()
 {
@@ -63,6 +76,47 @@ QSpinBox *periodBox(OrqObject *page, const char *name)
 {
     auto *panel = page->findChild<WdgDataLoggingCfg *>();
     return panel ? panel->findChild<QSpinBox *>(QLatin1String(name)) : nullptr;
+}
+
+// The panel's four values.
+QString loggingShown(OrqObject *page)
+{
+    QStringList values;
+    for (const char *name : {"spinBox_StatemenPeriodH", "spinBox_StatemenPeriodM", "spinBox_NbSamples",
+                             "spinBox_DepthHistoric"}) {
+        const QSpinBox *box = periodBox(page, name);
+        values << (box ? QString::number(box->value()) : QStringLiteral("-"));
+    }
+    return values.join(QLatin1Char(' '));
+}
+
+// What the device holds, its keep-alive of two bytes (frames: that entry alone): refused
+// whole.
+QList<OrqParam> refusedOf(const Config &held, Source source)
+{
+    QList<OrqParam> list = source == Source::File ? held.values() : QList<OrqParam>{};
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const OrqParam &p) { return p.param() == KeepAlive; }),
+               list.end());
+    list << OrqParam(KeepAlive, QByteArray::fromHex("0500"));
+    return list;
+}
+
+// The ids of the calendar programs the page writes.
+QList<quint8> calendarIds(OrqObject *page)
+{
+    QList<quint8> ids;
+    for (const OrqParam &p : written(page)) {
+        if (page->paramName(p.param()).contains(QLatin1String("alendar")))
+            ids << p.param();
+    }
+    return ids;
+}
+
+// The row's defaults with every value varied, as files and frames carry them.
+Config variedOf(int row, OrqObject *page)
+{
+    return allVaried(defaults(row, page), rowAt(row).orqType, formLimits(page), quint32(row) * 100 + 88);
 }
 
 void step(QSpinBox *box, Qt::Key key)
@@ -151,6 +205,108 @@ void TestRefusedLoads::cutValueThroughRefusedList()
     QVERIFY(PageKit::status(live.page).contains(QLatin1String("has succeeded")));
 }
 
+void TestRefusedLoads::loggingCutThroughRefusedLists_data()
+{
+    QTest::addColumn<bool>("cellular"); // the device on LTE-M, its record in the extended form
+    QTest::addColumn<QString>("box");   // the panel's box the user moves to a bound
+    QTest::addColumn<bool>("up");       // to its maximum, else to its minimum
+    QTest::addColumn<int>("period");    // the record the device holds, in minutes
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("between");  // a refused file and refused frames between
+    const struct
+    {
+        bool cellular;
+        const char *box;
+        bool up;
+        int period;
+        int samples;
+        int depth;
+    } moves[] = {{false, "spinBox_StatemenPeriodH", false, 60, 1, 1},
+                 {false, "spinBox_StatemenPeriodH", true, 254 * 60 + 30, 2, 2},
+                 {true, "spinBox_DepthHistoric", true, 10, 2, 2}};
+    for (const auto &m : moves) {
+        // Without the refused lists on the first move only: what the others compare with.
+        for (bool between : {false, true}) {
+            if (!between && &m != moves)
+                continue;
+            QTest::addRow("%s, %s to its %s, %s", m.cellular ? "extended form" : "normal form", m.box,
+                          m.up ? "maximum" : "minimum", between ? "refused lists between" : "nothing between")
+                << m.cellular << QString::fromLatin1(m.box) << m.up << m.period << m.samples << m.depth
+                << between;
+        }
+    }
+}
+
+// A logging value moved to a bound of its range, which cuts another value of the panel;
+// a refused file and refused frames; the value moved back: the panel shows what it read,
+// and Apply leaves the device's record as it was.
+void TestRefusedLoads::loggingCutThroughRefusedLists()
+{
+    QFETCH(bool, cellular);
+    QFETCH(QString, box);
+    QFETCH(bool, up);
+    QFETCH(int, period);
+    QFETCH(int, samples);
+    QFETCH(int, depth);
+    QFETCH(bool, between);
+
+    // The ZENTAX, or on the cellular technology the THERV, whose every revision writes the
+    // extended record.
+    const int row = cellular ? classRowsByName().value(QStringLiteral("OrqTherv"), -1) : zentaxRow();
+    QVERIFY(row >= 0);
+    Config held = deviceConfig(row);
+    {
+        auto offline = offlinePage(rowAt(row));
+        QVERIFY(offline);
+        const DataLoggingRecord record(quint16(period), samples, depth);
+        if (cellular) {
+            held[Technology] = PageKit::asRegistered(offline.get(), Technology, QByteArray(1, char(Cellular)));
+            held[DataLoggingExtended] =
+                PageKit::asRegistered(offline.get(), DataLoggingExtended, record.toBytes(true));
+        } else {
+            held[DataLogging] = PageKit::asRegistered(offline.get(), DataLogging, record.toBytes(false));
+        }
+    }
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), held));
+    live.page->setReadWait(300);
+    const Config before = storeOf(*live.dev);
+    const QString read = loggingShown(live.page);
+    QSpinBox *moved = periodBox(live.page, qPrintable(box));
+    QVERIFY(moved && moved->isEnabled());
+    const int was = moved->value();
+
+    KeyTyping::setValue(moved, up ? moved->maximum() : moved->minimum());
+    emit moved->editingFinished();
+    const QString cut = loggingShown(live.page);
+    {
+        // Another value than the one moved is cut.
+        const int at = QStringList{"spinBox_StatemenPeriodH", "spinBox_StatemenPeriodM", "spinBox_NbSamples",
+                                   "spinBox_DepthHistoric"}
+                           .indexOf(box);
+        QStringList others = cut.split(QLatin1Char(' '));
+        others[at] = read.split(QLatin1Char(' ')).at(at);
+        QVERIFY2(others.join(QLatin1Char(' ')) != read, qPrintable(read + QStringLiteral(" -> ") + cut));
+    }
+    QTemporaryDir dir;
+    for (Source source : {Source::File, Source::Frames}) {
+        if (!between)
+            break;
+        boxes->clear();
+        QVERIFY(!loadAsUser(live.page, refusedOf(held, source), source, dir.path()));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY2(boxes->last().text.contains(QLatin1String("invalid parameter 'Keep alive'")),
+                 qPrintable(boxes->last().text));
+        QCOMPARE(loggingShown(live.page), cut);
+    }
+    KeyTyping::setValue(moved, was);
+    emit moved->editingFinished();
+    QCOMPARE(loggingShown(live.page), read);
+    live.page->apply();
+    QCOMPARE(storeDifferences(rowAt(row).orqType, before, storeOf(*live.dev)), QStringList());
+}
+
 void TestRefusedLoads::entryNotTaken_data()
 {
     QTest::addColumn<bool>("readFails");
@@ -211,14 +367,8 @@ void TestRefusedLoads::fileWithoutAnEntry_data()
     QTest::addColumn<int>("row");
     for (int row : classRows()) {
         auto page = offlinePage(rowAt(row));
-        if (!page)
-            continue;
-        for (const OrqParam &p : written(page.get())) {
-            if (page->paramName(p.param()).contains(QLatin1String("alendar"))) {
-                QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row;
-                break;
-            }
-        }
+        if (page && !calendarIds(page.get()).isEmpty())
+            QTest::newRow(qPrintable(tagOf(rowAt(row)))) << row;
     }
 }
 
@@ -233,13 +383,8 @@ void TestRefusedLoads::fileWithoutAnEntry()
     {
         auto reader = offlinePage(r);
         QVERIFY(reader);
-        const Config base = defaults(row, reader.get());
-        held = asDeviceAnswers(reader.get(), allVaried(base, r.orqType, formLimits(reader.get()),
-                                                       quint32(row) * 100 + 88));
-        for (const OrqParam &p : written(reader.get())) {
-            if (reader->paramName(p.param()).contains(QLatin1String("alendar")))
-                records << p.param();
-        }
+        held = asDeviceAnswers(reader.get(), variedOf(row, reader.get()));
+        records = calendarIds(reader.get());
     }
     QVERIFY(!records.isEmpty());
     LiveWindow live;
@@ -261,6 +406,135 @@ void TestRefusedLoads::fileWithoutAnEntry()
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("without %1: ").arg(lacking)
                                                + changed.join(QStringLiteral(", "))));
     }
+}
+
+void TestRefusedLoads::limitsThroughRefusedList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("low");  // the limits the device holds
+    QTest::addColumn<QByteArray>("high");
+    for (quint32 neb : {3, 4, 5}) {
+        const int row = rowOf(8, 0x500, neb);
+        if (row < 0)
+            continue;
+        // 10.0 and 30.0, and a high limit below its range.
+        QTest::addRow("%s, 10 and 30", qPrintable(tagOf(rowAt(row))))
+            << row << QByteArray::fromHex("d252") << QByteArray::fromHex("f56f");
+        QTest::addRow("%s, high below its range", qPrintable(tagOf(rowAt(row))))
+            << row << QByteArray::fromHex("d252") << QByteArray::fromHex("7011");
+    }
+}
+
+// The two temperature limits of the first-generation sensor bound each other: a refused
+// file and refused frames leave each limit's range as it was, and each limit moved to
+// either end of its range and back moves nothing the device holds.
+void TestRefusedLoads::limitsThroughRefusedList()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, low);
+    QFETCH(QByteArray, high);
+    const quint8 Low = 8;
+    const quint8 High = 9;
+    Config held = deviceConfig(row);
+    held[Low] = OrqParam(Low, low);
+    held[High] = OrqParam(High, high);
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), held));
+    live.page->setReadWait(300);
+    const Config before = storeOf(*live.dev);
+    auto *lowBox = live.page->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_Seuil_bas_ZENTA_r20"));
+    auto *highBox = live.page->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_Seuil_haut_ZENTA_r20"));
+    QVERIFY(lowBox && highBox);
+    const auto ranges = [&]() {
+        return QStringLiteral("low %1 [%2, %3], high %4 [%5, %6]")
+            .arg(lowBox->value())
+            .arg(lowBox->minimum())
+            .arg(lowBox->maximum())
+            .arg(highBox->value())
+            .arg(highBox->minimum())
+            .arg(highBox->maximum());
+    };
+    const QString read = ranges();
+    QTemporaryDir dir;
+    for (Source source : {Source::File, Source::Frames}) {
+        boxes->clear();
+        QVERIFY(!loadAsUser(live.page, refusedOf(held, source), source, dir.path()));
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(ranges(), read);
+    }
+    // Each limit towards the other as far as it goes, and back: the other one keeps its
+    // bytes.
+    for (QDoubleSpinBox *box : {lowBox, highBox}) {
+        const double was = box->value();
+        KeyTyping::setValue(box, box == lowBox ? box->maximum() : box->minimum());
+        emit box->editingFinished();
+        KeyTyping::setValue(box, was);
+        emit box->editingFinished();
+        live.page->apply();
+        const quint8 other = box == lowBox ? High : Low;
+        QCOMPARE(hexOf(storeOf(*live.dev), other), hexOf(before, other));
+    }
+}
+
+void TestRefusedLoads::calendarZerosThroughRefusedList_data()
+{
+    fileWithoutAnEntry_data();
+}
+
+// Calendar programs of zeros on the device, a refused file and refused frames, then
+// Apply: the device keeps every byte.
+void TestRefusedLoads::calendarZerosThroughRefusedList()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    Config held;
+    QList<OrqParam> refused;
+    {
+        auto reader = offlinePage(r);
+        QVERIFY(reader);
+        Config base = variedOf(row, reader.get());
+        const QList<quint8> programs = calendarIds(reader.get());
+        for (quint8 id : programs) {
+            // Every other program empty, the first one only its start and stop of zero.
+            QByteArray zeros(CalendarProgramRecord::Size, '\0');
+            if (id == programs.first())
+                zeros.replace(3, 3, base.value(id).data().mid(3, 3).leftJustified(3, '\0'));
+            base[id] = PageKit::asRegistered(reader.get(), id, zeros);
+        }
+        held = asDeviceAnswers(reader.get(), base);
+        // The list with its first entry the page refuses by its length.
+        for (const OrqParam &p : base) {
+            if (!reader->isParamDefined(p.param()) || programs.contains(p.param()))
+                continue;
+            QList<OrqParam> list;
+            for (const OrqParam &q : base) {
+                if (q.param() != p.param() && reader->isParamDefined(q.param()))
+                    list << q;
+            }
+            list << (p.isBuf() ? OrqParam(p.param(), p.data() + '\0', quint8(0))
+                               : OrqParam(p.param(), p.data() + '\0'));
+            QTemporaryDir dir;
+            const int asked = boxes->count();
+            if (!loadAsUser(reader.get(), list, Source::File, dir.path()) && boxes->count() > asked) {
+                refused = list;
+                break;
+            }
+        }
+    }
+    if (refused.isEmpty())
+        QSKIP("the page takes every entry one byte longer");
+    LiveWindow live;
+    QVERIFY(live.open(r, held));
+    live.page->setReadWait(300);
+    const Config before = storeOf(*live.dev);
+    QTemporaryDir dir;
+    for (Source source : {Source::File, Source::Frames}) {
+        const int asked = boxes->count();
+        QVERIFY(!loadAsUser(live.page, refused, source, dir.path()));
+        QVERIFY(boxes->count() > asked);
+    }
+    live.page->apply();
+    QCOMPARE(storeChanges(r.orqType, before, storeOf(*live.dev)), QStringList());
 }
 
 QTEST_MAIN(TestRefusedLoads)

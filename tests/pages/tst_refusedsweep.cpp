@@ -99,10 +99,6 @@ struct Sweep
     QString dir;
     ModalHelper *boxes;
     QStringList faults;
-    // Still open on the model 8 page: its two limits bound each other only when a shown
-    // value changes, so a refused list shown on trial can leave a bound open and a limit
-    // moved across it writes the other limit as the refused list held it.
-    QStringList open;
     int cases = 0;
 
     bool again()
@@ -212,12 +208,7 @@ struct Sweep
                                   .arg(id)
                                   .arg(live.page->paramName(id), hexOf(plain, id), hexOf(refused, id));
             }
-            if (!differ.isEmpty() && row.orqType == 8 && cut.first.contains(QLatin1String("_ZENTA_r20")))
-                open << QStringLiteral("%1 to %2 and back, refused lists between: %3 (without -> with)")
-                            .arg(nameOf(atPath(live.page, cut.first), live.page))
-                            .arg(cut.second)
-                            .arg(differ.join(QStringLiteral(", ")));
-            else if (!differ.isEmpty())
+            if (!differ.isEmpty())
                 faults << QStringLiteral("%1 to %2 and back, refused lists between: %3 (without -> with)")
                               .arg(nameOf(atPath(live.page, cut.first), live.page))
                               .arg(cut.second)
@@ -314,12 +305,6 @@ void TestRefusedSweep::everyRow()
     s.cutRanges();
     s.flippedFlags();
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
-    if (!s.open.isEmpty() && s.faults.isEmpty()) {
-        QEXPECT_FAIL("", qPrintable(QStringLiteral("the model 8 limits through a refused list: ")
-                                    + s.open.join(QStringLiteral("; "))),
-                     Continue);
-        QVERIFY(s.open.isEmpty());
-    }
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
                          + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
