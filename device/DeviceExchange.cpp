@@ -190,10 +190,12 @@ quint32 DeviceExchange::scaledWait(quint32 ms)
 
 void DeviceExchange::noteUnanswered(quint32 waitMs)
 {
-    if (!m_comm || !m_comm->isOpen())
+    if (!m_comm)
         return;
     // An answer owed ahead of this request may still come too, before this one's.
     m_comm->clearAnswerAhead();
+    if (!m_comm->isOpen())
+        return;
     if (m_comm->isPeerSilent()) {
         m_comm->leaveAnswerUnawaited();
         return;
