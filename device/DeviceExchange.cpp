@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 // An answer that did not come within its wait is still awaited before the next request
@@ -48,9 +50,15 @@ Comm *DeviceExchange::comm() const
 
 int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 length)
 {
+    return sendRequest(command, payload, length, AnswerForm::Any, 0, 0);
+}
+
+int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 length,
+                                AnswerForm form, int entries, quint32 timeoutMs)
+{
     if (!m_comm)
         return 0;
-    if (m_linkWaiting) {
+    if (m_comm->isWaiting()) {
         // Only a nested event loop gets here: another request would steal the awaited answer.
         qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
         return -1;
@@ -62,7 +70,10 @@ int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 len
         return -1;
     }
     QPointer<DeviceExchange> self(this);
-    awaitOwedAnswer();
+    keepUnsettledOwed();
+    const bool passOwed = owedNeverTakenFor(form, entries);
+    if (!passOwed)
+        awaitOwedAnswer();
     if (!self || !m_comm)
         return -1;
     QByteArray frame;
@@ -75,10 +86,96 @@ int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 len
         frame.append(payload, int(length));
     const int written = m_comm->write(reinterpret_cast<const quint8 *>(frame.constData()),
                                       frame.size());
+    if (!self || !m_comm)
+        return -1;
     if (written != frame.size())
         return -1;
     m_sentCommand = command;
+    m_sentForm = form;
+    m_sentEntries = entries;
+    if (passOwed) {
+        qCDebug(lcProtocol) << "command" << command
+                            << "sent ahead of an owed answer that cannot be taken for its own";
+        const qint64 wait = qint64(scaledWait(timeoutMs));
+        m_comm->setAnswerAhead({command, int(form), entries,
+                                QDeadlineTimer(wait * (1 + OwedWaitFactor), Qt::PreciseTimer)});
+    }
     return int(length);
+}
+
+bool DeviceExchange::formsOverlap(AnswerForm a, int entriesA, AnswerForm b, int entriesB)
+{
+    // The data lengths an answer of each form can have.
+    const auto lengths = [](AnswerForm form, int entries) -> std::pair<int, int> {
+        constexpr int Open = std::numeric_limits<int>::max();
+        switch (form) {
+        case AnswerForm::Bitmap:
+            if (entries > 0)
+                return {(entries + 7) / 8, (entries + 7) / 8};
+            break;
+        case AnswerForm::Identity: return {6, Open};
+        // At least one entry of two bytes: an empty configuration fits no form.
+        case AnswerForm::Configuration: return {2, Open};
+        case AnswerForm::Word: return {2, 2};
+        case AnswerForm::Time: return {4, Open};
+        case AnswerForm::Byte: return {1, 1};
+        case AnswerForm::Any: break;
+        }
+        return {0, Open};
+    };
+    const auto la = lengths(a, entriesA);
+    const auto lb = lengths(b, entriesB);
+    return la.first <= lb.second && lb.first <= la.second;
+}
+
+bool DeviceExchange::owedNeverTakenFor(AnswerForm form, int entries) const
+{
+    // One answer owed, of a form the request's answer never has; after an overdue or an
+    // unawaited answer, what comes may be of any earlier request.
+    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->isOwedOverdue()
+        || m_comm->isAnswerUnawaited() || m_comm->hasAnswerAhead())
+        return false;
+    const Comm::OwedAnswer &owed = m_comm->owedAnswers().first();
+    const auto owedForm = AnswerForm(owed.shape);
+    if (owedForm == AnswerForm::Any || form == AnswerForm::Any)
+        return false;
+    return !formsOverlap(owedForm, owed.entries, form, entries);
+}
+
+void DeviceExchange::keepUnsettledOwed()
+{
+    // A request went ahead of an owed answer and its caller is gone before telling its
+    // answer apart: both may still come, of any form.
+    if (!m_comm || !m_comm->hasAnswerAhead())
+        return;
+    Comm::OwedAnswer request = m_comm->answerAheadOf();
+    request.shape = int(AnswerForm::Any);
+    m_comm->clearAnswerAhead();
+    m_comm->oweAnswer(request);
+}
+
+void DeviceExchange::owedAnswerCame()
+{
+    if (!m_comm || !m_comm->hasAnswerAhead())
+        return;
+    m_comm->clearAnswerAhead();
+    m_comm->dropFirstOwedAnswer();
+}
+
+void DeviceExchange::answerSettled(bool own)
+{
+    if (!m_comm || !m_comm->hasAnswerAhead())
+        return;
+    const Comm::OwedAnswer request = m_comm->answerAheadOf();
+    m_comm->clearAnswerAhead();
+    m_comm->clearOwedAnswer();
+    if (own || !m_comm->isOpen())
+        return;
+    // A refusal, or no acceptance, may be the earlier request's: this one's answer may
+    // still come, and is owed in its place. Nothing shifts by one.
+    qCDebug(lcProtocol) << "answer of a request sent ahead of an owed one not told apart:"
+                           " its own is owed";
+    m_comm->oweAnswer(request);
 }
 
 void DeviceExchange::setWaitScale(double scale)
@@ -93,26 +190,31 @@ quint32 DeviceExchange::scaledWait(quint32 ms)
 
 void DeviceExchange::noteUnanswered(quint32 waitMs)
 {
-    if (!m_comm || !m_comm->isOpen())
+    if (!m_comm)
+        return;
+    // An answer owed ahead of this request may still come too, before this one's.
+    m_comm->clearAnswerAhead();
+    if (!m_comm->isOpen())
         return;
     if (m_comm->isPeerSilent()) {
         m_comm->leaveAnswerUnawaited();
         return;
     }
-    m_comm->oweAnswer(QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer),
-                      m_sentCommand);
+    m_comm->oweAnswer({m_sentCommand, int(m_sentForm), m_sentEntries,
+                       QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer)});
 }
 
 void DeviceExchange::awaitOwedAnswer()
 {
     if (!m_comm || !m_comm->owesAnswer())
         return;
-    const QDeadlineTimer until = m_comm->owedUntil();
+    int owed = m_comm->owedAnswers().size();
+    const QDeadlineTimer until = m_comm->owedAnswers().last().until;
     m_comm->clearOwedAnswer();
     QPointer<DeviceExchange> self(this);
     char buffer[OrqResponse::MaxData];
-    // The whole answer goes, continuation frames included.
-    for (int n = 0; n <= MaxContinuationFrames; ++n) {
+    // Whole answers go, continuation frames included.
+    for (int n = 0; n <= MaxContinuationFrames * owed; ++n) {
         const qint64 left = until.remainingTime();
         if (left <= 0 || !m_comm || !m_comm->isOpen())
             return;
@@ -129,7 +231,9 @@ void DeviceExchange::awaitOwedAnswer()
             return;
         }
         qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
-        if (got < 0 || status != 2)
+        if (got < 0)
+            return;
+        if (status != 2 && --owed == 0)
             return;
     }
 }
@@ -137,7 +241,13 @@ void DeviceExchange::awaitOwedAnswer()
 int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
                                quint32 timeoutMs, bool dropLinkOnTimeout)
 {
-    const quint32 waitMs = scaledWait(timeoutMs);
+    quint32 waitMs = scaledWait(timeoutMs);
+    if (m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer()) {
+        // The device answers in order: this request's answer comes after the one owed
+        // ahead of it, which may still come as late as it would have been awaited.
+        const qint64 owedLeft = m_comm->owedAnswers().first().until.remainingTime();
+        waitMs += quint32(qMax(qint64(0), owedLeft));
+    }
     QPointer<DeviceExchange> self(this);
     const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
     if (!self || !m_comm)
@@ -207,22 +317,23 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
     if (!m_comm)
         return 0;
     *status = 0;
-    if (m_linkWaiting) {
+    if (m_comm->isWaiting()) {
         qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
         return -1;
     }
-    // The flag lives in this object, which a nested event loop may delete.
+    // The link outlives this object, which a nested event loop may delete; the flag is
+    // the link's, so that no other object sends on it meanwhile.
     QPointer<DeviceExchange> self(this);
     struct WaitFlag
     {
-        QPointer<DeviceExchange> &owner;
-        explicit WaitFlag(QPointer<DeviceExchange> &o) : owner(o) { owner->m_linkWaiting = true; }
+        QPointer<Comm> link;
+        explicit WaitFlag(Comm *c) : link(c) { link->setWaiting(true); }
         ~WaitFlag()
         {
-            if (owner)
-                owner->m_linkWaiting = false;
+            if (link)
+                link->setWaiting(false);
         }
-    } waiting(self);
+    } waiting(m_comm.data());
     quint8 header[4];
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (!self || !m_comm)
@@ -282,9 +393,10 @@ int DeviceExchange::receiveAnswer(quint8 *status, char *buffer, quint32 maxLengt
 
 bool DeviceExchange::takeOwedAnswer(std::initializer_list<quint8> commands)
 {
-    if (!m_comm || !m_comm->owesAnswer())
+    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->hasAnswerAhead())
         return false;
-    if (std::find(commands.begin(), commands.end(), m_comm->owedCommand()) == commands.end())
+    const quint8 owed = m_comm->owedAnswers().first().command;
+    if (std::find(commands.begin(), commands.end(), owed) == commands.end())
         return false;
     m_comm->clearOwedAnswer();
     return true;

@@ -64,11 +64,23 @@ public:
         Byte           // 1 byte
     };
     static AnswerForm answerFormOf(const QList<OrqParam> &pending);
+    // Whether an answer of one form can ever be taken for one of the other.
+    static bool formsOverlap(AnswerForm a, int entriesA, AnswerForm b, int entriesB);
     // Whether the answer that closed a request frame can be that frame's: an acceptance of
     // the form the request asks for, or a refusal. `collected` holds it after what the
     // frames before collected (`dataBefore` bytes of data).
     static bool answerFits(AnswerForm form, const QByteArray &collected, int dataBefore,
                            int entries);
+    // sendCommand for a request whose answer has `form` (`entries` for a write) and is
+    // awaited `timeoutMs`: an answer owed by an earlier request that can never be taken
+    // for this one's is not awaited before it goes. The caller refuses it should it come
+    // (owedAnswerCame), then tells whether it took the request's own (answerSettled).
+    int sendRequest(quint8 command, const char *payload, quint32 length, AnswerForm form,
+                    int entries, quint32 timeoutMs);
+    // An answer that does not fit the request just sent came and was dropped.
+    void owedAnswerCame();
+    // The request's answer is over: `own` when an acceptance of its form was taken.
+    void answerSettled(bool own);
     // Answer data held by a collected answer, without its acknowledgement prefix.
     static QByteArray answerData(const QByteArray &collected);
     static int answerDataLength(const QByteArray &collected);
@@ -84,13 +96,19 @@ private:
     // The request just sent got no answer within `waitMs` on a link still open: its answer
     // may still come, and the next request first waits for it.
     void noteUnanswered(quint32 waitMs);
-    // Waits for an answer the device still owes an earlier request, and drops it.
+    // Waits for the answers the device still owes earlier requests, and drops them.
     void awaitOwedAnswer();
 
+    // Whether the answer the link owes can never be taken for a request of this form.
+    bool owedNeverTakenFor(AnswerForm form, int entries) const;
+    // A request sent ahead of an owed answer whose caller never settled it.
+    void keepUnsettledOwed();
+
     QPointer<Comm> m_comm;
-    bool m_linkWaiting = false;
-    // The command of the last request sent.
+    // The last request sent, and the form of its answer.
     quint8 m_sentCommand = 0;
+    AnswerForm m_sentForm = AnswerForm::Any;
+    int m_sentEntries = 0;
 };
 
 #endif

@@ -569,7 +569,11 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             break;
         }
         // An empty frame (nothing fits) is not worth a request.
-        if (frame.size() == 0 || sendCommand(5, frame.data()) < 1) {
+        // An answer the link owes that can never be this frame's is refused as it comes
+        // rather than awaited first.
+        if (frame.size() == 0 || !m_exchange
+            || m_exchange->sendRequest(5, frame.data().constData(), quint32(frame.size()), form,
+                                       tally.entries, timeoutMs) < 1) {
             // The parameters of this frame did not go out either.
             pending = beforeFrame;
             if (sentIds)
@@ -639,9 +643,15 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             // The answer of another request: this one's may still follow it.
             qCDebug(lcProtocol) << "answer of another request dropped:" << collected.toHex();
             collected = collectedBefore;
+            if (m_exchange)
+                m_exchange->owedAnswerCame();
             if (strays == MaxStrayAnswers)
                 break;
         }
+        // Its own: an acceptance it added, of its form (a misfit was dropped above).
+        const bool own = collected.size() > collectedBefore.size() && quint8(collected[0]) != 8;
+        if (m_exchange)
+            m_exchange->answerSettled(own);
         m_frameTally.last().answerBytes = DeviceExchange::answerDataLength(collected) - dataBefore;
     }
 

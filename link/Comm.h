@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -41,18 +42,42 @@ public:
     virtual int maxWrite() const;
 
     // An answer the device still owes: the wait of a request (`command`) ended without it
-    // while the link stayed open. Whoever sends next on this link first waits for it until
-    // `until`, so that it is never taken for the answer to the next request.
-    void oweAnswer(const QDeadlineTimer &until, quint8 command)
+    // while the link stayed open. `shape` and `entries` tell what the answer holds, as the
+    // exchange names it (0: anything). Whoever sends next on this link first waits for the
+    // answers owed until the last one's `until`, so that none is taken for the answer to
+    // the next request, unless the next request's answer can never be mistaken for it.
+    struct OwedAnswer
     {
-        m_answerOwed = true;
-        m_owedUntil = until;
-        m_owedCommand = command;
+        quint8 command = 0;
+        int shape = 0;
+        int entries = 0;
+        QDeadlineTimer until;
+    };
+    void oweAnswer(const OwedAnswer &answer) { m_owed.append(answer); }
+    bool owesAnswer() const { return !m_owed.isEmpty(); }
+    // In the order the device sends them.
+    const QList<OwedAnswer> &owedAnswers() const { return m_owed; }
+    void clearOwedAnswer() { m_owed.clear(); }
+    // The first answer owed came.
+    void dropFirstOwedAnswer()
+    {
+        if (!m_owed.isEmpty())
+            m_owed.removeFirst();
     }
-    bool owesAnswer() const { return m_answerOwed; }
-    QDeadlineTimer owedUntil() const { return m_owedUntil; }
-    quint8 owedCommand() const { return m_owedCommand; }
-    void clearOwedAnswer() { m_answerOwed = false; }
+    // The request under way went out without waiting for the answer owed ahead of it:
+    // until its own answer is told apart, that one may still come first.
+    void setAnswerAhead(const OwedAnswer &request)
+    {
+        m_aheadOf = request;
+        m_answerAhead = true;
+    }
+    bool hasAnswerAhead() const { return m_answerAhead; }
+    OwedAnswer answerAheadOf() const { return m_aheadOf; }
+    void clearAnswerAhead() { m_answerAhead = false; }
+    // A read waits for an answer on this link: no other request may go meanwhile, from
+    // whichever object a nested event loop reaches.
+    void setWaiting(bool waiting) { m_waiting = waiting; }
+    bool isWaiting() const { return m_waiting; }
     // An owed answer never came. After two in a row the device has stopped answering,
     // and until it answers again a request that goes unanswered owes nothing more; one
     // alone may be a lost answer, with the next request's still on its way.
@@ -76,12 +101,13 @@ protected:
 
 private:
     const quint8 m_linkType;
-    bool m_answerOwed = false;
+    QList<OwedAnswer> m_owed;
+    bool m_answerAhead = false;
+    OwedAnswer m_aheadOf;
+    bool m_waiting = false;
     int m_owedMissed = 0;
     bool m_answerUnawaited = false;
     bool m_owedOverdue = false;
-    QDeadlineTimer m_owedUntil;
-    quint8 m_owedCommand = 0;
 };
 
 #endif

@@ -1,6 +1,6 @@
 // The longest time the event loop goes without running while a device stays silent, on
-// each link: a request unanswered, then the next one, which first awaits the answer the
-// device still owes. The HID library is faked as it behaves, holding the thread in its
+// each link: a request unanswered, then the next one, of the same form, which first awaits
+// the answer the device still owes. The HID library is faked as it behaves, holding the thread in its
 // reads. The window must run at least every 100 ms throughout.
 //
 //   bench_silent_wait [rounds]   (default 3)

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "device/DeviceExchange.h"
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
@@ -40,6 +41,9 @@ private slots:
     void deviceThatStoppedAnsweringHeldBackTwice();
     void lateAnswerAfterALostOneAwaited_data();
     void lateAnswerAfterALostOneAwaited();
+    void owedAnswerOfAnotherFormRefusedAsItComes_data();
+    void owedAnswerOfAnotherFormRefusedAsItComes();
+    void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
 private:
@@ -714,7 +718,10 @@ void TestExchange::lateAnswerAfterALostOneAwaited()
     }
     device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
     page.addParam(1, hex("08"));
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
+    // A time is never a version: the clock read goes without awaiting the one version
+    // answer owed, and its own answer, behind that one, is awaited as long as that one
+    // would have been. After a device taken as silent, nothing can be told apart.
+    QCOMPARE(page.exchange(nullptr, waitMs), lost < 3 ? hex("dd02c201") : QByteArray());
     // Once the device was taken as silent, what it sends when it answers again may be of
     // any request that gave up on it: a read fails until the link is sorted, never decodes it.
     QByteArray read;
@@ -729,6 +736,116 @@ void TestExchange::lateAnswerAfterALostOneAwaited()
         QCOMPARE(reads, 1);
     QVERIFY(page.isLinkOk());
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QByteArray>("first");  // system sub-command whose answer goes wrong
+    QTest::addColumn<QByteArray>("second"); // the next request, whose answer has another form
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("secondAnswered"); // its own answer taken
+    struct Row
+    {
+        const char *first;
+        const char *second;
+        const char *fault;
+        bool answered;
+    };
+    // The defaults' one byte is never a configuration, an identity never a word.
+    const Row rows[] = {
+        {"03", "04", "lost", true},  {"03", "04", "late 150%", true},
+        {"03", "04", "late 300%", true}, {"03", "04", "refused late", false},
+        {"02", "07", "lost", true},  {"02", "07", "late 300%", true},
+        {"02", "07", "refused late", false}};
+    for (const QString &t : EmulatorLink::transports()) {
+        for (const Row &r : rows)
+            QTest::addRow("%s, %s then %s, %s", qPrintable(t), r.first, r.second, r.fault)
+                << t << hex(r.first) << hex(r.second) << QString::fromLatin1(r.fault)
+                << r.answered;
+    }
+}
+
+// A request's answer goes missing, and the next request's answer can never be mistaken for
+// it: the next request goes at once, and the missing answer, should it come, is refused as
+// it comes. A refusal cannot be told apart: taken for the next request's, that one fails
+// and its own answer is awaited before the request after it, nothing shifted by one.
+void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
+{
+    QFETCH(QString, transport);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QString, fault);
+    QFETCH(bool, secondAnswered);
+    const int waitMs = 200;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+
+    if (fault == "lost") {
+        device.silenceRequest(0);
+    } else {
+        if (fault == "refused late")
+            device.setSysHandler(quint8(first[0]), [](const QByteArray &) {
+                return EmulatedDevice::SysAnswer::refuse(4);
+            });
+        const int percent = fault == "late 300%" ? 300 : 150;
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    }
+    page.addParam(1, first);
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+
+    QElapsedTimer clock;
+    clock.start();
+    page.addParam(1, second);
+    const QByteArray answer = page.exchange(nullptr, waitMs, false);
+    const qint64 spent = clock.elapsed();
+    const QByteArray own = quint8(second[0]) == 0x04 ? device.encodeStore() : hex("2001");
+    QCOMPARE(answer, secondAnswered ? own : QByteArray());
+    // Sent at once, answered at once: not held back for an answer that never comes.
+    if (fault == "lost")
+        QVERIFY2(spent < 2 * waitMs, qPrintable(QString::number(spent)));
+
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
+// Two objects on one link (a page and a probe object beside it): while one waits for an
+// answer, what a nested event loop runs never sends or reads from the other.
+void TestExchange::secondObjectRefusedWhileLinkWaits()
+{
+    EmulatorComm link;
+    QVERIFY(link.open());
+    QObject owner;
+    auto *waiting = new DeviceExchange(&link, &owner);
+    auto *other = new DeviceExchange(&link, &owner);
+    bool ran = false;
+    int sent = 0;
+    int read = 0;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("command 3 refused: the link is waiting"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read refused: the link is already waiting"));
+    QTimer::singleShot(50, &owner, [&] {
+        ran = true;
+        sent = other->sendCommand(3, nullptr, 0);
+        quint8 status = 0;
+        char buffer[8];
+        read = other->receiveRaw(&status, buffer, sizeof buffer, 10, false);
+        link.inject(hex("750102003412"));
+    });
+    QCOMPARE(waiting->sendCommand(3, nullptr, 0), 0);
+    const OrqResponse answer = waiting->receive(5000, false);
+    QVERIFY(ran);
+    QCOMPARE(sent, -1);
+    QCOMPARE(read, -1);
+    QCOMPARE(answer.status, quint8(1));
+    QCOMPARE(answer.data, hex("3412"));
+    QCOMPARE(link.writes().size(), 1);
+    // Once the answer is in, the other sends.
+    QCOMPARE(other->sendCommand(3, nullptr, 0), 0);
+    QCOMPARE(link.writes().size(), 2);
 }
 
 void TestExchange::ownership()

@@ -41,7 +41,8 @@ private:
 namespace {
 
 constexpr double WaitScale = 0.2;
-// An owed answer is awaited for this many times its request's wait.
+// An owed answer that the next request's answer may be taken for is awaited for this many
+// times its request's wait; one that never can is not awaited.
 constexpr int OwedWaits = 3;
 // Longer than any gap a running event loop leaves on a loaded machine, shorter than the
 // shortest device wait here (400 ms).
@@ -189,17 +190,23 @@ void TestSilentWait::lostAnswerCostsItsOwnWait_data()
 {
     QTest::addColumn<QString>("lost");
     QTest::addColumn<int>("waitMs");
-    QTest::newRow("default configuration") << "actionDefault" << 8000;
-    QTest::newRow("read") << "actionReload" << 2000;
-    QTest::newRow("apply") << "actionApply" << 2000;
+    QTest::addColumn<int>("owedWaits");
+    // The defaults' one byte is never a configuration: the read goes at once.
+    QTest::newRow("default configuration") << "actionDefault" << 8000 << 0;
+    // A configuration may be another's: the owed one is awaited.
+    QTest::newRow("read") << "actionReload" << 2000 << OwedWaits;
+    // The write's bitmap, of several bytes, may be a configuration too.
+    QTest::newRow("apply") << "actionApply" << 2000 << OwedWaits;
 }
 
 // One answer lost, then Reload, which the device answers at once: the read goes out after
-// the lost request's wait and the owed answer's at most, the window running all along.
+// the lost request's wait, and the owed answer's only where the read's answer could be
+// taken for it, the window running all along.
 void TestSilentWait::lostAnswerCostsItsOwnWait()
 {
     QFETCH(QString, lost);
     QFETCH(int, waitMs);
+    QFETCH(int, owedWaits);
     Bench bench;
     LoopGapMeter gaps;
     QVERIFY(bench.open());
@@ -214,9 +221,9 @@ void TestSilentWait::lostAnswerCostsItsOwnWait()
     gaps.stop();
     QVERIFY(bench.dev.requests().size() > readAt);
     QCOMPARE(subCommandOf(bench.dev.requests().at(readAt)), 4);
-    // Its own wait, and the owed answer's: nothing more.
+    // Its own wait, and the owed answer's where it is awaited: nothing more.
     const qint64 spent = bench.times.at(readAt) - bench.times.at(lostAt);
-    QVERIFY2(spent < (1 + OwedWaits) * scaled(waitMs) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(spent < (1 + owedWaits) * scaled(waitMs) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QVERIFY(bench.window->currentPage());
     QVERIFY(bench.window->currentPage()->knowsDevice());
@@ -245,6 +252,8 @@ void TestSilentWait::silentProbeAddsNothing()
 
 // The first configuration read gets no answer: the page, with Apply enabled, appears once
 // the read's wait and the wait for its owed answer are over, the window running all along.
+// The window's next request is the bootloader list, raw bytes a configuration answer could
+// be taken for: the owed answer is awaited before it.
 void TestSilentWait::unansweredFirstReadShowsPageSoon()
 {
     Bench bench;
