@@ -154,6 +154,11 @@ void DeviceExchange::keepUnsettledOwed()
     m_comm->oweAnswer(request);
 }
 
+bool DeviceExchange::isAheadOfOwed() const
+{
+    return m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer();
+}
+
 void DeviceExchange::owedAnswerCame()
 {
     if (!m_comm || !m_comm->hasAnswerAhead())

@@ -77,6 +77,8 @@ public:
     // (owedAnswerCame), then tells whether it took the request's own (answerSettled).
     int sendRequest(quint8 command, const char *payload, quint32 length, AnswerForm form,
                     int entries, quint32 timeoutMs);
+    // The request just sent went ahead of an owed answer that has not come yet.
+    bool isAheadOfOwed() const;
     // An answer that does not fit the request just sent came and was dropped.
     void owedAnswerCame();
     // The request's answer is over: `own` when an acceptance of its form was taken.

@@ -586,17 +586,20 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         // The answer counts once a final frame closed it. One that stops after a frame
         // saying more follows is cut short: nothing of it is kept, as when no answer came.
         const QByteArray collectedBefore = collected;
+        // A refusal that came while the answer owed ahead of this request had not: it may
+        // be that one's, and then this request's own comes right behind it.
+        QByteArray heldRefusal;
+        bool heldUnacknowledged = false;
         for (int strays = 0;; ++strays) {
             bool moreFollows = false;
             bool closed = false;
+            bool unacknowledged = false;
             for (int n = 0; n <= MaxContinuationFrames; ++n) {
                 const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
                 if (!self)
                     return QByteArray();
                 if (response.status != 1 && response.status != 2) {
-                    if (response.status == 255 && showErrors)
-                        showWarning(tr("Communication warning"),
-                                    tr("Command or configuration not acknowledged !"));
+                    unacknowledged = response.status == 255;
                     break;
                 }
                 const QByteArray &payload = response.data;
@@ -638,6 +641,30 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
                 collected = collectedBefore;
             }
+            const bool refused = unacknowledged
+                || (closed && collected.size() > collectedBefore.size()
+                    && quint8(collected[collectedBefore.size()]) == 8);
+            if (refused && m_exchange && m_exchange->isAheadOfOwed()) {
+                qCDebug(lcProtocol) << "refusal ahead of this request's answer held:"
+                                    << collected.mid(collectedBefore.size()).toHex();
+                heldRefusal = collected;
+                heldUnacknowledged = unacknowledged;
+                collected = collectedBefore;
+                m_exchange->owedAnswerCame();
+                continue;
+            }
+            if (!closed && !unacknowledged
+                && (!heldRefusal.isEmpty() || heldUnacknowledged)) {
+                // Nothing behind it: the refusal was this request's, whose answer, should
+                // it be another, stays owed.
+                collected = heldRefusal;
+                unacknowledged = heldUnacknowledged;
+            }
+            if (unacknowledged && showErrors)
+                showWarning(tr("Communication warning"),
+                            tr("Command or configuration not acknowledged !"));
+            if (!self)
+                return QByteArray();
             if (!closed || DeviceExchange::answerFits(form, collected, dataBefore, tally.entries))
                 break;
             // The answer of another request: this one's may still follow it.

@@ -43,6 +43,8 @@ private slots:
     void lateAnswerAfterALostOneAwaited();
     void owedAnswerOfAnotherFormRefusedAsItComes_data();
     void owedAnswerOfAnotherFormRefusedAsItComes();
+    void writeAheadOfAnOwedAnswerIsItsOwn_data();
+    void writeAheadOfAnOwedAnswerIsItsOwn();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -755,9 +757,9 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
     // The defaults' one byte is never a configuration, an identity never a word.
     const Row rows[] = {
         {"03", "04", "lost", true},  {"03", "04", "late 150%", true},
-        {"03", "04", "late 300%", true}, {"03", "04", "refused late", false},
+        {"03", "04", "late 300%", true}, {"03", "04", "refused late", true},
         {"02", "07", "lost", true},  {"02", "07", "late 300%", true},
-        {"02", "07", "refused late", false}};
+        {"02", "07", "refused late", true}};
     for (const QString &t : EmulatorLink::transports()) {
         for (const Row &r : rows)
             QTest::addRow("%s, %s then %s, %s", qPrintable(t), r.first, r.second, r.fault)
@@ -768,8 +770,8 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
 
 // A request's answer goes missing, and the next request's answer can never be mistaken for
 // it: the next request goes at once, and the missing answer, should it come, is refused as
-// it comes. A refusal cannot be told apart: taken for the next request's, that one fails
-// and its own answer is awaited before the request after it, nothing shifted by one.
+// it comes. A refusal is of any form: one that comes first is held, and the next request's
+// own answer, right behind it, is taken; nothing shifts by one.
 void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
 {
     QFETCH(QString, transport);
@@ -806,6 +808,64 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
     // Sent at once, answered at once: not held back for an answer that never comes.
     if (fault == "lost")
         QVERIFY2(spent < 2 * waitMs, qPrintable(QString::number(spent)));
+
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
+void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("fault");
+    const char *faults[] = {"lost", "refused late", "not acknowledged late", "lost, write refused",
+                            "lost, write not acknowledged"};
+    for (const QString &t : EmulatorLink::transports()) {
+        for (const char *f : faults)
+            QTest::addRow("%s, %s", qPrintable(t), f) << t << QString::fromLatin1(f);
+    }
+}
+
+// A version read goes wrong, then a write of twenty parameters, whose bitmap is never a
+// version, goes at once. A refusal is of any form: one that comes late for the version
+// read is not the write's, whose own answer follows it; the write's own refusal still
+// fails it, and its answer, should it come after all, is awaited before the next request.
+void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, fault);
+    const int waitMs = 200;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    for (quint8 id = 40; id < 60; ++id)
+        device.setParam(id, hex("00"));
+
+    const bool writeFails = fault.startsWith("lost, write");
+    if (fault.startsWith("lost")) {
+        device.silenceRequest(0);
+        if (fault == "lost, write refused")
+            device.refuseRequest(1, 4);
+        else if (fault == "lost, write not acknowledged")
+            device.notAcknowledgeRequest(1);
+    } else {
+        if (fault == "refused late")
+            device.refuseRequest(0, 4);
+        else
+            device.notAcknowledgeRequest(0);
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3 / 2);
+    }
+    page.addParam(1, hex("07"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+
+    for (quint8 id = 40; id < 60; ++id)
+        page.addParam(id, quint8(id));
+    QCOMPARE(page.exchange(nullptr, waitMs), writeFails ? QByteArray() : hex("000000"));
+    QCOMPARE(device.param(45), writeFails ? hex("00") : hex("2d"));
+    // Only the write's own refusal is said.
+    QCOMPARE(boxes->count(), writeFails ? 1 : 0);
 
     page.addParam(1, hex("04"));
     QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());

@@ -32,7 +32,7 @@
 // Every sequence of device requests the program runs without a box between, over USB
 // HID, Bluetooth LE and the serial port (where its link stays open), with the device
 // answering in order but each answer in turn late by 1.1, 1.5 or 3 times its wait, sent
-// twice, or replaced by the answer of another command: the device ends holding what it
+// twice, replaced by the answer of another command, or refused late: the device ends holding what it
 // held plus what the user set, the page shows only what its device answered to its own
 // request, and no success is reported from another request's answer.
 // Real main window, page factories and batch tool; every device wait shortened alike.
@@ -82,7 +82,7 @@ const char *roadName(Road road)
 }
 
 // What goes wrong with one answer.
-enum class Fault { Late110, Late150, Late300, Repeated, OtherCommand, None };
+enum class Fault { Late110, Late150, Late300, Repeated, OtherCommand, RefusedLate, None };
 const char *faultName(Fault fault)
 {
     switch (fault) {
@@ -91,6 +91,7 @@ const char *faultName(Fault fault)
     case Fault::Late300: return "late 3x";
     case Fault::Repeated: return "sent twice";
     case Fault::OtherCommand: return "another command's";
+    case Fault::RefusedLate: return "refused late 1.5x";
     case Fault::None: return "clean";
     }
     return "";
@@ -161,6 +162,7 @@ bool applies(Fault fault, Ask ask, Road road)
     case Fault::Late110:
     case Fault::Late150:
     case Fault::Late300:
+    case Fault::RefusedLate:
         return road != Road::Serial || !dropsSerialLink(ask);
     case Fault::OtherCommand:
         // Answers that carry a form: command 5's acknowledgement, the buffer size, a
@@ -251,6 +253,9 @@ public:
             case Fault::OtherCommand:
                 dev.faults().otherAnswer = otherAnswer(ask);
                 dev.faultResponseFrame(DeviceEmulator::FrameFault::OtherCommand, 0);
+                break;
+            case Fault::RefusedLate:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::RefusedLate, 0, wait * 3 / 2);
                 break;
             case Fault::None:
                 break;
@@ -389,7 +394,7 @@ void addRows(const QList<Road> &roads, const QList<Ask> &sequence)
                 << int(road) << -1 << int(Fault::None);
         for (int k = 0; k < sequence.size(); ++k) {
             for (Fault fault : {Fault::Late110, Fault::Late150, Fault::Late300, Fault::Repeated,
-                                Fault::OtherCommand}) {
+                                Fault::OtherCommand, Fault::RefusedLate}) {
                 if (!applies(fault, sequence.at(k), road))
                     continue;
                 if (inShard(ordinal++))

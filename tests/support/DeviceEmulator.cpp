@@ -86,6 +86,10 @@ void DeviceEmulator::answer(const Request &request)
                 late = frame;
                 continue;
             }
+            if (fault == FrameFault::RefusedLate) {
+                late = encodeFrame(m_linkType, 1, QByteArray::fromHex("0804"));
+                break;
+            }
             if (fault == FrameFault::Repeated) {
                 (late.isEmpty() ? bytes : late).append(frame + frame);
                 continue;

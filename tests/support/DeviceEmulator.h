@@ -37,9 +37,10 @@ public:
     // refusal (device error 4), or its acknowledgement carries another tag, or the command
     // is not acknowledged (status 255, no payload). The frames of that answer after it are
     // not sent (Late: they are sent late too). Repeated: the frame goes twice in a row,
-    // and the rest of the answer after it.
+    // and the rest of the answer after it. RefusedLate: a refusal (device error 4) takes
+    // its place, sent late.
     enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag,
-                            Unacknowledged, Repeated };
+                            Unacknowledged, Repeated, RefusedLate };
 
     struct Faults
     {
