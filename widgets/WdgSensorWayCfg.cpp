@@ -2,6 +2,7 @@
 
 #include "ui_WdgSensorWayCfg.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/ThresholdLimits.h"
 
 WdgSensorWayCfg::WdgSensorWayCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgSensorWayCfg)
@@ -144,7 +145,9 @@ void WdgSensorWayCfg::updateSamplingLimits()
 
 void WdgSensorWayCfg::updateHysteresisMax()
 {
+    // Half the distance, cut to the step and the decimals: the box would round it up.
     RangeKeeper::of(ui->doubleSpinBox_Hysteresis)
-        ->setMaximum(
-            (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2);
+        ->setMaximum(ThresholdLimits::cutToStep(
+            (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2,
+            m_step, ui->doubleSpinBox_Hysteresis->decimals()));
 }

@@ -2,6 +2,7 @@
 
 #include "device/OrqObject.h"
 #include "ui_wdgAQLedTholdCfg.h"
+#include "widgets/ShownAsWritten.h"
 
 #include <QColor>
 #include <QScopeGuard>
@@ -146,7 +147,8 @@ void wdgAQLedTholdCfg::on_spinBox_mediumLower_editingFinished()
         return;
     const auto settled = qScopeGuard([this] { settle(); });
     if (threeZones()) {
-        // No rounding here: the record drops the units digit.
+        // The record holds tens: the box shows the nearest one.
+        ui->spinBox_mediumLower->setValue(ShownAsWritten::nearestMultiple(ui->spinBox_mediumLower->value(), 10, 0xFF));
         const int lower = ui->spinBox_mediumLower->value();
         if (ui->spinBox_mediumUpper->value() < lower + 1)
             ui->spinBox_mediumUpper->setValue(lower + 1);
@@ -187,6 +189,8 @@ void wdgAQLedTholdCfg::on_spinBox_badlower_editingFinished()
     const auto settled = qScopeGuard([this] { settle(); });
     if (!threeZones())
         ui->spinBox_badlower->setValue(roundUpToTen(ui->spinBox_badlower->value()));
+    else
+        ui->spinBox_badlower->setValue(ShownAsWritten::nearestMultiple(ui->spinBox_badlower->value(), 10, 0xFFFF));
     const int lower = ui->spinBox_badlower->value();
     if (threeZones() || ui->spinBox_mediumUpper->value() != lower - 1)
         ui->spinBox_mediumUpper->setValue(lower - 1);

@@ -35,6 +35,8 @@ private slots:
     void cleanupTestCase();
     void typedPeriodKeepsCheckPeriod_data();
     void typedPeriodKeepsCheckPeriod();
+    void checkPeriodTypedBetweenSteps_data();
+    void checkPeriodTypedBetweenSteps();
     void commandTakesEditInProgress_data();
     void commandTakesEditInProgress();
     void leavingUneditedBoxMovesNothing_data();
@@ -122,6 +124,77 @@ void TestKeyboard::typedPeriodKeepsCheckPeriod()
     QStringList moved = storeDifferences(22, read, now);
     QVERIFY2(moved.size() == 1 && moved.first().startsWith(QLatin1String("20:")),
              qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+// A threshold check period is a count of 10 s that the box shows in seconds: a value
+// typed between two multiples becomes the nearest once the edit ends (Enter, or the
+// Apply shortcut taking the edit in progress), and that is what the device gets and a
+// new read shows.
+void TestKeyboard::checkPeriodTypedBetweenSteps_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QByteArray>("byte");
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *typed;
+        int shown;
+        const char *byte;
+    } cases[] = {
+        {"gauge", 29, 0x100, 5, 29, "95", 100, "0a"},
+        {"gauge", 29, 0x100, 5, 29, "94", 90, "09"},
+        {"gauge", 29, 0x100, 5, 29, "1799", 1800, "b4"},
+        {"multi-sensor", 32, 0x110, 14, 30, "1799", 1800, "b4"},
+        {"multi-sensor", 32, 0x110, 14, 30, "15", 20, "02"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "1295", 1300, "82"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "2519", 2520, "fc"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "61", 60, "06"},
+    };
+    for (const auto &c : cases) {
+        const int row = rowOf(c.orqType, c.rev, c.neb);
+        QVERIFY(row >= 0);
+        for (bool enter : {true, false})
+            QTest::addRow("%s, %s%s", c.name, c.typed, enter ? ", Enter" : "")
+                << row << c.id << QString::fromLatin1(c.typed) << enter << c.shown << hex(c.byte);
+    }
+}
+
+void TestKeyboard::checkPeriodTypedBetweenSteps()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(int, shown);
+    QFETCH(QByteArray, byte);
+    ModalHelper boxes;
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), heldFor(row, {{id, hex("1e")}})));
+    const Config read = storeOf(*live.dev);
+    auto *spin = control<QSpinBox>(live.page, "spinBox_check_period");
+    QVERIFY(spin && spin->isVisibleTo(live.page) && spin->isEnabled());
+    QCOMPARE(spin->value(), 300);
+
+    typeInto(spin, typed);
+    if (enter) {
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(spin->value(), shown);
+    }
+    live.applyByShortcut();
+    QCOMPARE(spin->value(), shown);
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), byte.toHex());
+    const QStringList moved = storeDifferences(rowAt(row).orqType, read, storeOf(*live.dev));
+    QVERIFY2(moved.size() == 1 && moved.first().startsWith(QStringLiteral("%1:").arg(id)),
+             qPrintable(moved.join(QLatin1Char('\n'))));
+    // A new read shows what the edited page showed.
+    QCOMPARE(live.page->reload(), 0);
+    QCOMPARE(spin->value(), shown);
 }
 
 // The LED zones' lower bounds are put in order and rounded when the user leaves the box:

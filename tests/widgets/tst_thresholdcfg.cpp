@@ -33,6 +33,7 @@ private slots:
     void setThresholdChecks();
     void hysteresisCut_data();
     void hysteresisCut();
+    void hysteresisAtHalfTheDistanceTyped();
     void linkedLimits();
     void durationAndFast();
     void fastPeriodKeptUntilItFits();
@@ -400,9 +401,14 @@ void TestThresholdCfg::hysteresisCut_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("max");
     QTest::newRow("step 1") << 1.0 << 0 << 30.0 << 20.0 << 5.0;
-    // fmod(5.0, 0.1) is 0.0999..., so the cut lands one step lower.
-    QTest::newRow("step 0.1") << 0.1 << 1 << 30.0 << 20.0 << 4.9;
+    // Half the distance is a whole number of steps that floating point holds just under
+    // it (fmod(5.0, 0.1) is 0.0999...): the hysteresis may still reach it.
+    QTest::newRow("step 0.1") << 0.1 << 1 << 30.0 << 20.0 << 5.0;
+    QTest::newRow("step 0.1, 3 / 1") << 0.1 << 1 << 3.0 << 1.0 << 1.0;
+    QTest::newRow("step 0.01") << 0.01 << 2 << 0.3 << 0.1 << 0.1;
+    QTest::newRow("step 0.1, odd distance") << 0.1 << 1 << 30.1 << 20.0 << 5.0;
     QTest::newRow("step 0.5") << 0.5 << 1 << 10.0 << 0.0 << 5.0;
+    QTest::newRow("step 0.5, between steps") << 0.5 << 1 << 10.5 << 0.0 << 5.0;
 }
 
 void TestThresholdCfg::hysteresisCut()
@@ -417,6 +423,38 @@ void TestThresholdCfg::hysteresisCut()
     configure(panel, {decimals, -100, 100, step});
     QCOMPARE(panel.setThreshold(high, low, step, 1, 0, false), 0);
     QCOMPARE(child<QDoubleSpinBox>(panel, "doubleSpinBox_HysteresisThreshold")->maximum(), max);
+}
+
+// Limits and hysteresis typed as the user types them: a hysteresis of half the distance
+// is taken, and a limit moved so that it is half the new distance again keeps it.
+void TestThresholdCfg::hysteresisAtHalfTheDistanceTyped()
+{
+    WdgThresholdCfg panel;
+    configure(panel, {1, -40, 125, 0.1});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.setThreshold(30, 25, 1, 1, 0, false), 0);
+    auto *hi = child<QDoubleSpinBox>(panel, "doubleSpinBox_HighThreshold");
+    auto *lo = child<QDoubleSpinBox>(panel, "doubleSpinBox_LowThreshold");
+    auto *hy = child<QDoubleSpinBox>(panel, "doubleSpinBox_HysteresisThreshold");
+    const auto type = [](QDoubleSpinBox *box, const char *text) {
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(lo, "20");
+    type(hy, "5");
+    QCOMPARE(hy->value(), 5.0);
+    QCOMPARE(panel.record(10).hysteresis, 50);
+    // 8 apart: 4.0 fits, not just 3.9.
+    type(hi, "28");
+    QCOMPARE(hy->maximum(), 4.0);
+    QCOMPARE(hy->value(), 4.0);
+    QCOMPARE(panel.record(10).hysteresis, 40);
+    type(lo, "22");
+    type(hi, "28.2");
+    QCOMPARE(hy->maximum(), 3.1);
 }
 
 void TestThresholdCfg::linkedLimits()
