@@ -32,8 +32,14 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(n
     ui->checkBox_FastSampling->setChecked(false);
     ui->spinBox_FastSampling->setValue(0);
 
-    connect(ui->checkBox_FastSampling, &QCheckBox::toggled, ui->spinBox_FastSampling,
-            &QWidget::setEnabled);
+    // The fast period is edited only while it is written: its check box and the threshold
+    // both on. The group box enables all its children when checked, this runs after it.
+    const auto enableFast = [this] {
+        ui->spinBox_FastSampling->setEnabled(ui->checkBox_FastSampling->isChecked()
+                                             && ui->groupBox_threshold->isChecked());
+    };
+    connect(ui->checkBox_FastSampling, &QCheckBox::toggled, this, enableFast);
+    connect(ui->groupBox_threshold, &QGroupBox::toggled, this, enableFast);
     connect(ui->checkBox_deadTime, &QCheckBox::toggled, ui->spinBox_DeadTime, &QWidget::setEnabled);
     connect(ui->spinBox_FastSampling, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &WdgThresholdCfg::on_fast_sampling_value_changed);

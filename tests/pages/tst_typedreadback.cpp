@@ -56,10 +56,9 @@ struct Open
     const char *what;
 };
 const Open OpenFaults[] = {
-    // The fast transmission period typed into a threshold panel is not always what the
-    // write sends or a new read shows: the period the panels share, or the one kept as
-    // read, comes back (models 16, 22, 25, 29, 40 among others).
-    {0, "/spinBox_FastSampling", "fast transmission period shared between panels"},
+    // A fast transmission period that a short statement period brought below the box's
+    // usual minimum (1 min): a new page that reads it shows the minimum, 4 (model 16).
+    {16, "/spinBox_FastSampling", "fast period under the box's minimum read by a new page"},
     // The data-logging record of some pages (models 26 and 32 among others): a page that
     // reads it from a file shows another statement period.
     {0, "/widgetDataLoggingCfg/", "data logging read by a new page"},

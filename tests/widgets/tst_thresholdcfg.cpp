@@ -189,9 +189,25 @@ void TestThresholdCfg::initialState()
     QCOMPARE(panel.duration(), 0);
     QCOMPARE(panel.fastSampling(), 0);
 
-    // The fast spin box follows its check box.
-    child<QCheckBox>(panel, "checkBox_FastSampling")->setChecked(true);
-    QVERIFY(child<QSpinBox>(panel, "spinBox_FastSampling")->isEnabled());
+    // The fast spin box follows its check box, and is edited only while the threshold is
+    // on: with the threshold off its period is not written.
+    auto *fastCheck = child<QCheckBox>(panel, "checkBox_FastSampling");
+    auto *fast = child<QSpinBox>(panel, "spinBox_FastSampling");
+    auto *group = child<QGroupBox>(panel, "groupBox_threshold");
+    fastCheck->setChecked(true);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(true);
+    QVERIFY(fast->isEnabled());
+    group->setChecked(false);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(true);
+    fastCheck->setChecked(false);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(false);
+    group->setChecked(true);
+    QVERIFY(!fast->isEnabled());
+    fastCheck->setChecked(true);
+    QVERIFY(fast->isEnabled());
 }
 
 void TestThresholdCfg::recordsThroughPanel_data()
