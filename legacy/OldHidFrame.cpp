@@ -208,8 +208,9 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     QElapsedTimer sinceReport;
     qint64 longestGap = 0;
     while (remaining > 0 && !scope.expired()) {
-        if (pumpEvents)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // An exchange that processes no events of the user's leaves them for later, but
+        // the window paints and its timers run between slices.
+        QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         unsigned char buffer[OutputReportSize];
         // Waits for a report, at most one slice.
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());

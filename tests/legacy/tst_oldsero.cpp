@@ -68,6 +68,7 @@ private slots:
     void restore();
     void writesFromTwoTabs();
     void silentDevice();
+    void silentReadKeepsTheWindowLive();
     void formInFrench_data();
     void formInFrench();
     void editedBackAfterWrite_data();
@@ -1122,6 +1123,35 @@ void TestOldSero::silentDevice()
     QVERIFY(sendWrite().isEmpty());
     QCOMPARE(modal.count(), 1);
     QVERIFY(afterWrite() != QByteArray("OK"));
+}
+
+// The configuration read of a device that stays silent: the window's timers run through
+// the whole wait, with the library holding the thread in each read.
+void TestOldSero::silentReadKeepsTheWindowLive()
+{
+    device = new OldGenHidDevice(0x2B1, 5);
+    device->setConfiguration(bridgeImage());
+    device->setSilent(true);
+    FakeHidBus::setWaitsRunEventLoop(false);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        longestGap = qMax(longestGap, sinceTick.elapsed());
+        sinceTick.start();
+    });
+    ticker.start(10);
+    sinceTick.start();
+    QElapsedTimer clock;
+    clock.start();
+    window->Connexion();
+    const qint64 waited = clock.elapsed();
+    longestGap = qMax(longestGap, sinceTick.elapsed());
+    FakeHidBus::setWaitsRunEventLoop(true);
+    QVERIFY(window->isConnected());
+    QVERIFY2(waited >= QuickReadTimeoutMs - 50, qPrintable(QString::number(waited)));
+    QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
 }
 
 void TestOldSero::formInFrench_data()
