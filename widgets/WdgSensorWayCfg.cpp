@@ -145,9 +145,10 @@ void WdgSensorWayCfg::updateSamplingLimits()
 
 void WdgSensorWayCfg::updateHysteresisMax()
 {
-    // Half the distance, cut to the step and the decimals: the box would round it up.
+    // Half the distance, not a multiple of the arrow step; cut to the decimals shown, which
+    // the box would round up.
     RangeKeeper::of(ui->doubleSpinBox_Hysteresis)
         ->setMaximum(ThresholdLimits::cutToStep(
             (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2,
-            m_step, ui->doubleSpinBox_Hysteresis->decimals()));
+            0, ui->doubleSpinBox_Hysteresis->decimals()));
 }

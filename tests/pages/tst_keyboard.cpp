@@ -41,6 +41,8 @@ private slots:
     void commandTakesEditInProgress();
     void leavingUneditedBoxMovesNothing_data();
     void leavingUneditedBoxMovesNothing();
+    void readValueGoesBackAsRead_data();
+    void readValueGoesBackAsRead();
     void singleChoiceByKeys_data();
     void singleChoiceByKeys();
 
@@ -336,6 +338,86 @@ void TestKeyboard::leavingUneditedBoxMovesNothing()
     }
     QCOMPARE(live.dev->param(31).toHex(), zones.toHex());
     const QStringList moved = storeDifferences(22, read, storeOf(*live.dev));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+// A value read that the box does not show as its field holds it (a check period beyond
+// the box, a brightness word that another word packs too, a hysteresis wider than the
+// limits now allow): the box visited and left, or Enter pressed in it, without an edit,
+// then Apply: the device keeps its bytes.
+void TestKeyboard::readValueGoesBackAsRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("command");
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *bytes;
+        const char *box;
+        bool enter = true; // Enter in a kept hysteresis still takes the value shown
+    } reads[] = {
+        {"gauge, 2550 s", 29, 0x100, 5, 29, "ff", "spinBox_check_period"},
+        {"gauge, 0 s", 29, 0x100, 5, 29, "00", "spinBox_check_period"},
+        {"multi-sensor, 2550 s", 32, 0x110, 14, 30, "ff", "spinBox_check_period"},
+        {"leak detector, 50 s", 24, 0x110, 3, 29, "05", "spinBox_check_period"},
+        {"leak detector, 2550 s", 24, 0x110, 3, 29, "ff", "spinBox_check_period"},
+        // One lux as 50 x 2, zero under exponent 2, 0.02 lux under exponent 1 (the box
+        // shows 0.0).
+        {"brightness words, high", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
+         "wThresholdLux/doubleSpinBox_HighThreshold"},
+        {"brightness words, hysteresis", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold", false},
+        // Hysteresis 0.45 lux with limits 1.00 and 0.10: half the distance, between steps.
+        {"brightness, hysteresis at half between steps", 35, 0x100, 14, 30, "6400" "0a00" "2d00" "0100",
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold", false},
+        {"brightness, 1234.5 lux as read", 35, 0x100, 14, 30, "125f" "0000" "0000" "0100",
+         "wThresholdLux/doubleSpinBox_HighThreshold"},
+    };
+    for (const auto &r : reads) {
+        const int row = rowOf(r.orqType, r.rev, r.neb);
+        QVERIFY(row >= 0);
+        for (const char *command : {"Apply shortcut", "Tab, Apply shortcut", "Enter, Apply shortcut"}) {
+            if (!r.enter && command[0] == 'E')
+                continue;
+            QTest::addRow("%s, %s", r.name, command)
+                << row << r.id << hex(r.bytes) << QString::fromLatin1(r.box) << QString::fromLatin1(command);
+        }
+    }
+}
+
+void TestKeyboard::readValueGoesBackAsRead()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, box);
+    QFETCH(QString, command);
+    ModalHelper boxes;
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), heldFor(row, {{id, bytes}})));
+    const Config read = storeOf(*live.dev);
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), bytes.toHex());
+    QWidget *w = live.page;
+    for (const QString &name : box.split(QLatin1Char('/')))
+        w = w ? w->findChild<QWidget *>(name) : nullptr;
+    auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+    QVERIFY(spin);
+    FormControls::reach(spin, live.page);
+    QVERIFY(spin->isVisibleTo(live.page) && spin->isEnabled());
+    spin->setFocus(Qt::MouseFocusReason);
+    QVERIFY(spin->hasFocus());
+    if (command.startsWith(QLatin1String("Tab")))
+        QTest::keyClick(spin, Qt::Key_Tab);
+    else if (command.startsWith(QLatin1String("Enter")))
+        QTest::keyClick(spin, Qt::Key_Return);
+    live.applyByShortcut();
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), bytes.toHex());
+    const QStringList moved = storeDifferences(rowAt(row).orqType, read, storeOf(*live.dev));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
