@@ -173,6 +173,12 @@ void TestTypedReadBack::typed()
     LiveWindow live;
     QVERIFY2(live.open(r, held), "no page read the device");
     live.page->setReadWait(500);
+    // The LTE-M modem's preparation, sent each time the page shows an LTE-M radio record,
+    // is answered as a modem answers it: unanswered, each write would wait out its owed
+    // answer.
+    live.dev->setHandler(0xF2, [](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{1, QByteArray()}};
+    });
     Sweep s{r, live, {}};
     for (const QString &path : controlPaths(live.page))
         s.sweepBox(path);
