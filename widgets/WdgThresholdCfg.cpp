@@ -31,6 +31,7 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(n
     }
     ui->checkBox_FastSampling->setChecked(false);
     ui->spinBox_FastSampling->setValue(0);
+    m_fastMin = ui->spinBox_FastSampling->minimum();
 
     // The fast period is edited only while it is written: its check box and the threshold
     // both on. The group box enables all its children when checked, this runs after it.
@@ -133,7 +134,7 @@ void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
     // shared period the page hands on to its other panels follows it.
     Loading loading(this);
     const QSignalBlocker quiet(this);
-    keeper->setMaximum(m);
+    keeper->setRange(qMin(m_fastMin, m), m);
     if (keep) {
         m_heldFast.hold(wanted, fast->value());
     } else {

@@ -37,6 +37,7 @@ private slots:
     void linkedLimits();
     void durationAndFast();
     void fastPeriodKeptUntilItFits();
+    void fastMinimumComesBack();
     void fastPeriodReadThenCut_data();
     void fastPeriodReadThenCut();
     void fastPeriodSharedBetweenPanels();
@@ -548,6 +549,24 @@ void TestThresholdCfg::fastPeriodKeptUntilItFits()
     QCOMPARE(fast->value(), 12);
     // Neither is the user's choice of a period for the page's other panels.
     QCOMPARE(spy.count(), 0);
+}
+
+// A statement period shorter than the fast period's least value takes that value down
+// with it; a longer one brings it back, so that the box never lets the user set a fast
+// period that a page reading it would not show.
+void TestThresholdCfg::fastMinimumComesBack()
+{
+    WdgThresholdCfg panel;
+    configure(panel, {2, -40, 85, 0.01});
+    auto *fast = child<QSpinBox>(panel, "spinBox_FastSampling");
+    const int least = fast->minimum();
+    QVERIFY(least > 1);
+    panel.setFastSamplingMax(1);
+    QCOMPARE(fast->minimum(), 1);
+    QCOMPARE(fast->maximum(), 1);
+    panel.setFastSamplingMax(60);
+    QCOMPARE(fast->minimum(), least);
+    QCOMPARE(fast->maximum(), 60);
 }
 
 void TestThresholdCfg::fastPeriodReadThenCut_data()
