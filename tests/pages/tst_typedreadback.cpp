@@ -56,12 +56,12 @@ struct Open
     const char *what;
 };
 const Open OpenFaults[] = {
-    // A fast transmission period that a short statement period brought below the box's
-    // usual minimum (1 min): a new page that reads it shows the minimum, 4 (model 16).
-    {16, "/spinBox_FastSampling", "fast period under the box's minimum read by a new page"},
-    // The data-logging record of some pages (models 26 and 32 among others): a page that
-    // reads it from a file shows another statement period.
-    {0, "/widgetDataLoggingCfg/", "data logging read by a new page"},
+    // The data-logging record of the pressure sensor on LTE-M (model 26) and of the
+    // multi-sensor's sub-types 2 and 3 (model 32): the live page lets samples and depth
+    // reach what a page that reads the same device refuses as too large for a frame, and
+    // on LTE-M the extended record the page writes is one the device never gave.
+    {26, "/widgetDataLoggingCfg/", "data logging read by a new page"},
+    {32, "/widgetDataLoggingCfg/", "data logging read by a new page"},
 };
 
 const Open *openFault(quint32 orqType, const QString &fault)
