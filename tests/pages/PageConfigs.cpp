@@ -195,6 +195,13 @@ Config whole(const QList<OrqParam> &params)
     return c;
 }
 
+Config overlay(Config under, const Config &over)
+{
+    for (const OrqParam &p : over)
+        under[p.param()] = p;
+    return under;
+}
+
 QList<quint8> differingIds(const Config &a, const Config &b)
 {
     QList<quint8> ids = a.keys();

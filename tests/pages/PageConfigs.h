@@ -57,6 +57,8 @@ void addRowData(const QList<int> &rows);
 std::unique_ptr<EmulatedDevice> deviceOf(const Row &r, const Config &held);
 
 Config whole(const QList<OrqParam> &params);
+// `under` with every value of `over` in place of its own.
+Config overlay(Config under, const Config &over);
 // The ids whose value differs between two lists (held by one of them only, or with
 // other bytes), in order.
 QList<quint8> differingIds(const Config &a, const Config &b);

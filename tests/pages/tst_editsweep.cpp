@@ -92,13 +92,6 @@ QList<OrqParam> asList(const Config &c)
     return list;
 }
 
-Config overlay(Config under, const Config &over)
-{
-    for (const OrqParam &p : over)
-        under[p.param()] = p;
-    return under;
-}
-
 QString describe(const Config &c)
 {
     QStringList out;

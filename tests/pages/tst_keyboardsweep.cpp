@@ -45,13 +45,6 @@ private:
 
 namespace {
 
-Config overlay(Config under, const Config &over)
-{
-    for (const OrqParam &p : over)
-        under[p.param()] = p;
-    return under;
-}
-
 struct Sweep
 {
     const Row &row;

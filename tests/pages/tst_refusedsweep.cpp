@@ -64,13 +64,6 @@ QSet<quint8> standardIds(OrqObject *page)
     return ids;
 }
 
-Config overlay(Config under, const Config &over)
-{
-    for (const OrqParam &p : over)
-        under[p.param()] = p;
-    return under;
-}
-
 // The list `read` with its first entry the page refuses by its length: one byte more.
 // Empty when the page takes every such entry.
 QList<OrqParam> refusedList(const Row &r, const Config &read, Source source, const QString &dir,

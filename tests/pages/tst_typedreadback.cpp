@@ -40,13 +40,6 @@ private:
 
 namespace {
 
-Config overlay(Config under, const Config &over)
-{
-    for (const OrqParam &p : over)
-        under[p.param()] = p;
-    return under;
-}
-
 // Faults this sweep found that lie outside what a box shows of its own field: each is
 // said, not failed, until its own mend lands and takes its line out.
 struct Open
