@@ -2,12 +2,14 @@
 
 #include "ui_WdgSensorWayCfg.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/EnterKeepsValue.h"
 #include "widgets/ThresholdLimits.h"
 
 WdgSensorWayCfg::WdgSensorWayCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgSensorWayCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     // Sampling and threshold only matter when the channel saves energy: it then
     // samples on its own and reports on the threshold.
     m_energySaverControls = {ui->spinBox_SamplingPeriodH, ui->spinBox_SamplingPeriodM,

@@ -4,6 +4,7 @@
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/EnterKeepsValue.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
@@ -14,6 +15,7 @@
 WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(new Ui::WdgThresholdCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
                                        ui->doubleSpinBox_LowThreshold,
                                        ui->doubleSpinBox_HysteresisThreshold,

@@ -2,6 +2,7 @@
 
 #include "device/OrqObject.h"
 #include "ui_wdgAQLedTholdCfg.h"
+#include "widgets/EnterKeepsValue.h"
 #include "widgets/ShownAsWritten.h"
 
 #include <QColor>
@@ -36,6 +37,7 @@ wdgAQLedTholdCfg::wdgAQLedTholdCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::wdgAQLedTholdCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     ui->label_excellent->setStyleSheet(headerStyle(ExcellentColour));
     ui->label_good->setStyleSheet(headerStyle(GoodColour));
     ui->label_medium->setStyleSheet(headerStyle(MediumColour));

@@ -359,7 +359,6 @@ void TestKeyboard::readValueGoesBackAsRead_data()
         int id;
         const char *bytes;
         const char *box;
-        bool enter = true; // Enter in a kept hysteresis still takes the value shown
     } reads[] = {
         {"gauge, 2550 s", 29, 0x100, 5, 29, "ff", "spinBox_check_period"},
         {"gauge, 0 s", 29, 0x100, 5, 29, "00", "spinBox_check_period"},
@@ -371,10 +370,10 @@ void TestKeyboard::readValueGoesBackAsRead_data()
         {"brightness words, high", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
          "wThresholdLux/doubleSpinBox_HighThreshold"},
         {"brightness words, hysteresis", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
-         "wThresholdLux/doubleSpinBox_HysteresisThreshold", false},
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold"},
         // Hysteresis 0.45 lux with limits 1.00 and 0.10: half the distance, between steps.
         {"brightness, hysteresis at half between steps", 35, 0x100, 14, 30, "6400" "0a00" "2d00" "0100",
-         "wThresholdLux/doubleSpinBox_HysteresisThreshold", false},
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold"},
         {"brightness, 1234.5 lux as read", 35, 0x100, 14, 30, "125f" "0000" "0000" "0100",
          "wThresholdLux/doubleSpinBox_HighThreshold"},
     };
@@ -382,8 +381,6 @@ void TestKeyboard::readValueGoesBackAsRead_data()
         const int row = rowOf(r.orqType, r.rev, r.neb);
         QVERIFY(row >= 0);
         for (const char *command : {"Apply shortcut", "Tab, Apply shortcut", "Enter, Apply shortcut"}) {
-            if (!r.enter && command[0] == 'E')
-                continue;
             QTest::addRow("%s, %s", r.name, command)
                 << row << r.id << hex(r.bytes) << QString::fromLatin1(r.box) << QString::fromLatin1(command);
         }
