@@ -220,8 +220,8 @@ void TestKeyboard::commandTakesEditInProgress_data()
         {0x106, "spinBox_goodLower", "950", "5f608c00"},
         {0x106, "spinBox_mediumLower", "1500", "3c969700"},
         {0x106, "spinBox_badlower", "1405", "3c5a8d00"},
-        // Three zones: the bad zone follows the medium one.
-        {0x109, "spinBox_mediumLower", "1600", "a000a000"},
+        // Three zones: the bad zone follows the medium one, from the next ten.
+        {0x109, "spinBox_mediumLower", "1600", "a000a100"},
     };
     for (const auto &e : edits) {
         const int row = rowOf(22, e.rev, 5);
