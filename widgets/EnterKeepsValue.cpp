@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 void EnterKeepsValue::install(QWidget *scope)
 {
@@ -27,10 +28,12 @@ bool EnterKeepsValue::eventFilter(QObject *watched, QEvent *event)
     // With keyboard tracking, an acceptable text is the value already: nothing to take.
     if (!box || !box->keyboardTracking() || !box->hasAcceptableInput() || box->isReadOnly())
         return false;
-    // What the box does on Enter, but for the signal of a value that did not change; the
-    // key goes on to the dialog's default button.
-    box->selectAll();
-    key->ignore();
+    // What the box does on Enter (its text tidied, the key left to the dialog's default
+    // button), without the signal of a value that did not change.
+    {
+        const QSignalBlocker quiet(box);
+        static_cast<QObject *>(box)->event(event);
+    }
     emit box->editingFinished();
     return true;
 }
