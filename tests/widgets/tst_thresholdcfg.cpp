@@ -30,8 +30,6 @@ private slots:
     void userEditReplacesKeptValues();
     void keptUntilEdited_data();
     void keptUntilEdited();
-    void enterKeepsRead_data() { keptUntilEdited_data(); }
-    void enterKeepsRead();
     void setThresholdChecks();
     void hysteresisCut_data();
     void hysteresisCut();
@@ -385,6 +383,11 @@ void TestThresholdCfg::keptUntilEdited()
     QCOMPARE(mark->toolTip(), mark->text());
     QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
     QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
+    // Enter in a box without an edit: Qt reports the value again, which is no edit.
+    for (QAbstractSpinBox *box : panel.findChildren<QAbstractSpinBox *>()) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(panel.recordExt(scale).toBytes().toHex(), in.toBytes().toHex());
+    }
 
     QWidget *w = panel.findChild<QWidget *>(control);
     QVERIFY(w);
@@ -394,28 +397,6 @@ void TestThresholdCfg::keptUntilEdited()
         dspin->setValue(value);
     QCOMPARE(panel.recordExt(scale).toBytes(), out.toBytes());
     QCOMPARE(mark->isVisibleTo(&panel), markAfter);
-}
-
-// Enter in a box that shows a value kept as read, without an edit: Qt reports the value
-// again, which is no edit, and the record goes back as read.
-void TestThresholdCfg::enterKeepsRead()
-{
-    QFETCH(int, decimals);
-    QFETCH(double, scale);
-    QFETCH(bool, extended);
-    QFETCH(ThresholdRecordExt, in);
-    QFETCH(QString, control);
-
-    WdgThresholdCfg panel;
-    configure(panel, {decimals, 0, 100, 0.5});
-    panel.setExtended(extended);
-    QCOMPARE(panel.setThreshold(40, 20, 2, 1, 0, false), 0);
-    panel.setRecord(in, scale);
-    for (QAbstractSpinBox *box : panel.findChildren<QAbstractSpinBox *>()) {
-        QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(panel.recordExt(scale).toBytes().toHex(), in.toBytes().toHex());
-    }
-    QVERIFY(panel.findChild<QWidget *>(control));
 }
 
 void TestThresholdCfg::setThresholdChecks()
