@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -48,6 +50,7 @@ private slots:
     void offOnlyWhenHiddenOnPurpose_data();
     void offOnlyWhenHiddenOnPurpose();
     void neverShownPageKeepsThresholds();
+    void enterWithoutEditReachesTheDialog();
 
 private:
     struct Config
@@ -803,3 +806,26 @@ void TestThresholdCfg::neverShownPageKeepsThresholds()
 
 QTEST_MAIN(TestThresholdCfg)
 #include "tst_thresholdcfg.moc"
+
+// Enter without an edit still ends the edit and reaches the dialog's default button.
+void TestThresholdCfg::enterWithoutEditReachesTheDialog()
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *panel = new WdgThresholdCfg(&dialog);
+    layout->addWidget(panel);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    configure(*panel, {1, 0, 100, 0.5});
+    panel->setRecord(rec(300, 100, 15, 2, 0), 10);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *hysteresis = child<QDoubleSpinBox>(*panel, "doubleSpinBox_HysteresisThreshold");
+    hysteresis->setFocus();
+    QSignalSpy finished(hysteresis, &QAbstractSpinBox::editingFinished);
+    QTest::keyClick(hysteresis, Qt::Key_Return);
+    QVERIFY(finished.count() >= 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(panel->recordExt(10).toBytes().toHex(), rec(300, 100, 15, 2, 0).toBytes().toHex());
+}
