@@ -1,5 +1,7 @@
 #include "legacy/OldEditWatch.h"
 
+#include "widgets/EnterKeepsValue.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,6 +20,8 @@ OldEditWatch::OldEditWatch(const QList<QWidget *> &areas, QObject *parent) : QOb
 void OldEditWatch::watch(QWidget *control)
 {
     auto tell = [this, control] { emit edited(control); };
+    if (qobject_cast<QAbstractSpinBox *>(control))
+        EnterKeepsValue::install(control);
     if (auto *spin = qobject_cast<QSpinBox *>(control)) {
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, tell);
     } else if (auto *real = qobject_cast<QDoubleSpinBox *>(control)) {

@@ -1,5 +1,7 @@
 #include "widgets/KeptRecord.h"
 
+#include "widgets/EnterKeepsValue.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -10,11 +12,13 @@ KeptRecord::KeptRecord(QObject *parent) : QObject(parent) {}
 
 void KeptRecord::watch(QSpinBox *spin)
 {
+    EnterKeepsValue::install(spin);
     connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &KeptRecord::controlChanged);
 }
 
 void KeptRecord::watch(QDoubleSpinBox *spin)
 {
+    EnterKeepsValue::install(spin);
     connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &KeptRecord::controlChanged);
 }

@@ -4,14 +4,15 @@
 
 namespace {
 
+// The nearest ten: the box shows it once the edit ends.
 quint8 tens8(int ppm)
 {
-    return quint8(qBound(0, ppm / 10, 0xFF));
+    return quint8(qBound(0, (ppm + 5) / 10, 0xFF));
 }
 
 quint16 tens16(int ppm)
 {
-    return quint16(qBound(0, ppm / 10, 0xFFFF));
+    return quint16(qBound(0, (ppm + 5) / 10, 0xFFFF));
 }
 
 } // namespace

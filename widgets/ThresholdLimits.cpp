@@ -2,6 +2,7 @@
 
 #include "link/LogCategories.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/ShownAsWritten.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -24,6 +25,27 @@ double ceilTo(double v, int decimals)
     return std::ceil(v * f - 1e-9) / f;
 }
 } // namespace
+
+double ThresholdLimits::cutToStep(double v, double step, int decimals)
+{
+    // Counted in steps, so that a value that is a whole number of steps (5.0 in steps of
+    // 0.1, which floating point holds as 49.999... steps) keeps its last one.
+    const double f = std::pow(10.0, decimals);
+    if (step > 0) {
+        const double steps = v / step;
+        const double whole = v >= 0 ? std::floor(steps + 1e-9) : std::ceil(steps - 1e-9);
+        v = whole * step;
+    }
+    // At the decimals shown, toward zero as well.
+    const double at = v * f;
+    return (v >= 0 ? std::floor(at + 1e-9) : std::ceil(at - 1e-9)) / f;
+}
+
+void ThresholdLimits::followWritten(const std::function<double(double)> &held)
+{
+    for (QDoubleSpinBox *spin : {m_high, m_low, m_hysteresis})
+        ShownAsWritten::follow(spin, held);
+}
 
 bool ThresholdLimits::sameValue(double a, double b)
 {
@@ -205,8 +227,7 @@ void ThresholdLimits::updateHysteresisMax()
     // their controls show.
     const double m = m_heldTogether ? (m_high->value() - m_low->value()) / 2.0
                                     : (high() - low()) / 2.0;
-    // Cut toward zero to a multiple of the step; without a step there is nothing to cut to.
-    const double max = m_step > 0 ? m - std::fmod(m, m_step) : m;
+    const double max = cutToStep(m, m_step, m_decimals);
     // Limits closer than the least hysteresis take the minimum down with the maximum for
     // a while; it comes back up with them.
     const double floor = qMin(qMax(m_hysteresisFloor, ceilTo(m_recordMin, m_decimals)), m_recordMax);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
@@ -87,6 +89,11 @@ public:
     QString unit() const { return m_unit; }
 
     static bool sameValue(double a, double b);
+    // `v` cut toward zero to a whole number of steps (none without a step), at `decimals`.
+    static double cutToStep(double v, double step, int decimals);
+    // Where the record holds the limits coarser than the boxes show them: `held` gives
+    // the value written for a value shown, and each box shows it once its edit ends.
+    void followWritten(const std::function<double(double)> &held);
 
 private:
     void updateHysteresisMax();

@@ -25,6 +25,9 @@ public:
     void setUnit(const QString &unit);
     // What the page's record can hold of a limit, in displayed units; after the decimals.
     void setRecordRange(double min, double max);
+    // The limit the record holds for a limit shown, where it holds them coarser than the
+    // decimals: each limit box shows it once its edit ends.
+    void followWritten(const std::function<double(double)> &held) { m_limits->followWritten(held); }
 
     // The limits as the panel shows them.
     double high() const { return m_limits->high(); }

@@ -2,6 +2,7 @@
 
 #include "link/LogCategories.h"
 #include "ui_WdgDataLoggingCfg.h"
+#include "widgets/EnterKeepsValue.h"
 #include "widgets/KeptRecord.h"
 #include "widgets/RangeKeeper.h"
 
@@ -27,6 +28,7 @@ WdgDataLoggingCfg::WdgDataLoggingCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgDataLoggingCfg), kept(new KeptRecord(this))
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     ui->label_kept->hide();
     kept->watch(ui->spinBox_StatemenPeriodH);
     kept->watch(ui->spinBox_StatemenPeriodM);

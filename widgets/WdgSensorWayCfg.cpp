@@ -2,11 +2,14 @@
 
 #include "ui_WdgSensorWayCfg.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/EnterKeepsValue.h"
+#include "widgets/ThresholdLimits.h"
 
 WdgSensorWayCfg::WdgSensorWayCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::WdgSensorWayCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     // Sampling and threshold only matter when the channel saves energy: it then
     // samples on its own and reports on the threshold.
     m_energySaverControls = {ui->spinBox_SamplingPeriodH, ui->spinBox_SamplingPeriodM,
@@ -144,7 +147,10 @@ void WdgSensorWayCfg::updateSamplingLimits()
 
 void WdgSensorWayCfg::updateHysteresisMax()
 {
+    // Half the distance, not a multiple of the arrow step; cut to the decimals shown, which
+    // the box would round up.
     RangeKeeper::of(ui->doubleSpinBox_Hysteresis)
-        ->setMaximum(
-            (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2);
+        ->setMaximum(ThresholdLimits::cutToStep(
+            (ui->doubleSpinBox_HighThreshold->value() - ui->doubleSpinBox_LowThreshold->value()) / 2,
+            0, ui->doubleSpinBox_Hysteresis->decimals()));
 }

@@ -4,6 +4,7 @@
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/EnterKeepsValue.h"
 #include "widgets/ThresholdRecord.h"
 
 #include <QPair>
@@ -23,6 +24,7 @@ WdgThresholdBativCfg::WdgThresholdBativCfg(QWidget *parent)
     : ThresholdPanel(parent), ui(new Ui::WdgThresholdBativCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
                                        ui->doubleSpinBox_LowThreshold,
                                        ui->doubleSpinBox_HysteresisThreshold,

@@ -4,6 +4,7 @@
 #include "link/LogCategories.h"
 #include "widgets/PanelVisibility.h"
 #include "widgets/RangeKeeper.h"
+#include "widgets/EnterKeepsValue.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
@@ -14,6 +15,7 @@
 WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(new Ui::WdgThresholdCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     m_limits.reset(new ThresholdLimits(ui->doubleSpinBox_HighThreshold,
                                        ui->doubleSpinBox_LowThreshold,
                                        ui->doubleSpinBox_HysteresisThreshold,
@@ -31,9 +33,16 @@ WdgThresholdCfg::WdgThresholdCfg(QWidget *parent) : ThresholdPanel(parent), ui(n
     }
     ui->checkBox_FastSampling->setChecked(false);
     ui->spinBox_FastSampling->setValue(0);
+    m_fastMin = ui->spinBox_FastSampling->minimum();
 
-    connect(ui->checkBox_FastSampling, &QCheckBox::toggled, ui->spinBox_FastSampling,
-            &QWidget::setEnabled);
+    // The fast period is edited only while it is written: its check box and the threshold
+    // both on. The group box enables all its children when checked, this runs after it.
+    const auto enableFast = [this] {
+        ui->spinBox_FastSampling->setEnabled(ui->checkBox_FastSampling->isChecked()
+                                             && ui->groupBox_threshold->isChecked());
+    };
+    connect(ui->checkBox_FastSampling, &QCheckBox::toggled, this, enableFast);
+    connect(ui->groupBox_threshold, &QGroupBox::toggled, this, enableFast);
     connect(ui->checkBox_deadTime, &QCheckBox::toggled, ui->spinBox_DeadTime, &QWidget::setEnabled);
     connect(ui->spinBox_FastSampling, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &WdgThresholdCfg::on_fast_sampling_value_changed);
@@ -127,7 +136,7 @@ void WdgThresholdCfg::setFastSamplingMax(int m, bool keepRead)
     // shared period the page hands on to its other panels follows it.
     Loading loading(this);
     const QSignalBlocker quiet(this);
-    keeper->setMaximum(m);
+    keeper->setRange(qMin(m_fastMin, m), m);
     if (keep) {
         m_heldFast.hold(wanted, fast->value());
     } else {

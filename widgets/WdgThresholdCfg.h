@@ -99,6 +99,9 @@ private:
     ThresholdLimits::Held m_fastWhileOff;
     // The fast period shown is the one last read, not changed since.
     bool m_fastFromRecord = false;
+    // The fast period's own least value: a shorter statement period takes it down for a
+    // while, and it comes back with a longer one.
+    int m_fastMin = 0;
     double m_fastWhileOffRead = 0;
     // The last record set, written back as it is while the page hides the panel.
     std::unique_ptr<ThresholdRecordExt> m_readRecord;

@@ -2,6 +2,8 @@
 
 #include "device/OrqObject.h"
 #include "ui_wdgAQLedTholdCfg.h"
+#include "widgets/EnterKeepsValue.h"
+#include "widgets/ShownAsWritten.h"
 
 #include <QColor>
 #include <QScopeGuard>
@@ -35,6 +37,7 @@ wdgAQLedTholdCfg::wdgAQLedTholdCfg(QWidget *parent)
     : QWidget(parent), ui(new Ui::wdgAQLedTholdCfg)
 {
     ui->setupUi(this);
+    EnterKeepsValue::install(this);
     ui->label_excellent->setStyleSheet(headerStyle(ExcellentColour));
     ui->label_good->setStyleSheet(headerStyle(GoodColour));
     ui->label_medium->setStyleSheet(headerStyle(MediumColour));
@@ -146,10 +149,12 @@ void wdgAQLedTholdCfg::on_spinBox_mediumLower_editingFinished()
         return;
     const auto settled = qScopeGuard([this] { settle(); });
     if (threeZones()) {
-        // No rounding here: the record drops the units digit.
+        // The record holds tens: the box shows the nearest one.
+        ui->spinBox_mediumLower->setValue(ShownAsWritten::nearestMultiple(ui->spinBox_mediumLower->value(), 10, 0xFF));
         const int lower = ui->spinBox_mediumLower->value();
+        // The bad zone starts at the next ten, which its field holds.
         if (ui->spinBox_mediumUpper->value() < lower + 1)
-            ui->spinBox_mediumUpper->setValue(lower + 1);
+            ui->spinBox_mediumUpper->setValue(lower + 9);
         ui->spinBox_excellentUpper->setValue(ui->spinBox_mediumLower->value() - 1);
         return;
     }
@@ -165,8 +170,12 @@ void wdgAQLedTholdCfg::on_spinBox_mediumUpper_valueChanged(int)
 {
     if (threeZones()) {
         const int upper = ui->spinBox_mediumUpper->value();
-        if (ui->spinBox_mediumLower->value() > upper - 1)
-            ui->spinBox_mediumLower->setValue(upper - 1);
+        // The record holds the medium bound in tens: the ten under the upper bound, and
+        // the excellent zone ends right under it.
+        if (ui->spinBox_mediumLower->value() > upper - 1) {
+            ui->spinBox_mediumLower->setValue((upper - 1) / 10 * 10);
+            ui->spinBox_excellentUpper->setValue(ui->spinBox_mediumLower->value() - 1);
+        }
         // The bad zone starts right above, as the record will read back.
         if (ui->spinBox_badlower->value() != ui->spinBox_mediumUpper->value() + 1)
             ui->spinBox_badlower->setValue(ui->spinBox_mediumUpper->value() + 1);
@@ -187,6 +196,8 @@ void wdgAQLedTholdCfg::on_spinBox_badlower_editingFinished()
     const auto settled = qScopeGuard([this] { settle(); });
     if (!threeZones())
         ui->spinBox_badlower->setValue(roundUpToTen(ui->spinBox_badlower->value()));
+    else
+        ui->spinBox_badlower->setValue(ShownAsWritten::nearestMultiple(ui->spinBox_badlower->value(), 10, 0xFFFF));
     const int lower = ui->spinBox_badlower->value();
     if (threeZones() || ui->spinBox_mediumUpper->value() != lower - 1)
         ui->spinBox_mediumUpper->setValue(lower - 1);

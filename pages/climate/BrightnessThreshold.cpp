@@ -25,10 +25,24 @@ quint16 BrightnessThreshold::pack(qint64 hundredths)
     if (hundredths <= 0)
         return 0;
     for (int k = 0; k <= ExponentMax; ++k) {
-        if (quint64(hundredths) <= (quint64(MantissaMax) << k))
-            return quint16((k << 12) | (quint64(hundredths) >> k));
+        if (quint64(hundredths) > (quint64(MantissaMax) << k))
+            continue;
+        // The nearest word, halves up: under this exponent, or the largest of the one
+        // below when that lies nearer.
+        const quint64 m = (quint64(hundredths) + ((quint64(1) << k) >> 1)) >> k;
+        if (k > 0) {
+            const qint64 below = qint64(MantissaMax) << (k - 1);
+            if (hundredths - below < qint64(m << k) - hundredths)
+                return quint16(((k - 1) << 12) | MantissaMax);
+        }
+        return quint16((k << 12) | m);
     }
     return 0xFFFF;
+}
+
+double BrightnessThreshold::held(double lux)
+{
+    return double(unpack(pack(ThresholdRecord::toScaled(lux, Scale)))) / Scale;
 }
 
 qint64 BrightnessThreshold::unpack(quint16 word)

@@ -13,10 +13,12 @@ class BrightnessThreshold
 public:
     static constexpr double Scale = 100.0;
 
-    // Hundredths of a lux to the word with the smallest exponent that carries them; the
-    // low bits that the mantissa cannot hold are dropped. Negative values give 0, values
-    // beyond the largest word give 0xFFFF.
+    // Hundredths of a lux to the word nearest to them (halves up), with the smallest
+    // exponent that carries it. Negative values give 0, values beyond the largest word
+    // give 0xFFFF.
     static quint16 pack(qint64 hundredths);
+    // The brightness in lux that a limit of `lux` is written as.
+    static double held(double lux);
     // Word to hundredths of a lux, exactly m x 2^k.
     static qint64 unpack(quint16 word);
 

@@ -70,6 +70,7 @@ void OrqZENTAB::registerParams()
     // Several words pack one brightness (a zero mantissa under any exponent, a
     // mantissa that a smaller exponent could carry): untouched, the words go back as read.
     WdgThresholdCfg *lux = ui->wThresholdLux;
+    lux->followWritten(&BrightnessThreshold::held);
     bind(ParamBinding(
              BrightnessThresholdId, 8,
              [lux](const QByteArray &b) {

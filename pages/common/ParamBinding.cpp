@@ -9,6 +9,7 @@
 
 #include "device/OrqObject.h"
 #include "widgets/KeepAliveCode.h"
+#include "widgets/ShownAsWritten.h"
 #include "widgets/ThresholdRecord.h"
 
 #include <climits>
@@ -82,10 +83,16 @@ ParamBinding ParamBinding::bounceTime(quint8 id, QSpinBox *spin)
 
 ParamBinding ParamBinding::multiple(quint8 id, int size, QSpinBox *spin, int factor)
 {
+    // A value between two multiples goes to the nearest, and the box shows it once the
+    // edit ends.
+    const int fieldMax = int(qMin<qint64>((qint64(1) << (8 * qMin(size, 3))) - 1, INT_MAX / qMax(factor, 1)));
+    const auto held = [factor, fieldMax](int v) { return ShownAsWritten::nearestMultiple(v, factor, fieldMax); };
+    ShownAsWritten::follow(spin, held);
     return ParamBinding(
         id, size,
         [spin, factor](const QByteArray &b) { showInSpin(spin, fieldValue(b, false) * factor); },
-        [spin, size, factor]() { return fieldBytes(spin->value() / factor, size); }, spin);
+        [spin, size, factor, held]() { return fieldBytes(held(spin->value()) / qMax(factor, 1), size); },
+        spin);
 }
 
 ParamBinding ParamBinding::scaled(quint8 id, int size, QDoubleSpinBox *spin, double scale,

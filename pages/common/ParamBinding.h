@@ -50,7 +50,9 @@ public:
     // A spin box widens its range to show a device value beyond it, so that what it
     // shows is what is written.
     static ParamBinding spin(quint8 id, int size, QSpinBox *spin, bool isSigned = false);
-    // A spin box showing the field times `factor` (10 for a count of 10 s shown in s).
+    // A spin box showing the field times `factor` (10 for a count of 10 s shown in s). A
+    // value typed between two multiples is written as the nearest, and shown so once the
+    // edit ends.
     static ParamBinding multiple(quint8 id, int size, QSpinBox *spin, int factor);
     // The field is the displayed value times `scale`, rounded (ThresholdRecord::toScaled);
     // the range widens as a spin box's does.

@@ -32,6 +32,8 @@ private slots:
     void pack();
     void everyWordReadsBackTheSame();
     void brightnessThreshold();
+    void typedLimitShownAsWritten_data();
+    void typedLimitShownAsWritten();
     void encode_data();
     void encode();
     void decode_data();
@@ -152,10 +154,18 @@ void TestZENTAB::pack_data()
     QTest::newRow("0.29 lux") << qint64(29) << 0x001D << qint64(29);
     QTest::newRow("40.95 lux, k 0") << qint64(4095) << 0x0FFF << qint64(4095);
     QTest::newRow("40.96 lux, k 1") << qint64(4096) << 0x1800 << qint64(4096);
-    QTest::newRow("50.01 lux loses its odd hundredth") << qint64(5001) << 0x19C4 << qint64(5000);
+    // The nearest word, halves up.
+    QTest::newRow("50.01 lux, half a unit") << qint64(5001) << 0x19C5 << qint64(5002);
+    QTest::newRow("400.1 lux, k 4") << qint64(40010) << 0x49C5 << qint64(40016);
+    QTest::newRow("1234.5 lux, k 5") << qint64(123450) << 0x5F12 << qint64(123456);
+    QTest::newRow("80000.1 lux, k 11") << qint64(8000010) << 0xBF42 << qint64(7999488);
+    // Just past a mantissa's end the largest word of the smaller exponent is nearer.
+    QTest::newRow("32761, nearer k 3's last") << qint64(32761) << 0x3FFF << qint64(32760);
+    QTest::newRow("32765, nearer k 4's first") << qint64(32765) << 0x4800 << qint64(32768);
     QTest::newRow("1000 lux") << qint64(100000) << 0x5C35 << qint64(100000);
     QTest::newRow("83865.6 lux, k 11") << qint64(8386560) << 0xBFFF << qint64(8386560);
-    QTest::newRow("above k 11") << qint64(8386561) << 0xC7FF << qint64(8384512);
+    QTest::newRow("just above k 11") << qint64(8386561) << 0xBFFF << qint64(8386560);
+    QTest::newRow("above k 11") << qint64(8390000) << 0xC800 << qint64(8388608);
     QTest::newRow("largest word") << (qint64(0xFFF) << 15) << 0xFFFF << (qint64(0xFFF) << 15);
     QTest::newRow("beyond every word") << (qint64(0xFFF) << 16) << 0xFFFF << (qint64(0xFFF) << 15);
     QTest::newRow("negative") << qint64(-5) << 0x0000 << qint64(0);
@@ -211,6 +221,56 @@ void TestZENTAB::brightnessThreshold()
     // Byte 7 at 0 unchecks the fast transmission.
     load(page.get(), {OrqParam(30, hex("355c1027f4010400"), 0)});
     QCOMPARE(lux->fastSampling(), 0);
+}
+
+// A limit typed between two words that the record holds: once the edit ends the box
+// shows what is written, and a page that reads the record shows the same.
+void TestZENTAB::typedLimitShownAsWritten_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("record");
+
+    QTest::newRow("high 1234.5") << "doubleSpinBox_HighThreshold" << "1234.5" << "1234.6"
+                                 << hex("125f" "0000" "0000" "0100");
+    QTest::newRow("high 400.1") << "doubleSpinBox_HighThreshold" << "400.1" << "400.2"
+                                << hex("c549" "0000" "0000" "0100");
+    QTest::newRow("high 80000.1") << "doubleSpinBox_HighThreshold" << "80000.1" << "79994.9"
+                                  << hex("42bf" "0000" "0000" "0100");
+    QTest::newRow("high at its maximum") << "doubleSpinBox_HighThreshold" << "83865.6" << "83865.6"
+                                         << hex("ffbf" "0000" "0000" "0100");
+    QTest::newRow("high 100.1, within the decimals") << "doubleSpinBox_HighThreshold" << "100.1" << "100.1"
+                                                     << hex("c729" "0000" "0000" "0100");
+}
+
+void TestZENTAB::typedLimitShownAsWritten()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, record);
+
+    auto page = offline();
+    auto *lux = child<WdgThresholdCfg>(page.get(), "wThresholdLux");
+    // Threshold on, limits apart, hysteresis at its least.
+    load(page.get(), {OrqParam(30, hex("0000" "0000" "0000" "0100"), 0)});
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *spin = lux->findChild<QDoubleSpinBox *>(box);
+    QVERIFY(spin);
+    spin->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(spin->cleanText(), shown);
+    const QByteArray written = writtenData(page.get(), 30);
+    QCOMPARE(written.toHex(), record.toHex());
+
+    auto fresh = offline();
+    load(fresh.get(), {OrqParam(30, written, 0)});
+    QCOMPARE(child<WdgThresholdCfg>(fresh.get(), "wThresholdLux")->findChild<QDoubleSpinBox *>(box)->cleanText(),
+             shown);
 }
 
 // ---- Calibration ----------------------------------------------------------------------

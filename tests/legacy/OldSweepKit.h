@@ -1951,6 +1951,62 @@ inline void typedSweep(Run &run, const Page &page, const Image &image, Findings 
     }
 }
 
+// Each box typed into with what its bytes may not hold as typed (values between its
+// steps, its bounds, a digit more than it shows), Enter, Write: the box shows after
+// Enter what it shows after the write, a read of the bytes written shows the same, and
+// a write after that read sends the same bytes.
+inline void typedReadBack(Run &run, const Page &page, const Image &image, Findings &findings)
+{
+    QWidget *window = run.window();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window) || !run.plug(image))
+        return;
+    for (const TabClick &click : tabClicks(run)) {
+        const auto arrive = [&run, &click](const Image &read) {
+            run.plug(read);
+            if (click.index >= 0)
+                clickTab(run.find(click.container), click.index);
+        };
+        arrive(image);
+        QList<QPointer<QAbstractSpinBox>> controls;
+        for (QWidget *w : run.reachableControls()) {
+            auto *box = qobject_cast<QAbstractSpinBox *>(w);
+            if (box && !box->isReadOnly() && (qobject_cast<QSpinBox *>(box) || qobject_cast<QDoubleSpinBox *>(box)))
+                controls << box;
+        }
+        for (const QPointer<QAbstractSpinBox> &box : qAsConst(controls)) {
+            if (!box)
+                continue;
+            for (const QString &text : KeyTyping::offGridTexts(box)) {
+                arrive(image);
+                if (!box->isVisibleTo(run.page()) || !box->isEnabled())
+                    break;
+                const QString context =
+                    QStringLiteral("[%1, %2] %3 typed %4").arg(image.label, click.label(), controlPath(box), text);
+                const int asked = run.boxes().count();
+                KeyTyping::typeInto(box, text, true);
+                QTest::keyClick(box, Qt::Key_Return);
+                const QString entered = shownValue(box);
+                const QByteArray written = run.write();
+                if (written.isEmpty() || run.boxes().count() != asked)
+                    continue;
+                if (shownValue(box) != entered)
+                    findings.add(QStringLiteral("%1: %2 after Enter, %3 after the write")
+                                     .arg(context, entered, shownValue(box)));
+                const Image held = holding(image, written);
+                arrive(held);
+                if (shownValue(box) != entered)
+                    findings.add(QStringLiteral("%1: shows %2, a read of what it wrote %3")
+                                     .arg(context, entered, shownValue(box)));
+                const QStringList differ =
+                    byteDifferences(page, &held, written, run.write(), QStringLiteral("after a read of it"));
+                if (!differ.isEmpty())
+                    findings.add(QStringLiteral("%1 sent %2").arg(context, differ.join(QStringLiteral(", "))));
+            }
+        }
+    }
+}
+
 // Images read after a device that left a mode tab current: for each image, the
 // plain read and the read after each first image of a mode tab.
 // The parts of a sweep: the steps after one read, and those after an earlier
@@ -2022,8 +2078,10 @@ inline void sweep(const Page &page, const QList<const Image *> &befores, bool ed
         }
         if (page.defaultButton && edits && !page.images.isEmpty())
             editSweep(run, page, page.images.first(), nullptr, findings, true);
-        if (edits && !page.images.isEmpty())
+        if (edits && !page.images.isEmpty()) {
             typedSweep(run, page, page.images.first(), findings);
+            typedReadBack(run, page, page.images.first(), findings);
+        }
         if (!page.images.isEmpty())
             failedWrites(run, page, page.images.first(), findings);
         sendTimesReadThenWritten(run, page, findings);

@@ -436,6 +436,8 @@ void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("at");
     QTest::newRow("Bridge in view: local channel") << -1 << "spinBox_Channel" << "30" << 41;
+    // Enter in a box without an edit is no edit: the mode stays as read.
+    QTest::newRow("Bridge in view: Enter in the local channel") << -1 << "spinBox_Channel" << "Enter" << 0;
     QTest::newRow("Bridge tab clicked") << 2 << "" << "" << 0;
     QTest::newRow("Master clicked: statement hour") << 0 << "comboBox_Heur_Master" << "7" << 9;
     QTest::newRow("Slave clicked: modem address") << 1 << "spinBox_addressModemSlave" << "42" << 8;
@@ -461,7 +463,10 @@ void TestOldSeroLw::unshownModeUntilTheTabInViewIsEdited()
     QByteArray expected = with(configuration, {{2, tab < 0 ? 2 : tab}});
     if (tab >= 0)
         userClicksTab(tabs, tab);
-    if (!control.isEmpty()) {
+    if (value == QLatin1String("Enter")) {
+        QTest::keyClick(child<QSpinBox>(control.toLatin1().constData()), Qt::Key_Return);
+        expected = configuration;
+    } else if (!control.isEmpty()) {
         if (auto *combo = page->findChild<QComboBox *>(control))
             userChooses(combo, value.toInt());
         else

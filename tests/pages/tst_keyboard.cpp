@@ -35,10 +35,14 @@ private slots:
     void cleanupTestCase();
     void typedPeriodKeepsCheckPeriod_data();
     void typedPeriodKeepsCheckPeriod();
+    void checkPeriodTypedBetweenSteps_data();
+    void checkPeriodTypedBetweenSteps();
     void commandTakesEditInProgress_data();
     void commandTakesEditInProgress();
     void leavingUneditedBoxMovesNothing_data();
     void leavingUneditedBoxMovesNothing();
+    void readValueGoesBackAsRead_data();
+    void readValueGoesBackAsRead();
     void singleChoiceByKeys_data();
     void singleChoiceByKeys();
 
@@ -124,6 +128,77 @@ void TestKeyboard::typedPeriodKeepsCheckPeriod()
              qPrintable(moved.join(QLatin1Char('\n'))));
 }
 
+// A threshold check period is a count of 10 s that the box shows in seconds: a value
+// typed between two multiples becomes the nearest once the edit ends (Enter, or the
+// Apply shortcut taking the edit in progress), and that is what the device gets and a
+// new read shows.
+void TestKeyboard::checkPeriodTypedBetweenSteps_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QByteArray>("byte");
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *typed;
+        int shown;
+        const char *byte;
+    } cases[] = {
+        {"gauge", 29, 0x100, 5, 29, "95", 100, "0a"},
+        {"gauge", 29, 0x100, 5, 29, "94", 90, "09"},
+        {"gauge", 29, 0x100, 5, 29, "1799", 1800, "b4"},
+        {"multi-sensor", 32, 0x110, 14, 30, "1799", 1800, "b4"},
+        {"multi-sensor", 32, 0x110, 14, 30, "15", 20, "02"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "1295", 1300, "82"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "2519", 2520, "fc"},
+        {"leak detector with probes", 24, 0x110, 3, 29, "61", 60, "06"},
+    };
+    for (const auto &c : cases) {
+        const int row = rowOf(c.orqType, c.rev, c.neb);
+        QVERIFY(row >= 0);
+        for (bool enter : {true, false})
+            QTest::addRow("%s, %s%s", c.name, c.typed, enter ? ", Enter" : "")
+                << row << c.id << QString::fromLatin1(c.typed) << enter << c.shown << hex(c.byte);
+    }
+}
+
+void TestKeyboard::checkPeriodTypedBetweenSteps()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(int, shown);
+    QFETCH(QByteArray, byte);
+    ModalHelper boxes;
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), heldFor(row, {{id, hex("1e")}})));
+    const Config read = storeOf(*live.dev);
+    auto *spin = control<QSpinBox>(live.page, "spinBox_check_period");
+    QVERIFY(spin && spin->isVisibleTo(live.page) && spin->isEnabled());
+    QCOMPARE(spin->value(), 300);
+
+    typeInto(spin, typed);
+    if (enter) {
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(spin->value(), shown);
+    }
+    live.applyByShortcut();
+    QCOMPARE(spin->value(), shown);
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), byte.toHex());
+    const QStringList moved = storeDifferences(rowAt(row).orqType, read, storeOf(*live.dev));
+    QVERIFY2(moved.size() == 1 && moved.first().startsWith(QStringLiteral("%1:").arg(id)),
+             qPrintable(moved.join(QLatin1Char('\n'))));
+    // A new read shows what the edited page showed.
+    QCOMPARE(live.page->reload(), 0);
+    QCOMPARE(spin->value(), shown);
+}
+
 // The LED zones' lower bounds are put in order and rounded when the user leaves the box:
 // a command that writes or saves what the user typed there, without Enter or Tab, writes
 // what leaving the box makes of it.
@@ -145,8 +220,8 @@ void TestKeyboard::commandTakesEditInProgress_data()
         {0x106, "spinBox_goodLower", "950", "5f608c00"},
         {0x106, "spinBox_mediumLower", "1500", "3c969700"},
         {0x106, "spinBox_badlower", "1405", "3c5a8d00"},
-        // Three zones: the bad zone follows the medium one.
-        {0x109, "spinBox_mediumLower", "1600", "a000a000"},
+        // Three zones: the bad zone follows the medium one, from the next ten.
+        {0x109, "spinBox_mediumLower", "1600", "a000a100"},
     };
     for (const auto &e : edits) {
         const int row = rowOf(22, e.rev, 5);
@@ -263,6 +338,83 @@ void TestKeyboard::leavingUneditedBoxMovesNothing()
     }
     QCOMPARE(live.dev->param(31).toHex(), zones.toHex());
     const QStringList moved = storeDifferences(22, read, storeOf(*live.dev));
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+}
+
+// A value read that the box does not show as its field holds it (a check period beyond
+// the box, a brightness word that another word packs too, a hysteresis wider than the
+// limits now allow): the box visited and left, or Enter pressed in it, without an edit,
+// then Apply: the device keeps its bytes.
+void TestKeyboard::readValueGoesBackAsRead_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("command");
+    const struct
+    {
+        const char *name;
+        quint32 orqType, rev, neb;
+        int id;
+        const char *bytes;
+        const char *box;
+    } reads[] = {
+        {"gauge, 2550 s", 29, 0x100, 5, 29, "ff", "spinBox_check_period"},
+        {"gauge, 0 s", 29, 0x100, 5, 29, "00", "spinBox_check_period"},
+        {"multi-sensor, 2550 s", 32, 0x110, 14, 30, "ff", "spinBox_check_period"},
+        {"leak detector, 50 s", 24, 0x110, 3, 29, "05", "spinBox_check_period"},
+        {"leak detector, 2550 s", 24, 0x110, 3, 29, "ff", "spinBox_check_period"},
+        // One lux as 50 x 2, zero under exponent 2, 0.02 lux under exponent 1 (the box
+        // shows 0.0).
+        {"brightness words, high", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
+         "wThresholdLux/doubleSpinBox_HighThreshold"},
+        {"brightness words, hysteresis", 35, 0x100, 14, 30, "3210" "0020" "0110" "0100",
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold"},
+        // Hysteresis 0.45 lux with limits 1.00 and 0.10: half the distance, between steps.
+        {"brightness, hysteresis at half between steps", 35, 0x100, 14, 30, "6400" "0a00" "2d00" "0100",
+         "wThresholdLux/doubleSpinBox_HysteresisThreshold"},
+        {"brightness, 1234.5 lux as read", 35, 0x100, 14, 30, "125f" "0000" "0000" "0100",
+         "wThresholdLux/doubleSpinBox_HighThreshold"},
+    };
+    for (const auto &r : reads) {
+        const int row = rowOf(r.orqType, r.rev, r.neb);
+        QVERIFY(row >= 0);
+        for (const char *command : {"Apply shortcut", "Tab, Apply shortcut", "Enter, Apply shortcut"}) {
+            QTest::addRow("%s, %s", r.name, command)
+                << row << r.id << hex(r.bytes) << QString::fromLatin1(r.box) << QString::fromLatin1(command);
+        }
+    }
+}
+
+void TestKeyboard::readValueGoesBackAsRead()
+{
+    QFETCH(int, row);
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, box);
+    QFETCH(QString, command);
+    ModalHelper boxes;
+    LiveWindow live;
+    QVERIFY(live.open(rowAt(row), heldFor(row, {{id, bytes}})));
+    const Config read = storeOf(*live.dev);
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), bytes.toHex());
+    QWidget *w = live.page;
+    for (const QString &name : box.split(QLatin1Char('/')))
+        w = w ? w->findChild<QWidget *>(name) : nullptr;
+    auto *spin = qobject_cast<QAbstractSpinBox *>(w);
+    QVERIFY(spin);
+    FormControls::reach(spin, live.page);
+    QVERIFY(spin->isVisibleTo(live.page) && spin->isEnabled());
+    spin->setFocus(Qt::MouseFocusReason);
+    QVERIFY(spin->hasFocus());
+    if (command.startsWith(QLatin1String("Tab")))
+        QTest::keyClick(spin, Qt::Key_Tab);
+    else if (command.startsWith(QLatin1String("Enter")))
+        QTest::keyClick(spin, Qt::Key_Return);
+    live.applyByShortcut();
+    QCOMPARE(live.dev->param(quint8(id)).toHex(), bytes.toHex());
+    const QStringList moved = storeDifferences(rowAt(row).orqType, read, storeOf(*live.dev));
     QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
 }
 

@@ -113,4 +113,33 @@ QList<double> targetsOf(const QAbstractSpinBox *box)
     return out;
 }
 
+QStringList offGridTexts(const QAbstractSpinBox *box)
+{
+    const auto *d = qobject_cast<const QDoubleSpinBox *>(box);
+    const double min = minimumOf(box), max = maximumOf(box);
+    const double step = d ? d->singleStep() : qobject_cast<const QSpinBox *>(box)->singleStep();
+    const double unit = d ? std::pow(10.0, -d->decimals()) : 1.0;
+    const auto at = [unit](double v) { return std::round(v / unit) * unit; };
+    QList<double> values{min, max};
+    if (step > unit * 1.5) {
+        // Just past a step, half-way between two, and just under the top.
+        const double base = min + step * std::floor((max - min) * 0.37 / step);
+        values << at(base + qMax(unit, at(step * 0.3))) << at(base + step * 0.5)
+               << at(max - qMax(unit, at(step * 0.3)));
+    } else {
+        values << at(min + (max - min) * 0.37);
+    }
+    QStringList texts;
+    for (double v : values) {
+        const QString text = textOf(box, v);
+        if (v >= min && v <= max && !texts.contains(text))
+            texts << text;
+    }
+    // The box takes what it can of a digit past its decimals.
+    if (d)
+        texts << textOf(box, at(min + (max - min) * 0.61))
+                     + (d->decimals() > 0 ? QStringLiteral("7") : QStringLiteral(".7"));
+    return texts;
+}
+
 } // namespace KeyTyping

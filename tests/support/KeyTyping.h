@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAbstractSpinBox;
 
@@ -27,6 +28,9 @@ void pasteInto(QAbstractSpinBox *box, const QString &text);
 // Values a user types: the largest, and one between the ends with several digits, each
 // other than the one shown.
 QList<double> targetsOf(const QAbstractSpinBox *box);
+// Texts a user types that the box's field may not hold as typed: its bounds, values
+// between its steps, and one with a digit more than the box shows.
+QStringList offGridTexts(const QAbstractSpinBox *box);
 
 } // namespace KeyTyping
 

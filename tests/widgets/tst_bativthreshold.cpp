@@ -29,6 +29,8 @@ private slots:
     void averagingAlwaysFitsFourBits();
     void recordsThroughPanel_data();
     void recordsThroughPanel();
+    void enterKeepsRead_data() { recordsThroughPanel_data(); }
+    void enterKeepsRead();
     void probesShareTheirPeriods();
     void hiddenPanelIsOff();
     void fastKeptWhileOffUntilEdited_data();
@@ -322,6 +324,22 @@ void TestBativThreshold::recordsThroughPanel()
     QCOMPARE(back.avgPeriod, out.avgPeriod);
     QCOMPARE(back.avgSampling, out.avgSampling);
     QCOMPARE(back.toBytes(), out.toBytes());
+}
+
+// Enter in each box without an edit: Qt reports the value again, which is no edit, and
+// what was kept as read goes back as read.
+void TestBativThreshold::enterKeepsRead()
+{
+    QFETCH(BativThresholdRecord, in);
+    QFETCH(BativThresholdRecord, out);
+
+    WdgThresholdBativCfg panel;
+    configure(panel);
+    panel.setRecord(in);
+    for (QAbstractSpinBox *box : panel.findChildren<QAbstractSpinBox *>()) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(panel.record().toBytes().toHex(), out.toBytes().toHex());
+    }
 }
 
 void TestBativThreshold::probesShareTheirPeriods()

@@ -409,6 +409,12 @@ void TestDataLogging::keptUntilEdited()
     QCOMPARE(mark->toolTip(), mark->text());
     QCOMPARE(panel.toBytes(), record);
     QCOMPARE(panel.toBytes(), record);
+    // Enter in a box without an edit: Qt reports the value again, which is no edit.
+    for (QAbstractSpinBox *box : panel.findChildren<QAbstractSpinBox *>()) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(panel.toBytes().toHex(), record.toHex());
+    }
+    QVERIFY(panel.isRecordKept());
 
     QWidget *w = panel.findChild<QWidget *>(control);
     QVERIFY(w);

@@ -166,15 +166,26 @@ void TestLedZones::userEdits_data()
         << QList<int>{599, 600, 999, 1000, 2999, 3000} << bytes({60, 100, 44, 1});
 
     const QByteArray three = bytes({80, 0, 150, 0});
-    QTest::newRow("three: medium lower 805 stays, written as 80")
+    // The record holds tens: a bound typed between two shows the nearest once the edit
+    // ends, and that is what is written.
+    QTest::newRow("three: medium lower 805 goes to 810")
         << ThreeZoneRev << three << "spinBox_mediumLower" << "805"
-        << QList<int>{804, 800, 19, 805, 1499, 1500} << bytes({80, 0, 150, 0});
+        << QList<int>{809, 800, 19, 810, 1499, 1500} << bytes({81, 0, 150, 0});
+    QTest::newRow("three: medium lower 804 goes to 800")
+        << ThreeZoneRev << three << "spinBox_mediumLower" << "804"
+        << QList<int>{799, 800, 19, 800, 1499, 1500} << bytes({80, 0, 150, 0});
     QTest::newRow("three: medium lower past the medium upper bound")
         << ThreeZoneRev << three << "spinBox_mediumLower" << "1600"
-        << QList<int>{1599, 800, 19, 1600, 1601, 1602} << bytes({160, 0, 160, 0});
-    QTest::newRow("three: bad lower 1234 stays")
+        << QList<int>{1599, 800, 19, 1600, 1609, 1610} << bytes({160, 0, 161, 0});
+    QTest::newRow("three: bad lower under the medium lower bound")
+        << ThreeZoneRev << three << "spinBox_badlower" << "500"
+        << QList<int>{489, 800, 19, 490, 499, 500} << bytes({49, 0, 50, 0});
+    QTest::newRow("three: bad lower 1234 goes to 1230")
         << ThreeZoneRev << three << "spinBox_badlower" << "1234"
-        << QList<int>{799, 800, 19, 800, 1233, 1234} << bytes({80, 0, 123, 0});
+        << QList<int>{799, 800, 19, 800, 1229, 1230} << bytes({80, 0, 123, 0});
+    QTest::newRow("three: bad lower 1236 goes to 1240")
+        << ThreeZoneRev << three << "spinBox_badlower" << "1236"
+        << QList<int>{799, 800, 19, 800, 1239, 1240} << bytes({80, 0, 124, 0});
 }
 
 void TestLedZones::userEdits()
@@ -206,7 +217,7 @@ void TestLedZones::upperBoundsFollowed_data()
     QTest::newRow("three: excellent upper at its minimum")
         << ThreeZoneRev << "spinBox_excellentUpper" << 9 << QList<int>{19, 800, 19, 20, 1499, 1500};
     QTest::newRow("three: medium upper at its minimum")
-        << ThreeZoneRev << "spinBox_mediumUpper" << 29 << QList<int>{799, 800, 19, 28, 29, 30};
+        << ThreeZoneRev << "spinBox_mediumUpper" << 29 << QList<int>{19, 800, 19, 20, 29, 30};
     QTest::newRow("four: excellent upper at its minimum")
         << FourZoneRev << "spinBox_excellentUpper" << 9 << QList<int>{9, 10, 999, 1000, 1999, 2000};
     QTest::newRow("four: medium upper at its minimum")

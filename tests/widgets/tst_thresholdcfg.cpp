@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -33,9 +35,11 @@ private slots:
     void setThresholdChecks();
     void hysteresisCut_data();
     void hysteresisCut();
+    void hysteresisAtHalfTheDistanceTyped();
     void linkedLimits();
     void durationAndFast();
     void fastPeriodKeptUntilItFits();
+    void fastMinimumComesBack();
     void fastPeriodReadThenCut_data();
     void fastPeriodReadThenCut();
     void fastPeriodSharedBetweenPanels();
@@ -46,6 +50,7 @@ private slots:
     void offOnlyWhenHiddenOnPurpose_data();
     void offOnlyWhenHiddenOnPurpose();
     void neverShownPageKeepsThresholds();
+    void enterWithoutEditReachesTheDialog();
 
 private:
     struct Config
@@ -188,9 +193,25 @@ void TestThresholdCfg::initialState()
     QCOMPARE(panel.duration(), 0);
     QCOMPARE(panel.fastSampling(), 0);
 
-    // The fast spin box follows its check box.
-    child<QCheckBox>(panel, "checkBox_FastSampling")->setChecked(true);
-    QVERIFY(child<QSpinBox>(panel, "spinBox_FastSampling")->isEnabled());
+    // The fast spin box follows its check box, and is edited only while the threshold is
+    // on: with the threshold off its period is not written.
+    auto *fastCheck = child<QCheckBox>(panel, "checkBox_FastSampling");
+    auto *fast = child<QSpinBox>(panel, "spinBox_FastSampling");
+    auto *group = child<QGroupBox>(panel, "groupBox_threshold");
+    fastCheck->setChecked(true);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(true);
+    QVERIFY(fast->isEnabled());
+    group->setChecked(false);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(true);
+    fastCheck->setChecked(false);
+    QVERIFY(!fast->isEnabled());
+    group->setChecked(false);
+    group->setChecked(true);
+    QVERIFY(!fast->isEnabled());
+    fastCheck->setChecked(true);
+    QVERIFY(fast->isEnabled());
 }
 
 void TestThresholdCfg::recordsThroughPanel_data()
@@ -365,6 +386,11 @@ void TestThresholdCfg::keptUntilEdited()
     QCOMPARE(mark->toolTip(), mark->text());
     QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
     QCOMPARE(panel.recordExt(scale).toBytes(), in.toBytes());
+    // Enter in a box without an edit: Qt reports the value again, which is no edit.
+    for (QAbstractSpinBox *box : panel.findChildren<QAbstractSpinBox *>()) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(panel.recordExt(scale).toBytes().toHex(), in.toBytes().toHex());
+    }
 
     QWidget *w = panel.findChild<QWidget *>(control);
     QVERIFY(w);
@@ -400,9 +426,14 @@ void TestThresholdCfg::hysteresisCut_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("max");
     QTest::newRow("step 1") << 1.0 << 0 << 30.0 << 20.0 << 5.0;
-    // fmod(5.0, 0.1) is 0.0999..., so the cut lands one step lower.
-    QTest::newRow("step 0.1") << 0.1 << 1 << 30.0 << 20.0 << 4.9;
+    // Half the distance is a whole number of steps that floating point holds just under
+    // it (fmod(5.0, 0.1) is 0.0999...): the hysteresis may still reach it.
+    QTest::newRow("step 0.1") << 0.1 << 1 << 30.0 << 20.0 << 5.0;
+    QTest::newRow("step 0.1, 3 / 1") << 0.1 << 1 << 3.0 << 1.0 << 1.0;
+    QTest::newRow("step 0.01") << 0.01 << 2 << 0.3 << 0.1 << 0.1;
+    QTest::newRow("step 0.1, odd distance") << 0.1 << 1 << 30.1 << 20.0 << 5.0;
     QTest::newRow("step 0.5") << 0.5 << 1 << 10.0 << 0.0 << 5.0;
+    QTest::newRow("step 0.5, between steps") << 0.5 << 1 << 10.5 << 0.0 << 5.0;
 }
 
 void TestThresholdCfg::hysteresisCut()
@@ -417,6 +448,38 @@ void TestThresholdCfg::hysteresisCut()
     configure(panel, {decimals, -100, 100, step});
     QCOMPARE(panel.setThreshold(high, low, step, 1, 0, false), 0);
     QCOMPARE(child<QDoubleSpinBox>(panel, "doubleSpinBox_HysteresisThreshold")->maximum(), max);
+}
+
+// Limits and hysteresis typed as the user types them: a hysteresis of half the distance
+// is taken, and a limit moved so that it is half the new distance again keeps it.
+void TestThresholdCfg::hysteresisAtHalfTheDistanceTyped()
+{
+    WdgThresholdCfg panel;
+    configure(panel, {1, -40, 125, 0.1});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.setThreshold(30, 25, 1, 1, 0, false), 0);
+    auto *hi = child<QDoubleSpinBox>(panel, "doubleSpinBox_HighThreshold");
+    auto *lo = child<QDoubleSpinBox>(panel, "doubleSpinBox_LowThreshold");
+    auto *hy = child<QDoubleSpinBox>(panel, "doubleSpinBox_HysteresisThreshold");
+    const auto type = [](QDoubleSpinBox *box, const char *text) {
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QLatin1String(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(lo, "20");
+    type(hy, "5");
+    QCOMPARE(hy->value(), 5.0);
+    QCOMPARE(panel.record(10).hysteresis, 50);
+    // 8 apart: 4.0 fits, not just 3.9.
+    type(hi, "28");
+    QCOMPARE(hy->maximum(), 4.0);
+    QCOMPARE(hy->value(), 4.0);
+    QCOMPARE(panel.record(10).hysteresis, 40);
+    type(lo, "22");
+    type(hi, "28.2");
+    QCOMPARE(hy->maximum(), 3.1);
 }
 
 void TestThresholdCfg::linkedLimits()
@@ -494,6 +557,24 @@ void TestThresholdCfg::fastPeriodKeptUntilItFits()
     QCOMPARE(fast->value(), 12);
     // Neither is the user's choice of a period for the page's other panels.
     QCOMPARE(spy.count(), 0);
+}
+
+// A statement period shorter than the fast period's least value takes that value down
+// with it; a longer one brings it back, so that the box never lets the user set a fast
+// period that a page reading it would not show.
+void TestThresholdCfg::fastMinimumComesBack()
+{
+    WdgThresholdCfg panel;
+    configure(panel, {2, -40, 85, 0.01});
+    auto *fast = child<QSpinBox>(panel, "spinBox_FastSampling");
+    const int least = fast->minimum();
+    QVERIFY(least > 1);
+    panel.setFastSamplingMax(1);
+    QCOMPARE(fast->minimum(), 1);
+    QCOMPARE(fast->maximum(), 1);
+    panel.setFastSamplingMax(60);
+    QCOMPARE(fast->minimum(), least);
+    QCOMPARE(fast->maximum(), 60);
 }
 
 void TestThresholdCfg::fastPeriodReadThenCut_data()
@@ -725,3 +806,26 @@ void TestThresholdCfg::neverShownPageKeepsThresholds()
 
 QTEST_MAIN(TestThresholdCfg)
 #include "tst_thresholdcfg.moc"
+
+// Enter without an edit still ends the edit and reaches the dialog's default button.
+void TestThresholdCfg::enterWithoutEditReachesTheDialog()
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *panel = new WdgThresholdCfg(&dialog);
+    layout->addWidget(panel);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    configure(*panel, {1, 0, 100, 0.5});
+    panel->setRecord(rec(300, 100, 15, 2, 0), 10);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *hysteresis = child<QDoubleSpinBox>(*panel, "doubleSpinBox_HysteresisThreshold");
+    hysteresis->setFocus();
+    QSignalSpy finished(hysteresis, &QAbstractSpinBox::editingFinished);
+    QTest::keyClick(hysteresis, Qt::Key_Return);
+    QVERIFY(finished.count() >= 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(panel->recordExt(10).toBytes().toHex(), rec(300, 100, 15, 2, 0).toBytes().toHex());
+}
