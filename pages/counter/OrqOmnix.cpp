@@ -1154,5 +1154,13 @@ int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
     }
     // Kept after the selections, whose change signals drop what was held.
     heldSensors = {shownSensorsActivation() != (value & 0x03), value, true, true};
+    // A sensor kept as read logs its channels all the same, shown or not: the frame
+    // limits count them, as a page that shows it does.
+    const quint8 written = heldSensors.on ? quint8(value & 0x03) : shownSensorsActivation();
+    const quint8 logged = quint8(((written & 0x01) ? InternalSht30 : 0) | ((written & 0x02) ? ExternalSht30 : 0));
+    if ((sensorSelection & (InternalSht30 | ExternalSht30)) != logged) {
+        sensorSelection = quint8((sensorSelection & ~(InternalSht30 | ExternalSht30)) | logged);
+        updateDataLoggingWays();
+    }
     return 0;
 }

@@ -84,6 +84,7 @@ private slots:
     void sensorSelectionShapesForm_data();
     void sensorSelectionShapesForm();
     void selectorDisabledWithoutSensor();
+    void keptSensorLogged();
     void liveValues_data();
     void liveValues();
     void liveFailures();
@@ -1297,6 +1298,34 @@ void TestOmnix::selectorDisabledWithoutSensor()
     select(page.get(), "input1_EvtMode", "Edge");
     QVERIFY(!selector->isEnabled());
     QVERIFY(shown(page.get(), "vibration_groupBox"));
+}
+
+// A sensor the device keeps on logs its channels whether or not the page can show it: a
+// page whose selector is off for want of the sensor counts them in its frame limits as
+// one that shows it, so neither offers a record the other refuses.
+void TestOmnix::keptSensorLogged()
+{
+    QList<quint32> ways[2];
+    QByteArray written[2];
+    int samplesMax[2] = {0, 0};
+    for (int present = 0; present < 2; ++present) {
+        EmulatedDevice device('u');
+        fillDevice(&device, 2, 0x110);
+        device.setParam(40, hex("01"));
+        device.setLiveValue(28, present ? hex("07") : hex("00"));
+        auto page = plug(&device);
+        QCOMPARE(child<QComboBox>(page.get(), "SensorSelection_ComboBox")->isEnabled(), bool(present));
+        auto *logging = child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg");
+        ways[present] = logging->wayBytes();
+        QVERIFY(ways[present].count(2u) >= 2);
+        child<QSpinBox>(logging, "spinBox_DepthHistoric")->setValue(4);
+        samplesMax[present] = child<QSpinBox>(logging, "spinBox_NbSamples")->maximum();
+        written[present] = writtenData(page.get(), 40);
+    }
+    QCOMPARE(ways[0], ways[1]);
+    QCOMPARE(samplesMax[0], samplesMax[1]);
+    QVERIFY(samplesMax[0] < 8);
+    QCOMPARE(written[0], written[1]);
 }
 
 // ---- Live values and counters -----------------------------------------------------------

@@ -49,18 +49,15 @@ struct Open
     const char *what;
 };
 const Open OpenFaults[] = {
-    // The data-logging record of the pressure sensor on LTE-M (model 26) and of the
-    // multi-sensor's sub-types 2 and 3 (model 32): the live page lets samples and depth
-    // reach what a page that reads the same device refuses as too large for a frame, and
-    // on LTE-M the extended record the page writes is one the device never gave.
-    {26, "/widgetDataLoggingCfg/", "data logging read by a new page"},
-    {32, "/widgetDataLoggingCfg/", "data logging read by a new page"},
+    // None open: an entry is a null model-and-control line until a fault needs one.
+    {0, nullptr, nullptr},
 };
 
 const Open *openFault(quint32 orqType, const QString &fault)
 {
     for (const Open &o : OpenFaults) {
-        if ((o.orqType == 0 || o.orqType == orqType) && fault.contains(QLatin1String(o.control)))
+        if (o.control && (o.orqType == 0 || o.orqType == orqType)
+            && fault.contains(QLatin1String(o.control)))
             return &o;
     }
     return nullptr;
