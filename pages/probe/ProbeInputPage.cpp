@@ -54,9 +54,9 @@ QList<OrqPage::Standard> ProbeInputPage::probeStandard(bool late, WdgThresholdCf
           << Standard{Standard::VibrationBounceTime, VibrationBounceTime}
           << Standard{Standard::VibrationDeadTime, VibrationDeadTime}
           << ownParam(DeadTime);
-    // Earlier firmware has no extended record, even on a multi-radio module under LTE-M:
-    // it keeps the normal one.
-    if (late)
+    // The extended record is written whenever the radio is LTE-M, which a multi-radio
+    // module of any revision can be.
+    if (late || hasRadioTechnology())
         s << registeredOnly(Standard::DataLoggingExtend, DataLoggingExtended);
     return s;
 }
@@ -161,6 +161,6 @@ void ProbeInputPage::setProbePanels(Setup &s, bool lateParams, int largeFrameRev
     s.largeFrameRev = largeFrameRev;
     s.minRevFullRate = 0x100;
     s.lteBranch = true;
-    s.extendedLoggingId = lateParams ? DataLoggingExtended : 0;
+    s.extendedLoggingId = DataLoggingExtended;
     s.pollIntervalMs = 2000;
 }

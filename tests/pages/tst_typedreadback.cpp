@@ -49,8 +49,10 @@ struct Open
     const char *what;
 };
 const Open OpenFaults[] = {
-    // None open: an entry is a null model-and-control line until a fault needs one.
-    {0, nullptr, nullptr},
+    // The pressure sensor on an LTE-M radio (model 26): the page writes the extended
+    // logging record, which the device this sweep builds from an offline page never holds,
+    // so Apply fails "not sent" and the record cannot be read back.
+    {26, "/widgetDataLoggingCfg/", "extended logging record the sweep's device does not hold"},
 };
 
 const Open *openFault(quint32 orqType, const QString &fault)

@@ -46,7 +46,6 @@ private slots:
     void readThenApplyChangesNothing_data();
     void readThenApplyChangesNothing();
     void ltemReadWritesExtendedRecord();
-    void ltemBeforeLateParamsKeepsNormalRecord();
     void liveValues_data();
     void liveValues();
     void typedCounterSurvivesThePoll();
@@ -124,8 +123,7 @@ void TestBaryx::registry_data()
     const QList<int> late = {13, 14, 18, 19, 31, 32, 33, 34};
     const QList<int> lateOrder = {13, 14, 18, 31, 32, 33};
     QTest::newRow("0.0.1 Sigfox") << 0x1 << 3 << base << baseOrder;
-    // Earlier firmware has no extended record, whatever its radio.
-    QTest::newRow("0.0.1 XEV") << 0x1 << 13 << base + QList<int>{5}
+    QTest::newRow("0.0.1 XEV") << 0x1 << 13 << base + QList<int>{5, 19}
                                << baseOrder + QList<int>{5};
     QTest::newRow("1.0.0 XEV") << 0x100 << 14 << base + QList<int>{5} + late
                                 << baseOrder + QList<int>{5} + lateOrder;
@@ -388,22 +386,6 @@ void TestBaryx::ltemReadWritesExtendedRecord()
     QCOMPARE(writtenData(p.get(), 19).toHex(), QByteArray("0200001e00"));
     p->updateValues();
     QCOMPARE(child<QLabel>(p.get(), "label_lastPressure")->text(), QStringLiteral("-12 Pa"));
-}
-
-// Firmware before the late parameters holds no extended record: under LTE-M the page
-// shows and writes the normal one it read, and an apply sends nothing the device lacks.
-void TestBaryx::ltemBeforeLateParamsKeepsNormalRecord()
-{
-    fillDevice(dev, 0x1, 13);
-    dev->setParam(5, hex("02"));
-    dev->setParam(20, hex("113c00"), true);
-    auto p = plug<OrqBaryx>(dev);
-    QVERIFY(!p->isExtendedLogging());
-    const QList<int> ids = writtenIds(p.get());
-    QVERIFY(ids.contains(20) && !ids.contains(19));
-    QCOMPARE(writtenData(p.get(), 20).toHex(), QByteArray("113c00"));
-    auto *logging = child<WdgDataLoggingCfg>(p.get(), "widgetDataLoggingCfg");
-    QCOMPARE(child<QSpinBox>(logging, "spinBox_NbSamples")->maximum(), 8);
 }
 
 void TestBaryx::liveValues_data()

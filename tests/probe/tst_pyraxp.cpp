@@ -142,8 +142,8 @@ void TestPyraxP::registry_data()
     const QList<int> lateOrder = {13, 14, 18, 31, 32, 33};
     QTest::newRow("1.0.0 LoRaWAN") << 0x1 << 5 << base << baseOrder;
     QTest::newRow("1.1.0 Sigfox world wide") << 0x100 << 11 << base << baseOrder;
-    // Earlier firmware has no extended record, whatever its radio.
-    QTest::newRow("1.0.6 XEV") << 0x106 << 13 << base + QList<int>{5}
+    // A multi-radio module may be in LTE-M, whose record is written under 19.
+    QTest::newRow("1.0.6 XEV") << 0x106 << 13 << base + QList<int>{5, 19}
                                 << baseOrder + QList<int>{5};
     QTest::newRow("1.1.0 XEV") << 0x110 << 14 << base + QList<int>{5} + late
                                 << baseOrder + QList<int>{5} + lateOrder;
