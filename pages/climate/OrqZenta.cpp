@@ -219,6 +219,25 @@ void OrqZenta::on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(double arg1)
         m_low.on = false;
 }
 
+void OrqZenta::boundEachOther(bool lowFirst)
+{
+    // A value read equal to the one shown changes nothing, so the linking slots would leave
+    // the bounds as init opened them: the limits bound each other whatever values came.
+    const auto byLow = [this]() {
+        on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(ui->doubleSpinBox_Seuil_bas_ZENTA_r20->value());
+    };
+    const auto byHigh = [this]() {
+        on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(ui->doubleSpinBox_Seuil_haut_ZENTA_r20->value());
+    };
+    if (lowFirst) {
+        byLow();
+        byHigh();
+    } else {
+        byHigh();
+        byLow();
+    }
+}
+
 void OrqZenta::linkThreshold(QDoubleSpinBox *other, Held &held,
                              const std::function<void(QDoubleSpinBox *)> &limit)
 {
@@ -351,6 +370,7 @@ void OrqZenta::decode(const OrqParam &param)
             spin->setMinimum(HighMin);
         spin->setValue(t);
         holdSpin(low ? m_low : m_high, code, rawCode(spin->value()), spin->value());
+        boundEachOther(low);
         break;
     }
     case StatementHours:

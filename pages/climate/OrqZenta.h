@@ -68,6 +68,8 @@ private:
     };
     void linkThreshold(QDoubleSpinBox *other, Held &held,
                        const std::function<void(QDoubleSpinBox *)> &limit);
+    // Each limit bounds the other, the one named first before the other.
+    void boundEachOther(bool lowFirst);
     // The two limits' values and ranges, low first.
     struct LimitsShown
     {

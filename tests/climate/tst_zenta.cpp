@@ -16,6 +16,7 @@
 #include "pages/climate/OrqZenta.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
+#include "support/KeyTyping.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 
@@ -49,6 +50,8 @@ private slots:
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
+    void limitsBoundEachOtherAfterRead_data();
+    void limitsBoundEachOtherAfterRead();
     void saveAndLoad();
 
 private:
@@ -484,6 +487,73 @@ void TestZenta::readThenApplyChangesNothing()
         QCOMPARE(QString::number(id) + ":" + dev->param(id).toHex(),
                  QString::number(id) + ":" + before.value(id).toHex());
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestZenta::limitsBoundEachOtherAfterRead_data()
+{
+    QTest::addColumn<QByteArray>("low"); // the limits the device holds
+    QTest::addColumn<QByteArray>("high");
+    QTest::addColumn<bool>("moveLow");   // low up towards high, else high down towards low
+    QTest::addColumn<bool>("typed");     // its range's far end typed, else the arrow keys
+    const struct
+    {
+        const char *name;
+        const char *low;
+        const char *high;
+    } held[] = {{"16.5 and 26.5 as init shows them", "4a5c", "dc6a"},
+                {"16.5 and 30", "4a5c", "f56f"},
+                {"10 and 26.5", "d252", "dc6a"},
+                {"20 and 20", "6461", "6461"},
+                {"10 and 30", "d252", "f56f"},
+                {"30 over 20", "f56f", "6461"},
+                {"-20 and 70, the ends", "1d27", "3caa"},
+                {"between tenths", "955b", "e06a"}};
+    for (const auto &h : held) {
+        for (bool moveLow : {true, false}) {
+            for (bool typed : {false, true})
+                QTest::addRow("%s, %s by %s", h.name, moveLow ? "low up" : "high down", typed ? "typing" : "keys")
+                    << hex(h.low) << hex(h.high) << moveLow << typed;
+        }
+    }
+}
+
+// Whatever limits were read, each one bounds the other and goes back as read; one moved
+// towards the other as far as it goes (keys, or the far end of its own range typed: a ZENTA limit takes no wheel) and
+// typed back leaves the other's bytes on the device.
+void TestZenta::limitsBoundEachOtherAfterRead()
+{
+    QFETCH(QByteArray, low);
+    QFETCH(QByteArray, high);
+    QFETCH(bool, moveLow);
+    QFETCH(bool, typed);
+
+    fillDevice(dev);
+    dev->setParam(8, low);
+    dev->setParam(9, high);
+    auto page = plug(dev);
+    auto *lowBox = spin(page.get(), "doubleSpinBox_Seuil_bas_ZENTA_r20");
+    auto *highBox = spin(page.get(), "doubleSpinBox_Seuil_haut_ZENTA_r20");
+    QDoubleSpinBox *moved = moveLow ? lowBox : highBox;
+    const quint8 other = moveLow ? 9 : 8;
+    const QByteArray otherHeld = dev->param(other);
+    const double was = moved->value();
+    // Read then Apply: both limits go back as read.
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(8).toHex() + " " + dev->param(9).toHex(), low.toHex() + " " + high.toHex());
+
+    if (typed) {
+        KeyTyping::typeInto(moved, KeyTyping::textOf(moved, moveLow ? 68.0 : -18.0));
+        QTest::keyClick(moved, Qt::Key_Enter);
+    } else {
+        moved->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 150; ++i)
+            QTest::keyClick(moved, moveLow ? Qt::Key_Up : Qt::Key_Down);
+    }
+    KeyTyping::typeInto(moved, KeyTyping::textOf(moved, was));
+    QTest::keyClick(moved, Qt::Key_Enter);
+    QCOMPARE(moved->value(), was);
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(other).toHex(), otherHeld.toHex());
 }
 
 namespace {

@@ -417,9 +417,11 @@ void TestRefusedLoads::limitsThroughRefusedList_data()
         const int row = rowOf(8, 0x500, neb);
         if (row < 0)
             continue;
-        // 10.0 and 30.0, and a high limit below its range.
+        // 10.0 and 30.0, the page's own 16.5 and 26.5, and a high limit below its range.
         QTest::addRow("%s, 10 and 30", qPrintable(tagOf(rowAt(row))))
             << row << QByteArray::fromHex("d252") << QByteArray::fromHex("f56f");
+        QTest::addRow("%s, 16.5 and 26.5", qPrintable(tagOf(rowAt(row))))
+            << row << QByteArray::fromHex("4a5c") << QByteArray::fromHex("dc6a");
         QTest::addRow("%s, high below its range", qPrintable(tagOf(rowAt(row))))
             << row << QByteArray::fromHex("d252") << QByteArray::fromHex("7011");
     }
