@@ -153,6 +153,10 @@ void OrqZenta::init()
     ui->doubleSpinBox_Seuil_haut_ZENTA_r20->setValue(26.5);
     ui->doubleSpinBox_Seuil_haut_ZENTA_r20->setMinimum(HighMin);
     ui->doubleSpinBox_Seuil_bas_ZENTA_r20->setMaximum(LowMax);
+    // Bounds left open let a digit typed on the way (2 of 28 in the high limit) or a step
+    // past the other limit move that one for good: they bound each other from the start,
+    // as after any read.
+    boundEachOther(true);
 
     ui->groupBox_LW_Pairing->setVisible(nebType() == 5);
 

@@ -44,6 +44,8 @@ private slots:
     void userChangeReleasesHeldValue();
     void malformedValuesIgnored();
     void thresholdLinking();
+    void limitsUnreadBoundEachOther_data();
+    void limitsUnreadBoundEachOther();
     void periodWarning();
     void periodicalModeOneChoice();
     void frenchTexts();
@@ -179,9 +181,10 @@ void TestZenta::defaults()
     auto *delta = spin(page.get(), "doubleSpinBox_delta_ZENTA_r20");
     QCOMPARE(low->value(), 16.5);
     QCOMPARE(low->minimum(), -20.0);
-    QCOMPARE(low->maximum(), 68.0);
+    // Each limit bounds the other from the start, not from its first change.
+    QCOMPARE(low->maximum(), 26.5);
     QCOMPARE(high->value(), 26.5);
-    QCOMPARE(high->minimum(), -18.0);
+    QCOMPARE(high->minimum(), 16.5);
     QCOMPARE(high->maximum(), 70.0);
     QCOMPARE(delta->minimum(), 0.3);
     QCOMPARE(delta->value(), 10.0);
@@ -380,6 +383,44 @@ void TestZenta::thresholdLinking()
     load(page.get(), {OrqParam(9, OrqZenta::rawCode(-10.0)), OrqParam(8, OrqZenta::rawCode(-15.0))});
     QCOMPARE(low->value(), -15.0);
     QCOMPARE(high->value(), -10.0);
+}
+
+void TestZenta::limitsUnreadBoundEachOther_data()
+{
+    QTest::addColumn<bool>("moveLow");
+    QTest::addColumn<QString>("typed"); // typed and entered, else the arrow keys towards the other
+    QTest::newRow("low up by keys") << true << QString();
+    QTest::newRow("high down by keys") << false << QString();
+    QTest::newRow("low typed 68") << true << QStringLiteral("68");
+    QTest::newRow("high typed -18") << false << QStringLiteral("-18");
+    QTest::newRow("high typed 28") << false << QStringLiteral("28");
+    QTest::newRow("low typed 5") << true << QStringLiteral("5");
+}
+
+// A page nothing was loaded into: a limit moved, or typed digit by digit, then typed back
+// leaves the other limit as the page wrote it.
+void TestZenta::limitsUnreadBoundEachOther()
+{
+    QFETCH(bool, moveLow);
+    QFETCH(QString, typed);
+    auto page = offline();
+    auto *moved = spin(page.get(), moveLow ? "doubleSpinBox_Seuil_bas_ZENTA_r20" : "doubleSpinBox_Seuil_haut_ZENTA_r20");
+    const quint8 other = moveLow ? 9 : 8;
+    const QByteArray before = writtenData(page.get(), other);
+    const double was = moved->value();
+    if (typed.isEmpty()) {
+        moved->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 150; ++i)
+            QTest::keyClick(moved, moveLow ? Qt::Key_Up : Qt::Key_Down);
+    } else {
+        KeyTyping::typeInto(moved, typed);
+        QTest::keyClick(moved, Qt::Key_Enter);
+    }
+    QCOMPARE(writtenData(page.get(), other).toHex(), before.toHex());
+    KeyTyping::typeInto(moved, KeyTyping::textOf(moved, was));
+    QTest::keyClick(moved, Qt::Key_Enter);
+    QCOMPARE(moved->value(), was);
+    QCOMPARE(writtenData(page.get(), other).toHex(), before.toHex());
 }
 
 void TestZenta::periodWarning()
