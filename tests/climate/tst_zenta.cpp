@@ -536,6 +536,7 @@ void TestZenta::limitsBoundEachOtherAfterRead_data()
     QTest::addColumn<QByteArray>("high");
     QTest::addColumn<bool>("moveLow");   // low up towards high, else high down towards low
     QTest::addColumn<bool>("typed");     // its range's far end typed, else the arrow keys
+    QTest::addColumn<bool>("reread");    // read after limits of 12.5 and 24.5 were read
     const struct
     {
         const char *name;
@@ -548,12 +549,17 @@ void TestZenta::limitsBoundEachOtherAfterRead_data()
                 {"10 and 30", "d252", "f56f"},
                 {"30 over 20", "f56f", "6461"},
                 {"-20 and 70, the ends", "1d27", "3caa"},
+                {"-20 and -18, the lower ends", "1d27", "072a"},
+                {"68 and 70, the upper ends", "52a7", "3caa"},
                 {"between tenths", "955b", "e06a"}};
     for (const auto &h : held) {
         for (bool moveLow : {true, false}) {
-            for (bool typed : {false, true})
-                QTest::addRow("%s, %s by %s", h.name, moveLow ? "low up" : "high down", typed ? "typing" : "keys")
-                    << hex(h.low) << hex(h.high) << moveLow << typed;
+            for (bool typed : {false, true}) {
+                for (bool reread : {false, true})
+                    QTest::addRow("%s, %s by %s%s", h.name, moveLow ? "low up" : "high down",
+                                  typed ? "typing" : "keys", reread ? ", second read" : "")
+                        << hex(h.low) << hex(h.high) << moveLow << typed << reread;
+            }
         }
     }
 }
@@ -567,11 +573,17 @@ void TestZenta::limitsBoundEachOtherAfterRead()
     QFETCH(QByteArray, high);
     QFETCH(bool, moveLow);
     QFETCH(bool, typed);
+    QFETCH(bool, reread);
 
     fillDevice(dev);
-    dev->setParam(8, low);
-    dev->setParam(9, high);
+    dev->setParam(8, reread ? OrqParam(0, OrqZenta::rawCode(12.5)).data() : low);
+    dev->setParam(9, reread ? OrqParam(0, OrqZenta::rawCode(24.5)).data() : high);
     auto page = plug(dev);
+    if (reread) {
+        dev->setParam(8, low);
+        dev->setParam(9, high);
+        QCOMPARE(page->reload(), 0);
+    }
     auto *lowBox = spin(page.get(), "doubleSpinBox_Seuil_bas_ZENTA_r20");
     auto *highBox = spin(page.get(), "doubleSpinBox_Seuil_haut_ZENTA_r20");
     QDoubleSpinBox *moved = moveLow ? lowBox : highBox;
