@@ -54,6 +54,8 @@ private slots:
     void readThenApplyChangesNothing();
     void limitsBoundEachOtherAfterRead_data();
     void limitsBoundEachOtherAfterRead();
+    void oneLimitListedWritesWhatItShows_data();
+    void oneLimitListedWritesWhatItShows();
     void saveAndLoad();
 
 private:
@@ -610,7 +612,107 @@ void TestZenta::limitsBoundEachOtherAfterRead()
 }
 
 namespace {
+
+// Loads `params` into `page` as the user does: a file the page saved cut down to them, or
+// frames taken from the frames dialog.
+void loadAsUser(OrqZenta *page, const QList<OrqParam> &params, bool frames, const QString &dir)
+{
+    if (frames) {
+        QVERIFY(PageKit::importFrames(page, params));
+        return;
+    }
+    const QString path = QDir(dir).filePath(QStringLiteral("limits.oqf"));
+    QFile saved(path);
+    QCOMPARE(page->saveToFile(&saved), 0);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(saved.readAll()).object();
+    saved.close();
+    const QJsonObject all = doc.value(QStringLiteral("params")).toObject();
+    QJsonObject kept;
+    for (const OrqParam &p : params) {
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            QJsonObject entry = it.value().toObject();
+            if (entry.value(QStringLiteral("param")).toInt() != p.param())
+                continue;
+            entry.insert(QStringLiteral("data"), QString::fromLatin1(p.data().toHex()));
+            kept.insert(it.key(), entry);
+        }
+    }
+    QCOMPARE(kept.size(), params.size());
+    doc.insert(QStringLiteral("params"), kept);
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    saved.write(QJsonDocument(doc).toJson());
+    saved.close();
+    QCOMPARE(page->loadFromFile(&saved, false), params.size());
+}
+
 } // namespace
+
+void TestZenta::oneLimitListedWritesWhatItShows_data()
+{
+    QTest::addColumn<quint8>("id"); // the limit the list holds
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("frames");
+    // The device holds 16.0 and 22.0.
+    const struct
+    {
+        const char *name;
+        quint8 id;
+        double value;
+    } lists[] = {{"low only", 8, 18.0},
+                 {"high only", 9, 20.0},
+                 {"low above the device's high", 8, 40.0},
+                 {"high under the device's low", 9, 10.0}};
+    for (const auto &l : lists) {
+        for (bool frames : {false, true})
+            QTest::addRow("%s, by %s", l.name, frames ? "frames" : "file")
+                << l.id << l.value << frames;
+    }
+}
+
+// A list holding one limit moves neither the other limit nor what it writes: both boxes
+// show what Apply writes, and the limit not listed keeps the device's bytes.
+void TestZenta::oneLimitListedWritesWhatItShows()
+{
+    QFETCH(quint8, id);
+    QFETCH(double, value);
+    QFETCH(bool, frames);
+    fillDevice(dev);
+    auto page = plug(dev);
+    const quint8 other = id == 8 ? 9 : 8;
+    const QByteArray otherHeld = dev->param(other);
+    const OrqParam listed(id, OrqZenta::rawCode(value));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    loadAsUser(page.get(), {listed}, frames, dir.path());
+    if (QTest::currentTestFailed())
+        return;
+
+    QDoubleSpinBox *const limits[] = {spin(page.get(), "doubleSpinBox_Seuil_bas_ZENTA_r20"),
+                                      spin(page.get(), "doubleSpinBox_Seuil_haut_ZENTA_r20")};
+    const auto shown = [&]() {
+        return QStringLiteral("low %1, high %2").arg(limits[0]->cleanText(), limits[1]->cleanText());
+    };
+    const auto writes = [&](const QByteArray &low, const QByteArray &high) {
+        const auto text = [&](QDoubleSpinBox *box, const QByteArray &code) {
+            return box->textFromValue(
+                OrqZenta::temperature(OrqParam(0, code).toU16()));
+        };
+        return QStringLiteral("low %1, high %2").arg(text(limits[0], low), text(limits[1], high));
+    };
+    QCOMPARE(limits[id - 8]->value(), value);
+    QCOMPARE(shown(), writes(writtenData(page.get(), 8), writtenData(page.get(), 9)));
+    QCOMPARE(writtenData(page.get(), id).toHex(), listed.data().toHex());
+    QCOMPARE(writtenData(page.get(), other).toHex(), otherHeld.toHex());
+
+    const QString before = shown();
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(id).toHex(), listed.data().toHex());
+    QCOMPARE(dev->param(other).toHex(), otherHeld.toHex());
+    QCOMPARE(shown(), before);
+    QCOMPARE(shown(), writes(dev->param(8), dev->param(9)));
+    QCOMPARE(boxes->count(), 0);
+}
 
 void TestZenta::saveAndLoad()
 {
