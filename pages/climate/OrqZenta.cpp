@@ -153,6 +153,10 @@ void OrqZenta::init()
     ui->doubleSpinBox_Seuil_haut_ZENTA_r20->setValue(26.5);
     ui->doubleSpinBox_Seuil_haut_ZENTA_r20->setMinimum(HighMin);
     ui->doubleSpinBox_Seuil_bas_ZENTA_r20->setMaximum(LowMax);
+    // Bounds left open let a digit typed on the way (2 of 28 in the high limit) or a step
+    // past the other limit move that one for good: they bound each other from the start,
+    // as after any read.
+    boundEachOther(true);
 
     ui->groupBox_LW_Pairing->setVisible(nebType() == 5);
 
@@ -203,34 +207,52 @@ void OrqZenta::init()
 void OrqZenta::on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(double arg1)
 {
     // Within the low limit's own range: the partner bounds it, never widens it.
-    linkThreshold(ui->doubleSpinBox_Seuil_bas_ZENTA_r20, m_low, [arg1](QDoubleSpinBox *low) {
-        low->setMaximum(qMin(arg1, LowMax));
-    });
-    if (!m_decoding)
+    linkThreshold(ui->doubleSpinBox_Seuil_bas_ZENTA_r20, false, qMin(arg1, LowMax), m_lowListed);
+    if (!m_decoding) {
         m_high.on = false;
+        m_highListed = false;
+    }
 }
 
 void OrqZenta::on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(double arg1)
 {
-    linkThreshold(ui->doubleSpinBox_Seuil_haut_ZENTA_r20, m_high, [arg1](QDoubleSpinBox *high) {
-        high->setMinimum(qMax(arg1, HighMin));
-    });
-    if (!m_decoding)
+    linkThreshold(ui->doubleSpinBox_Seuil_haut_ZENTA_r20, true, qMax(arg1, HighMin), m_highListed);
+    if (!m_decoding) {
         m_low.on = false;
+        m_lowListed = false;
+    }
 }
 
-void OrqZenta::linkThreshold(QDoubleSpinBox *other, Held &held,
-                             const std::function<void(QDoubleSpinBox *)> &limit)
+void OrqZenta::boundEachOther(bool lowFirst)
 {
-    const double before = other->value();
-    limit(other);
-    // While a configuration is read, a limit moved by its partner keeps the code read.
-    if (m_decoding && other->value() != before) {
-        if (!held.on)
-            held.raw = rawCode(before);
-        held.on = true;
-        held.shown = other->value();
+    // A value read equal to the one shown changes nothing, so the linking slots would leave
+    // the bounds as init opened them: the limits bound each other whatever values came.
+    const auto byLow = [this]() {
+        on_doubleSpinBox_Seuil_bas_ZENTA_r20_valueChanged(ui->doubleSpinBox_Seuil_bas_ZENTA_r20->value());
+    };
+    const auto byHigh = [this]() {
+        on_doubleSpinBox_Seuil_haut_ZENTA_r20_valueChanged(ui->doubleSpinBox_Seuil_haut_ZENTA_r20->value());
+    };
+    if (lowFirst) {
+        byLow();
+        byHigh();
+    } else {
+        byHigh();
+        byLow();
     }
+}
+
+void OrqZenta::linkThreshold(QDoubleSpinBox *other, bool minimum, double bound, bool otherListed)
+{
+    // A limit never moves the other one while a list is shown, nor later a value a list
+    // gave that the user has not edited (a device may hold low above high): the other's
+    // bound stops at the value it shows, so what it shows is what it writes.
+    if (m_decoding || otherListed)
+        bound = minimum ? qMin(bound, other->value()) : qMax(bound, other->value());
+    if (minimum)
+        other->setMinimum(bound);
+    else
+        other->setMaximum(bound);
 }
 
 // ---- Parameters to widgets -------------------------------------------------------------
@@ -252,7 +274,7 @@ std::function<void()> OrqZenta::shownMemory()
     return [self, ranges, limits, keepAlive = m_keepAlive, mode = m_mode, pairing = m_pairing,
             delta = m_delta, low = m_low, high = m_high, offset = m_offset, samplingHeld = m_samplingHeld,
             statementHeld = m_statementHeld, heldSampling = m_heldSampling,
-            heldStatement = m_heldStatement,
+            heldStatement = m_heldStatement, lowListed = m_lowListed, highListed = m_highListed,
             follows = m_statementFollowsSampling]() {
         if (!self)
             return;
@@ -268,6 +290,8 @@ std::function<void()> OrqZenta::shownMemory()
         self->m_heldSampling = heldSampling;
         self->m_heldStatement = heldStatement;
         self->m_statementFollowsSampling = follows;
+        self->m_lowListed = lowListed;
+        self->m_highListed = highListed;
         self->restoreLimits(limits);
         RangeKeeper::restore(ranges);
     };
@@ -351,6 +375,8 @@ void OrqZenta::decode(const OrqParam &param)
             spin->setMinimum(HighMin);
         spin->setValue(t);
         holdSpin(low ? m_low : m_high, code, rawCode(spin->value()), spin->value());
+        (low ? m_lowListed : m_highListed) = true;
+        boundEachOther(low);
         break;
     }
     case StatementHours:

@@ -66,8 +66,10 @@ private:
         quint32 raw = 0;
         double shown = 0;
     };
-    void linkThreshold(QDoubleSpinBox *other, Held &held,
-                       const std::function<void(QDoubleSpinBox *)> &limit);
+    // The other limit's minimum (else maximum) set to the bound.
+    void linkThreshold(QDoubleSpinBox *other, bool minimum, double bound, bool otherListed);
+    // Each limit bounds the other, the one named first before the other.
+    void boundEachOther(bool lowFirst);
     // The two limits' values and ranges, low first.
     struct LimitsShown
     {
@@ -104,6 +106,9 @@ private:
     // The user set the periodical page's one period, or picked a mode: in the periodical
     // mode the statement period follows the sampling period from then on.
     bool m_statementFollowsSampling = false;
+    // Each limit shows the value a list gave it, not yet edited by the user.
+    bool m_lowListed = false;
+    bool m_highListed = false;
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "pages/climate/OrqZenta.h"
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
+#include "support/KeyTyping.h"
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 
@@ -43,12 +44,18 @@ private slots:
     void userChangeReleasesHeldValue();
     void malformedValuesIgnored();
     void thresholdLinking();
+    void limitsUnreadBoundEachOther_data();
+    void limitsUnreadBoundEachOther();
     void periodWarning();
     void periodicalModeOneChoice();
     void frenchTexts();
 
     void plugReadEditApply();
     void readThenApplyChangesNothing();
+    void limitsBoundEachOtherAfterRead_data();
+    void limitsBoundEachOtherAfterRead();
+    void oneLimitListedWritesWhatItShows_data();
+    void oneLimitListedWritesWhatItShows();
     void saveAndLoad();
 
 private:
@@ -176,9 +183,10 @@ void TestZenta::defaults()
     auto *delta = spin(page.get(), "doubleSpinBox_delta_ZENTA_r20");
     QCOMPARE(low->value(), 16.5);
     QCOMPARE(low->minimum(), -20.0);
-    QCOMPARE(low->maximum(), 68.0);
+    // Each limit bounds the other from the start, not from its first change.
+    QCOMPARE(low->maximum(), 26.5);
     QCOMPARE(high->value(), 26.5);
-    QCOMPARE(high->minimum(), -18.0);
+    QCOMPARE(high->minimum(), 16.5);
     QCOMPARE(high->maximum(), 70.0);
     QCOMPARE(delta->minimum(), 0.3);
     QCOMPARE(delta->value(), 10.0);
@@ -379,6 +387,44 @@ void TestZenta::thresholdLinking()
     QCOMPARE(high->value(), -10.0);
 }
 
+void TestZenta::limitsUnreadBoundEachOther_data()
+{
+    QTest::addColumn<bool>("moveLow");
+    QTest::addColumn<QString>("typed"); // typed and entered, else the arrow keys towards the other
+    QTest::newRow("low up by keys") << true << QString();
+    QTest::newRow("high down by keys") << false << QString();
+    QTest::newRow("low typed 68") << true << QStringLiteral("68");
+    QTest::newRow("high typed -18") << false << QStringLiteral("-18");
+    QTest::newRow("high typed 28") << false << QStringLiteral("28");
+    QTest::newRow("low typed 5") << true << QStringLiteral("5");
+}
+
+// A page nothing was loaded into: a limit moved, or typed digit by digit, then typed back
+// leaves the other limit as the page wrote it.
+void TestZenta::limitsUnreadBoundEachOther()
+{
+    QFETCH(bool, moveLow);
+    QFETCH(QString, typed);
+    auto page = offline();
+    auto *moved = spin(page.get(), moveLow ? "doubleSpinBox_Seuil_bas_ZENTA_r20" : "doubleSpinBox_Seuil_haut_ZENTA_r20");
+    const quint8 other = moveLow ? 9 : 8;
+    const QByteArray before = writtenData(page.get(), other);
+    const double was = moved->value();
+    if (typed.isEmpty()) {
+        moved->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 150; ++i)
+            QTest::keyClick(moved, moveLow ? Qt::Key_Up : Qt::Key_Down);
+    } else {
+        KeyTyping::typeInto(moved, typed);
+        QTest::keyClick(moved, Qt::Key_Enter);
+    }
+    QCOMPARE(writtenData(page.get(), other).toHex(), before.toHex());
+    KeyTyping::typeInto(moved, KeyTyping::textOf(moved, was));
+    QTest::keyClick(moved, Qt::Key_Enter);
+    QCOMPARE(moved->value(), was);
+    QCOMPARE(writtenData(page.get(), other).toHex(), before.toHex());
+}
+
 void TestZenta::periodWarning()
 {
     auto page = offline();
@@ -486,8 +532,187 @@ void TestZenta::readThenApplyChangesNothing()
     QCOMPARE(boxes->count(), 0);
 }
 
+void TestZenta::limitsBoundEachOtherAfterRead_data()
+{
+    QTest::addColumn<QByteArray>("low"); // the limits the device holds
+    QTest::addColumn<QByteArray>("high");
+    QTest::addColumn<bool>("moveLow");   // low up towards high, else high down towards low
+    QTest::addColumn<bool>("typed");     // its range's far end typed, else the arrow keys
+    QTest::addColumn<bool>("reread");    // read after limits of 12.5 and 24.5 were read
+    const struct
+    {
+        const char *name;
+        const char *low;
+        const char *high;
+    } held[] = {{"16.5 and 26.5 as init shows them", "4a5c", "dc6a"},
+                {"16.5 and 30", "4a5c", "f56f"},
+                {"10 and 26.5", "d252", "dc6a"},
+                {"20 and 20", "6461", "6461"},
+                {"10 and 30", "d252", "f56f"},
+                {"30 over 20", "f56f", "6461"},
+                {"-20 and 70, the ends", "1d27", "3caa"},
+                {"-20 and -18, the lower ends", "1d27", "072a"},
+                {"68 and 70, the upper ends", "52a7", "3caa"},
+                {"between tenths", "955b", "e06a"}};
+    for (const auto &h : held) {
+        for (bool moveLow : {true, false}) {
+            for (bool typed : {false, true}) {
+                for (bool reread : {false, true})
+                    QTest::addRow("%s, %s by %s%s", h.name, moveLow ? "low up" : "high down",
+                                  typed ? "typing" : "keys", reread ? ", second read" : "")
+                        << hex(h.low) << hex(h.high) << moveLow << typed << reread;
+            }
+        }
+    }
+}
+
+// Whatever limits were read, each one bounds the other and goes back as read; one moved
+// towards the other as far as it goes (keys, or the far end of its own range typed: a ZENTA limit takes no wheel) and
+// typed back leaves the other's bytes on the device.
+void TestZenta::limitsBoundEachOtherAfterRead()
+{
+    QFETCH(QByteArray, low);
+    QFETCH(QByteArray, high);
+    QFETCH(bool, moveLow);
+    QFETCH(bool, typed);
+    QFETCH(bool, reread);
+
+    fillDevice(dev);
+    dev->setParam(8, reread ? OrqParam(0, OrqZenta::rawCode(12.5)).data() : low);
+    dev->setParam(9, reread ? OrqParam(0, OrqZenta::rawCode(24.5)).data() : high);
+    auto page = plug(dev);
+    if (reread) {
+        dev->setParam(8, low);
+        dev->setParam(9, high);
+        QCOMPARE(page->reload(), 0);
+    }
+    auto *lowBox = spin(page.get(), "doubleSpinBox_Seuil_bas_ZENTA_r20");
+    auto *highBox = spin(page.get(), "doubleSpinBox_Seuil_haut_ZENTA_r20");
+    QDoubleSpinBox *moved = moveLow ? lowBox : highBox;
+    const quint8 other = moveLow ? 9 : 8;
+    const QByteArray otherHeld = dev->param(other);
+    const double was = moved->value();
+    // Read then Apply: both limits go back as read.
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(8).toHex() + " " + dev->param(9).toHex(), low.toHex() + " " + high.toHex());
+
+    if (typed) {
+        KeyTyping::typeInto(moved, KeyTyping::textOf(moved, moveLow ? 68.0 : -18.0));
+        QTest::keyClick(moved, Qt::Key_Enter);
+    } else {
+        moved->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 150; ++i)
+            QTest::keyClick(moved, moveLow ? Qt::Key_Up : Qt::Key_Down);
+    }
+    KeyTyping::typeInto(moved, KeyTyping::textOf(moved, was));
+    QTest::keyClick(moved, Qt::Key_Enter);
+    QCOMPARE(moved->value(), was);
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(other).toHex(), otherHeld.toHex());
+}
+
 namespace {
+
+// Loads `params` into `page` as the user does: a file the page saved cut down to them, or
+// frames taken from the frames dialog.
+void loadAsUser(OrqZenta *page, const QList<OrqParam> &params, bool frames, const QString &dir)
+{
+    if (frames) {
+        QVERIFY(PageKit::importFrames(page, params));
+        return;
+    }
+    const QString path = QDir(dir).filePath(QStringLiteral("limits.oqf"));
+    QFile saved(path);
+    QCOMPARE(page->saveToFile(&saved), 0);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(saved.readAll()).object();
+    saved.close();
+    const QJsonObject all = doc.value(QStringLiteral("params")).toObject();
+    QJsonObject kept;
+    for (const OrqParam &p : params) {
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            QJsonObject entry = it.value().toObject();
+            if (entry.value(QStringLiteral("param")).toInt() != p.param())
+                continue;
+            entry.insert(QStringLiteral("data"), QString::fromLatin1(p.data().toHex()));
+            kept.insert(it.key(), entry);
+        }
+    }
+    QCOMPARE(kept.size(), params.size());
+    doc.insert(QStringLiteral("params"), kept);
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    saved.write(QJsonDocument(doc).toJson());
+    saved.close();
+    QCOMPARE(page->loadFromFile(&saved, false), params.size());
+}
+
 } // namespace
+
+void TestZenta::oneLimitListedWritesWhatItShows_data()
+{
+    QTest::addColumn<quint8>("id"); // the limit the list holds
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("frames");
+    // The device holds 16.0 and 22.0.
+    const struct
+    {
+        const char *name;
+        quint8 id;
+        double value;
+    } lists[] = {{"low only", 8, 18.0},
+                 {"high only", 9, 20.0},
+                 {"low above the device's high", 8, 40.0},
+                 {"high under the device's low", 9, 10.0}};
+    for (const auto &l : lists) {
+        for (bool frames : {false, true})
+            QTest::addRow("%s, by %s", l.name, frames ? "frames" : "file")
+                << l.id << l.value << frames;
+    }
+}
+
+// A list holding one limit moves neither the other limit nor what it writes: both boxes
+// show what Apply writes, and the limit not listed keeps the device's bytes.
+void TestZenta::oneLimitListedWritesWhatItShows()
+{
+    QFETCH(quint8, id);
+    QFETCH(double, value);
+    QFETCH(bool, frames);
+    fillDevice(dev);
+    auto page = plug(dev);
+    const quint8 other = id == 8 ? 9 : 8;
+    const QByteArray otherHeld = dev->param(other);
+    const OrqParam listed(id, OrqZenta::rawCode(value));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    loadAsUser(page.get(), {listed}, frames, dir.path());
+    if (QTest::currentTestFailed())
+        return;
+
+    QDoubleSpinBox *const limits[] = {spin(page.get(), "doubleSpinBox_Seuil_bas_ZENTA_r20"),
+                                      spin(page.get(), "doubleSpinBox_Seuil_haut_ZENTA_r20")};
+    const auto shown = [&]() {
+        return QStringLiteral("low %1, high %2").arg(limits[0]->cleanText(), limits[1]->cleanText());
+    };
+    const auto writes = [&](const QByteArray &low, const QByteArray &high) {
+        const auto text = [&](QDoubleSpinBox *box, const QByteArray &code) {
+            return box->textFromValue(
+                OrqZenta::temperature(OrqParam(0, code).toU16()));
+        };
+        return QStringLiteral("low %1, high %2").arg(text(limits[0], low), text(limits[1], high));
+    };
+    QCOMPARE(limits[id - 8]->value(), value);
+    QCOMPARE(shown(), writes(writtenData(page.get(), 8), writtenData(page.get(), 9)));
+    QCOMPARE(writtenData(page.get(), id).toHex(), listed.data().toHex());
+    QCOMPARE(writtenData(page.get(), other).toHex(), otherHeld.toHex());
+
+    const QString before = shown();
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(id).toHex(), listed.data().toHex());
+    QCOMPARE(dev->param(other).toHex(), otherHeld.toHex());
+    QCOMPARE(shown(), before);
+    QCOMPARE(shown(), writes(dev->param(8), dev->param(9)));
+    QCOMPARE(boxes->count(), 0);
+}
 
 void TestZenta::saveAndLoad()
 {

@@ -450,24 +450,8 @@ Config deviceConfig(int row)
 
 bool loadAsUser(OrqObject *page, const QList<OrqParam> &params, Source source, const QString &dir)
 {
-    if (source == Source::Frames) {
-        OrqFrame frame;
-        QVector<OrqFrame> frames;
-        for (OrqParam p : params) {
-            if (frame.addParam(p) == OrqFrame::Refused)
-                return false;
-        }
-        frames << frame;
-        OrqObject::ToolDialogs dialogs;
-        dialogs.importFrames = [frames](OrqObject *, QVector<OrqFrame> *out) {
-            *out = frames;
-            return true;
-        };
-        OrqObject::setToolDialogs(dialogs);
-        page->importFrames();
-        OrqObject::setToolDialogs(OrqObject::ToolDialogs());
-        return !PageKit::status(page).contains(QLatin1String("has failed"));
-    }
+    if (source == Source::Frames)
+        return PageKit::importFrames(page, params);
     QJsonObject entries;
     for (const OrqParam &p : params) {
         // Pages may give several ids one name: a file holds each under a key of its own,

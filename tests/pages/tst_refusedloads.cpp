@@ -12,6 +12,7 @@
 #include "support/ModalHelper.h"
 #include "support/PageKit.h"
 #include "pages/common/CalendarProgramRecord.h"
+#include "support/FileChooserStub.h"
 #include "support/KeyTyping.h"
 #include "support/SettingsSandbox.h"
 #include "widgets/DataLoggingRecord.h"
@@ -144,7 +145,7 @@ void TestRefusedLoads::cutValueThroughRefusedList_data()
 {
     QTest::addColumn<QByteArray>("period");  // id 20 on the device
     QTest::addColumn<int>("away");           // the key that cuts the minutes
-    QTest::addColumn<int>("between");        // 0 nothing, 1 a refused file, 2 refused frames
+    QTest::addColumn<int>("between");        // 0 nothing, 1 a refused file, 2 refused frames, 3 a save, 4 frames exported
     const struct
     {
         const char *name;
@@ -153,8 +154,8 @@ void TestRefusedLoads::cutValueThroughRefusedList_data()
     } ways[] = {{"1 h 00 down to 0 h", "003c00", Qt::Key_Down},
                 {"254 h 30 up to 255 h", "00a63b", Qt::Key_Up}};
     for (const auto &w : ways) {
-        for (int between : {0, 1, 2}) {
-            const char *what[] = {"nothing between", "a refused file", "refused frames"};
+        for (int between : {0, 1, 2, 3, 4}) {
+            const char *what[] = {"nothing between", "a refused file", "refused frames", "a save", "frames exported"};
             QTest::addRow("%s, %s", w.name, what[between])
                 << QByteArray::fromHex(w.period) << int(w.away) << between;
         }
@@ -181,7 +182,23 @@ void TestRefusedLoads::cutValueThroughRefusedList()
     step(hours, Qt::Key(away));
     const int cutTo = minutes->value();
     QVERIFY(cutTo != minutesRead);
-    if (between) {
+    if (between == 3) {
+        QTemporaryDir dir;
+        FileChooserStub files;
+        files.answer(dir.filePath(QStringLiteral("saved.oqf")));
+        live.action("actionSave")->trigger();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("saved.oqf"))));
+        QCOMPARE(minutes->value(), cutTo);
+    } else if (between == 4) {
+        OrqObject::ToolDialogs dialogs;
+        bool exported = false;
+        dialogs.exportFrames = [&exported](OrqObject *, quint32) { exported = true; };
+        OrqObject::setToolDialogs(dialogs);
+        live.action("actionExport_frames")->trigger();
+        OrqObject::setToolDialogs({});
+        QVERIFY(exported);
+        QCOMPARE(minutes->value(), cutTo);
+    } else if (between) {
         // What the device holds (frames: nothing else), its keep-alive of two bytes:
         // refused whole.
         QList<OrqParam> list = between == 1 ? held.values() : QList<OrqParam>{};
@@ -417,9 +434,11 @@ void TestRefusedLoads::limitsThroughRefusedList_data()
         const int row = rowOf(8, 0x500, neb);
         if (row < 0)
             continue;
-        // 10.0 and 30.0, and a high limit below its range.
+        // 10.0 and 30.0, the page's own 16.5 and 26.5, and a high limit below its range.
         QTest::addRow("%s, 10 and 30", qPrintable(tagOf(rowAt(row))))
             << row << QByteArray::fromHex("d252") << QByteArray::fromHex("f56f");
+        QTest::addRow("%s, 16.5 and 26.5", qPrintable(tagOf(rowAt(row))))
+            << row << QByteArray::fromHex("4a5c") << QByteArray::fromHex("dc6a");
         QTest::addRow("%s, high below its range", qPrintable(tagOf(rowAt(row))))
             << row << QByteArray::fromHex("d252") << QByteArray::fromHex("7011");
     }

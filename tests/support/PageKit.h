@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "catalogue/OrqList.h"
+#include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "device/OrqParam.h"
 #include "pages/common/OrqPage.h"
@@ -194,6 +195,26 @@ inline QJsonObject fileParams(const QString &path)
 inline QString status(OrqObject *page)
 {
     return page->statusBar() ? page->statusBar()->currentMessage() : QString();
+}
+
+// Gives `params` to the page as one frame the user imported; false when a frame cannot
+// carry one of them or the page refused them.
+inline bool importFrames(OrqObject *page, const QList<OrqParam> &params)
+{
+    OrqFrame frame;
+    for (OrqParam p : params) {
+        if (frame.addParam(p) == OrqFrame::Refused)
+            return false;
+    }
+    OrqObject::ToolDialogs dialogs;
+    dialogs.importFrames = [frame](OrqObject *, QVector<OrqFrame> *out) {
+        *out = {frame};
+        return true;
+    };
+    OrqObject::setToolDialogs(dialogs);
+    page->importFrames();
+    OrqObject::setToolDialogs(OrqObject::ToolDialogs());
+    return !status(page).contains(QLatin1String("has failed"));
 }
 
 // Whether the page's data-logging panel warns about the radio's data rate.
