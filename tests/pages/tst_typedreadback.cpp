@@ -49,10 +49,8 @@ struct Open
     const char *what;
 };
 const Open OpenFaults[] = {
-    // The pressure sensor on an LTE-M radio (model 26): the page writes the extended
-    // logging record, which the device this sweep builds from an offline page never holds,
-    // so Apply fails "not sent" and the record cannot be read back.
-    {26, "/widgetDataLoggingCfg/", "extended logging record the sweep's device does not hold"},
+    // None open: an entry is a null model-and-control line until a fault needs one.
+    {0, nullptr, nullptr},
 };
 
 const Open *openFault(quint32 orqType, const QString &fault)
@@ -165,6 +163,15 @@ void TestTypedReadBack::typed()
     LiveWindow live;
     QVERIFY2(live.open(r, held), "no page read the device");
     live.page->setReadWait(500);
+    // A device on an LTE-M radio holds the extended logging record the page then writes,
+    // which the offline page this device was built from does not write.
+    Config missing;
+    for (const OrqParam &p : whole(written(live.page))) {
+        if (!live.dev->hasParam(p.param()))
+            missing[p.param()] = p;
+    }
+    if (!missing.isEmpty())
+        QVERIFY2(live.reread(missing), "the page did not read the device again");
     // The LTE-M modem's preparation, sent each time the page shows an LTE-M radio record,
     // is answered as a modem answers it: unanswered, each write would wait out its owed
     // answer.
