@@ -71,7 +71,8 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
     }
     QPointer<DeviceExchange> self(this);
     keepUnsettledOwed();
-    const bool passOwed = owedNeverTakenFor(form, entries);
+    const bool passOwed = owedNeverTakenFor(form, entries)
+        || queryTellsOwedApart(command, length, form);
     if (!passOwed)
         awaitOwedAnswer();
     if (!self || !m_comm)
@@ -101,6 +102,20 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
                                 QDeadlineTimer(wait * (1 + OwedWaitFactor), Qt::PreciseTimer)});
     }
     return int(length);
+}
+
+bool DeviceExchange::queryTellsOwedApart(quint8 command, quint32 length, AnswerForm form) const
+{
+    // The bootloader list and the terminal test answer with bytes of their own, never an
+    // acknowledged record nor a frame saying more follows: the owed answer of a parameter
+    // request with a known form is told apart from theirs as it comes.
+    if (form != AnswerForm::Any || length != 0 || (command != 6 && command != 8))
+        return false;
+    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->isOwedOverdue()
+        || m_comm->isAnswerUnawaited() || m_comm->hasAnswerAhead())
+        return false;
+    const Comm::OwedAnswer &owed = m_comm->owedAnswers().first();
+    return owed.command == 5 && AnswerForm(owed.shape) != AnswerForm::Any;
 }
 
 bool DeviceExchange::formsOverlap(AnswerForm a, int entriesA, AnswerForm b, int entriesB)
@@ -247,6 +262,8 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
                                quint32 timeoutMs, bool dropLinkOnTimeout)
 {
     quint32 waitMs = scaledWait(timeoutMs);
+    if (m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer() && m_sentCommand != 5)
+        return receiveQueryAnswer(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
     if (m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer()) {
         // The device answers in order: this request's answer comes after the one owed
         // ahead of it, which may still come as late as it would have been awaited.
@@ -284,6 +301,96 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
             break;
     }
     *status = 0;
+    return 0;
+}
+
+int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 maxLength,
+                                       quint32 waitMs, bool dropLinkOnTimeout)
+{
+    QPointer<DeviceExchange> self(this);
+    const Comm::OwedAnswer owed = m_comm->owedAnswers().first();
+    // The device answers in order: this request's answer comes after the owed one, which
+    // may still come as late as it would have been awaited.
+    const qint64 owedLeft = qMax(qint64(0), owed.until.remainingTime());
+    const QDeadlineTimer until(qint64(waitMs) + owedLeft, Qt::PreciseTimer);
+    Comm::OwedAnswer request = m_comm->answerAheadOf();
+    request.until = until;
+    m_comm->setAnswerAhead(request);
+    *status = 0;
+    bool owedCame = false;
+    bool inOwed = false;
+    bool heldUnacknowledged = false;
+    char frame[OrqResponse::MaxData];
+    for (int n = 0; n <= MaxContinuationFrames + 1; ++n) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0)
+            break;
+        quint8 frameStatus = 0;
+        // Behind a held answer, silence drops nothing: the request was answered.
+        const int got = readFrame(&frameStatus, frame, OrqResponse::MaxData, quint32(left),
+                                  dropLinkOnTimeout && !heldUnacknowledged);
+        if (!self || !m_comm)
+            return got > 0 ? -1 : 0;
+        if (got == 0 && frameStatus == 0)
+            break;
+        if (got < 0) {
+            // Neither answer can be told any more: the request's own may still come.
+            answerSettled(false);
+            *status = 0;
+            return -1;
+        }
+        const QByteArray payload(frame, got);
+        // Frames saying more follows, and records with an acknowledgement prefix of the
+        // owed form, are the owed answer's; a refusal, too: it is no answer of a query.
+        const bool owedFrame = inOwed
+            || (!owedCame && !heldUnacknowledged
+                && (frameStatus == 2
+                    || (frameStatus == 1 && got > 0
+                        && answerFits(AnswerForm(owed.shape), payload, 0, owed.entries))));
+        if (owedFrame) {
+            qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
+                                << frameStatus;
+            inOwed = frameStatus == 2;
+            if (!owedCame) {
+                owedCame = true;
+                m_comm->dropFirstOwedAnswer();
+            }
+            continue;
+        }
+        if (frameStatus == 255 && got == 0 && !owedCame && !heldUnacknowledged) {
+            // Either answer's "not acknowledged": when another comes right behind it, it
+            // was the owed one's.
+            heldUnacknowledged = true;
+            continue;
+        }
+        // The device answers in order: an owed answer that has not come before this one
+        // never will.
+        m_comm->clearAnswerAhead();
+        m_comm->clearOwedAnswer();
+        if (quint32(got) > maxLength) {
+            *status = 0;
+            return -1;
+        }
+        if (got > 0)
+            memcpy(buffer, frame, size_t(got));
+        *status = frameStatus;
+        return got;
+    }
+    if (heldUnacknowledged && !owedCame) {
+        // Nothing behind it within the whole wait: this request's. Should it have been the
+        // owed one's, this request's own answer is late, and owed for one more wait.
+        m_comm->clearAnswerAhead();
+        m_comm->clearOwedAnswer();
+        if (m_comm->isOpen())
+            m_comm->oweAnswer({m_sentCommand, int(AnswerForm::Any), 0,
+                               QDeadlineTimer(qint64(waitMs), Qt::PreciseTimer)});
+        *status = 255;
+        return 0;
+    }
+    if (owedCame) {
+        // Only the owed answer came: this request's is owed as any other.
+        m_comm->clearAnswerAhead();
+    }
     return 0;
 }
 

@@ -101,6 +101,13 @@ private:
     // Waits for the answers the device still owes earlier requests, and drops them.
     void awaitOwedAnswer();
 
+    // A query whose answer the owed answer of a parameter request is told apart from by
+    // its frames: sent at once, read with receiveQueryAnswer.
+    bool queryTellsOwedApart(quint8 command, quint32 length, AnswerForm form) const;
+    // receiveRaw for such a query: the owed answer's frames, should they come first, are
+    // dropped, and the first frame that is not the owed answer's is the query's.
+    int receiveQueryAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
+                           bool dropLinkOnTimeout);
     // Whether the answer the link owes can never be taken for a request of this form.
     bool owedNeverTakenFor(AnswerForm form, int entries) const;
     // A request sent ahead of an owed answer whose caller never settled it.

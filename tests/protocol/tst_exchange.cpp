@@ -45,6 +45,8 @@ private slots:
     void owedAnswerOfAnotherFormRefusedAsItComes();
     void writeAheadOfAnOwedAnswerIsItsOwn_data();
     void writeAheadOfAnOwedAnswerIsItsOwn();
+    void queryAheadOfAnOwedAnswer_data();
+    void queryAheadOfAnOwedAnswer();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -866,6 +868,91 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
     QCOMPARE(device.param(45), writeFails ? hex("00") : hex("2d"));
     // Only the write's own refusal is said.
     QCOMPARE(boxes->count(), writeFails ? 1 : 0);
+
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
+void TestExchange::queryAheadOfAnOwedAnswer_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("kind"); // what the bootloader query returns
+    struct Row
+    {
+        const char *fault;
+        int kind;
+    };
+    const Row rows[] = {{"lost", 3},
+                        {"late 150%", 3},
+                        {"late 300%", 3},
+                        {"refused late", 3},
+                        {"not acknowledged late", 3},
+                        {"lost, query not acknowledged", -1},
+                        {"lost, query lost", -1}};
+    for (const QString &t : EmulatorLink::transports()) {
+        for (const Row &r : rows) {
+            // Two answers owed: slow, and alike on every link that stays open.
+            if (QByteArray(r.fault) == "lost, query lost" && t != "hid")
+                continue;
+            QTest::addRow("%s, %s", qPrintable(t), r.fault)
+                << t << QString::fromLatin1(r.fault) << r.kind;
+        }
+    }
+}
+
+// A configuration read goes wrong, then the bootloaders are asked for, whose list is
+// never an acknowledged configuration: the query goes at once, and the read's answer,
+// should it come first, is dropped as it comes. A "not acknowledged" of either is held
+// until the query's own comes behind it. The query's result is its own list or a failure,
+// and the next read takes its own answer.
+void TestExchange::queryAheadOfAnOwedAnswer()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, fault);
+    QFETCH(int, kind);
+    // The query's own wait is 2 s: shortened, as every other.
+    struct Scale
+    {
+        Scale() { OrqObject::setWaitScale(0.5); }
+        ~Scale() { OrqObject::setWaitScale(1); }
+    } scale;
+    const int waitMs = 400;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    device.setBootloaders(hex("2143"));
+
+    if (fault.startsWith("lost")) {
+        device.silenceRequest(0);
+        if (fault != "lost") {
+            const bool silent = fault == "lost, query lost";
+            device.setHandler(8, [silent](const DeviceEmulator::Request &) {
+                return silent ? QList<DeviceEmulator::Frame>()
+                              : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+            });
+        }
+    } else {
+        if (fault == "refused late")
+            device.refuseRequest(0, 4);
+        else if (fault == "not acknowledged late")
+            device.notAcknowledgeRequest(0);
+        const int percent = fault == "late 300%" ? 300 : 150;
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    }
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(page.orqBootloader(), kind);
+    const qint64 spent = clock.elapsed();
+    // Sent at once: not held back for an answer that never comes.
+    if (fault == "lost")
+        QVERIFY2(spent < qint64(OrqObject::scaledWait(waitMs)), qPrintable(QString::number(spent)));
 
     page.addParam(1, hex("04"));
     QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());

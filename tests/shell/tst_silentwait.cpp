@@ -251,9 +251,9 @@ void TestSilentWait::silentProbeAddsNothing()
 }
 
 // The first configuration read gets no answer: the page, with Apply enabled, appears once
-// the read's wait and the wait for its owed answer are over, the window running all along.
-// The window's next request is the bootloader list, raw bytes a configuration answer could
-// be taken for: the owed answer is awaited before it.
+// the read's wait is over, the window running all along. The window's next requests ask
+// for the bootloaders and the terminal, whose answers a configuration is told apart from:
+// the owed answer is not awaited before them.
 void TestSilentWait::unansweredFirstReadShowsPageSoon()
 {
     Bench bench;
@@ -289,7 +289,7 @@ void TestSilentWait::unansweredFirstReadShowsPageSoon()
     QVERIFY(lost);
     QVERIFY(shownAt >= 0);
     const qint64 spent = shownAt - readAt;
-    QVERIFY2(spent < (1 + OwedWaits) * scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(spent < scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QVERIFY(bench.settle());
 }
