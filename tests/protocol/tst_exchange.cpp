@@ -45,6 +45,8 @@ private slots:
     void owedAnswerOfAnotherFormRefusedAsItComes();
     void writeAheadOfAnOwedAnswerIsItsOwn_data();
     void writeAheadOfAnOwedAnswerIsItsOwn();
+    void slowWriteAnswerNotTakenForTheNext_data();
+    void slowWriteAnswerNotTakenForTheNext();
     void queryAheadOfAnOwedAnswer_data();
     void queryAheadOfAnOwedAnswer();
     void secondObjectRefusedWhileLinkWaits();
@@ -868,6 +870,44 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
     QCOMPARE(device.param(45), writeFails ? hex("00") : hex("2d"));
     // Only the write's own refusal is said.
     QCOMPARE(boxes->count(), writeFails ? 1 : 0);
+
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
+void TestExchange::slowWriteAnswerNotTakenForTheNext_data()
+{
+    QTest::addColumn<QString>("transport");
+    for (const QString &t : EmulatorLink::transports())
+        QTest::newRow(qPrintable(t)) << t;
+}
+
+// A slow device answers a write three waits late, alone; the next write, whose answer has
+// the same form, is refused, as late. The first answer is never taken for the second
+// write's: the owed answer is awaited that long before the next write of its form goes.
+void TestExchange::slowWriteAnswerNotTakenForTheNext()
+{
+    QFETCH(QString, transport);
+    const int waitMs = 150;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    device.setParam(45, hex("00"));
+    device.setParam(46, hex("00"));
+
+    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
+    page.addParam(45, quint8(1));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+    QCOMPARE(device.param(45), hex("01"));
+
+    device.refuseRequest(0, 4);
+    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
+    page.addParam(46, quint8(2));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+    QCOMPARE(device.param(46), hex("00"));
 
     page.addParam(1, hex("04"));
     QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
