@@ -109,6 +109,15 @@ struct ClockRelay
     TestPage page;
 };
 
+// After two requests that went wrong, the third, a configuration read, gets its own answer.
+static void thirdReadIsItsOwn(TestPage &page, EmulatedDevice &device, int waitMs)
+{
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
 // Scripts: one entry per request frame; "" is silence, else "status:payload" frames.
 static QList<DeviceEmulator::Frame> framesOf(const QString &script)
 {
@@ -813,10 +822,7 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
     if (fault == "lost")
         QVERIFY2(spent < 2 * waitMs, qPrintable(QString::number(spent)));
 
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    QCOMPARE(device.requests().size(), 3);
-    QVERIFY(page.isLinkOk());
+    thirdReadIsItsOwn(page, device, waitMs);
 }
 
 void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn_data()
@@ -871,10 +877,7 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
     // Only the write's own refusal is said.
     QCOMPARE(boxes->count(), writeFails ? 1 : 0);
 
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    QCOMPARE(device.requests().size(), 3);
-    QVERIFY(page.isLinkOk());
+    thirdReadIsItsOwn(page, device, waitMs);
 }
 
 void TestExchange::slowWriteAnswerNotTakenForTheNext_data()
@@ -909,10 +912,7 @@ void TestExchange::slowWriteAnswerNotTakenForTheNext()
     QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
     QCOMPARE(device.param(46), hex("00"));
 
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    QCOMPARE(device.requests().size(), 3);
-    QVERIFY(page.isLinkOk());
+    thirdReadIsItsOwn(page, device, waitMs);
 }
 
 void TestExchange::queryAheadOfAnOwedAnswer_data()
@@ -994,10 +994,7 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     if (fault == "lost")
         QVERIFY2(spent < qint64(OrqObject::scaledWait(waitMs)), qPrintable(QString::number(spent)));
 
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    QCOMPARE(device.requests().size(), 3);
-    QVERIFY(page.isLinkOk());
+    thirdReadIsItsOwn(page, device, waitMs);
 }
 
 // Two objects on one link (a page and a probe object beside it): while one waits for an
