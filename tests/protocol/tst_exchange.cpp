@@ -47,6 +47,8 @@ private slots:
     void writeAheadOfAnOwedAnswerIsItsOwn();
     void queryAheadOfAnOwedAnswer_data();
     void queryAheadOfAnOwedAnswer();
+    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data();
+    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -957,6 +959,113 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     page.addParam(1, hex("04"));
     QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
     QCOMPARE(device.requests().size(), 3);
+    QVERIFY(page.isLinkOk());
+}
+
+void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("bootloaders");
+    QTest::addColumn<int>("result"); // the bootloader kind, or whether the terminal answers
+    QTest::addColumn<bool>("soon");   // within the query's own wait
+    struct Row
+    {
+        const char *fault;
+        const char *bootloaders;
+        int result;
+        bool soon;
+    };
+    // The read's answer comes late as a frame a query's answer may be too (no data, a
+    // prefix alone, a refusal), or is lost while the list starts with a refusal's byte.
+    const Row rows[] = {{"empty late", "2143", 3, true},
+                        {"prefix alone late", "2143", 3, true},
+                        {"lost, list like a refusal", "0843", 3, true},
+                        {"refused late, query lost", "2143", -1, false},
+                        {"lost, terminal", "2143", 1, true},
+                        {"empty late, terminal, receive not acknowledged", "2143", 0, true}};
+    for (const QString &t : EmulatorLink::transports()) {
+        for (const Row &r : rows) {
+            // Serial drops the link when a query goes unanswered.
+            if (t == "serial" && QByteArray(r.fault).contains("query lost"))
+                continue;
+            QTest::addRow("%s, %s", qPrintable(t), r.fault)
+                << t << QString::fromLatin1(r.fault) << hex(r.bootloaders) << r.result << r.soon;
+        }
+    }
+}
+
+// A read goes unanswered, then the window queries the bootloaders or the terminal at once.
+// A frame either answer may be (no data, a refusal, an acknowledgement of nothing) is held
+// until what comes right behind it tells whose it was: the query takes its own answer or
+// fails, and every request after it gets its own.
+void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, bootloaders);
+    QFETCH(int, result);
+    QFETCH(bool, soon);
+    struct Scale
+    {
+        Scale() { OrqObject::setWaitScale(0.5); }
+        ~Scale() { OrqObject::setWaitScale(1); }
+    } scale;
+    const int waitMs = 400;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    device.setBootloaders(bootloaders);
+    device.setLiveValue(20, hex("1234"));
+    int queries = 0;
+    if (fault.contains("query lost")) {
+        device.setHandler(8, [&queries, bootloaders](const DeviceEmulator::Request &) {
+            return queries++ == 0 ? QList<DeviceEmulator::Frame>()
+                                  : QList<DeviceEmulator::Frame>{{1, bootloaders}};
+        });
+    }
+    const bool receiveRefused = fault.contains("receive not acknowledged");
+    if (receiveRefused) {
+        device.setHandler(7, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
+    }
+    if (fault.startsWith("lost")) {
+        device.silenceRequest(0);
+    } else {
+        if (fault.startsWith("empty"))
+            device.answerRequest(0, {{1, QByteArray()}});
+        else if (fault.startsWith("prefix alone"))
+            device.answerRequest(0, {{1, hex("06")}});
+        else if (fault.startsWith("refused"))
+            device.refuseRequest(0, 4);
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 150 / 100);
+    }
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool terminal = fault.contains("terminal");
+    const int got = terminal ? int(page.uartCommandsAvailable()) : page.orqBootloader();
+    const qint64 spent = clock.elapsed();
+    QCOMPARE(got, result);
+    if (soon)
+        QVERIFY2(spent < qint64(OrqObject::scaledWait(2000)), qPrintable(QString::number(spent)));
+
+    // What the window asks next, and the page after it: each its own answer.
+    QCOMPARE(page.nebBootloader(), int(bootloaders.contains('\x21')) ? 1 : -1);
+    QCOMPARE(page.nebBleBootloader(), -1);
+    QCOMPARE(page.uartCommandsAvailable(), !receiveRefused);
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    page.addParam(29, hex("2d01"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), hex("00"));
+    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
+    const OrqResponse live = page.receive(2000, true);
+    QCOMPARE(live.status, quint8(1));
+    QCOMPARE(live.data, hex("1234"));
     QVERIFY(page.isLinkOk());
 }
 
