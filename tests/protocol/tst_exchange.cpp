@@ -877,6 +877,37 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
     QVERIFY(page.isLinkOk());
 }
 
+// Every wait halved: a query's own 2 s too.
+struct HalvedWaits
+{
+    HalvedWaits() { OrqObject::setWaitScale(0.5); }
+    ~HalvedWaits() { OrqObject::setWaitScale(1); }
+};
+
+// A configuration read (`waitMs`) whose answer goes wrong as `fault` begins: lost, or late
+// (by 150%, 300% when named so) as it is, refused, not acknowledged, without payload or as
+// a prefix alone. What the read gave.
+static QByteArray readGoesWrong(ClockRelay &relay, const QString &fault, int waitMs)
+{
+    EmulatedDevice &device = relay.device;
+    if (fault.startsWith("lost")) {
+        device.silenceRequest(0);
+    } else {
+        if (fault.startsWith("refused"))
+            device.refuseRequest(0, 4);
+        else if (fault.startsWith("not acknowledged"))
+            device.notAcknowledgeRequest(0);
+        else if (fault.startsWith("empty"))
+            device.answerRequest(0, {{1, QByteArray()}});
+        else if (fault.startsWith("prefix alone"))
+            device.answerRequest(0, {{1, hex("06")}});
+        const int percent = fault.startsWith("late 300%") ? 300 : 150;
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    }
+    relay.page.addParam(1, hex("04"));
+    return relay.page.exchange(nullptr, waitMs, false);
+}
+
 void TestExchange::queryAheadOfAnOwedAnswer_data()
 {
     QTest::addColumn<QString>("transport");
@@ -915,12 +946,7 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     QFETCH(QString, transport);
     QFETCH(QString, fault);
     QFETCH(int, kind);
-    // The query's own wait is 2 s: shortened, as every other.
-    struct Scale
-    {
-        Scale() { OrqObject::setWaitScale(0.5); }
-        ~Scale() { OrqObject::setWaitScale(1); }
-    } scale;
+    HalvedWaits halved;
     const int waitMs = 400;
     ClockRelay relay(transport, hex("5d3c0068"));
     QVERIFY(relay.link.comm());
@@ -928,25 +954,14 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     TestPage &page = relay.page;
     device.setBootloaders(hex("2143"));
 
-    if (fault.startsWith("lost")) {
-        device.silenceRequest(0);
-        if (fault != "lost") {
-            const bool silent = fault == "lost, query lost";
-            device.setHandler(8, [silent](const DeviceEmulator::Request &) {
-                return silent ? QList<DeviceEmulator::Frame>()
-                              : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
-            });
-        }
-    } else {
-        if (fault == "refused late")
-            device.refuseRequest(0, 4);
-        else if (fault == "not acknowledged late")
-            device.notAcknowledgeRequest(0);
-        const int percent = fault == "late 300%" ? 300 : 150;
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    if (fault.startsWith("lost") && fault != "lost") {
+        const bool silent = fault == "lost, query lost";
+        device.setHandler(8, [silent](const DeviceEmulator::Request &) {
+            return silent ? QList<DeviceEmulator::Frame>()
+                          : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
     }
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
 
     QElapsedTimer clock;
     clock.start();
@@ -1006,11 +1021,7 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
     QFETCH(QByteArray, bootloaders);
     QFETCH(int, result);
     QFETCH(bool, soon);
-    struct Scale
-    {
-        Scale() { OrqObject::setWaitScale(0.5); }
-        ~Scale() { OrqObject::setWaitScale(1); }
-    } scale;
+    HalvedWaits halved;
     const int waitMs = 400;
     ClockRelay relay(transport, hex("5d3c0068"));
     QVERIFY(relay.link.comm());
@@ -1031,19 +1042,7 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
             return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
         });
     }
-    if (fault.startsWith("lost")) {
-        device.silenceRequest(0);
-    } else {
-        if (fault.startsWith("empty"))
-            device.answerRequest(0, {{1, QByteArray()}});
-        else if (fault.startsWith("prefix alone"))
-            device.answerRequest(0, {{1, hex("06")}});
-        else if (fault.startsWith("refused"))
-            device.refuseRequest(0, 4);
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 150 / 100);
-    }
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
 
     QElapsedTimer clock;
     clock.start();
