@@ -319,16 +319,21 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
     *status = 0;
     bool owedCame = false;
     bool inOwed = false;
-    bool heldUnacknowledged = false;
+    // A frame either answer may be, until what comes right behind it tells whose it is.
+    bool held = false;
+    quint8 heldStatus = 0;
+    QByteArray heldPayload;
+    QDeadlineTimer heldUntil;
+    const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
     char frame[OrqResponse::MaxData];
     for (int n = 0; n <= MaxContinuationFrames + 1; ++n) {
-        const qint64 left = until.remainingTime();
+        const qint64 left = (held ? heldUntil : until).remainingTime();
         if (left <= 0)
             break;
         quint8 frameStatus = 0;
         // Behind a held answer, silence drops nothing: the request was answered.
         const int got = readFrame(&frameStatus, frame, OrqResponse::MaxData, quint32(left),
-                                  dropLinkOnTimeout && !heldUnacknowledged);
+                                  dropLinkOnTimeout && !held);
         if (!self || !m_comm)
             return got > 0 ? -1 : 0;
         if (got == 0 && frameStatus == 0)
@@ -340,12 +345,13 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
             return -1;
         }
         const QByteArray payload(frame, got);
-        // Frames saying more follows, and records with an acknowledgement prefix of the
-        // owed form, are the owed answer's; a refusal, too: it is no answer of a query.
+        const quint8 prefix = got > 0 ? quint8(frame[0]) : 0;
+        // Frames saying more follows, and accepted records of the owed form, are the owed
+        // answer's.
         const bool owedFrame = inOwed
-            || (!owedCame && !heldUnacknowledged
+            || (!owedCame && !held
                 && (frameStatus == 2
-                    || (frameStatus == 1 && got > 0
+                    || (frameStatus == 1 && prefix != 8
                         && answerFits(AnswerForm(owed.shape), payload, 0, owed.entries))));
         if (owedFrame) {
             qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
@@ -357,12 +363,21 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
             }
             continue;
         }
-        if (frameStatus == 255 && got == 0 && !owedCame && !heldUnacknowledged) {
-            // Either answer's "not acknowledged": when another comes right behind it, it
-            // was the owed one's.
-            heldUnacknowledged = true;
+        // "Not acknowledged", a refusal, nothing, or an acknowledgement of another form:
+        // either answer's. When another comes right behind it, it was the owed one's.
+        const bool eitherAnswer = (frameStatus == 255 && got == 0)
+            || (frameStatus == 1 && (got == 0 || prefix == 6 || prefix == 7 || prefix == 8));
+        if (eitherAnswer && !owedCame && !held) {
+            held = true;
+            heldStatus = frameStatus;
+            heldPayload = payload;
+            heldUntil = QDeadlineTimer(qMin(qint64(watch), until.remainingTime()),
+                                       Qt::PreciseTimer);
             continue;
         }
+        if (held)
+            qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
+                                << heldStatus;
         // The device answers in order: an owed answer that has not come before this one
         // never will.
         m_comm->clearAnswerAhead();
@@ -376,16 +391,21 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
         *status = frameStatus;
         return got;
     }
-    if (heldUnacknowledged && !owedCame) {
-        // Nothing behind it within the whole wait: this request's. Should it have been the
-        // owed one's, this request's own answer is late, and owed for one more wait.
+    if (held) {
+        // Nothing right behind it: this request's. Should it have been the owed one's,
+        // this request's own answer is late, and owed for one more wait; a parameter
+        // request is never answered without a payload, which is a query's plain answer.
         m_comm->clearAnswerAhead();
         m_comm->clearOwedAnswer();
-        if (m_comm->isOpen())
+        if (m_comm->isOpen() && (heldStatus != 1 || !heldPayload.isEmpty()))
             m_comm->oweAnswer({m_sentCommand, int(AnswerForm::Any), 0,
                                QDeadlineTimer(qint64(waitMs), Qt::PreciseTimer)});
-        *status = 255;
-        return 0;
+        if (quint32(heldPayload.size()) > maxLength)
+            return -1;
+        if (!heldPayload.isEmpty())
+            memcpy(buffer, heldPayload.constData(), size_t(heldPayload.size()));
+        *status = heldStatus;
+        return heldPayload.size();
     }
     if (owedCame) {
         // Only the owed answer came: this request's is owed as any other.

@@ -105,7 +105,8 @@ private:
     // its frames: sent at once, read with receiveQueryAnswer.
     bool queryTellsOwedApart(quint8 command, quint32 length, AnswerForm form) const;
     // receiveRaw for such a query: the owed answer's frames, should they come first, are
-    // dropped, and the first frame that is not the owed answer's is the query's.
+    // dropped, and the first frame that is not the owed answer's is the query's. A frame
+    // either answer may be is the owed one's when another comes right behind it.
     int receiveQueryAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                            bool dropLinkOnTimeout);
     // Whether the answer the link owes can never be taken for a request of this form.

@@ -49,6 +49,8 @@ private slots:
     void slowWriteAnswerNotTakenForTheNext();
     void queryAheadOfAnOwedAnswer_data();
     void queryAheadOfAnOwedAnswer();
+    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data();
+    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -915,6 +917,37 @@ void TestExchange::slowWriteAnswerNotTakenForTheNext()
     thirdReadIsItsOwn(page, device, waitMs);
 }
 
+// Every wait halved: a query's own 2 s too.
+struct HalvedWaits
+{
+    HalvedWaits() { OrqObject::setWaitScale(0.5); }
+    ~HalvedWaits() { OrqObject::setWaitScale(1); }
+};
+
+// A configuration read (`waitMs`) whose answer goes wrong as `fault` begins: lost, or late
+// (by 150%, 300% when named so) as it is, refused, not acknowledged, without payload or as
+// a prefix alone. What the read gave.
+static QByteArray readGoesWrong(ClockRelay &relay, const QString &fault, int waitMs)
+{
+    EmulatedDevice &device = relay.device;
+    if (fault.startsWith("lost")) {
+        device.silenceRequest(0);
+    } else {
+        if (fault.startsWith("refused"))
+            device.refuseRequest(0, 4);
+        else if (fault.startsWith("not acknowledged"))
+            device.notAcknowledgeRequest(0);
+        else if (fault.startsWith("empty"))
+            device.answerRequest(0, {{1, QByteArray()}});
+        else if (fault.startsWith("prefix alone"))
+            device.answerRequest(0, {{1, hex("06")}});
+        const int percent = fault.startsWith("late 300%") ? 300 : 150;
+        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    }
+    relay.page.addParam(1, hex("04"));
+    return relay.page.exchange(nullptr, waitMs, false);
+}
+
 void TestExchange::queryAheadOfAnOwedAnswer_data()
 {
     QTest::addColumn<QString>("transport");
@@ -953,12 +986,7 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     QFETCH(QString, transport);
     QFETCH(QString, fault);
     QFETCH(int, kind);
-    // The query's own wait is 2 s: shortened, as every other.
-    struct Scale
-    {
-        Scale() { OrqObject::setWaitScale(0.5); }
-        ~Scale() { OrqObject::setWaitScale(1); }
-    } scale;
+    HalvedWaits halved;
     const int waitMs = 400;
     ClockRelay relay(transport, hex("5d3c0068"));
     QVERIFY(relay.link.comm());
@@ -966,25 +994,14 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     TestPage &page = relay.page;
     device.setBootloaders(hex("2143"));
 
-    if (fault.startsWith("lost")) {
-        device.silenceRequest(0);
-        if (fault != "lost") {
-            const bool silent = fault == "lost, query lost";
-            device.setHandler(8, [silent](const DeviceEmulator::Request &) {
-                return silent ? QList<DeviceEmulator::Frame>()
-                              : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
-            });
-        }
-    } else {
-        if (fault == "refused late")
-            device.refuseRequest(0, 4);
-        else if (fault == "not acknowledged late")
-            device.notAcknowledgeRequest(0);
-        const int percent = fault == "late 300%" ? 300 : 150;
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
+    if (fault.startsWith("lost") && fault != "lost") {
+        const bool silent = fault == "lost, query lost";
+        device.setHandler(8, [silent](const DeviceEmulator::Request &) {
+            return silent ? QList<DeviceEmulator::Frame>()
+                          : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
     }
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
 
     QElapsedTimer clock;
     clock.start();
@@ -995,6 +1012,97 @@ void TestExchange::queryAheadOfAnOwedAnswer()
         QVERIFY2(spent < qint64(OrqObject::scaledWait(waitMs)), qPrintable(QString::number(spent)));
 
     thirdReadIsItsOwn(page, device, waitMs);
+}
+
+void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("bootloaders");
+    QTest::addColumn<int>("result"); // the bootloader kind, or whether the terminal answers
+    QTest::addColumn<bool>("soon");   // within the query's own wait
+    struct Row
+    {
+        const char *fault;
+        const char *bootloaders;
+        int result;
+        bool soon;
+    };
+    // The read's answer comes late as a frame a query's answer may be too (no data, a
+    // prefix alone, a refusal), or is lost while the list starts with a refusal's byte.
+    const Row rows[] = {{"empty late", "2143", 3, true},
+                        {"prefix alone late", "2143", 3, true},
+                        {"lost, list like a refusal", "0843", 3, true},
+                        {"refused late, query lost", "2143", -1, false},
+                        {"lost, terminal", "2143", 1, true},
+                        {"empty late, terminal, receive not acknowledged", "2143", 0, true}};
+    for (const QString &t : EmulatorLink::transports()) {
+        for (const Row &r : rows) {
+            // Serial drops the link when a query goes unanswered.
+            if (t == "serial" && QByteArray(r.fault).contains("query lost"))
+                continue;
+            QTest::addRow("%s, %s", qPrintable(t), r.fault)
+                << t << QString::fromLatin1(r.fault) << hex(r.bootloaders) << r.result << r.soon;
+        }
+    }
+}
+
+// A read goes unanswered, then the window queries the bootloaders or the terminal at once.
+// A frame either answer may be (no data, a refusal, an acknowledgement of nothing) is held
+// until what comes right behind it tells whose it was: the query takes its own answer or
+// fails, and every request after it gets its own.
+void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
+{
+    QFETCH(QString, transport);
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, bootloaders);
+    QFETCH(int, result);
+    QFETCH(bool, soon);
+    HalvedWaits halved;
+    const int waitMs = 400;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    device.setBootloaders(bootloaders);
+    device.setLiveValue(20, hex("1234"));
+    int queries = 0;
+    if (fault.contains("query lost")) {
+        device.setHandler(8, [&queries, bootloaders](const DeviceEmulator::Request &) {
+            return queries++ == 0 ? QList<DeviceEmulator::Frame>()
+                                  : QList<DeviceEmulator::Frame>{{1, bootloaders}};
+        });
+    }
+    const bool receiveRefused = fault.contains("receive not acknowledged");
+    if (receiveRefused) {
+        device.setHandler(7, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
+    }
+    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool terminal = fault.contains("terminal");
+    const int got = terminal ? int(page.uartCommandsAvailable()) : page.orqBootloader();
+    const qint64 spent = clock.elapsed();
+    QCOMPARE(got, result);
+    if (soon)
+        QVERIFY2(spent < qint64(OrqObject::scaledWait(2000)), qPrintable(QString::number(spent)));
+
+    // What the window asks next, and the page after it: each its own answer.
+    QCOMPARE(page.nebBootloader(), int(bootloaders.contains('\x21')) ? 1 : -1);
+    QCOMPARE(page.nebBleBootloader(), -1);
+    QCOMPARE(page.uartCommandsAvailable(), !receiveRefused);
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
+    page.addParam(29, hex("2d01"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), hex("00"));
+    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
+    const OrqResponse live = page.receive(2000, true);
+    QCOMPARE(live.status, quint8(1));
+    QCOMPARE(live.data, hex("1234"));
+    QVERIFY(page.isLinkOk());
 }
 
 // Two objects on one link (a page and a probe object beside it): while one waits for an
