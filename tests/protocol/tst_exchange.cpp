@@ -8,6 +8,7 @@
 #include "support/EmulatorComm.h"
 #include "support/EmulatorLink.h"
 #include "support/ModalHelper.h"
+#include "support/TestShard.h"
 
 // The parameter registry and the multi-frame exchange against the emulated device.
 class TestExchange : public QObject
@@ -58,6 +59,24 @@ private:
     EmulatedDevice *dev = nullptr;
     EmulatorComm *comm = nullptr;
     ModalHelper *boxes = nullptr;
+};
+
+// The rows of the long functions are shared out among the suite's runs; a run that takes
+// none of a function's rows skips it.
+class ShardRows
+{
+public:
+    bool take()
+    {
+        const bool taken = inShard(m_ordinal++);
+        m_any = m_any || taken;
+        return taken;
+    }
+    bool none() const { return !m_any; }
+
+private:
+    int m_ordinal = 0;
+    bool m_any = false;
 };
 
 // A page of a known device whose buffer size the test chooses.
@@ -621,12 +640,16 @@ void TestExchange::answersOfOtherRequestsRefused()
 
 void TestExchange::lateAnswerAwaitedBeforeNextRequest_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("latePercent"); // of the wait; 0: never answered
     for (const QString &t : EmulatorLink::transports()) {
         for (int late : {110, 150, 300, 0})
-            QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
+            if (shard.take())
+                QTest::addRow("%s, %d%%", qPrintable(t), late) << t << late;
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // The clock read's answer comes after its wait: the read fails, and the configuration
@@ -664,6 +687,8 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
 // request; once it answers again, a late answer is awaited again.
 void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
 {
+    if (!inShard(0))
+        QSKIP("run by another shard");
     const int waitMs = 300; // long enough that the bound below holds on a loaded machine
     for (quint8 id = 10; id < 14; ++id)
         dev->setParam(id, hex("0000"));
@@ -701,15 +726,19 @@ void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
 
 void TestExchange::lateAnswerAfterALostOneAwaited_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("latePercent");
     QTest::addColumn<int>("lost");
     for (const QString &t : EmulatorLink::transports()) {
         for (int lost : {1, 2, 3}) {
             for (int late : {150, 300})
-                QTest::addRow("%s, %d lost, %d%%", qPrintable(t), lost, late) << t << late << lost;
+                if (shard.take())
+                    QTest::addRow("%s, %d lost, %d%%", qPrintable(t), lost, late) << t << late << lost;
         }
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // Faults back to back: answers never come, and the clock read's after them comes
@@ -757,6 +786,7 @@ void TestExchange::lateAnswerAfterALostOneAwaited()
 
 void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QByteArray>("first");  // system sub-command whose answer goes wrong
     QTest::addColumn<QByteArray>("second"); // the next request, whose answer has another form
@@ -777,10 +807,13 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
         {"02", "07", "refused late", true}};
     for (const QString &t : EmulatorLink::transports()) {
         for (const Row &r : rows)
-            QTest::addRow("%s, %s then %s, %s", qPrintable(t), r.first, r.second, r.fault)
-                << t << hex(r.first) << hex(r.second) << QString::fromLatin1(r.fault)
-                << r.answered;
+            if (shard.take())
+                QTest::addRow("%s, %s then %s, %s", qPrintable(t), r.first, r.second, r.fault)
+                    << t << hex(r.first) << hex(r.second) << QString::fromLatin1(r.fault)
+                    << r.answered;
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // A request's answer goes missing, and the next request's answer can never be mistaken for
@@ -829,14 +862,18 @@ void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
 
 void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QString>("fault");
     const char *faults[] = {"lost", "refused late", "not acknowledged late", "lost, write refused",
                             "lost, write not acknowledged"};
     for (const QString &t : EmulatorLink::transports()) {
         for (const char *f : faults)
-            QTest::addRow("%s, %s", qPrintable(t), f) << t << QString::fromLatin1(f);
+            if (shard.take())
+                QTest::addRow("%s, %s", qPrintable(t), f) << t << QString::fromLatin1(f);
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // A version read goes wrong, then a write of twenty parameters, whose bitmap is never a
@@ -884,9 +921,13 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
 
 void TestExchange::slowWriteAnswerNotTakenForTheNext_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     for (const QString &t : EmulatorLink::transports())
-        QTest::newRow(qPrintable(t)) << t;
+        if (shard.take())
+            QTest::newRow(qPrintable(t)) << t;
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // A slow device answers a write three waits late, alone; the next write, whose answer has
@@ -950,6 +991,7 @@ static QByteArray readGoesWrong(ClockRelay &relay, const QString &fault, int wai
 
 void TestExchange::queryAheadOfAnOwedAnswer_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("kind"); // what the bootloader query returns
@@ -970,10 +1012,13 @@ void TestExchange::queryAheadOfAnOwedAnswer_data()
             // Two answers owed: slow, and alike on every link that stays open.
             if (QByteArray(r.fault) == "lost, query lost" && t != "hid")
                 continue;
-            QTest::addRow("%s, %s", qPrintable(t), r.fault)
-                << t << QString::fromLatin1(r.fault) << r.kind;
+            if (shard.take())
+                QTest::addRow("%s, %s", qPrintable(t), r.fault)
+                    << t << QString::fromLatin1(r.fault) << r.kind;
         }
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // A configuration read goes wrong, then the bootloaders are asked for, whose list is
@@ -1016,6 +1061,7 @@ void TestExchange::queryAheadOfAnOwedAnswer()
 
 void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data()
 {
+    ShardRows shard;
     QTest::addColumn<QString>("transport");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QByteArray>("bootloaders");
@@ -1041,10 +1087,13 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data()
             // Serial drops the link when a query goes unanswered.
             if (t == "serial" && QByteArray(r.fault).contains("query lost"))
                 continue;
-            QTest::addRow("%s, %s", qPrintable(t), r.fault)
-                << t << QString::fromLatin1(r.fault) << hex(r.bootloaders) << r.result << r.soon;
+            if (shard.take())
+                QTest::addRow("%s, %s", qPrintable(t), r.fault)
+                    << t << QString::fromLatin1(r.fault) << hex(r.bootloaders) << r.result << r.soon;
         }
     }
+    if (shard.none())
+        QSKIP("no row in this shard");
 }
 
 // A read goes unanswered, then the window queries the bootloaders or the terminal at once.
