@@ -393,13 +393,14 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
     }
     if (held) {
         // Nothing right behind it: this request's. Should it have been the owed one's,
-        // this request's own answer is late, and owed for one more wait; a parameter
+        // this request's own answer is late and comes first, right before the next
+        // request's, which is watched for another behind it: awaiting it before the next
+        // request would add a whole wait to every device that answers so. A parameter
         // request is never answered without a payload, which is a query's plain answer.
         m_comm->clearAnswerAhead();
         m_comm->clearOwedAnswer();
         if (m_comm->isOpen() && (heldStatus != 1 || !heldPayload.isEmpty()))
-            m_comm->oweAnswer({m_sentCommand, int(AnswerForm::Any), 0,
-                               QDeadlineTimer(qint64(waitMs), Qt::PreciseTimer)});
+            m_comm->setOwedOverdue(true);
         if (quint32(heldPayload.size()) > maxLength)
             return -1;
         if (!heldPayload.isEmpty())

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -32,6 +33,8 @@ private slots:
     void lostAnswerCostsItsOwnWait();
     void silentProbeAddsNothing();
     void unansweredFirstReadShowsPageSoon();
+    void unansweredFirstReadThenQueries_data();
+    void unansweredFirstReadThenQueries();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -292,6 +295,121 @@ void TestSilentWait::unansweredFirstReadShowsPageSoon()
     QVERIFY2(spent < scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QVERIFY(bench.settle());
+}
+
+namespace {
+// What becomes of the answer to the first configuration read.
+enum class ReadFate { Lost, Late110, Late150, Late300, RefusedLate, UnacknowledgedLate };
+// How the device answers the bootloader list.
+enum class Loaders { None, Several, Absent };
+}
+
+void TestSilentWait::unansweredFirstReadThenQueries_data()
+{
+    QTest::addColumn<int>("fate");
+    QTest::addColumn<int>("loaders");
+    QTest::addColumn<bool>("uart");
+    const struct { const char *name; ReadFate fate; } fates[] = {
+        {"lost", ReadFate::Lost}, {"late 1.1x", ReadFate::Late110},
+        {"late 1.5x", ReadFate::Late150}, {"late 3x", ReadFate::Late300},
+        {"refused late", ReadFate::RefusedLate},
+        {"not acknowledged late", ReadFate::UnacknowledgedLate}};
+    const struct { const char *name; Loaders loaders; bool uart; } lists[] = {
+        {"no bootloader", Loaders::None, true}, {"several targets", Loaders::Several, true},
+        {"list not acknowledged, no terminal", Loaders::Absent, false}};
+    for (const auto &f : fates) {
+        for (const auto &l : lists) {
+            // A list of descriptors is no answer of the read's: two rows tell it.
+            if (l.loaders == Loaders::Several && f.fate != ReadFate::Lost
+                && f.fate != ReadFate::Late150)
+                continue;
+            // An empty list alone, after a lost read, is another test's.
+            if (l.loaders == Loaders::None && (f.fate == ReadFate::Lost
+                                               || f.fate == ReadFate::Late300))
+                continue;
+            QTest::addRow("%s, %s", f.name, l.name) << int(f.fate) << int(l.loaders) << l.uart;
+        }
+    }
+}
+
+// The first configuration read goes unanswered, or answered late, refused or not
+// acknowledged, the device answering in order: the window's questions about bootloaders and
+// the terminal that follow get their own answers, the terminal action is enabled as the
+// device says, the read never says it succeeded, and the questions cost no more than the
+// read's own wait, or the device's own lateness, the window running all along.
+void TestSilentWait::unansweredFirstReadThenQueries()
+{
+    QFETCH(int, fate);
+    QFETCH(int, loaders);
+    QFETCH(bool, uart);
+    Bench bench;
+    bench.dev.faults().inOrder = true;
+    bench.dev.setLiveValue(20, hex("e803"));
+    bench.dev.setLiveValue(21, hex("f401"));
+    bench.dev.setUartAvailable(uart);
+    if (Loaders(loaders) == Loaders::Several)
+        bench.dev.setBootloaders(hex("234161"));
+    if (Loaders(loaders) == Loaders::Absent)
+        bench.dev.setHandler(8, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
+    const qint64 wait = scaled(2000);
+    qint64 lateMs = 0;
+    bool lost = false;
+    qint64 readAt = -1;
+    bench.onRequest = [&](const DeviceEmulator::Request &r) {
+        if (lost || subCommandOf(r) != 4)
+            return;
+        lost = true;
+        readAt = bench.clock.elapsed();
+        switch (ReadFate(fate)) {
+        case ReadFate::Lost:
+            bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+            return;
+        case ReadFate::Late110: lateMs = wait * 11 / 10; break;
+        case ReadFate::Late150: lateMs = wait * 3 / 2; break;
+        case ReadFate::Late300: lateMs = wait * 3; break;
+        case ReadFate::RefusedLate:
+            lateMs = wait * 3 / 2;
+            bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::RefusedLate, 0, int(lateMs));
+            return;
+        case ReadFate::UnacknowledgedLate:
+            lateMs = wait * 3 / 2;
+            bench.dev.notAcknowledgeRequest(0);
+            break;
+        }
+        bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, int(lateMs));
+    };
+    LoopGapMeter gaps;
+    gaps.start();
+    QVERIFY(bench.open());
+    gaps.stop();
+    QVERIFY(lost);
+    const QList<DeviceEmulator::Request> &requests = bench.dev.requests();
+    int readIndex = -1;
+    for (int i = 0; i < requests.size() && readIndex < 0; ++i)
+        if (subCommandOf(requests.at(i)) == 4)
+            readIndex = i;
+    QVERIFY(readIndex >= 0);
+    // The bootloader list three times, then the terminal's two questions, once each.
+    QString asked;
+    for (int i = readIndex + 1; i < requests.size(); ++i)
+        asked += QString::number(requests.at(i).command);
+    QCOMPARE(asked.left(5), QStringLiteral("88867"));
+    // What the questions cost after the read's wait: the device's own lateness, and a
+    // short watch behind an answer either request may have, nothing more.
+    const qint64 spent = bench.times.at(readIndex + 5) - readAt;
+    QVERIFY2(spent < qMax(wait, lateMs) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
+    QCOMPARE(bench.action("actionNebTerminal")->isEnabled(), uart);
+    OrqObject *page = bench.window->currentPage();
+    QVERIFY(page);
+    QVERIFY(!page->knowsDevice());
+    QVERIFY(!page->statusBar()->currentMessage().contains(QStringLiteral("has succeeded")));
+    // The next Reload reads the device.
+    bench.action("actionReload")->trigger();
+    QVERIFY(bench.settle());
+    QVERIFY(page->knowsDevice());
 }
 
 QTEST_MAIN(TestSilentWait)
