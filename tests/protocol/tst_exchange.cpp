@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QMainWindow>
+#include <QSet>
 #include <QStatusBar>
 
 #include "device/DeviceExchange.h"
@@ -59,22 +60,36 @@ private:
     EmulatedDevice *dev = nullptr;
     EmulatorComm *comm = nullptr;
     ModalHelper *boxes = nullptr;
+    // Rows of the functions whose rows are not shared out, run so far.
+    int m_ordinal = 0;
 };
 
 // The rows of the long functions are shared out among the suite's runs; a run that takes
-// none of a function's rows skips it.
+// none of a function's rows skips it. Every other function runs in one of the runs
+// (init()), so that each row runs exactly once.
 class ShardRows
 {
 public:
     bool take()
     {
+        sharded().insert(QByteArray(QTest::currentTestFunction()));
         const bool taken = inShard(m_ordinal++);
         m_any = m_any || taken;
         return taken;
     }
     bool none() const { return !m_any; }
+    // Whether the function's rows are shared out by its data function.
+    static bool sharesRowsOf(const char *function)
+    {
+        return sharded().contains(QByteArray(function));
+    }
 
 private:
+    static QSet<QByteArray> &sharded()
+    {
+        static QSet<QByteArray> functions;
+        return functions;
+    }
     int m_ordinal = 0;
     bool m_any = false;
 };
@@ -93,6 +108,9 @@ static QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
 void TestExchange::init()
 {
+    // The same rows come here in every run, in the same order.
+    if (!ShardRows::sharesRowsOf(QTest::currentTestFunction()) && !inShard(m_ordinal++))
+        QSKIP("run by another shard");
     dev = new EmulatedDevice('u');
     comm = new EmulatorComm(dev);
     QVERIFY(comm->open());
@@ -104,6 +122,9 @@ void TestExchange::cleanup()
     delete boxes;
     delete comm; // pages of these tests do not own it
     delete dev;
+    boxes = nullptr;
+    comm = nullptr;
+    dev = nullptr;
 }
 
 // A device answering in order, parameter 29 = 2c01, its clock read giving `clock`.
@@ -687,8 +708,6 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
 // request; once it answers again, a late answer is awaited again.
 void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
 {
-    if (!inShard(0))
-        QSKIP("run by another shard");
     const int waitMs = 300; // long enough that the bound below holds on a loaded machine
     for (quint8 id = 10; id < 14; ++id)
         dev->setParam(id, hex("0000"));
