@@ -59,6 +59,8 @@ private slots:
     void livePoll();
     void leavesWhileAnswerOwed_data();
     void leavesWhileAnswerOwed();
+    void firstReadLostThenActions_data();
+    void firstReadLostThenActions();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -776,6 +778,78 @@ void TestBackToBack::leavesWhileAnswerOwed()
     QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
     s.window->on_orqManager();
     QVERIFY(!s.page || s.window->currentPage() != s.page);
+}
+
+// ---- The first read lost, then the window's questions ----------------------------------
+
+void TestBackToBack::firstReadLostThenActions_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QByteArray>("bootloaders"); // empty: the list is not acknowledged
+    QTest::addColumn<int>("readLateMs");         // -1: never answered
+    int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (const char *list : {"234161", ""}) {
+            for (int late : {-1, 300}) {
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, %s, read %s", roadName(road),
+                              *list ? "several targets" : "list not acknowledged",
+                              late < 0 ? "lost" : "late 1.5x")
+                    << int(road) << -1 << int(Fault::None) << hex(list) << late;
+            }
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// The page's first read goes unanswered or is answered late, then the window asks for the
+// bootloaders and the terminal: the updater and terminal actions are enabled as the
+// device's own answers say, and the next Reload reads the device.
+void TestBackToBack::firstReadLostThenActions()
+{
+    QFETCH(QByteArray, bootloaders);
+    QFETCH(int, readLateMs);
+    bool hit = false;
+    Session s(fillSensor);
+    s.rig.dev.faults().inOrder = true;
+    s.rig.dev.setUartAvailable(!bootloaders.isEmpty());
+    if (bootloaders.isEmpty())
+        s.rig.dev.setHandler(8, [](const DeviceEmulator::Request &) {
+            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
+        });
+    else
+        s.rig.dev.setBootloaders(bootloaders);
+    QObject::connect(&s.rig.dev, &DeviceEmulator::requestReceived, &s.rig.dev, [&](quint8) {
+        if (hit || askOf(s.rig.dev.requests().last()) != Ask::ReadAll)
+            return;
+        hit = true;
+        if (readLateMs < 0)
+            s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+        else
+            s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0,
+                                         int(OrqObject::scaledWait(quint32(readLateMs * 10))));
+    });
+    QVERIFY(s.open());
+    QVERIFY(hit);
+    QVERIFY(!s.page->knowsDevice());
+    QVERIFY(!s.page->statusBar()->currentMessage().contains("has succeeded"));
+    // Only a list of the device's own opens the updater, and on the wired links only for
+    // the models it updates.
+    QCOMPARE(action(*s.window, "actionUpdater")->isEnabled(),
+             !bootloaders.isEmpty() && s.rig.road == Road::Ble);
+    QCOMPARE(action(*s.window, "actionNebTerminal")->isEnabled(), !bootloaders.isEmpty());
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.rig.settle());
+    QVERIFY(s.page);
+    QVERIFY(s.page->knowsDevice());
+    QVERIFY(s.page->statusBar()->currentMessage().contains("has succeeded"));
+    untouchedApplyChangesNothing(*s.window, s.rig);
 }
 
 QTEST_MAIN(TestBackToBack)
