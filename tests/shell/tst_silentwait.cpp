@@ -146,6 +146,19 @@ public:
     }
     // Time from request `i` to the next one.
     qint64 toNext(int i) const { return times.value(i + 1, -1) - times.value(i); }
+    // Live values answered: only the first configuration read goes wrong, by `fault`, at
+    // `readAt`.
+    void onFirstRead(const std::function<void()> &fault)
+    {
+        dev.setLiveValue(20, hex("e803"));
+        dev.setLiveValue(21, hex("f401"));
+        onRequest = [this, fault](const DeviceEmulator::Request &r) {
+            if (readAt >= 0 || subCommandOf(r) != 4)
+                return;
+            readAt = clock.elapsed();
+            fault();
+        };
+    }
 
     EmulatedDevice dev;
     std::unique_ptr<HidEmulatorDevice> hid;
@@ -153,6 +166,7 @@ public:
     QElapsedTimer clock;
     QList<qint64> times;
     std::function<void(const DeviceEmulator::Request &)> onRequest;
+    qint64 readAt = -1;
 };
 
 } // namespace
@@ -260,18 +274,9 @@ void TestSilentWait::silentProbeAddsNothing()
 void TestSilentWait::unansweredFirstReadShowsPageSoon()
 {
     Bench bench;
-    // Live values answered: only the read goes unanswered.
-    bench.dev.setLiveValue(20, hex("e803"));
-    bench.dev.setLiveValue(21, hex("f401"));
-    bool lost = false;
-    qint64 readAt = -1;
-    bench.onRequest = [&](const DeviceEmulator::Request &r) {
-        if (lost || subCommandOf(r) != 4)
-            return;
-        lost = true;
-        readAt = bench.clock.elapsed();
+    bench.onFirstRead([&bench]() {
         bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
-    };
+    });
     LoopGapMeter gaps;
     gaps.start();
     bench.hid.reset(new HidEmulatorDevice(&bench.dev));
@@ -289,9 +294,9 @@ void TestSilentWait::unansweredFirstReadShowsPageSoon()
         QTest::qWait(10);
     }
     gaps.stop();
-    QVERIFY(lost);
+    QVERIFY(bench.readAt >= 0);
     QVERIFY(shownAt >= 0);
-    const qint64 spent = shownAt - readAt;
+    const qint64 spent = shownAt - bench.readAt;
     QVERIFY2(spent < scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QVERIFY(bench.settle());
@@ -344,8 +349,6 @@ void TestSilentWait::unansweredFirstReadThenQueries()
     QFETCH(bool, uart);
     Bench bench;
     bench.dev.faults().inOrder = true;
-    bench.dev.setLiveValue(20, hex("e803"));
-    bench.dev.setLiveValue(21, hex("f401"));
     bench.dev.setUartAvailable(uart);
     if (Loaders(loaders) == Loaders::Several)
         bench.dev.setBootloaders(hex("234161"));
@@ -355,13 +358,7 @@ void TestSilentWait::unansweredFirstReadThenQueries()
         });
     const qint64 wait = scaled(2000);
     qint64 lateMs = 0;
-    bool lost = false;
-    qint64 readAt = -1;
-    bench.onRequest = [&](const DeviceEmulator::Request &r) {
-        if (lost || subCommandOf(r) != 4)
-            return;
-        lost = true;
-        readAt = bench.clock.elapsed();
+    bench.onFirstRead([&]() {
         switch (ReadFate(fate)) {
         case ReadFate::Lost:
             bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
@@ -379,12 +376,12 @@ void TestSilentWait::unansweredFirstReadThenQueries()
             break;
         }
         bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, int(lateMs));
-    };
+    });
     LoopGapMeter gaps;
     gaps.start();
     QVERIFY(bench.open());
     gaps.stop();
-    QVERIFY(lost);
+    QVERIFY(bench.readAt >= 0);
     const QList<DeviceEmulator::Request> &requests = bench.dev.requests();
     int readIndex = -1;
     for (int i = 0; i < requests.size() && readIndex < 0; ++i)
@@ -398,7 +395,7 @@ void TestSilentWait::unansweredFirstReadThenQueries()
     QCOMPARE(asked.left(5), QStringLiteral("88867"));
     // What the questions cost after the read's wait: the device's own lateness, and a
     // short watch behind an answer either request may have, nothing more.
-    const qint64 spent = bench.times.at(readIndex + 5) - readAt;
+    const qint64 spent = bench.times.at(readIndex + 5) - bench.readAt;
     QVERIFY2(spent < qMax(wait, lateMs) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QCOMPARE(bench.action("actionNebTerminal")->isEnabled(), uart);
