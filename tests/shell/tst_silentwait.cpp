@@ -394,9 +394,10 @@ void TestSilentWait::unansweredFirstReadThenQueries()
         asked += QString::number(requests.at(i).command);
     QCOMPARE(asked.left(5), QStringLiteral("88867"));
     // What the questions cost after the read's wait: the device's own lateness, and a
-    // short watch behind an answer either request may have, nothing more.
+    // short watch (a quarter of the wait) behind each of two answers either request may
+    // have, nothing more.
     const qint64 spent = bench.times.at(readIndex + 5) - bench.readAt;
-    QVERIFY2(spent < qMax(wait, lateMs) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(spent < qMax(wait, lateMs) + wait / 2 + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QCOMPARE(bench.action("actionNebTerminal")->isEnabled(), uart);
     OrqObject *page = bench.window->currentPage();
