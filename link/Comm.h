@@ -89,8 +89,9 @@ public:
     void leaveAnswerUnawaited() { m_answerUnawaited = true; }
     bool isAnswerUnawaited() const { return m_answerUnawaited; }
     void clearAnswerUnawaited() { m_answerUnawaited = false; }
-    // An owed answer was awaited as long as its request's wait and did not come: it may
-    // still come first, right before the answer to the next request.
+    // An earlier request's answer may still come first, right before the answer to the
+    // next request: an owed answer awaited as long as its request's wait did not come, or
+    // the frame taken for a query's answer may have been the owed one's.
     void setOwedOverdue(bool overdue) { m_owedOverdue = overdue; }
     bool isOwedOverdue() const { return m_owedOverdue; }
 
