@@ -324,10 +324,11 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
     quint8 heldStatus = 0;
     QByteArray heldPayload;
     QDeadlineTimer heldUntil;
+    bool heldIsOwn = false;
     const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
     char frame[OrqResponse::MaxData];
     for (int n = 0; n <= MaxContinuationFrames + 1; ++n) {
-        const qint64 left = (held ? heldUntil : until).remainingTime();
+        const qint64 left = (held && !heldIsOwn ? heldUntil : until).remainingTime();
         if (left <= 0)
             break;
         quint8 frameStatus = 0;
@@ -347,12 +348,13 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
         const QByteArray payload(frame, got);
         const quint8 prefix = got > 0 ? quint8(frame[0]) : 0;
         // Frames saying more follows, and accepted records of the owed form, are the owed
-        // answer's.
-        const bool owedFrame = inOwed
-            || (!owedCame && !held
-                && (frameStatus == 2
-                    || (frameStatus == 1 && prefix != 8
-                        && answerFits(AnswerForm(owed.shape), payload, 0, owed.entries))));
+        // answer's, behind a held frame too: the held one is then the query's, never the
+        // record behind it.
+        const bool ofOwedForm = frameStatus == 2
+            || (frameStatus == 1 && prefix != 8
+                && answerFits(AnswerForm(owed.shape), payload, 0, owed.entries));
+        const bool owedBehindHeld = held && !owedCame && ofOwedForm;
+        const bool owedFrame = inOwed || owedBehindHeld || (!owedCame && !held && ofOwedForm);
         if (owedFrame) {
             qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
                                 << frameStatus;
@@ -361,6 +363,9 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
                 owedCame = true;
                 m_comm->dropFirstOwedAnswer();
             }
+            heldIsOwn = heldIsOwn || owedBehindHeld;
+            if (heldIsOwn && !inOwed)
+                break;
             continue;
         }
         // "Not acknowledged", a refusal, nothing, or an acknowledgement of another form:
@@ -392,14 +397,15 @@ int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 max
         return got;
     }
     if (held) {
-        // Nothing right behind it: this request's. Should it have been the owed one's,
+        // Nothing right behind it, or the owed answer behind it: this request's. Should it
+        // have been the owed one's,
         // this request's own answer is late and comes first, right before the next
         // request's, which is watched for another behind it: awaiting it before the next
         // request would add a whole wait to every device that answers so. A parameter
         // request is never answered without a payload, which is a query's plain answer.
         m_comm->clearAnswerAhead();
         m_comm->clearOwedAnswer();
-        if (m_comm->isOpen() && (heldStatus != 1 || !heldPayload.isEmpty()))
+        if (!heldIsOwn && m_comm->isOpen() && (heldStatus != 1 || !heldPayload.isEmpty()))
             m_comm->setOwedOverdue(true);
         if (quint32(heldPayload.size()) > maxLength)
             return -1;

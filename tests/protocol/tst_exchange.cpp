@@ -53,6 +53,8 @@ private slots:
     void queryAheadOfAnOwedAnswer();
     void queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data();
     void queryAheadOfAnOwedAnswerTakesOnlyItsOwn();
+    void owedRecordBehindTheQuerysOwn_data();
+    void owedRecordBehindTheQuerysOwn();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -1170,6 +1172,41 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
     const OrqResponse live = page.receive(2000, true);
     QCOMPARE(live.status, quint8(1));
     QCOMPARE(live.data, hex("1234"));
+    QVERIFY(page.isLinkOk());
+}
+
+void TestExchange::owedRecordBehindTheQuerysOwn_data()
+{
+    QTest::addColumn<QString>("transport");
+    ShardRows shard;
+    for (const QString &t : EmulatorLink::transports())
+        if (shard.take())
+            QTest::newRow(qPrintable(t)) << t;
+    if (shard.none())
+        QSKIP("no row in this shard");
+}
+
+// A read goes unanswered; the bootloader query's own answer (no bootloader) comes, then a
+// configuration record right behind it. The record is the read's, never the query's list.
+void TestExchange::owedRecordBehindTheQuerysOwn()
+{
+    QFETCH(QString, transport);
+    HalvedWaits halved;
+    const int waitMs = 400;
+    ClockRelay relay(transport, hex("5d3c0068"));
+    QVERIFY(relay.link.comm());
+    EmulatedDevice &device = relay.device;
+    TestPage &page = relay.page;
+    const QByteArray record = hex("06") + device.encodeStore();
+    device.setHandler(8, [record](const DeviceEmulator::Request &) {
+        return QList<DeviceEmulator::Frame>{{1, QByteArray()}, {1, record}};
+    });
+    device.silenceRequest(0);
+    page.addParam(1, hex("04"));
+    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
+
+    QCOMPARE(page.nebBootloader(), -1);
+    QCOMPARE(page.orqBootloader(), -1);
     QVERIFY(page.isLinkOk());
 }
 
