@@ -96,6 +96,18 @@ private:
     bool m_any = false;
 };
 
+// One row per link, shared out among the suite's runs.
+static void addTransportRows()
+{
+    ShardRows shard;
+    QTest::addColumn<QString>("transport");
+    for (const QString &t : EmulatorLink::transports())
+        if (shard.take())
+            QTest::newRow(qPrintable(t)) << t;
+    if (shard.none())
+        QSKIP("no row in this shard");
+}
+
 // A page of a known device whose buffer size the test chooses.
 class TestPage : public OrqObject
 {
@@ -942,13 +954,7 @@ void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
 
 void TestExchange::slowWriteAnswerNotTakenForTheNext_data()
 {
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    for (const QString &t : EmulatorLink::transports())
-        if (shard.take())
-            QTest::newRow(qPrintable(t)) << t;
-    if (shard.none())
-        QSKIP("no row in this shard");
+    addTransportRows();
 }
 
 // A slow device answers a write three waits late, alone; the next write, whose answer has
@@ -1177,13 +1183,7 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
 
 void TestExchange::owedRecordBehindTheQuerysOwn_data()
 {
-    QTest::addColumn<QString>("transport");
-    ShardRows shard;
-    for (const QString &t : EmulatorLink::transports())
-        if (shard.take())
-            QTest::newRow(qPrintable(t)) << t;
-    if (shard.none())
-        QSKIP("no row in this shard");
+    addTransportRows();
 }
 
 // A read goes unanswered; the bootloader query's own answer (no bootloader) comes, then a
