@@ -40,29 +40,6 @@ private:
 
 namespace {
 
-// Faults this sweep found that lie outside what a box shows of its own field: each is
-// said, not failed, until its own mend lands and takes its line out.
-struct Open
-{
-    quint32 orqType; // 0: any model
-    const char *control;
-    const char *what;
-};
-const Open OpenFaults[] = {
-    // None open: an entry is a null model-and-control line until a fault needs one.
-    {0, nullptr, nullptr},
-};
-
-const Open *openFault(quint32 orqType, const QString &fault)
-{
-    for (const Open &o : OpenFaults) {
-        if (o.control && (o.orqType == 0 || o.orqType == orqType)
-            && fault.contains(QLatin1String(o.control)))
-            return &o;
-    }
-    return nullptr;
-}
-
 struct Sweep
 {
     const Row &row;
@@ -182,14 +159,6 @@ void TestTypedReadBack::typed()
     for (const QString &path : controlPaths(live.page))
         s.sweepBox(path);
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
-    QStringList faults;
-    for (const QString &fault : qAsConst(s.faults)) {
-        if (const Open *open = openFault(r.orqType, fault))
-            qInfo("open elsewhere (%s): %s", open->what, qPrintable(fault));
-        else
-            faults << fault;
-    }
-    s.faults = faults;
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
                          + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
