@@ -23,6 +23,9 @@ public:
 
     // The window's state: an exchange or an operation runs (its isBusy()).
     bool isBusy() const { return *m_busy || *m_operations > 0; }
+    // Each reply since the handle was opened answered its own request (see
+    // MainWindowOld::linkInStep).
+    bool inStep() const { return !m_link || !m_link->outOfStep; }
     // Holds isBusy() from building a request to taking its reply.
     OldHidFrame::Operation operation() { return OldHidFrame::Operation(parent(), m_operations); }
 

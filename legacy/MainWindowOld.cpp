@@ -128,7 +128,7 @@ void MainWindowOld::Connexion()
             m_device = openListed(model.productId, &m_devicePath);
             if (m_device) {
                 m_productId = model.productId;
-                m_link = OldHidFrame::Link();
+                resetLink();
                 DeviceWatch::isStale(&m_listsSeen);
                 qCDebug(lcLegacy) << "old device found, product" << Qt::hex << model.productId;
                 break;
@@ -186,7 +186,7 @@ void MainWindowOld::forgetDevice()
     hid_close(m_device);
     m_device = nullptr;
     m_devicePath.clear();
-    m_link = OldHidFrame::Link();
+    resetLink();
     m_productId = 0;
     m_timedOut = true;
 }
@@ -239,10 +239,29 @@ bool MainWindowOld::replyOwed()
     return OldHidFrame::awaitsLateReply(m_link);
 }
 
+void MainWindowOld::resetLink()
+{
+    m_link = OldHidFrame::Link();
+    m_link.replyWaitMs = m_readTimeoutMs;
+}
+
+void MainWindowOld::keepIdentity(const quint8 *image, int reportCount)
+{
+    if (m_link.outOfStep || !m_link.identity.isEmpty())
+        return;
+    const QByteArray block(reinterpret_cast<const char *>(image) + 1, OldHidFrame::ReportData * reportCount);
+    // A block with nothing past its acknowledge looks like any acknowledge: it
+    // tells no reply from another.
+    if (block.mid(1).count('\0') == block.size() - 1)
+        return;
+    m_link.identity = block;
+}
+
 void MainWindowOld::setExchangeTimeouts(int writeMs, int readMs)
 {
     m_writeTimeoutMs = writeMs;
     m_readTimeoutMs = readMs;
+    m_link.replyWaitMs = readMs;
     m_hid->setTimeouts(writeMs, readMs);
 }
 

@@ -72,6 +72,13 @@ public:
     // A reply an earlier exchange missed may still come (what came is drained
     // first, without waiting): a request now would wait for it.
     bool replyOwed();
+    // Each reply since the handle was opened answered its own request; false once
+    // one did not come whole within its read, until the handle is put back in step.
+    bool linkInStep() const { return !m_link.outOfStep; }
+    // The identity block (bytes 1 to 8N) of a device that answers the identity
+    // request, read while in step: later kept to put the handle back in step.
+    void keepIdentity(const quint8 *image, int reportCount);
+    const QByteArray &linkIdentity() const { return m_link.identity; }
     quint8 *transmitImage() { return m_transmit; }
     // Shorter waits for tests: the window's exchanges and the embedded pages'
     // exchanger end after these.
@@ -162,6 +169,8 @@ private:
     bool devicePresent();
     static hid_device_ *openListed(quint32 productId, QByteArray *path = nullptr);
     void forgetDevice();
+    // A fresh handle: nothing owed, in step, no identity known.
+    void resetLink();
     void enableModel(quint32 productId, bool enable);
     void enableEmbeddedPage(OldEmbeddedPage *widget, QWidget *stackPage, bool enable);
 

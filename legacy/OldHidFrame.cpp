@@ -116,8 +116,11 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest
             break;
         }
         ++dropped;
-        if (link && link->lateReports > 0)
-            --link->lateReports;
+        if (link) {
+            link->observe(buffer, r);
+            if (link->lateReports > 0)
+                --link->lateReports;
+        }
     }
     // Lost: what it still owes is not waited for again.
     if (link && beforeRequest && !OldHidFrame::awaitsLateReply(*link))
@@ -127,7 +130,102 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest
     return alive;
 }
 
+// As OldHidFrame::resync, within an exchange that holds the busy flag.
+bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
+{
+    OldHidFrame::Link *link = exchange.link;
+    const int reports = link->identity.size() / OldHidFrame::ReportData;
+    unsigned char buffer[OldHidFrame::OutputReportSize];
+    hid_set_nonblocking(exchange.device, 1);
+    // What came already may hold an identity block owed.
+    for (int n = 0; n < MaxStaleReports; ++n) {
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, 0);
+        if (r < 0) {
+            markFailed(exchange);
+            return false;
+        }
+        if (r == 0)
+            break;
+        link->observe(buffer, r);
+    }
+    quint8 request[OldHidFrame::imageSize(OldHidFrame::MaxReports)] = {};
+    request[1] = OldHidFrame::ReadIdentity;
+    QElapsedTimer writing;
+    writing.start();
+    for (int i = 0; i < reports;) {
+        const int r = hid_write(exchange.device, request + OldHidFrame::ReportData * i, OldHidFrame::OutputReportSize);
+        if (r < 0) {
+            markFailed(exchange);
+            return false;
+        }
+        if (r == 0) {
+            if (writing.hasExpired(exchange.timeoutMs))
+                return false;
+            QThread::msleep(ulong(WaitSliceMs));
+            continue;
+        }
+        ++i;
+    }
+    link->lastCommand = OldHidFrame::ReadIdentity;
+    ++link->identitiesOwed;
+    // Every report is taken until the last identity block owed has passed: the
+    // replies of earlier requests come before it, whatever their pace.
+    QElapsedTimer quiet;
+    quiet.start();
+    int taken = 0;
+    while (link->identitiesOwed > 0 && !quiet.hasExpired(link->replyWaitMs) && taken < MaxStaleReports) {
+        QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        const int waitMs = int(qBound<qint64>(0, link->replyWaitMs - quiet.elapsed(), WaitSliceMs));
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        if (r < 0) {
+            markFailed(exchange);
+            return false;
+        }
+        if (r == 0)
+            continue;
+        ++taken;
+        link->observe(buffer, r);
+        quiet.restart();
+    }
+    if (link->identitiesOwed > 0) {
+        qCDebug(lcLegacy) << "handle not back in step:" << link->identitiesOwed << "identity replies missing";
+        return false;
+    }
+    link->outOfStep = false;
+    link->lateReports = 0;
+    link->recent.clear();
+    qCDebug(lcLegacy) << "handle back in step after" << taken << "reports";
+    return true;
+}
+
 } // namespace
+
+void OldHidFrame::Link::observe(const unsigned char *report, int size)
+{
+    if (!outOfStep || identity.isEmpty())
+        return;
+    // A report of another size belongs to no identity block.
+    if (size != ReportData) {
+        recent.clear();
+        return;
+    }
+    recent.append(reinterpret_cast<const char *>(report), ReportData);
+    if (recent.size() > identity.size())
+        recent.remove(0, recent.size() - identity.size());
+    if (recent == identity) {
+        if (identitiesOwed > 0)
+            --identitiesOwed;
+        recent.clear();
+    }
+}
+
+bool OldHidFrame::resync(const Exchange &exchange, bool pumpEvents)
+{
+    if (!usable(exchange) || !exchange.link || !exchange.link->canResync())
+        return false;
+    ExchangeScope scope(exchange);
+    return resyncHeld(exchange, pumpEvents);
+}
 
 void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
 {
@@ -153,7 +251,17 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     // slots run, and what they do to the caller's image does not go out.
     quint8 request[imageSize(MaxReports)];
     memcpy(request, image, size_t(imageSize(reportCount)));
-    discardStaleInput(exchange, true, pumpEvents);
+    Link *link = exchange.link;
+    if (link && link->outOfStep && link->canResync()) {
+        // Which report answers what is unknown: nothing goes out before the
+        // handle is back in step.
+        if (!resyncHeld(exchange, pumpEvents)) {
+            qCDebug(lcLegacy) << "request not sent: the handle is out of step";
+            return 0;
+        }
+    } else {
+        discardStaleInput(exchange, true, pumpEvents);
+    }
     // A request never goes out while an earlier reply may still come (the
     // handle failed meanwhile): that reply would be taken for its answer.
     if (exchange.link && awaitsLateReply(*exchange.link)) {
@@ -184,11 +292,16 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
         image[ReportData * i] = 0;
         --remaining;
     }
-    if (exchange.link) {
-        if (total == OutputReportSize * reportCount)
-            exchange.link->requestSent.start();
-        else
-            exchange.link->requestSent.invalidate();
+    if (link) {
+        link->lastCommand = request[1];
+        if (total == OutputReportSize * reportCount) {
+            link->requestSent.start();
+        } else {
+            link->requestSent.invalidate();
+            // Part of a request went out: what the device makes of the next one is unknown.
+            if (total > 0)
+                link->outOfStep = true;
+        }
     }
     if (total != OutputReportSize * reportCount)
         qCDebug(lcLegacy) << "write of" << reportCount << "reports moved" << total << "bytes";
@@ -239,7 +352,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     if (remaining > 0 && !failedRead && link) {
         // The rest of this reply may still come: no request goes out before it is
         // in, or before it counts as lost, a few read time-outs after its request.
-        link->lateReports = remaining;
+        // Reports still owed by an earlier reply stay owed too.
+        link->lateReports += remaining;
+        link->outOfStep = true;
+        if (link->lastCommand == ReadIdentity)
+            ++link->identitiesOwed;
+        // What came of it may be the start of an identity block.
+        for (int got = 0; got < i && got < reportCount; ++got)
+            link->observe(image + ReportData * got + 1, ReportData);
         const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
         link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
                                       Qt::PreciseTimer);
@@ -257,6 +377,8 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
         if (r > 0) {
             qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
+            if (link)
+                link->outOfStep = true;
             return OutputReportSize * (reportCount + 1);
         } else if (r < 0) {
             markFailed(exchange);

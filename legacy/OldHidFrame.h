@@ -1,6 +1,7 @@
 #ifndef OLDHIDFRAME_H
 #define OLDHIDFRAME_H
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -48,6 +49,28 @@ public:
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
         QElapsedTimer requestSent;
+        // A reply did not come whole within its read (or came with a report too
+        // many): which report answers which request is no longer known. Only a
+        // reply no other request gets puts the handle back in step.
+        bool outOfStep = false;
+        // The identity block (bytes 1 to 8N) of a device that answers the identity
+        // request, as read while in step; empty when none is known. Its request is
+        // the one that puts the handle back in step.
+        QByteArray identity;
+        // Identity requests whose reply has not come whole yet.
+        int identitiesOwed = 0;
+        // The last reports taken while out of step, to see an identity block pass.
+        QByteArray recent;
+        // The command of the last request sent.
+        quint8 lastCommand = 0;
+        // How long the reply to the request that puts the handle in step is waited
+        // for, from the request and from each report that comes.
+        int replyWaitMs = 3000;
+
+        // Takes a report that came while out of step: an identity block owed is in.
+        void observe(const unsigned char *report, int size);
+        // A device that answers the identity request can be put back in step.
+        bool canResync() const { return !identity.isEmpty(); }
     };
 
     // What one exchange works with: the handle, the owner's flags and time-out timer.
@@ -105,6 +128,11 @@ public:
     // reply cut short leaves the reports it still owes to the next send. Same
     // refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
+    // Puts an out-of-step handle back in step: sends the identity request and
+    // takes every report until the identity blocks of every identity request
+    // still owed and of this one have come, dropping all before them. False when
+    // they did not all come within the wait: the handle stays out of step.
+    static bool resync(const Exchange &exchange, bool pumpEvents);
     // Between exchanges: drops the reports that arrived for nobody, without
     // waiting; false when the handle fails (its device left).
     static bool drainIdle(const Exchange &exchange);

@@ -88,6 +88,11 @@ bool OldPageCycle::request(quint8 command, bool pumpEvents)
     if (m_window->isBusy())
         return false;
     const OldHidFrame::Operation operation = m_window->operation();
+    return exchange(command, pumpEvents);
+}
+
+bool OldPageCycle::exchange(quint8 command, bool pumpEvents)
+{
     quint8 *transmit = m_window->transmitImage();
     // A request carries nothing from an earlier exchange.
     memset(transmit, 0, MainWindowOld::ImageSize);
@@ -95,7 +100,22 @@ bool OldPageCycle::request(quint8 command, bool pumpEvents)
     const auto reports = quint8(m_page.reports);
     if (m_window->writeHidFrame(transmit, reports) != complete())
         return false;
-    return m_window->readHidFrame(m_window->receiveImage(), reports, pumpEvents ? 1 : 0) == complete();
+    if (m_window->readHidFrame(m_window->receiveImage(), reports, pumpEvents ? 1 : 0) != complete())
+        return false;
+    // The identity block read while every reply answered its own request is
+    // what later puts the handle back in step.
+    if (command == OldHidFrame::ReadIdentity && m_window->linkInStep())
+        m_window->keepIdentity(m_window->receiveImage(), m_page.reports);
+    return true;
+}
+
+bool OldPageCycle::holdsOnDevice(const QByteArray &expected, int from)
+{
+    const int size = OldHidFrame::imageSize(m_page.reports);
+    if (expected.size() != size || !exchange(OldHidFrame::ReadConfiguration, true))
+        return false;
+    const QByteArray read(reinterpret_cast<const char *>(m_window->receiveImage()), size);
+    return read.mid(from) == expected.mid(from);
 }
 
 void OldPageCycle::enable(const Page &page, bool on)
@@ -165,7 +185,20 @@ bool OldPageCycle::readConfiguration()
         for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
             panel->dropHeld();
     }
-    if (!request(OldHidFrame::ReadConfiguration)) {
+    const int size = OldHidFrame::imageSize(m_page.reports);
+    const auto received = [this, size] {
+        return QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()), size);
+    };
+    bool read = request(OldHidFrame::ReadConfiguration);
+    const QByteArray image = received();
+    // Out of step, a whole reply may be an earlier request's: the configuration
+    // counts only when a second read gives it again.
+    if (read && !m_window->linkInStep())
+        read = request(OldHidFrame::ReadConfiguration) && received() == image;
+    // An identity block is no configuration.
+    if (read && !m_window->linkIdentity().isEmpty() && image.mid(1) == m_window->linkIdentity())
+        read = false;
+    if (!read) {
         // What the receive image holds is not this device's configuration, and
         // what the page shows may be an earlier device's.
         m_configuration.clear();
@@ -173,8 +206,8 @@ bool OldPageCycle::readConfiguration()
         return false;
     }
     m_unread = false;
-    m_configuration = QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()),
-                                 OldHidFrame::imageSize(m_page.reports));
+    m_configuration = image;
+    memcpy(m_window->receiveImage(), image.constData(), size_t(size));
     if (m_page.decode)
         m_page.decode(m_window->receiveImage());
     // What this read shows is what later edits start from, whatever a range cut before.
@@ -304,6 +337,20 @@ void OldPageCycle::run(const Command &command)
     // The exchange processed events: the window may have gone meanwhile.
     if (!alive)
         return;
+    bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
+    // Out of step, the acknowledge read may be an earlier request's: the device
+    // itself must hold what the operation leaves, or it counts as failed.
+    if (accepted && !m_window->linkInStep()) {
+        QByteArray expected;
+        if (command.command == OldHidFrame::WriteConfiguration)
+            expected = image;
+        else if (command.command == OldHidFrame::RestoreDefaults)
+            expected = command.factory;
+        accepted = holdsOnDevice(expected, fields);
+        if (!alive)
+            return;
+        qCDebug(lcLegacy) << "command" << command.command << "checked on the device:" << accepted;
+    }
     meanwhile.end();
     if (m_progressTimer)
         m_progressTimer->stop();
@@ -315,7 +362,7 @@ void OldPageCycle::run(const Command &command)
         button->setEnabled(true);
     if (m_page.progressBar)
         m_page.progressBar->setValue(0);
-    const bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
+
     // A restore ends what was read: the device no longer holds it, so no byte of
     // it may go back with a later write; the factory image it holds instead may.
     if (accepted && command.command == OldHidFrame::RestoreDefaults)

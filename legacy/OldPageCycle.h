@@ -144,6 +144,10 @@ public:
 
 private:
     int complete() const;
+    // request() within an operation already held.
+    bool exchange(quint8 command, bool pumpEvents);
+    // A configuration read now holds `expected` from byte `from` on.
+    bool holdsOnDevice(const QByteArray &expected, int from);
     void deleteTimers();
 
     MainWindowOld *m_window;

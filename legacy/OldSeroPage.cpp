@@ -609,13 +609,19 @@ void OldSeroPage::restoreDefaults()
     if (m_window->isBusy())
         return;
     const bool answered = cycle->request(OldHidFrame::RestoreDefaults);
-    if (answered && m_window->receiveImage()[1] == 0) {
+    // Out of step, the acknowledge may be an earlier request's, and the page does
+    // not know the defaults to find them on the device: no restore is claimed.
+    const bool sure = m_window->linkInStep();
+    if (answered && sure && m_window->receiveImage()[1] == 0) {
         // Everything again, as after attaching: set-up, read, information read.
         enable(true);
         return;
     }
-    qCDebug(lcLegacy) << "SERO restore" << (answered ? "refused" : "not answered");
+    qCDebug(lcLegacy) << "SERO restore" << (!answered ? "not answered" : sure ? "refused" : "not known to be done");
     m_window->form()->label_Resultat_configurer_ORQ_SERO_r00->setText(QStringLiteral("Echec"));
+    // What the device holds now is shown again, or the page writes nothing until a read succeeds.
+    if (answered && !sure)
+        cycle->readConfiguration();
 }
 
 void OldSeroPage::readInformation()

@@ -51,6 +51,11 @@ bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
     if (!m_link || m_link->isBusy())
         return false;
     const OldHidFrame::Operation operation = m_link->operation();
+    return exchange(command, answer, false);
+}
+
+bool OldEmbeddedPage::exchange(quint8 command, quint8 *answer, bool pumpEvents)
+{
     // A request carries its command only: nothing of an earlier image goes out.
     quint8 request[ImageSize] = {};
     request[1] = command;
@@ -59,11 +64,24 @@ bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
         qCDebug(lcLegacy) << "request" << command << "not sent whole";
         return false;
     }
-    if (m_link->read(answer, quint8(m_reports), 0) != exchangeBytes()) {
+    if (m_link->read(answer, quint8(m_reports), pumpEvents ? 1 : 0) != exchangeBytes()) {
         qCDebug(lcLegacy) << "answer to request" << command << "incomplete";
         return false;
     }
     return true;
+}
+
+bool OldEmbeddedPage::readImage(quint8 *answer)
+{
+    bool read = askAccepted(OldHidFrame::ReadConfiguration, answer);
+    // Out of step, a whole reply may be an earlier request's: the configuration
+    // counts only when a second read gives it again.
+    if (read && m_link && !m_link->inStep()) {
+        quint8 again[ImageSize];
+        read = askAccepted(OldHidFrame::ReadConfiguration, again) && memcmp(answer, again, size_t(imageBytes())) == 0;
+    }
+    m_unread = !read;
+    return read;
 }
 
 bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar,
@@ -106,7 +124,15 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     m_progressTimer->stop();
     if (bar)
         bar->setValue(0);
-    const bool accepted = whole && answer[1] == 0;
+    bool accepted = whole && answer[1] == 0;
+    // Out of step, the acknowledge may be an earlier request's: the device itself
+    // must hold what was sent, or the write counts as failed.
+    if (accepted && m_link && !m_link->inStep()) {
+        quint8 held[ImageSize];
+        accepted = exchange(OldHidFrame::ReadConfiguration, held, true) && m_link
+                   && memcmp(held + 2, built + 2, size_t(imageBytes() - 2)) == 0;
+        qCDebug(lcLegacy) << "configuration write checked on the device:" << accepted;
+    }
     if (!accepted)
         qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
     // A page detached during the wait has no device to keep anything of.
@@ -137,9 +163,14 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
         return;
     quint8 answer[ImageSize];
     // The acknowledgement is looked at: a refusal is no restore.
-    const bool accepted = askAccepted(OldHidFrame::RestoreDefaults, answer);
+    const bool answered = askAccepted(OldHidFrame::RestoreDefaults, answer);
+    // Out of step, the acknowledge may be an earlier request's, and the page does
+    // not know the defaults to find them on the device: no restore is claimed.
+    const bool sure = m_link && m_link->inStep();
+    const bool accepted = answered && sure;
     result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
-    if (accepted)
+    // What the device holds now is shown, or the page writes nothing until a read succeeds.
+    if (answered && m_link)
         readConfiguration();
     // A page's timer that gave way to the restore or its read starts again.
     operationEnded();

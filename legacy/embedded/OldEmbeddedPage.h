@@ -67,11 +67,7 @@ protected:
     bool askAccepted(quint8 command, quint8 *answer) { return ask(command, answer) && answer[1] == 0; }
     // The configuration read: until one succeeds, what the page shows may be an
     // earlier device's, and no configuration is written.
-    bool readImage(quint8 *answer)
-    {
-        m_unread = !askAccepted(OldHidFrame::ReadConfiguration, answer);
-        return !m_unread;
-    }
+    bool readImage(quint8 *answer);
     // The last read failed: says so in a box and gives true, nothing to be sent.
     bool refusedUnread();
 
@@ -96,6 +92,9 @@ protected slots:
     void SetprogressBarConfigurer();
 
 private:
+    // ask() within an operation already held.
+    bool exchange(quint8 command, quint8 *answer, bool pumpEvents);
+
     const int m_reports;
     QPointer<Hid> m_link;
     // The main window may take the status bar as its own and delete it.
