@@ -147,6 +147,8 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
         if (r == 0)
             break;
         link->observe(buffer, r);
+        if (link->lateReports > 0)
+            --link->lateReports;
     }
     quint8 request[OldHidFrame::imageSize(OldHidFrame::MaxReports)] = {};
     request[1] = OldHidFrame::ReadIdentity;
@@ -173,9 +175,15 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
     QElapsedTimer quiet;
     quiet.start();
     int taken = 0;
-    while (link->identitiesOwed > 0 && !quiet.hasExpired(link->replyWaitMs) && taken < MaxStaleReports) {
+    // A reply an earlier read missed is waited for as long as before any request.
+    const auto waiting = [link, &quiet] {
+        return !quiet.hasExpired(link->replyWaitMs) || OldHidFrame::awaitsLateReply(*link);
+    };
+    while (link->identitiesOwed > 0 && waiting() && taken < MaxStaleReports) {
         QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        const int waitMs = int(qBound<qint64>(0, link->replyWaitMs - quiet.elapsed(), WaitSliceMs));
+        const int waitMs = int(qBound<qint64>(0, qMax(link->replyWaitMs - quiet.elapsed(),
+                                                      OldHidFrame::awaitsLateReply(*link) ? link->lostAt.remainingTime() : 0),
+                                              WaitSliceMs));
         const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
         if (r < 0) {
             markFailed(exchange);
@@ -185,6 +193,8 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
             continue;
         ++taken;
         link->observe(buffer, r);
+        if (link->lateReports > 0)
+            --link->lateReports;
         quiet.restart();
     }
     if (link->identitiesOwed > 0) {

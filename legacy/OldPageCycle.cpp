@@ -340,17 +340,21 @@ void OldPageCycle::run(const Command &command)
     bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
     // Out of step, the acknowledge read may be an earlier request's: the device
     // itself must hold what the operation leaves, or it counts as failed.
-    if (accepted && !m_window->linkInStep()) {
+    const bool checked = accepted && !m_window->linkInStep();
+    if (checked) {
         QByteArray expected;
         if (command.command == OldHidFrame::WriteConfiguration)
             expected = image;
         else if (command.command == OldHidFrame::RestoreDefaults)
             expected = command.factory;
-        accepted = holdsOnDevice(expected, fields);
+        // A restore's request has no clock, but the factory image's fields start
+        // where the page's configuration does.
+        accepted = holdsOnDevice(expected, command.command == OldHidFrame::RestoreDefaults && m_page.clock ? 10 : fields);
         if (!alive)
             return;
         qCDebug(lcLegacy) << "command" << command.command << "checked on the device:" << accepted;
     }
+    const bool unknown = checked && !accepted;
     meanwhile.end();
     if (m_progressTimer)
         m_progressTimer->stop();
@@ -393,6 +397,10 @@ void OldPageCycle::run(const Command &command)
     operation.reset();
     if (command.done)
         command.done(accepted);
+    // A restore the device may or may not have made: the page shows what the
+    // device holds, or knows nothing.
+    if (alive && unknown && command.command == OldHidFrame::RestoreDefaults)
+        readConfiguration();
     // A page that shows the device's configuration again once the write is
     // answered (a read, the bytes sent) keeps the edits made while it waited.
     if (alive)

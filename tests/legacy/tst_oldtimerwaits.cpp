@@ -90,6 +90,26 @@ QStringList hexes(const QList<QByteArray> &requests, int from)
     return out;
 }
 
+// The requests that change the device or ask it something else than its
+// configuration or identity: after a reply that came wrong, a read of either may
+// come first (to put the handle back in step) or after (to find on the device
+// what an operation claims).
+QStringList withoutChecks(const QStringList &requests)
+{
+    QStringList out;
+    for (const QString &request : requests) {
+        const quint8 command = quint8(QByteArray::fromHex(request.toLatin1()).at(1));
+        if (command != OldHidFrame::ReadConfiguration && command != OldHidFrame::ReadIdentity)
+            out << request;
+    }
+    return out;
+}
+
+bool failed(const QString &result)
+{
+    return result == QLatin1String("Echec") || result == QLatin1String("Failed");
+}
+
 const OldModel &modelNamed(const char *name)
 {
     for (const OldModel &m : models()) {
@@ -219,15 +239,21 @@ void TestOldTimerWaits::readBackBehindLateIdentity_data()
 
 // ZENTA_r20: Write with no edit, then the page reads identity and configuration
 // back; the identity reply is late or cut, so the configuration request waits
-// for it while the measurement timer fires. The request goes out as built, and
-// the next write with no edit sends back what the device holds.
+// for the handle to be back in step (an identity request of its own, the late
+// block and its own both in) while the measurement timer fires. The request goes
+// out as built, and the next write with no edit sends back what the device holds,
+// or, where the cut block leaves the handle out of step for good, fails and
+// leaves the device as it was.
 void TestOldTimerWaits::readBackBehindLateIdentity()
 {
     QFETCH(bool, cut);
     const OldModel &zenta = modelNamed("ZENTA_r20");
     Run run(zenta.page);
     run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
-    QVERIFY(run.plug(zenta.first));
+    // A LoRaWAN module's identity, which no other reply carries.
+    Image image = zenta.first;
+    image.identity = with(blank(5), {{2, 0x12}, {3, 0x34}, {10, 0x32}, {11, 0x10}, {12, 0x01}, {20, 0x01}, {24, 0x01}});
+    QVERIFY(run.plug(image));
     OldGenHidDevice *device = run.device();
     Meddler meddler(run.window());
     if (cut)
@@ -237,15 +263,21 @@ void TestOldTimerWaits::readBackBehindLateIdentity()
     const int before = device->requests().size();
     const QByteArray sent = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
-    QCOMPARE(hexes(device->requests(), before),
-             QStringList({hex(sent), hex(requestOf(5, OldHidFrame::ReadIdentity)),
-                          hex(requestOf(5, OldHidFrame::ReadConfiguration))}));
+    QStringList expected{hex(sent), hex(requestOf(5, OldHidFrame::ReadIdentity)),
+                         hex(requestOf(5, OldHidFrame::ReadIdentity))};
+    if (!cut)
+        expected << hex(requestOf(5, OldHidFrame::ReadConfiguration));
+    QCOMPARE(hexes(device->requests(), before), expected);
     QVERIFY(meddler.passes() > 0);
 
     device->setReplyReportsFor(OldHidFrame::ReadIdentity, -1);
     const QByteArray again = run.write();
-    QCOMPARE(run.result(), QStringLiteral("OK"));
-    QCOMPARE(hex(again.mid(10)), hex(zenta.first.bytes.mid(10)));
+    if (cut)
+        QVERIFY(run.result() != QLatin1String("OK"));
+    else
+        QCOMPARE(run.result(), QStringLiteral("OK"));
+    if (!again.isEmpty())
+        QCOMPARE(hex(again.mid(10)), hex(zenta.first.bytes.mid(10)));
     QCOMPARE(hex(device->configuration().mid(10)), hex(zenta.first.bytes.mid(10)));
 }
 
@@ -258,8 +290,10 @@ void TestOldTimerWaits::restoreBehindLateInformation_data()
 
 // ORQ_SERO_r00: the firmware information reply is late; the restore clicked
 // meanwhile waits for it while the information timer fires. The restore goes
-// out as a restore, the device holds its factory configuration and the page
-// shows it.
+// out as a restore and the device holds its factory configuration; its
+// acknowledge may be the information's, so the page claims nothing ("Echec"),
+// reads the device again (twice, to tell its configuration from another
+// reply) and shows what it holds.
 void TestOldTimerWaits::restoreBehindLateInformation()
 {
     QFETCH(bool, clickDuringRead);
@@ -295,12 +329,15 @@ void TestOldTimerWaits::restoreBehindLateInformation()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(readAgain(), ReadTimeoutMs * 20);
-    QCOMPARE(hexes(device->requests(), before),
-             QStringList({hex(requestOf(5, OldHidFrame::ReadMeasurement)), hex(requestOf(5, OldHidFrame::RestoreDefaults)),
-                          hex(requestOf(5, OldHidFrame::ReadConfiguration))}));
+    QTRY_COMPARE_WITH_TIMEOUT(hexes(device->requests(), before),
+                              QStringList({hex(requestOf(5, OldHidFrame::ReadMeasurement)),
+                                           hex(requestOf(5, OldHidFrame::RestoreDefaults)),
+                                           hex(requestOf(5, OldHidFrame::ReadConfiguration)),
+                                           hex(requestOf(5, OldHidFrame::ReadConfiguration))}),
+                              ReadTimeoutMs * 4);
     QVERIFY(meddler.passes() > 0);
     QCOMPARE(hex(device->configuration()), hex(sero.second.bytes));
-    QVERIFY(run.result() != QLatin1String("Echec"));
+    QCOMPARE(run.result(), QStringLiteral("Echec"));
     const QByteArray sent = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(hex(sent), hex(factoryWrite));
@@ -389,8 +426,8 @@ void TestOldTimerWaits::everyTimerInEveryWait()
             };
             if (position >= 0) {
                 f.arrange(device, position, command);
-                const QStringList sent = started(operation);
-                if (sent != clean.mid(0, sent.size()))
+                const QStringList sent = withoutChecks(started(operation));
+                if (sent != withoutChecks(clean).mid(0, sent.size()))
                     findings.add(QStringLiteral("%1 sent %2, with nothing wrong %3")
                                      .arg(context, sent.join(QStringLiteral(" | ")), clean.join(QStringLiteral(" | "))));
                 if (position == 0 && !operation.periodic && run.result() == QLatin1String("OK"))
@@ -400,20 +437,31 @@ void TestOldTimerWaits::everyTimerInEveryWait()
                 started(before);
             }
             answerRight(device);
+            // Answered right once a reply came wrong: the same requests, with reads
+            // that put the handle back in step or check what the device holds; the
+            // same result, or a failure where the operation cannot be told done.
             const QStringList again = started(operation);
-            if (again != clean && !(operation.periodic && again.isEmpty()) && !refused(again))
+            if (withoutChecks(again) != withoutChecks(clean) && !(operation.periodic && again.isEmpty())
+                && !refused(again))
                 findings.add(QStringLiteral("%1 then answered right: sent %2, with nothing wrong %3")
                                  .arg(context, again.join(QStringLiteral(" | ")), clean.join(QStringLiteral(" | "))));
-            if (run.result() != cleanResult && !refused(again))
+            if (run.result() != cleanResult && !failed(run.result()) && !refused(again))
                 findings.add(QStringLiteral("%1 then answered right: shows \"%2\", with nothing wrong \"%3\"")
                                  .arg(context, run.result(), cleanResult));
             if (device->configuration() != cleanHolds)
                 findings.add(QStringLiteral("%1 the device holds %2, with nothing wrong %3")
                                  .arg(context, hex(device->configuration()), hex(cleanHolds)));
+            // A write with no edit sends what it sends with nothing wrong, or, after
+            // an operation that could not be told done, what the device holds (the
+            // page read it again); it leaves the device as that.
+            const QByteArray holds = device->configuration();
             const QByteArray next = run.write();
-            if (refused(next))
+            if (refused(next) || (next.isEmpty() && run.result() != QLatin1String("OK")))
                 continue;
-            if (next != cleanNext || run.result() != QLatin1String("OK") || device->configuration() != cleanNext)
+            const bool asHeld = next.mid(10) == holds.mid(10);
+            if ((run.result() == QLatin1String("OK") && next != cleanNext && !asHeld)
+                || !(run.result() == QLatin1String("OK") || failed(run.result()))
+                || (device->configuration().mid(10) != cleanNext.mid(10) && device->configuration().mid(10) != holds.mid(10)))
                 findings.add(QStringLiteral("%1 the write with no edit after it sent %2 (\"%3\"), with nothing wrong %4")
                                  .arg(context, hex(next), run.result(), hex(cleanNext)));
         }

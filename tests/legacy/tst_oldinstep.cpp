@@ -1,0 +1,231 @@
+#include <QtTest>
+
+#include "OldModelTable.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/OldSeroPage.h"
+#include "legacy/embedded/WmOrqHopr.h"
+#include "support/FakeHidBus.h"
+
+// A device that answers one request just past the window's last wait for it and
+// the next one slowly, within that request's own read: the earlier reply is not
+// taken for the next request's, on any page that asks it something.
+class TestOldInStep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pyraRefusedWriteAfterLateMeasurement();
+    void pulsaRefusedResetAfterLateWrite();
+    void repeaterRefusedWriteAfterLateInformation();
+    void seroRefusedRestoreAfterLateInformation();
+    void pyraTwoRepliesOwed();
+    void zentaLateIdentityAtDetection();
+    void zentaLateMeasurementThenWrites();
+    void repeaterRestoreAfterLateInformation();
+};
+
+using namespace OldSweep;
+
+namespace {
+
+// Just past the window's wait for a late reply (four read time-outs after its
+// request), and well within a read.
+constexpr int PastLostMs = 4 * ReadTimeoutMs + ReadTimeoutMs / 4;
+constexpr int WithinReadMs = ReadTimeoutMs * 6 / 10;
+
+const OldModel &model(const char *name)
+{
+    for (const OldModel &m : models()) {
+        if (qstrcmp(m.page.model, name) == 0)
+            return m;
+    }
+    qFatal("no model %s", name);
+    return models().first();
+}
+
+// An identity block the ZENTA_r20 page tells (a LoRaWAN module) from any other reply.
+QByteArray zentaIdentity()
+{
+    QByteArray out = with(blank(5), {{2, 0x01}, {3, 0x23}, {4, 0x45}, {5, 0x67}, {6, 0x89}, {7, 0xAB}, {8, 0xCD},
+                                     {9, 0xEF}, {10, 0x32}, {11, 0x10}, {12, 0x01}, {20, 0x01}, {24, 0x01}});
+    return out;
+}
+
+QByteArray fieldsOf(const QByteArray &image, int from)
+{
+    return image.mid(from);
+}
+
+// The page's window with the short waits of the suites whose device answers wrong.
+struct Fixture
+{
+    explicit Fixture(const OldModel &m) : model(m), run(m.page)
+    {
+        run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    }
+    OldGenHidDevice *device() const { return run.device(); }
+    OldPageCycle *cycle() const { return run.window()->pageCycle(); }
+    // The device answers the next request just past the window's wait, the one
+    // after well within its read.
+    void lateThenSlow(int more = 0)
+    {
+        QList<int> delays{PastLostMs, WithinReadMs};
+        for (int i = 0; i < more; ++i)
+            delays << WithinReadMs;
+        device()->setReplyDelays(delays);
+    }
+    // Every reply owed is in: what the device holds is final.
+    void settle()
+    {
+        QTest::qWait(PastLostMs + ReadTimeoutMs);
+    }
+    QAbstractButton *button(const char *name) const { return run.find<QAbstractButton>(QLatin1String(name)); }
+
+    const OldModel &model;
+    Run run;
+};
+
+} // namespace
+
+void TestOldInStep::init()
+{
+    FakeHidBus::resetCounters();
+}
+
+void TestOldInStep::cleanup()
+{
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+// The measurement's reply late, then Write, which the device refuses: no "OK".
+void TestOldInStep::pyraRefusedWriteAfterLateMeasurement()
+{
+    Fixture f(model("PYRA"));
+    QVERIFY(f.run.plug(f.model.first));
+    f.lateThenSlow();
+    f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    f.cycle()->measure();
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// A write's reply late ("Echec"), then the counter reset, refused: no "OK".
+void TestOldInStep::pulsaRefusedResetAfterLateWrite()
+{
+    Fixture f(model("PULSA"));
+    QVERIFY(f.run.plug(f.model.first));
+    f.lateThenSlow();
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+    f.device()->setAcknowledge(OldHidFrame::ResetCounters, 1);
+    QVERIFY(!requestSentBy(f.device(), f.button("pushButton_RAZ_PULSA"), OldHidFrame::ResetCounters).isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// The repeater's information read late, then Write, refused: no "OK".
+void TestOldInStep::repeaterRefusedWriteAfterLateInformation()
+{
+    Fixture f(model("ORQ_HOPR_r00"));
+    QVERIFY(f.run.plug(f.model.first));
+    auto *widget = f.run.window()->findChild<WmOrqHopr *>();
+    QVERIFY(widget);
+    f.lateThenSlow();
+    f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    widget->Update();
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// The information tick late, then Default configuration, refused: "Echec", and
+// the page is not set up and read as after a restore.
+void TestOldInStep::seroRefusedRestoreAfterLateInformation()
+{
+    Fixture f(model("ORQ_SERO_r00"));
+    QVERIFY(f.run.plug(f.model.first));
+    f.lateThenSlow();
+    f.device()->setAcknowledge(OldHidFrame::RestoreDefaults, 1);
+    f.run.window()->findChild<OldSeroPage *>()->readInformation();
+    QVERIFY(!requestSentBy(f.device(), f.button("pushButton_DefaultConfiguration_ORQ_SERO_r00"),
+                           OldHidFrame::RestoreDefaults)
+                 .isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// Two replies owed at once (the measurement's, then a first write's): neither
+// answers a second write, which the device refuses.
+void TestOldInStep::pyraTwoRepliesOwed()
+{
+    Fixture f(model("PYRA"));
+    QVERIFY(f.run.plug(f.model.first));
+    f.device()->setReplyDelays({PastLostMs, ReadTimeoutMs * 8 / 10, WithinReadMs, WithinReadMs, WithinReadMs});
+    f.cycle()->measure();
+    QVERIFY(!f.run.write().isEmpty());
+    f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// Plugged in with its identity reply late: the configuration read does not take
+// the identity block, and Write with no edit leaves the device as it was.
+void TestOldInStep::zentaLateIdentityAtDetection()
+{
+    Fixture f(model("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    QVERIFY(f.run.plug(image, [](OldGenHidDevice *d) { d->setReplyDelays({PastLostMs, WithinReadMs}); }));
+    const QByteArray sent = f.run.write();
+    QVERIFY(f.run.result() != QLatin1String("OK") || fieldsOf(sent, 10) == fieldsOf(image.bytes, 10));
+    f.settle();
+    QCOMPARE(hex(fieldsOf(f.device()->configuration(), 10)), hex(fieldsOf(image.bytes, 10)));
+}
+
+// The measurement tick late, then Write with no edit, twice: the read-back after
+// each takes its own replies, and the device keeps its configuration.
+void TestOldInStep::zentaLateMeasurementThenWrites()
+{
+    Fixture f(model("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    QVERIFY(f.run.plug(image));
+    f.lateThenSlow(4);
+    f.cycle()->measure();
+    QByteArray sent = f.run.write();
+    QVERIFY(f.run.result() != QLatin1String("OK") || fieldsOf(sent, 10) == fieldsOf(image.bytes, 10));
+    f.settle();
+    sent = f.run.write();
+    QVERIFY(f.run.result() != QLatin1String("OK") || fieldsOf(sent, 10) == fieldsOf(image.bytes, 10));
+    f.settle();
+    QCOMPARE(hex(fieldsOf(f.device()->configuration(), 10)), hex(fieldsOf(image.bytes, 10)));
+    // Back in step: the next write with no edit is answered by its own acknowledge.
+    sent = f.run.write();
+    QCOMPARE(f.run.result(), QStringLiteral("OK"));
+    QCOMPARE(hex(fieldsOf(sent, 10)), hex(fieldsOf(image.bytes, 10)));
+}
+
+// The information read late, then Default configuration: no "OK" taken from the
+// information's reply, no acknowledge shown as the configuration, and Write with
+// no edit leaves the device's defaults as they are.
+void TestOldInStep::repeaterRestoreAfterLateInformation()
+{
+    Fixture f(model("ORQ_HOPR_r00"));
+    QVERIFY(f.run.plug(f.model.first));
+    const QByteArray defaults = f.model.second.bytes;
+    f.device()->setDefaultConfiguration(defaults);
+    auto *widget = f.run.window()->findChild<WmOrqHopr *>();
+    QVERIFY(widget);
+    f.lateThenSlow(2);
+    widget->Update();
+    QVERIFY(!requestSentBy(f.device(), f.button("pushButton_DefaultConfiguration_ORQ_HOPR_r00"),
+                           OldHidFrame::RestoreDefaults)
+                 .isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+    f.settle();
+    const QByteArray sent = f.run.write();
+    QVERIFY(f.run.result() != QLatin1String("OK") || fieldsOf(sent, 2) == fieldsOf(defaults, 2));
+    f.settle();
+    QCOMPARE(hex(fieldsOf(f.device()->configuration(), 2)), hex(fieldsOf(defaults, 2)));
+}
+
+QTEST_MAIN(TestOldInStep)
+#include "tst_oldinstep.moc"
