@@ -152,13 +152,15 @@ void TestOldInStep::seroRefusedRestoreAfterLateInformation()
     QCOMPARE(f.run.result(), QStringLiteral("Echec"));
 }
 
-// Two replies owed at once (the measurement's, then a first write's): neither
-// answers a second write, which the device refuses.
+// Two replies owed at once: the measurement's, past the window's wait for it,
+// comes once the first write missed its own acknowledge. Neither answers a
+// second write, which the device refuses.
 void TestOldInStep::pyraTwoRepliesOwed()
 {
     Fixture f(model("PYRA"));
     QVERIFY(f.run.plug(f.model.first));
-    f.device()->setReplyDelays({PastLostMs, ReadTimeoutMs * 8 / 10, WithinReadMs, WithinReadMs, WithinReadMs});
+    f.device()->setReplyDelays(
+        {5 * ReadTimeoutMs + ReadTimeoutMs / 3, ReadTimeoutMs * 5 / 3, WithinReadMs, WithinReadMs, WithinReadMs});
     f.cycle()->measure();
     QVERIFY(!f.run.write().isEmpty());
     f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
