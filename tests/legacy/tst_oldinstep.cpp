@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "OldModelTable.h"
+#include "OldOperationKit.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSeroPage.h"
 #include "legacy/embedded/WmOrqHopr.h"
@@ -33,24 +34,6 @@ namespace {
 // request), and well within a read.
 constexpr int PastLostMs = 4 * ReadTimeoutMs + ReadTimeoutMs / 4;
 constexpr int WithinReadMs = ReadTimeoutMs * 6 / 10;
-
-const OldModel &model(const char *name)
-{
-    for (const OldModel &m : models()) {
-        if (qstrcmp(m.page.model, name) == 0)
-            return m;
-    }
-    qFatal("no model %s", name);
-    return models().first();
-}
-
-// An identity block the ZENTA_r20 page tells (a LoRaWAN module) from any other reply.
-QByteArray zentaIdentity()
-{
-    QByteArray out = with(blank(5), {{2, 0x01}, {3, 0x23}, {4, 0x45}, {5, 0x67}, {6, 0x89}, {7, 0xAB}, {8, 0xCD},
-                                     {9, 0xEF}, {10, 0x32}, {11, 0x10}, {12, 0x01}, {20, 0x01}, {24, 0x01}});
-    return out;
-}
 
 QByteArray fieldsOf(const QByteArray &image, int from)
 {
@@ -101,7 +84,7 @@ void TestOldInStep::cleanup()
 // The measurement's reply late, then Write, which the device refuses: no "OK".
 void TestOldInStep::pyraRefusedWriteAfterLateMeasurement()
 {
-    Fixture f(model("PYRA"));
+    Fixture f(modelNamed("PYRA"));
     QVERIFY(f.run.plug(f.model.first));
     f.lateThenSlow();
     f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
@@ -113,7 +96,7 @@ void TestOldInStep::pyraRefusedWriteAfterLateMeasurement()
 // A write's reply late ("Echec"), then the counter reset, refused: no "OK".
 void TestOldInStep::pulsaRefusedResetAfterLateWrite()
 {
-    Fixture f(model("PULSA"));
+    Fixture f(modelNamed("PULSA"));
     QVERIFY(f.run.plug(f.model.first));
     f.lateThenSlow();
     QVERIFY(!f.run.write().isEmpty());
@@ -126,7 +109,7 @@ void TestOldInStep::pulsaRefusedResetAfterLateWrite()
 // The repeater's information read late, then Write, refused: no "OK".
 void TestOldInStep::repeaterRefusedWriteAfterLateInformation()
 {
-    Fixture f(model("ORQ_HOPR_r00"));
+    Fixture f(modelNamed("ORQ_HOPR_r00"));
     QVERIFY(f.run.plug(f.model.first));
     auto *widget = f.run.window()->findChild<WmOrqHopr *>();
     QVERIFY(widget);
@@ -141,7 +124,7 @@ void TestOldInStep::repeaterRefusedWriteAfterLateInformation()
 // the page is not set up and read as after a restore.
 void TestOldInStep::seroRefusedRestoreAfterLateInformation()
 {
-    Fixture f(model("ORQ_SERO_r00"));
+    Fixture f(modelNamed("ORQ_SERO_r00"));
     QVERIFY(f.run.plug(f.model.first));
     f.lateThenSlow();
     f.device()->setAcknowledge(OldHidFrame::RestoreDefaults, 1);
@@ -157,7 +140,7 @@ void TestOldInStep::seroRefusedRestoreAfterLateInformation()
 // second write, which the device refuses.
 void TestOldInStep::pyraTwoRepliesOwed()
 {
-    Fixture f(model("PYRA"));
+    Fixture f(modelNamed("PYRA"));
     QVERIFY(f.run.plug(f.model.first));
     f.device()->setReplyDelays(
         {5 * ReadTimeoutMs + ReadTimeoutMs / 3, ReadTimeoutMs * 5 / 3, WithinReadMs, WithinReadMs, WithinReadMs});
@@ -172,7 +155,7 @@ void TestOldInStep::pyraTwoRepliesOwed()
 // the identity block, and Write with no edit leaves the device as it was.
 void TestOldInStep::zentaLateIdentityAtDetection()
 {
-    Fixture f(model("ZENTA_r20"));
+    Fixture f(modelNamed("ZENTA_r20"));
     Image image = f.model.first;
     image.identity = zentaIdentity();
     QVERIFY(f.run.plug(image, [](OldGenHidDevice *d) { d->setReplyDelays({PastLostMs, WithinReadMs}); }));
@@ -186,7 +169,7 @@ void TestOldInStep::zentaLateIdentityAtDetection()
 // each takes its own replies, and the device keeps its configuration.
 void TestOldInStep::zentaLateMeasurementThenWrites()
 {
-    Fixture f(model("ZENTA_r20"));
+    Fixture f(modelNamed("ZENTA_r20"));
     Image image = f.model.first;
     image.identity = zentaIdentity();
     QVERIFY(f.run.plug(image));
@@ -210,7 +193,7 @@ void TestOldInStep::zentaLateMeasurementThenWrites()
 // no edit leaves the device's defaults as they are.
 void TestOldInStep::repeaterRestoreAfterLateInformation()
 {
-    Fixture f(model("ORQ_HOPR_r00"));
+    Fixture f(modelNamed("ORQ_HOPR_r00"));
     QVERIFY(f.run.plug(f.model.first));
     const QByteArray defaults = f.model.second.bytes;
     f.device()->setDefaultConfiguration(defaults);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "OldModelTable.h"
+#include "OldOperationKit.h"
 #include "OldSweepKit.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldSeroPage.h"
@@ -110,28 +111,6 @@ bool failed(const QString &result)
     return result == QLatin1String("Echec") || result == QLatin1String("Failed");
 }
 
-const OldModel &modelNamed(const char *name)
-{
-    for (const OldModel &m : models()) {
-        if (qstrcmp(m.page.model, name) == 0)
-            return m;
-    }
-    qFatal("no model %s", name);
-    return models().first();
-}
-
-void answerRight(OldGenHidDevice *device)
-{
-    device->setReplyDelay(0);
-    device->setReplyDelays({});
-    device->repeatReplyReport(-1);
-    device->setReplyReports(-1);
-    for (quint8 command = OldHidFrame::WriteConfiguration; command <= OldHidFrame::ReadIdentity; ++command) {
-        device->setReplyReportsFor(command, -1);
-        device->repeatReplyReportFor(command, -1);
-    }
-}
-
 // A way for the device to answer one reply wrong: the reply at `position` of the
 // next ones, which answers `command`.
 struct Fault
@@ -154,57 +133,6 @@ const QList<Fault> &faults()
         {"a report twice", [](OldGenHidDevice *d, int, quint8 command) { d->repeatReplyReportFor(command, 1); }},
     };
     return table;
-}
-
-// One operation a user or a timer of the page starts.
-struct Operation
-{
-    QString label;
-    std::function<void()> start;
-    // A timer's: the tick after a reply that came wrong may skip its request.
-    bool periodic = false;
-};
-
-QAbstractButton *pageButton(Run &run, const QString &prefix)
-{
-    for (QAbstractButton *b : run.page()->findChildren<QAbstractButton *>()) {
-        if (b->objectName().startsWith(prefix))
-            return b;
-    }
-    return nullptr;
-}
-
-// The operations of the page shown: the write, a counter reset (it carries the
-// clock), a factory restore, the measurement and the information read.
-QList<Operation> operationsOf(Run &run, const Page &page)
-{
-    QList<Operation> out;
-    out << Operation{QStringLiteral("write"), [&run] { run.write(); }};
-    const auto click = [](QAbstractButton *button) {
-        return [button] {
-            button->setEnabled(true);
-            button->click();
-        };
-    };
-    if (QAbstractButton *reset = pageButton(run, QStringLiteral("pushButton_RAZ")))
-        out << Operation{QStringLiteral("counter reset with the clock"), click(reset)};
-    if (QAbstractButton *restore = pageButton(run, QStringLiteral("pushButton_DefaultConfiguration")))
-        out << Operation{QStringLiteral("restore"), click(restore)};
-    MainWindowOld *window = run.window();
-    if (window->pageCycle()->measurementTimer()) {
-        out << Operation{QStringLiteral("measurement"), [window] {
-                             if (QTimer *timer = window->pageCycle()->measurementTimer())
-                                 QMetaObject::invokeMethod(timer, "timeout");
-                         },
-                         true};
-    }
-    if (QLatin1String(page.model) == QLatin1String("ORQ_SERO_r00"))
-        out << Operation{QStringLiteral("information"),
-                         [window] { window->findChild<OldSeroPage *>()->readInformation(); }, true};
-    if (QLatin1String(page.model) == QLatin1String("ORQ_HOPR_r00"))
-        out << Operation{QStringLiteral("information"), [window] { window->findChild<WmOrqHopr *>()->Update(); },
-                         true};
-    return out;
 }
 
 } // namespace
@@ -252,7 +180,7 @@ void TestOldTimerWaits::readBackBehindLateIdentity()
     run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
     // A LoRaWAN module's identity, which no other reply carries.
     Image image = zenta.first;
-    image.identity = with(blank(5), {{2, 0x12}, {3, 0x34}, {10, 0x32}, {11, 0x10}, {12, 0x01}, {20, 0x01}, {24, 0x01}});
+    image.identity = zentaIdentity();
     QVERIFY(run.plug(image));
     OldGenHidDevice *device = run.device();
     Meddler meddler(run.window());

@@ -42,6 +42,8 @@ public:
     const QList<QByteArray> &requests() const { return m_requests; }
     QByteArray lastRequest() const { return m_requests.isEmpty() ? QByteArray() : m_requests.last(); }
     int counterResets() const { return m_resets; }
+    // Reply reports still to be sent (late ones).
+    int repliesDue() const { return m_outbox.size(); }
     // Output reports that were not 9 bytes with report number 0.
     int malformedReports() const { return m_malformed; }
 

@@ -1,0 +1,118 @@
+#ifndef OLDOPERATIONKIT_H
+#define OLDOPERATIONKIT_H
+
+// The operations a user or a timer starts on an old page, for the suites that
+// drive each of them through a device that answers wrong.
+
+#include "OldModelTable.h"
+#include "OldSweepKit.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/OldSeroPage.h"
+#include "legacy/embedded/OldEmbeddedPage.h"
+#include "legacy/embedded/WmOrqHopr.h"
+#include "legacy/embedded/WmOrqSeroLw.h"
+
+namespace OldSweep {
+
+inline const OldModel &modelNamed(const char *name)
+{
+    for (const OldModel &m : models()) {
+        if (qstrcmp(m.page.model, name) == 0)
+            return m;
+    }
+    qFatal("no model %s", name);
+    return models().first();
+}
+
+// An identity block of a ZENTA_r20 with a LoRaWAN module, which no other reply carries.
+inline QByteArray zentaIdentity()
+{
+    return with(blank(5), {{2, 0x01}, {3, 0x23}, {4, 0x45}, {5, 0x67}, {6, 0x89}, {7, 0xAB}, {8, 0xCD}, {9, 0xEF},
+                           {10, 0x32}, {11, 0x10}, {12, 0x01}, {20, 0x01}, {24, 0x01}});
+}
+
+inline void answerRight(OldGenHidDevice *device)
+{
+    device->setReplyDelay(0);
+    device->setReplyDelays({});
+    device->repeatReplyReport(-1);
+    device->setReplyReports(-1);
+    device->setSilent(false);
+    for (quint8 command = OldHidFrame::WriteConfiguration; command <= OldHidFrame::ReadIdentity; ++command) {
+        device->setReplyReportsFor(command, -1);
+        device->repeatReplyReportFor(command, -1);
+        device->setAcknowledge(command, 0);
+    }
+}
+
+// One operation a user or a timer of the page starts.
+struct Operation
+{
+    QString label;
+    std::function<void()> start;
+    // A timer's: the tick after a reply that came wrong may skip its request.
+    bool periodic = false;
+    // The command whose acknowledge tells the operation's result; 0: none.
+    quint8 acknowledged = 0;
+};
+
+inline QAbstractButton *pageButton(Run &run, const QString &prefix)
+{
+    for (QAbstractButton *b : run.page()->findChildren<QAbstractButton *>()) {
+        if (b->objectName().startsWith(prefix))
+            return b;
+    }
+    return nullptr;
+}
+
+// The operations of the page shown: the write, a counter reset (it carries the
+// clock), a factory restore, the measurement and the information read; with
+// `reads`, also the configuration read again and the bridge's information.
+inline QList<Operation> operationsOf(Run &run, const Page &page, bool reads = false)
+{
+    QList<Operation> out;
+    out << Operation{QStringLiteral("write"), [&run] { run.write(); }, false, OldHidFrame::WriteConfiguration};
+    const auto click = [](QAbstractButton *button) {
+        return [button] {
+            button->setEnabled(true);
+            button->click();
+        };
+    };
+    if (QAbstractButton *reset = pageButton(run, QStringLiteral("pushButton_RAZ")))
+        out << Operation{QStringLiteral("counter reset with the clock"), click(reset), false, OldHidFrame::ResetCounters};
+    if (QAbstractButton *restore = pageButton(run, QStringLiteral("pushButton_DefaultConfiguration")))
+        out << Operation{QStringLiteral("restore"), click(restore), false, OldHidFrame::RestoreDefaults};
+    MainWindowOld *window = run.window();
+    if (window->pageCycle()->measurementTimer()) {
+        out << Operation{QStringLiteral("measurement"), [window] {
+                             if (QTimer *timer = window->pageCycle()->measurementTimer())
+                                 QMetaObject::invokeMethod(timer, "timeout");
+                         },
+                         true};
+    }
+    if (QLatin1String(page.model) == QLatin1String("ORQ_SERO_r00"))
+        out << Operation{QStringLiteral("information"),
+                         [window] { window->findChild<OldSeroPage *>()->readInformation(); }, true};
+    if (QLatin1String(page.model) == QLatin1String("ORQ_HOPR_r00"))
+        out << Operation{QStringLiteral("information"), [window] { window->findChild<WmOrqHopr *>()->Update(); },
+                         true};
+    if (!reads)
+        return out;
+    if (QLatin1String(page.model) == QLatin1String("ORQ_SEROLW_r00"))
+        out << Operation{QStringLiteral("information"), [window] { window->findChild<WmOrqSeroLw *>()->getInfo(); },
+                         true};
+    out << Operation{QStringLiteral("configuration read"), [window] {
+                         for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
+                             if (embedded->isAttached()) {
+                                 embedded->readConfiguration();
+                                 return;
+                             }
+                         }
+                         window->pageCycle()->readConfiguration();
+                     }};
+    return out;
+}
+
+} // namespace OldSweep
+
+#endif

@@ -1,0 +1,191 @@
+#include <QtTest>
+
+#include "OldModelTable.h"
+#include "OldOperationKit.h"
+#include "support/FakeHidBus.h"
+#include "support/TestShard.h"
+
+// Every old page, every pair of its operations: the first one's first reply
+// comes just inside or just past each wait the window keeps, cut, twice or
+// never, and the second one's reply slower than any watch. The second, which
+// the device refuses where it has an acknowledge, never shows "OK"; the device
+// ends holding what the user set (nothing was edited), and a write with no edit
+// leaves it so.
+class TestOldStepSweep : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pairs_data();
+    void pairs();
+};
+
+using namespace OldSweep;
+
+namespace {
+
+// Shorter than the suites' waits: the sweep runs many cases.
+constexpr int SweepWriteMs = 50;
+constexpr int SweepReadMs = 70;
+// The window waits for a late reply until four read time-outs after its request.
+constexpr int SweepLostMs = 4 * SweepReadMs;
+// Slower than the look for a report past a reply's last, within a read.
+constexpr int SlowMs = SweepReadMs * 6 / 10;
+
+struct FirstReply
+{
+    const char *label;
+    // Delay of the first reply (-1: it comes at once but wrong, as arranged).
+    int delayMs;
+    std::function<void(OldGenHidDevice *)> arrange;
+};
+
+const QList<FirstReply> &firstReplies()
+{
+    static const QList<FirstReply> table = {
+        {"just inside its read", SweepReadMs * 8 / 10, nullptr},
+        {"just past its read", SweepReadMs * 5 / 4, nullptr},
+        {"just inside the wait for a late reply", SweepLostMs - SweepReadMs / 4, nullptr},
+        {"just past the wait for a late reply", SweepLostMs + SweepReadMs / 4, nullptr},
+        {"cut", 0, [](OldGenHidDevice *d) { d->setReplyReports(d->reports() - 1); }},
+        {"with a report twice", 0, [](OldGenHidDevice *d) { d->repeatReplyReport(1); }},
+        {"never", 0, [](OldGenHidDevice *d) { d->setSilent(true); }},
+    };
+    return table;
+}
+
+// The operations of a page, counted once with the page plugged.
+QList<QString> operationLabels(const OldModel &m)
+{
+    Run run(m.page);
+    if (!run.plug(m.first))
+        return {};
+    QList<QString> out;
+    for (const Operation &operation : operationsOf(run, m.page, true))
+        out << operation.label;
+    return out;
+}
+
+Image imageOf(const OldModel &m)
+{
+    Image image = m.first;
+    // The model that answers the identity request is put back in step by it.
+    if (QLatin1String(m.page.model) == QLatin1String("ZENTA_r20"))
+        image.identity = zentaIdentity();
+    return image;
+}
+
+} // namespace
+
+void TestOldStepSweep::init()
+{
+    FakeHidBus::resetCounters();
+    FakeHidBus::setOpenFails(false);
+}
+
+void TestOldStepSweep::cleanup()
+{
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldStepSweep::pairs_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    int ordinal = 0;
+    for (int m = 0; m < models().size(); ++m) {
+        const QList<QString> labels = operationLabels(models().at(m));
+        for (int i = 0; i < labels.size(); ++i) {
+            for (int j = 0; j < labels.size(); ++j) {
+                if (inShard(ordinal++))
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2 then %3")
+                                                 .arg(QLatin1String(models().at(m).page.model), labels.at(i), labels.at(j))))
+                        << m << i << j;
+            }
+        }
+    }
+}
+
+void TestOldStepSweep::pairs()
+{
+    QFETCH(int, model);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const OldModel &m = models().at(model);
+    const Image image = imageOf(m);
+    Run run(m.page);
+    Findings findings(QLatin1String(m.page.model));
+    const auto plug = [&run, &image] {
+        if (!run.plug(image))
+            return false;
+        run.window()->setExchangeTimeouts(SweepWriteMs, SweepReadMs);
+        // A restore leaves the configuration as it is: the device ends holding it.
+        run.device()->setDefaultConfiguration(image.bytes);
+        return true;
+    };
+    // What a write with no edit sends with nothing wrong, and after a restore
+    // (a page may show its own factory values then).
+    QVERIFY(plug());
+    const QByteArray clean = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QList<QByteArray> asSet{image.bytes, clean};
+    for (const Operation &operation : operationsOf(run, m.page, true)) {
+        if (operation.acknowledged != OldHidFrame::RestoreDefaults)
+            continue;
+        operation.start();
+        asSet << run.write();
+        QCOMPARE(run.result(), QStringLiteral("OK"));
+    }
+    // The configuration's fields: past the clock where the write sends one.
+    const int fields = clean.mid(2, 8) != image.bytes.mid(2, 8) ? 10 : 2;
+    const auto holdsAsSet = [&asSet, fields](const QByteArray &held) {
+        for (const QByteArray &image : asSet) {
+            if (held.mid(fields) == image.mid(fields))
+                return true;
+        }
+        return false;
+    };
+
+    for (const FirstReply &reply : firstReplies()) {
+        QVERIFY(plug());
+        const QList<Operation> operations = operationsOf(run, m.page, true);
+        QVERIFY(first < operations.size() && second < operations.size());
+        const Operation &one = operations.at(first);
+        const Operation &two = operations.at(second);
+        const QString context = QStringLiteral("[%1 %2, then %3]").arg(one.label, QLatin1String(reply.label), two.label);
+        OldGenHidDevice *device = run.device();
+        device->setReplyDelays({reply.delayMs, SlowMs});
+        if (reply.arrange)
+            reply.arrange(device);
+        one.start();
+        // From here on the device answers whole, the second operation slowly.
+        device->setReplyReports(-1);
+        device->repeatReplyReport(-1);
+        device->setSilent(false);
+        if (two.acknowledged)
+            device->setAcknowledge(two.acknowledged, 1);
+        run.find<QLabel>(QLatin1String(m.page.resultLabel))->clear();
+        two.start();
+        if (two.acknowledged && run.result() == QLatin1String("OK"))
+            findings.add(QStringLiteral("%1 the refused %2 shows \"OK\"").arg(context, two.label));
+        // Every reply owed is in.
+        QTRY_VERIFY_WITH_TIMEOUT(device->repliesDue() == 0, 4 * SweepLostMs);
+        if (!holdsAsSet(device->configuration()))
+            findings.add(QStringLiteral("%1 the device holds %2").arg(context, hex(device->configuration())));
+        answerRight(device);
+        const QByteArray next = run.write();
+        if (!holdsAsSet(device->configuration()))
+            findings.add(QStringLiteral("%1 the write with no edit after them sent %2 (\"%3\"), the device holds %4")
+                             .arg(context, hex(next), run.result(), hex(device->configuration())));
+        else if (run.result() == QLatin1String("OK") && !holdsAsSet(next))
+            findings.add(QStringLiteral("%1 the write with no edit after them sent %2 (\"OK\"), with nothing wrong %3")
+                             .arg(context, hex(next), hex(clean)));
+    }
+    if (!findings.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1:\n%2").arg(QLatin1String(m.page.model), findings.report())));
+}
+
+QTEST_MAIN(TestOldStepSweep)
+#include "tst_oldstepsweep.moc"
