@@ -130,7 +130,8 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest
     return alive;
 }
 
-// As OldHidFrame::resync, within an exchange that holds the busy flag.
+// Puts an out-of-step handle back in step with the identity request (see
+// OldHidFrame::send), within an exchange that holds the busy flag.
 bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
 {
     OldHidFrame::Link *link = exchange.link;
@@ -229,14 +230,6 @@ void OldHidFrame::Link::observe(const unsigned char *report, int size)
     }
 }
 
-bool OldHidFrame::resync(const Exchange &exchange, bool pumpEvents)
-{
-    if (!usable(exchange) || !exchange.link || !exchange.link->canResync())
-        return false;
-    ExchangeScope scope(exchange);
-    return resyncHeld(exchange, pumpEvents);
-}
-
 void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
 {
     const QDate date = localTime.date();
@@ -308,7 +301,7 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
             link->requestSent.start();
         } else {
             link->requestSent.invalidate();
-            // Part of a request went out: what the device makes of the next one is unknown.
+            // Only some reports of a request went out: what the device makes of the next one is unknown.
             if (total > 0)
                 link->outOfStep = true;
         }

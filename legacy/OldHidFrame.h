@@ -117,7 +117,10 @@ public:
     // exchange runs or without a device. What came for nobody is drained first,
     // and a reply an earlier read missed is waited for until it is in or counts
     // as lost, a few read time-outs after its request: no request goes out ahead
-    // of it. Meanwhile the window paints and its timers run; with pumpEvents the
+    // of it. A handle out of step whose device answers the identity request is
+    // put back in step first: the identity request goes out and every report is
+    // taken until the identity blocks of every identity request still owed and
+    // of this one have come; when they do not all come, nothing is sent. Meanwhile the window paints and its timers run; with pumpEvents the
     // user's input is processed too (the user's operations, whose reply is read
     // so as well).
     static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
@@ -128,11 +131,6 @@ public:
     // reply cut short leaves the reports it still owes to the next send. Same
     // refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
-    // Puts an out-of-step handle back in step: sends the identity request and
-    // takes every report until the identity blocks of every identity request
-    // still owed and of this one have come, dropping all before them. False when
-    // they did not all come within the wait: the handle stays out of step.
-    static bool resync(const Exchange &exchange, bool pumpEvents);
     // Between exchanges: drops the reports that arrived for nobody, without
     // waiting; false when the handle fails (its device left).
     static bool drainIdle(const Exchange &exchange);
