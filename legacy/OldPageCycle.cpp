@@ -115,7 +115,9 @@ bool OldPageCycle::holdsOnDevice(const QByteArray &expected, int from)
     if (expected.size() != size || !exchange(OldHidFrame::ReadConfiguration, true))
         return false;
     const QByteArray read(reinterpret_cast<const char *>(m_window->receiveImage()), size);
-    return read.mid(from) == expected.mid(from);
+    // A refusal's acknowledge may carry the very bytes expected (zeros): only a
+    // read the device took tells what it holds.
+    return read.at(1) == 0 && read.mid(from) == expected.mid(from);
 }
 
 void OldPageCycle::enable(const Page &page, bool on)

@@ -24,6 +24,8 @@ private slots:
     void zentaLateIdentityAtDetection();
     void zentaLateMeasurementThenWrites();
     void repeaterRestoreAfterLateInformation();
+    void refusedZerosAfterLateWrite_data();
+    void refusedZerosAfterLateWrite();
 };
 
 using namespace OldSweep;
@@ -210,6 +212,31 @@ void TestOldInStep::repeaterRestoreAfterLateInformation()
     QVERIFY(f.run.result() != QLatin1String("OK") || fieldsOf(sent, 2) == fieldsOf(defaults, 2));
     f.settle();
     QCOMPARE(hex(fieldsOf(f.device()->configuration(), 2)), hex(fieldsOf(defaults, 2)));
+}
+
+void TestOldInStep::refusedZerosAfterLateWrite_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char *name : {"PYRA_868", "PULSA4_r2x", "ORQ_HOPR_r00"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A configuration of zeros reads like any acknowledge: a write's refusal, taken
+// for the read that checks it, is no proof that the device holds the zeros sent.
+void TestOldInStep::refusedZerosAfterLateWrite()
+{
+    QFETCH(QString, model);
+    Fixture f(modelNamed(qPrintable(model)));
+    Image image = f.model.first;
+    image.bytes = blank(f.model.page.reports);
+    QVERIFY(f.run.plug(image));
+    // The read that checks the second write is slow too.
+    f.lateThenSlow(1);
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+    f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0x01);
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
 }
 
 QTEST_MAIN(TestOldInStep)
