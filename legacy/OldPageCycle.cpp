@@ -91,6 +91,21 @@ bool OldPageCycle::request(quint8 command, bool pumpEvents)
     return exchange(command, pumpEvents);
 }
 
+bool OldPageCycle::requestAgreed(quint8 command, bool pumpEvents)
+{
+    QPointer<OldPageCycle> alive(this);
+    if (!request(command, pumpEvents) || !alive)
+        return false;
+    if (m_window->linkInStep())
+        return true;
+    // Out of step, a whole reply may be an earlier request's: it counts only when
+    // a second request gets it again.
+    const int size = OldHidFrame::imageSize(m_page.reports);
+    const QByteArray first(reinterpret_cast<const char *>(m_window->receiveImage()), size);
+    return request(command, pumpEvents) && alive
+           && memcmp(m_window->receiveImage(), first.constData(), size_t(size)) == 0;
+}
+
 bool OldPageCycle::exchange(quint8 command, bool pumpEvents)
 {
     quint8 *transmit = m_window->transmitImage();
@@ -191,12 +206,8 @@ bool OldPageCycle::readConfiguration()
     const auto received = [this, size] {
         return QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()), size);
     };
-    bool read = request(OldHidFrame::ReadConfiguration);
+    bool read = requestAgreed(OldHidFrame::ReadConfiguration);
     const QByteArray image = received();
-    // Out of step, a whole reply may be an earlier request's: the configuration
-    // counts only when a second read gives it again.
-    if (read && !m_window->linkInStep())
-        read = request(OldHidFrame::ReadConfiguration) && received() == image;
     // An identity block is no configuration.
     if (read && !m_window->linkIdentity().isEmpty() && image.mid(1) == m_window->linkIdentity())
         read = false;
@@ -236,7 +247,7 @@ void OldPageCycle::measure()
         m_page.writeButton->setEnabled(false);
     // While the last reply is still owed the request would wait for it: the
     // tick measures nothing.
-    if (!m_window->replyOwed() && request(OldHidFrame::ReadMeasurement))
+    if (!m_window->replyOwed() && requestAgreed(OldHidFrame::ReadMeasurement))
         m_page.showMeasurement(m_window->receiveImage());
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(true);

@@ -118,6 +118,9 @@ public:
     // reply into the receive image; true when both directions were complete.
     // With pumpEvents the window stays usable while the reply is awaited.
     bool request(quint8 command, bool pumpEvents = false);
+    // As request(); while the handle is out of step, a second request must get the
+    // same reply.
+    bool requestAgreed(quint8 command, bool pumpEvents = false);
 
     // A write (or its warning box) is under way: the measurement and the
     // detection wait.

@@ -635,7 +635,7 @@ void OldSeroPage::readInformation()
     QPointer<OldSeroPage> alive(this);
     // A device that never answers must not freeze the window: events go on
     // while the answer is awaited, within the read's time-out.
-    const bool answered = cycle->request(OldHidFrame::ReadMeasurement, true);
+    const bool answered = cycle->requestAgreed(OldHidFrame::ReadMeasurement, true);
     if (!alive)
         return;
     m_informing = false;

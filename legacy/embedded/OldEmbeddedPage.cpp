@@ -71,17 +71,22 @@ bool OldEmbeddedPage::exchange(quint8 command, quint8 *answer, bool pumpEvents)
     return true;
 }
 
+bool OldEmbeddedPage::askAgreed(quint8 command, quint8 *answer)
+{
+    if (!ask(command, answer))
+        return false;
+    if (!m_link || m_link->inStep())
+        return true;
+    // Out of step, a whole reply may be an earlier request's: it counts only when
+    // a second request gets it again.
+    quint8 again[ImageSize];
+    return ask(command, again) && memcmp(answer, again, size_t(imageBytes())) == 0;
+}
+
 bool OldEmbeddedPage::readImage(quint8 *answer)
 {
-    bool read = askAccepted(OldHidFrame::ReadConfiguration, answer);
-    // Out of step, a whole reply may be an earlier request's: the configuration
-    // counts only when a second read gives it again.
-    if (read && m_link && !m_link->inStep()) {
-        quint8 again[ImageSize];
-        read = askAccepted(OldHidFrame::ReadConfiguration, again) && memcmp(answer, again, size_t(imageBytes())) == 0;
-    }
-    m_unread = !read;
-    return read;
+    m_unread = !(askAgreed(OldHidFrame::ReadConfiguration, answer) && answer[1] == 0);
+    return !m_unread;
 }
 
 bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QProgressBar *bar,

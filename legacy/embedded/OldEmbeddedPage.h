@@ -63,6 +63,9 @@ protected:
     // without processing events; true when the answer came whole.
     bool ask(quint8 command, quint8 *answer);
 
+    // As ask(); while the handle is out of step, a second request must get the
+    // same answer (for reads only: the request goes out twice).
+    bool askAgreed(quint8 command, quint8 *answer);
     // As ask(), and true only when the answer also accepts: a refusal carries no data.
     bool askAccepted(quint8 command, quint8 *answer) { return ask(command, answer) && answer[1] == 0; }
     // The configuration read: until one succeeds, what the page shows may be an

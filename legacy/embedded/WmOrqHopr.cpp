@@ -210,7 +210,7 @@ void WmOrqHopr::Update()
     quint8 answer[ImageSize];
     // The information answer's acknowledge byte means nothing: only a short
     // answer is a failure, tried again a few times.
-    if (!ask(OldHidFrame::ReadMeasurement, answer)) {
+    if (!askAgreed(OldHidFrame::ReadMeasurement, answer)) {
         if (++m_informationFailures < InformationTries)
             m_informationTimer.start(InformationDelayMs);
         return;

@@ -371,7 +371,7 @@ void WmOrqSeroLw::getInfo()
         return;
     quint8 answer[ImageSize];
     // The information answer's acknowledge byte means nothing.
-    if (!ask(OldHidFrame::ReadMeasurement, answer))
+    if (!askAgreed(OldHidFrame::ReadMeasurement, answer))
         return;
     const int version = answer[Version] | answer[Version + 1] << 8;
     quint64 eui = 0;

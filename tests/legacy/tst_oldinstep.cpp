@@ -1,3 +1,5 @@
+#include <QLCDNumber>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "OldModelTable.h"
@@ -26,6 +28,8 @@ private slots:
     void repeaterRestoreAfterLateInformation();
     void refusedZerosAfterLateWrite_data();
     void refusedZerosAfterLateWrite();
+    void pyraMeasurementAfterLateWrite();
+    void repeaterInformationAfterLateWrite();
 };
 
 using namespace OldSweep;
@@ -237,6 +241,55 @@ void TestOldInStep::refusedZerosAfterLateWrite()
     f.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0x01);
     QVERIFY(!f.run.write().isEmpty());
     QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+}
+
+// A write's reply late, then the measurement tick, slow: the write's
+// acknowledge is not shown as a temperature.
+void TestOldInStep::pyraMeasurementAfterLateWrite()
+{
+    Fixture f(modelNamed("PYRA"));
+    Image image = f.model.first;
+    // 18 °C in 1/32 °C.
+    image.measurement = with(blank(f.model.page.reports), {{2, 0x40}, {3, 0x02}});
+    QVERIFY(f.run.plug(image));
+    auto *display = f.run.find<QLCDNumber>(QStringLiteral("lcdNumber_Temperature_PYRA"));
+    QVERIFY(display);
+    f.cycle()->measure();
+    QCOMPARE(display->value(), 18.0);
+    // The acknowledge comes once the window no longer waits for it, within the
+    // next tick's read.
+    f.device()->setReplyDelays({4 * ReadTimeoutMs + ReadTimeoutMs / 2, ReadTimeoutMs * 9 / 10, WithinReadMs});
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.run.window()->replyOwed(), 8 * ReadTimeoutMs);
+    f.cycle()->measure();
+    QCOMPARE(display->value(), 18.0);
+    f.settle();
+    f.cycle()->measure();
+    QCOMPARE(display->value(), 18.0);
+}
+
+// A write's reply late, then the information read, slow: the write's
+// acknowledge is not shown as the repeater's identifier and version.
+void TestOldInStep::repeaterInformationAfterLateWrite()
+{
+    Fixture f(modelNamed("ORQ_HOPR_r00"));
+    Image image = f.model.first;
+    image.measurement = with(blank(f.model.page.reports),
+                             {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}, {7, 'V'}, {8, '2'}});
+    QVERIFY(f.run.plug(image));
+    auto *widget = f.run.window()->findChild<WmOrqHopr *>();
+    QVERIFY(widget);
+    widget->Update();
+    const QString shown = f.run.window()->statusBar()->currentMessage();
+    QVERIFY2(shown.contains(QLatin1String("12345678")), qPrintable(shown));
+    f.device()->setReplyDelays({4 * ReadTimeoutMs + ReadTimeoutMs / 2, ReadTimeoutMs * 9 / 10, WithinReadMs});
+    QVERIFY(!f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.run.window()->replyOwed(), 8 * ReadTimeoutMs);
+    widget->Update();
+    QCOMPARE(f.run.window()->statusBar()->currentMessage(), shown);
+    f.settle();
 }
 
 QTEST_MAIN(TestOldInStep)
