@@ -28,8 +28,8 @@ private slots:
     void repeaterRestoreAfterLateInformation();
     void refusedZerosAfterLateWrite_data();
     void refusedZerosAfterLateWrite();
-    void pyraMeasurementAfterLateWrite();
-    void repeaterInformationAfterLateWrite();
+    void blockAfterLateWrite_data();
+    void blockAfterLateWrite();
 };
 
 using namespace OldSweep;
@@ -243,53 +243,74 @@ void TestOldInStep::refusedZerosAfterLateWrite()
     QCOMPARE(f.run.result(), QStringLiteral("Echec"));
 }
 
-// A write's reply late, then the measurement tick, slow: the write's
-// acknowledge is not shown as a temperature.
-void TestOldInStep::pyraMeasurementAfterLateWrite()
+namespace {
+
+// A block read on a timer or a click, and what the page shows of it.
+struct ShownBlock
 {
-    Fixture f(modelNamed("PYRA"));
-    Image image = f.model.first;
-    // 18 °C in 1/32 °C.
-    image.measurement = with(blank(f.model.page.reports), {{2, 0x40}, {3, 0x02}});
-    QVERIFY(f.run.plug(image));
-    auto *display = f.run.find<QLCDNumber>(QStringLiteral("lcdNumber_Temperature_PYRA"));
-    QVERIFY(display);
-    f.cycle()->measure();
-    QCOMPARE(display->value(), 18.0);
-    // The acknowledge comes once the window no longer waits for it, within the
-    // next tick's read.
-    f.device()->setReplyDelays({4 * ReadTimeoutMs + ReadTimeoutMs / 2, ReadTimeoutMs * 9 / 10, WithinReadMs});
-    QVERIFY(!f.run.write().isEmpty());
-    QCOMPARE(f.run.result(), QStringLiteral("Echec"));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.run.window()->replyOwed(), 8 * ReadTimeoutMs);
-    f.cycle()->measure();
-    QCOMPARE(display->value(), 18.0);
-    f.settle();
-    f.cycle()->measure();
-    QCOMPARE(display->value(), 18.0);
+    const char *model;
+    QByteArray block;
+    std::function<void(Fixture &)> read;
+    std::function<QString(Fixture &)> shown;
+    // What the page shows of the device's block.
+    const char *expected;
+};
+
+QString statusShown(Fixture &f)
+{
+    return f.run.window()->statusBar()->currentMessage();
 }
 
-// A write's reply late, then the information read, slow: the write's
-// acknowledge is not shown as the repeater's identifier and version.
-void TestOldInStep::repeaterInformationAfterLateWrite()
+const QList<ShownBlock> &shownBlocks()
 {
-    Fixture f(modelNamed("ORQ_HOPR_r00"));
+    // 18 °C in 1/32 °C; an identifier and a version text.
+    static const QList<ShownBlock> table = {
+        {"PYRA", with(blank(3), {{2, 0x40}, {3, 0x02}}), [](Fixture &f) { f.cycle()->measure(); },
+         [](Fixture &f) {
+             return QString::number(f.run.find<QLCDNumber>(QStringLiteral("lcdNumber_Temperature_PYRA"))->value());
+         },
+         "18"},
+        {"ORQ_HOPR_r00", with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}, {7, 'V'}, {8, '2'}}),
+         [](Fixture &f) { f.run.window()->findChild<WmOrqHopr *>()->Update(); }, statusShown, "12345678"},
+        {"ORQ_SERO_r00", with(blank(5), {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}, {7, '3'}, {8, '.'}, {9, '1'}}),
+         [](Fixture &f) { f.run.window()->findChild<OldSeroPage *>()->readInformation(); }, statusShown, "12345678"},
+    };
+    return table;
+}
+
+} // namespace
+
+void TestOldInStep::blockAfterLateWrite_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < shownBlocks().size(); ++row)
+        QTest::newRow(shownBlocks().at(row).model) << row;
+}
+
+// A write's reply late, then the measurement or information read, slow: the
+// write's acknowledge is not shown as the device's block.
+void TestOldInStep::blockAfterLateWrite()
+{
+    QFETCH(int, row);
+    const ShownBlock &block = shownBlocks().at(row);
+    Fixture f(modelNamed(block.model));
     Image image = f.model.first;
-    image.measurement = with(blank(f.model.page.reports),
-                             {{2, 0x78}, {3, 0x56}, {4, 0x34}, {5, 0x12}, {7, 'V'}, {8, '2'}});
+    image.measurement = block.block;
     QVERIFY(f.run.plug(image));
-    auto *widget = f.run.window()->findChild<WmOrqHopr *>();
-    QVERIFY(widget);
-    widget->Update();
-    const QString shown = f.run.window()->statusBar()->currentMessage();
-    QVERIFY2(shown.contains(QLatin1String("12345678")), qPrintable(shown));
+    block.read(f);
+    const QString shown = block.shown(f);
+    QVERIFY2(shown.contains(QLatin1String(block.expected)), qPrintable(shown));
+    // The acknowledge comes once the window no longer waits for it, within the
+    // read's, which is slow.
     f.device()->setReplyDelays({4 * ReadTimeoutMs + ReadTimeoutMs / 2, ReadTimeoutMs * 9 / 10, WithinReadMs});
     QVERIFY(!f.run.write().isEmpty());
     QCOMPARE(f.run.result(), QStringLiteral("Echec"));
     QTRY_VERIFY_WITH_TIMEOUT(!f.run.window()->replyOwed(), 8 * ReadTimeoutMs);
-    widget->Update();
-    QCOMPARE(f.run.window()->statusBar()->currentMessage(), shown);
+    block.read(f);
+    QCOMPARE(block.shown(f), shown);
     f.settle();
+    block.read(f);
+    QCOMPARE(block.shown(f), shown);
 }
 
 QTEST_MAIN(TestOldInStep)

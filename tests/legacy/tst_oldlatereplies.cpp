@@ -471,7 +471,8 @@ void TestOldLateReplies::deviceLeavesWhileAWriteWaits()
 }
 
 // A measurement tick while the last reply is still owed sends nothing and does
-// not wait for it; once the late reply is in, the next tick measures again.
+// not wait for it; once the late reply is in, the next tick measures again, its
+// request twice: after that reply no reply is known to answer its own request.
 void TestOldLateReplies::measurementSkippedWhileAReplyIsOwed()
 {
     const OldModel &pyra = models().first();
@@ -486,7 +487,7 @@ void TestOldLateReplies::measurementSkippedWhileAReplyIsOwed()
     QCOMPARE(run.device()->requests().size(), requests);
     QTRY_VERIFY_WITH_TIMEOUT(run.device()->queuedInput() > 0, ReadTimeoutMs * 8);
     cycle->measure();
-    QCOMPARE(run.device()->requests().size(), requests + 1);
+    QCOMPARE(run.device()->requests().size(), requests + 2);
     QCOMPARE(run.device()->queuedInput(), 0);
 }
 
