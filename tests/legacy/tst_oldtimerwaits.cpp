@@ -94,14 +94,18 @@ QStringList hexes(const QList<QByteArray> &requests, int from)
 // The requests that change the device or ask it something else than its
 // configuration or identity: after a reply that came wrong, a read of either may
 // come first (to put the handle back in step) or after (to find on the device
-// what an operation claims).
+// what an operation claims), and a measurement is asked twice (its reply counts
+// when both agree).
 QStringList withoutChecks(const QStringList &requests)
 {
     QStringList out;
     for (const QString &request : requests) {
         const quint8 command = quint8(QByteArray::fromHex(request.toLatin1()).at(1));
-        if (command != OldHidFrame::ReadConfiguration && command != OldHidFrame::ReadIdentity)
-            out << request;
+        if (command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadIdentity)
+            continue;
+        if (command == OldHidFrame::ReadMeasurement && !out.isEmpty() && out.last() == request)
+            continue;
+        out << request;
     }
     return out;
 }
