@@ -30,6 +30,8 @@ private slots:
     void refusedZerosAfterLateWrite();
     void blockAfterLateWrite_data();
     void blockAfterLateWrite();
+    void nextDeviceStartsInStep_data();
+    void nextDeviceStartsInStep();
 };
 
 using namespace OldSweep;
@@ -311,6 +313,36 @@ void TestOldInStep::blockAfterLateWrite()
     f.settle();
     block.read(f);
     QCOMPARE(block.shown(f), shown);
+}
+
+void TestOldInStep::nextDeviceStartsInStep_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char *name : {"PYRA", "ZENTA_r20"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A device left out of step, then another one plugged in: nothing of the first
+// one's handle (its replies owed, its identity) holds for the second.
+void TestOldInStep::nextDeviceStartsInStep()
+{
+    QFETCH(QString, model);
+    Fixture f(modelNamed(qPrintable(model)));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    QVERIFY(f.run.plug(image));
+    f.lateThenSlow();
+    f.cycle()->measure();
+    QVERIFY(!f.run.window()->linkInStep());
+    Image next = f.model.second;
+    next.identity = with(zentaIdentity(), {{2, 0x76}, {3, 0x54}});
+    QVERIFY(f.run.plug(next));
+    QVERIFY(f.run.window()->linkInStep());
+    const bool answersIdentity = model == QLatin1String("ZENTA_r20");
+    QCOMPARE(hex(f.run.window()->linkIdentity()), answersIdentity ? hex(next.identity.mid(1)) : QString());
+    const QByteArray sent = f.run.write();
+    QCOMPARE(f.run.result(), QStringLiteral("OK"));
+    QCOMPARE(hex(sent.mid(10)), hex(next.bytes.mid(10)));
 }
 
 QTEST_MAIN(TestOldInStep)
