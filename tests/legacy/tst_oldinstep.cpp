@@ -32,6 +32,7 @@ private slots:
     void blockAfterLateWrite();
     void nextDeviceStartsInStep_data();
     void nextDeviceStartsInStep();
+    void zentaLeavesWhileBackInStep();
 };
 
 using namespace OldSweep;
@@ -343,6 +344,31 @@ void TestOldInStep::nextDeviceStartsInStep()
     const QByteArray sent = f.run.write();
     QCOMPARE(f.run.result(), QStringLiteral("OK"));
     QCOMPARE(hex(sent.mid(10)), hex(next.bytes.mid(10)));
+}
+
+// Unplugged while the identity request that puts the handle back in step waits
+// for its block: the write fails at once, nothing is written, and the next
+// detection tick finds the device gone.
+void TestOldInStep::zentaLeavesWhileBackInStep()
+{
+    Fixture f(modelNamed("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    QVERIFY(f.run.plug(image));
+    f.lateThenSlow();
+    f.cycle()->measure();
+    QVERIFY(!f.run.window()->linkInStep());
+    // The device leaves while the window still waits for the measurement's reply.
+    OldGenHidDevice *device = f.device();
+    QTimer::singleShot(ReadTimeoutMs, device, [device] { device->unplug(); });
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray sent = f.run.write();
+    QVERIFY(sent.isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Failed"));
+    QVERIFY(clock.elapsed() < 2 * PastLostMs + 4 * ReadTimeoutMs);
+    f.run.window()->Connexion();
+    QVERIFY(!f.run.window()->isConnected());
 }
 
 QTEST_MAIN(TestOldInStep)
