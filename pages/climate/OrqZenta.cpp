@@ -195,11 +195,7 @@ void OrqZenta::init()
                     m_statementHeld = false;
             });
     // What the device took of an apply is the page's new reading, as on every page.
-    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, [this]() {
-        QList<OrqParam> accepted = OrqPage::acceptedWrite(this);
-        if (!accepted.isEmpty())
-            setValues(accepted);
-    });
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqZenta::showAcceptedWrite);
 }
 
 // ---- Threshold linking -----------------------------------------------------------------
@@ -263,6 +259,11 @@ void OrqZenta::setValues(QList<OrqParam> &params)
     m_statementFollowsSampling = false;
     for (const OrqParam &p : qAsConst(params))
         decode(p);
+}
+
+std::function<std::function<void()>()> OrqZenta::editsMemory()
+{
+    return RangeKeeper::movesWithin(this);
 }
 
 std::function<void()> OrqZenta::shownMemory()

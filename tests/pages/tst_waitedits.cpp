@@ -1,0 +1,187 @@
+#include <QtTest>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include <memory>
+
+#include "device/OrqObject.h"
+#include "pages/common/OrqPage.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+#include "support/WaitingDevice.h"
+#include "widgets/WdgRadioCfg.h"
+
+// What the user edits while a page waits for its device (an Apply, a Reload, the factory
+// values restored) stays an edit: the operation records what went out or came in, never
+// what the controls show when it ends, and the next Apply writes the edit. The ZENTAX on
+// the radio module that switches between LoRaWAN and Sigfox, made by the HID factory.
+using namespace PageConfigs;
+
+class TestWaitEdits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void technologyPickedDuringWait_data();
+    void technologyPickedDuringWait();
+    void statementStepDuringWait_data();
+    void statementStepDuringWait();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+const quint8 Technology = 5;
+const quint8 Logging = 20;
+
+enum class Wait { Apply, Reload, Restore };
+
+// A ZENTAX on radio module 14 holding the row's defaults with `values` over them.
+std::unique_ptr<WaitingDevice> zentax(const QMap<quint8, QByteArray> &values)
+{
+    const int row = rowOf(25, 0x300, 14);
+    if (row < 0)
+        return nullptr;
+    Config c = deviceConfig(row);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        c[it.key()] = OrqParam(it.key(), it.value(), quint8(0));
+    c[Technology] = OrqParam(Technology, values.value(Technology));
+    auto d = std::make_unique<WaitingDevice>(25, 0x300, 14, -1, c.values());
+    // What the factory values restore is what the device holds.
+    d->dev.markFactoryDefaults();
+    return d;
+}
+
+// Runs the wait, the user acting in it; false when it failed.
+bool runWait(WaitingDevice *d, Wait wait, const std::function<void()> &act)
+{
+    switch (wait) {
+    case Wait::Apply:
+        d->actDuring(WaitingDevice::isApply, act);
+        return d->page->apply() == 0 && d->acted();
+    case Wait::Reload:
+        d->actDuring(WaitingDevice::isRead, act);
+        return d->page->reload() == 0 && d->acted();
+    case Wait::Restore:
+        d->actDuring(WaitingDevice::isRestore, act);
+        d->page->restoreDefaults();
+        return d->acted();
+    }
+    return false;
+}
+
+void pickAsUser(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    QTest::keyClick(combo, Qt::Key_F4);
+    QAbstractItemView *view = combo->view();
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), text);
+}
+
+void addWaits()
+{
+    QTest::addColumn<int>("wait");
+    QTest::newRow("apply") << int(Wait::Apply);
+    QTest::newRow("reload") << int(Wait::Reload);
+    QTest::newRow("default configuration") << int(Wait::Restore);
+}
+
+} // namespace
+
+void TestWaitEdits::initTestCase()
+{
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestWaitEdits::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestWaitEdits::technologyPickedDuringWait_data()
+{
+    addWaits();
+}
+
+void TestWaitEdits::technologyPickedDuringWait()
+{
+    // On LoRaWAN, the user picks Sigfox while the page waits. The wait records what went
+    // out or came in (LoRaWAN, no restart); the pick is the next Apply's, which writes
+    // Sigfox and restarts the device once.
+    QFETCH(int, wait);
+    auto d = zentax({{Technology, QByteArray(1, '\1')}});
+    QVERIFY(d && d->page);
+    auto *page = qobject_cast<OrqPage *>(d->page.get());
+    QVERIFY(page);
+    QCOMPARE(page->deviceRadioTechnology(), 1);
+    auto *combo = page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"));
+    QVERIFY(combo);
+
+    boxes->clear();
+    QVERIFY(runWait(d.get(), Wait(wait), [combo]() { pickAsUser(combo, QStringLiteral("Sigfox")); }));
+    QCOMPARE(d->dev.param(Technology).toHex(), QByteArray("01"));
+    QCOMPARE(d->dev.restartCount(), 0);
+    QCOMPARE(page->deviceRadioTechnology(), 1);
+    QCOMPARE(combo->currentText(), QStringLiteral("Sigfox"));
+
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(d->dev.param(Technology).toHex(), QByteArray("00"));
+    QCOMPARE(d->dev.restartCount(), 1);
+    QCOMPARE(page->deviceRadioTechnology(), 0);
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+void TestWaitEdits::statementStepDuringWait_data()
+{
+    addWaits();
+}
+
+void TestWaitEdits::statementStepDuringWait()
+{
+    // On Sigfox, a statement period of 1 h 05. While the page waits the user steps the
+    // hours to 0: the minutes show 10, the least 0 h allows, and 05 is kept to give back.
+    // Once the wait is over the step is still an edit: written as such by an Apply, and
+    // stepped back it gives 1 h 05 again, which an Apply writes.
+    QFETCH(int, wait);
+    auto d = zentax({{Technology, QByteArray(1, '\0')}, {Logging, QByteArray::fromHex("004100")}});
+    QVERIFY(d && d->page);
+    auto *hours = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodH"));
+    auto *minutes = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodM"));
+    QVERIFY(hours && minutes);
+    QCOMPARE(hours->value(), 1);
+    QCOMPARE(minutes->value(), 5);
+
+    QVERIFY(runWait(d.get(), Wait(wait), [hours]() {
+        hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_Down);
+    }));
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("004100"));
+    QCOMPARE(hours->value(), 0);
+    QCOMPARE(minutes->value(), 10);
+
+    // Stepped back: what the device holds, kept through the wait.
+    hours->setFocus();
+    QTest::keyClick(hours, Qt::Key_Up);
+    QCOMPARE(minutes->value(), 5);
+    QCOMPARE(d->page->apply(), 0);
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("004100"));
+
+    // The step again, written.
+    QTest::keyClick(hours, Qt::Key_Down);
+    QCOMPARE(d->page->apply(), 0);
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("000a00"));
+}
+
+QTEST_MAIN(TestWaitEdits)
+#include "tst_waitedits.moc"
