@@ -1957,8 +1957,11 @@ void OrqObject::showRead()
     const QList<OrqParam> written = writtenValues();
     if (!self)
         return;
-    for (int i : otherLengths(read, written))
-        forgetParam(read.at(i).param());
+    QList<OrqParam> taken;
+    for (const OrqParam &p : read)
+        taken << asTaken(p);
+    for (int i : otherLengths(taken, written))
+        forgetParam(taken.at(i).param());
     m_params = read;
 }
 
@@ -2030,6 +2033,11 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
 std::function<void()> OrqObject::shownMemory()
 {
     return {};
+}
+
+OrqParam OrqObject::asTaken(const OrqParam &read) const
+{
+    return read;
 }
 
 std::function<std::function<void()>()> OrqObject::editsMemory()

@@ -346,6 +346,9 @@ protected:
     // into a parameter of its own under another id (a table of another layout, a record
     // in its other form): that entry is not one the page leaves unwritten. None here.
     virtual bool takesElsewhere(quint8 id) const;
+    // An entry of a device's read as the page takes it, to be written back with that
+    // length (a device that sends a record behind its chunk index). As it came here.
+    virtual OrqParam asTaken(const OrqParam &read) const;
 
     int m_orqType = 0;
     int m_orqSubType = 0;

@@ -23,7 +23,8 @@ int subCommandOf(const DeviceEmulator::Request &r)
 } // namespace
 
 WaitingDevice::WaitingDevice(int orqType, int orqRev, int nebType, int orqSubType,
-                             const QList<OrqParam> &store)
+                             const QList<OrqParam> &store,
+                             const std::function<void(EmulatedDevice &)> &prepare)
 {
     dev.setIdentity(orqType, orqRev, nebType, 0x210, QByteArray::fromHex("0102030405060708"),
                     orqSubType);
@@ -33,6 +34,8 @@ WaitingDevice::WaitingDevice(int orqType, int orqRev, int nebType, int orqSubTyp
         dev.setLiveValue(quint8(command), QByteArray(4, '\0'));
     for (const OrqParam &p : store)
         dev.setParam(p.param(), p.data(), p.isBuf());
+    if (prepare)
+        prepare(dev);
     m_plug.reset(new HidEmulatorDevice(&dev));
     page.reset(connectUsbHid(nullptr, nullptr));
     if (page)

@@ -25,8 +25,10 @@ class WaitingDevice : public QObject
 public:
     // The device holds `store` (buffered values from index 0); its live commands answer
     // zeros. `page` stays null when the factory made none.
+    // `prepare`, when given, sets the device up further before the page is made.
     WaitingDevice(int orqType, int orqRev, int nebType, int orqSubType,
-                  const QList<OrqParam> &store);
+                  const QList<OrqParam> &store,
+                  const std::function<void(EmulatedDevice &)> &prepare = nullptr);
     ~WaitingDevice() override;
 
     using Which = std::function<bool(const DeviceEmulator::Request &)>;
