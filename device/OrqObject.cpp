@@ -2040,7 +2040,7 @@ OrqParam OrqObject::asTaken(const OrqParam &read) const
     return read;
 }
 
-std::function<std::function<void()>()> OrqObject::editsMemory()
+OrqObject::EditsMemory OrqObject::editsMemory()
 {
     return {};
 }
@@ -2080,8 +2080,9 @@ void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &
         if (before.value(p.param()) != after.value(p.param()))
             edits << p;
     }
-    const std::function<void()> giveBack = since.kept && !edits.isEmpty() ? since.kept()
-                                                                          : std::function<void()>();
+    const std::function<void()> giveBack = since.kept && !edits.isEmpty()
+                                               ? since.kept(byId(edits).keys())
+                                               : std::function<void()>();
     showGround();
     if (!self || edits.isEmpty())
         return;

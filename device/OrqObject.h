@@ -324,15 +324,17 @@ protected:
     // what it showed before, what it kept beyond the values it writes (the values its
     // ranges cut). Nothing here.
     virtual std::function<void()> shownMemory();
-    // Taken when a request is built: a call once its wait ends gives what to give back,
-    // after a new ground is shown, of the user's edits made meanwhile beyond the values
-    // the page writes (what a range cut). Nothing here.
-    virtual std::function<std::function<void()>()> editsMemory();
+    // Taken when a request is built: called once its wait ends with the ids the user
+    // edited meanwhile, it gives what gives back, after a new ground is shown, what those
+    // edits keep beyond the values the page writes (what a range or a limit cut). Nothing
+    // here.
+    using EditsMemory = std::function<std::function<void()>(const QList<quint8> &edited)>;
+    virtual EditsMemory editsMemory();
     // What the page writes, and what its edits keep, when a request is built.
     struct EditsSince
     {
         QList<OrqParam> written;
-        std::function<std::function<void()>()> kept;
+        EditsMemory kept;
     };
     EditsSince editsSince();
     // Shows a new ground (a read, what the device took of a write) by `showGround`; the

@@ -261,9 +261,10 @@ void OrqZenta::setValues(QList<OrqParam> &params)
         decode(p);
 }
 
-std::function<std::function<void()>()> OrqZenta::editsMemory()
+OrqObject::EditsMemory OrqZenta::editsMemory()
 {
-    return RangeKeeper::movesWithin(this);
+    const auto moves = RangeKeeper::movesWithin(this);
+    return [moves](const QList<quint8> &) { return moves(); };
 }
 
 std::function<void()> OrqZenta::shownMemory()

@@ -56,7 +56,7 @@ public slots:
 protected:
     // The values kept as read, the periods held and what the ranges keep.
     std::function<void()> shownMemory() override;
-    std::function<std::function<void()>()> editsMemory() override;
+    EditsMemory editsMemory() override;
 
 private:
     // A device value the form cannot show as it is (no item for it, a value rounded or

@@ -439,9 +439,32 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_valuesFromDevice = false;
 }
 
-std::function<std::function<void()>()> OrqPage::editsMemory()
+OrqObject::EditsMemory OrqPage::editsMemory()
 {
-    return RangeKeeper::movesWithin(this);
+    const auto moves = RangeKeeper::movesWithin(this);
+    QPointer<OrqPage> self(this);
+    return [self, moves](const QList<quint8> &edited) -> std::function<void()> {
+        if (!self)
+            return {};
+        const std::function<void()> ranges = moves();
+        // A panel whose record the user edited keeps what limits cut of it meanwhile.
+        QVector<std::function<void()>> panels;
+        const Setup &setup = self->m_setup;
+        if (setup.logging
+            && (edited.contains(ParamDataLogging)
+                || (setup.extendedLoggingId != 0 && edited.contains(setup.extendedLoggingId))))
+            panels << setup.logging->memory();
+        for (const Standard &s : setup.standard) {
+            if (s.kind == Standard::Threshold && s.panel && edited.contains(s.id))
+                panels << s.panel->memory();
+        }
+        return [ranges, panels]() {
+            if (ranges)
+                ranges();
+            for (const auto &giveBack : panels)
+                giveBack();
+        };
+    };
 }
 
 std::function<void()> OrqPage::shownMemory()

@@ -329,7 +329,7 @@ public slots:
 protected:
     // What the ranges and the bindings keep.
     std::function<void()> shownMemory() override;
-    std::function<std::function<void()>()> editsMemory() override;
+    EditsMemory editsMemory() override;
     // Through create() only: the set-up needs the page whole.
     OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
             QWidget *parent = nullptr);

@@ -29,6 +29,8 @@ private slots:
     void technologyPickedDuringWait();
     void statementStepDuringWait_data();
     void statementStepDuringWait();
+    void technologyThereAndBackAfterWait_data();
+    void technologyThereAndBackAfterWait();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -184,6 +186,35 @@ void TestWaitEdits::statementStepDuringWait()
     QTest::keyClick(hours, Qt::Key_Down);
     QCOMPARE(d->page->apply(), 0);
     QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("000a00"));
+}
+
+void TestWaitEdits::technologyThereAndBackAfterWait_data()
+{
+    addWaits();
+}
+
+void TestWaitEdits::technologyThereAndBackAfterWait()
+{
+    // On LoRaWAN, 8 samples a statement: Sigfox's frames hold fewer. The user picks Sigfox
+    // while the page waits, and LoRaWAN again once the wait is over: the samples the Sigfox
+    // limits cut come back, and an Apply changes nothing on the device.
+    QFETCH(int, wait);
+    const QByteArray record = QByteArray::fromHex("073c00");
+    auto d = zentax({{Technology, QByteArray(1, '\1')}, {Logging, record}});
+    QVERIFY(d && d->page);
+    auto *combo = d->page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"));
+    auto *samples = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_NbSamples"));
+    QVERIFY(combo && samples);
+    QCOMPARE(samples->value(), 8);
+
+    QVERIFY(runWait(d.get(), Wait(wait), [combo]() { pickAsUser(combo, QStringLiteral("Sigfox")); }));
+    QVERIFY(samples->value() < 8);
+    pickAsUser(combo, QStringLiteral("LoRaWAN"));
+    QCOMPARE(samples->value(), 8);
+    QCOMPARE(d->page->apply(), 0);
+    QCOMPARE(d->dev.param(Logging).toHex(), record.toHex());
+    QCOMPARE(d->dev.param(Technology).toHex(), QByteArray("01"));
+    QCOMPARE(d->dev.restartCount(), 0);
 }
 
 QTEST_MAIN(TestWaitEdits)
