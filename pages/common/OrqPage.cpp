@@ -447,22 +447,19 @@ OrqObject::EditsMemory OrqPage::editsMemory()
         if (!self)
             return {};
         const std::function<void()> ranges = moves();
-        // A panel whose record the user edited keeps what limits cut of it meanwhile.
-        QVector<std::function<void()>> panels;
+        // The data-logging record the user edited keeps what a technology's limits cut of
+        // it meanwhile.
         const Setup &setup = self->m_setup;
+        std::function<void()> logging;
         if (setup.logging
             && (edited.contains(ParamDataLogging)
                 || (setup.extendedLoggingId != 0 && edited.contains(setup.extendedLoggingId))))
-            panels << setup.logging->memory();
-        for (const Standard &s : setup.standard) {
-            if (s.kind == Standard::Threshold && s.panel && edited.contains(s.id))
-                panels << s.panel->memory();
-        }
-        return [ranges, panels]() {
+            logging = setup.logging->memory();
+        return [ranges, logging]() {
             if (ranges)
                 ranges();
-            for (const auto &giveBack : panels)
-                giveBack();
+            if (logging)
+                logging();
         };
     };
 }

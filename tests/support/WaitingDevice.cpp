@@ -5,6 +5,7 @@
 
 #include "catalogue/OrqFactory.h"
 #include "device/OrqFrame.h"
+#include "support/FakeHidBus.h"
 #include "support/HidEmulatorDevice.h"
 
 namespace {
@@ -36,6 +37,9 @@ WaitingDevice::WaitingDevice(int orqType, int orqRev, int nebType, int orqSubTyp
         dev.setParam(p.param(), p.data(), p.isBuf());
     if (prepare)
         prepare(dev);
+    // The bus holds the thread in its reads as the library does: the user's input comes
+    // where the link turns the event loop between the slices of its wait.
+    FakeHidBus::setWaitsRunEventLoop(false);
     m_plug.reset(new HidEmulatorDevice(&dev));
     page.reset(connectUsbHid(nullptr, nullptr));
     if (page)
@@ -47,6 +51,7 @@ WaitingDevice::~WaitingDevice()
     disconnect(m_armed);
     page.reset();
     m_plug.reset();
+    FakeHidBus::setWaitsRunEventLoop(true);
 }
 
 void WaitingDevice::actDuring(Which which, std::function<void()> act, int lateMs)
