@@ -21,9 +21,10 @@
 // What the user does while a page waits for its device, on the page of every catalogue
 // row with a form, made by the HID factory: during each wait (Apply, Reload, Default
 // configuration, the live poll) on a device that answers late, the user acts on the
-// page (UserActs); once the wait is over the user applies, and the device holds what the
-// page showed after the last act, nothing else moved and no success was said for what
-// did not go out. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// page (userActs); once the wait is over the page still writes the user's edits, and the
+// user applies: the device holds what the wait read or wrote with exactly those edits
+// over it, nothing else moved, and no success was said for what did not go out. Rows
+// are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace FormControls;
 
