@@ -1133,7 +1133,7 @@ int OrqObject::apply()
         return -1;
     // What the controls show now is what the user set: an edit made while the request
     // waits is measured against it.
-    m_applyStart = EditsSince{m_params, editsMemory()};
+    m_applyStart = EditsSince{m_params, editsMemory(), ControlStates::of(this)};
     if (!isOffline()) {
         QSet<quint8> written;
         for (const OrqParam &p : qAsConst(m_params))
@@ -2048,7 +2048,7 @@ OrqObject::EditsMemory OrqObject::editsMemory()
 OrqObject::EditsSince OrqObject::editsSince()
 {
     const QList<OrqParam> pending = m_params;
-    EditsSince since{writtenValues(), editsMemory()};
+    EditsSince since{writtenValues(), editsMemory(), ControlStates::of(this)};
     m_params = pending;
     return since;
 }
@@ -2062,6 +2062,7 @@ QMap<quint8, QList<OrqParam>> byId(const QList<OrqParam> &list)
         ids[p.param()].append(p);
     return ids;
 }
+
 }
 
 void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &showGround)
@@ -2075,6 +2076,7 @@ void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &
         return;
     const QMap<quint8, QList<OrqParam>> before = byId(since.written);
     const QMap<quint8, QList<OrqParam>> after = byId(now);
+    const ControlStates changed = since.controls.changedIn(ControlStates::of(this));
     QList<OrqParam> edits;
     for (const OrqParam &p : now) {
         if (before.value(p.param()) != after.value(p.param()))
@@ -2089,7 +2091,38 @@ void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &
     // Shown as the page's own list: the user's values, not the device's.
     qCDebug(lcProtocol) << "values edited during the wait kept:" << byId(edits).keys();
     const QList<OrqParam> read = m_params;
-    setValues(edits);
+    const QMap<quint8, QList<OrqParam>> ground = byId(writtenValues());
+    if (!self)
+        return;
+    // Where the new ground holds another value than the page showed when the request was
+    // built, the controls the user set are set again over it: a record of which the user
+    // set one field shows the ground's other fields.
+    const QMap<quint8, QList<OrqParam>> edited = byId(edits);
+    QSet<quint8> apart;
+    for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
+        const QList<OrqParam> &g = ground.value(it.key());
+        if (g != before.value(it.key()) && g != it.value())
+            apart.insert(it.key());
+    }
+    QList<OrqParam> kept;
+    if (apart.isEmpty()) {
+        kept = edits;
+    } else {
+        changed.replay();
+        if (!self)
+            return;
+        // What the page writes now is the user's over the ground, all of it shown as the
+        // page's own list (a period written in two halves takes both).
+        const QList<OrqParam> replayed = writtenValues();
+        if (!self)
+            return;
+        const QMap<quint8, QList<OrqParam>> byReplay = byId(replayed);
+        for (const OrqParam &p : replayed) {
+            if (byReplay.value(p.param()) != ground.value(p.param()))
+                kept << p;
+        }
+    }
+    setValues(kept);
     if (!self)
         return;
     m_params = read;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "device/ControlStates.h"
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
@@ -330,11 +331,13 @@ protected:
     // here.
     using EditsMemory = std::function<std::function<void()>(const QList<quint8> &edited)>;
     virtual EditsMemory editsMemory();
-    // What the page writes, and what its edits keep, when a request is built.
+    // What the page writes, what its edits keep and what its controls show, when a request
+    // is built.
     struct EditsSince
     {
         QList<OrqParam> written;
         EditsMemory kept;
+        ControlStates controls;
     };
     EditsSince editsSince();
     // Shows a new ground (a read, what the device took of a write) by `showGround`; the

@@ -448,13 +448,13 @@ OrqObject::EditsMemory OrqPage::editsMemory()
             return {};
         const std::function<void()> ranges = moves();
         // The data-logging record the user edited keeps what a technology's limits cut of
-        // it meanwhile.
+        // it meanwhile; what the panel read is the new ground's.
         const Setup &setup = self->m_setup;
         std::function<void()> logging;
         if (setup.logging
             && (edited.contains(ParamDataLogging)
                 || (setup.extendedLoggingId != 0 && edited.contains(setup.extendedLoggingId))))
-            logging = setup.logging->memory();
+            logging = setup.logging->limitsMemory();
         return [ranges, logging]() {
             if (ranges)
                 ranges();

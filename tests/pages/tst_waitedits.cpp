@@ -1,6 +1,8 @@
 #include <QtTest>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <memory>
@@ -31,6 +33,11 @@ private slots:
     void statementStepDuringWait();
     void technologyThereAndBackAfterWait_data();
     void technologyThereAndBackAfterWait();
+    void fieldEditOverOtherReading_data();
+    void fieldEditOverOtherReading();
+    void editOfRefusedValueStays();
+    void loggingSwitchOverOtherReading_data();
+    void loggingSwitchOverOtherReading();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -215,6 +222,128 @@ void TestWaitEdits::technologyThereAndBackAfterWait()
     QCOMPARE(d->dev.param(Logging).toHex(), record.toHex());
     QCOMPARE(d->dev.param(Technology).toHex(), QByteArray("01"));
     QCOMPARE(d->dev.restartCount(), 0);
+}
+
+void TestWaitEdits::fieldEditOverOtherReading_data()
+{
+    QTest::addColumn<int>("wait");
+    QTest::newRow("reload") << int(Wait::Reload);
+    QTest::newRow("default configuration") << int(Wait::Restore);
+}
+
+void TestWaitEdits::fieldEditOverOtherReading()
+{
+    // The page shows 8 samples a statement every hour; the wait reads 1 sample every
+    // 15 minutes (the factory values restored, or a device changed behind the page). The
+    // user steps the hours while the page waits: the hours are the user's, the minutes and
+    // the samples what the device holds, and an Apply writes just that.
+    QFETCH(int, wait);
+    auto d = zentax({{Technology, QByteArray(1, '\1')}, {Logging, QByteArray::fromHex("000f00")}});
+    QVERIFY(d && d->page);
+    d->dev.setParam(Logging, QByteArray::fromHex("073c00"), true);
+    QCOMPARE(d->page->reload(), 0);
+    auto *hours = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodH"));
+    auto *minutes = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodM"));
+    auto *samples = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_NbSamples"));
+    QVERIFY(hours && minutes && samples);
+    QCOMPARE(hours->value(), 1);
+    QCOMPARE(samples->value(), 8);
+    if (Wait(wait) == Wait::Reload)
+        d->dev.setParam(Logging, QByteArray::fromHex("000f00"), true);
+
+    QVERIFY(runWait(d.get(), Wait(wait), [hours]() {
+        hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_Up);
+    }));
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("000f00"));
+    QCOMPARE(hours->value(), 2);
+    QCOMPARE(minutes->value(), 15);
+    QCOMPARE(samples->value(), 1);
+    QCOMPARE(d->page->apply(), 0);
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("008700"));
+}
+
+void TestWaitEdits::editOfRefusedValueStays()
+{
+    // The device refuses the data-logging record of an apply; the user steps the hours
+    // while it waits. The record is no reading of the device: it stays the user's edit,
+    // and once the device takes it again an Apply writes it.
+    auto d = zentax({{Technology, QByteArray(1, '\1')}, {Logging, QByteArray::fromHex("073c00")}});
+    QVERIFY(d && d->page);
+    auto *hours = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_StatemenPeriodH"));
+    auto *samples = d->page->findChild<QSpinBox *>(QStringLiteral("spinBox_NbSamples"));
+    QVERIFY(hours && samples);
+    samples->setFocus();
+    QTest::keyClick(samples, Qt::Key_Down);
+    QCOMPARE(samples->value(), 7);
+    d->dev.refuseParam(Logging);
+    boxes->clear();
+    d->actDuring(WaitingDevice::isApply, [hours]() {
+        hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_Up);
+    });
+    QCOMPARE(d->page->apply(), -1);
+    QVERIFY(d->acted());
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("073c00"));
+    QCOMPARE(hours->value(), 2);
+    QCOMPARE(samples->value(), 7);
+    d->dev.refuseParam(Logging, false);
+    boxes->clear();
+    QCOMPARE(d->page->apply(), 0);
+    QCOMPARE(d->dev.param(Logging).toHex(), QByteArray("067800"));
+}
+
+void TestWaitEdits::loggingSwitchOverOtherReading_data()
+{
+    QTest::addColumn<int>("wait");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("reload, record shown") << int(Wait::Reload) << QByteArray("073c00") << false;
+    QTest::newRow("default configuration, record shown")
+        << int(Wait::Restore) << QByteArray("073c00") << false;
+    QTest::newRow("reload, record kept as read") << int(Wait::Reload) << QByteArray("ff3c00") << true;
+    QTest::newRow("default configuration, record kept as read")
+        << int(Wait::Restore) << QByteArray("ff3c00") << true;
+}
+
+void TestWaitEdits::loggingSwitchOverOtherReading()
+{
+    // A VIZO shows a data-logging record (one it may only keep as read); the wait reads
+    // another one, 1 sample every 15 minutes. The user switches logging off while the page
+    // waits: the record written is the one read with the switch's bit, nothing of the
+    // record the page showed before.
+    QFETCH(int, wait);
+    QFETCH(QByteArray, shown);
+    QFETCH(bool, kept);
+    const int row = rowOf(39, 0x100, 14);
+    QVERIFY(row >= 0);
+    Config c = deviceConfig(row);
+    c[Logging] = OrqParam(Logging, QByteArray::fromHex("000f00"), quint8(0));
+    WaitingDevice d(39, 0x100, 14, -1, c.values());
+    d.dev.markFactoryDefaults();
+    QVERIFY(d.page);
+    d.dev.setParam(Logging, QByteArray::fromHex(shown), true);
+    QCOMPARE(d.page->reload(), 0);
+    auto *enabled = d.page->findChild<QGroupBox *>(QStringLiteral("groupBox_enabled"));
+    QVERIFY(enabled && enabled->isCheckable() && enabled->isChecked());
+    auto *keptMark = d.page->findChild<QLabel *>(QStringLiteral("label_kept"));
+    QVERIFY(keptMark);
+    QCOMPARE(keptMark->isVisibleTo(d.page.get()), kept);
+    if (Wait(wait) == Wait::Reload)
+        d.dev.setParam(Logging, QByteArray::fromHex("000f00"), true);
+
+    d.actDuring(Wait(wait) == Wait::Reload ? WaitingDevice::isRead : WaitingDevice::isRestore,
+                [enabled]() { enabled->setChecked(false); });
+    if (Wait(wait) == Wait::Reload)
+        QCOMPARE(d.page->reload(), 0);
+    else
+        d.page->restoreDefaults();
+    QVERIFY(d.acted());
+    QCOMPARE(d.dev.param(Logging).toHex(), QByteArray("000f00"));
+    QVERIFY(!enabled->isChecked());
+    boxes->clear();
+    QCOMPARE(d.page->apply(), 0);
+    QCOMPARE(d.dev.param(Logging).toHex(), QByteArray("000f40"));
 }
 
 QTEST_MAIN(TestWaitEdits)

@@ -21,9 +21,11 @@
 // What the user does while a page waits for its device, on the page of every catalogue
 // row with a form, made by the HID factory: during each wait (Apply, Reload, Default
 // configuration, the live poll) on a device that answers late, the user acts on the
-// page (userActs); once the wait is over the page still writes the user's edits, and the
-// user applies: the device holds what the wait read or wrote with exactly those edits
-// over it, nothing else moved, and no success was said for what did not go out. Rows
+// page (userActs); once the wait is over each control the user set still shows what the
+// user set, the page still writes the user's edits, and the user applies: the device holds
+// what the wait read or wrote with exactly those edits over it (where the wait brought a
+// value of its own, the controls the user left show it), nothing else moved, and no
+// success was said for what did not go out. Rows
 // are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace FormControls;
@@ -231,11 +233,27 @@ void TestWaitSweep::actsDuringEachWait()
         // What the page wrote when the wait began, and once the user acted.
         Config start;
         Config shown;
+        QMap<QString, QString> controlsBefore;
+        QMap<QString, QString> controlsSet;
+        const QStringList paths = controlPaths(page);
+        // What the enabled controls show: a control disabled (a threshold switched off)
+        // writes nothing.
+        const auto showing = [&]() {
+            QMap<QString, QString> m;
+            for (const QString &path : paths) {
+                QWidget *w = atPath(page, path);
+                if (w && w->isEnabled())
+                    m[path] = FormControls::shown(w);
+            }
+            return m;
+        };
         const auto act = [&]() {
             start = writesNow(page);
+            controlsBefore = showing();
             for (const UserAct &a : userActs(page))
                 a.run();
             shown = writesNow(page);
+            controlsSet = showing();
         };
         switch (wait) {
         case Wait::Apply:
@@ -269,13 +287,31 @@ void TestWaitSweep::actsDuringEachWait()
         }
         edited += edits.size();
         const Config after = writesNow(page);
+        const Config before = storeOf(d.dev, page);
+        // Each control the user set while the factory values were restored shows what the
+        // user set.
+        const QMap<QString, QString> controlsAfter = showing();
+        for (auto it = controlsSet.cbegin(); wait == Wait::Restore && it != controlsSet.cend(); ++it) {
+            if (controlsBefore.value(it.key()) != it.value()
+                && controlsAfter.value(it.key()) != it.value())
+                faults << QStringLiteral("%1: %2 set to %3, shows %4 after the wait")
+                              .arg(where, it.key(), it.value(), controlsAfter.value(it.key()));
+        }
+        // A value the wait brought other than the page showed (the factory values) shows
+        // the user's controls over it (a period combo sets both halves of a period): the
+        // controls above say what is the user's, and the page writes it.
+        for (quint8 id : after.keys()) {
+            if (!(before.value(id) == start.value(id)))
+                edits[id] = after.value(id);
+        }
         for (quint8 id : edits.keys()) {
+            if (!(before.value(id) == start.value(id)))
+                continue;
             if (!(after.value(id) == edits[id]) && !isRuled(r.orqType, id))
                 faults << QStringLiteral("%1: %2 edited to %3, written after the wait %4")
                               .arg(where).arg(id).arg(hexOf(edits, id), hexOf(after, id));
         }
         // The user applies: the device holds what was shown, and nothing else moved.
-        const Config before = storeOf(d.dev, page);
         boxes->clear();
         const int result = page->apply();
         const Config now = storeOf(d.dev, page);
