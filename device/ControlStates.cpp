@@ -64,43 +64,24 @@ ControlStates ControlStates::changedIn(const ControlStates &later) const
 void ControlStates::replay() const
 {
     for (const State &s : m_states) {
-        // Set by the user, shown by the form: a control gone meanwhile is left.
+        // A control gone meanwhile is left. Set as a form sets it: what follows a value
+        // follows, and nothing that only a user's click starts (a command to the device).
         QWidget *w = s.control;
         if (!w || valueOf(w) == s.value)
             continue;
-        if (QPointer<QComboBox> c = qobject_cast<QComboBox *>(w)) {
-            const int index = s.value.toInt();
-            c->setCurrentIndex(index);
-            if (c && index >= 0) {
-                emit c->activated(index);
-                if (c)
-                    emit c->textActivated(c->itemText(index));
-                // Forms still listen to the text form of the signal.
-                QT_WARNING_PUSH
-                QT_WARNING_DISABLE_DEPRECATED
-                if (c)
-                    emit c->activated(c->itemText(index));
-                QT_WARNING_POP
-            }
-        } else if (auto *sp = qobject_cast<QSpinBox *>(w)) {
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setCurrentIndex(s.value.toInt());
+        else if (auto *sp = qobject_cast<QSpinBox *>(w))
             sp->setValue(s.value.toInt());
-        } else if (auto *d = qobject_cast<QDoubleSpinBox *>(w)) {
+        else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
             d->setValue(s.value.toDouble());
-        } else if (auto *t = qobject_cast<QDateTimeEdit *>(w)) {
+        else if (auto *t = qobject_cast<QDateTimeEdit *>(w))
             t->setDateTime(s.value.toDateTime());
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            if (b->isEnabled())
-                b->click();
-            else
-                b->setChecked(s.value.toBool());
-        } else if (QPointer<QGroupBox> g = qobject_cast<QGroupBox *>(w)) {
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            b->setChecked(s.value.toBool());
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
             g->setChecked(s.value.toBool());
-            if (g)
-                emit g->clicked(s.value.toBool());
-        } else if (QPointer<QLineEdit> l = qobject_cast<QLineEdit *>(w)) {
+        else if (auto *l = qobject_cast<QLineEdit *>(w))
             l->setText(s.value.toString());
-            if (l)
-                emit l->editingFinished();
-        }
     }
 }

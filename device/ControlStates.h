@@ -16,8 +16,7 @@ public:
     ControlStates changedIn(const ControlStates &later) const;
     bool isEmpty() const { return m_states.isEmpty(); }
     int size() const { return m_states.size(); }
-    // Each control shows what it showed here again, set as the user sets it (a combo's
-    // item activated, a button clicked), in form order.
+    // Each control shows what it showed here again, in form order.
     void replay() const;
 
 private:
