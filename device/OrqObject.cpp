@@ -906,6 +906,16 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
     return m_params.size();
 }
 
+QList<OrqParam> OrqObject::lastAcceptedWrite() const
+{
+    QList<OrqParam> accepted;
+    for (const OrqParam &p : m_lastSent) {
+        if (lastApplyAccepted(p.param()))
+            accepted << p;
+    }
+    return accepted;
+}
+
 QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
 {
     BusyGuard busy(this);
@@ -1104,6 +1114,8 @@ int OrqObject::apply()
     m_lastApply.clear();
     m_lastUnknown.clear();
     m_lastUnwritten.clear();
+    m_lastSent.clear();
+    m_applyStart = EditsSince();
     // Every write goes through here: a page writes only what it read from its device,
     // or what the user loaded or edited there since. An offline page writes nowhere.
     if (!isOffline() && m_known.isEmpty()) {
@@ -1119,6 +1131,9 @@ int OrqObject::apply()
     getValues();
     if (!self)
         return -1;
+    // What the controls show now is what the user set: an edit made while the request
+    // waits is measured against it.
+    m_applyStart = EditsSince{m_params, editsMemory(), ControlStates::of(this)};
     if (!isOffline()) {
         QSet<quint8> written;
         for (const OrqParam &p : qAsConst(m_params))
@@ -1140,6 +1155,7 @@ int OrqObject::apply()
         }
     }
     m_holdingBack = !m_lastUnknown.isEmpty() || !m_lastUnwritten.isEmpty();
+    m_lastSent = m_params;
     const QList<QPair<quint8, bool>> result = applyConfig(2000);
     if (!self)
         return -1;
@@ -1170,6 +1186,9 @@ void OrqObject::restoreDefaults()
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    const EditsSince since = editsSince();
+    if (!self)
+        return;
     emit cfgLoadFromDevice();
     if (!self)
         return;
@@ -1184,7 +1203,7 @@ void OrqObject::restoreDefaults()
         const int count = loadFromDevice(m_readWaitMs);
         if (!self)
             return;
-        showRead();
+        keepEdits(since, [this]() { showRead(); });
         if (!self)
             return;
         // The page cannot show what the device now holds: the read's own failure stays
@@ -1207,6 +1226,9 @@ int OrqObject::reload()
 {
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
+    const EditsSince since = editsSince();
+    if (!self)
+        return -1;
     emit cfgLoadFromDevice();
     if (!self)
         return -1;
@@ -1214,7 +1236,7 @@ int OrqObject::reload()
     const int count = loadFromDevice(m_readWaitMs);
     if (!self)
         return -1;
-    showRead();
+    keepEdits(since, [this]() { showRead(); });
     return count > 0 ? 0 : -1;
 }
 
@@ -1935,8 +1957,11 @@ void OrqObject::showRead()
     const QList<OrqParam> written = writtenValues();
     if (!self)
         return;
-    for (int i : otherLengths(read, written))
-        forgetParam(read.at(i).param());
+    QList<OrqParam> taken;
+    for (const OrqParam &p : read)
+        taken << asTaken(p);
+    for (int i : otherLengths(taken, written))
+        forgetParam(taken.at(i).param());
     m_params = read;
 }
 
@@ -2008,6 +2033,109 @@ int OrqObject::showWithLengths(const QList<OrqParam> &loaded, const QStringList 
 std::function<void()> OrqObject::shownMemory()
 {
     return {};
+}
+
+OrqParam OrqObject::asTaken(const OrqParam &read) const
+{
+    return read;
+}
+
+OrqObject::EditsMemory OrqObject::editsMemory()
+{
+    return {};
+}
+
+OrqObject::EditsSince OrqObject::editsSince()
+{
+    const QList<OrqParam> pending = m_params;
+    EditsSince since{writtenValues(), editsMemory(), ControlStates::of(this)};
+    m_params = pending;
+    return since;
+}
+
+namespace {
+// The entries of each id, in list order.
+QMap<quint8, QList<OrqParam>> byId(const QList<OrqParam> &list)
+{
+    QMap<quint8, QList<OrqParam>> ids;
+    for (const OrqParam &p : list)
+        ids[p.param()].append(p);
+    return ids;
+}
+
+}
+
+void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &showGround)
+{
+    QPointer<OrqObject> self(this);
+    // What the controls show now against what they showed when the request was built.
+    const QList<OrqParam> pending = m_params;
+    const QList<OrqParam> now = writtenValues();
+    m_params = pending;
+    if (!self)
+        return;
+    const QMap<quint8, QList<OrqParam>> before = byId(since.written);
+    const QMap<quint8, QList<OrqParam>> after = byId(now);
+    const ControlStates changed = since.controls.changedIn(ControlStates::of(this));
+    QList<OrqParam> edits;
+    for (const OrqParam &p : now) {
+        if (before.value(p.param()) != after.value(p.param()))
+            edits << p;
+    }
+    const std::function<void()> giveBack = since.kept && !edits.isEmpty()
+                                               ? since.kept(byId(edits).keys())
+                                               : std::function<void()>();
+    showGround();
+    if (!self || edits.isEmpty())
+        return;
+    // Shown as the page's own list: the user's values, not the device's.
+    qCDebug(lcProtocol) << "values edited during the wait kept:" << byId(edits).keys();
+    const QList<OrqParam> read = m_params;
+    const QMap<quint8, QList<OrqParam>> ground = byId(writtenValues());
+    if (!self)
+        return;
+    // Where the new ground holds another value than the page showed when the request was
+    // built, the controls the user set are set again over it: a record of which the user
+    // set one field shows the ground's other fields.
+    const QMap<quint8, QList<OrqParam>> edited = byId(edits);
+    QSet<quint8> apart;
+    for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
+        const QList<OrqParam> &g = ground.value(it.key());
+        if (g != before.value(it.key()) && g != it.value())
+            apart.insert(it.key());
+    }
+    QList<OrqParam> kept;
+    if (apart.isEmpty()) {
+        kept = edits;
+    } else {
+        changed.replay();
+        if (!self)
+            return;
+        // What the page writes now is the user's over the ground, all of it shown as the
+        // page's own list (a period written in two halves takes both).
+        const QList<OrqParam> replayed = writtenValues();
+        if (!self)
+            return;
+        const QMap<quint8, QList<OrqParam>> byReplay = byId(replayed);
+        for (const OrqParam &p : replayed) {
+            if (byReplay.value(p.param()) != ground.value(p.param()))
+                kept << p;
+        }
+    }
+    setValues(kept);
+    if (!self)
+        return;
+    m_params = read;
+    if (giveBack)
+        giveBack();
+}
+
+void OrqObject::showAcceptedWrite()
+{
+    QList<OrqParam> accepted = lastAcceptedWrite();
+    if (accepted.isEmpty())
+        return;
+    keepEdits(m_applyStart, [this, &accepted]() { setValues(accepted); });
 }
 
 QList<OrqParam> OrqObject::takenOnly(const QList<OrqParam> &loaded, const QSet<quint8> &notTakenIds,

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "device/ControlStates.h"
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
@@ -192,6 +193,11 @@ public:
     bool lastApplyAccepted(quint8 id) const;
     // The ids the last applyConfig() could not make the device take, in sending order.
     QList<quint8> lastApplyRefused() const;
+    // What the last apply() sent and the device took, as it was built when the request
+    // went out: the page's new reading, whatever the user edited while it waited.
+    QList<OrqParam> lastAcceptedWrite() const;
+    // What the last apply() sent, as built when its request went out.
+    const QList<OrqParam> &lastSent() const { return m_lastSent; }
     // The ids the last apply() held back: the page writes them but does not know what
     // its device holds there.
     QList<quint8> lastApplyUnknown() const { return m_lastUnknown; }
@@ -319,10 +325,35 @@ protected:
     // what it showed before, what it kept beyond the values it writes (the values its
     // ranges cut). Nothing here.
     virtual std::function<void()> shownMemory();
+    // Taken when a request is built: called once its wait ends with the ids the user
+    // edited meanwhile, it gives what gives back, after a new ground is shown, what those
+    // edits keep beyond the values the page writes (what a range or a limit cut). Nothing
+    // here.
+    using EditsMemory = std::function<std::function<void()>(const QList<quint8> &edited)>;
+    virtual EditsMemory editsMemory();
+    // What the page writes, what its edits keep and what its controls show, when a request
+    // is built.
+    struct EditsSince
+    {
+        QList<OrqParam> written;
+        EditsMemory kept;
+        ControlStates controls;
+    };
+    EditsSince editsSince();
+    // Shows a new ground (a read, what the device took of a write) by `showGround`; the
+    // values the user edited since `since` stay edits on their controls, written by the
+    // next apply, never taken for what the device holds.
+    void keepEdits(const EditsSince &since, const std::function<void()> &showGround);
+    // What the device took of the last apply() is the page's new reading; edits made
+    // while it waited stay edits.
+    void showAcceptedWrite();
     // Whether the page took the value of `id`, an entry of the list it has just shown,
     // into a parameter of its own under another id (a table of another layout, a record
     // in its other form): that entry is not one the page leaves unwritten. None here.
     virtual bool takesElsewhere(quint8 id) const;
+    // An entry of a device's read as the page takes it, to be written back with that
+    // length (a device that sends a record behind its chunk index). As it came here.
+    virtual OrqParam asTaken(const OrqParam &read) const;
 
     int m_orqType = 0;
     int m_orqSubType = 0;
@@ -421,6 +452,9 @@ private:
     QMap<quint8, KnownBytes> m_known;
     quint32 m_readWaitMs = 2000;
     QList<quint8> m_lastUnknown;
+    // The list the last apply() sent, and the page as it was when that list was built.
+    QList<OrqParam> m_lastSent;
+    EditsSince m_applyStart;
     QList<quint8> m_lastUnwritten;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;

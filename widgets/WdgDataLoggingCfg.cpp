@@ -203,11 +203,10 @@ QByteArray WdgDataLoggingCfg::builtBytes(bool ext) const
 std::function<void()> WdgDataLoggingCfg::memory()
 {
     QPointer<WdgDataLoggingCfg> self(this);
-    return [self, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
+    const std::function<void()> cut = limitsMemory();
+    return [self, cut, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
             readE = readExtended, wasKept = kept->isKept(), keptBytes = kept->bytes(),
-            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched,
-            samples = samplesHeld, depthValue = depthHeld, chosen = periodChosen, moved = periodMoved,
-            beforeLimits = periodBeforeLimits, shown = shownValues()]() {
+            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched]() {
         if (!self)
             return;
         self->decodedNormal = normal;
@@ -221,15 +220,24 @@ std::function<void()> WdgDataLoggingCfg::memory()
         self->keptExtended = keptExt;
         self->everyDaySwitched = everyDay;
         self->onOffSwitched = onOff;
-        // What limits cut comes back as long as the panel shows what it showed then.
-        if (self->shownValues() == shown) {
-            self->samplesHeld = samples;
-            self->depthHeld = depthValue;
-            self->periodChosen = chosen;
-            self->periodMoved = moved;
-            self->periodBeforeLimits = beforeLimits;
-        }
+        cut();
         self->updateKeptMark();
+    };
+}
+
+std::function<void()> WdgDataLoggingCfg::limitsMemory()
+{
+    QPointer<WdgDataLoggingCfg> self(this);
+    return [self, samples = samplesHeld, depthValue = depthHeld, chosen = periodChosen,
+            moved = periodMoved, beforeLimits = periodBeforeLimits, shown = shownValues()]() {
+        // What limits cut comes back as long as the panel shows what it showed then.
+        if (!self || self->shownValues() != shown)
+            return;
+        self->samplesHeld = samples;
+        self->depthHeld = depthValue;
+        self->periodChosen = chosen;
+        self->periodMoved = moved;
+        self->periodBeforeLimits = beforeLimits;
     };
 }
 

@@ -195,11 +195,7 @@ void OrqZenta::init()
                     m_statementHeld = false;
             });
     // What the device took of an apply is the page's new reading, as on every page.
-    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, [this]() {
-        QList<OrqParam> accepted = OrqPage::acceptedWrite(this);
-        if (!accepted.isEmpty())
-            setValues(accepted);
-    });
+    connect(this, &OrqObject::cfgApplyToDeviceEnd, this, &OrqZenta::showAcceptedWrite);
 }
 
 // ---- Threshold linking -----------------------------------------------------------------
@@ -263,6 +259,12 @@ void OrqZenta::setValues(QList<OrqParam> &params)
     m_statementFollowsSampling = false;
     for (const OrqParam &p : qAsConst(params))
         decode(p);
+}
+
+OrqObject::EditsMemory OrqZenta::editsMemory()
+{
+    const auto moves = RangeKeeper::movesWithin(this);
+    return [moves](const QList<quint8> &) { return moves(); };
 }
 
 std::function<void()> OrqZenta::shownMemory()

@@ -439,6 +439,31 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_valuesFromDevice = false;
 }
 
+OrqObject::EditsMemory OrqPage::editsMemory()
+{
+    const auto moves = RangeKeeper::movesWithin(this);
+    QPointer<OrqPage> self(this);
+    return [self, moves](const QList<quint8> &edited) -> std::function<void()> {
+        if (!self)
+            return {};
+        const std::function<void()> ranges = moves();
+        // The data-logging record the user edited keeps what a technology's limits cut of
+        // it meanwhile; what the panel read is the new ground's.
+        const Setup &setup = self->m_setup;
+        std::function<void()> logging;
+        if (setup.logging
+            && (edited.contains(ParamDataLogging)
+                || (setup.extendedLoggingId != 0 && edited.contains(setup.extendedLoggingId))))
+            logging = setup.logging->limitsMemory();
+        return [ranges, logging]() {
+            if (ranges)
+                ranges();
+            if (logging)
+                logging();
+        };
+    };
+}
+
 std::function<void()> OrqPage::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
@@ -526,34 +551,11 @@ void OrqPage::decodeLogging(const OrqParam &param)
     m_setup.logging->fromBytes(param.data(), extended);
 }
 
-QList<OrqParam> OrqPage::acceptedWrite(OrqObject *page)
-{
-    // Making the list again is not free of effects on every page (writing stops the
-    // hub's poll): nothing is made when the device took nothing.
-    const QList<quint8> ids = page->paramNames().keys();
-    if (std::none_of(ids.cbegin(), ids.cend(),
-                     [page](quint8 id) { return page->lastApplyAccepted(id); }))
-        return {};
-    const QList<OrqParam> pending = page->params();
-    page->clearParams();
-    page->getValues();
-    QList<OrqParam> accepted;
-    for (const OrqParam &p : qAsConst(page->params())) {
-        if (page->lastApplyAccepted(p.param()))
-            accepted << p;
-    }
-    page->params() = pending;
-    return accepted;
-}
-
 void OrqPage::takeAcceptedWrite()
 {
-    QList<OrqParam> accepted = acceptedWrite(this);
-    if (accepted.isEmpty())
-        return;
     // Shown as the page's own list, not as a device's answer in its device form.
     m_readingDevice = false;
-    setValues(accepted);
+    showAcceptedWrite();
 }
 
 // ---- Keep-alive codec ----------------------------------------------------------------
@@ -734,6 +736,15 @@ int OrqPage::writtenTechnology() const
     return quint8(radioTechnologyParam().data().at(0));
 }
 
+int OrqPage::sentTechnology() const
+{
+    for (const OrqParam &p : lastSent()) {
+        if (p.param() == ParamTechnology && isPlain(p, 1))
+            return quint8(p.data().at(0));
+    }
+    return -1;
+}
+
 void OrqPage::followTechnology()
 {
     // A mode without a technology of its own (a local mode) or a technology read without
@@ -794,20 +805,20 @@ void OrqPage::on_cfgApplyToDeviceEnd()
 {
     // The device takes a new technology at its next start: restart it, once, when this
     // apply changed the technology it holds and the device took the new one.
+    // What went out counts, not what the panel shows once the wait is over: a pick made
+    // meanwhile is an edit for the next apply.
     if (!m_setup.radio || !hasRadioTechnology() || !m_deviceTechnologyKnown)
         return;
-    const quint8 technology = quint8(writtenTechnology());
-    if (technology == deviceTechnology)
+    const int sent = sentTechnology();
+    if (sent < 0 || quint8(sent) == deviceTechnology)
         return;
+    const quint8 technology = quint8(sent);
     if (!lastApplyAccepted(ParamTechnology)) {
         qCDebug(lcClimate) << "radio technology" << technology
                            << "refused: the device keeps" << deviceTechnology;
         return;
     }
     QPointer<OrqPage> self(this);
-    m_setup.radio->setRadioTechnology(technology);
-    if (!self)
-        return;
     qCDebug(lcClimate) << "radio technology" << deviceTechnology << "->" << technology
                        << ": restarting the device";
     restartDevice(RestartTimeoutMs);

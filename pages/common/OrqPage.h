@@ -313,9 +313,6 @@ public:
 
     static QString notAvailable();
 
-    // What `page` wrote in its last apply and the device took, made again from the
-    // controls that wrote it; the page's pending list is left as it was.
-    static QList<OrqParam> acceptedWrite(OrqObject *page);
 
 public slots:
     // The timestamp combo's text activation, where the form has that combo.
@@ -332,6 +329,7 @@ public slots:
 protected:
     // What the ranges and the bindings keep.
     std::function<void()> shownMemory() override;
+    EditsMemory editsMemory() override;
     // Through create() only: the set-up needs the page whole.
     OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
             QWidget *parent = nullptr);
@@ -436,6 +434,8 @@ protected:
     OrqParam radioTechnologyParam() const;
     // The technology byte the page writes (parameter 5): the one it goes by.
     int writtenTechnology() const;
+    // The technology byte the last apply sent, -1 when it sent none.
+    int sentTechnology() const;
 
     // Sends a live command and takes its answer when it is final and exactly `length`
     // bytes long. Gone: the page was closed while waiting.

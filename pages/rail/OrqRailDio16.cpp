@@ -508,26 +508,31 @@ void OrqRailDio16::decodeValue(const OrqParam &param)
     // The date is the device's clock; anything else is not this page's.
 }
 
+OrqParam OrqRailDio16::asTaken(const OrqParam &read) const
+{
+    // A device below 1.5.4 sends a record behind its chunk index as a plain value;
+    // files and frames carry the record alone.
+    const quint8 id = read.param();
+    const bool calendar = id >= FirstCalendar && id < FirstCalendar + CalendarPrograms::Count
+                          && read.size() == CalendarProgramRecord::Size + 1;
+    const bool radio = id == RadioConfiguration && !carriesChunks(orqRev()) && read.size() > 1;
+    if (read.isBuf() || !(calendar || radio))
+        return read;
+    return OrqParam(id, read.data().mid(1));
+}
+
 void OrqRailDio16::decodeCalendar(const OrqParam &param)
 {
-    // A device below 1.5.4 sends the record behind its chunk index as a plain value;
-    // files and frames carry the record alone.
-    if (!param.isBuf() && param.size() == CalendarProgramRecord::Size + 1) {
-        m_programs.decode(OrqParam(param.param(), param.data().mid(1)));
-        return;
-    }
-    m_programs.decode(param);
+    m_programs.decode(asTaken(param));
 }
 
 void OrqRailDio16::decodeRadio(const OrqParam &param)
 {
     if (!hasRadioPanel(orqRev()))
         return;
-    // Below 1.5.4 the device sends the record behind its chunk index as a plain value;
-    // files and frames carry the record alone.
     if (!param.isBuf() && !carriesChunks(orqRev()) && valuesFromDevice()) {
         if (param.size() > 1)
-            decodeRadioConfig(OrqParam(param.param(), param.data().mid(1)));
+            decodeRadioConfig(asTaken(param));
         else
             qCWarning(lcRail) << "radio record of" << param.size() << "bytes ignored";
         return;

@@ -104,6 +104,7 @@ protected:
     void hideControls() override;
     void decodeValue(const OrqParam &param) override;
     void readLiveValues() override;
+    OrqParam asTaken(const OrqParam &read) const override;
 
     // Entry i belongs to input, counter or output i+1.
     QList<QComboBox *> eventCombos;

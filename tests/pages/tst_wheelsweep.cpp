@@ -83,8 +83,15 @@ void TestWheelSweep::wheelThenApply()
         if (!tookFocus.isEmpty())
             faults << QStringLiteral("wheel %1 gave the focus to %2").arg(way, tookFocus.join(QStringLiteral(", ")));
         boxes->clear();
+        live.dev->clearWrites();
         live.page->apply();
-        const QStringList moved = storeDifferences(r.orqType, read, storeOf(*live.dev));
+        // What went out, as the device then answers it.
+        Config after = storeOf(*live.dev);
+        Config sent;
+        for (const OrqParam &w : live.dev->writes())
+            sent[w.param()] = after.value(w.param());
+        after = overlay(after, asDeviceAnswers(live.page, sent));
+        const QStringList moved = storeDifferences(r.orqType, read, after);
         if (!moved.isEmpty())
             faults << QStringLiteral("wheel %1 then Apply changed %2").arg(way, moved.join(QStringLiteral(", ")));
     }

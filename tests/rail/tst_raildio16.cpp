@@ -75,6 +75,7 @@ private slots:
     void liveValues_data();
     void liveValues();
     void noTickDuringAction();
+    void recordsBehindIndexWrittenBack();
     void offlinePage();
     void saveAndLoad();
     void familyDefaults_data();
@@ -1097,6 +1098,26 @@ void TestRailDio16::familyDefaults()
                  QStringLiteral("Enable"));
     for (int n = 1; n <= page->inputCount(); ++n)
         QCOMPARE(writtenData(page.get(), quint8(9 + n)).toHex(), QByteArray("c0"));
+}
+
+void TestRailDio16::recordsBehindIndexWrittenBack()
+{
+    // Below 1.5.4 the device sends its radio record and calendars behind their chunk index:
+    // read so, they are what the page writes back, and an Apply sends them as read.
+    const int rev = 0x150;
+    fillDevice(dev, 14, rev, 5);
+    QVERIFY(!OrqRailDio16::carriesChunks(rev));
+    QVERIFY(OrqRailDio16::hasCalendars(rev) && OrqRailDio16::hasRadioPanel(rev));
+    dev->setParam(4, hex("00810200"));
+    dev->setParam(35, hex("001e04387f0103"));
+    auto page = plug(dev);
+    QVERIFY(page->knowsParam(4));
+    QVERIFY(page->knowsParam(35));
+    boxes->clear();
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(dev->param(4).toHex(), QByteArray("810200"));
+    QCOMPARE(dev->param(35).toHex(), QByteArray("1e04387f0103"));
 }
 
 QTEST_MAIN(TestRailDio16)
