@@ -1,5 +1,7 @@
 #include "link/CommBle.h"
 
+#include <QPointer>
+
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/LogCategories.h"
@@ -286,8 +288,10 @@ int CommBle::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTime
             if (!carriesData())
                 return -1;
             const quint32 seen = m_notifications;
+            // What the wait runs may delete this link.
+            QPointer<CommBle> self(this);
             waitUntil([this, seen]() { return m_notifications != seen || !carriesData(); }, slice);
-            if (!carriesData())
+            if (!self || !carriesData())
                 return -1;
             arrived = !m_rxBuffer.isEmpty();
         }

@@ -32,6 +32,7 @@ private slots:
     void readSlices_data();
     void readSlices();
     void disconnectDuringRead();
+    void linkDeletedInsideRead();
     void writes_data();
     void writes();
     void writeDiscardsUnreadInput();
@@ -364,6 +365,22 @@ void TestCommBle::disconnectDuringRead()
     page.setOwnsComm(false);
     QVERIFY(!page.isLinkOk());
     QCOMPARE(page.sendCommand(3, hex("01")), -1);
+}
+
+// What the read's wait runs deletes the link: the read ends at once, touching nothing.
+void TestCommBle::linkDeletedInsideRead()
+{
+    Link l = openLink();
+    CommBle *comm = l.comm.get();
+    l.fake->notifyLater(20, hex("02aabb"));
+    QTimer::singleShot(60, [&l]() { l.comm.reset(); });
+    QElapsedTimer t;
+    t.start();
+    int n = 0;
+    readAll(*comm, 8, 10000, &n);
+    QCOMPARE(n, -1);
+    QVERIFY(!l.comm);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestCommBle::writes_data()
