@@ -211,6 +211,20 @@ Comm *OrqObject::comm() const { return m_comm.data(); }
 
 QStatusBar *OrqObject::statusBar() const { return m_statusBar.data(); }
 
+QString OrqObject::refusedWord()
+{
+    return tr("Refused: wait until the operation under way has ended.");
+}
+
+bool OrqObject::admitsAction()
+{
+    // An exchange waiting on the link holds the answer the next request would take.
+    if (!isBusy() && !m_exchanging && !(m_comm && m_comm->isWaiting()))
+        return true;
+    showStatus(refusedWord());
+    return false;
+}
+
 OrqObject::BusyGuard::BusyGuard(OrqObject *page) : m_page(page)
 {
     if (m_page)
@@ -509,6 +523,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     }
     m_unsentIds.clear();
     m_frameTally.clear();
+    m_lastTaken = false;
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     m_exchanging = true;
@@ -690,6 +705,8 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     }
     m_params.clear();
 
+    m_lastTaken = (collected.size() >= 2 && quint8(collected[0]) == 7)
+        || (!collected.isEmpty() && quint8(collected[0]) == 6);
     if (collected.size() >= 2 && quint8(collected[0]) == 7)
         return collected.mid(2);
     if (!collected.isEmpty() && quint8(collected[0]) == 6)

@@ -70,6 +70,8 @@ private slots:
     void readThenApplyChangesNothing();
     void actions_data();
     void actions();
+    void actionsInLiveWait_data();
+    void actionsInLiveWait();
     void outputStates_data();
     void outputStates();
     void liveValues_data();
@@ -907,6 +909,75 @@ void TestRailDio16::actions()
             now += QString::number(n);
     }
     QCOMPARE(now, checkedAfter);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailDio16::actionsInLiveWait_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("request"); // what the same action sends once the wait ended
+    QTest::addColumn<QString>("checkedAfter");
+
+    QTest::newRow("click Out1") << "checkBox_out1" << hex("1001") << "1";
+    QTest::newRow("Space on Out1") << "space checkBox_out1" << hex("1001") << "1";
+    QTest::newRow("all on") << "pushButton_outsAllOn" << hex("100f") << "1234";
+    QTest::newRow("Space on all on") << "space pushButton_outsAllOn" << hex("100f") << "1234";
+    QTest::newRow("all off") << "pushButton_outAllOff" << hex("1000") << "";
+    QTest::newRow("pulse") << "pushButton_Impulse" << hex("120f0100") << "";
+    QTest::newRow("reset counters") << "pushButton_resetCounter" << hex("0aff00000000") << "";
+}
+
+// The user acts while the live poll waits for the device: the action is refused and
+// said so, its boxes show what the device holds; once the wait ended it goes out.
+void TestRailDio16::actionsInLiveWait()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, checkedAfter);
+
+    fillDevice(dev, 14, 0x156, 5);
+    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("00")); });
+    auto page = plug(dev);
+    page->stopPoll();
+    auto act = [&]() {
+        const bool space = action.startsWith(QLatin1String("space "));
+        auto *button = child<QAbstractButton>(page.get(), space ? action.mid(6) : action);
+        if (space)
+            QTest::keyClick(button, Qt::Key_Space);
+        else
+            button->click();
+    };
+    auto checkedNow = [&]() {
+        QString now;
+        for (int n = 1; n <= 8; ++n) {
+            if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
+                now += QString::number(n);
+        }
+        return now;
+    };
+
+    const int sysBefore = dev->sysRequests().size();
+    dev->faults().delayMs = 400;
+    QString said;
+    QString shownInWait;
+    bool acted = false;
+    QTimer::singleShot(100, page.get(), [&]() {
+        acted = true;
+        act();
+        said = page->statusBar()->currentMessage();
+        shownInWait = checkedNow();
+    });
+    page->updateValues();
+    dev->faults().delayMs = 0;
+    QVERIFY(acted);
+    QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>());
+    QCOMPARE(said, OrqObject::refusedWord());
+    QCOMPARE(shownInWait, QString());
+    QCOMPARE(checkedNow(), QString());
+
+    act();
+    QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>{request});
+    QCOMPARE(checkedNow(), checkedAfter);
     QCOMPARE(boxes->count(), 0);
 }
 
