@@ -216,10 +216,15 @@ QString OrqObject::refusedWord()
     return tr("Refused: wait until the operation under way has ended.");
 }
 
-bool OrqObject::admitsAction()
+bool OrqObject::linkIdle() const
 {
     // An exchange waiting on the link holds the answer the next request would take.
-    if (!isBusy() && !m_exchanging && !(m_comm && m_comm->isWaiting()))
+    return !isBusy() && !m_exchanging && !(m_comm && m_comm->isWaiting());
+}
+
+bool OrqObject::admitsAction()
+{
+    if (linkIdle())
         return true;
     showStatus(refusedWord());
     return false;

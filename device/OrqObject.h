@@ -61,9 +61,11 @@ public:
     bool isBusy() const { return m_busy > 0; }
     // The word said when the user asks for something while an operation runs.
     static QString refusedWord();
-    // A page action the user asked for may reach the device: no exchange of its link
-    // runs and the page is not busy. Otherwise it is refused and the page says so; the
-    // caller puts its control back as the device holds it.
+    // No exchange of the page's link runs and the page is not busy.
+    bool linkIdle() const;
+    // A page action the user asked for may reach the device: the link is idle.
+    // Otherwise it is refused and the page says so; the caller puts its control back
+    // as the device holds it.
     bool admitsAction();
 
     int orqType() const { return m_orqType; }

@@ -233,7 +233,8 @@ void OrqRailHub::onClearBlackList()
 {
     if (isOffline())
         return;
-    if (m_polling) {
+    // The list shows it cleared: it goes out once what runs on the link has ended.
+    if (m_polling || !linkIdle()) {
         m_clearDenyPending = true;
         return;
     }

@@ -714,7 +714,7 @@ void OrqAgrel::on_toggleOutput4()
 
 void OrqAgrel::on_toggleOutput(quint8 outputIndex)
 {
-    if (outputIndex >= Count || isOffline())
+    if (outputIndex >= Count || isOffline() || !admitsAction())
         return;
     const quint8 bit = quint8(1u << outputIndex);
     const bool opened =
@@ -725,7 +725,7 @@ void OrqAgrel::on_toggleOutput(quint8 outputIndex)
 
 void OrqAgrel::on_pushButton_resetCounter_clicked()
 {
-    if (isOffline())
+    if (isOffline() || !admitsAction())
         return;
     const QLineEdit *fields[] = {ui->counter1_SetValue, ui->counter2_SetValue,
                                  ui->counter3_SetValue, ui->counter4_SetValue};
