@@ -172,8 +172,6 @@ void WdgUartTerm::on_pushButton_send_clicked()
         m_sendDeferred = true;
         return;
     }
-    if (!m_device->admitsAction())
-        return;
 
     const Mode current = mode();
     QByteArray bytes;

@@ -238,15 +238,22 @@ void OrqRailHub::onClearBlackList()
         m_clearDenyPending = true;
         return;
     }
+    clearDenyList();
+}
+
+void OrqRailHub::clearDenyList()
+{
     systemCommand(ClearDenyList, QByteArray(), ClearDenyTimeoutMs, true, false);
 }
 
 void OrqRailHub::runPending()
 {
     QPointer<OrqRailHub> self(this);
+    // Run at the end of a poll, the page still busy with it.
     if (m_clearDenyPending) {
         m_clearDenyPending = false;
-        onClearBlackList();
+        if (!isOffline())
+            clearDenyList();
         if (!self)
             return;
     }

@@ -1,0 +1,222 @@
+#include <QtTest>
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QStatusBar>
+
+#include <functional>
+#include <memory>
+
+#include "FormControls.h"
+#include "KeyboardKit.h"
+#include "PageConfigs.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// The last row of every page class, in the main window on the emulated device: during
+// each wait of the page (Apply, Reload, Default configuration, the live poll) on a
+// device that answers late, one click of each page action the page shows. The action
+// is either refused, said so at once, its control back as it was and nothing of it
+// sent; or it goes out, at once or once the wait has ended. Never dropped without a
+// word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+using namespace PageConfigs;
+using namespace KeyboardKit;
+
+class TestActionsInWaits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyClass_data();
+    void everyClass();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+constexpr int LateMs = 300;
+
+// The page's own buttons that send a command to the device: outputs, pulses, counters,
+// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
+// the MQTT settings.
+const char *const actionNames[] = {
+    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
+    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
+    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
+};
+
+struct Wait
+{
+    const char *name;
+    std::function<void(LiveWindow &)> run;
+};
+
+void trigger(LiveWindow &live, const char *action)
+{
+    QAction *a = live.action(action);
+    if (a && a->isEnabled())
+        a->trigger();
+}
+
+QList<Wait> waits()
+{
+    return {
+        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }},
+        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }},
+        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }},
+        {"live poll", [](LiveWindow &l) {
+             if (l.page)
+                 QMetaObject::invokeMethod(l.page, "onPollTick");
+         }},
+    };
+}
+
+struct Sweep
+{
+    LiveWindow &live;
+    QStringList faults;
+    int cases = 0;
+
+    QList<QAbstractButton *> actions()
+    {
+        QList<QAbstractButton *> found;
+        for (const char *name : actionNames) {
+            for (auto *b : live.page->findChildren<QAbstractButton *>(QLatin1String(name))) {
+                FormControls::reach(b, live.page);
+                if (b->isVisibleTo(live.page) && b->isEnabled())
+                    found << b;
+            }
+        }
+        return found;
+    }
+
+    // Runs the wait; `act` (if any) is run inside it, once the device got the wait's
+    // first request, whose answer comes late. The next poll runs after it: what the
+    // page put off until the wait ended goes out there. The requests the device got,
+    // or -1 when the wait sent none.
+    int run(const Wait &wait, const std::function<void()> &act)
+    {
+        EmulatedDevice &dev = *live.dev;
+        const int before = dev.requests().size();
+        bool armed = true;
+        bool inWait = false;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                                       [&, connection](quint8) {
+            if (!armed)
+                return;
+            armed = false;
+            QObject::disconnect(*connection);
+            dev.faults().delayMs = LateMs;
+            QTimer::singleShot(0, &dev, [&]() {
+                dev.faults().delayMs = 0;
+                inWait = true;
+                if (act)
+                    act();
+            });
+        });
+        wait.run(live);
+        QObject::disconnect(*connection);
+        dev.faults().delayMs = 0;
+        // A put-off action waits for the link to be free.
+        QTest::qWait(150);
+        if (live.page)
+            QMetaObject::invokeMethod(live.page, "onPollTick");
+        QTest::qWait(150);
+        if (!inWait)
+            return -1;
+        return dev.requests().size() - before;
+    }
+
+    void each(const Wait &wait)
+    {
+        const int base = run(wait, nullptr);
+        if (base < 0 || !live.page)
+            return;
+        for (QAbstractButton *button : actions()) {
+            if (!live.page)
+                return;
+            const QString what = QStringLiteral("%1 during %2").arg(button->objectName(),
+                                                                     QLatin1String(wait.name));
+            const QPointer<QAbstractButton> b(button);
+            const bool checkedBefore = button->isChecked();
+            QString said;
+            bool shownBack = true;
+            const int got = run(wait, [&]() {
+                if (!b || !live.page)
+                    return;
+                live.page->statusBar()->clearMessage();
+                b->click();
+                if (!b || !live.page)
+                    return;
+                said = live.page->statusBar()->currentMessage();
+                shownBack = b->isChecked() == checkedBefore;
+            });
+            ++cases;
+            if (got < 0) {
+                faults << what + QStringLiteral(": the wait sent nothing the second time");
+                continue;
+            }
+            if (said == OrqObject::refusedWord()) {
+                if (got != base)
+                    faults << what + QStringLiteral(": said refused, yet %1 requests went out "
+                                                    "instead of %2").arg(got).arg(base);
+                if (!shownBack)
+                    faults << what + QStringLiteral(": refused, its control stays as clicked");
+            } else if (got <= base) {
+                faults << what + QStringLiteral(": neither sent nor said refused (\"%1\")").arg(said);
+            }
+            boxes->clear();
+        }
+    }
+
+    ModalHelper *boxes = nullptr;
+};
+
+} // namespace
+
+void TestActionsInWaits::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*=false"));
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestActionsInWaits::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestActionsInWaits::everyClass_data()
+{
+    addRowData(everyClassRowByName().values());
+}
+
+void TestActionsInWaits::everyClass()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    QElapsedTimer clock;
+    clock.start();
+    LiveWindow live;
+    QVERIFY2(live.open(r, deviceConfig(row)), "no page read the device");
+    live.page->stopPoll();
+    Sweep s{live, {}, 0};
+    s.boxes = boxes.get();
+    if (s.actions().isEmpty())
+        QSKIP("the page has no action of its own");
+    for (const Wait &wait : waits())
+        s.each(wait);
+    qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
+    if (!s.faults.isEmpty())
+        QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
+}
+
+QTEST_MAIN(TestActionsInWaits)
+#include "tst_actionsinwaits.moc"
