@@ -222,7 +222,8 @@ void OrqRailHub::onUpdateConf()
     // there is no device: the edit is kept for saving.
     if (m_settingValues || isOffline())
         return;
-    if (m_polling) {
+    // Written once what runs on the link has ended.
+    if (m_polling || !linkIdle()) {
         m_applyPending = true;
         return;
     }

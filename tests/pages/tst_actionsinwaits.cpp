@@ -4,21 +4,23 @@
 #include <QLoggingCategory>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "FormControls.h"
 #include "KeyboardKit.h"
 #include "PageConfigs.h"
+#include "catalogue/OrqList.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
 
-// The last row of every page class, in the main window on the emulated device: during
-// each wait of the page (Apply, Reload, Default configuration, the live poll) on a
-// device that answers late, one click of each page action the page shows. The action
-// is either refused, said so at once, its control back as it was and nothing of it
-// sent; or it goes out, at once or once the wait has ended. Never dropped without a
-// word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// A row of every page class and set of page actions, in the main window on the emulated
+// device: during each wait of the page (Apply, Reload, Default configuration, the live
+// poll) on a device that answers late, one click (or Space) of each page action the page
+// shows. The action is either refused, said so at once, its control back as it was and
+// nothing of it sent; or it goes out, at once or once the wait has ended. Never dropped
+// without a word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace KeyboardKit;
 
@@ -48,6 +50,45 @@ const char *const actionNames[] = {
     "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
     "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
 };
+
+// The page's action buttons a user sees.
+QList<QAbstractButton *> shownActions(QWidget *page)
+{
+    QList<QAbstractButton *> found;
+    for (const char *name : actionNames) {
+        for (auto *b : page->findChildren<QAbstractButton *>(QLatin1String(name))) {
+            FormControls::reach(b, page);
+            if (b->isVisibleTo(page))
+                found << b;
+        }
+    }
+    return found;
+}
+
+// The last row of each page class and set of actions it shows: revisions and radio
+// modules that show other actions get a row of their own.
+QList<int> actionRows()
+{
+    QMap<QString, int> last;
+    const QMap<QString, int> classes = everyClassRowByName();
+    for (int i = 0; i < OrqList::instance()->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (!page)
+            continue;
+        QStringList key{QString::fromLatin1(page->metaObject()->className())};
+        for (QAbstractButton *b : shownActions(page.get()))
+            key << b->objectName();
+        last[key.join(QLatin1Char(' '))] = i;
+    }
+    // Pages without an action still run once: they show none when live either.
+    QList<int> rows = last.values();
+    for (int row : classes) {
+        if (!rows.contains(row))
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
 struct Wait
 {
@@ -84,12 +125,9 @@ struct Sweep
     QList<QAbstractButton *> actions()
     {
         QList<QAbstractButton *> found;
-        for (const char *name : actionNames) {
-            for (auto *b : live.page->findChildren<QAbstractButton *>(QLatin1String(name))) {
-                FormControls::reach(b, live.page);
-                if (b->isVisibleTo(live.page) && b->isEnabled())
-                    found << b;
-            }
+        for (QAbstractButton *b : shownActions(live.page)) {
+            if (b->isEnabled())
+                found << b;
         }
         return found;
     }
@@ -132,7 +170,8 @@ struct Sweep
         return dev.requests().size() - before;
     }
 
-    void each(const Wait &wait)
+    // Half the waits take the click by mouse, the other half by Space on the button.
+    void each(const Wait &wait, bool byKey)
     {
         const int base = run(wait, nullptr);
         if (base < 0 || !live.page)
@@ -140,8 +179,10 @@ struct Sweep
         for (QAbstractButton *button : actions()) {
             if (!live.page)
                 return;
-            const QString what = QStringLiteral("%1 during %2").arg(button->objectName(),
-                                                                     QLatin1String(wait.name));
+            const QString what = QStringLiteral("%1 (%2) during %3")
+                                     .arg(button->objectName(),
+                                          byKey ? QStringLiteral("Space") : QStringLiteral("click"),
+                                          QLatin1String(wait.name));
             const QPointer<QAbstractButton> b(button);
             const bool checkedBefore = button->isChecked();
             QString said;
@@ -150,7 +191,10 @@ struct Sweep
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
-                b->click();
+                if (byKey)
+                    QTest::keyClick(b, Qt::Key_Space);
+                else
+                    b->click();
                 if (!b || !live.page)
                     return;
                 said = live.page->statusBar()->currentMessage();
@@ -194,7 +238,7 @@ void TestActionsInWaits::cleanupTestCase()
 
 void TestActionsInWaits::everyClass_data()
 {
-    addRowData(everyClassRowByName().values());
+    addRowData(actionRows());
 }
 
 void TestActionsInWaits::everyClass()
@@ -210,8 +254,9 @@ void TestActionsInWaits::everyClass()
     s.boxes = boxes.get();
     if (s.actions().isEmpty())
         QSKIP("the page has no action of its own");
-    for (const Wait &wait : waits())
-        s.each(wait);
+    const QList<Wait> all = waits();
+    for (int i = 0; i < all.size(); ++i)
+        s.each(all.at(i), i % 2 == 1);
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
