@@ -229,7 +229,7 @@ OrqPage::Setup OrqRailDio16::setupForm()
     ui->spinBox_StatemenPeriodH->setMaximum(m_maxStatementPeriod / 60);
 
     for (QCheckBox *box : qAsConst(outputBoxes))
-        connect(box, SIGNAL(clicked()), this, SLOT(_onTestOutputsUpdate()));
+        connect(box, SIGNAL(released()), this, SLOT(_onTestOutputsUpdate()));
     connect(ui->pushButton_Impulse, SIGNAL(clicked()), this, SLOT(onPulseButtonClicked()));
 
     Setup s;
