@@ -762,6 +762,8 @@ void TestAgrel::french()
     QCOMPARE(child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg")->wayBytes(), QList<quint32>{1});
     load(page.get(), {OrqParam(27, quint8(30)), OrqParam(28, quint8(3))});
     QCOMPARE(child<QLabel>(page.get(), "label_thrDeadTimeMin")->text(), QStringLiteral("(15 min)"));
+    // The word of an action refused in a wait.
+    QCOMPARE(OrqObject::refusedWord(), QStringLiteral("Refusé : attendez la fin de l'opération en cours."));
     QCoreApplication::removeTranslator(&french);
 }
 
