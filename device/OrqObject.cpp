@@ -521,6 +521,7 @@ int OrqObject::checkParams()
 QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors,
                                bool dropLinkOnTimeout)
 {
+    m_lastTaken = false;
     if (m_exchanging) {
         // Reached from a nested event loop of another exchange on this page.
         qCWarning(lcProtocol) << "exchange refused: another exchange of this page is under way";
@@ -528,7 +529,6 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     }
     m_unsentIds.clear();
     m_frameTally.clear();
-    m_lastTaken = false;
     BusyGuard busy(this);
     QPointer<OrqObject> self(this);
     m_exchanging = true;
