@@ -173,7 +173,9 @@ struct Sweep
     // Half the waits take the click by mouse, the other half by Space on the button.
     void each(const Wait &wait, bool byKey)
     {
+        boxes->clear();
         const int base = run(wait, nullptr);
+        const QStringList baseBoxes = boxes->texts();
         if (base < 0 || !live.page)
             return;
         for (QAbstractButton *button : actions()) {
@@ -187,6 +189,7 @@ struct Sweep
             const bool checkedBefore = button->isChecked();
             QString said;
             bool shownBack = true;
+            boxes->clear();
             const int got = run(wait, [&]() {
                 if (!b || !live.page)
                     return;
@@ -211,10 +214,13 @@ struct Sweep
                                                     "instead of %2").arg(got).arg(base);
                 if (!shownBack)
                     faults << what + QStringLiteral(": refused, its control stays as clicked");
+                // A refused action says its word only: no box of a failure it never had.
+                if (boxes->texts() != baseBoxes)
+                    faults << what + QStringLiteral(": refused, yet boxes said: %1")
+                                         .arg(boxes->texts().join(QStringLiteral(" | ")));
             } else if (got <= base) {
                 faults << what + QStringLiteral(": neither sent nor said refused (\"%1\")").arg(said);
             }
-            boxes->clear();
         }
     }
 
