@@ -72,6 +72,8 @@ private slots:
     void actions();
     void actionsInLiveWait_data();
     void actionsInLiveWait();
+    void outputsNotTaken_data();
+    void outputsNotTaken();
     void outputStates_data();
     void outputStates();
     void liveValues_data();
@@ -123,6 +125,17 @@ T *child(QObject *page, const QString &name)
     if (!w)
         qFatal("no child %s", qPrintable(name));
     return w;
+}
+
+// The numbers of the output boxes ticked, in order ("13": Out 1 and Out 3).
+QString checkedOutputs(QObject *page)
+{
+    QString now;
+    for (int n = 1; n <= 8; ++n) {
+        if (child<QCheckBox>(page, QStringLiteral("checkBox_out%1").arg(n))->isChecked())
+            now += QString::number(n);
+    }
+    return now;
 }
 
 QComboBox *eventCombo(QObject *page, int n)
@@ -903,12 +916,7 @@ void TestRailDio16::actions()
     const QList<QByteArray> sent = dev->sysRequests().mid(sysBefore);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().toHex(), request.toHex());
-    QString now;
-    for (int n = 1; n <= 8; ++n) {
-        if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
-            now += QString::number(n);
-    }
-    QCOMPARE(now, checkedAfter);
+    QCOMPARE(checkedOutputs(page.get()), checkedAfter);
     QCOMPARE(boxes->count(), 0);
 }
 
@@ -947,14 +955,7 @@ void TestRailDio16::actionsInLiveWait()
         else
             button->click();
     };
-    auto checkedNow = [&]() {
-        QString now;
-        for (int n = 1; n <= 8; ++n) {
-            if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
-                now += QString::number(n);
-        }
-        return now;
-    };
+    auto checkedNow = [&]() { return checkedOutputs(page.get()); };
 
     const int sysBefore = dev->sysRequests().size();
     dev->faults().delayMs = 400;
@@ -981,6 +982,42 @@ void TestRailDio16::actionsInLiveWait()
     QCOMPARE(boxes->count(), 0);
 }
 
+void TestRailDio16::outputsNotTaken_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("silent"); // else the device refuses the write
+
+    QTest::newRow("Out2 refused") << "checkBox_out2" << false;
+    QTest::newRow("all on refused") << "pushButton_outsAllOn" << false;
+    QTest::newRow("all off refused") << "pushButton_outAllOff" << false;
+    QTest::newRow("Out1 unanswered") << "checkBox_out1" << true;
+}
+
+// A write of the outputs the device refuses or never answers: the boxes show what it
+// held; a refusal is said.
+void TestRailDio16::outputsNotTaken()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, silent);
+
+    fillDevice(dev, 14, 0x156, 5);
+    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("01")); });
+    auto page = plug(dev);
+    page->stopPoll();
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    if (silent)
+        dev->faults().silent = true;
+    else
+        dev->setSysHandler(0x10, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(2); });
+    boxes->answer(QMessageBox::Ok);
+    boxes->clear();
+    child<QAbstractButton>(page.get(), action)->click();
+    dev->faults().silent = false;
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    if (!silent)
+        QVERIFY(boxes->count() >= 1);
+}
+
 void TestRailDio16::outputStates_data()
 {
     QTest::addColumn<QByteArray>("answer");
@@ -1003,12 +1040,7 @@ void TestRailDio16::outputStates()
     const int sysBefore = dev->sysRequests().size();
     page->readOutputStates();
     QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>{hex("20")});
-    QString now;
-    for (int n = 1; n <= 8; ++n) {
-        if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
-            now += QString::number(n);
-    }
-    QCOMPARE(now, checked);
+    QCOMPARE(checkedOutputs(page.get()), checked);
 }
 
 void TestRailDio16::liveValues_data()
