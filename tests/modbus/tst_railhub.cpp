@@ -730,7 +730,7 @@ void TestRailHub::hubControlsDuringApply()
         if (clear)
             child<QPushButton>(hubList(page.get()), "pushButton_RemoveAllBlack")->click();
         else
-            page->onUpdateConf();
+            addDevice(boxes, page.get(), QStringLiteral("000000B7"));
         clearsInWait = sysCount(dev, 0x12);
     });
     QCOMPARE(page->apply(), 0);
@@ -746,8 +746,11 @@ void TestRailHub::hubControlsDuringApply()
     } else {
         QCOMPARE(sysCount(dev, 0x12), 0);
         QVERIFY(dev->writes().size() > writesAfterApply);
+        // The device added during the Apply is the one written.
+        QCOMPARE(dev->param(15).toHex(), QByteArray("b7000000"));
     }
-    QCOMPARE(boxes->count(), 0);
+    // The input dialog of the edit is the only box.
+    QCOMPARE(boxes->count(), clear ? 0 : 1);
 }
 
 void TestRailHub::refusedProductWarnedOnce()
