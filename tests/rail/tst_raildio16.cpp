@@ -196,6 +196,16 @@ std::unique_ptr<OrqRailDio16> plug(EmulatedDevice *dev)
     return PageKit::plug<OrqRailDio16>(dev);
 }
 
+// A live page of model `model`, its poll stopped, on a device whose outputs read `outputs`.
+std::unique_ptr<OrqRailDio16> plugHolding(EmulatedDevice *dev, int model, const QByteArray &outputs)
+{
+    fillDevice(dev, model, 0x156, 5);
+    dev->setSysHandler(0x20, [outputs](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(outputs); });
+    auto page = plug(dev);
+    page->stopPoll();
+    return page;
+}
+
 QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub)
 {
     QList<QByteArray> out;
@@ -898,10 +908,7 @@ void TestRailDio16::actions()
     QFETCH(QByteArray, request);
     QFETCH(QString, checkedAfter);
 
-    fillDevice(dev, 14, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("00")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 14, hex("00"));
     for (int n = 1; n <= 8; ++n)
         child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))
             ->setChecked(checked.contains(QString::number(n)));
@@ -943,10 +950,7 @@ void TestRailDio16::actionsInLiveWait()
     QFETCH(QByteArray, request);
     QFETCH(QString, checkedAfter);
 
-    fillDevice(dev, 14, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("00")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 14, hex("00"));
     auto act = [&]() {
         const bool space = action.startsWith(QLatin1String("space "));
         auto *button = child<QAbstractButton>(page.get(), space ? action.mid(6) : action);
@@ -1000,10 +1004,7 @@ void TestRailDio16::outputsNotTaken()
     QFETCH(QString, action);
     QFETCH(bool, silent);
 
-    fillDevice(dev, 14, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("01")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 14, hex("01"));
     QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
     if (silent)
         dev->faults().silent = true;
@@ -1032,10 +1033,7 @@ void TestRailDio16::outputStates()
     QFETCH(QByteArray, answer);
     QFETCH(QString, checked);
 
-    fillDevice(dev, 15, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("02")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 15, hex("02"));
     dev->setSysHandler(0x20, [answer](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(answer); });
     const int sysBefore = dev->sysRequests().size();
     page->readOutputStates();
