@@ -740,8 +740,14 @@ void OrqRailDio16::sendOutputs(quint8 mask)
         setOutputs(mask);
         if (!self)
             return;
-        if (lastExchangeTaken())
+        if (lastExchangeTaken()) {
             m_heldOutputs = mask;
+        } else {
+            // An answer lost on its way leaves the device with either mask: it is asked.
+            readOutputStates();
+            if (!self)
+                return;
+        }
     }
     showHeldOutputs();
 }

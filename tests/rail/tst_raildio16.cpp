@@ -74,6 +74,7 @@ private slots:
     void actionsInLiveWait();
     void outputsNotTaken_data();
     void outputsNotTaken();
+    void outputsAnswerLost();
     void outputStates_data();
     void outputStates();
     void liveValues_data();
@@ -205,6 +206,14 @@ std::unique_ptr<OrqRailDio16> plugHolding(EmulatedDevice *dev, int model, const 
     page->stopPoll();
     return page;
 }
+
+// Every exchange wait shortened while it lives: a device that does not answer costs a
+// tenth of its time.
+struct ShortWaits
+{
+    ShortWaits() { OrqObject::setWaitScale(0.1); }
+    ~ShortWaits() { OrqObject::setWaitScale(1); }
+};
 
 QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub)
 {
@@ -1012,11 +1021,36 @@ void TestRailDio16::outputsNotTaken()
         dev->setSysHandler(0x10, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(2); });
     boxes->answer(QMessageBox::Ok);
     boxes->clear();
-    child<QAbstractButton>(page.get(), action)->click();
+    {
+        const ShortWaits shortWaits;
+        child<QAbstractButton>(page.get(), action)->click();
+    }
     dev->faults().silent = false;
     QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
     if (!silent)
         QVERIFY(boxes->count() >= 1);
+}
+
+// The device takes a write of the outputs but its answer is lost: the boxes show what
+// the device then holds, not what it held before.
+void TestRailDio16::outputsAnswerLost()
+{
+    quint8 held = 0x01;
+    auto page = plugHolding(dev, 14, hex("01"));
+    dev->setSysHandler(0x20, [&held](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(QByteArray(1, char(held)));
+    });
+    dev->setSysHandler(0x10, [&held](const QByteArray &args) {
+        held = quint8(args.at(0));
+        return EmulatedDevice::SysAnswer::ok(QByteArray());
+    });
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    dev->faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+    boxes->clear();
+    const ShortWaits shortWaits;
+    child<QAbstractButton>(page.get(), "checkBox_out2")->click();
+    QCOMPARE(int(held), 0x03);
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("12"));
 }
 
 void TestRailDio16::outputStates_data()
