@@ -285,7 +285,7 @@ void MainWindow::sayRefused()
                 installStatusBar(nullptr);
         });
     }
-    bar->showMessage(tr("Refused: wait until the operation under way has ended."), StatusMs);
+    bar->showMessage(OrqObject::refusedWord(), StatusMs);
 }
 
 void MainWindow::installStatusBar(QStatusBar *bar)

@@ -211,6 +211,25 @@ Comm *OrqObject::comm() const { return m_comm.data(); }
 
 QStatusBar *OrqObject::statusBar() const { return m_statusBar.data(); }
 
+QString OrqObject::refusedWord()
+{
+    return tr("Refused: wait until the operation under way has ended.");
+}
+
+bool OrqObject::linkIdle() const
+{
+    // An exchange waiting on the link holds the answer the next request would take.
+    return !isBusy() && !m_exchanging && !(m_comm && m_comm->isWaiting());
+}
+
+bool OrqObject::admitsAction()
+{
+    if (linkIdle())
+        return true;
+    showStatus(refusedWord());
+    return false;
+}
+
 OrqObject::BusyGuard::BusyGuard(OrqObject *page) : m_page(page)
 {
     if (m_page)
@@ -502,6 +521,7 @@ int OrqObject::checkParams()
 QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors,
                                bool dropLinkOnTimeout)
 {
+    m_lastTaken = false;
     if (m_exchanging) {
         // Reached from a nested event loop of another exchange on this page.
         qCWarning(lcProtocol) << "exchange refused: another exchange of this page is under way";
@@ -690,6 +710,8 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     }
     m_params.clear();
 
+    m_lastTaken = (collected.size() >= 2 && quint8(collected[0]) == 7)
+        || (!collected.isEmpty() && quint8(collected[0]) == 6);
     if (collected.size() >= 2 && quint8(collected[0]) == 7)
         return collected.mid(2);
     if (!collected.isEmpty() && quint8(collected[0]) == 6)

@@ -60,6 +60,14 @@ public:
         QPointer<OrqObject> m_page;
     };
     bool isBusy() const { return m_busy > 0; }
+    // The word said when the user asks for something while an operation runs.
+    static QString refusedWord();
+    // No exchange of the page's link runs and the page is not busy.
+    bool linkIdle() const;
+    // A page action the user asked for may reach the device: the link is idle.
+    // Otherwise it is refused and the page says so; the caller puts its control back
+    // as the device holds it.
+    bool admitsAction();
 
     int orqType() const { return m_orqType; }
     int orqSubType() const { return m_orqSubType; }
@@ -140,6 +148,9 @@ public:
     QByteArray exchange(QByteArray *sentIds, quint32 timeoutMs, bool showErrors = true,
                         bool dropLinkOnTimeout = false);
     void showDeviceError(quint8 code);
+
+    // The device took the request of the last exchange (an answer without data too).
+    bool lastExchangeTaken() const { return m_lastTaken; }
 
     // System parameter 1: the first data byte selects a device action. Each helper
     // replaces the pending list with parameter 1 alone and returns the exchange's answer.
@@ -463,6 +474,7 @@ private:
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
     bool m_exchanging = false;
+    bool m_lastTaken = false;
     // Requests to the device and the pairing of their answers; none offline.
     QPointer<DeviceExchange> m_exchange;
 };

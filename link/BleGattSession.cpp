@@ -113,6 +113,8 @@ bool BleGattSession::waitUntil(const QObject *owner, const std::function<bool()>
     wait.wakeOn(this);
     wait.wakeOn(m_controller);
     wait.wakeOn(m_service);
+    wait.endsWith(owner);
+    wait.endsWith(this);
     return wait.until(done, limitMs);
 }
 

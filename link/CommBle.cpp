@@ -1,5 +1,7 @@
 #include "link/CommBle.h"
 
+#include <QPointer>
+
 #include "link/BleBackend.h"
 #include "link/BleServiceBackend.h"
 #include "link/LogCategories.h"
@@ -75,14 +77,22 @@ bool CommBle::open()
 {
     if (isUsable())
         return true;
-    if (!connectDevice())
+    // What the waits run may delete this link.
+    QPointer<CommBle> self(this);
+    if (!connectDevice() || !self)
         return false;
     m_session.connectionParameters().setLatency(10);
     qCDebug(lcLink, "Start Services and Characteristics discovering");
     if (m_session.isConnected()) {
         m_session.forgetServices();
-        if (discoverServices()) {
-            if (discoverCharacteristics())
+        const bool found = discoverServices();
+        if (!self)
+            return false;
+        if (found) {
+            const bool ready = discoverCharacteristics();
+            if (!self)
+                return false;
+            if (ready)
                 return true;
             qCDebug(lcLink, "ScanChar failed");
             close();
@@ -107,17 +117,22 @@ bool CommBle::waitConnected(quint32 errorsBefore)
     if (m_session.isConnected())
         return true;
     BleBackend *controller = m_session.controller();
+    QPointer<CommBle> self(this);
     // An error ends the wait as well; the controller may report it from inside
     // the connect call already.
     waitUntil([this, controller, errorsBefore]() {
         return controller->state() != QLowEnergyController::ConnectingState
                || m_session.errors() != errorsBefore;
     }, m_waitLimitMs);
+    if (!self)
+        return false;
     if (controller->state() == QLowEnergyController::ConnectingState) {
         CancelConnection();
         waitUntil([controller]() {
             return controller->state() != QLowEnergyController::ConnectingState;
         }, m_waitLimitMs);
+        if (!self)
+            return false;
     }
     if (controller->state() == QLowEnergyController::ConnectedState) {
         qCDebug(lcLink, "Connection Completed");
@@ -133,9 +148,12 @@ bool CommBle::discoverServices()
         return false;
     BleBackend *controller = m_session.controller();
     controller->discoverServices();
+    QPointer<CommBle> self(this);
     const bool ended = waitUntil([controller]() {
         return controller->state() != QLowEnergyController::DiscoveringState;
     }, m_waitLimitMs);
+    if (!self)
+        return false;
     if (!ended)
         qCDebug(lcLink, "Service Discovering Timeout");
     if (controller->state() == QLowEnergyController::DiscoveredState) {
@@ -154,7 +172,10 @@ bool CommBle::discoverCharacteristics()
     if (BleServiceBackend *service = m_session.pickService()) {
         qCDebug(lcLink, "Start Char discovering for service: %s",
                 qPrintable(service->serviceUuid().toString()));
+        QPointer<CommBle> self(this);
         ok = discoverServiceDetails();
+        if (!self)
+            return false;
     }
     qCDebug(lcLink, "Service number : %d", int(m_session.foundServices().size()));
     return ok;
@@ -166,12 +187,15 @@ bool CommBle::discoverServiceDetails()
         return false;
     const quint32 errors = m_session.serviceErrors();
     m_session.discoverDetails();
+    QPointer<CommBle> self(this);
     // Bounded, and ended by a dropped link, an invalid service or a service error.
     const bool ended = waitUntil([this, errors]() {
         return m_session.detailsEnded() || !m_session.isConnected() || !m_session.service()
                || m_session.service()->state() != QLowEnergyService::DiscoveringServices
                || m_session.serviceErrors() != errors;
     }, m_waitLimitMs);
+    if (!self)
+        return false;
     if (!ended)
         qCDebug(lcLink, "Char Discovering Timeout");
     if (m_session.service() && m_session.service()->state() == QLowEnergyService::ServiceDiscovered
@@ -256,9 +280,12 @@ int CommBle::close()
     if (m_session.isConnected()) {
         BleBackend *controller = m_session.controller();
         controller->disconnectFromDevice();
+        QPointer<CommBle> self(this);
         waitUntil([controller]() {
             return controller->state() != QLowEnergyController::ClosingState;
         }, m_waitLimitMs);
+        if (!self)
+            return 0;
     }
     m_session.forgetServices();
     return 0;
@@ -286,8 +313,10 @@ int CommBle::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTime
             if (!carriesData())
                 return -1;
             const quint32 seen = m_notifications;
+            // What the wait runs may delete this link.
+            QPointer<CommBle> self(this);
             waitUntil([this, seen]() { return m_notifications != seen || !carriesData(); }, slice);
-            if (!carriesData())
+            if (!self || !carriesData())
                 return -1;
             arrived = !m_rxBuffer.isEmpty();
         }
@@ -325,9 +354,12 @@ void CommBle::waitDisconnect(quint16 timeoutMs)
     if (!m_session.isConnected())
         return;
     const quint32 errors = m_bleErrors;
+    QPointer<CommBle> self(this);
     const bool ended = waitUntil([this, errors]() {
         return !m_session.isConnected() || m_bleErrors != errors;
     }, timeoutMs);
+    if (!self)
+        return;
     if (!ended)
         qCDebug(lcLink, "Disconnect Signal receive timeout");
     if (m_session.controller()->state() != QLowEnergyController::ClosingState)

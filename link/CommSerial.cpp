@@ -1,6 +1,7 @@
 #include "link/CommSerial.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QThread>
@@ -132,6 +133,7 @@ int CommSerial::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &CommSerial::serialReadSignal, &loop, &QEventLoop::quit);
     connect(m_port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     const int slice = qMax(0, timeoutMs) / ReadSlices;
 
     int count = 0;
@@ -151,7 +153,11 @@ int CommSerial::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         bool arrived = false;
         for (int i = 0; i < ReadSlices && !arrived; ++i) {
             timer.start(slice);
+            // What the loop runs may delete this link.
+            QPointer<CommSerial> self(this);
             loop.exec();
+            if (!self)
+                return -1;
             timer.stop();
             if (!m_open)
                 return -1;

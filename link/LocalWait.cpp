@@ -21,8 +21,27 @@ void LocalWait::wakeOn(const QObject *sender)
     }
 }
 
+void LocalWait::endsWith(const QObject *owner)
+{
+    if (!owner)
+        return;
+    m_owners.append(owner);
+    connect(owner, &QObject::destroyed, &m_loop, &QEventLoop::quit);
+}
+
+bool LocalWait::ownerGone() const
+{
+    for (const QPointer<const QObject> &owner : m_owners) {
+        if (!owner)
+            return true;
+    }
+    return false;
+}
+
 bool LocalWait::until(const std::function<bool()> &done, int limitMs)
 {
+    if (ownerGone())
+        return false;
     if (done())
         return true;
     m_done = done;
@@ -42,11 +61,17 @@ bool LocalWait::until(const std::function<bool()> &done, int limitMs)
     }
     m_loop.exec();
     m_done = nullptr;
+    if (ownerGone())
+        return false;
     return !timedOut || done();
 }
 
 void LocalWait::check()
 {
+    if (ownerGone()) {
+        m_loop.quit();
+        return;
+    }
     if (m_done && m_done())
         m_loop.quit();
 }

@@ -164,16 +164,19 @@ void WdgUartTerm::appendHex(const QByteArray &bytes, const QColor &colour)
 
 void WdgUartTerm::on_pushButton_send_clicked()
 {
-    m_answer.clear();
     if (!m_device || m_txCmd == 0)
         return;
+    const Mode current = mode();
     if (m_exchanging) {
-        // A poll waits for its answer: send once it is in.
-        m_sendDeferred = true;
+        // An exchange waits for its answer: this line goes out once it is in.
+        m_deferredSends.append(qMakePair(current, lineBytes(current)));
         return;
     }
+    sendBytes(current, lineBytes(current));
+}
 
-    const Mode current = mode();
+QByteArray WdgUartTerm::lineBytes(Mode current) const
+{
     QByteArray bytes;
     if (current == Ascii) {
         bytes = ui->lineEdit->text().toLocal8Bit();
@@ -194,7 +197,14 @@ void WdgUartTerm::on_pushButton_send_clicked()
     } else {
         bytes = QByteArray::fromHex(ui->lineEdit->text().toLatin1());
     }
+    return bytes;
+}
 
+void WdgUartTerm::sendBytes(Mode current, const QByteArray &bytes)
+{
+    m_answer.clear();
+    if (!m_device || m_txCmd == 0)
+        return;
     QPointer<WdgUartTerm> self(this);
     m_exchanging = true;
     // Nobody deletes the page, nor starts another exchange on its link, while this one waits.
@@ -253,9 +263,13 @@ void WdgUartTerm::on_pushButton_send_clicked()
 void WdgUartTerm::exchangeDone()
 {
     m_exchanging = false;
-    if (m_sendDeferred) {
-        m_sendDeferred = false;
-        QTimer::singleShot(0, this, &WdgUartTerm::on_pushButton_send_clicked);
+    if (!m_deferredSends.isEmpty()) {
+        QTimer::singleShot(0, this, [this]() {
+            if (m_exchanging || m_deferredSends.isEmpty())
+                return;
+            const QPair<Mode, QByteArray> next = m_deferredSends.takeFirst();
+            sendBytes(next.first, next.second);
+        });
     }
 }
 

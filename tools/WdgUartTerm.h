@@ -72,6 +72,9 @@ private:
                    bool owed);
     void moveCursorToEnd();
     void exchangeDone();
+    // The bytes the line stands for in `current` mode, as the send button takes them.
+    QByteArray lineBytes(Mode current) const;
+    void sendBytes(Mode current, const QByteArray &bytes);
 
     Ui::WdgUartTerm *ui;
     QPointer<OrqObject> m_device;
@@ -95,7 +98,8 @@ private:
     // One exchange on the link at a time: a poll tick that comes while a send or
     // a poll waits for its answer is skipped, a send click is done afterwards.
     bool m_exchanging = false;
-    bool m_sendDeferred = false;
+    // Sends clicked while an exchange waits, as the line stood at each click, in order.
+    QList<QPair<Mode, QByteArray>> m_deferredSends;
 };
 
 #endif

@@ -972,7 +972,7 @@ void WdgRadioCfg::on_pushButton_MQTTConfig_clicked()
     // One dialog at a time: a press that comes while the last dialog's pull or push
     // waits in a nested event loop would take the link from it, and the dialog from
     // under its own handler.
-    if (m_mqttDialog)
+    if (m_mqttDialog || (m_device && !m_device->admitsAction()))
         return;
     // The page's polls wait, and nobody closes the page, until the dialog is done.
     const OrqObject::BusyGuard busy(m_device);

@@ -96,7 +96,7 @@ void WdgTimeStamp::readDate(OrqObject *page)
 
 void WdgTimeStamp::adjustDate(OrqObject *page)
 {
-    if (!page || !page->comm())
+    if (!page || !page->comm() || !page->admitsAction())
         return;
     if (!send(page, adjustPayload(ui->adjustSpinBox->value()), nullptr))
         return;

@@ -448,6 +448,8 @@ void OrqZentaAir::on_checkBox_nightMode_stateChanged(int state)
 
 void OrqZentaAir::on_Clibr_button_clicked()
 {
+    if (!admitsAction())
+        return;
     BusyGuard busy(this);
     QPointer<OrqZentaAir> self(this);
     // No parent: the box stands on its own over the main window.

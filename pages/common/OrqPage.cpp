@@ -11,7 +11,9 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QSpinBox>
+#include <QTimer>
 
+#include "link/Comm.h"
 #include "link/LogCategories.h"
 #include "pages/climate/ScaledThreshold.h"
 #include "pages/climate/TempHumLive.h"
@@ -30,6 +32,7 @@ const quint8 ParamKeepAlive = 3;
 // read and dropped so that it cannot pass for the answer to the next request.
 const quint8 CmdLtemPrepare = 0xF2;
 const quint32 LtemPrepareAnswerMs = 1000;
+const int LtemRetryMs = 50;
 const quint32 LiveTimeoutMs = 2000;
 const quint32 RestartTimeoutMs = 2000;
 } // namespace
@@ -832,17 +835,33 @@ void OrqPage::_LTEMSelected(bool on)
     m_cellularFollowed = on;
     if (on && !isOffline()) {
         QPointer<OrqPage> self(this);
-        {
-            const BusyGuard busy(this);
-            if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
-                receive(LtemPrepareAnswerMs, false);
-        }
+        prepareLtem();
         if (!self)
             return;
     }
     // Without an id of its own, the extended record has no road: the page keeps
     // writing the normal record under its usual id.
     switchLoggingForm(on && m_setup.extendedLoggingId != 0);
+}
+
+void OrqPage::prepareLtem()
+{
+    // Picked while an exchange waits on the link: the preparation goes out once that
+    // has ended, if the pick still holds.
+    if (comm() && comm()->isWaiting()) {
+        if (!m_ltemPreparePending) {
+            m_ltemPreparePending = true;
+            QTimer::singleShot(LtemRetryMs, this, [this]() {
+                m_ltemPreparePending = false;
+                if (m_cellularFollowed && !isOffline())
+                    prepareLtem();
+            });
+        }
+        return;
+    }
+    const BusyGuard busy(this);
+    if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
+        receive(LtemPrepareAnswerMs, false);
 }
 
 void OrqPage::switchLoggingForm(bool extended)

@@ -486,6 +486,8 @@ private:
     // The record takes the form of the technology: the panel keeps what it holds of the
     // form a pick leaves, to show it again when that form comes back.
     void switchLoggingForm(bool extended);
+    // Readies the device's modem for the cellular technology the user picked.
+    void prepareLtem();
     // After a pick that changed the form: the record the device gave in that form (or the
     // one the panel kept of it) is shown, as a list making the same switch shows it.
     void showSwitchedLogging();
@@ -504,6 +506,7 @@ private:
     bool m_deviceTechnologyKnown = false;
     // The last switch of the extended data-logging record for the cellular technology.
     bool m_cellularFollowed = false;
+    bool m_ltemPreparePending = false;
     // Set while setValues() takes a list: a technology change waits for its end.
     bool m_limitsDeferred = false;
     bool m_limitsDue = false;

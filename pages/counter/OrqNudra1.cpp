@@ -179,6 +179,8 @@ void OrqNudra1::readLiveValues()
 
 void OrqNudra1::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     quint32 value = 0;
     // A typing error must not zero the device's counter.
     if (!OrqNudra4::InputByte::parseCounterValue(ui->text_CounterValue->text(), &value)) {

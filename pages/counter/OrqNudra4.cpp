@@ -782,6 +782,8 @@ void OrqNudra4::readLiveValues()
 
 void OrqNudra4::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     const QLineEdit *fields[] = {ui->counter1_SetValue, ui->counter2_SetValue,
                                  ui->counter3_SetValue, ui->counter4_SetValue};
     const BusyGuard busy(this);

@@ -740,6 +740,8 @@ void OrqOmnix::updateDataLoggingWays()
 
 void OrqOmnix::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     const BusyGuard busy(this);
     QPointer<OrqOmnix> self(this);
     for (int r = 0; r < modeCombos.size(); ++r) {

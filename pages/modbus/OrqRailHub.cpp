@@ -222,7 +222,8 @@ void OrqRailHub::onUpdateConf()
     // there is no device: the edit is kept for saving.
     if (m_settingValues || isOffline())
         return;
-    if (m_polling) {
+    // Written once what runs on the link has ended.
+    if (m_polling || !linkIdle()) {
         m_applyPending = true;
         return;
     }
@@ -233,19 +234,27 @@ void OrqRailHub::onClearBlackList()
 {
     if (isOffline())
         return;
-    if (m_polling) {
+    // The list shows it cleared: it goes out once what runs on the link has ended.
+    if (m_polling || !linkIdle()) {
         m_clearDenyPending = true;
         return;
     }
+    clearDenyList();
+}
+
+void OrqRailHub::clearDenyList()
+{
     systemCommand(ClearDenyList, QByteArray(), ClearDenyTimeoutMs, true, false);
 }
 
 void OrqRailHub::runPending()
 {
     QPointer<OrqRailHub> self(this);
+    // Run at the end of a poll, the page still busy with it.
     if (m_clearDenyPending) {
         m_clearDenyPending = false;
-        onClearBlackList();
+        if (!isOffline())
+            clearDenyList();
         if (!self)
             return;
     }

@@ -68,6 +68,7 @@ private:
     void addProduct(const QString &id);
     // What the user asked while a cycle was under way.
     void runPending();
+    void clearDenyList();
 
     Ui::OrqRailHub *ui = nullptr;
     std::unique_ptr<RsParameters> m_rs;

@@ -242,6 +242,8 @@ void OrqBativ::_inputEventModeChanged(const QString &text)
 
 void OrqBativ::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     // The next poll shows the new count.
     setCounter(CounterNumber, quint32(0));
 }

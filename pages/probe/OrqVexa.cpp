@@ -124,7 +124,7 @@ void OrqVexa::on_b0_toggled(bool checked) { bitToggled(0, checked); }
 void OrqVexa::on_pushButton_clicked()
 {
     // One exchange at a time: not while the radio panel or the page uses the link.
-    if (preventCommunications || isBusy() || isOffline()) {
+    if (preventCommunications || isOffline() || !admitsAction()) {
         ui->label_readFailure->setText(notAvailable());
         return;
     }

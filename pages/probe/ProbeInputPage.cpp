@@ -100,6 +100,8 @@ void ProbeInputPage::_inputEventModeChanged(const QString &text)
 
 void ProbeInputPage::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     quint32 value = 0;
     const QString text = m_input.counterEdit->text();
     if (!ProbeRecords::parseCounter(text, &value)) {

@@ -714,18 +714,30 @@ void OrqAgrel::on_toggleOutput4()
 
 void OrqAgrel::on_toggleOutput(quint8 outputIndex)
 {
-    if (outputIndex >= Count || isOffline())
+    if (outputIndex >= Count || isOffline() || !admitsAction())
         return;
     const quint8 bit = quint8(1u << outputIndex);
     const bool opened =
         outputStateLabels[outputIndex]->text().contains(QLatin1String("Opened"), Qt::CaseInsensitive);
-    // The next poll shows the new states.
-    setOutputs(opened ? quint8(m_outputMask & ~bit) : quint8(m_outputMask | bit));
+    const quint8 mask = opened ? quint8(m_outputMask & ~bit) : quint8(m_outputMask | bit);
+    QPointer<OrqAgrel> self(this);
+    setOutputs(mask);
+    // What the device took is the base of the next toggle, before any poll.
+    if (self && lastExchangeTaken())
+        showOutputs(mask);
+}
+
+void OrqAgrel::showOutputs(quint8 mask)
+{
+    m_outputMask = mask;
+    for (int n = 0; n < Count; ++n)
+        outputStateLabels[n]->setText((m_outputMask >> n) & 1 ? QStringLiteral("Opened")
+                                                               : QStringLiteral("Closed"));
 }
 
 void OrqAgrel::on_pushButton_resetCounter_clicked()
 {
-    if (isOffline())
+    if (isOffline() || !admitsAction())
         return;
     const QLineEdit *fields[] = {ui->counter1_SetValue, ui->counter2_SetValue,
                                  ui->counter3_SetValue, ui->counter4_SetValue};
@@ -776,8 +788,5 @@ void OrqAgrel::readLiveValues()
     const QByteArray outputs = readOutputs();
     if (!self || outputs.size() != 1)
         return;
-    m_outputMask = quint8(outputs.at(0));
-    for (int n = 0; n < Count; ++n)
-        outputStateLabels[n]->setText((m_outputMask >> n) & 1 ? QStringLiteral("Opened")
-                                                               : QStringLiteral("Closed"));
+    showOutputs(quint8(outputs.at(0)));
 }

@@ -116,6 +116,8 @@ private:
     void showThreshold(const QByteArray &record);
     static QByteArray laidOverThreshold(const QByteArray &record, const OrqParam &param);
     void releaseCounter();
+    // The outputs as the device last said or took them.
+    void showOutputs(quint8 mask);
     void updateInhibitionLabel();
     void decodeVibration(const OrqParam &param);
     OrqParam vibrationBounceParam() const;

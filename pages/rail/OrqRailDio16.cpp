@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include "link/LogCategories.h"
 #include "pages/common/ComboCodes.h"
@@ -728,27 +729,53 @@ quint8 OrqRailDio16::checkedMask(int count) const
     return mask;
 }
 
+void OrqRailDio16::showHeldOutputs()
+{
+    for (int i = 0; i < MaxOutputs; ++i) {
+        const QSignalBlocker quiet(outputBoxes.at(i));
+        outputBoxes.at(i)->setChecked((m_heldOutputs >> i) & 1);
+    }
+}
+
+void OrqRailDio16::sendOutputs(quint8 mask)
+{
+    // The boxes show what the device holds: what it took, or what it had.
+    if (admitsAction()) {
+        QPointer<OrqRailDio16> self(this);
+        setOutputs(mask);
+        if (!self)
+            return;
+        if (lastExchangeTaken()) {
+            m_heldOutputs = mask;
+        } else {
+            // An answer lost on its way leaves the device with either mask: it is asked.
+            readOutputStates();
+            if (!self)
+                return;
+        }
+    }
+    showHeldOutputs();
+}
+
 void OrqRailDio16::_onTestOutputsUpdate()
 {
-    setOutputs(checkedMask(MaxOutputs));
+    sendOutputs(checkedMask(MaxOutputs));
 }
 
 void OrqRailDio16::on_pushButton_outsAllOn_clicked()
 {
-    for (int i = 0; i < m_outputCount; ++i)
-        outputBoxes.at(i)->setChecked(true);
-    _onTestOutputsUpdate();
+    sendOutputs(quint8(checkedMask(MaxOutputs) | ((1u << m_outputCount) - 1)));
 }
 
 void OrqRailDio16::on_pushButton_outAllOff_clicked()
 {
-    for (int i = 0; i < m_outputCount; ++i)
-        outputBoxes.at(i)->setChecked(false);
-    _onTestOutputsUpdate();
+    sendOutputs(quint8(checkedMask(MaxOutputs) & ~((1u << m_outputCount) - 1)));
 }
 
 void OrqRailDio16::onPulseButtonClicked()
 {
+    if (!admitsAction())
+        return;
     const bool positive = ui->comboBox_ImpulseState->currentIndex() == 0;
     const quint8 checked = checkedMask(m_outputCount);
     const quint8 all = quint8((1u << m_outputCount) - 1);
@@ -760,6 +787,8 @@ void OrqRailDio16::onPulseButtonClicked()
 
 void OrqRailDio16::on_pushButton_resetCounter_clicked()
 {
+    if (!admitsAction())
+        return;
     resetCounters();
 }
 
@@ -769,8 +798,8 @@ void OrqRailDio16::readOutputStates()
     const QByteArray answer = readOutputs();
     if (!self || answer.size() != 1)
         return;
-    for (int i = 0; i < MaxOutputs; ++i)
-        outputBoxes.at(i)->setChecked((quint8(answer.at(0)) >> i) & 1);
+    m_heldOutputs = quint8(answer.at(0));
+    showHeldOutputs();
 }
 
 void OrqRailDio16::on_cfgApplyToDeviceEnd()

@@ -139,6 +139,9 @@ private:
     void updateMinPeriod(const QList<int> &used);
     void warningRule(const char *text);
     quint8 checkedMask(int count) const;
+    // Sends the outputs the user asked for, or refuses them in a wait.
+    void sendOutputs(quint8 mask);
+    void showHeldOutputs();
     // Sends a live command; false when no valid answer came. `gone`: the page was closed.
     bool live(quint8 command, QByteArray *data, bool *gone);
     int inputOf(const QObject *combo) const;
@@ -146,6 +149,8 @@ private:
     Ui::OrqRailDio16 *ui = nullptr;
     int m_inputCount = 0;
     int m_outputCount = 0;
+    // The outputs as the device last said or took them.
+    quint8 m_heldOutputs = 0;
     int m_minStatementPeriod = 10;
     int m_maxStatementPeriod = 15300;
     CalendarPrograms m_programs{0};

@@ -2910,6 +2910,10 @@ ou de créer des trames descendantes pour configurer votre équipement à distan
 <context>
     <name>OrqObject</name>
     <message>
+        <source>Refused: wait until the operation under way has ended.</source>
+        <translation>Refusé : attendez la fin de l&apos;opération en cours.</translation>
+    </message>
+    <message>
         <source>Open radio-module terminal, has failed !</source>
         <translation>L&apos;ouverture du terminal du module radio a échoué !</translation>
     </message>
@@ -4988,10 +4992,6 @@ Redémarrer maintenant ?</translation>
     <message>
         <source>Reload default ?</source>
         <translation>Recharger la configuration par défaut ?</translation>
-    </message>
-    <message>
-        <source>Refused: wait until the operation under way has ended.</source>
-        <translation>Refusé : attendez la fin de l&apos;opération en cours.</translation>
     </message>
 </context>
 <context>

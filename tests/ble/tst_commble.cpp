@@ -32,6 +32,9 @@ private slots:
     void readSlices_data();
     void readSlices();
     void disconnectDuringRead();
+    void linkDeletedInsideRead();
+    void linkDeletedInsideConnectionWait_data();
+    void linkDeletedInsideConnectionWait();
     void writes_data();
     void writes();
     void writeDiscardsUnreadInput();
@@ -364,6 +367,62 @@ void TestCommBle::disconnectDuringRead()
     page.setOwnsComm(false);
     QVERIFY(!page.isLinkOk());
     QCOMPARE(page.sendCommand(3, hex("01")), -1);
+}
+
+// What the read's wait runs deletes the link: the read ends at once, touching nothing.
+void TestCommBle::linkDeletedInsideRead()
+{
+    Link l = openLink();
+    CommBle *comm = l.comm.get();
+    l.fake->notifyLater(20, hex("02aabb"));
+    QTimer::singleShot(60, [&l]() { l.comm.reset(); });
+    QElapsedTimer t;
+    t.start();
+    int n = 0;
+    readAll(*comm, 8, 10000, &n);
+    QCOMPARE(n, -1);
+    QVERIFY(!l.comm);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+}
+
+// What a connection wait runs (connect, discovery, close) deletes the link: the wait
+// ends at once and nothing of the link is touched after it.
+void TestCommBle::linkDeletedInsideConnectionWait_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("connect") << "connect";
+    QTest::newRow("service discovery") << "services";
+    QTest::newRow("detail discovery") << "details";
+    QTest::newRow("close") << "close";
+    QTest::newRow("wait for the drop") << "drop";
+}
+
+void TestCommBle::linkDeletedInsideConnectionWait()
+{
+    QFETCH(QString, step);
+    const bool opened = step == QLatin1String("close") || step == QLatin1String("drop");
+    Link l = opened ? openLink(5000) : makeLink(5000);
+    FakeBleBackend::Behaviour &b = l.fake->behaviour();
+    if (step == QLatin1String("connect"))
+        b.connect = Connect::Never;
+    else if (step == QLatin1String("services"))
+        b.discoveryEnds = false;
+    else if (step == QLatin1String("details"))
+        b.details = Details::Never;
+    else if (step == QLatin1String("close"))
+        b.closeCompletes = false;
+    CommBle *comm = l.comm.get();
+    QTimer::singleShot(60, [&l]() { l.comm.reset(); });
+    QElapsedTimer t;
+    t.start();
+    if (step == QLatin1String("close"))
+        comm->close();
+    else if (step == QLatin1String("drop"))
+        comm->waitDisconnect(5000);
+    else
+        QVERIFY(!comm->open());
+    QVERIFY(!l.comm);
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestCommBle::writes_data()

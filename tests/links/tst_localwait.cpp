@@ -17,6 +17,8 @@ private slots:
     void ends_data();
     void ends();
     void nullSenderPassedOver();
+    void ownerDeletedInsideWait_data();
+    void ownerDeletedInsideWait();
 };
 
 void TestLocalWait::ends_data()
@@ -71,6 +73,50 @@ void TestLocalWait::nullSenderPassedOver()
     LocalWait wait;
     wait.wakeOn(nullptr);
     QVERIFY(!wait.until([]() { return false; }, 0));
+}
+
+void TestLocalWait::ownerDeletedInsideWait_data()
+{
+    QTest::addColumn<int>("checkEveryMs");
+    QTest::newRow("woken by signals only") << 0;
+    QTest::newRow("checked on a tick") << 10;
+}
+
+// What the wait runs deletes the object its condition reads: the wait ends at once
+// and never asks the condition again.
+void TestLocalWait::ownerDeletedInsideWait()
+{
+    QFETCH(int, checkEveryMs);
+    auto *owner = new Pinger;
+    int asked = 0;
+    int askedWhenGone = -1;
+    QTimer::singleShot(30, [&]() {
+        askedWhenGone = asked;
+        delete owner;
+    });
+    LocalWait wait;
+    wait.wakeOn(owner);
+    wait.endsWith(owner);
+    wait.checkEvery(checkEveryMs);
+    QElapsedTimer clock;
+    clock.start();
+    const bool held = wait.until([&]() {
+        ++asked;
+        return owner->objectName() == QLatin1String("never");
+    }, 5000);
+    QVERIFY(!held);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(askedWhenGone >= 1);
+    QCOMPARE(asked, askedWhenGone);
+
+    // An owner gone before the wait: it ends at once, the condition never asked.
+    auto *gone = new Pinger;
+    LocalWait late;
+    late.endsWith(gone);
+    delete gone;
+    asked = 0;
+    QVERIFY(!late.until([&]() { return ++asked > 0; }, 5000));
+    QCOMPARE(asked, 0);
 }
 
 QTEST_MAIN(TestLocalWait)

@@ -27,6 +27,7 @@ private slots:
     void writeDiscardsUnreadInput();
     void unreadInputBounded();
     void lineHangUpEndsRead();
+    void linkDeletedInsideRead();
 };
 
 static QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
@@ -362,6 +363,21 @@ void TestSerial::lineHangUpEndsRead()
     QVERIFY(!comm->isOpen());
     QVERIFY(!page.isLinkOk());
     QCOMPARE(comm->close(), 0);
+}
+
+// What the read's loop runs deletes the link: the read ends at once, touching nothing.
+void TestSerial::linkDeletedInsideRead()
+{
+    PtyFixture f;
+    f.emu.faults().delayMs = 3000;
+    QVERIFY(f.open());
+    CommSerial *comm = f.comm;
+    QTimer::singleShot(50, [comm]() { delete comm; });
+    QElapsedTimer clock;
+    clock.start();
+    quint8 buf[4];
+    QCOMPARE(comm->read(buf, 4, 10000, false), -1);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(TestSerial)

@@ -67,6 +67,8 @@ private slots:
     void denyListShortAnswer();
     void userApplyWaitsForCycle();
     void clearDenyList();
+    void hubControlsDuringApply_data();
+    void hubControlsDuringApply();
     void refusedProductWarnedOnce();
     void deviceErrorShownOnce();
     void tickSkippedWhileBusy();
@@ -700,6 +702,55 @@ void TestRailHub::clearDenyList()
     hubList(page.get())->onClearBlackList();
     QCOMPARE(sysCount(dev, 0x12), 2);
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailHub::hubControlsDuringApply_data()
+{
+    QTest::addColumn<bool>("clear"); // else an allow-list edit
+    QTest::newRow("deny list cleared") << true;
+    QTest::newRow("allow list edited") << false;
+}
+
+// Asked while the page's Apply waits for the device: nothing goes out in the middle of
+// it, and it goes out at the end of the next poll, not dropped.
+void TestRailHub::hubControlsDuringApply()
+{
+    QFETCH(bool, clear);
+    fillHub(dev, 1, {});
+    dev->setParam(48, OrqParam(0, quint32(0xC1)).data());
+    dev->emulateHub(nullptr, 0);
+    auto page = plug<OrqRailHub>(dev);
+    page->stopPoll();
+    QCOMPARE(denyRows(page.get()), 1);
+    dev->clearWrites();
+    dev->faults().delayMs = 400;
+    int clearsInWait = -1;
+    QTimer::singleShot(100, page.get(), [&]() {
+        dev->faults().delayMs = 0;
+        if (clear)
+            child<QPushButton>(hubList(page.get()), "pushButton_RemoveAllBlack")->click();
+        else
+            addDevice(boxes, page.get(), QStringLiteral("000000B7"));
+        clearsInWait = sysCount(dev, 0x12);
+    });
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(clearsInWait, 0);
+    const int writesAfterApply = dev->writes().size();
+    QVERIFY(writesAfterApply > 0);
+    QCOMPARE(sysCount(dev, 0x12), 0);
+    QMetaObject::invokeMethod(page.get(), "onPollTick");
+    if (clear) {
+        QCOMPARE(sysCount(dev, 0x12), 1);
+        QCOMPARE(dev->param(48).toHex(), QByteArray("00000000"));
+        QCOMPARE(dev->writes().size(), writesAfterApply);
+    } else {
+        QCOMPARE(sysCount(dev, 0x12), 0);
+        QVERIFY(dev->writes().size() > writesAfterApply);
+        // The device added during the Apply is the one written.
+        QCOMPARE(dev->param(15).toHex(), QByteArray("b7000000"));
+    }
+    // The input dialog of the edit is the only box.
+    QCOMPARE(boxes->count(), clear ? 0 : 1);
 }
 
 void TestRailHub::refusedProductWarnedOnce()

@@ -67,6 +67,8 @@ private slots:
     void cellularReadsTheExtendedRecord();
     void outputToggle_data();
     void outputToggle();
+    void outputTogglesBeforePoll_data();
+    void outputTogglesBeforePoll();
     void setCounters_data();
     void setCounters();
     void liveValues_data();
@@ -762,6 +764,8 @@ void TestAgrel::french()
     QCOMPARE(child<WdgDataLoggingCfg>(page.get(), "widgetDataLoggingCfg")->wayBytes(), QList<quint32>{1});
     load(page.get(), {OrqParam(27, quint8(30)), OrqParam(28, quint8(3))});
     QCOMPARE(child<QLabel>(page.get(), "label_thrDeadTimeMin")->text(), QStringLiteral("(15 min)"));
+    // The word of an action refused in a wait.
+    QCOMPARE(OrqObject::refusedWord(), QStringLiteral("Refusé : attendez la fin de l'opération en cours."));
     QCoreApplication::removeTranslator(&french);
 }
 
@@ -847,13 +851,16 @@ void TestAgrel::outputToggle_data()
     QTest::addColumn<QByteArray>("states"); // answer to the outputs read, empty: none read
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("after"); // output 1 once the device took the request
 
     QTest::newRow("output 1 open") << hex("05") << QStringList{"Opened", "Closed", "Opened", "Closed"}
-                                   << hex("1004");
+                                   << hex("1004") << "Closed";
     QTest::newRow("output 1 closed") << hex("0a") << QStringList{"Closed", "Opened", "Closed", "Opened"}
-                                     << hex("100b");
-    QTest::newRow("before any answer") << QByteArray() << QStringList{"-", "-", "-", "-"} << hex("1001");
-    QTest::newRow("two bytes change nothing") << hex("0101") << QStringList{"-", "-", "-", "-"} << hex("1001");
+                                     << hex("100b") << "Opened";
+    QTest::newRow("before any answer") << QByteArray() << QStringList{"-", "-", "-", "-"} << hex("1001")
+                                       << "Opened";
+    QTest::newRow("two bytes change nothing") << hex("0101") << QStringList{"-", "-", "-", "-"}
+                                              << hex("1001") << "Opened";
 }
 
 void TestAgrel::outputToggle()
@@ -861,6 +868,7 @@ void TestAgrel::outputToggle()
     QFETCH(QByteArray, states);
     QFETCH(QStringList, labels);
     QFETCH(QByteArray, request);
+    QFETCH(QString, after);
 
     fillDevice(dev);
     dev->setSysHandler(0x20, [states](const QByteArray &) {
@@ -878,9 +886,50 @@ void TestAgrel::outputToggle()
     QTest::mousePress(child<QPushButton>(page.get(), "pushButton_toggleOutput1"), Qt::LeftButton);
     QTest::mouseRelease(child<QPushButton>(page.get(), "pushButton_toggleOutput1"), Qt::LeftButton);
     QCOMPARE(dev->sysRequests().mid(from), QList<QByteArray>{request});
-    // The states are not changed by the test: the next poll shows them.
-    QCOMPARE(child<QLabel>(page.get(), "label_output1_state")->text(), labels[0]);
+    // What the device took is shown at once.
+    QCOMPARE(child<QLabel>(page.get(), "label_output1_state")->text(), after);
     QCOMPARE(boxes->count(), 0);
+}
+
+// Toggles pressed before the next poll each build on what the device took of the last
+// one: a second output's toggle leaves the first as the user set it. One the device
+// refused changes nothing.
+void TestAgrel::outputTogglesBeforePoll_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QList<QByteArray>>("requests");
+    QTest::addColumn<QString>("output1");
+
+    QTest::newRow("taken") << true << QList<QByteArray>{hex("1001"), hex("1003"), hex("1002")}
+                           << "Closed";
+    QTest::newRow("refused") << false << QList<QByteArray>{hex("1001"), hex("1002"), hex("1001")}
+                             << "Closed";
+}
+
+void TestAgrel::outputTogglesBeforePoll()
+{
+    QFETCH(bool, taken);
+    QFETCH(QList<QByteArray>, requests);
+    QFETCH(QString, output1);
+
+    fillDevice(dev);
+    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("00")); });
+    auto page = plug<OrqAgrel>(dev);
+    page->stopPoll();
+    if (!taken) {
+        dev->setSysHandler(0x10, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(2); });
+        boxes->answer(QMessageBox::Ok);
+    }
+    boxes->clear();
+    const int from = dev->sysRequests().size();
+    for (const char *name : {"pushButton_toggleOutput1", "pushButton_toggleOutput2",
+                             "pushButton_toggleOutput1"}) {
+        QTest::mousePress(child<QPushButton>(page.get(), name), Qt::LeftButton);
+        QTest::mouseRelease(child<QPushButton>(page.get(), name), Qt::LeftButton);
+    }
+    QCOMPARE(dev->sysRequests().mid(from), requests);
+    QCOMPARE(child<QLabel>(page.get(), "label_output1_state")->text(), output1);
+    QCOMPARE(page->outputMask(), quint8(taken ? 2 : 0));
 }
 
 void TestAgrel::setCounters_data()

@@ -50,6 +50,8 @@ private slots:
     void readThenApplyChangesNothing();
     void restartAfterTechnologyChangeOnly();
     void cellularDeviceSendsPreparation();
+    void cellularPickedDuringPollPreparedAfterIt_data();
+    void cellularPickedDuringPollPreparedAfterIt();
     void liveValues_data();
     void liveValues();
     void livePausedForModemTransfers();
@@ -551,6 +553,53 @@ void TestQuiro::cellularDeviceSendsPreparation()
     // The live values still read as their own answers.
     p->updateValues();
     QCOMPARE(child<QLabel>(p.get(), "label_lastTemp")->text(), QString::fromUtf8("21.5 °C"));
+}
+
+void TestQuiro::cellularPickedDuringPollPreparedAfterIt_data()
+{
+    QTest::addColumn<bool>("pickedBack");
+    QTest::newRow("pick kept") << false;
+    QTest::newRow("picked back before the wait ended") << true;
+}
+
+// The user picks the cellular technology while the live poll waits for the device: the
+// pick stays, and the modem is prepared once the wait has ended; picked back to another
+// technology before that, nothing is prepared.
+void TestQuiro::cellularPickedDuringPollPreparedAfterIt()
+{
+    QFETCH(bool, pickedBack);
+    fillDevice(dev, 0x230);
+    dev->setParam(5, hex("02"));
+    dev->setParam(21, hex("0000003c00"), true);
+    auto p = plug<OrqQuiro>(dev);
+    p->stopPoll();
+    const int prepared = countCommands(dev, 0xF2);
+    QVERIFY(prepared >= 1);
+    auto *mode = child<QComboBox>(p.get(), "comboBoxRadioMode");
+    const QString cellular = mode->currentText();
+    dev->faults().delayMs = 400;
+    int preparedInWait = -1;
+    const int other = mode->currentIndex() == 0 ? 1 : 0;
+    QTimer::singleShot(100, p.get(), [&]() {
+        mode->setCurrentIndex(other);
+        choose(mode, cellular);
+        if (pickedBack)
+            choose(mode, mode->itemText(other));
+        preparedInWait = countCommands(dev, 0xF2);
+    });
+    p->updateValues();
+    dev->faults().delayMs = 0;
+    QCOMPARE(preparedInWait, prepared);
+    if (pickedBack) {
+        QTest::qWait(500);
+        QCOMPARE(countCommands(dev, 0xF2), prepared);
+        QVERIFY(!p->isExtendedLogging());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(countCommands(dev, 0xF2), prepared + 1, 3000);
+    QCOMPARE(mode->currentText(), cellular);
+    QVERIFY(p->isExtendedLogging());
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestQuiro::liveValues_data()

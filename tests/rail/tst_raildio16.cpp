@@ -70,6 +70,11 @@ private slots:
     void readThenApplyChangesNothing();
     void actions_data();
     void actions();
+    void actionsInLiveWait_data();
+    void actionsInLiveWait();
+    void outputsNotTaken_data();
+    void outputsNotTaken();
+    void outputsAnswerLost();
     void outputStates_data();
     void outputStates();
     void liveValues_data();
@@ -122,6 +127,17 @@ T *child(QObject *page, const QString &name)
     if (!w)
         qFatal("no child %s", qPrintable(name));
     return w;
+}
+
+// The numbers of the output boxes ticked, in order ("13": Out 1 and Out 3).
+QString checkedOutputs(QObject *page)
+{
+    QString now;
+    for (int n = 1; n <= 8; ++n) {
+        if (child<QCheckBox>(page, QStringLiteral("checkBox_out%1").arg(n))->isChecked())
+            now += QString::number(n);
+    }
+    return now;
 }
 
 QComboBox *eventCombo(QObject *page, int n)
@@ -181,6 +197,24 @@ std::unique_ptr<OrqRailDio16> plug(EmulatedDevice *dev)
 {
     return PageKit::plug<OrqRailDio16>(dev);
 }
+
+// A live page of model `model`, its poll stopped, on a device whose outputs read `outputs`.
+std::unique_ptr<OrqRailDio16> plugHolding(EmulatedDevice *dev, int model, const QByteArray &outputs)
+{
+    fillDevice(dev, model, 0x156, 5);
+    dev->setSysHandler(0x20, [outputs](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(outputs); });
+    auto page = plug(dev);
+    page->stopPoll();
+    return page;
+}
+
+// Every exchange wait shortened while it lives: a device that does not answer costs a
+// tenth of its time.
+struct ShortWaits
+{
+    ShortWaits() { OrqObject::setWaitScale(0.1); }
+    ~ShortWaits() { OrqObject::setWaitScale(1); }
+};
 
 QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub)
 {
@@ -884,10 +918,7 @@ void TestRailDio16::actions()
     QFETCH(QByteArray, request);
     QFETCH(QString, checkedAfter);
 
-    fillDevice(dev, 14, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("00")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 14, hex("00"));
     for (int n = 1; n <= 8; ++n)
         child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))
             ->setChecked(checked.contains(QString::number(n)));
@@ -902,13 +933,125 @@ void TestRailDio16::actions()
     const QList<QByteArray> sent = dev->sysRequests().mid(sysBefore);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().toHex(), request.toHex());
-    QString now;
-    for (int n = 1; n <= 8; ++n) {
-        if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
-            now += QString::number(n);
-    }
-    QCOMPARE(now, checkedAfter);
+    QCOMPARE(checkedOutputs(page.get()), checkedAfter);
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailDio16::actionsInLiveWait_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("request"); // what the same action sends once the wait ended
+    QTest::addColumn<QString>("checkedAfter");
+
+    QTest::newRow("click Out1") << "checkBox_out1" << hex("1001") << "1";
+    QTest::newRow("Space on Out1") << "space checkBox_out1" << hex("1001") << "1";
+    QTest::newRow("all on") << "pushButton_outsAllOn" << hex("100f") << "1234";
+    QTest::newRow("Space on all on") << "space pushButton_outsAllOn" << hex("100f") << "1234";
+    QTest::newRow("all off") << "pushButton_outAllOff" << hex("1000") << "";
+    QTest::newRow("pulse") << "pushButton_Impulse" << hex("120f0100") << "";
+    QTest::newRow("reset counters") << "pushButton_resetCounter" << hex("0aff00000000") << "";
+}
+
+// The user acts while the live poll waits for the device: the action is refused and
+// said so, its boxes show what the device holds; once the wait ended it goes out.
+void TestRailDio16::actionsInLiveWait()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, checkedAfter);
+
+    auto page = plugHolding(dev, 14, hex("00"));
+    auto act = [&]() {
+        const bool space = action.startsWith(QLatin1String("space "));
+        auto *button = child<QAbstractButton>(page.get(), space ? action.mid(6) : action);
+        if (space)
+            QTest::keyClick(button, Qt::Key_Space);
+        else
+            button->click();
+    };
+    auto checkedNow = [&]() { return checkedOutputs(page.get()); };
+
+    const int sysBefore = dev->sysRequests().size();
+    dev->faults().delayMs = 400;
+    QString said;
+    QString shownInWait;
+    bool acted = false;
+    QTimer::singleShot(100, page.get(), [&]() {
+        acted = true;
+        act();
+        said = page->statusBar()->currentMessage();
+        shownInWait = checkedNow();
+    });
+    page->updateValues();
+    dev->faults().delayMs = 0;
+    QVERIFY(acted);
+    QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>());
+    QCOMPARE(said, OrqObject::refusedWord());
+    QCOMPARE(shownInWait, QString());
+    QCOMPARE(checkedNow(), QString());
+
+    act();
+    QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>{request});
+    QCOMPARE(checkedNow(), checkedAfter);
+    QCOMPARE(boxes->count(), 0);
+}
+
+void TestRailDio16::outputsNotTaken_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("silent"); // else the device refuses the write
+
+    QTest::newRow("Out2 refused") << "checkBox_out2" << false;
+    QTest::newRow("all on refused") << "pushButton_outsAllOn" << false;
+    QTest::newRow("all off refused") << "pushButton_outAllOff" << false;
+    QTest::newRow("Out1 unanswered") << "checkBox_out1" << true;
+}
+
+// A write of the outputs the device refuses or never answers: the boxes show what it
+// held; a refusal is said.
+void TestRailDio16::outputsNotTaken()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, silent);
+
+    auto page = plugHolding(dev, 14, hex("01"));
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    if (silent)
+        dev->faults().silent = true;
+    else
+        dev->setSysHandler(0x10, [](const QByteArray &) { return EmulatedDevice::SysAnswer::refuse(2); });
+    boxes->answer(QMessageBox::Ok);
+    boxes->clear();
+    {
+        const ShortWaits shortWaits;
+        child<QAbstractButton>(page.get(), action)->click();
+    }
+    dev->faults().silent = false;
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    if (!silent)
+        QVERIFY(boxes->count() >= 1);
+}
+
+// The device takes a write of the outputs but its answer is lost: the boxes show what
+// the device then holds, not what it held before.
+void TestRailDio16::outputsAnswerLost()
+{
+    quint8 held = 0x01;
+    auto page = plugHolding(dev, 14, hex("01"));
+    dev->setSysHandler(0x20, [&held](const QByteArray &) {
+        return EmulatedDevice::SysAnswer::ok(QByteArray(1, char(held)));
+    });
+    dev->setSysHandler(0x10, [&held](const QByteArray &args) {
+        held = quint8(args.at(0));
+        return EmulatedDevice::SysAnswer::ok(QByteArray());
+    });
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("1"));
+    dev->faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+    boxes->clear();
+    const ShortWaits shortWaits;
+    child<QAbstractButton>(page.get(), "checkBox_out2")->click();
+    QCOMPARE(int(held), 0x03);
+    QCOMPARE(checkedOutputs(page.get()), QStringLiteral("12"));
 }
 
 void TestRailDio16::outputStates_data()
@@ -925,20 +1068,12 @@ void TestRailDio16::outputStates()
     QFETCH(QByteArray, answer);
     QFETCH(QString, checked);
 
-    fillDevice(dev, 15, 0x156, 5);
-    dev->setSysHandler(0x20, [](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(hex("02")); });
-    auto page = plug(dev);
-    page->stopPoll();
+    auto page = plugHolding(dev, 15, hex("02"));
     dev->setSysHandler(0x20, [answer](const QByteArray &) { return EmulatedDevice::SysAnswer::ok(answer); });
     const int sysBefore = dev->sysRequests().size();
     page->readOutputStates();
     QCOMPARE(dev->sysRequests().mid(sysBefore), QList<QByteArray>{hex("20")});
-    QString now;
-    for (int n = 1; n <= 8; ++n) {
-        if (child<QCheckBox>(page.get(), QStringLiteral("checkBox_out%1").arg(n))->isChecked())
-            now += QString::number(n);
-    }
-    QCOMPARE(now, checked);
+    QCOMPARE(checkedOutputs(page.get()), checked);
 }
 
 void TestRailDio16::liveValues_data()

@@ -108,6 +108,7 @@ private slots:
     void answerTimeOutFloor();
     void polling();
     void oneExchangeAtATime();
+    void sendsClickedDuringOneWait();
     void deletedWhileWaiting();
     void dialogFromPage();
     void reopenedWhileClosing();
@@ -409,6 +410,33 @@ void TestUartTerm::oneExchangeAtATime()
     QTRY_VERIFY(rig.view()->toPlainText().contains("pingping"));
     QTest::qWait(300);
     QCOMPARE(overlaps, 0);
+}
+
+// Two sends clicked while one poll waits, the line changed in between: each line goes
+// out as it stood at its click, in order, once the poll's answer is in.
+void TestUartTerm::sendsClickedDuringOneWait()
+{
+    Rig rig;
+    rig.dev.faults().delayMs = 200;
+    rig.term->setPollInterval(20);
+    rig.term->setTimeout(500);
+    rig.term->setDevice(rig.page.data(), 6, 7, true);
+    bool clicked = false;
+    connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
+        if (command != 7 || clicked)
+            return;
+        clicked = true;
+        QTimer::singleShot(20, [&]() {
+            rig.line()->setText("one");
+            rig.button("pushButton_send")->click();
+            rig.line()->setText("two");
+            QTest::keyClick(rig.button("pushButton_send"), Qt::Key_Space);
+        });
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(rig.dev.uartSent(),
+                              (QList<QByteArray>{QByteArray("one"), QByteArray("two")}), 5000);
+    QTest::qWait(300);
+    QCOMPARE(rig.dev.uartSent().size(), 2);
 }
 
 void TestUartTerm::deletedWhileWaiting()

@@ -1,0 +1,273 @@
+#include <QtTest>
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "FormControls.h"
+#include "KeyboardKit.h"
+#include "PageConfigs.h"
+#include "catalogue/OrqList.h"
+#include "support/ModalHelper.h"
+#include "support/SettingsSandbox.h"
+
+// A row of every page class and set of page actions, in the main window on the emulated
+// device: during each wait of the page (Apply, Reload, Default configuration, the live
+// poll) on a device that answers late, one click (or Space) of each page action the page
+// shows. The action is either refused, said so at once, its control back as it was and
+// nothing of it sent; or it goes out, at once or once the wait has ended. Never dropped
+// without a word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+using namespace PageConfigs;
+using namespace KeyboardKit;
+
+class TestActionsInWaits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyClass_data();
+    void everyClass();
+
+private:
+    std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<ModalHelper> boxes;
+};
+
+namespace {
+
+constexpr int LateMs = 300;
+
+// The page's own buttons that send a command to the device: outputs, pulses, counters,
+// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
+// the MQTT settings.
+const char *const actionNames[] = {
+    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
+    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
+    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
+};
+
+// The page's action buttons a user sees.
+QList<QAbstractButton *> shownActions(QWidget *page)
+{
+    QList<QAbstractButton *> found;
+    for (const char *name : actionNames) {
+        for (auto *b : page->findChildren<QAbstractButton *>(QLatin1String(name))) {
+            FormControls::reach(b, page);
+            if (b->isVisibleTo(page))
+                found << b;
+        }
+    }
+    return found;
+}
+
+// The last row of each page class and set of actions it shows: revisions and radio
+// modules that show other actions get a row of their own.
+QList<int> actionRows()
+{
+    QMap<QString, int> last;
+    const QMap<QString, int> classes = everyClassRowByName();
+    for (int i = 0; i < OrqList::instance()->count(); ++i) {
+        auto page = offlinePage(rowAt(i));
+        if (!page)
+            continue;
+        QStringList key{QString::fromLatin1(page->metaObject()->className())};
+        for (QAbstractButton *b : shownActions(page.get()))
+            key << b->objectName();
+        last[key.join(QLatin1Char(' '))] = i;
+    }
+    // Pages without an action still run once: they show none when live either.
+    QList<int> rows = last.values();
+    for (int row : classes) {
+        if (!rows.contains(row))
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+struct Wait
+{
+    const char *name;
+    std::function<void(LiveWindow &)> run;
+};
+
+void trigger(LiveWindow &live, const char *action)
+{
+    QAction *a = live.action(action);
+    if (a && a->isEnabled())
+        a->trigger();
+}
+
+QList<Wait> waits()
+{
+    return {
+        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }},
+        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }},
+        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }},
+        {"live poll", [](LiveWindow &l) {
+             if (l.page)
+                 QMetaObject::invokeMethod(l.page, "onPollTick");
+         }},
+    };
+}
+
+struct Sweep
+{
+    LiveWindow &live;
+    QStringList faults;
+    int cases = 0;
+
+    QList<QAbstractButton *> actions()
+    {
+        QList<QAbstractButton *> found;
+        for (QAbstractButton *b : shownActions(live.page)) {
+            if (b->isEnabled())
+                found << b;
+        }
+        return found;
+    }
+
+    // Runs the wait; `act` (if any) is run inside it, once the device got the wait's
+    // first request, whose answer comes late. The next poll runs after it: what the
+    // page put off until the wait ended goes out there. The requests the device got,
+    // or -1 when the wait sent none.
+    int run(const Wait &wait, const std::function<void()> &act)
+    {
+        EmulatedDevice &dev = *live.dev;
+        const int before = dev.requests().size();
+        bool armed = true;
+        bool inWait = false;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                                       [&, connection](quint8) {
+            if (!armed)
+                return;
+            armed = false;
+            QObject::disconnect(*connection);
+            dev.faults().delayMs = LateMs;
+            QTimer::singleShot(0, &dev, [&]() {
+                dev.faults().delayMs = 0;
+                inWait = true;
+                if (act)
+                    act();
+            });
+        });
+        wait.run(live);
+        QObject::disconnect(*connection);
+        dev.faults().delayMs = 0;
+        // A put-off action waits for the link to be free.
+        QTest::qWait(150);
+        if (live.page)
+            QMetaObject::invokeMethod(live.page, "onPollTick");
+        QTest::qWait(150);
+        if (!inWait)
+            return -1;
+        return dev.requests().size() - before;
+    }
+
+    // Half the waits take the click by mouse, the other half by Space on the button.
+    void each(const Wait &wait, bool byKey)
+    {
+        boxes->clear();
+        const int base = run(wait, nullptr);
+        const QStringList baseBoxes = boxes->texts();
+        if (base < 0 || !live.page)
+            return;
+        for (QAbstractButton *button : actions()) {
+            if (!live.page)
+                return;
+            const QString what = QStringLiteral("%1 (%2) during %3")
+                                     .arg(button->objectName(),
+                                          byKey ? QStringLiteral("Space") : QStringLiteral("click"),
+                                          QLatin1String(wait.name));
+            const QPointer<QAbstractButton> b(button);
+            const bool checkedBefore = button->isChecked();
+            QString said;
+            bool shownBack = true;
+            boxes->clear();
+            const int got = run(wait, [&]() {
+                if (!b || !live.page)
+                    return;
+                live.page->statusBar()->clearMessage();
+                if (byKey)
+                    QTest::keyClick(b, Qt::Key_Space);
+                else
+                    b->click();
+                if (!b || !live.page)
+                    return;
+                said = live.page->statusBar()->currentMessage();
+                shownBack = b->isChecked() == checkedBefore;
+            });
+            ++cases;
+            if (got < 0) {
+                faults << what + QStringLiteral(": the wait sent nothing the second time");
+                continue;
+            }
+            if (said == OrqObject::refusedWord()) {
+                if (got != base)
+                    faults << what + QStringLiteral(": said refused, yet %1 requests went out "
+                                                    "instead of %2").arg(got).arg(base);
+                if (!shownBack)
+                    faults << what + QStringLiteral(": refused, its control stays as clicked");
+                // A refused action says its word only: no box of a failure it never had.
+                if (boxes->texts() != baseBoxes)
+                    faults << what + QStringLiteral(": refused, yet boxes said: %1")
+                                         .arg(boxes->texts().join(QStringLiteral(" | ")));
+            } else if (got <= base) {
+                faults << what + QStringLiteral(": neither sent nor said refused (\"%1\")").arg(said);
+            }
+        }
+    }
+
+    ModalHelper *boxes = nullptr;
+};
+
+} // namespace
+
+void TestActionsInWaits::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*=false"));
+    settings = std::make_unique<SettingsSandbox>();
+    boxes = std::make_unique<ModalHelper>();
+}
+
+void TestActionsInWaits::cleanupTestCase()
+{
+    boxes.reset();
+    settings.reset();
+}
+
+void TestActionsInWaits::everyClass_data()
+{
+    addRowData(actionRows());
+}
+
+void TestActionsInWaits::everyClass()
+{
+    QFETCH(int, row);
+    const Row r = rowAt(row);
+    QElapsedTimer clock;
+    clock.start();
+    LiveWindow live;
+    QVERIFY2(live.open(r, deviceConfig(row)), "no page read the device");
+    live.page->stopPoll();
+    Sweep s{live, {}, 0};
+    s.boxes = boxes.get();
+    if (s.actions().isEmpty())
+        QSKIP("the page has no action of its own");
+    const QList<Wait> all = waits();
+    for (int i = 0; i < all.size(); ++i)
+        s.each(all.at(i), i % 2 == 1);
+    qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
+    if (!s.faults.isEmpty())
+        QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
+}
+
+QTEST_MAIN(TestActionsInWaits)
+#include "tst_actionsinwaits.moc"
