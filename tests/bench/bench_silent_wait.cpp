@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     const int rounds = !check && argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
     QTextStream out(stdout);
     // Waits of a quarter of the product's: long beside the limit, short for a run.
-    OrqObject::setWaitScale(0.25);
+    DeviceExchange::setWaitScale(0.25);
     FakeHidBus::setWaitsRunEventLoop(false);
 
     bool held = true;

@@ -473,7 +473,7 @@ void TestExchange::nestedExchangeRefused()
         page.clearParams();
         page.addParam(4, quint8(6));
         nestedAnswer = page.exchange(nullptr, 100);
-        nestedSend = page.sendCommand(20, QByteArray());
+        nestedSend = page.deviceExchange()->sendCommand(20, QByteArray());
     });
     QCOMPARE(page.exchange(nullptr, 1000), hex("00"));
     QVERIFY(busyInside);
@@ -988,8 +988,8 @@ void TestExchange::slowWriteAnswerNotTakenForTheNext()
 // Every wait halved: a query's own 2 s too.
 struct HalvedWaits
 {
-    HalvedWaits() { OrqObject::setWaitScale(0.5); }
-    ~HalvedWaits() { OrqObject::setWaitScale(1); }
+    HalvedWaits() { DeviceExchange::setWaitScale(0.5); }
+    ~HalvedWaits() { DeviceExchange::setWaitScale(1); }
 };
 
 // A configuration read (`waitMs`) whose answer goes wrong as `fault` begins: lost, or late
@@ -1081,7 +1081,7 @@ void TestExchange::queryAheadOfAnOwedAnswer()
     const qint64 spent = clock.elapsed();
     // Sent at once: not held back for an answer that never comes.
     if (fault == "lost")
-        QVERIFY2(spent < qint64(OrqObject::scaledWait(waitMs)), qPrintable(QString::number(spent)));
+        QVERIFY2(spent < qint64(DeviceExchange::scaledWait(waitMs)), qPrintable(QString::number(spent)));
 
     thirdReadIsItsOwn(page, device, waitMs);
 }
@@ -1164,7 +1164,7 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
     const qint64 spent = clock.elapsed();
     QCOMPARE(got, result);
     if (soon)
-        QVERIFY2(spent < qint64(OrqObject::scaledWait(2000)), qPrintable(QString::number(spent)));
+        QVERIFY2(spent < qint64(DeviceExchange::scaledWait(2000)), qPrintable(QString::number(spent)));
 
     // What the window asks next, and the page after it: each its own answer.
     QCOMPARE(page.nebBootloader(), int(bootloaders.contains('\x21')) ? 1 : -1);
@@ -1174,8 +1174,8 @@ void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
     QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
     page.addParam(29, hex("2d01"));
     QCOMPARE(page.exchange(nullptr, waitMs, false), hex("00"));
-    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
-    const OrqResponse live = page.receive(2000, true);
+    QCOMPARE(page.deviceExchange()->sendCommand(20, QByteArray()), 0);
+    const OrqResponse live = page.deviceExchange()->receive(2000, true);
     QCOMPARE(live.status, quint8(1));
     QCOMPARE(live.data, hex("1234"));
     QVERIFY(page.isLinkOk());

@@ -635,8 +635,8 @@ void TestModemTunnel::givenUpAnswerNotTakenByThePage()
     });
     bool ok = false;
     QCOMPARE(panel->modemPing(&ok), int(WdgRadioCfg::ModemLinkError));
-    QVERIFY(page.sendCommand(20, QByteArray()) >= 0);
-    const OrqResponse live = page.receive(WaitMs, true);
+    QVERIFY(page.deviceExchange()->sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = page.deviceExchange()->receive(WaitMs, true);
     QCOMPARE(live.data, QByteArray::fromHex("6009"));
     QCOMPARE(modem.commands(), QList<QByteArray>{"AT"});
 }

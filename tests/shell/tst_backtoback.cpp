@@ -238,7 +238,7 @@ public:
             asks << ask;
             if ((*count)++ != at)
                 return;
-            const int wait = int(OrqObject::scaledWait(quint32(nominalWait(ask))));
+            const int wait = int(DeviceExchange::scaledWait(quint32(nominalWait(ask))));
             switch (fault) {
             case Fault::Late110:
                 dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 11 / 10);
@@ -480,7 +480,7 @@ void TestBackToBack::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
     QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
-    OrqObject::setWaitScale(WaitScale);
+    DeviceExchange::setWaitScale(WaitScale);
     setBleBackendMaker([]() {
         auto *backend = new FakeBleBackend;
         if (bleTarget)
@@ -492,7 +492,7 @@ void TestBackToBack::initTestCase()
 void TestBackToBack::cleanupTestCase()
 {
     setBleBackendMaker(nullptr);
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
 }
 
 void TestBackToBack::init()
@@ -833,7 +833,7 @@ void TestBackToBack::firstReadLostThenActions()
             s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
         else
             s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0,
-                                         int(OrqObject::scaledWait(quint32(readLateMs * 10))));
+                                         int(DeviceExchange::scaledWait(quint32(readLateMs * 10))));
     });
     QVERIFY(s.open());
     QVERIFY(hit);

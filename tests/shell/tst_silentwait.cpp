@@ -60,7 +60,7 @@ QByteArray hex(const char *h)
 
 qint64 scaled(int ms)
 {
-    return qint64(OrqObject::scaledWait(quint32(ms)));
+    return qint64(DeviceExchange::scaledWait(quint32(ms)));
 }
 
 // The system sub-command a request asks, 0 for another request.
@@ -175,12 +175,12 @@ void TestSilentWait::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
     QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
-    OrqObject::setWaitScale(WaitScale);
+    DeviceExchange::setWaitScale(WaitScale);
 }
 
 void TestSilentWait::cleanupTestCase()
 {
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
 }
 
 void TestSilentWait::init()

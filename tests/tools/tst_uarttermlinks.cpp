@@ -370,8 +370,8 @@ void TestUartTermLinks::givenUpPollNotTakenByThePage()
     QTRY_COMPARE_WITH_TIMEOUT(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"),
                               4 * PollWaitMs);
     rig.term.reset();
-    QVERIFY(rig.page->sendCommand(20, QByteArray()) >= 0);
-    const OrqResponse live = rig.page->receive(PollWaitMs, true);
+    QVERIFY(rig.page->deviceExchange()->sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = rig.page->deviceExchange()->receive(PollWaitMs, true);
     QCOMPARE(live.data, QByteArray::fromHex("6009"));
 }
 
