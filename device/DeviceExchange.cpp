@@ -242,10 +242,9 @@ void DeviceExchange::answerMisfit()
 int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
                                quint32 timeoutMs, bool dropLinkOnTimeout)
 {
-    *status = 0;
-    // No request awaits an answer: what comes is not the caller's.
-    if (!m_comm || !m_comm->isAnswerPending())
+    if (!m_comm)
         return 0;
+    *status = 0;
     if (m_comm->isWaiting()) {
         // Only a nested event loop gets here: the answer is another read's.
         qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
@@ -260,7 +259,9 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
         return n;
     if (n < 0 || (n == 0 && *status == 0)) {
         *status = 0;
-        noteLost(waitMs);
+        // Nothing owed, nothing lost: a read with no request under way.
+        if (m_comm->isAnswerPending() || n < 0)
+            noteLost(waitMs);
     } else if (*status != 2) {
         // The answer is over.
         m_comm->setAnswerPending(false);

@@ -611,7 +611,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             }
             moreFollows = true;
         }
-        if (!closed && !unacknowledged) {
+        if (!closed) {
             if (moreFollows)
                 qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
             collected = collectedBefore;
@@ -1196,13 +1196,18 @@ bool OrqObject::uartCommandsAvailable()
     DeviceExchange *link = deviceExchange();
     if (link->sendCommand(6, QByteArray()) < 0)
         return false;
-    const int txAnswer = link->receiveRaw(&txStatus, nullptr, 0, 2000, true);
+    char received[UartAnswerMax];
+    const int txAnswer = link->receiveRaw(&txStatus, received, sizeof received, 2000, true);
     if (!self)
         return false;
+    // A confirmation carries no data: one with data is not this request's.
+    if (txAnswer > 0) {
+        link->answerMisfit();
+        return false;
+    }
     // No answer: command 7 would only be sent to a device that is gone.
     if (txAnswer < 0 || (txAnswer == 0 && txStatus == 0))
         return false;
-    char received[UartAnswerMax];
     if (link->sendCommand(7, QByteArray()) < 0)
         return false;
     const int n = link->receiveRaw(&rxStatus, received, sizeof received, 2000, true);

@@ -242,7 +242,10 @@ void TestHid::writeDrainsUnreadInput()
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
 
     // Read only the header of a long answer: leftover bytes and queued reports remain.
-    QCOMPARE(page.deviceExchange()->sendCommand(20, QByteArray()), 0);
+    // The request goes on the link itself: the exchange would put a link whose answer
+    // was left unread back in step before the next request.
+    const QByteArray live = hex("75140000");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(live.constData()), live.size()), 4);
     int n = 0;
     QCOMPARE(readBytes(*comm, 4, 500, &n), hex("75011000"));
     QVERIFY(device.queuedInput() > 0);
@@ -471,7 +474,9 @@ void TestHid::deviceLeavesMidExchange()
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
     QCOMPARE(page.deviceExchange()->sendCommand(5, hex("01")), 1);
     QCOMPARE(page.deviceExchange()->receive(500, false).status, quint8(2));
-    QCOMPARE(page.deviceExchange()->sendCommand(5, hex("02")), 1);
+    // The next request goes on the link itself while the answer's continuation is awaited.
+    const QByteArray next = hex("7505010002");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(next.constData()), next.size()), 5);
     QElapsedTimer clock;
     clock.start();
     // Ended by the drop, well before the answer's time-out.

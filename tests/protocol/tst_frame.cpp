@@ -101,19 +101,26 @@ void TestFrame::sendCommand()
     auto *comm = new EmulatorComm(nullptr, 'b');
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
+    // Each request as if the one before had its answer: a request that goes while an
+    // answer is still unread would first put the link back in step.
+    const auto answered = [comm]() { comm->setAnswerPending(false); };
 
     QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
     QCOMPARE(comm->writes().last(), hex("62030000"));
+    answered();
     QCOMPARE(page.deviceExchange()->sendCommand(5, hex("0102")), 2);
     QCOMPARE(comm->writes().last(), hex("6205020001 02"));
+    answered();
     const QByteArray big(300, '\x5a');
     QCOMPARE(page.deviceExchange()->sendCommand(6, big.constData(), quint32(big.size())), 300);
     QCOMPARE(comm->writes().last().left(4), hex("62062c01"));
     QCOMPARE(comm->writes().last().size(), 304);
+    answered();
     // The largest payload the 16-bit length carries goes out; one more is refused whole.
     const QByteArray largest(0xFFFF, '\x11');
     QCOMPARE(page.deviceExchange()->sendCommand(6, largest), 0xFFFF);
     QCOMPARE(comm->writes().last().left(4), hex("6206ffff"));
+    answered();
     const int writes = comm->writes().size();
     const QByteArray tooLong(0x10000 + 464, '\x22');
     QCOMPARE(page.deviceExchange()->sendCommand(6, tooLong), -1);
@@ -233,7 +240,9 @@ void TestFrame::droppedLinkMidExchange()
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
     page.deviceExchange()->sendCommand(5, hex("01"));
     QCOMPARE(page.deviceExchange()->receive(500, false).status, quint8(2));
-    page.deviceExchange()->sendCommand(5, hex("02"));
+    // The next request goes on the link itself while the continuation is awaited.
+    const QByteArray next = hex("7505010002");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(next.constData()), next.size()), 5);
     const OrqResponse r = page.deviceExchange()->receive(500, false);
     QCOMPARE(r.status, quint8(0));
     QVERIFY(!page.isLinkOk());

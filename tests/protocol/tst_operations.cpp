@@ -607,10 +607,14 @@ void TestOperations::terminalAvailable()
     const int before = dev->requests().size();
     QTEST(page.uartCommandsAvailable(), "available");
     const QList<DeviceEmulator::Request> sent = dev->requests().mid(before);
-    QCOMPARE(sent.size(), 2);
+    // An answer to command 6 with data is not its confirmation: command 7 does not go.
+    QCOMPARE(sent.size(), device == "no6" ? 1 : 2);
     QCOMPARE(sent[0].command, quint8(6));
-    QCOMPARE(sent[1].command, quint8(7));
-    QVERIFY(sent[0].payload.isEmpty() && sent[1].payload.isEmpty());
+    QVERIFY(sent[0].payload.isEmpty());
+    if (sent.size() > 1) {
+        QCOMPARE(sent[1].command, quint8(7));
+        QVERIFY(sent[1].payload.isEmpty());
+    }
     QVERIFY(page.isLinkOk());
 }
 
