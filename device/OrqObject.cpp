@@ -486,7 +486,6 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     OrqFrame frame(maxRequestPayload());
     QByteArray collected;
     bool failed = false;
-    bool lost = false;
     m_lastStepBackFailed = false;
 
     while (!pending.isEmpty()) {
@@ -564,6 +563,8 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         bool closed = false;
         bool unacknowledged = false;
         bool misfit = false;
+        // A refusal that ends an answer begun with an acceptance: nothing of it is kept.
+        bool refusedFrame = false;
         for (int n = 0; n <= MaxContinuationFrames; ++n) {
             const OrqResponse response = m_exchange->receive(timeoutMs, dropLinkOnTimeout);
             if (!self)
@@ -602,7 +603,8 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                 return QByteArray();
             if (!taken) {
                 // A refusal of this frame closes its answer; anything else is not of it.
-                misfit = response.status != 1 || payload.isEmpty() || quint8(payload[0]) != 8;
+                refusedFrame = response.status == 1 && !payload.isEmpty() && quint8(payload[0]) == 8;
+                misfit = !refusedFrame;
                 break;
             }
             if (response.status == 1) {
@@ -628,14 +630,11 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             collected = collectedBefore;
             misfit = true;
         }
+        // A frame without an answer of its own leaves the link out of step: the next frame
+        // puts it back first.
         if (misfit && m_exchange)
             m_exchange->answerMisfit();
         m_frameTally.last().answerBytes = DeviceExchange::answerDataLength(collected) - dataBefore;
-        if (misfit || (!closed && !unacknowledged)) {
-            // No answer of its own: the exchange ends here, and what is left is not sent.
-            lost = true;
-            break;
-        }
     }
 
     m_exchanging = false;
@@ -645,8 +644,6 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
         return QByteArray();
     }
     m_params.clear();
-    if (lost)
-        return QByteArray();
 
     if (collected.size() >= 2 && quint8(collected[0]) == 7)
         return collected.mid(2);

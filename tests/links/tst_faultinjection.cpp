@@ -223,14 +223,14 @@ void TestFaultInjection::apply()
 
     const int requestsBefore = rig->dev.requests().size();
     const bool applied = page.applyShown();
-    // Each frame goes once at most: a lost answer ends the apply, whose frames after it
-    // do not go (the identity asked to put the link back in step is no write).
+    // Each frame goes once (the identity asked to put the link back in step after a lost
+    // answer is no write).
     int writes = 0;
     for (int i = requestsBefore; i < rig->dev.requests().size(); ++i) {
         const DeviceEmulator::Request &r = rig->dev.requests().at(i);
         writes += r.command == 5 && r.payload != DeviceExchange::identityRequestPayload();
     }
-    QVERIFY2(applied ? writes == 3 : writes >= 1 && writes <= 3, qPrintable(QString::number(writes)));
+    QCOMPARE(writes, 3);
     if (applied) {
         QCOMPARE(storeOf(rig->dev), edited);
         QCOMPARE(boxes.count(), 0);

@@ -219,7 +219,8 @@ void TestExchange::answers_data()
                                              << QStringList{"The device returns error code: Unknown command !"};
     QTest::newRow("second frame refused") << QStringList{"1:0600", "1:0805"} << true << hex("00") << QStringList{code5};
     QTest::newRow("tagged, second frame refused") << QStringList{"1:077700", "1:0805"} << true << hex("00") << QStringList{code5};
-    QTest::newRow("first frame silent") << QStringList{"", "1:0601"} << true << hex("01") << QStringList();
+    // The link is out of step after it: the next frame goes once the identity came back.
+    QTest::newRow("first frame silent") << QStringList{"", "id", "1:0601"} << true << hex("01") << QStringList();
     QTest::newRow("first frame refused") << QStringList{"1:0803", "1:0601"} << true << QByteArray() << QStringList{code3};
     QTest::newRow("tag repeated across frames") << QStringList{"1:075501", "1:075502"} << true << hex("0102") << QStringList();
     QTest::newRow("first not acknowledged") << QStringList{"ff:", "1:0601"} << true << hex("01") << QStringList{nack};
@@ -240,6 +241,9 @@ void TestExchange::answers()
     for (int i = 0; i < chain.size() * 8; ++i)
         page.addParam(quint8(10 + i), quint8(i));
     for (int i = 0; i < scripts.size(); ++i) {
+        // "id": the identity the exchange asks to put the link back in step.
+        if (scripts[i] == "id")
+            continue;
         if (chain.isEmpty())
             page.addParam(quint8(10 + i), quint16(i));
         if (scripts[i].isEmpty())
@@ -418,6 +422,13 @@ void TestExchange::silentDevice()
     dev->faults().silent = true;
     TestPage page(comm, 64);
     page.setOwnsComm(false);
+
+    // With the drop flag a time-out closes the link.
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
+    QVERIFY(!page.isLinkOk());
+    QVERIFY(comm->open());
+
     page.addParam(3, quint8(1));
     QElapsedTimer t;
     t.start();
@@ -427,10 +438,18 @@ void TestExchange::silentDevice()
     QCOMPARE(boxes->count(), 0);
     QVERIFY(page.isLinkOk());
 
-    // With the drop flag a time-out closes the link.
+    // Out of step now: the next request goes only once the device gave its identity back,
+    // which a silent device never does. Said once, as the exchange's failure.
     page.addParam(3, quint8(1));
-    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
-    QVERIFY(!page.isLinkOk());
+    const int writes = comm->writes().size();
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+    QCOMPARE(page.params().size(), 1);
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes->texts(), QStringList{DeviceExchange::outOfStepText()});
+    // The question went, the request did not.
+    QCOMPARE(comm->writes().size(), writes + 1);
+    QVERIFY(comm->writes().last() == QByteArray::fromHex("75050200") + DeviceExchange::identityRequestPayload());
+    QVERIFY(page.isLinkOk());
 }
 
 void TestExchange::linkDroppedBetweenFrames()
