@@ -164,7 +164,11 @@ bool DeviceExchange::stepBack()
     }
     const bool withSize = m_comm->lostIdentityRead();
     const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
-    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs);
+    // Every question sent since the link went out of step is answered, in order, before
+    // the next request's answer: all of them are awaited, each as long as an identity read.
+    int owed = m_comm->stepBacksOwed() + 1;
+    const quint32 bound = m_comm->lostWaitMs()
+        + scaledWait(IdentityWaitMs) * quint32(owed * (withSize ? 2 : 1));
     qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
                         << "within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
@@ -173,12 +177,9 @@ bool DeviceExchange::stepBack()
         return false;
     if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
         return false;
-    // Every question sent since the link went out of step is answered, in order, before
-    // the next request's answer: all of them are awaited.
-    int owed = m_comm->stepBacksOwed() + 1;
     m_comm->setStepBacksOwed(owed);
     const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
-    QByteArray window;
+    QByteArray window = m_comm->stepBackSeen();
     int dropped = 0;
     while (owed > 0) {
         const qint64 left = until.remainingTime();
@@ -206,6 +207,7 @@ bool DeviceExchange::stepBack()
     }
     if (owed > 0) {
         qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
+        m_comm->setStepBackSeen(window);
         return false;
     }
     qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";

@@ -64,11 +64,16 @@ public:
         m_lostWaitMs = 0;
         m_lostIdentityRead = false;
         m_stepBacksOwed = 0;
+        m_stepBackSeen.clear();
     }
     // Step-back questions sent whose answers have not come: each is still to come, in
     // order, before the next request's.
     int stepBacksOwed() const { return m_stepBacksOwed; }
     void setStepBacksOwed(int owed) { m_stepBacksOwed = owed; }
+    // The last bytes a step-back that gave up had read: an answer it had begun to see
+    // goes on in the next one's.
+    void setStepBackSeen(const QByteArray &seen) { m_stepBackSeen = seen; }
+    QByteArray stepBackSeen() const { return m_stepBackSeen; }
     // The identity record the page identified, as the device answered it (the answer data
     // with its acknowledgement prefix), and the buffer size answer before it: the
     // step-back takes only an answer equal to them byte for byte.
@@ -102,6 +107,7 @@ private:
     quint32 m_lostWaitMs = 0;
     bool m_lostIdentityRead = false;
     int m_stepBacksOwed = 0;
+    QByteArray m_stepBackSeen;
     QByteArray m_identityAnswer;
     QByteArray m_bufferSizeAnswer;
     bool m_answerPending = false;

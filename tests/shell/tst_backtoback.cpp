@@ -13,6 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "catalogue/OrqFactory.h"
+#include "device/DeviceExchange.h"
 #include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "pages/common/OrqPage.h"
