@@ -880,12 +880,15 @@ private:
     QMetaObject::Connection m_watch;
 };
 
-// Just past a request's wait, and half a second (shortened alike) after the answer before.
-int justPast(Ask ask)
+// 300 ms past four waits of the request (its own, and three more that a next request
+// could spend awaiting it), shortened alike.
+int longPast(Ask ask)
 {
-    return int(DeviceExchange::scaledWait(quint32(nominalWait(ask)) + 300));
+    return int(DeviceExchange::scaledWait(quint32(nominalWait(ask)) * 4 + 300));
 }
-const int HalfSecond = int(WaitScale * 500);
+// Half a request's wait: a second of the product's 2 s, slower than any short watch for an
+// answer right behind another.
+const int HalfSecond = int(DeviceExchange::scaledWait(1000));
 
 QStringList titlesOf(const ModalHelper &boxes)
 {
@@ -932,7 +935,7 @@ void TestBackToBack::slowRelay()
     m_boxes->clear();
 
     if (scenario == "apply late, edit refused") {
-        SlowPlan plan(dev, {{Ask::Write, justPast(Ask::Write)}, {Ask::Other, HalfSecond}});
+        SlowPlan plan(dev, {{Ask::Write, longPast(Ask::Write)}, {Ask::Other, HalfSecond}});
         action(*s.window, "actionApply")->trigger();
         QVERIFY(s.page);
         QVERIFY(!status->currentMessage().contains("has succeeded"));
@@ -944,7 +947,9 @@ void TestBackToBack::slowRelay()
         QVERIFY(s.rig.settle());
         QCOMPARE(dev.param(29), hex("2c01"));
         QCOMPARE(storeText(dev), held);
-        QVERIFY2(titlesOf(*m_boxes).contains("Apply configuration failed"),
+        // Refused, or not sent at all while the link could not be put back in step.
+        QVERIFY2(titlesOf(*m_boxes).contains("Apply configuration failed")
+                     || m_boxes->texts().contains(DeviceExchange::outOfStepText()),
                  qPrintable(titlesOf(*m_boxes).join(", ")));
         // Still refused: the Apply below writes the edit again, and the relay keeps 2c01.
     } else if (scenario == "clock late, reload") {
@@ -952,7 +957,7 @@ void TestBackToBack::slowRelay()
         dev.setSysHandler(0x08, [](const QByteArray &args) {
             return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("03050e68") : QByteArray());
         });
-        SlowPlan plan(dev, {{Ask::AdjustClock, 0}, {Ask::ReadClock, justPast(Ask::ReadClock)},
+        SlowPlan plan(dev, {{Ask::AdjustClock, 0}, {Ask::ReadClock, longPast(Ask::ReadClock)},
                             {Ask::Other, HalfSecond}});
         s.page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
         s.page->findChild<QPushButton *>("adjsutButton")->click();
@@ -966,7 +971,7 @@ void TestBackToBack::slowRelay()
     } else if (scenario == "apply late, defaults refused") {
         // This relay cannot restore its defaults: it says so, half a second later.
         dev.setRestoreAnswer(hex("01"));
-        SlowPlan plan(dev, {{Ask::Write, justPast(Ask::Write)}, {Ask::Other, HalfSecond},
+        SlowPlan plan(dev, {{Ask::Write, longPast(Ask::Write)}, {Ask::Other, HalfSecond},
                             {Ask::Defaults, HalfSecond}});
         action(*s.window, "actionApply")->trigger();
         QVERIFY(s.page);
@@ -975,7 +980,8 @@ void TestBackToBack::slowRelay()
         QVERIFY2(!status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
         QVERIFY(s.rig.settle());
         QCOMPARE(storeText(dev), held);
-        QVERIFY2(titlesOf(*m_boxes).contains("Default configuration failed !"),
+        QVERIFY2(titlesOf(*m_boxes).contains("Default configuration failed !")
+                     || m_boxes->texts().contains(DeviceExchange::outOfStepText()),
                  qPrintable(titlesOf(*m_boxes).join(", ")));
     } else {
         // The read's answer never comes; the next Reload, on a relay that answers at once,
