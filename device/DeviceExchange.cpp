@@ -121,8 +121,8 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         if (!inStep) {
             // The link stays out of step: the next request tries again.
             m_stepBackFailed = m_comm->isOpen();
-            qCWarning(lcProtocol) << "command" << command
-                                  << "not sent: the link could not be put back in step";
+            qCDebug(lcProtocol) << "command" << command
+                                << "not sent: the link could not be put back in step";
             return -1;
         }
     }

@@ -300,7 +300,8 @@ void TestPairing::pair()
     // Later than the whole step-back waits, counted from the end of the first wait.
     // (Two questions when the lost request was itself an identity read.)
     case Edge::PastBound:
-        lost = {wait + wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + 40, R::Whole};
+        lost = {wait + wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
+                R::Whole};
         break;
     case Edge::Cut: lost = {wait / 2, R::Cut}; break;
     case Edge::Twice: lost = {wait / 2, R::Twice}; break;
@@ -355,9 +356,15 @@ void TestPairing::stepBackCostsOneExchange_data()
 {
     QTest::addColumn<QString>("transport");
     static int ordinal = 0;
-    for (const char *t : {"in-process", "serial", "hid", "ble"})
-        if (inShard(ordinal++))
-            QTest::newRow(t) << QString(t);
+    bool any = false;
+    for (const char *t : {"in-process", "serial", "hid", "ble"}) {
+        if (!inShard(ordinal++))
+            continue;
+        any = true;
+        QTest::newRow(t) << QString(t);
+    }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
 // After a lost answer, a device that answers at once costs the next request its own
