@@ -155,33 +155,40 @@ bool DeviceExchange::stepBack()
 {
     const QByteArray identity = m_comm->identityAnswer();
     const QByteArray size = m_comm->bufferSizeAnswer();
-    // Without the record the page identified, no answer can be told for the question's.
-    // When a lost request was an identity read, its late answer equals the question's:
-    // the buffer size asked first tells them apart.
-    if (identity.isEmpty() || (m_comm->lostIdentityRead() && size.isEmpty())) {
+    if (identity.isEmpty() || size.isEmpty()) {
+        // Without the record the page identified, no answer can be told for the question's.
         qCDebug(lcProtocol) << "step-back impossible: no identity record on this link";
         return false;
     }
-    const bool withSize = m_comm->lostIdentityRead();
-    const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
-    // Every question sent since the link went out of step is answered, in order, before
-    // the next request's answer: all of them are awaited, each as long as an identity read.
-    int owed = m_comm->stepBacksOwed() + 1;
-    const quint32 bound = m_comm->lostWaitMs()
-        + scaledWait(IdentityWaitMs) * quint32(owed * (withSize ? 2 : 1));
-    qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
-                        << "within" << bound << "ms";
+    // The question: the identity, after as many buffer sizes as step-backs gave up before
+    // (their answers may still come, and no earlier question is answered by as many sizes
+    // right before an identity), and one more when a lost request was itself an identity
+    // read (its late answer equals the question's).
+    const int sizes = qMin(m_comm->stepBacksFailed(), MaxStepBackSizes)
+        + (m_comm->lostIdentityRead() ? 1 : 0);
+    QByteArray pattern;
+    for (int i = 0; i < sizes; ++i)
+        pattern += size;
+    pattern += identity;
+    // Each answer awaited as long as an identity read, beside the lost request's own wait.
+    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(sizes + 1);
+    qCDebug(lcProtocol) << "link out of step: asking the identity after" << sizes
+                        << "buffer sizes, within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
+    for (int i = 0; i < sizes; ++i) {
+        if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
+            return false;
+    }
     const QByteArray question = identityRequestPayload();
-    if ((withSize && !writeFrame(3, nullptr, 0)) || !self || !m_comm)
-        return false;
     if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
         return false;
-    m_comm->setStepBacksOwed(owed);
     const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
+    // What comes is dropped byte by byte until the answer's frames, whole and in a row:
+    // a cut frame before them cannot hide them.
     QByteArray window = m_comm->stepBackSeen();
     int dropped = 0;
-    while (owed > 0) {
+    bool matched = false;
+    while (!matched) {
         const qint64 left = until.remainingTime();
         if (left <= 0 || !m_comm->isOpen())
             break;
@@ -200,14 +207,12 @@ bool DeviceExchange::stepBack()
             window.remove(0, 1);
             ++dropped;
         }
-        if (window == pattern) {
-            m_comm->setStepBacksOwed(--owed);
-            window.clear();
-        }
+        matched = window == pattern;
     }
-    if (owed > 0) {
-        qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
-        m_comm->setStepBackSeen(window);
+    if (!matched) {
+        qCDebug(lcProtocol) << "step-back failed: its answer did not come in time";
+        m_comm->setStepBackSeen(window.right(pattern.size()));
+        m_comm->setStepBacksFailed(m_comm->stepBacksFailed() + 1);
         return false;
     }
     qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";

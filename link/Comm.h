@@ -63,13 +63,14 @@ public:
         m_outOfStep = false;
         m_lostWaitMs = 0;
         m_lostIdentityRead = false;
-        m_stepBacksOwed = 0;
+        m_stepBacksFailed = 0;
         m_stepBackSeen.clear();
     }
-    // Step-back questions sent whose answers have not come: each is still to come, in
-    // order, before the next request's.
-    int stepBacksOwed() const { return m_stepBacksOwed; }
-    void setStepBacksOwed(int owed) { m_stepBacksOwed = owed; }
+    // Step-backs that gave up since the link went out of step: their answers may still
+    // come, and each later one asks a question of its own (one more buffer size ahead of
+    // the identity) so that its answer is told from theirs.
+    int stepBacksFailed() const { return m_stepBacksFailed; }
+    void setStepBacksFailed(int failed) { m_stepBacksFailed = failed; }
     // The last bytes a step-back that gave up had read: an answer it had begun to see
     // goes on in the next one's.
     void setStepBackSeen(const QByteArray &seen) { m_stepBackSeen = seen; }
@@ -106,7 +107,7 @@ private:
     bool m_outOfStep = false;
     quint32 m_lostWaitMs = 0;
     bool m_lostIdentityRead = false;
-    int m_stepBacksOwed = 0;
+    int m_stepBacksFailed = 0;
     QByteArray m_stepBackSeen;
     QByteArray m_identityAnswer;
     QByteArray m_bufferSizeAnswer;

@@ -398,7 +398,13 @@ void TestUartTermLinks::givenUpReadOfThePageNotShown()
                               4 * PollWaitMs);
     rig.term->pausePolling();
     // The question that puts the link back in step goes first, then the read, late.
-    rig.armFaults({{5, FrameFault::None, 0}, {5, FrameFault::Late, SendWaitMs * 5 / 2}});
+    bool hit = false;
+    QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig, &hit](quint8 c) {
+        if (hit || c != 5 || rig.dev.requests().last().payload == DeviceExchange::identityRequestPayload())
+            return;
+        hit = true;
+        rig.dev.faultResponseFrame(FrameFault::Late, 0, SendWaitMs * 5 / 2);
+    });
     QCOMPARE(rig.page->systemCommand(0x04, QByteArray(), SendWaitMs, false), QByteArray());
     rig.term->resumePolling();
     QTRY_VERIFY_WITH_TIMEOUT(rig.polls() >= 4, 4 * PollWaitMs);
