@@ -155,11 +155,8 @@ bool DeviceExchange::stepBack()
 {
     const QByteArray identity = m_comm->identityAnswer();
     const QByteArray size = m_comm->bufferSizeAnswer();
-    if (identity.isEmpty() || size.isEmpty()) {
-        // Without the record the page identified, no answer can be told for the question's.
-        qCDebug(lcProtocol) << "step-back impossible: no identity record on this link";
-        return false;
-    }
+    if (identity.isEmpty() || size.isEmpty())
+        return stepBackUnidentified();
     // The question: the identity, after as many buffer sizes as step-backs gave up before
     // (their answers may still come, and no earlier question is answered by as many sizes
     // right before an identity), and one more when a lost request was itself an identity
@@ -218,6 +215,57 @@ bool DeviceExchange::stepBack()
     qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
     m_comm->setInStep();
     return true;
+}
+
+bool DeviceExchange::stepBackUnidentified()
+{
+    // No page identified the device yet: the question is buffer sizes and the identity, one
+    // size more than each step-back that gave up before, and its answer the identity record
+    // right behind as many buffer sizes in a row, which no other request is answered with.
+    const int sizes = qMin(m_comm->stepBacksFailed(), MaxStepBackSizes) + 1;
+    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(sizes + 1);
+    qCDebug(lcProtocol) << "link out of step before any identity: asking it after" << sizes
+                        << "buffer sizes, within" << bound << "ms";
+    QPointer<DeviceExchange> self(this);
+    for (int i = 0; i < sizes; ++i) {
+        if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
+            return false;
+    }
+    const QByteArray question = identityRequestPayload();
+    if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
+        return false;
+    const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
+    int run = 0;
+    QByteArray sizeFrame;
+    char frame[OrqResponse::MaxData];
+    for (;;) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0 || !m_comm->isOpen())
+            break;
+        quint8 status = 0;
+        const int n = readFrame(&status, frame, OrqResponse::MaxData, quint32(left), false);
+        if (!self || !m_comm)
+            return false;
+        if (n == 0 && status == 0)
+            break;
+        const QByteArray payload = n > 0 ? QByteArray(frame, n) : QByteArray();
+        if (n >= 0 && status == 1 && run >= sizes && answerFits(AnswerForm::Identity, payload, 0, 0)) {
+            qCDebug(lcProtocol) << "link back in step: the device's identity learnt";
+            m_comm->setInStep();
+            m_comm->setBufferSizeAnswer(sizeFrame);
+            m_comm->setIdentityAnswer(frameBytes(status, payload));
+            return true;
+        }
+        if (n == 2 && status == 1) {
+            ++run;
+            sizeFrame = frameBytes(status, payload);
+        } else {
+            run = 0;
+        }
+    }
+    qCDebug(lcProtocol) << "step-back failed: its answer did not come in time";
+    m_comm->setStepBacksFailed(m_comm->stepBacksFailed() + 1);
+    return false;
 }
 
 void DeviceExchange::setWaitScale(double scale)

@@ -100,6 +100,8 @@ private:
     // until the frames of that answer come, byte for byte. False when they did not come
     // within the bound.
     bool stepBack();
+    // stepBack on a link whose device no page identified yet.
+    bool stepBackUnidentified();
     // One frame as it comes, with the wait as it stands.
     int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                   bool dropLinkOnTimeout);
