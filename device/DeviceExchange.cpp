@@ -219,18 +219,17 @@ bool DeviceExchange::stepBack()
 
 bool DeviceExchange::stepBackUnidentified()
 {
-    // No page identified the device yet: the question is buffer sizes and the identity, one
-    // size more than each step-back that gave up before, and its answer the identity record
-    // right behind as many buffer sizes in a row, which no other request is answered with.
-    const int sizes = qMin(m_comm->stepBacksFailed(), MaxStepBackSizes) + 1;
-    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(sizes + 1);
-    qCDebug(lcProtocol) << "link out of step before any identity: asking it after" << sizes
-                        << "buffer sizes, within" << bound << "ms";
+    // No page identified the device yet: the question is the buffer size and the identity,
+    // whose answer, an identity record right behind a buffer size, no other request gets.
+    // The questions of step-backs that gave up are answered first, in order: all of them
+    // are awaited (a lost answer is never one of them: nothing asks the identity right
+    // behind the buffer size while the link is out of step).
+    int owed = m_comm->stepBacksFailed() + 1;
+    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(2 * owed);
+    qCDebug(lcProtocol) << "link out of step before any identity: asking it within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
-    for (int i = 0; i < sizes; ++i) {
-        if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
-            return false;
-    }
+    if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
+        return false;
     const QByteArray question = identityRequestPayload();
     if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
         return false;
@@ -249,7 +248,12 @@ bool DeviceExchange::stepBackUnidentified()
         if (n == 0 && status == 0)
             break;
         const QByteArray payload = n > 0 ? QByteArray(frame, n) : QByteArray();
-        if (n >= 0 && status == 1 && run >= sizes && answerFits(AnswerForm::Identity, payload, 0, 0)) {
+        if (n >= 0 && status == 1 && run > 0 && answerFits(AnswerForm::Identity, payload, 0, 0)
+            && --owed > 0) {
+            run = 0;
+            continue;
+        }
+        if (n >= 0 && status == 1 && run > 0 && owed == 0) {
             qCDebug(lcProtocol) << "link back in step: the device's identity learnt";
             m_comm->setInStep();
             m_comm->setBufferSizeAnswer(sizeFrame);
@@ -263,8 +267,8 @@ bool DeviceExchange::stepBackUnidentified()
             run = 0;
         }
     }
-    qCDebug(lcProtocol) << "step-back failed: its answer did not come in time";
-    m_comm->setStepBacksFailed(m_comm->stepBacksFailed() + 1);
+    qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
+    m_comm->setStepBacksFailed(owed);
     return false;
 }
 
