@@ -157,25 +157,20 @@ bool DeviceExchange::stepBack()
     const QByteArray size = m_comm->bufferSizeAnswer();
     if (identity.isEmpty() || size.isEmpty())
         return stepBackUnidentified();
-    // The question: the identity, after as many buffer sizes as step-backs gave up before
-    // (their answers may still come, and no earlier question is answered by as many sizes
-    // right before an identity), and one more when a lost request was itself an identity
-    // read (its late answer equals the question's).
-    const int sizes = qMin(m_comm->stepBacksFailed(), MaxStepBackSizes)
-        + (m_comm->lostIdentityRead() ? 1 : 0);
-    QByteArray pattern;
-    for (int i = 0; i < sizes; ++i)
-        pattern += size;
-    pattern += identity;
-    // Each answer awaited as long as an identity read, beside the lost request's own wait.
-    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(sizes + 1);
-    qCDebug(lcProtocol) << "link out of step: asking the identity after" << sizes
-                        << "buffer sizes, within" << bound << "ms";
+    // The question: the identity, after the buffer size when a lost request was itself an
+    // identity read (its late answer equals the question's). The questions of step-backs
+    // that gave up are answered first, in order: all of them are awaited, each as long as
+    // its answers may take, beside the lost request's own wait.
+    const bool withSize = m_comm->lostIdentityRead();
+    const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
+    int owed = m_comm->stepBacksFailed() + 1;
+    const quint32 bound = m_comm->lostWaitMs()
+        + scaledWait(IdentityWaitMs) * quint32(owed * (withSize ? 2 : 1));
+    qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
+                        << "within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
-    for (int i = 0; i < sizes; ++i) {
-        if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
-            return false;
-    }
+    if ((withSize && !writeFrame(3, nullptr, 0)) || !self || !m_comm)
+        return false;
     const QByteArray question = identityRequestPayload();
     if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
         return false;
@@ -184,8 +179,7 @@ bool DeviceExchange::stepBack()
     // a cut frame before them cannot hide them.
     QByteArray window = m_comm->stepBackSeen();
     int dropped = 0;
-    bool matched = false;
-    while (!matched) {
+    while (owed > 0) {
         const qint64 left = until.remainingTime();
         if (left <= 0 || !m_comm->isOpen())
             break;
@@ -204,12 +198,15 @@ bool DeviceExchange::stepBack()
             window.remove(0, 1);
             ++dropped;
         }
-        matched = window == pattern;
+        if (window == pattern) {
+            --owed;
+            window.clear();
+        }
     }
-    if (!matched) {
-        qCDebug(lcProtocol) << "step-back failed: its answer did not come in time";
-        m_comm->setStepBackSeen(window.right(pattern.size()));
-        m_comm->setStepBacksFailed(m_comm->stepBacksFailed() + 1);
+    if (owed > 0) {
+        qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
+        m_comm->setStepBackSeen(window);
+        m_comm->setStepBacksFailed(owed);
         return false;
     }
     qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";

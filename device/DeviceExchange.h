@@ -30,8 +30,6 @@ public:
     static constexpr int MaxPayloadLength = 0xFFFF;
     // How long the step-back awaits the identity record, beside the lost request's wait.
     static constexpr quint32 IdentityWaitMs = 2000;
-    // The most buffer sizes a step-back asks ahead of the identity.
-    static constexpr int MaxStepBackSizes = 8;
 
     DeviceExchange(Comm *comm, QObject *parent);
     ~DeviceExchange() override;
@@ -95,10 +93,10 @@ public:
 private:
     // Writes one request frame as it stands.
     bool writeFrame(quint8 command, const char *payload, quint32 length);
-    // Puts a link out of step back in step: asks for the identity record (after buffer
-    // sizes that tell its answer from those of earlier questions) and drops everything
-    // until the frames of that answer come, byte for byte. False when they did not come
-    // within the bound.
+    // Puts a link out of step back in step: asks for the identity record (after the
+    // buffer size when a lost request was itself an identity read) and drops everything
+    // until the frames of that answer come, byte for byte, for every such question still
+    // unanswered. False when they did not come within the bound.
     bool stepBack();
     // stepBack on a link whose device no page identified yet.
     bool stepBackUnidentified();

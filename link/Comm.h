@@ -66,9 +66,8 @@ public:
         m_stepBacksFailed = 0;
         m_stepBackSeen.clear();
     }
-    // Step-backs that gave up since the link went out of step: their answers may still
-    // come, and each later one asks a question of its own (one more buffer size ahead of
-    // the identity) so that its answer is told from theirs.
+    // Questions of step-backs that gave up whose answers have not come: they come, in
+    // order, before the next question's.
     int stepBacksFailed() const { return m_stepBacksFailed; }
     void setStepBacksFailed(int failed) { m_stepBacksFailed = failed; }
     // The last bytes a step-back that gave up had read: an answer it had begun to see
