@@ -80,6 +80,7 @@ public:
     void setHandler(quint8 command, Handler handler);
     void removeHandler(quint8 command);
     bool hasHandler(quint8 command) const { return m_handlers.contains(command); }
+    Handler handler(quint8 command) const { return m_handlers.value(command); }
 
     Faults &faults() { return m_faults; }
     // `fault` hits the response frame `ahead` frames from now (0: the next one sent);
