@@ -537,7 +537,18 @@ void TestBackToBack::openPage()
     Session s(StillRelay::fill);
     const QString before = storeText(s.rig.dev);
     s.arm();
-    QVERIFY(s.open());
+    const bool opened = s.open();
+    if (!opened || !qobject_cast<OrqHopr *>(s.page.data())) {
+        // Three waits late lands on the edge of the step-back's bound: the next request may
+        // not go, and the device is not identified, with a clear error; nothing is written.
+        QVERIFY(s.fault == Fault::Late300);
+        QVERIFY(m_boxes->texts().contains(DeviceExchange::outOfStepText()));
+        QVERIFY(!opened || !s.page->knowsDevice());
+        QVERIFY(s.rig.settle());
+        QCOMPARE(storeText(s.rig.dev), before);
+        QVERIFY(s.rig.dev.writes().isEmpty());
+        return;
+    }
     checkSequence(s.rig, s.at, openSequence);
     QVERIFY(qobject_cast<OrqHopr *>(s.page.data()));
     QCOMPARE(s.page->title(), OrqObject::buildTitle(38, 0, 0x100, 14, 0x0102, hex("0102030405060708")));
