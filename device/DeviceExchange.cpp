@@ -7,33 +7,29 @@
 #include "link/Comm.h"
 #include "link/LogCategories.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <utility>
 
 namespace {
-// An answer that did not come within its wait is still awaited before the next request
-// goes, for this many times that wait. A slow device (a flash write) can answer that late
-// and alone, well before the next request's answer: a shorter wait would take it for that
-// request's. The window keeps running meanwhile.
-constexpr int OwedWaitFactor = 3;
-// After a silence, what comes is dropped until the link is quiet for a whole wait, for at
-// most this many waits.
-constexpr int QuietDrainFactor = 3;
-// How long the first answer after an overdue one is watched for another right behind it,
-// at most, and as a share of the request's wait.
-constexpr quint32 TrailWatchMs = 250;
-constexpr quint32 TrailWatchShare = 4;
-// Answers of earlier requests dropped at most ahead of a request's own.
-constexpr int MaxTrailingAnswers = 2;
-
 double &waitScale()
 {
     static double scale = 1.0;
     return scale;
 }
+
+// Marks the link as waiting for an answer while it lives: no other object sends on it
+// meanwhile, whichever a nested event loop reaches. The link outlives the exchange.
+struct WaitFlag
+{
+    QPointer<Comm> link;
+    explicit WaitFlag(Comm *c) : link(c) { link->setWaiting(true); }
+    ~WaitFlag()
+    {
+        if (link)
+            link->setWaiting(false);
+    }
+    WaitFlag(const WaitFlag &) = delete;
+    WaitFlag &operator=(const WaitFlag &) = delete;
+};
 }
 
 DeviceExchange::DeviceExchange(Comm *comm, QObject *parent)
@@ -48,14 +44,56 @@ Comm *DeviceExchange::comm() const
     return m_comm.data();
 }
 
+QString DeviceExchange::outOfStepText()
+{
+    return tr("The device did not answer in time, and the tool can no longer tell which of its "
+              "answers belongs to which request. It asked the device for its identity to put "
+              "the link back in step, but the device did not give it back in time: nothing "
+              "was sent. Please retry, or disconnect and reconnect your device.");
+}
+
+QByteArray DeviceExchange::identityRequestPayload()
+{
+    OrqFrame frame;
+    OrqParam param(1, QByteArray(1, '\x02'));
+    frame.addParam(param);
+    return frame.data();
+}
+
+QByteArray DeviceExchange::frameBytes(quint8 status, const QByteArray &payload) const
+{
+    QByteArray frame;
+    frame.append(char(m_comm ? m_comm->linkType() : Comm::LinkUsb));
+    frame.append(char(status));
+    frame.append(char(payload.size() & 0xFF));
+    frame.append(char((payload.size() >> 8) & 0xFF));
+    frame.append(payload);
+    return frame;
+}
+
+void DeviceExchange::noteIdentified(const QByteArray &bufferSizeFrames,
+                                    const QByteArray &identityFrames)
+{
+    if (!m_comm || identityFrames.isEmpty())
+        return;
+    m_comm->setBufferSizeAnswer(bufferSizeFrames);
+    m_comm->setIdentityAnswer(identityFrames);
+}
+
 int DeviceExchange::sendCommand(quint8 command, const char *payload, quint32 length)
 {
-    return sendRequest(command, payload, length, AnswerForm::Any, 0, 0);
+    return sendRequest(command, payload, length, AnswerForm::Any);
+}
+
+int DeviceExchange::sendCommand(quint8 command, const QByteArray &payload)
+{
+    return sendCommand(command, payload.constData(), quint32(payload.size()));
 }
 
 int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 length,
-                                AnswerForm form, int entries, quint32 timeoutMs)
+                                AnswerForm form)
 {
+    m_stepBackFailed = false;
     if (!m_comm)
         return 0;
     if (m_comm->isWaiting()) {
@@ -70,13 +108,36 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         return -1;
     }
     QPointer<DeviceExchange> self(this);
-    keepUnsettledOwed();
-    const bool passOwed = owedNeverTakenFor(form, entries)
-        || queryTellsOwedApart(command, length, form);
-    if (!passOwed)
-        awaitOwedAnswer();
-    if (!self || !m_comm)
+    if (m_comm->isAnswerPending()) {
+        // The answer of the request before was never read: it comes ahead of this one's.
+        qCDebug(lcProtocol) << "the answer of the request before was not read";
+        m_sentIdentity = m_comm->isPendingIdentity();
+        noteLost(scaledWait(IdentityWaitMs));
+    }
+    if (m_comm->isOutOfStep() && m_comm->isOpen()) {
+        const bool inStep = stepBack();
+        if (!self || !m_comm)
+            return -1;
+        if (!inStep) {
+            // The link stays out of step: the next request tries again.
+            m_stepBackFailed = m_comm->isOpen();
+            qCDebug(lcProtocol) << "command" << command
+                                << "not sent: the link could not be put back in step";
+            return -1;
+        }
+    }
+    if (!writeFrame(command, payload, length) || !self)
         return -1;
+    m_sentIdentity = form == AnswerForm::Identity
+        || (command == 5 && QByteArray::fromRawData(payload, int(length)) == identityRequestPayload());
+    m_comm->setAnswerPending(true, m_sentIdentity);
+    m_lastWaitMs = scaledWait(IdentityWaitMs);
+    return int(length);
+}
+
+bool DeviceExchange::writeFrame(quint8 command, const char *payload, quint32 length)
+{
+    QPointer<DeviceExchange> self(this);
     QByteArray frame;
     frame.reserve(int(length) + 4);
     frame.append(char(m_comm->linkType()));
@@ -87,115 +148,125 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         frame.append(payload, int(length));
     const int written = m_comm->write(reinterpret_cast<const quint8 *>(frame.constData()),
                                       frame.size());
-    if (!self || !m_comm)
-        return -1;
-    if (written != frame.size())
-        return -1;
-    m_sentCommand = command;
-    m_sentForm = form;
-    m_sentEntries = entries;
-    if (passOwed) {
-        qCDebug(lcProtocol) << "command" << command
-                            << "sent ahead of an owed answer that cannot be taken for its own";
-        const qint64 wait = qint64(scaledWait(timeoutMs));
-        m_comm->setAnswerAhead({command, int(form), entries,
-                                QDeadlineTimer(wait * (1 + OwedWaitFactor), Qt::PreciseTimer)});
-    }
-    return int(length);
+    return self && m_comm && written == frame.size();
 }
 
-bool DeviceExchange::queryTellsOwedApart(quint8 command, quint32 length, AnswerForm form) const
+bool DeviceExchange::stepBack()
 {
-    // The bootloader list and the terminal test answer with bytes of their own, never an
-    // acknowledged record nor a frame saying more follows: the owed answer of a parameter
-    // request with a known form is told apart from theirs as it comes.
-    if (form != AnswerForm::Any || length != 0 || (command != 6 && command != 8))
+    const QByteArray identity = m_comm->identityAnswer();
+    const QByteArray size = m_comm->bufferSizeAnswer();
+    if (identity.isEmpty() || size.isEmpty())
+        return stepBackUnidentified();
+    // The question: the identity, after the buffer size when a lost request was itself an
+    // identity read (its late answer equals the question's). The questions of step-backs
+    // that gave up are answered first, in order: all of them are awaited, each as long as
+    // its answers may take, beside the lost request's own wait.
+    const bool withSize = m_comm->lostIdentityRead();
+    const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
+    int owed = m_comm->stepBacksFailed() + 1;
+    const quint32 bound = m_comm->lostWaitMs()
+        + scaledWait(IdentityWaitMs) * quint32(owed * (withSize ? 2 : 1));
+    qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
+                        << "within" << bound << "ms";
+    QPointer<DeviceExchange> self(this);
+    if ((withSize && !writeFrame(3, nullptr, 0)) || !self || !m_comm)
         return false;
-    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->isOwedOverdue()
-        || m_comm->isAnswerUnawaited() || m_comm->hasAnswerAhead())
+    const QByteArray question = identityRequestPayload();
+    if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
         return false;
-    const Comm::OwedAnswer &owed = m_comm->owedAnswers().first();
-    return owed.command == 5 && AnswerForm(owed.shape) != AnswerForm::Any;
-}
-
-bool DeviceExchange::formsOverlap(AnswerForm a, int entriesA, AnswerForm b, int entriesB)
-{
-    // The data lengths an answer of each form can have.
-    const auto lengths = [](AnswerForm form, int entries) -> std::pair<int, int> {
-        constexpr int Open = std::numeric_limits<int>::max();
-        switch (form) {
-        case AnswerForm::Bitmap:
-            if (entries > 0)
-                return {(entries + 7) / 8, (entries + 7) / 8};
+    const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
+    // What comes is dropped byte by byte until the answer's frames, whole and in a row:
+    // a cut frame before them cannot hide them.
+    QByteArray window = m_comm->stepBackSeen();
+    int dropped = 0;
+    while (owed > 0) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0 || !m_comm->isOpen())
             break;
-        case AnswerForm::Identity: return {6, Open};
-        // At least one entry of two bytes: an empty configuration fits no form.
-        case AnswerForm::Configuration: return {2, Open};
-        case AnswerForm::Word: return {2, 2};
-        case AnswerForm::Time: return {4, Open};
-        case AnswerForm::Byte: return {1, 1};
-        case AnswerForm::Any: break;
+        quint8 byte = 0;
+        int got = 0;
+        {
+            WaitFlag waiting(m_comm.data());
+            got = m_comm->read(&byte, 1, int(left), false);
         }
-        return {0, Open};
-    };
-    const auto la = lengths(a, entriesA);
-    const auto lb = lengths(b, entriesB);
-    return la.first <= lb.second && lb.first <= la.second;
-}
-
-bool DeviceExchange::owedNeverTakenFor(AnswerForm form, int entries) const
-{
-    // One answer owed, of a form the request's answer never has; after an overdue or an
-    // unawaited answer, what comes may be of any earlier request.
-    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->isOwedOverdue()
-        || m_comm->isAnswerUnawaited() || m_comm->hasAnswerAhead())
+        if (!self || !m_comm)
+            return false;
+        if (got != 1)
+            break;
+        window.append(char(byte));
+        if (window.size() > pattern.size()) {
+            window.remove(0, 1);
+            ++dropped;
+        }
+        if (window == pattern) {
+            --owed;
+            window.clear();
+        }
+    }
+    if (owed > 0) {
+        qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
+        m_comm->setStepBackSeen(window);
+        m_comm->setStepBacksFailed(owed);
         return false;
-    const Comm::OwedAnswer &owed = m_comm->owedAnswers().first();
-    const auto owedForm = AnswerForm(owed.shape);
-    if (owedForm == AnswerForm::Any || form == AnswerForm::Any)
+    }
+    qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
+    m_comm->setInStep();
+    return true;
+}
+
+bool DeviceExchange::stepBackUnidentified()
+{
+    // No page identified the device yet: the question is the buffer size and the identity,
+    // whose answer, an identity record right behind a buffer size, no other request gets.
+    // The questions of step-backs that gave up are answered first, in order: all of them
+    // are awaited (a lost answer is never one of them: nothing asks the identity right
+    // behind the buffer size while the link is out of step).
+    int owed = m_comm->stepBacksFailed() + 1;
+    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(2 * owed);
+    qCDebug(lcProtocol) << "link out of step before any identity: asking it within" << bound << "ms";
+    QPointer<DeviceExchange> self(this);
+    if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
         return false;
-    return !formsOverlap(owedForm, owed.entries, form, entries);
-}
-
-void DeviceExchange::keepUnsettledOwed()
-{
-    // A request went ahead of an owed answer and its caller is gone before telling its
-    // answer apart: both may still come, of any form.
-    if (!m_comm || !m_comm->hasAnswerAhead())
-        return;
-    Comm::OwedAnswer request = m_comm->answerAheadOf();
-    request.shape = int(AnswerForm::Any);
-    m_comm->clearAnswerAhead();
-    m_comm->oweAnswer(request);
-}
-
-bool DeviceExchange::isAheadOfOwed() const
-{
-    return m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer();
-}
-
-void DeviceExchange::owedAnswerCame()
-{
-    if (!m_comm || !m_comm->hasAnswerAhead())
-        return;
-    m_comm->clearAnswerAhead();
-    m_comm->dropFirstOwedAnswer();
-}
-
-void DeviceExchange::answerSettled(bool own)
-{
-    if (!m_comm || !m_comm->hasAnswerAhead())
-        return;
-    const Comm::OwedAnswer request = m_comm->answerAheadOf();
-    m_comm->clearAnswerAhead();
-    m_comm->clearOwedAnswer();
-    if (own || !m_comm->isOpen())
-        return;
-    // A refusal, or no acceptance, may be the earlier request's: this one's answer may
-    // still come, and is owed in its place. Nothing shifts by one.
-    qCDebug(lcProtocol) << "answer of a request sent ahead of an owed one not told apart:"
-                           " its own is owed";
-    m_comm->oweAnswer(request);
+    const QByteArray question = identityRequestPayload();
+    if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
+        return false;
+    const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
+    int run = 0;
+    QByteArray sizeFrame;
+    char frame[OrqResponse::MaxData];
+    for (;;) {
+        const qint64 left = until.remainingTime();
+        if (left <= 0 || !m_comm->isOpen())
+            break;
+        quint8 status = 0;
+        const int n = readFrame(&status, frame, OrqResponse::MaxData, quint32(left), false);
+        if (!self || !m_comm)
+            return false;
+        if (n == 0 && status == 0)
+            break;
+        const QByteArray payload = n > 0 ? QByteArray(frame, n) : QByteArray();
+        if (n >= 0 && status == 1 && run > 0 && answerFits(AnswerForm::Identity, payload, 0, 0)
+            && --owed > 0) {
+            run = 0;
+            continue;
+        }
+        if (n >= 0 && status == 1 && run > 0 && owed == 0) {
+            qCDebug(lcProtocol) << "link back in step: the device's identity learnt";
+            m_comm->setInStep();
+            m_comm->setBufferSizeAnswer(sizeFrame);
+            m_comm->setIdentityAnswer(frameBytes(status, payload));
+            return true;
+        }
+        if (n == 2 && status == 1) {
+            ++run;
+            sizeFrame = frameBytes(status, payload);
+        } else {
+            run = 0;
+        }
+    }
+    qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
+    m_comm->setStepBacksFailed(owed);
+    return false;
 }
 
 void DeviceExchange::setWaitScale(double scale)
@@ -208,244 +279,48 @@ quint32 DeviceExchange::scaledWait(quint32 ms)
     return quint32(std::lround(double(ms) * waitScale()));
 }
 
-void DeviceExchange::noteUnanswered(quint32 waitMs)
+void DeviceExchange::noteLost(quint32 waitMs)
 {
     if (!m_comm)
         return;
-    // An answer owed ahead of this request may still come too, before this one's.
-    m_comm->clearAnswerAhead();
+    m_comm->setAnswerPending(false);
     if (!m_comm->isOpen())
         return;
-    if (m_comm->isPeerSilent()) {
-        m_comm->leaveAnswerUnawaited();
-        return;
-    }
-    m_comm->oweAnswer({m_sentCommand, int(m_sentForm), m_sentEntries,
-                       QDeadlineTimer(qint64(waitMs) * OwedWaitFactor, Qt::PreciseTimer)});
+    qCDebug(lcProtocol) << "answer lost: the link is out of step";
+    m_comm->setOutOfStep(waitMs, m_sentIdentity);
 }
 
-void DeviceExchange::awaitOwedAnswer()
+void DeviceExchange::answerMisfit()
 {
-    if (!m_comm || !m_comm->owesAnswer())
-        return;
-    int owed = m_comm->owedAnswers().size();
-    const QDeadlineTimer until = m_comm->owedAnswers().last().until;
-    m_comm->clearOwedAnswer();
-    QPointer<DeviceExchange> self(this);
-    char buffer[OrqResponse::MaxData];
-    // Whole answers go, continuation frames included.
-    for (int n = 0; n <= MaxContinuationFrames * owed; ++n) {
-        const qint64 left = until.remainingTime();
-        if (left <= 0 || !m_comm || !m_comm->isOpen())
-            return;
-        quint8 status = 0;
-        const int got = readFrame(&status, buffer, OrqResponse::MaxData, quint32(left), false);
-        if (!self)
-            return;
-        if (got == 0 && status == 0) {
-            qCDebug(lcProtocol) << "the answer of an earlier request never came";
-            if (m_comm) {
-                m_comm->missOwedAnswer();
-                m_comm->setOwedOverdue(true);
-            }
-            return;
-        }
-        qCDebug(lcProtocol) << "late answer of an earlier request dropped: status" << status;
-        if (got < 0)
-            return;
-        if (status != 2 && --owed == 0)
-            return;
-    }
+    noteLost(m_lastWaitMs);
 }
 
 int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
                                quint32 timeoutMs, bool dropLinkOnTimeout)
 {
-    quint32 waitMs = scaledWait(timeoutMs);
-    if (m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer() && m_sentCommand != 5)
-        return receiveQueryAnswer(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
-    if (m_comm && m_comm->hasAnswerAhead() && m_comm->owesAnswer()) {
-        // The device answers in order: this request's answer comes after the one owed
-        // ahead of it, which may still come as late as it would have been awaited.
-        const qint64 owedLeft = m_comm->owedAnswers().first().until.remainingTime();
-        waitMs += quint32(qMax(qint64(0), owedLeft));
+    if (!m_comm)
+        return 0;
+    *status = 0;
+    if (m_comm->isWaiting()) {
+        // Only a nested event loop gets here: the answer is another read's.
+        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        return -1;
     }
+    m_sentIdentity = m_comm->isPendingIdentity();
+    const quint32 waitMs = scaledWait(timeoutMs);
+    m_lastWaitMs = waitMs;
     QPointer<DeviceExchange> self(this);
     const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
     if (!self || !m_comm)
         return n;
-    const bool overdue = m_comm->isOwedOverdue();
-    m_comm->setOwedOverdue(false);
-    if (n == 0 && *status == 0)
-        return n;
-    if (!m_comm->isAnswerUnawaited())
-        return overdue && n >= 0 && *status != 2
-            ? lastOfRun(status, buffer, maxLength, n, waitMs) : n;
-    // The device answers again after requests that gave up on it owed nothing: this may
-    // be one of theirs, with more behind it. All that comes until the link is quiet for a
-    // whole wait goes, and this request has no answer.
-    m_comm->clearAnswerUnawaited();
-    qCDebug(lcProtocol) << "first answer after a silence dropped: status" << *status;
-    const QDeadlineTimer until(qint64(waitMs) * QuietDrainFactor, Qt::PreciseTimer);
-    char dropped[OrqResponse::MaxData];
-    while (m_comm && m_comm->isOpen()) {
-        const qint64 left = until.remainingTime();
-        if (left <= 0)
-            break;
-        quint8 droppedStatus = 0;
-        const int got = readFrame(&droppedStatus, dropped, OrqResponse::MaxData,
-                                  quint32(qMin(left, qint64(waitMs))), false);
-        if (!self)
-            return -1;
-        if (got == 0 && droppedStatus == 0)
-            break;
-    }
-    *status = 0;
-    return 0;
-}
-
-int DeviceExchange::receiveQueryAnswer(quint8 *status, char *buffer, quint32 maxLength,
-                                       quint32 waitMs, bool dropLinkOnTimeout)
-{
-    QPointer<DeviceExchange> self(this);
-    const Comm::OwedAnswer owed = m_comm->owedAnswers().first();
-    // The device answers in order: this request's answer comes after the owed one, which
-    // may still come as late as it would have been awaited.
-    const qint64 owedLeft = qMax(qint64(0), owed.until.remainingTime());
-    const QDeadlineTimer until(qint64(waitMs) + owedLeft, Qt::PreciseTimer);
-    Comm::OwedAnswer request = m_comm->answerAheadOf();
-    request.until = until;
-    m_comm->setAnswerAhead(request);
-    *status = 0;
-    bool owedCame = false;
-    bool inOwed = false;
-    // A frame either answer may be, until what comes right behind it tells whose it is.
-    bool held = false;
-    quint8 heldStatus = 0;
-    QByteArray heldPayload;
-    QDeadlineTimer heldUntil;
-    bool heldIsOwn = false;
-    const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
-    char frame[OrqResponse::MaxData];
-    for (int n = 0; n <= MaxContinuationFrames + 1; ++n) {
-        const qint64 left = (held && !heldIsOwn ? heldUntil : until).remainingTime();
-        if (left <= 0)
-            break;
-        quint8 frameStatus = 0;
-        // Behind a held answer, silence drops nothing: the request was answered.
-        const int got = readFrame(&frameStatus, frame, OrqResponse::MaxData, quint32(left),
-                                  dropLinkOnTimeout && !held);
-        if (!self || !m_comm)
-            return got > 0 ? -1 : 0;
-        if (got == 0 && frameStatus == 0)
-            break;
-        if (got < 0) {
-            // Neither answer can be told any more: the request's own may still come.
-            answerSettled(false);
-            *status = 0;
-            return -1;
-        }
-        const QByteArray payload(frame, got);
-        const quint8 prefix = got > 0 ? quint8(frame[0]) : 0;
-        // Frames saying more follows, and accepted records of the owed form, are the owed
-        // answer's, behind a held frame too: the held one is then the query's, never the
-        // record behind it.
-        const bool ofOwedForm = frameStatus == 2
-            || (frameStatus == 1 && prefix != 8
-                && answerFits(AnswerForm(owed.shape), payload, 0, owed.entries));
-        const bool owedBehindHeld = held && !owedCame && ofOwedForm;
-        const bool owedFrame = inOwed || owedBehindHeld || (!owedCame && !held && ofOwedForm);
-        if (owedFrame) {
-            qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
-                                << frameStatus;
-            inOwed = frameStatus == 2;
-            if (!owedCame) {
-                owedCame = true;
-                m_comm->dropFirstOwedAnswer();
-            }
-            heldIsOwn = heldIsOwn || owedBehindHeld;
-            if (heldIsOwn && !inOwed)
-                break;
-            continue;
-        }
-        // "Not acknowledged", a refusal, nothing, or an acknowledgement of another form:
-        // either answer's. When another comes right behind it, it was the owed one's.
-        const bool eitherAnswer = (frameStatus == 255 && got == 0)
-            || (frameStatus == 1 && (got == 0 || prefix == 6 || prefix == 7 || prefix == 8));
-        if (eitherAnswer && !owedCame && !held) {
-            held = true;
-            heldStatus = frameStatus;
-            heldPayload = payload;
-            heldUntil = QDeadlineTimer(qMin(qint64(watch), until.remainingTime()),
-                                       Qt::PreciseTimer);
-            continue;
-        }
-        if (held)
-            qCDebug(lcProtocol) << "owed answer of an earlier request dropped: status"
-                                << heldStatus;
-        // The device answers in order: an owed answer that has not come before this one
-        // never will.
-        m_comm->clearAnswerAhead();
-        m_comm->clearOwedAnswer();
-        if (quint32(got) > maxLength) {
-            *status = 0;
-            return -1;
-        }
-        if (got > 0)
-            memcpy(buffer, frame, size_t(got));
-        *status = frameStatus;
-        return got;
-    }
-    if (held) {
-        // Nothing right behind it, or the owed answer behind it: this request's. Should it
-        // have been the owed one's,
-        // this request's own answer is late and comes first, right before the next
-        // request's, which is watched for another behind it: awaiting it before the next
-        // request would add a whole wait to every device that answers so. A parameter
-        // request is never answered without a payload, which is a query's plain answer.
-        m_comm->clearAnswerAhead();
-        m_comm->clearOwedAnswer();
-        if (!heldIsOwn && m_comm->isOpen() && (heldStatus != 1 || !heldPayload.isEmpty()))
-            m_comm->setOwedOverdue(true);
-        if (quint32(heldPayload.size()) > maxLength)
-            return -1;
-        if (!heldPayload.isEmpty())
-            memcpy(buffer, heldPayload.constData(), size_t(heldPayload.size()));
-        *status = heldStatus;
-        return heldPayload.size();
-    }
-    if (owedCame) {
-        // Only the owed answer came: this request's is owed as any other.
-        m_comm->clearAnswerAhead();
-    }
-    return 0;
-}
-
-int DeviceExchange::lastOfRun(quint8 *status, char *buffer, quint32 maxLength, int n,
-                              quint32 waitMs)
-{
-    QPointer<DeviceExchange> self(this);
-    const quint32 watch = qBound(quint32(1), waitMs / TrailWatchShare, TrailWatchMs);
-    const quint32 room = qMin(maxLength, quint32(OrqResponse::MaxData));
-    char next[OrqResponse::MaxData];
-    for (int k = 0; k < MaxTrailingAnswers; ++k) {
-        quint8 nextStatus = 0;
-        const int got = readFrame(&nextStatus, next, room, watch, false);
-        if (!self)
-            return -1;
-        if (got == 0 && nextStatus == 0)
-            return n;
-        qCDebug(lcProtocol) << "answer of an earlier request dropped: another came right behind it";
-        if (got < 0) {
-            *status = 0;
-            return -1;
-        }
-        *status = nextStatus;
-        memcpy(buffer, next, size_t(got));
-        n = got;
-        // Continuation frames follow: they are the caller's to read.
-        if (nextStatus == 2)
-            return n;
+    if (n < 0 || (n == 0 && *status == 0)) {
+        *status = 0;
+        // Nothing owed, nothing lost: a read with no request under way.
+        if (m_comm->isAnswerPending() || n < 0)
+            noteLost(waitMs);
+    } else if (*status != 2) {
+        // The answer is over.
+        m_comm->setAnswerPending(false);
     }
     return n;
 }
@@ -460,26 +335,14 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
         qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
         return -1;
     }
-    // The link outlives this object, which a nested event loop may delete; the flag is
-    // the link's, so that no other object sends on it meanwhile.
     QPointer<DeviceExchange> self(this);
-    struct WaitFlag
-    {
-        QPointer<Comm> link;
-        explicit WaitFlag(Comm *c) : link(c) { link->setWaiting(true); }
-        ~WaitFlag()
-        {
-            if (link)
-                link->setWaiting(false);
-        }
-    } waiting(m_comm.data());
+    WaitFlag waiting(m_comm.data());
     quint8 header[4];
     const int got = m_comm->read(header, 4, int(timeoutMs), dropLinkOnTimeout);
     if (!self || !m_comm)
         return got > 0 ? -1 : 0;
     if (got == 0)
         return 0;
-    m_comm->peerAnswered();
     if (got != 4)
         return -1;
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
@@ -504,41 +367,11 @@ OrqResponse DeviceExchange::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
 {
     OrqResponse response;
     char buffer[OrqResponse::MaxData];
-    QPointer<DeviceExchange> self(this);
     const int n = receiveRaw(&response.status, buffer, OrqResponse::MaxData, timeoutMs,
                              dropLinkOnTimeout);
     if (n > 0)
         response.data = QByteArray(buffer, n);
-    else if (self && n == 0 && response.status == 0)
-        noteUnanswered(scaledWait(timeoutMs));
     return response;
-}
-
-int DeviceExchange::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength,
-                                  quint32 timeoutMs, bool dropLinkOnTimeout)
-{
-    QPointer<DeviceExchange> self(this);
-    const int n = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
-    // The next request's write would drop an answer still on its way, or the answer
-    // would be taken for the next request's: wait for it once more.
-    if (!self || n != 0 || *status != 0 || !m_comm || !m_comm->isOpen())
-        return n;
-    qCDebug(lcProtocol) << "answer late: waiting" << timeoutMs << "ms more";
-    const int again = receiveRaw(status, buffer, maxLength, timeoutMs, dropLinkOnTimeout);
-    if (self && again == 0 && *status == 0)
-        noteUnanswered(scaledWait(timeoutMs));
-    return again;
-}
-
-bool DeviceExchange::takeOwedAnswer(std::initializer_list<quint8> commands)
-{
-    if (!m_comm || m_comm->owedAnswers().size() != 1 || m_comm->hasAnswerAhead())
-        return false;
-    const quint8 owed = m_comm->owedAnswers().first().command;
-    if (std::find(commands.begin(), commands.end(), owed) == commands.end())
-        return false;
-    m_comm->clearOwedAnswer();
-    return true;
 }
 
 // ---- Answer forms ------------------------------------------------------------------

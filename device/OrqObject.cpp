@@ -35,8 +35,6 @@ constexpr int MinBufferSize = FrameOverhead + 2;
 constexpr int MaxPayloadLength = DeviceExchange::MaxPayloadLength;
 // How often an open terminal looks whether its device is still there: one page poll.
 constexpr int TerminalWatchMs = 500;
-// Answers of other requests that one request's wait drops before it gives up.
-constexpr int MaxStrayAnswers = 2;
 // The bootloader descriptors one answer may list.
 constexpr int MaxDescriptors = 255;
 
@@ -53,7 +51,8 @@ OrqObject::OrqObject(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint3
       m_orqType(int(orqType)),
       m_orqSubType(int(orqSubType)),
       m_orqRev(int(orqRev)),
-      m_nebType(int(nebType))
+      m_nebType(int(nebType)),
+      m_exchange(new DeviceExchange(nullptr, this))
 {
     m_title = buildTitle(orqType, orqSubType, int(orqRev), nebType, -1, QByteArray());
     createStatusBar();
@@ -135,8 +134,9 @@ void OrqObject::identify(bool showErrors)
     QPointer<OrqObject> self(this);
 
     // A request the link did not send gets no answer: no need to wait for one.
+    DeviceExchange *link = deviceExchange();
     const OrqResponse size =
-        sendCommand(3, QByteArray()) < 0 ? OrqResponse() : receive(8000, true);
+        link->sendCommand(3, QByteArray()) < 0 ? OrqResponse() : link->receive(8000, true);
     if (!self)
         return;
     // A buffer too small for one entry would leave every request frame empty, or wrap
@@ -152,11 +152,15 @@ void OrqObject::identify(bool showErrors)
     }
     bufferSize = u16At(size.data, 0);
     qCDebug(lcProtocol) << "Get the buffer size from orq device" << size.data.toHex();
+    const QByteArray sizeFrames = link->frameBytes(size.status, size.data);
 
     const QByteArray record = readIdentity(showErrors);
     Identity id;
     if (!self)
         return;
+    // The record as the device sent it puts the link back in step after a lost answer.
+    if (parseIdentity(record, &id))
+        link->noteIdentified(sizeFrames, m_lastAnswerFrames);
     if (!parseIdentity(record, &id)) {
         if (showErrors)
             showCritical(tr("Communication error"),
@@ -176,11 +180,12 @@ void OrqObject::identify(bool showErrors)
     if (m_nebType == 14) {
         // Raw frame: parameter 1 with sub-command 0x33; a refusal with code 4 tells the
         // module can switch between LoRaWAN and Sigfox.
-        // No answer is an answer here: it is not awaited before the next request.
+        // No answer is an answer here: the link is then out of step, and the next request
+        // puts it back first.
         quint8 status = 0;
         char answer[OrqResponse::MaxData];
-        const int n = sendCommand(5, QByteArray::fromHex("0133")) < 0
-            ? -1 : receiveRaw(&status, answer, OrqResponse::MaxData, 2000, true);
+        const int n = link->sendCommand(5, QByteArray::fromHex("0133")) < 0
+            ? -1 : link->receiveRaw(&status, answer, OrqResponse::MaxData, 2000, true);
         if (!self)
             return;
         sub33Refused = status == 1 && n == 2 && answer[0] == 8 && answer[1] == 4;
@@ -253,50 +258,9 @@ quint32 OrqObject::maxRequestPayload() const
     return qMin(frameBytes - quint32(FrameOverhead), quint32(MaxPayloadLength));
 }
 
-int OrqObject::sendCommand(quint8 command, const QByteArray &payload)
+DeviceExchange *OrqObject::deviceExchange() const
 {
-    return sendCommand(command, payload.constData(), quint32(payload.size()));
-}
-
-int OrqObject::sendCommand(quint8 command, const char *payload, quint32 length)
-{
-    return m_exchange ? m_exchange->sendCommand(command, payload, length) : 0;
-}
-
-void OrqObject::setWaitScale(double scale)
-{
-    DeviceExchange::setWaitScale(scale);
-}
-
-quint32 OrqObject::scaledWait(quint32 ms)
-{
-    return DeviceExchange::scaledWait(ms);
-}
-
-int OrqObject::receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
-                          bool dropLinkOnTimeout)
-{
-    return m_exchange ? m_exchange->receiveRaw(status, buffer, maxLength, timeoutMs,
-                                               dropLinkOnTimeout)
-                      : 0;
-}
-
-OrqResponse OrqObject::receive(quint32 timeoutMs, bool dropLinkOnTimeout)
-{
-    return m_exchange ? m_exchange->receive(timeoutMs, dropLinkOnTimeout) : OrqResponse();
-}
-
-int OrqObject::receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
-                             bool dropLinkOnTimeout)
-{
-    return m_exchange ? m_exchange->receiveAnswer(status, buffer, maxLength, timeoutMs,
-                                                  dropLinkOnTimeout)
-                      : 0;
-}
-
-bool OrqObject::takeOwedAnswer(std::initializer_list<quint8> commands)
-{
-    return m_exchange && m_exchange->takeOwedAnswer(commands);
+    return m_exchange.data();
 }
 
 bool OrqObject::isLinkOk() const
@@ -542,6 +506,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
     OrqFrame frame(maxRequestPayload());
     QByteArray collected;
     bool failed = false;
+    m_lastStepBackFailed = false;
 
     while (!pending.isEmpty()) {
         frame.clear();
@@ -589,116 +554,106 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             break;
         }
         // An empty frame (nothing fits) is not worth a request.
-        // An answer the link owes that can never be this frame's is refused as it comes
-        // rather than awaited first.
         if (frame.size() == 0 || !m_exchange
-            || m_exchange->sendRequest(5, frame.data().constData(), quint32(frame.size()), form,
-                                       tally.entries, timeoutMs) < 1) {
+            || m_exchange->sendRequest(5, frame.data().constData(), quint32(frame.size()),
+                                       form) < 1) {
             // The parameters of this frame did not go out either.
             pending = beforeFrame;
             if (sentIds)
                 sentIds->truncate(idsBefore);
             failed = true;
+            if (m_exchange && m_exchange->stepBackFailed()) {
+                m_lastStepBackFailed = true;
+                if (showErrors) {
+                    showCritical(tr("Communication error"), DeviceExchange::outOfStepText());
+                    if (!self)
+                        return QByteArray();
+                }
+            }
             break;
         }
         m_frameTally.append(tally);
         const int dataBefore = DeviceExchange::answerDataLength(collected);
-        // The answer counts once a final frame closed it. One that stops after a frame
-        // saying more follows is cut short: nothing of it is kept, as when no answer came.
+        // The answer counts once a final frame closed it within its wait. One that stops
+        // after a frame saying more follows is cut short: nothing of it is kept, as when no
+        // answer came, and the link is out of step.
         const QByteArray collectedBefore = collected;
-        // A refusal that came while the answer owed ahead of this request had not: it may
-        // be that one's, and then this request's own comes right behind it.
-        QByteArray heldRefusal;
-        bool heldUnacknowledged = false;
-        for (int strays = 0;; ++strays) {
-            bool moreFollows = false;
-            bool closed = false;
-            bool unacknowledged = false;
-            for (int n = 0; n <= MaxContinuationFrames; ++n) {
-                const OrqResponse response = receive(timeoutMs, dropLinkOnTimeout);
-                if (!self)
-                    return QByteArray();
-                if (response.status != 1 && response.status != 2) {
-                    unacknowledged = response.status == 255;
-                    break;
-                }
-                const QByteArray &payload = response.data;
-                bool taken = true;
-                if (collected.isEmpty()) {
-                    collected.append(payload);
-                } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
-                    if (payload.size() < 2) {
-                        taken = false;
-                    } else if (payload.left(2) != collected.left(2)) {
-                        if (quint8(payload[0]) == 8 && showErrors)
-                            showDeviceError(quint8(payload[1]));
-                        taken = false;
-                    } else {
-                        collected.append(payload.mid(2));
-                    }
-                } else if (quint8(collected[0]) == 6) {
-                    if (payload.size() < 2) {
-                        taken = false;
-                    } else if (quint8(payload[0]) != 6) {
-                        if (quint8(payload[0]) == 8 && showErrors)
-                            showDeviceError(quint8(payload[1]));
-                        taken = false;
-                    } else {
-                        collected.append(payload.mid(1));
-                    }
-                }
-                if (!self)
-                    return QByteArray();
-                if (!taken)
-                    break;
-                if (response.status == 1) {
-                    closed = true;
-                    break;
-                }
-                moreFollows = true;
-            }
-            if (moreFollows && !closed) {
-                qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
-                collected = collectedBefore;
-            }
-            const bool refused = unacknowledged
-                || (closed && collected.size() > collectedBefore.size()
-                    && quint8(collected[collectedBefore.size()]) == 8);
-            if (refused && m_exchange && m_exchange->isAheadOfOwed()) {
-                qCDebug(lcProtocol) << "refusal ahead of this request's answer held:"
-                                    << collected.mid(collectedBefore.size()).toHex();
-                heldRefusal = collected;
-                heldUnacknowledged = unacknowledged;
-                collected = collectedBefore;
-                m_exchange->owedAnswerCame();
-                continue;
-            }
-            if (!closed && !unacknowledged
-                && (!heldRefusal.isEmpty() || heldUnacknowledged)) {
-                // Nothing behind it: the refusal was this request's, whose answer, should
-                // it be another, stays owed.
-                collected = heldRefusal;
-                unacknowledged = heldUnacknowledged;
-            }
-            if (unacknowledged && showErrors)
-                showWarning(tr("Communication warning"),
-                            tr("Command or configuration not acknowledged !"));
+        m_lastAnswerFrames.clear();
+        bool moreFollows = false;
+        bool closed = false;
+        bool unacknowledged = false;
+        bool misfit = false;
+        // A refusal that ends an answer begun with an acceptance: nothing of it is kept.
+        bool refusedFrame = false;
+        for (int n = 0; n <= MaxContinuationFrames; ++n) {
+            const OrqResponse response = m_exchange->receive(timeoutMs, dropLinkOnTimeout);
             if (!self)
                 return QByteArray();
-            if (!closed || DeviceExchange::answerFits(form, collected, dataBefore, tally.entries))
+            if (response.status != 1 && response.status != 2) {
+                unacknowledged = response.status == 255;
                 break;
-            // The answer of another request: this one's may still follow it.
-            qCDebug(lcProtocol) << "answer of another request dropped:" << collected.toHex();
-            collected = collectedBefore;
-            if (m_exchange)
-                m_exchange->owedAnswerCame();
-            if (strays == MaxStrayAnswers)
+            }
+            m_lastAnswerFrames.append(m_exchange->frameBytes(response.status, response.data));
+            const QByteArray &payload = response.data;
+            bool taken = true;
+            if (collected.isEmpty()) {
+                collected.append(payload);
+            } else if (quint8(collected[0]) == 7 && collected.size() >= 2) {
+                if (payload.size() < 2) {
+                    taken = false;
+                } else if (payload.left(2) != collected.left(2)) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    taken = false;
+                } else {
+                    collected.append(payload.mid(2));
+                }
+            } else if (quint8(collected[0]) == 6) {
+                if (payload.size() < 2) {
+                    taken = false;
+                } else if (quint8(payload[0]) != 6) {
+                    if (quint8(payload[0]) == 8 && showErrors)
+                        showDeviceError(quint8(payload[1]));
+                    taken = false;
+                } else {
+                    collected.append(payload.mid(1));
+                }
+            }
+            if (!self)
+                return QByteArray();
+            if (!taken) {
+                // A refusal of this frame closes its answer; anything else is not of it.
+                refusedFrame = response.status == 1 && !payload.isEmpty() && quint8(payload[0]) == 8;
+                misfit = !refusedFrame;
                 break;
+            }
+            if (response.status == 1) {
+                closed = true;
+                break;
+            }
+            moreFollows = true;
         }
-        // Its own: an acceptance it added, of its form (a misfit was dropped above).
-        const bool own = collected.size() > collectedBefore.size() && quint8(collected[0]) != 8;
-        if (m_exchange)
-            m_exchange->answerSettled(own);
+        if (!closed) {
+            if (moreFollows)
+                qCDebug(lcProtocol) << "answer cut short after a frame announcing more; dropped";
+            collected = collectedBefore;
+        }
+        if (unacknowledged && showErrors)
+            showWarning(tr("Communication warning"),
+                        tr("Command or configuration not acknowledged !"));
+        if (!self)
+            return QByteArray();
+        if (closed && !DeviceExchange::answerFits(form, collected, dataBefore, tally.entries)) {
+            // Not of the form this request asks for: not its answer, and which request it
+            // answers is no longer known.
+            qCDebug(lcProtocol) << "answer not of the request's form:" << collected.toHex();
+            collected = collectedBefore;
+            misfit = true;
+        }
+        // A frame without an answer of its own leaves the link out of step: the next frame
+        // puts it back first.
+        if (misfit && m_exchange)
+            m_exchange->answerMisfit();
         m_frameTally.last().answerBytes = DeviceExchange::answerDataLength(collected) - dataBefore;
     }
 
@@ -906,9 +861,12 @@ int OrqObject::loadFromDevice(quint32 timeoutMs)
 
     OrqFrame frame;
     if (frame.setFrame(answer) <= 0) {
-        showCritical(tr("Load configuration failed !"),
-                     tr("No/Bad response from device! Please retry to load the configuration or "
-                        "disconnect and reconnect your device."));
+        if (!m_lastStepBackFailed)
+            showCritical(tr("Load configuration failed !"),
+                         tr("No/Bad response from device! Please retry to load the configuration or "
+                            "disconnect and reconnect your device."));
+        if (!self)
+            return -1;
         showStatus(tr("Load configuration from %1, has failed !").arg(family));
         clearParams();
         return -1;
@@ -954,8 +912,12 @@ QList<QPair<quint8, bool>> OrqObject::applyConfig(quint32 timeoutMs)
     for (const FrameTally &t : qAsConst(m_frameTally))
         consistent = consistent && t.answerBytes == (t.entries + 7) / 8;
     if (!consistent) {
-        showCritical(tr("Apply configuration failed !"),
-                     tr("No/Bad response from device! Please retry to apply the configuration."));
+        // A link that could not be put back in step said so already.
+        if (!m_lastStepBackFailed)
+            showCritical(tr("Apply configuration failed !"),
+                         tr("No/Bad response from device! Please retry to apply the configuration."));
+        if (!self)
+            return {};
         showStatus(tr("Apply configuration to %1, has failed !").arg(family));
         return {};
     }
@@ -1233,11 +1195,13 @@ void OrqObject::restoreDefaults()
         if (count > 0)
             showStatus(tr("Default configuration from %1, has succeeded !").arg(family));
     } else {
-        // Unanswered, the device may have restored its defaults all the same.
-        if (answer.isEmpty())
+        // Unanswered, the device may have restored its defaults all the same; a request
+        // that did not go changed nothing.
+        if (answer.isEmpty() && !m_lastStepBackFailed)
             m_known.clear();
-        showCritical(tr("Default configuration failed !"),
-                     tr("An error as occurred from restoration !"));
+        if (!m_lastStepBackFailed)
+            showCritical(tr("Default configuration failed !"),
+                         tr("An error as occurred from restoration !"));
         if (!self)
             return;
         showStatus(tr("Default configuration from %1, has failed !").arg(family));
@@ -1270,16 +1234,24 @@ bool OrqObject::uartCommandsAvailable()
     quint8 rxStatus = 0;
     // Command 6 answers without data. Command 7 carries what the module sent since the
     // last poll: kept for the terminal, never taken for a refusal.
-    sendCommand(6, QByteArray());
-    const int txAnswer = receiveAnswer(&txStatus, nullptr, 0, 2000, true);
-    if (!self)
-        return false;
-    // No answer at all, even late: command 7 would only be sent to a device that is gone.
-    if (txAnswer == 0 && txStatus == 0)
+    DeviceExchange *link = deviceExchange();
+    if (link->sendCommand(6, QByteArray()) < 0)
         return false;
     char received[UartAnswerMax];
-    sendCommand(7, QByteArray());
-    const int n = receiveAnswer(&rxStatus, received, sizeof received, 2000, true);
+    const int txAnswer = link->receiveRaw(&txStatus, received, sizeof received, 2000, true);
+    if (!self)
+        return false;
+    // A confirmation carries no data: one with data is not this request's.
+    if (txAnswer > 0) {
+        link->answerMisfit();
+        return false;
+    }
+    // No answer: command 7 would only be sent to a device that is gone.
+    if (txAnswer < 0 || (txAnswer == 0 && txStatus == 0))
+        return false;
+    if (link->sendCommand(7, QByteArray()) < 0)
+        return false;
+    const int n = link->receiveRaw(&rxStatus, received, sizeof received, 2000, true);
     if (!self)
         return false;
     if (n > 0 && rxStatus == 1)
@@ -1290,8 +1262,9 @@ bool OrqObject::uartCommandsAvailable()
 int OrqObject::bootloaderKind(quint8 target)
 {
     BusyGuard busy(this);
-    sendCommand(8, QByteArray());
-    const OrqResponse answer = receive(2000, true);
+    if (deviceExchange()->sendCommand(8, QByteArray()) < 0)
+        return -1;
+    const OrqResponse answer = deviceExchange()->receive(2000, true);
     if (answer.status != 1 || answer.data.isEmpty() || answer.data.size() > MaxDescriptors)
         return -1;
     for (char c : answer.data) {

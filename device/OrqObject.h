@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "device/ControlStates.h"
+#include "device/DeviceExchange.h"
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
@@ -17,10 +18,8 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
-#include <initializer_list>
 
 class Comm;
-class DeviceExchange;
 class OrqFrame;
 class QDialog;
 class QFile;
@@ -280,28 +279,13 @@ public:
     // The most payload one request frame carries: the whole frame fits the device's
     // buffer and one write of the link, and its length fits the 16-bit field.
     quint32 maxRequestPayload() const;
-    int sendCommand(quint8 command, const QByteArray &payload);
-    int sendCommand(quint8 command, const char *payload, quint32 length);
-    // One frame, as it comes: an answer that does not come is not awaited before the next
-    // request (for a request that may go unanswered).
-    int receiveRaw(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
-                   bool dropLinkOnTimeout);
-    // The answer to the request just sent: one that does not come within the wait on a
-    // link still open is awaited before the next request goes, and dropped.
-    OrqResponse receive(quint32 timeoutMs, bool dropLinkOnTimeout);
-    // receiveRaw for the answer to the request just sent, which stays that request's when
-    // it is late: on a link still open it is awaited as long again before the caller
-    // sends anything else, and then, as receive's, before the next request.
-    int receiveAnswer(quint8 *status, char *buffer, quint32 maxLength, quint32 timeoutMs,
-                      bool dropLinkOnTimeout);
-    // The answer the link still owes an earlier request of one of these commands becomes
-    // the caller's, to be read after its next request instead of awaited and dropped
-    // before it: true when one was.
-    bool takeOwedAnswer(std::initializer_list<quint8> commands);
-    // Every wait for a device's answer lasts `scale` times the time its caller gives (1 by
-    // default; tests shorten them all at once).
-    static void setWaitScale(double scale);
-    static quint32 scaledWait(quint32 ms);
+    // The requests to the device and the pairing of their answers (sendCommand, receive,
+    // receiveRaw, the waits): the one way to the device for the page and its tools.
+    // Never null; an offline page's has no link.
+    DeviceExchange *deviceExchange() const;
+    // The last exchange() could not send its request: the link could not be put back in
+    // step after a lost answer, and the exchange said so when it showed errors.
+    bool lastStepBackFailed() const { return m_lastStepBackFailed; }
     bool isLinkOk() const;
     bool isOffline() const { return m_comm.isNull(); }
 
@@ -475,8 +459,11 @@ private:
     int m_busy = 0;
     bool m_exchanging = false;
     bool m_lastTaken = false;
-    // Requests to the device and the pairing of their answers; none offline.
+    // Requests to the device and the pairing of their answers.
     QPointer<DeviceExchange> m_exchange;
+    // The frames of the last answer exchange() took, as they came.
+    QByteArray m_lastAnswerFrames;
+    bool m_lastStepBackFailed = false;
 };
 
 #endif

@@ -2,7 +2,6 @@
 #define COMM_H
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -41,59 +40,61 @@ public:
     // The most bytes one write takes; a request frame must never be larger.
     virtual int maxWrite() const;
 
-    // An answer the device still owes: the wait of a request (`command`) ended without it
-    // while the link stayed open. `shape` and `entries` tell what the answer holds, as the
-    // exchange names it (0: anything). Whoever sends next on this link first waits for the
-    // answers owed until the last one's `until`, so that none is taken for the answer to
-    // the next request, unless the next request's answer can never be mistaken for it.
-    struct OwedAnswer
+    // The pairing of requests and answers on this link. The device answers in order; a
+    // request whose answer did not come whole within its wait, on a link still open, puts
+    // the link out of step: whatever comes next may be that answer. Before any other
+    // request goes, the exchange puts it back in step with a question no other request is
+    // answered with (see DeviceExchange::stepBack). Shared by every object that sends on
+    // this link: a page, its probes, the terminal, the batch tool.
+    void setOutOfStep(quint32 lostWaitMs, bool lostIdentityRead)
     {
-        quint8 command = 0;
-        int shape = 0;
-        int entries = 0;
-        QDeadlineTimer until;
-    };
-    void oweAnswer(const OwedAnswer &answer) { m_owed.append(answer); }
-    bool owesAnswer() const { return !m_owed.isEmpty(); }
-    // In the order the device sends them.
-    const QList<OwedAnswer> &owedAnswers() const { return m_owed; }
-    void clearOwedAnswer() { m_owed.clear(); }
-    // The first answer owed came.
-    void dropFirstOwedAnswer()
-    {
-        if (!m_owed.isEmpty())
-            m_owed.removeFirst();
+        m_outOfStep = true;
+        m_lostWaitMs = qMax(m_lostWaitMs, lostWaitMs);
+        m_lostIdentityRead = m_lostIdentityRead || lostIdentityRead;
     }
-    // The request under way went out without waiting for the answer owed ahead of it:
-    // until its own answer is told apart, that one may still come first.
-    void setAnswerAhead(const OwedAnswer &request)
+    bool isOutOfStep() const { return m_outOfStep; }
+    // The longest wait of the requests lost since the link was last in step.
+    quint32 lostWaitMs() const { return m_lostWaitMs; }
+    // One of those requests was itself an identity read: its late answer is equal to the
+    // step-back's.
+    bool lostIdentityRead() const { return m_lostIdentityRead; }
+    void setInStep()
     {
-        m_aheadOf = request;
-        m_answerAhead = true;
+        m_outOfStep = false;
+        m_lostWaitMs = 0;
+        m_lostIdentityRead = false;
+        m_stepBacksFailed = 0;
+        m_stepBackSeen.clear();
     }
-    bool hasAnswerAhead() const { return m_answerAhead; }
-    OwedAnswer answerAheadOf() const { return m_aheadOf; }
-    void clearAnswerAhead() { m_answerAhead = false; }
+    // Questions of step-backs that gave up whose answers have not come: they come, in
+    // order, before the next question's.
+    int stepBacksFailed() const { return m_stepBacksFailed; }
+    void setStepBacksFailed(int failed) { m_stepBacksFailed = failed; }
+    // The last bytes a step-back that gave up had read: an answer it had begun to see
+    // goes on in the next one's.
+    void setStepBackSeen(const QByteArray &seen) { m_stepBackSeen = seen; }
+    QByteArray stepBackSeen() const { return m_stepBackSeen; }
+    // The identity record the page identified, as the device answered it (the answer data
+    // with its acknowledgement prefix), and the buffer size answer before it: the
+    // step-back takes only an answer equal to them byte for byte.
+    void setIdentityAnswer(const QByteArray &answer) { m_identityAnswer = answer; }
+    QByteArray identityAnswer() const { return m_identityAnswer; }
+    void setBufferSizeAnswer(const QByteArray &answer) { m_bufferSizeAnswer = answer; }
+    QByteArray bufferSizeAnswer() const { return m_bufferSizeAnswer; }
+    // A request went out on this link and its answer is not over yet (`identity`: it was an
+    // identity read). A request that goes while one is still pending leaves the pending
+    // one's answer unread: the link is then out of step.
+    void setAnswerPending(bool pending, bool identity = false)
+    {
+        m_answerPending = pending;
+        m_pendingIdentity = pending && identity;
+    }
+    bool isAnswerPending() const { return m_answerPending; }
+    bool isPendingIdentity() const { return m_pendingIdentity; }
     // A read waits for an answer on this link: no other request may go meanwhile, from
     // whichever object a nested event loop reaches.
     void setWaiting(bool waiting) { m_waiting = waiting; }
     bool isWaiting() const { return m_waiting; }
-    // An owed answer never came. After two in a row the device has stopped answering,
-    // and until it answers again a request that goes unanswered owes nothing more; one
-    // alone may be a lost answer, with the next request's still on its way.
-    void missOwedAnswer() { ++m_owedMissed; }
-    void peerAnswered() { m_owedMissed = 0; }
-    bool isPeerSilent() const { return m_owedMissed >= 2; }
-    // A request went unanswered while the device was silent and owes nothing: the first
-    // answer after it may be that request's, not the one then waiting.
-    void leaveAnswerUnawaited() { m_answerUnawaited = true; }
-    bool isAnswerUnawaited() const { return m_answerUnawaited; }
-    void clearAnswerUnawaited() { m_answerUnawaited = false; }
-    // An earlier request's answer may still come first, right before the answer to the
-    // next request: an owed answer awaited as long as its request's wait did not come, or
-    // the frame taken for a query's answer may have been the owed one's.
-    void setOwedOverdue(bool overdue) { m_owedOverdue = overdue; }
-    bool isOwedOverdue() const { return m_owedOverdue; }
 
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
@@ -102,13 +103,16 @@ protected:
 
 private:
     const quint8 m_linkType;
-    QList<OwedAnswer> m_owed;
-    bool m_answerAhead = false;
-    OwedAnswer m_aheadOf;
+    bool m_outOfStep = false;
+    quint32 m_lostWaitMs = 0;
+    bool m_lostIdentityRead = false;
+    int m_stepBacksFailed = 0;
+    QByteArray m_stepBackSeen;
+    QByteArray m_identityAnswer;
+    QByteArray m_bufferSizeAnswer;
+    bool m_answerPending = false;
+    bool m_pendingIdentity = false;
     bool m_waiting = false;
-    int m_owedMissed = 0;
-    bool m_answerUnawaited = false;
-    bool m_owedOverdue = false;
 };
 
 #endif

@@ -372,7 +372,7 @@ bool WdgDeviceUpdater::enterBootloader(quint32 target, bool waitDrop, QObject *j
     const char tag = char(target);
     if (mainMicro)
         qCDebug(lcTools) << "CommSend";
-    m_device->sendCommand(8, &tag, 1);
+    m_device->deviceExchange()->sendCommand(8, &tag, 1);
     if (!waitDrop)
         return true;
     if (mainMicro)

@@ -219,15 +219,14 @@ void WdgUartTerm::sendBytes(Mode current, const QByteArray &bytes)
     while (!failed) {
         const int size = qMin(piece, bytes.size() - sent);
         const bool last = sent + size == bytes.size();
-        const bool owed = takeOwnOwedAnswer();
-        if (m_device->sendCommand(m_txCmd, bytes.constData() + sent, quint32(size)) != size) {
+        if (m_device->deviceExchange()->sendCommand(m_txCmd, bytes.constData() + sent, quint32(size)) != size) {
             failed = true;
             break;
         }
         const quint32 wait = last ? m_answerTimeout : qMax(m_answerTimeout, FrameTakenWaitMs);
         char answer[OrqObject::UartAnswerMax];
         status = 0;
-        const int n = readAnswer(&status, answer, wait, false, true, owed);
+        const int n = readAnswer(&status, answer, wait, false, true);
         if (!self)
             return;
         // The last frame too: bytes the device did not take never reached the module.
@@ -247,6 +246,8 @@ void WdgUartTerm::sendBytes(Mode current, const QByteArray &bytes)
         appendHex(out, Green);
     else if (!failed)
         showModbusRequest(out);
+    if (failed && m_device && m_device->deviceExchange()->stepBackFailed())
+        appendText(DeviceExchange::outOfStepText() + QLatin1Char('\r'), Red);
     if (failed)
         appendText(tr("[Tx failed: %1 of %2 bytes sent]").arg(sent).arg(bytes.size())
                        + QLatin1Char('\r'),
@@ -309,9 +310,12 @@ void WdgUartTerm::_onReceive()
 
     QPointer<WdgUartTerm> self(this);
     const OrqObject::BusyGuard busy(m_device);
-    const bool owed = takeOwnOwedAnswer();
-    if (m_device->sendCommand(m_rxCmd, QByteArray()) < 0)
+    if (m_device->deviceExchange()->sendCommand(m_rxCmd, QByteArray()) < 0) {
+        // Said once, by the poll that could not go.
+        if (m_device->deviceExchange()->stepBackFailed())
+            appendText(DeviceExchange::outOfStepText() + QLatin1Char('\r'), Red);
         return;
+    }
     m_exchanging = true;
 
     quint32 timeoutMs = m_pollWait;
@@ -326,7 +330,7 @@ void WdgUartTerm::_onReceive()
 
     quint8 status = 0;
     char buffer[OrqObject::UartAnswerMax];
-    const int n = readAnswer(&status, buffer, timeoutMs, dropLink, false, owed);
+    const int n = readAnswer(&status, buffer, timeoutMs, dropLink, false);
     if (!self)
         return;
     if (!ui || !m_device) {
@@ -353,48 +357,19 @@ void WdgUartTerm::_onReceive()
     exchangeDone();
 }
 
-bool WdgUartTerm::takeOwnOwedAnswer()
-{
-    // Only the late answer of a terminal request is read after the next request, its
-    // bytes shown; the link's wait drops anyone else's before the request goes.
-    return m_device && m_device->takeOwedAnswer({m_txCmd, m_rxCmd});
-}
-
 int WdgUartTerm::readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink,
-                            bool sending, bool owed)
+                            bool sending)
 {
-    QPointer<WdgUartTerm> self(this);
-    // A late answer is still its request's: the next request waits for it.
-    int n = m_device->receiveAnswer(status, buffer, OrqObject::UartAnswerMax, waitMs, dropLink);
-    if (!self || !ui || !m_device)
-        return n;
-    // A confirmation carries no data: data during a send is the answer of a poll given up
-    // before. And an answer that came too late for an exchange given up before comes
-    // ahead of this one's: then this one's follows it.
-    const bool pollData = sending && n > 0;
-    if (pollData || (owed && (n > 0 || *status != 0))) {
-        if (n > 0) {
-            if (sending)
-                showLateBytes(QByteArray(buffer, n));
-            else
-                showReceived(QByteArray(buffer, n));
-        }
-        quint8 nextStatus = 0;
-        const int next = pollData
-            ? m_device->receiveAnswer(&nextStatus, buffer, OrqObject::UartAnswerMax, waitMs, dropLink)
-            : m_device->receiveRaw(&nextStatus, buffer, OrqObject::UartAnswerMax, waitMs, false);
-        if (!self || !ui || !m_device)
-            return next;
-        if (pollData || next != 0 || nextStatus != 0) {
-            n = next;
-            *status = nextStatus;
-        } else if (n > 0) {
-            // Nothing followed: those were this poll's bytes, shown already.
-            n = 0;
-        }
+    DeviceExchange *link = m_device->deviceExchange();
+    const int n = link->receiveRaw(status, buffer, OrqObject::UartAnswerMax, waitMs, dropLink);
+    // A send's confirmation carries no data: an answer with data is not this request's,
+    // and which request it answers is no longer known.
+    if (sending && n > 0) {
+        link->answerMisfit();
+        *status = 0;
+        return -1;
     }
-    // Nothing came at all: the link owes the answer, which may still come ahead of the
-    // next request's, also of a request of the page once the terminal has stopped.
+    // Nothing came: the link is out of step, and the next request puts it back first.
     return n;
 }
 
@@ -437,15 +412,6 @@ void WdgUartTerm::showReceived(const QByteArray &bytes)
         }
         break;
     }
-}
-
-void WdgUartTerm::showLateBytes(const QByteArray &bytes)
-{
-    // No Modbus request is pending yet: bytes from before it are not its answer.
-    if (mode() == Modbus)
-        showModbusAnswer(bytes);
-    else
-        showReceived(bytes);
 }
 
 void WdgUartTerm::_onMbTimeout()

@@ -63,13 +63,8 @@ private:
     void showModbusRequest(const QByteArray &bytes);
     void showModbusAnswer(const QByteArray &bytes);
     void appendField(const QByteArray &bytes, const QColor &colour);
-    void showLateBytes(const QByteArray &bytes);
-    // Before a request: whether the answer the link still owes is of a terminal request.
-    bool takeOwnOwedAnswer();
-    // Reads the answer to the request just sent (a poll's, or a send's confirmation),
-    // showing the bytes of an earlier poll's answer (`owed`) that come ahead of it.
-    int readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink, bool sending,
-                   bool owed);
+    // Reads the answer to the request just sent (a poll's, or a send's confirmation).
+    int readAnswer(quint8 *status, char *buffer, quint32 waitMs, bool dropLink, bool sending);
     void moveCursorToEnd();
     void exchangeDone();
     // The bytes the line stands for in `current` mode, as the send button takes them.

@@ -1097,11 +1097,11 @@ int WdgRadioCfg::modemEnter()
 {
     if (!m_device)
         return ModemLinkError;
-    if (m_device->sendCommand(CmdModemEnter, QByteArray()) != 0)
+    if (m_device->deviceExchange()->sendCommand(CmdModemEnter, QByteArray()) != 0)
         return ModemLinkError;
     quint8 status = 0;
     char buffer[FramePayloadMax];
-    const int n = m_device->receiveRaw(&status, buffer, FramePayloadMax, m_enterWaitMs, true);
+    const int n = m_device->deviceExchange()->receiveRaw(&status, buffer, FramePayloadMax, m_enterWaitMs, true);
     if (n < 0)
         return ModemLinkError;
     // No answer at all counts as done; an answer of another status is a refusal,
@@ -1116,11 +1116,11 @@ int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
     // A frame that the device's buffer or the link cannot take whole is not sent.
     if (!m_device || quint32(data.size()) > m_device->maxRequestPayload())
         return ModemLinkError;
-    const int sent = m_device->sendCommand(command, data);
+    const int sent = m_device->deviceExchange()->sendCommand(command, data);
     if (sent < 0 || sent != data.size())
         return ModemLinkError;
     // An answer that does not come in time is awaited before the next request.
-    const OrqResponse answer = m_device->receive(timeoutMs, true);
+    const OrqResponse answer = m_device->deviceExchange()->receive(timeoutMs, true);
     // Only a frame without payload confirms: no frame is no confirmation, and one
     // with bytes answers a poll, not this request.
     if (!answer.data.isEmpty() || (answer.status != 1 && answer.status != 2))
@@ -1130,9 +1130,9 @@ int WdgRadioCfg::modemSend(quint8 command, QByteArray data, quint32 timeoutMs)
 
 int WdgRadioCfg::modemPoll(char *buffer, size_t room)
 {
-    if (!m_device || m_device->sendCommand(CmdUartRead, QByteArray()) < 0)
+    if (!m_device || m_device->deviceExchange()->sendCommand(CmdUartRead, QByteArray()) < 0)
         return ModemLinkError;
-    const OrqResponse answer = m_device->receive(m_answerWaitMs, true);
+    const OrqResponse answer = m_device->deviceExchange()->receive(m_answerWaitMs, true);
     // No frame is no answer, never an empty one: the modem's bytes it carried are lost.
     if ((answer.status != 1 && answer.status != 2) || quint64(answer.data.size()) > room)
         return ModemLinkError;

@@ -605,9 +605,9 @@ OrqPage::Live OrqPage::readLive(quint8 command, int length, QByteArray *data)
 {
     QPointer<OrqPage> self(this);
     data->clear();
-    if (sendCommand(command, QByteArray()) < 0)
+    if (deviceExchange()->sendCommand(command, QByteArray()) < 0)
         return Live::Failed;
-    const OrqResponse answer = receive(LiveTimeoutMs, true);
+    const OrqResponse answer = deviceExchange()->receive(LiveTimeoutMs, true);
     if (!self)
         return Live::Gone;
     if (answer.status != 1 || answer.data.size() != length)
@@ -860,8 +860,8 @@ void OrqPage::prepareLtem()
         return;
     }
     const BusyGuard busy(this);
-    if (sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
-        receive(LtemPrepareAnswerMs, false);
+    if (deviceExchange()->sendCommand(CmdLtemPrepare, QByteArray()) >= 0)
+        deviceExchange()->receive(LtemPrepareAnswerMs, false);
 }
 
 void OrqPage::switchLoggingForm(bool extended)

@@ -134,12 +134,12 @@ void OrqVexa::on_pushButton_clicked()
     // taken too, so that it is never read as the answer to a later one.
     OrqResponse answer;
     answer.status = 0;
-    if (sendCommand(ReadRequest, QByteArray()) >= 0) {
-        answer = receive(ReadTimeoutMs, true);
+    if (deviceExchange()->sendCommand(ReadRequest, QByteArray()) >= 0) {
+        answer = deviceExchange()->receive(ReadTimeoutMs, true);
         if (!self)
             return;
-        if (answer.status != 0 && sendCommand(ReadAnswer, QByteArray()) >= 0) {
-            receive(ReadTimeoutMs, true);
+        if (answer.status != 0 && deviceExchange()->sendCommand(ReadAnswer, QByteArray()) >= 0) {
+            deviceExchange()->receive(ReadTimeoutMs, true);
             if (!self)
                 return;
         }

@@ -814,9 +814,9 @@ bool OrqRailDio16::live(quint8 command, QByteArray *data, bool *gone)
     QPointer<OrqRailDio16> self(this);
     data->clear();
     *gone = false;
-    if (sendCommand(command, QByteArray()) < 0)
+    if (deviceExchange()->sendCommand(command, QByteArray()) < 0)
         return false;
-    const OrqResponse answer = receive(LiveTimeoutMs, true);
+    const OrqResponse answer = deviceExchange()->receive(LiveTimeoutMs, true);
     if (!self) {
         *gone = true;
         return false;

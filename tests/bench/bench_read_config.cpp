@@ -66,8 +66,8 @@ int main(int argc, char **argv)
     dev.setLiveValue(20, raw);
     t.restart();
     for (int i = 0; i < iterations; ++i) {
-        page.sendCommand(20, QByteArray());
-        if (page.receive(2000, false).data.size() != raw.size()) {
+        page.deviceExchange()->sendCommand(20, QByteArray());
+        if (page.deviceExchange()->receive(2000, false).data.size() != raw.size()) {
             out << "bare round trip failed at iteration " << i << "\n";
             return 1;
         }

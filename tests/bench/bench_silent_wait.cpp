@@ -1,7 +1,8 @@
 // The longest time the event loop goes without running while a device stays silent, on
-// each link: a request unanswered, then the next one, of the same form, which first awaits
-// the answer the device still owes. The HID library is faked as it behaves, holding the thread in its
-// reads. The window must run at least every 100 ms throughout.
+// each link: a request unanswered, then the next one, of the same form, which first asks
+// the identity to put the link back in step, unanswered too. The HID library is faked as it
+// behaves, holding the thread in its reads. The window must run at least every 100 ms
+// throughout.
 //
 //   bench_silent_wait [rounds]   (default 3)
 //   bench_silent_wait --check    exits 1 when a link's every round left a gap over 100 ms
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     const int rounds = !check && argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 3;
     QTextStream out(stdout);
     // Waits of a quarter of the product's: long beside the limit, short for a run.
-    OrqObject::setWaitScale(0.25);
+    DeviceExchange::setWaitScale(0.25);
     FakeHidBus::setWaitsRunEventLoop(false);
 
     bool held = true;

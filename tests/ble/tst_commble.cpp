@@ -366,7 +366,7 @@ void TestCommBle::disconnectDuringRead()
     OrqObject page(l.comm.get(), 0, 0, 0, 0, 0, 0, 0);
     page.setOwnsComm(false);
     QVERIFY(!page.isLinkOk());
-    QCOMPARE(page.sendCommand(3, hex("01")), -1);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, hex("01")), -1);
 }
 
 // What the read's wait runs deletes the link: the read ends at once, touching nothing.
@@ -521,10 +521,10 @@ void TestCommBle::frameExchange()
 
     for (int round = 0; round < 3; ++round) {
         const QByteArray payload(round + 1, char(0x40 + round));
-        QCOMPARE(page.sendCommand(3, payload), payload.size());
+        QCOMPARE(page.deviceExchange()->sendCommand(3, payload), payload.size());
         QCOMPARE(l.fake->writes().last(), char(payload.size() + 4) + hex("62") + char(3)
                                               + char(payload.size()) + char(0) + payload);
-        const OrqResponse r = page.receive(1000, false);
+        const OrqResponse r = page.deviceExchange()->receive(1000, false);
         QCOMPARE(r.status, quint8(1));
         QCOMPARE(r.data.size(), answerSize);
         QCOMPARE(quint8(r.data.at(0)), quint8(payload.size()));
@@ -533,7 +533,7 @@ void TestCommBle::frameExchange()
     QCOMPARE(emu.requests().first().linkType, quint8('b'));
 
     // A request frame that does not fit one value is refused as not taken.
-    QCOMPARE(page.sendCommand(3, QByteArray(251, 'x')), -1);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray(251, 'x')), -1);
     QCOMPARE(emu.requests().size(), 3);
 }
 

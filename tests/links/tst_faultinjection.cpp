@@ -221,9 +221,16 @@ void TestFaultInjection::apply()
         page.shown[it.key()] = it.key() == 13 ? OrqParam(13, it.value(), 0)
                                               : OrqParam(it.key(), it.value());
 
-    const int requestsBefore = rig->dev.paramRequestCount();
+    const int requestsBefore = rig->dev.requests().size();
     const bool applied = page.applyShown();
-    QCOMPARE(rig->dev.paramRequestCount() - requestsBefore, 3);
+    // Each frame goes once (the identity asked to put the link back in step after a lost
+    // answer is no write).
+    int writes = 0;
+    for (int i = requestsBefore; i < rig->dev.requests().size(); ++i) {
+        const DeviceEmulator::Request &r = rig->dev.requests().at(i);
+        writes += r.command == 5 && r.payload != DeviceExchange::identityRequestPayload();
+    }
+    QCOMPARE(writes, 3);
     if (applied) {
         QCOMPARE(storeOf(rig->dev), edited);
         QCOMPARE(boxes.count(), 0);

@@ -242,15 +242,18 @@ void TestHid::writeDrainsUnreadInput()
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
 
     // Read only the header of a long answer: leftover bytes and queued reports remain.
-    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
+    // The request goes on the link itself: the exchange would put a link whose answer
+    // was left unread back in step before the next request.
+    const QByteArray live = hex("75140000");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(live.constData()), live.size()), 4);
     int n = 0;
     QCOMPARE(readBytes(*comm, 4, 500, &n), hex("75011000"));
     QVERIFY(device.queuedInput() > 0);
 
     // The next request sees its own answer only.
-    QCOMPARE(page.sendCommand(3, QByteArray()), 0);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
     QCOMPARE(device.queuedInput(), 0);
-    const OrqResponse r = page.receive(500, false);
+    const OrqResponse r = page.deviceExchange()->receive(500, false);
     QCOMPARE(r.status, quint8(1));
     QCOMPARE(r.data, hex("3412"));
 }
@@ -450,8 +453,8 @@ void TestHid::frameLayer()
     auto *comm = new CommUsbHid;
     QVERIFY(comm->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct));
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
-    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
-    const OrqResponse r = page.receive(200, false);
+    QCOMPARE(page.deviceExchange()->sendCommand(20, QByteArray()), 0);
+    const OrqResponse r = page.deviceExchange()->receive(200, false);
     QCOMPARE(r.status, status);
     QCOMPARE(r.data, data);
     QCOMPARE(emu.requests().size(), 1);
@@ -469,13 +472,15 @@ void TestHid::deviceLeavesMidExchange()
     auto *comm = new CommUsbHid;
     QVERIFY(comm->open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct));
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
-    QCOMPARE(page.sendCommand(5, hex("01")), 1);
-    QCOMPARE(page.receive(500, false).status, quint8(2));
-    QCOMPARE(page.sendCommand(5, hex("02")), 1);
+    QCOMPARE(page.deviceExchange()->sendCommand(5, hex("01")), 1);
+    QCOMPARE(page.deviceExchange()->receive(500, false).status, quint8(2));
+    // The next request goes on the link itself while the answer's continuation is awaited.
+    const QByteArray next = hex("7505010002");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(next.constData()), next.size()), 5);
     QElapsedTimer clock;
     clock.start();
     // Ended by the drop, well before the answer's time-out.
-    const OrqResponse r = page.receive(10000, false);
+    const OrqResponse r = page.deviceExchange()->receive(10000, false);
     QCOMPARE(r.status, quint8(0));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!page.isLinkOk());

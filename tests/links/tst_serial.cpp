@@ -180,8 +180,8 @@ void TestSerial::frameLayer()
 
     QVERIFY(f.open());
     OrqObject page(f.comm, 0, 0, 0, 0, 0, 0, 0);
-    QCOMPARE(page.sendCommand(3, QByteArray()), 0);
-    const OrqResponse r = page.receive(300, false);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
+    const OrqResponse r = page.deviceExchange()->receive(300, false);
     QCOMPARE(r.status, status);
     QCOMPARE(r.data, data);
     QCOMPARE(f.emu.requests().size(), 1);
@@ -352,7 +352,7 @@ void TestSerial::lineHangUpEndsRead()
     QVERIFY(f.open());
     OrqObject page(comm.data(), 0, 0, 0, 0, 0, 0, 0);
     page.setOwnsComm(false);
-    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
+    QCOMPARE(page.deviceExchange()->sendCommand(20, QByteArray()), 0);
     QTimer::singleShot(50, &f.pty, &EmulatorPty::hangUp);
     QElapsedTimer clock;
     clock.start();

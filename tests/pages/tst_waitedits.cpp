@@ -109,14 +109,14 @@ void addWaits()
 void TestWaitEdits::initTestCase()
 {
     // The user's acts run inside the waits: on a loaded machine they must not outlast them.
-    OrqObject::setWaitScale(4);
+    DeviceExchange::setWaitScale(4);
     settings = std::make_unique<SettingsSandbox>();
     boxes = std::make_unique<ModalHelper>();
 }
 
 void TestWaitEdits::cleanupTestCase()
 {
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
     boxes.reset();
     settings.reset();
 }

@@ -183,7 +183,7 @@ std::function<void(EmulatedDevice &)> answersAsModel(const Row &r)
 void TestWaitSweep::initTestCase()
 {
     // The user's acts run inside the waits: on a loaded machine they must not outlast them.
-    OrqObject::setWaitScale(4);
+    DeviceExchange::setWaitScale(4);
     settings = std::make_unique<SettingsSandbox>();
     boxes = std::make_unique<ModalHelper>();
     OrqList::instance();
@@ -191,7 +191,7 @@ void TestWaitSweep::initTestCase()
 
 void TestWaitSweep::cleanupTestCase()
 {
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
     boxes.reset();
     settings.reset();
 }

@@ -36,25 +36,10 @@ private slots:
     void deviceErrors();
     void systemCommands_data();
     void systemCommands();
-    void answersOfOtherRequestsRefused_data();
-    void answersOfOtherRequestsRefused();
+    void answersOfOtherRequestsNeverTaken_data();
+    void answersOfOtherRequestsNeverTaken();
     void lateAnswerAwaitedBeforeNextRequest_data();
     void lateAnswerAwaitedBeforeNextRequest();
-    void deviceThatStoppedAnsweringHeldBackTwice();
-    void lateAnswerAfterALostOneAwaited_data();
-    void lateAnswerAfterALostOneAwaited();
-    void owedAnswerOfAnotherFormRefusedAsItComes_data();
-    void owedAnswerOfAnotherFormRefusedAsItComes();
-    void writeAheadOfAnOwedAnswerIsItsOwn_data();
-    void writeAheadOfAnOwedAnswerIsItsOwn();
-    void slowWriteAnswerNotTakenForTheNext_data();
-    void slowWriteAnswerNotTakenForTheNext();
-    void queryAheadOfAnOwedAnswer_data();
-    void queryAheadOfAnOwedAnswer();
-    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data();
-    void queryAheadOfAnOwedAnswerTakesOnlyItsOwn();
-    void owedRecordBehindTheQuerysOwn_data();
-    void owedRecordBehindTheQuerysOwn();
     void secondObjectRefusedWhileLinkWaits();
     void ownership();
 
@@ -165,15 +150,6 @@ struct ClockRelay
     TestPage page;
 };
 
-// After two requests that went wrong, the third, a configuration read, gets its own answer.
-static void thirdReadIsItsOwn(TestPage &page, EmulatedDevice &device, int waitMs)
-{
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    QCOMPARE(device.requests().size(), 3);
-    QVERIFY(page.isLinkOk());
-}
-
 // Scripts: one entry per request frame; "" is silence, else "status:payload" frames.
 static QList<DeviceEmulator::Frame> framesOf(const QString &script)
 {
@@ -219,7 +195,8 @@ void TestExchange::answers_data()
                                              << QStringList{"The device returns error code: Unknown command !"};
     QTest::newRow("second frame refused") << QStringList{"1:0600", "1:0805"} << true << hex("00") << QStringList{code5};
     QTest::newRow("tagged, second frame refused") << QStringList{"1:077700", "1:0805"} << true << hex("00") << QStringList{code5};
-    QTest::newRow("first frame silent") << QStringList{"", "1:0601"} << true << hex("01") << QStringList();
+    // The link is out of step after it: the next frame goes once the identity came back.
+    QTest::newRow("first frame silent") << QStringList{"", "id", "1:0601"} << true << hex("01") << QStringList();
     QTest::newRow("first frame refused") << QStringList{"1:0803", "1:0601"} << true << QByteArray() << QStringList{code3};
     QTest::newRow("tag repeated across frames") << QStringList{"1:075501", "1:075502"} << true << hex("0102") << QStringList();
     QTest::newRow("first not acknowledged") << QStringList{"ff:", "1:0601"} << true << hex("01") << QStringList{nack};
@@ -240,6 +217,9 @@ void TestExchange::answers()
     for (int i = 0; i < chain.size() * 8; ++i)
         page.addParam(quint8(10 + i), quint8(i));
     for (int i = 0; i < scripts.size(); ++i) {
+        // "id": the identity the exchange asks to put the link back in step.
+        if (scripts[i] == "id")
+            continue;
         if (chain.isEmpty())
             page.addParam(quint8(10 + i), quint16(i));
         if (scripts[i].isEmpty())
@@ -418,6 +398,13 @@ void TestExchange::silentDevice()
     dev->faults().silent = true;
     TestPage page(comm, 64);
     page.setOwnsComm(false);
+
+    // With the drop flag a time-out closes the link.
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
+    QVERIFY(!page.isLinkOk());
+    QVERIFY(comm->open());
+
     page.addParam(3, quint8(1));
     QElapsedTimer t;
     t.start();
@@ -427,10 +414,18 @@ void TestExchange::silentDevice()
     QCOMPARE(boxes->count(), 0);
     QVERIFY(page.isLinkOk());
 
-    // With the drop flag a time-out closes the link.
+    // Out of step now: the next request goes only once the device gave its identity back,
+    // which a silent device never does. Said once, as the exchange's failure.
     page.addParam(3, quint8(1));
-    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
-    QVERIFY(!page.isLinkOk());
+    const int writes = comm->writes().size();
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+    QCOMPARE(page.params().size(), 1);
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes->texts(), QStringList{DeviceExchange::outOfStepText()});
+    // The question went, the request did not.
+    QCOMPARE(comm->writes().size(), writes + 1);
+    QVERIFY(comm->writes().last() == QByteArray::fromHex("75050200") + DeviceExchange::identityRequestPayload());
+    QVERIFY(page.isLinkOk());
 }
 
 void TestExchange::linkDroppedBetweenFrames()
@@ -473,7 +468,7 @@ void TestExchange::nestedExchangeRefused()
         page.clearParams();
         page.addParam(4, quint8(6));
         nestedAnswer = page.exchange(nullptr, 100);
-        nestedSend = page.sendCommand(20, QByteArray());
+        nestedSend = page.deviceExchange()->sendCommand(20, QByteArray());
     });
     QCOMPARE(page.exchange(nullptr, 1000), hex("00"));
     QVERIFY(busyInside);
@@ -618,7 +613,7 @@ void TestExchange::systemCommands()
     QVERIFY(page.params().isEmpty());
 }
 
-void TestExchange::answersOfOtherRequestsRefused_data()
+void TestExchange::answersOfOtherRequestsNeverTaken_data()
 {
     // The request: system sub-command bytes, or "write" (three one-byte parameters).
     QTest::addColumn<QByteArray>("request");
@@ -629,21 +624,22 @@ void TestExchange::answersOfOtherRequestsRefused_data()
     const QString clock = "1:065d3c0068";
     const QString identity = "1:06080501051002aabbccdd";
     const QString config = "1:06036b5c2c01";
-    QTest::newRow("identity after a clock") << hex("02") << clock + " " + identity << hex("080501051002aabbccdd");
-    QTest::newRow("identity after a live value") << hex("02") << "1:6009 " + identity << hex("080501051002aabbccdd");
+    // Not of the request's form: not its answer, and nothing after it is taken either.
+    QTest::newRow("identity after a clock") << hex("02") << clock + " " + identity << QByteArray();
+    QTest::newRow("identity after a live value") << hex("02") << "1:6009 " + identity << QByteArray();
     // 5d 3c 00 68: parameter 29 = 3c00 and a lone byte.
-    QTest::newRow("configuration after a clock") << hex("04") << clock + " " + config << hex("036b5c2c01");
-    QTest::newRow("configuration after an accepted write") << hex("04") << "1:0600 " + config << hex("036b5c2c01");
-    QTest::newRow("version after a clock") << hex("07") << clock + " 1:062001" << hex("2001");
-    QTest::newRow("clock after a version") << hex("08") << "1:062001 " + clock << hex("5d3c0068");
-    QTest::newRow("clock after an acknowledgement") << hex("08") << "1:06 " + clock << hex("5d3c0068");
-    QTest::newRow("defaults after an acknowledgement") << hex("03") << "1:06 1:0600" << hex("00");
-    QTest::newRow("defaults after a clock") << hex("03") << clock + " 1:0600" << hex("00");
-    QTest::newRow("modem files after a version") << hex("f00f") << "1:062001 1:0600" << hex("00");
-    QTest::newRow("write after a clock") << QByteArray("write") << clock + " 1:0602" << hex("02");
+    QTest::newRow("configuration after a clock") << hex("04") << clock + " " + config << QByteArray();
+    QTest::newRow("configuration after an accepted write") << hex("04") << "1:0600 " + config << QByteArray();
+    QTest::newRow("version after a clock") << hex("07") << clock + " 1:062001" << QByteArray();
+    QTest::newRow("clock after a version") << hex("08") << "1:062001 " + clock << QByteArray();
+    QTest::newRow("clock after an acknowledgement") << hex("08") << "1:06 " + clock << QByteArray();
+    QTest::newRow("defaults after an acknowledgement") << hex("03") << "1:06 1:0600" << QByteArray();
+    QTest::newRow("defaults after a clock") << hex("03") << clock + " 1:0600" << QByteArray();
+    QTest::newRow("modem files after a version") << hex("f00f") << "1:062001 1:0600" << QByteArray();
+    QTest::newRow("write after a clock") << QByteArray("write") << clock + " 1:0602" << QByteArray();
     QTest::newRow("write after a configuration in two frames")
-        << QByteArray("write") << "2:06036b 1:065c2c01 1:0600" << hex("00");
-    QTest::newRow("tagged write after a tagged clock") << QByteArray("write") << "1:07415d3c0068 1:074204" << hex("04");
+        << QByteArray("write") << "2:06036b 1:065c2c01 1:0600" << QByteArray();
+    QTest::newRow("tagged write after a tagged clock") << QByteArray("write") << "1:07415d3c0068 1:074204" << QByteArray();
     // A refusal is the request's own.
     QTest::newRow("configuration refused") << hex("04") << "1:0803 " + config << QByteArray();
     // Nothing of its own follows: nothing.
@@ -652,10 +648,10 @@ void TestExchange::answersOfOtherRequestsRefused_data()
         << hex("07") << clock + " " + clock + " " + clock + " 1:062001" << QByteArray();
 }
 
-// An answer of another request that comes while a request waits (the device sent it
-// twice, or for another command) is dropped, never decoded; the request's own answer
-// after it counts.
-void TestExchange::answersOfOtherRequestsRefused()
+// An answer that is not of the request's form (the device sent another's twice, or for
+// another command) fails the request, and is never decoded: the link is out of step, and
+// the next request goes once the identity put it back, with its own answer.
+void TestExchange::answersOfOtherRequestsNeverTaken()
 {
     QFETCH(QByteArray, request);
     QFETCH(QString, frames);
@@ -671,6 +667,13 @@ void TestExchange::answersOfOtherRequestsRefused()
     const QByteArray answer = page.exchange(nullptr, 150, false);
     QTEST(answer, "answer");
     QCOMPARE(dev->paramRequestCount(), 1);
+    // What the device sent after it is never the next request's: that one gets its own
+    // answer, or fails (a refusal taken leaves another answer behind it) and the one after
+    // gets its own.
+    QByteArray version = page.readSysVersion();
+    if (version.isEmpty())
+        version = page.readSysVersion();
+    QCOMPARE(version, hex("2001"));
 }
 
 void TestExchange::lateAnswerAwaitedBeforeNextRequest_data()
@@ -718,500 +721,6 @@ void TestExchange::lateAnswerAwaitedBeforeNextRequest()
     QCOMPARE(boxes->count(), 0);
 }
 
-// A device that stopped answering costs two waits for owed answers, not one per
-// request; once it answers again, a late answer is awaited again.
-void TestExchange::deviceThatStoppedAnsweringHeldBackTwice()
-{
-    const int waitMs = 300; // long enough that the bound below holds on a loaded machine
-    for (quint8 id = 10; id < 14; ++id)
-        dev->setParam(id, hex("0000"));
-    dev->faults().inOrder = true;
-    TestPage page(comm, 8); // a frame of its own for each parameter
-    page.setOwnsComm(false);
-    for (quint8 id = 10; id < 14; ++id)
-        page.addParam(id, quint16(id));
-    dev->faults().silent = true;
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    // Four waits, and one for each of the first two frames' answers (three waits each):
-    // not three times more each.
-    QVERIFY2(clock.elapsed() < 13 * waitMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(dev->requests().size(), 4);
-
-    dev->faults().silent = false;
-    dev->setSysHandler(0x08, [](const QByteArray &) {
-        return EmulatedDevice::SysAnswer::ok(hex("5d3c0068"));
-    });
-    // Its first answer may be one a request before gave up on: that read fails, the next
-    // gets its own.
-    page.addParam(1, hex("07"));
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    page.addParam(1, hex("07"));
-    QCOMPARE(page.exchange(nullptr, waitMs), hex("2001"));
-    // Past the read's own wait too: only awaiting it before the read keeps it apart.
-    dev->faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
-    page.addParam(1, hex("08"));
-    QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs), dev->encodeStore());
-}
-
-void TestExchange::lateAnswerAfterALostOneAwaited_data()
-{
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<int>("latePercent");
-    QTest::addColumn<int>("lost");
-    for (const QString &t : EmulatorLink::transports()) {
-        for (int lost : {1, 2, 3}) {
-            for (int late : {150, 300})
-                if (shard.take())
-                    QTest::addRow("%s, %d lost, %d%%", qPrintable(t), lost, late) << t << late << lost;
-        }
-    }
-    if (shard.none())
-        QSKIP("no row in this shard");
-}
-
-// Faults back to back: answers never come, and the clock read's after them comes
-// late. The clock's answer, which decodes whole as parameter 29 = c201, is not taken for
-// the configuration read that follows; that read gets its own.
-void TestExchange::lateAnswerAfterALostOneAwaited()
-{
-    QFETCH(QString, transport);
-    QFETCH(int, latePercent);
-    QFETCH(int, lost);
-    const int waitMs = 150;
-    ClockRelay relay(transport, hex("dd02c201"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-
-    // Enough lost in a row, the device is taken as silent: its next answer, late, is
-    // still never another request's.
-    for (int i = 0; i < lost; ++i) {
-        device.silenceRequest(0);
-        page.addParam(1, hex("07"));
-        QCOMPARE(page.exchange(nullptr, waitMs), QByteArray());
-    }
-    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * latePercent / 100);
-    page.addParam(1, hex("08"));
-    // A time is never a version: the clock read goes without awaiting the one version
-    // answer owed, and its own answer, behind that one, is awaited as long as that one
-    // would have been. After a device taken as silent, nothing can be told apart.
-    QCOMPARE(page.exchange(nullptr, waitMs), lost < 3 ? hex("dd02c201") : QByteArray());
-    // Once the device was taken as silent, what it sends when it answers again may be of
-    // any request that gave up on it: a read fails until the link is sorted, never decodes it.
-    QByteArray read;
-    int reads = 0;
-    while (read.isEmpty() && reads < 3) {
-        ++reads;
-        page.addParam(1, hex("04"));
-        read = page.exchange(nullptr, waitMs);
-    }
-    QCOMPARE(read, device.encodeStore());
-    if (lost == 1)
-        QCOMPARE(reads, 1);
-    QVERIFY(page.isLinkOk());
-    QCOMPARE(boxes->count(), 0);
-}
-
-void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes_data()
-{
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<QByteArray>("first");  // system sub-command whose answer goes wrong
-    QTest::addColumn<QByteArray>("second"); // the next request, whose answer has another form
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("secondAnswered"); // its own answer taken
-    struct Row
-    {
-        const char *first;
-        const char *second;
-        const char *fault;
-        bool answered;
-    };
-    // The defaults' one byte is never a configuration, an identity never a word.
-    const Row rows[] = {
-        {"03", "04", "lost", true},  {"03", "04", "late 150%", true},
-        {"03", "04", "late 300%", true}, {"03", "04", "refused late", true},
-        {"02", "07", "lost", true},  {"02", "07", "late 300%", true},
-        {"02", "07", "refused late", true}};
-    for (const QString &t : EmulatorLink::transports()) {
-        for (const Row &r : rows)
-            if (shard.take())
-                QTest::addRow("%s, %s then %s, %s", qPrintable(t), r.first, r.second, r.fault)
-                    << t << hex(r.first) << hex(r.second) << QString::fromLatin1(r.fault)
-                    << r.answered;
-    }
-    if (shard.none())
-        QSKIP("no row in this shard");
-}
-
-// A request's answer goes missing, and the next request's answer can never be mistaken for
-// it: the next request goes at once, and the missing answer, should it come, is refused as
-// it comes. A refusal is of any form: one that comes first is held, and the next request's
-// own answer, right behind it, is taken; nothing shifts by one.
-void TestExchange::owedAnswerOfAnotherFormRefusedAsItComes()
-{
-    QFETCH(QString, transport);
-    QFETCH(QByteArray, first);
-    QFETCH(QByteArray, second);
-    QFETCH(QString, fault);
-    QFETCH(bool, secondAnswered);
-    const int waitMs = 200;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-
-    if (fault == "lost") {
-        device.silenceRequest(0);
-    } else {
-        if (fault == "refused late")
-            device.setSysHandler(quint8(first[0]), [](const QByteArray &) {
-                return EmulatedDevice::SysAnswer::refuse(4);
-            });
-        const int percent = fault == "late 300%" ? 300 : 150;
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
-    }
-    page.addParam(1, first);
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
-
-    QElapsedTimer clock;
-    clock.start();
-    page.addParam(1, second);
-    const QByteArray answer = page.exchange(nullptr, waitMs, false);
-    const qint64 spent = clock.elapsed();
-    const QByteArray own = quint8(second[0]) == 0x04 ? device.encodeStore() : hex("2001");
-    QCOMPARE(answer, secondAnswered ? own : QByteArray());
-    // Sent at once, answered at once: not held back for an answer that never comes.
-    if (fault == "lost")
-        QVERIFY2(spent < 2 * waitMs, qPrintable(QString::number(spent)));
-
-    thirdReadIsItsOwn(page, device, waitMs);
-}
-
-void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn_data()
-{
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<QString>("fault");
-    const char *faults[] = {"lost", "refused late", "not acknowledged late", "lost, write refused",
-                            "lost, write not acknowledged"};
-    for (const QString &t : EmulatorLink::transports()) {
-        for (const char *f : faults)
-            if (shard.take())
-                QTest::addRow("%s, %s", qPrintable(t), f) << t << QString::fromLatin1(f);
-    }
-    if (shard.none())
-        QSKIP("no row in this shard");
-}
-
-// A version read goes wrong, then a write of twenty parameters, whose bitmap is never a
-// version, goes at once. A refusal is of any form: one that comes late for the version
-// read is not the write's, whose own answer follows it; the write's own refusal still
-// fails it, and its answer, should it come after all, is awaited before the next request.
-void TestExchange::writeAheadOfAnOwedAnswerIsItsOwn()
-{
-    QFETCH(QString, transport);
-    QFETCH(QString, fault);
-    const int waitMs = 200;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-    for (quint8 id = 40; id < 60; ++id)
-        device.setParam(id, hex("00"));
-
-    const bool writeFails = fault.startsWith("lost, write");
-    if (fault.startsWith("lost")) {
-        device.silenceRequest(0);
-        if (fault == "lost, write refused")
-            device.refuseRequest(1, 4);
-        else if (fault == "lost, write not acknowledged")
-            device.notAcknowledgeRequest(1);
-    } else {
-        if (fault == "refused late")
-            device.refuseRequest(0, 4);
-        else
-            device.notAcknowledgeRequest(0);
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3 / 2);
-    }
-    page.addParam(1, hex("07"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
-
-    for (quint8 id = 40; id < 60; ++id)
-        page.addParam(id, quint8(id));
-    QCOMPARE(page.exchange(nullptr, waitMs), writeFails ? QByteArray() : hex("000000"));
-    QCOMPARE(device.param(45), writeFails ? hex("00") : hex("2d"));
-    // Only the write's own refusal is said.
-    QCOMPARE(boxes->count(), writeFails ? 1 : 0);
-
-    thirdReadIsItsOwn(page, device, waitMs);
-}
-
-void TestExchange::slowWriteAnswerNotTakenForTheNext_data()
-{
-    addTransportRows();
-}
-
-// A slow device answers a write three waits late, alone; the next write, whose answer has
-// the same form, is refused, as late. The first answer is never taken for the second
-// write's: the owed answer is awaited that long before the next write of its form goes.
-void TestExchange::slowWriteAnswerNotTakenForTheNext()
-{
-    QFETCH(QString, transport);
-    const int waitMs = 150;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-    device.setParam(45, hex("00"));
-    device.setParam(46, hex("00"));
-
-    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
-    page.addParam(45, quint8(1));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
-    QCOMPARE(device.param(45), hex("01"));
-
-    device.refuseRequest(0, 4);
-    device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * 3);
-    page.addParam(46, quint8(2));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
-    QCOMPARE(device.param(46), hex("00"));
-
-    thirdReadIsItsOwn(page, device, waitMs);
-}
-
-// Every wait halved: a query's own 2 s too.
-struct HalvedWaits
-{
-    HalvedWaits() { OrqObject::setWaitScale(0.5); }
-    ~HalvedWaits() { OrqObject::setWaitScale(1); }
-};
-
-// A configuration read (`waitMs`) whose answer goes wrong as `fault` begins: lost, or late
-// (by 150%, 300% when named so) as it is, refused, not acknowledged, without payload or as
-// a prefix alone. What the read gave.
-static QByteArray readGoesWrong(ClockRelay &relay, const QString &fault, int waitMs)
-{
-    EmulatedDevice &device = relay.device;
-    if (fault.startsWith("lost")) {
-        device.silenceRequest(0);
-    } else {
-        if (fault.startsWith("refused"))
-            device.refuseRequest(0, 4);
-        else if (fault.startsWith("not acknowledged"))
-            device.notAcknowledgeRequest(0);
-        else if (fault.startsWith("empty"))
-            device.answerRequest(0, {{1, QByteArray()}});
-        else if (fault.startsWith("prefix alone"))
-            device.answerRequest(0, {{1, hex("06")}});
-        const int percent = fault.startsWith("late 300%") ? 300 : 150;
-        device.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, waitMs * percent / 100);
-    }
-    relay.page.addParam(1, hex("04"));
-    return relay.page.exchange(nullptr, waitMs, false);
-}
-
-void TestExchange::queryAheadOfAnOwedAnswer_data()
-{
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("kind"); // what the bootloader query returns
-    struct Row
-    {
-        const char *fault;
-        int kind;
-    };
-    const Row rows[] = {{"lost", 3},
-                        {"late 150%", 3},
-                        {"late 300%", 3},
-                        {"refused late", 3},
-                        {"not acknowledged late", 3},
-                        {"lost, query not acknowledged", -1},
-                        {"lost, query lost", -1}};
-    for (const QString &t : EmulatorLink::transports()) {
-        for (const Row &r : rows) {
-            // Two answers owed: slow, and alike on every link that stays open.
-            if (QByteArray(r.fault) == "lost, query lost" && t != "hid")
-                continue;
-            if (shard.take())
-                QTest::addRow("%s, %s", qPrintable(t), r.fault)
-                    << t << QString::fromLatin1(r.fault) << r.kind;
-        }
-    }
-    if (shard.none())
-        QSKIP("no row in this shard");
-}
-
-// A configuration read goes wrong, then the bootloaders are asked for, whose list is
-// never an acknowledged configuration: the query goes at once, and the read's answer,
-// should it come first, is dropped as it comes. A "not acknowledged" of either is held
-// until the query's own comes behind it. The query's result is its own list or a failure,
-// and the next read takes its own answer.
-void TestExchange::queryAheadOfAnOwedAnswer()
-{
-    QFETCH(QString, transport);
-    QFETCH(QString, fault);
-    QFETCH(int, kind);
-    HalvedWaits halved;
-    const int waitMs = 400;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-    device.setBootloaders(hex("2143"));
-
-    if (fault.startsWith("lost") && fault != "lost") {
-        const bool silent = fault == "lost, query lost";
-        device.setHandler(8, [silent](const DeviceEmulator::Request &) {
-            return silent ? QList<DeviceEmulator::Frame>()
-                          : QList<DeviceEmulator::Frame>{{255, QByteArray()}};
-        });
-    }
-    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
-
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(page.orqBootloader(), kind);
-    const qint64 spent = clock.elapsed();
-    // Sent at once: not held back for an answer that never comes.
-    if (fault == "lost")
-        QVERIFY2(spent < qint64(OrqObject::scaledWait(waitMs)), qPrintable(QString::number(spent)));
-
-    thirdReadIsItsOwn(page, device, waitMs);
-}
-
-void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn_data()
-{
-    ShardRows shard;
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QByteArray>("bootloaders");
-    QTest::addColumn<int>("result"); // the bootloader kind, or whether the terminal answers
-    QTest::addColumn<bool>("soon");   // within the query's own wait
-    struct Row
-    {
-        const char *fault;
-        const char *bootloaders;
-        int result;
-        bool soon;
-    };
-    // The read's answer comes late as a frame a query's answer may be too (no data, a
-    // prefix alone, a refusal), or is lost while the list starts with a refusal's byte.
-    const Row rows[] = {{"empty late", "2143", 3, true},
-                        {"prefix alone late", "2143", 3, true},
-                        {"lost, list like a refusal", "0843", 3, true},
-                        {"refused late, query lost", "2143", -1, false},
-                        {"lost, terminal", "2143", 1, true},
-                        {"empty late, terminal, receive not acknowledged", "2143", 0, true}};
-    for (const QString &t : EmulatorLink::transports()) {
-        for (const Row &r : rows) {
-            // Serial drops the link when a query goes unanswered.
-            if (t == "serial" && QByteArray(r.fault).contains("query lost"))
-                continue;
-            if (shard.take())
-                QTest::addRow("%s, %s", qPrintable(t), r.fault)
-                    << t << QString::fromLatin1(r.fault) << hex(r.bootloaders) << r.result << r.soon;
-        }
-    }
-    if (shard.none())
-        QSKIP("no row in this shard");
-}
-
-// A read goes unanswered, then the window queries the bootloaders or the terminal at once.
-// A frame either answer may be (no data, a refusal, an acknowledgement of nothing) is held
-// until what comes right behind it tells whose it was: the query takes its own answer or
-// fails, and every request after it gets its own.
-void TestExchange::queryAheadOfAnOwedAnswerTakesOnlyItsOwn()
-{
-    QFETCH(QString, transport);
-    QFETCH(QString, fault);
-    QFETCH(QByteArray, bootloaders);
-    QFETCH(int, result);
-    QFETCH(bool, soon);
-    HalvedWaits halved;
-    const int waitMs = 400;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-    device.setBootloaders(bootloaders);
-    device.setLiveValue(20, hex("1234"));
-    int queries = 0;
-    if (fault.contains("query lost")) {
-        device.setHandler(8, [&queries, bootloaders](const DeviceEmulator::Request &) {
-            return queries++ == 0 ? QList<DeviceEmulator::Frame>()
-                                  : QList<DeviceEmulator::Frame>{{1, bootloaders}};
-        });
-    }
-    const bool receiveRefused = fault.contains("receive not acknowledged");
-    if (receiveRefused) {
-        device.setHandler(7, [](const DeviceEmulator::Request &) {
-            return QList<DeviceEmulator::Frame>{{255, QByteArray()}};
-        });
-    }
-    QCOMPARE(readGoesWrong(relay, fault, waitMs), QByteArray());
-
-    QElapsedTimer clock;
-    clock.start();
-    const bool terminal = fault.contains("terminal");
-    const int got = terminal ? int(page.uartCommandsAvailable()) : page.orqBootloader();
-    const qint64 spent = clock.elapsed();
-    QCOMPARE(got, result);
-    if (soon)
-        QVERIFY2(spent < qint64(OrqObject::scaledWait(2000)), qPrintable(QString::number(spent)));
-
-    // What the window asks next, and the page after it: each its own answer.
-    QCOMPARE(page.nebBootloader(), int(bootloaders.contains('\x21')) ? 1 : -1);
-    QCOMPARE(page.nebBleBootloader(), -1);
-    QCOMPARE(page.uartCommandsAvailable(), !receiveRefused);
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), device.encodeStore());
-    page.addParam(29, hex("2d01"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), hex("00"));
-    QCOMPARE(page.sendCommand(20, QByteArray()), 0);
-    const OrqResponse live = page.receive(2000, true);
-    QCOMPARE(live.status, quint8(1));
-    QCOMPARE(live.data, hex("1234"));
-    QVERIFY(page.isLinkOk());
-}
-
-void TestExchange::owedRecordBehindTheQuerysOwn_data()
-{
-    addTransportRows();
-}
-
-// A read goes unanswered; the bootloader query's own answer (no bootloader) comes, then a
-// configuration record right behind it. The record is the read's, never the query's list.
-void TestExchange::owedRecordBehindTheQuerysOwn()
-{
-    QFETCH(QString, transport);
-    HalvedWaits halved;
-    const int waitMs = 400;
-    ClockRelay relay(transport, hex("5d3c0068"));
-    QVERIFY(relay.link.comm());
-    EmulatedDevice &device = relay.device;
-    TestPage &page = relay.page;
-    const QByteArray record = hex("06") + device.encodeStore();
-    device.setHandler(8, [record](const DeviceEmulator::Request &) {
-        return QList<DeviceEmulator::Frame>{{1, QByteArray()}, {1, record}};
-    });
-    device.silenceRequest(0);
-    page.addParam(1, hex("04"));
-    QCOMPARE(page.exchange(nullptr, waitMs, false), QByteArray());
-
-    QCOMPARE(page.nebBootloader(), -1);
-    QCOMPARE(page.orqBootloader(), -1);
-    QVERIFY(page.isLinkOk());
-}
-
-// Two objects on one link (a page and a probe object beside it): while one waits for an
-// answer, what a nested event loop runs never sends or reads from the other.
 void TestExchange::secondObjectRefusedWhileLinkWaits()
 {
     EmulatorComm link;

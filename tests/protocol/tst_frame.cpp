@@ -55,7 +55,7 @@ void TestFrame::receiveTable()
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
     comm->inject(stream);
-    const OrqResponse r = page.receive(50, false);
+    const OrqResponse r = page.deviceExchange()->receive(50, false);
     QCOMPARE(r.status, status);
     QCOMPARE(r.data, data);
     QCOMPARE(comm->pending(), left);
@@ -101,26 +101,33 @@ void TestFrame::sendCommand()
     auto *comm = new EmulatorComm(nullptr, 'b');
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
+    // Each request as if the one before had its answer: a request that goes while an
+    // answer is still unread would first put the link back in step.
+    const auto answered = [comm]() { comm->setAnswerPending(false); };
 
-    QCOMPARE(page.sendCommand(3, QByteArray()), 0);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
     QCOMPARE(comm->writes().last(), hex("62030000"));
-    QCOMPARE(page.sendCommand(5, hex("0102")), 2);
+    answered();
+    QCOMPARE(page.deviceExchange()->sendCommand(5, hex("0102")), 2);
     QCOMPARE(comm->writes().last(), hex("6205020001 02"));
+    answered();
     const QByteArray big(300, '\x5a');
-    QCOMPARE(page.sendCommand(6, big.constData(), quint32(big.size())), 300);
+    QCOMPARE(page.deviceExchange()->sendCommand(6, big.constData(), quint32(big.size())), 300);
     QCOMPARE(comm->writes().last().left(4), hex("62062c01"));
     QCOMPARE(comm->writes().last().size(), 304);
+    answered();
     // The largest payload the 16-bit length carries goes out; one more is refused whole.
     const QByteArray largest(0xFFFF, '\x11');
-    QCOMPARE(page.sendCommand(6, largest), 0xFFFF);
+    QCOMPARE(page.deviceExchange()->sendCommand(6, largest), 0xFFFF);
     QCOMPARE(comm->writes().last().left(4), hex("6206ffff"));
+    answered();
     const int writes = comm->writes().size();
     const QByteArray tooLong(0x10000 + 464, '\x22');
-    QCOMPARE(page.sendCommand(6, tooLong), -1);
+    QCOMPARE(page.deviceExchange()->sendCommand(6, tooLong), -1);
     QCOMPARE(comm->writes().size(), writes);
 
     comm->setWriteFails(true);
-    QCOMPARE(page.sendCommand(5, hex("01")), -1);
+    QCOMPARE(page.deviceExchange()->sendCommand(5, hex("01")), -1);
 }
 
 void TestFrame::offlinePage()
@@ -128,12 +135,12 @@ void TestFrame::offlinePage()
     OrqObject page(10, 0, 0x100, 1);
     QVERIFY(page.isOffline());
     QVERIFY(page.isLinkOk());
-    QCOMPARE(page.sendCommand(3, hex("01")), 0);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, hex("01")), 0);
     quint8 status = 77;
     char buf[4];
-    QCOMPARE(page.receiveRaw(&status, buf, 4, 10, false), 0);
+    QCOMPARE(page.deviceExchange()->receiveRaw(&status, buf, 4, 10, false), 0);
     QCOMPARE(status, quint8(77));
-    const OrqResponse r = page.receive(10, false);
+    const OrqResponse r = page.deviceExchange()->receive(10, false);
     QCOMPARE(r.status, quint8(0));
     QVERIFY(r.data.isEmpty());
 }
@@ -196,8 +203,8 @@ void TestFrame::emulatorFaults()
     auto *comm = new EmulatorComm(&emu);
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
-    QCOMPARE(page.sendCommand(3, QByteArray()), 0);
-    const OrqResponse r = page.receive(300, false);
+    QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
+    const OrqResponse r = page.deviceExchange()->receive(300, false);
     QCOMPARE(r.status, status);
     QCOMPARE(r.data, data);
     QCOMPARE(emu.requests().size(), 1);
@@ -215,8 +222,8 @@ void TestFrame::splitAnswerIsReassembled()
     auto *comm = new EmulatorComm(&emu);
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
-    page.sendCommand(20, QByteArray());
-    const OrqResponse r = page.receive(1000, false);
+    page.deviceExchange()->sendCommand(20, QByteArray());
+    const OrqResponse r = page.deviceExchange()->receive(1000, false);
     QCOMPARE(r.status, quint8(1));
     QCOMPARE(r.data, hex("0102030405060708"));
 }
@@ -231,10 +238,12 @@ void TestFrame::droppedLinkMidExchange()
     auto *comm = new EmulatorComm(&emu);
     QVERIFY(comm->open());
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
-    page.sendCommand(5, hex("01"));
-    QCOMPARE(page.receive(500, false).status, quint8(2));
-    page.sendCommand(5, hex("02"));
-    const OrqResponse r = page.receive(500, false);
+    page.deviceExchange()->sendCommand(5, hex("01"));
+    QCOMPARE(page.deviceExchange()->receive(500, false).status, quint8(2));
+    // The next request goes on the link itself while the continuation is awaited.
+    const QByteArray next = hex("7505010002");
+    QCOMPARE(comm->write(reinterpret_cast<const quint8 *>(next.constData()), next.size()), 5);
+    const OrqResponse r = page.deviceExchange()->receive(500, false);
     QCOMPARE(r.status, quint8(0));
     QVERIFY(!page.isLinkOk());
 }

@@ -356,9 +356,10 @@ void TestOperations::apply()
         dev->answerRequest(0, {{1, hex("06")}});
     if (scenario == "misaligned") {
         // The first frame's answer is one byte too long, the second brings none:
-        // the total length matches, the bits do not.
+        // the total length matches, the bits do not. (The first, not of its form, leaves
+        // the link out of step: the identity asked before the second frame is request 1.)
         dev->answerRequest(0, {{1, hex("060000")}});
-        dev->answerRequest(1, {{1, hex("06")}});
+        dev->answerRequest(2, {{1, hex("06")}});
     }
     if (scenario == "refused request")
         dev->refuseRequest(0, 3);
@@ -381,7 +382,9 @@ void TestOperations::apply()
                                                                       : QMessageBox::Warning);
     }
 
-    const QList<QByteArray> sys = dev->sysRequests().mid(sysBefore);
+    // The identity asked to put the link back in step after a lost answer aside.
+    QList<QByteArray> sys = dev->sysRequests().mid(sysBefore);
+    sys.removeAll(hex("02"));
     QCOMPARE(!sys.isEmpty(), clock);
     if (clock) {
         QCOMPARE(sys.size(), 1);
@@ -607,10 +610,14 @@ void TestOperations::terminalAvailable()
     const int before = dev->requests().size();
     QTEST(page.uartCommandsAvailable(), "available");
     const QList<DeviceEmulator::Request> sent = dev->requests().mid(before);
-    QCOMPARE(sent.size(), 2);
+    // An answer to command 6 with data is not its confirmation: command 7 does not go.
+    QCOMPARE(sent.size(), device == "no6" ? 1 : 2);
     QCOMPARE(sent[0].command, quint8(6));
-    QCOMPARE(sent[1].command, quint8(7));
-    QVERIFY(sent[0].payload.isEmpty() && sent[1].payload.isEmpty());
+    QVERIFY(sent[0].payload.isEmpty());
+    if (sent.size() > 1) {
+        QCOMPARE(sent[1].command, quint8(7));
+        QVERIFY(sent[1].payload.isEmpty());
+    }
     QVERIFY(page.isLinkOk());
 }
 

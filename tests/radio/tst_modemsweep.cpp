@@ -5,6 +5,7 @@
 
 #include "device/OrqObject.h"
 #include "support/DeviceEmulator.h"
+#include "support/EmulatedDevice.h"
 #include "support/EmulatedModem.h"
 #include "support/EmulatorLink.h"
 #include "support/TestShard.h"
@@ -69,7 +70,8 @@ QMap<QByteArray, QByteArray> modemFiles()
 // A page with the modem behind one of the links.
 struct Rig
 {
-    DeviceEmulator emu;
+    // A device that tells its identity: after a lost answer it is put back in step.
+    EmulatedDevice emu;
     EmulatedModem modem{&emu};
     std::unique_ptr<EmulatorLink> link;
     std::unique_ptr<OrqObject> page;

@@ -2,6 +2,7 @@
 
 #include "device/OrqObject.h"
 #include "support/DeviceEmulator.h"
+#include "support/EmulatedDevice.h"
 #include "support/EmulatedModem.h"
 #include "support/EmulatorComm.h"
 #include "support/EmulatorLink.h"
@@ -607,7 +608,8 @@ void TestModemTunnel::givenUpAnswerNotTakenByThePage()
 {
     QFETCH(QString, transport);
     QFETCH(int, command);
-    DeviceEmulator emu(EmulatorLink::linkTypeOf(transport));
+    // A device that tells its identity: the page's request puts the link back in step.
+    EmulatedDevice emu(EmulatorLink::linkTypeOf(transport));
     EmulatedModem modem(&emu);
     emu.faults().inOrder = true;
     emu.setHandler(20, [](const DeviceEmulator::Request &) {
@@ -635,8 +637,8 @@ void TestModemTunnel::givenUpAnswerNotTakenByThePage()
     });
     bool ok = false;
     QCOMPARE(panel->modemPing(&ok), int(WdgRadioCfg::ModemLinkError));
-    QVERIFY(page.sendCommand(20, QByteArray()) >= 0);
-    const OrqResponse live = page.receive(WaitMs, true);
+    QVERIFY(page.deviceExchange()->sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = page.deviceExchange()->receive(WaitMs, true);
     QCOMPARE(live.data, QByteArray::fromHex("6009"));
     QCOMPARE(modem.commands(), QList<QByteArray>{"AT"});
 }

@@ -642,11 +642,12 @@ void TestQuiro::liveValues()
     p->updateValues();
     QCOMPARE(child<QLabel>(p.get(), "label_lastTemp")->text(), tempText);
     QCOMPARE(child<QLabel>(p.get(), "label_lastHum")->text(), humText);
-    // One request each, with no data.
+    // One request each, with no data (an answer cut after "more follows" puts the link
+    // back in step with an identity read in between).
     QCOMPARE(countCommands(dev, 20), 1);
     QCOMPARE(countCommands(dev, 21), 1);
     for (const auto &r : dev->requests())
-        QVERIFY(r.payload.isEmpty());
+        QVERIFY(r.command == 5 || r.payload.isEmpty());
     QVERIFY(p->isLinkOk());
 }
 

@@ -212,8 +212,8 @@ std::unique_ptr<OrqRailDio16> plugHolding(EmulatedDevice *dev, int model, const 
 // tenth of its time.
 struct ShortWaits
 {
-    ShortWaits() { OrqObject::setWaitScale(0.1); }
-    ~ShortWaits() { OrqObject::setWaitScale(1); }
+    ShortWaits() { DeviceExchange::setWaitScale(0.1); }
+    ~ShortWaits() { DeviceExchange::setWaitScale(1); }
 };
 
 QList<QByteArray> sysRequests(EmulatedDevice *dev, quint8 sub)

@@ -13,6 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "catalogue/OrqFactory.h"
+#include "device/DeviceExchange.h"
 #include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "pages/common/OrqPage.h"
@@ -61,6 +62,8 @@ private slots:
     void leavesWhileAnswerOwed();
     void firstReadLostThenActions_data();
     void firstReadLostThenActions();
+    void slowRelay_data();
+    void slowRelay();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -238,7 +241,7 @@ public:
             asks << ask;
             if ((*count)++ != at)
                 return;
-            const int wait = int(OrqObject::scaledWait(quint32(nominalWait(ask))));
+            const int wait = int(DeviceExchange::scaledWait(quint32(nominalWait(ask))));
             switch (fault) {
             case Fault::Late110:
                 dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 11 / 10);
@@ -480,7 +483,7 @@ void TestBackToBack::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
     QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
-    OrqObject::setWaitScale(WaitScale);
+    DeviceExchange::setWaitScale(WaitScale);
     setBleBackendMaker([]() {
         auto *backend = new FakeBleBackend;
         if (bleTarget)
@@ -492,7 +495,7 @@ void TestBackToBack::initTestCase()
 void TestBackToBack::cleanupTestCase()
 {
     setBleBackendMaker(nullptr);
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
 }
 
 void TestBackToBack::init()
@@ -534,7 +537,18 @@ void TestBackToBack::openPage()
     Session s(StillRelay::fill);
     const QString before = storeText(s.rig.dev);
     s.arm();
-    QVERIFY(s.open());
+    const bool opened = s.open();
+    if (!opened || !qobject_cast<OrqHopr *>(s.page.data())) {
+        // Three waits late lands on the edge of the step-back's bound: the next request may
+        // not go, and the device is not identified, with a clear error; nothing is written.
+        QVERIFY(s.fault == Fault::Late300);
+        QVERIFY(m_boxes->texts().contains(DeviceExchange::outOfStepText()));
+        QVERIFY(!opened || !s.page->knowsDevice());
+        QVERIFY(s.rig.settle());
+        QCOMPARE(storeText(s.rig.dev), before);
+        QVERIFY(s.rig.dev.writes().isEmpty());
+        return;
+    }
     checkSequence(s.rig, s.at, openSequence);
     QVERIFY(qobject_cast<OrqHopr *>(s.page.data()));
     QCOMPARE(s.page->title(), OrqObject::buildTitle(38, 0, 0x100, 14, 0x0102, hex("0102030405060708")));
@@ -833,7 +847,7 @@ void TestBackToBack::firstReadLostThenActions()
             s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
         else
             s.rig.dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0,
-                                         int(OrqObject::scaledWait(quint32(readLateMs * 10))));
+                                         int(DeviceExchange::scaledWait(quint32(readLateMs * 10))));
     });
     QVERIFY(s.open());
     QVERIFY(hit);
@@ -849,6 +863,162 @@ void TestBackToBack::firstReadLostThenActions()
     QVERIFY(s.page);
     QVERIFY(s.page->knowsDevice());
     QVERIFY(s.page->statusBar()->currentMessage().contains("has succeeded"));
+    untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- A relay that answers in order, but slowly -------------------------------------------
+
+namespace {
+// Answers the requests of the kinds planned, in turn, each that long after it may go (its
+// request's arrival, or the answer before it); Ask::Other stands for any request.
+class SlowPlan
+{
+public:
+    SlowPlan(EmulatedDevice &dev, const QList<QPair<Ask, int>> &plan) : m_plan(plan)
+    {
+        m_watch = QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [this, &dev](quint8) {
+            const Ask ask = askOf(dev.requests().last());
+            if (m_plan.isEmpty() || (m_plan.first().first != Ask::Other && m_plan.first().first != ask))
+                return;
+            dev.faults().relay.append({m_plan.takeFirst().second, DeviceEmulator::RelayAnswer::Whole});
+        });
+    }
+    ~SlowPlan() { QObject::disconnect(m_watch); }
+    bool spent() const { return m_plan.isEmpty(); }
+
+private:
+    QList<QPair<Ask, int>> m_plan;
+    QMetaObject::Connection m_watch;
+};
+
+// 300 ms past four waits of the request (its own, and three more that a next request
+// could spend awaiting it), shortened alike.
+int longPast(Ask ask)
+{
+    return int(DeviceExchange::scaledWait(quint32(nominalWait(ask)) * 4 + 300));
+}
+// Half a request's wait: a second of the product's 2 s, slower than any short watch for an
+// answer right behind another.
+const int HalfSecond = int(DeviceExchange::scaledWait(1000));
+
+QStringList titlesOf(const ModalHelper &boxes)
+{
+    QStringList titles;
+    for (const ModalHelper::Box &b : boxes.boxes())
+        titles << b.title;
+    return titles;
+}
+}
+
+void TestBackToBack::slowRelay_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("scenario");
+    int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (const char *scenario : {"apply late, edit refused", "clock late, reload",
+                                     "apply late, defaults refused", "read lost, reload"}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s, %s", roadName(road), scenario)
+                << int(road) << -1 << int(Fault::None) << QString(scenario);
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// The relay answers a request just after its wait ended, and the next one half a second
+// later, well inside that one's wait: nothing the relay answered to one request is taken
+// for another's, whatever the timing; the relay holds what the user set and nothing else.
+void TestBackToBack::slowRelay()
+{
+    QFETCH(QString, scenario);
+    Session s(StillRelay::fill);
+    QVERIFY(s.open());
+    EmulatedDevice &dev = s.rig.dev;
+    const QString held = storeText(dev);
+    QStatusBar *status = s.page->statusBar();
+    m_boxes->clear();
+
+    if (scenario == "apply late, edit refused") {
+        SlowPlan plan(dev, {{Ask::Write, longPast(Ask::Write)}, {Ask::Other, HalfSecond}});
+        action(*s.window, "actionApply")->trigger();
+        QVERIFY(s.page);
+        QVERIFY(!status->currentMessage().contains("has succeeded"));
+        dev.refuseParam(29);
+        s.page->findChild<QSpinBox *>("deadTimeSpinBox")->setValue(450);
+        action(*s.window, "actionApply")->trigger();
+        QVERIFY(s.page);
+        QVERIFY2(!status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
+        QVERIFY(s.rig.settle());
+        QCOMPARE(dev.param(29), hex("2c01"));
+        QCOMPARE(storeText(dev), held);
+        // Refused, or not sent at all while the link could not be put back in step.
+        QVERIFY2(titlesOf(*m_boxes).contains("Apply configuration failed")
+                     || m_boxes->texts().contains(DeviceExchange::outOfStepText()),
+                 qPrintable(titlesOf(*m_boxes).join(", ")));
+        // Still refused: the Apply below writes the edit again, and the relay keeps 2c01.
+    } else if (scenario == "clock late, reload") {
+        // The clock reads 03 05 0e 68: as a configuration, keep-alive 05 and LED 68.
+        dev.setSysHandler(0x08, [](const QByteArray &args) {
+            return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? hex("03050e68") : QByteArray());
+        });
+        SlowPlan plan(dev, {{Ask::AdjustClock, 0}, {Ask::ReadClock, longPast(Ask::ReadClock)},
+                            {Ask::Other, HalfSecond}});
+        s.page->findChild<QSpinBox *>("adjustSpinBox")->setValue(30);
+        s.page->findChild<QPushButton *>("adjsutButton")->click();
+        QVERIFY(s.page);
+        action(*s.window, "actionReload")->trigger();
+        QVERIFY(s.page);
+        QVERIFY(s.rig.settle());
+        // A read that says it succeeded read the relay's own configuration.
+        if (status->currentMessage().contains("has succeeded"))
+            QVERIFY(s.page->knowsDevice());
+    } else if (scenario == "apply late, defaults refused") {
+        // This relay cannot restore its defaults: it says so, half a second later.
+        dev.setRestoreAnswer(hex("01"));
+        SlowPlan plan(dev, {{Ask::Write, longPast(Ask::Write)}, {Ask::Other, HalfSecond},
+                            {Ask::Defaults, HalfSecond}});
+        action(*s.window, "actionApply")->trigger();
+        QVERIFY(s.page);
+        action(*s.window, "actionDefault")->trigger();
+        QVERIFY(s.page);
+        QVERIFY2(!status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
+        QVERIFY(s.rig.settle());
+        QCOMPARE(storeText(dev), held);
+        QVERIFY2(titlesOf(*m_boxes).contains("Default configuration failed !")
+                     || m_boxes->texts().contains(DeviceExchange::outOfStepText()),
+                 qPrintable(titlesOf(*m_boxes).join(", ")));
+    } else {
+        // The read's answer never comes; the next Reload, on a relay that answers at once,
+        // costs its own time and one question to put the link back in step.
+        dev.faults().inOrder = true;
+        bool lost = false;
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&](quint8) {
+            if (!lost && askOf(dev.requests().last()) == Ask::ReadAll) {
+                lost = true;
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
+            }
+        });
+        action(*s.window, "actionReload")->trigger();
+        QVERIFY(s.page);
+        QVERIFY(lost);
+        QVERIFY(!status->currentMessage().contains("has succeeded"));
+        QElapsedTimer clock;
+        clock.start();
+        action(*s.window, "actionReload")->trigger();
+        const qint64 spent = clock.elapsed();
+        QVERIFY(s.page);
+        QVERIFY2(status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
+        // Well under one wait of the read: no wait stands in for the lost answer.
+        QVERIFY2(spent < qint64(DeviceExchange::scaledWait(2000)), qPrintable(QString::number(spent)));
+        QVERIFY(s.page->knowsDevice());
+    }
     untouchedApplyChangesNothing(*s.window, s.rig);
 }
 

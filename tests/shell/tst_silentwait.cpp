@@ -18,8 +18,8 @@
 // A device on USB HID that leaves an answer unsent, in front of the real main window and
 // page factories, with the HID library holding the thread in its reads as the real one
 // does: the window keeps running through every wait, and a lost answer costs the next
-// request at most the wait for it as an owed answer (nothing for the identification
-// probe, whose silence is an answer).
+// request one question that puts the link back in step, answered at once here, and no
+// wait for it.
 class TestSilentWait : public QObject
 {
     Q_OBJECT
@@ -44,9 +44,6 @@ private:
 namespace {
 
 constexpr double WaitScale = 0.2;
-// An owed answer that the next request's answer may be taken for is awaited for this many
-// times its request's wait; one that never can is not awaited.
-constexpr int OwedWaits = 3;
 // Longer than any gap a running event loop leaves on a loaded machine, shorter than the
 // shortest device wait here (400 ms).
 constexpr qint64 MaxGapMs = 250;
@@ -60,7 +57,7 @@ QByteArray hex(const char *h)
 
 qint64 scaled(int ms)
 {
-    return qint64(OrqObject::scaledWait(quint32(ms)));
+    return qint64(DeviceExchange::scaledWait(quint32(ms)));
 }
 
 // The system sub-command a request asks, 0 for another request.
@@ -75,6 +72,21 @@ int subCommandOf(const DeviceEmulator::Request &r)
     if (params.size() != 1 || params.first().param() != 1 || params.first().data().isEmpty())
         return 0;
     return quint8(params.first().data()[0]);
+}
+
+// The question that puts the link back in step after a lost answer.
+bool isStepBack(const DeviceEmulator::Request &r)
+{
+    return r.command == 5 && r.payload == DeviceExchange::identityRequestPayload();
+}
+
+// The first request from `from` on that asks system sub-command `sub`; -1 if none.
+int nextAsking(const QList<DeviceEmulator::Request> &requests, int from, int sub)
+{
+    for (int i = from; i < requests.size(); ++i)
+        if (subCommandOf(requests.at(i)) == sub)
+            return i;
+    return -1;
 }
 
 // A climate sensor (model 25) with radio module 14, on the fake USB HID bus.
@@ -175,12 +187,12 @@ void TestSilentWait::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Test Configurator"));
     QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
-    OrqObject::setWaitScale(WaitScale);
+    DeviceExchange::setWaitScale(WaitScale);
 }
 
 void TestSilentWait::cleanupTestCase()
 {
-    OrqObject::setWaitScale(1);
+    DeviceExchange::setWaitScale(1);
 }
 
 void TestSilentWait::init()
@@ -207,23 +219,18 @@ void TestSilentWait::lostAnswerCostsItsOwnWait_data()
 {
     QTest::addColumn<QString>("lost");
     QTest::addColumn<int>("waitMs");
-    QTest::addColumn<int>("owedWaits");
-    // The defaults' one byte is never a configuration: the read goes at once.
-    QTest::newRow("default configuration") << "actionDefault" << 8000 << 0;
-    // A configuration may be another's: the owed one is awaited.
-    QTest::newRow("read") << "actionReload" << 2000 << OwedWaits;
-    // The write's bitmap, of several bytes, may be a configuration too.
-    QTest::newRow("apply") << "actionApply" << 2000 << OwedWaits;
+    QTest::newRow("default configuration") << "actionDefault" << 8000;
+    QTest::newRow("read") << "actionReload" << 2000;
+    QTest::newRow("apply") << "actionApply" << 2000;
 }
 
 // One answer lost, then Reload, which the device answers at once: the read goes out after
-// the lost request's wait, and the owed answer's only where the read's answer could be
-// taken for it, the window running all along.
+// the lost request's wait and one question answered at once, whatever the lost request,
+// the window running all along.
 void TestSilentWait::lostAnswerCostsItsOwnWait()
 {
     QFETCH(QString, lost);
     QFETCH(int, waitMs);
-    QFETCH(int, owedWaits);
     Bench bench;
     LoopGapMeter gaps;
     QVERIFY(bench.open());
@@ -232,22 +239,26 @@ void TestSilentWait::lostAnswerCostsItsOwnWait()
     bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, 0);
     gaps.start();
     bench.action(qPrintable(lost))->trigger();
-    const int readAt = bench.dev.requests().size();
+    const int after = bench.dev.requests().size();
     bench.action("actionReload")->trigger();
     QVERIFY(bench.settle());
     gaps.stop();
-    QVERIFY(bench.dev.requests().size() > readAt);
-    QCOMPARE(subCommandOf(bench.dev.requests().at(readAt)), 4);
-    // Its own wait, and the owed answer's where it is awaited: nothing more.
+    const int readAt = nextAsking(bench.dev.requests(), after, 4);
+    QVERIFY(readAt >= 0);
+    // Right before the read, the one question that put the link back in step.
+    QVERIFY(isStepBack(bench.dev.requests().at(readAt - 1)));
+    // The lost request's own wait and one exchange answered at once: no wait for the
+    // lost answer.
     const qint64 spent = bench.times.at(readAt) - bench.times.at(lostAt);
-    QVERIFY2(spent < (1 + owedWaits) * scaled(waitMs) + SlackMs, qPrintable(QString::number(spent)));
+    QVERIFY2(spent < scaled(waitMs) + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QVERIFY(bench.window->currentPage());
     QVERIFY(bench.window->currentPage()->knowsDevice());
 }
 
-// A radio module 14 that leaves the 0x33 probe unanswered: the request after each probe
-// goes once the probe's wait is over, in the factory's identification and the page's.
+// A radio module 14 that leaves the 0x33 probe unanswered: the version read after each
+// probe goes once the probe's wait is over and one question put the link back in step,
+// in the factory's identification and the page's: one question per probe, no more.
 void TestSilentWait::silentProbeAddsNothing()
 {
     Bench bench;
@@ -261,8 +272,10 @@ void TestSilentWait::silentProbeAddsNothing()
         if (subCommandOf(bench.dev.requests().at(i)) != 0x33)
             continue;
         ++probes;
-        QCOMPARE(subCommandOf(bench.dev.requests().at(i + 1)), 0x07);
-        QVERIFY2(bench.toNext(i) < scaled(2000) + SlackMs, qPrintable(QString::number(bench.toNext(i))));
+        QVERIFY(isStepBack(bench.dev.requests().at(i + 1)));
+        QCOMPARE(subCommandOf(bench.dev.requests().value(i + 2)), 0x07);
+        const qint64 spent = bench.toNext(i) + bench.toNext(i + 1);
+        QVERIFY2(spent < scaled(2000) + SlackMs, qPrintable(QString::number(spent)));
     }
     QCOMPARE(probes, 2);
 }
@@ -388,15 +401,25 @@ void TestSilentWait::unansweredFirstReadThenQueries()
         if (subCommandOf(requests.at(i)) == 4)
             readIndex = i;
     QVERIFY(readIndex >= 0);
-    // The bootloader list three times, then the terminal's two questions, once each.
+    // The bootloader list three times (the first not sent while the link could not be put
+    // back in step, when the read's answer came later than that allows), then the
+    // terminal's two questions, once each; the questions that put the link back in step
+    // aside.
     QString asked;
-    for (int i = readIndex + 1; i < requests.size(); ++i)
+    int last = -1;
+    for (int i = readIndex + 1; i < requests.size(); ++i) {
+        if (isStepBack(requests.at(i)))
+            continue;
         asked += QString::number(requests.at(i).command);
-    QCOMPARE(asked.left(5), QStringLiteral("88867"));
-    // What the questions cost after the read's wait: the device's own lateness, and a
-    // short watch (a quarter of the wait) behind each of two answers either request may
-    // have, nothing more.
-    const qint64 spent = bench.times.at(readIndex + 5) - bench.readAt;
+        if (asked.size() <= 5 && requests.at(i).command == 7)
+            last = i;
+    }
+    QVERIFY2(asked.startsWith("88867") || (ReadFate(fate) == ReadFate::Late300 && asked.startsWith("8867")),
+             qPrintable(asked));
+    QVERIFY(last > 0);
+    // What the questions cost after the read's wait: the device's own lateness, and the
+    // questions answered at once, nothing more.
+    const qint64 spent = bench.times.at(last) - bench.readAt;
     QVERIFY2(spent < qMax(wait, lateMs) + wait / 2 + SlackMs, qPrintable(QString::number(spent)));
     QVERIFY2(gaps.longestGapMs() < MaxGapMs, qPrintable(QString::number(gaps.longestGapMs())));
     QCOMPARE(bench.action("actionNebTerminal")->isEnabled(), uart);

@@ -66,6 +66,10 @@ void DeviceEmulator::answer(const Request &request)
     if (it == m_handlers.constEnd())
         return;
     const QList<Frame> frames = (*it)(request);
+    if (!m_faults.relay.isEmpty()) {
+        relayAnswer(frames);
+        return;
+    }
     QByteArray bytes;
     QByteArray late;
     for (const Frame &f : frames) {
@@ -128,6 +132,27 @@ void DeviceEmulator::answer(const Request &request)
     } else {
         schedule(bytes, m_faults.delayMs);
     }
+}
+
+void DeviceEmulator::relayAnswer(const QList<Frame> &frames)
+{
+    const RelayAnswer planned = m_faults.relay.takeFirst();
+    QByteArray bytes;
+    for (const Frame &f : frames)
+        bytes.append(encodeFrame(m_linkType, f.status, f.payload));
+    switch (planned.kind) {
+    case RelayAnswer::Whole: break;
+    case RelayAnswer::Cut: bytes = bytes.left(qMax(2, bytes.size() / 2)); break;
+    case RelayAnswer::Twice: bytes += bytes; break;
+    case RelayAnswer::None: return;
+    }
+    if (bytes.isEmpty())
+        return;
+    const qint64 now = m_clock.elapsed();
+    const qint64 from = m_pending > 0 ? qMax(now, m_lastDueMs) : now;
+    // Every answer after it waits behind it.
+    m_faults.inOrder = true;
+    schedule(bytes, int(from + planned.delayMs - now));
 }
 
 void DeviceEmulator::faultResponseFrame(FrameFault fault, int ahead, int lateMs)

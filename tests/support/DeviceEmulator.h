@@ -42,6 +42,15 @@ public:
     enum class FrameFault { None, Lost, Cut, Late, OtherCommand, OtherLink, Refused, OtherTag,
                             Unacknowledged, Repeated, RefusedLate };
 
+    // One answer of the slow relay: it goes `delayMs` after the later of its request's
+    // arrival and the answer before it, whole, cut in the middle, twice, or not at all.
+    struct RelayAnswer
+    {
+        enum Kind { Whole, Cut, Twice, None };
+        int delayMs = 0;
+        Kind kind = Whole;
+    };
+
     struct Faults
     {
         bool silent = false;          // parse requests, answer nothing
@@ -56,6 +65,9 @@ public:
         qint64 frameFaultAt = -1;
         int lateMs = 0;
         bool inOrder = false;         // no answer overtakes one sent before it (a late one)
+        // The slow relay: each request answered takes the first of these, strictly in
+        // order; once they are spent, answers go as usual (in order).
+        QList<RelayAnswer> relay;
         // The payload of the other command's answer (status 1) that OtherCommand sends.
         QByteArray otherAnswer = QByteArray::fromHex("8000");
     };
@@ -68,6 +80,7 @@ public:
     void setHandler(quint8 command, Handler handler);
     void removeHandler(quint8 command);
     bool hasHandler(quint8 command) const { return m_handlers.contains(command); }
+    Handler handler(quint8 command) const { return m_handlers.value(command); }
 
     Faults &faults() { return m_faults; }
     // `fault` hits the response frame `ahead` frames from now (0: the next one sent);
@@ -99,6 +112,7 @@ signals:
 private:
     void answer(const Request &request);
     void schedule(const QByteArray &bytes, int delayMs);
+    void relayAnswer(const QList<Frame> &frames);
 
     quint8 m_linkType;
     QMap<quint8, Handler> m_handlers;

@@ -1,5 +1,7 @@
 #include "support/EmulatedDevice.h"
 
+#include "link/Comm.h"
+
 #include <QDateTime>
 
 #include "device/OrqFrame.h"
@@ -213,6 +215,23 @@ void EmulatedDevice::scriptRequest(int ahead, const Script &script)
 void EmulatedDevice::setSysHandler(quint8 subCommand, SysHandler handler)
 {
     m_sys[subCommand] = std::move(handler);
+}
+
+void EmulatedDevice::teachIdentity(Comm *link) const
+{
+    if (!link)
+        return;
+    QByteArray identity;
+    for (const Frame &f : acceptedAnswer(m_identity))
+        identity.append(encodeFrame(linkType(), f.status, f.payload));
+    link->setBufferSizeAnswer(encodeFrame(linkType(), 1, m_bufferAnswer));
+    link->setIdentityAnswer(identity);
+}
+
+void EmulatedDevice::teachIdentityOf(const DeviceEmulator *device, Comm *link)
+{
+    if (const auto *known = qobject_cast<const EmulatedDevice *>(device))
+        known->teachIdentity(link);
 }
 
 QList<DeviceEmulator::Frame> EmulatedDevice::acceptedAnswer(const QByteArray &data) const

@@ -59,6 +59,8 @@
 //
 // Everything DeviceEmulator offers (faults, raw handlers per command, dropLink,
 // the request log) works as well.
+class Comm;
+
 class EmulatedDevice : public DeviceEmulator
 {
     Q_OBJECT
@@ -140,6 +142,12 @@ public:
     static QByteArray identityRecord(int orqType, int orqRev, int nebType, int nebRev,
                                      const QByteArray &identifier, int orqSubType = -1,
                                      int nebBleType = -1, int nebBleRev = 0);
+    // Tells `link` what this device answers to the buffer size and identity questions,
+    // as the page that identified it would: a page made with the identity known puts its
+    // link back in step with them after a lost answer.
+    void teachIdentity(Comm *link) const;
+    // teachIdentity when `device` is an EmulatedDevice.
+    static void teachIdentityOf(const DeviceEmulator *device, Comm *link);
     void setBufferSize(int size); // default 128
     void setBufferSizeAnswer(const QByteArray &payload) { m_bufferAnswer = payload; }
     void setSysVersion(int version) { m_sysVersion = version; } // default 0x120

@@ -45,10 +45,12 @@ EmulatedModem::EmulatedModem(DeviceEmulator *device, QObject *parent)
 
 void EmulatedModem::enableInstall(quint8 failMask, const QByteArray &answerData)
 {
-    m_device->setHandler(5, [this, failMask, answerData](const DeviceEmulator::Request &r) {
+    // Other parameter requests (the identity, say) stay the device's own.
+    const DeviceEmulator::Handler other = m_device->handler(5);
+    m_device->setHandler(5, [this, failMask, answerData, other](const DeviceEmulator::Request &r) {
         // Parameter 1 (two data bytes, short header 0x41): sub-command 0xF0 and the mask.
         if (r.payload.size() != 3 || quint8(r.payload[0]) != 0x41 || quint8(r.payload[1]) != 0xF0)
-            return QList<DeviceEmulator::Frame>{{1, QByteArray::fromHex("0802")}};
+            return other ? other(r) : QList<DeviceEmulator::Frame>{{1, QByteArray::fromHex("0802")}};
         const quint8 mask = quint8(r.payload[2]);
         m_installs.append(mask);
         static const char *const names[] = {"device.conf", "server.cer", "module.crt", "module.key"};

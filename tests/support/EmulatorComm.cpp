@@ -1,5 +1,7 @@
 #include "support/EmulatorComm.h"
 
+#include "support/EmulatedDevice.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -32,6 +34,7 @@ bool EmulatorComm::open()
         return false;
     m_open = true;
     m_broken = false;
+    EmulatedDevice::teachIdentityOf(m_emulator.data(), this);
     return true;
 }
 

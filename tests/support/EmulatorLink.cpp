@@ -1,5 +1,7 @@
 #include "support/EmulatorLink.h"
 
+#include "support/EmulatedDevice.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -33,6 +35,7 @@ EmulatorLink::EmulatorLink(DeviceEmulator *device, const QString &transport) : m
         if (!m_comm->open())
             m_comm.reset();
     }
+    EmulatedDevice::teachIdentityOf(device, m_comm.get());
 }
 
 EmulatorLink::~EmulatorLink()

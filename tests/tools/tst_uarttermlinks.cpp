@@ -72,6 +72,8 @@ public:
         }
         if (!comm)
             return;
+        // As the page that identified it: what puts the link back in step after a lost answer.
+        dev.teachIdentity(comm.get());
         page = std::make_unique<OrqObject>(comm.get(), 8, 0, 0x105, 5, 0x210, 0, 0);
         page->setOwnsComm(false);
         term = std::make_unique<WdgUartTerm>();
@@ -180,38 +182,38 @@ void TestUartTermLinks::addRows(const QString &transport)
                                   const QString &shown, bool taken) {
         QTest::newRow(name) << transport << faults << shown << taken;
     };
-    // The confirmation of the line: late, it still counts; lost or cut, the line is not
-    // said to be sent, and the module's reply comes all the same.
-    row("send late", {{6, FrameFault::Late, sendLate}}, ring + sent + reply, true);
+    // The confirmation of the line: late, lost or cut, the line is not said to be sent (a
+    // late one is no longer told from another answer), and the module's reply comes all
+    // the same.
+    row("send late", {{6, FrameFault::Late, sendLate}}, ring + notSent + reply, true);
     row("send lost", {{6, FrameFault::Lost, 0}}, ring + notSent + reply, true);
     row("send cut", {{6, FrameFault::Cut, 0}}, ring + notSent + reply, true);
     // The poll that carries RING, with the line clicked while it waits. A serial link is
     // dropped when a poll gets no answer in time: the line never goes.
     const QString afterPoll = serial ? notSent.chopped(1) : sent + reply;
-    row("poll late", {{7, FrameFault::Late, pollLate}}, (serial ? pollFailed : ring) + afterPoll,
-        !serial);
+    // A poll's answer past its wait is dropped with its bytes, and said so.
+    row("poll late", {{7, FrameFault::Late, pollLate}}, pollFailed + afterPoll, !serial);
     row("poll lost", {{7, FrameFault::Lost, 0}}, pollFailed + afterPoll, !serial);
     row("poll cut", {{7, FrameFault::Cut, 0}}, pollFailed + afterPoll, !serial);
-    // A Modbus request whose acceptance comes late: its answer is still awaited and
-    // checked.
-    const QString modbusSent = "[Tx] -> [<01>][<03>][<0000>][<0002>][<"
-                               + QString::fromLatin1(ModbusRequest.right(2).toHex()) + ">]\n";
-    const QString modbusReply = "[Rx] -> [01][03][04][000a000b]["
+    // A Modbus request whose acceptance comes late: not known to be sent, its answer is
+    // shown as bytes no request awaits.
+    const QString modbusNotSent = "{[Tx failed: 0 of 8 bytes sent]}\n";
+    const QString modbusReply = "[Rx] -> [{01}][{03}][{04}][{000a000b}]["
                                 + QString::fromLatin1(ModbusAnswer.right(2).toHex()) + "]";
-    row("modbus, send late", {{6, FrameFault::Late, sendLate}}, modbusSent + modbusReply, true);
+    row("modbus, send late", {{6, FrameFault::Late, sendLate}}, modbusNotSent + modbusReply, true);
     // Later than the wait again: the line is not known to be sent, but its late
     // confirmation is not taken for the next poll's answer, nor a poll's late answer
     // for the line's confirmation.
     row("send later than twice its wait", {{6, FrameFault::Late, 2 * SendWaitMs + 250}},
         ring + notSent + reply, true);
     row("poll later than twice its wait", {{7, FrameFault::Late, 2 * PollWaitMs + 250}},
-        pollFailed + (serial ? afterPoll : ring + afterPoll), !serial);
+        pollFailed + afterPoll, !serial);
     // Two late answers in a row.
     row("send late, its poll late", {{6, FrameFault::Late, sendLate}, {7, FrameFault::Late, pollLate}},
-        ring + sent + (serial ? pollFailed.chopped(1) : reply), true);
+        ring + notSent + pollFailed.chopped(1), true);
     row("poll late, the line's confirmation late",
         {{7, FrameFault::Late, pollLate}, {6, FrameFault::Late, sendLate}},
-        (serial ? pollFailed : ring) + afterPoll, !serial);
+        pollFailed + (serial ? afterPoll : notSent + reply), !serial);
     // The module silent: the poll's late answer carries no bytes and looks like the
     // line's confirmation, but the device refuses the line.
     row("silent module, poll later than twice its wait, line refused",
@@ -370,8 +372,8 @@ void TestUartTermLinks::givenUpPollNotTakenByThePage()
     QTRY_COMPARE_WITH_TIMEOUT(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"),
                               4 * PollWaitMs);
     rig.term.reset();
-    QVERIFY(rig.page->sendCommand(20, QByteArray()) >= 0);
-    const OrqResponse live = rig.page->receive(PollWaitMs, true);
+    QVERIFY(rig.page->deviceExchange()->sendCommand(20, QByteArray()) >= 0);
+    const OrqResponse live = rig.page->deviceExchange()->receive(PollWaitMs, true);
     QCOMPARE(live.data, QByteArray::fromHex("6009"));
 }
 
@@ -381,8 +383,8 @@ void TestUartTermLinks::givenUpReadOfThePageNotShown_data()
 }
 
 // A page that runs its terminal beside its own exchanges: the terminal gives up a poll,
-// the page's read awaits that answer and drops it, then gives up itself. The terminal's
-// next poll does not take the page's late answer for module bytes.
+// the page's read puts the link back in step first, dropping that answer, then gives up
+// itself. The terminal's next poll does not take the page's late answer for module bytes.
 void TestUartTermLinks::givenUpReadOfThePageNotShown()
 {
     QFETCH(QString, transport);
@@ -395,7 +397,14 @@ void TestUartTermLinks::givenUpReadOfThePageNotShown()
     QTRY_COMPARE_WITH_TIMEOUT(renderTermView(rig.view()), QStringLiteral("{[Rx failed]}"),
                               4 * PollWaitMs);
     rig.term->pausePolling();
-    rig.armFaults({{5, FrameFault::Late, SendWaitMs * 5 / 2}});
+    // The question that puts the link back in step goes first, then the read, late.
+    bool hit = false;
+    QObject::connect(&rig.dev, &DeviceEmulator::requestReceived, &rig.dev, [&rig, &hit](quint8 c) {
+        if (hit || c != 5 || rig.dev.requests().last().payload == DeviceExchange::identityRequestPayload())
+            return;
+        hit = true;
+        rig.dev.faultResponseFrame(FrameFault::Late, 0, SendWaitMs * 5 / 2);
+    });
     QCOMPARE(rig.page->systemCommand(0x04, QByteArray(), SendWaitMs, false), QByteArray());
     rig.term->resumePolling();
     QTRY_VERIFY_WITH_TIMEOUT(rig.polls() >= 4, 4 * PollWaitMs);

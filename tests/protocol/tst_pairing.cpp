@@ -1,0 +1,394 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "device/DeviceExchange.h"
+#include "device/OrqObject.h"
+#include "link/Comm.h"
+#include "support/EmulatedDevice.h"
+#include "support/EmulatorComm.h"
+#include "support/EmulatorLink.h"
+#include "support/ModalHelper.h"
+#include "support/TestShard.h"
+
+// Two requests back to back to a device that answers strictly in order, the first one's
+// answer late at each edge the exchange keeps (just inside and just past its wait, past
+// the bound of the question that puts the link back in step), cut, sent twice or never,
+// and every later answer slower than any short watch: the second request ends with its
+// own answer or a clear failure, never with what the device answered another request,
+// and the device holds what was written. Every pair of requests on the in-process link,
+// a set of pairs on the serial port, USB HID and Bluetooth LE.
+class TestPairing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pair_data();
+    void pair();
+    void stepBackCostsOneExchange_data();
+    void stepBackCostsOneExchange();
+};
+
+namespace {
+
+// Every device wait lasts this share of its time in the product: a read's 2 s are 100 ms.
+constexpr double WaitScale = 0.05;
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+
+enum class Kind {
+    Read, Apply, Defaults, ClockRead, ClockSet, Version, Identity, Bootloaders, TermQuery,
+    TermPoll, Live, TermData, ModemEnter
+};
+const QList<Kind> allKinds{Kind::Read, Kind::Apply, Kind::Defaults, Kind::ClockRead,
+                           Kind::ClockSet, Kind::Version, Kind::Identity, Kind::Bootloaders,
+                           Kind::TermQuery, Kind::TermPoll, Kind::Live, Kind::TermData,
+                           Kind::ModemEnter};
+
+const char *kindName(Kind kind)
+{
+    static const char *const names[] = {"read", "apply", "defaults", "clock read", "clock set",
+                                        "version", "identity", "bootloaders", "terminal query",
+                                        "terminal poll", "live value", "terminal data",
+                                        "modem enter"};
+    return names[int(kind)];
+}
+
+// What happens to the first request's answer.
+enum class Edge { Inside, JustPast, PastBound, Cut, Twice, Never };
+const QList<Edge> allEdges{Edge::Inside, Edge::JustPast, Edge::PastBound, Edge::Cut, Edge::Twice,
+                           Edge::Never};
+
+const char *edgeName(Edge edge)
+{
+    static const char *const names[] = {"just inside its wait", "just past its wait",
+                                        "past the step-back's bound", "cut", "twice", "never"};
+    return names[int(edge)];
+}
+
+// The wait the program gives each request, before shortening.
+quint32 nominalWait(Kind kind)
+{
+    return kind == Kind::Defaults ? 8000 : 2000;
+}
+
+const QByteArray ClockBytes = hex("5d3c0068"); // as a configuration: 29 = 3c00 and a lone byte
+const QByteArray Bootloaders = hex("234161");
+const QByteArray LiveValue = hex("6009");
+const QByteArray ModemAnswer = hex("4f4b");
+
+// A device with parameters 29 (2c01) and 30 (refused on every write), a still clock, a
+// restore it cannot do (it answers 01), bootloaders, a terminal that echoes nothing.
+void fill(EmulatedDevice &dev)
+{
+    dev.setParam(3, hex("07"));
+    dev.setParam(14, hex("01"));
+    dev.setParam(29, hex("2c01"));
+    dev.setParam(30, hex("00"));
+    dev.refuseParam(30);
+    dev.setSysHandler(0x08, [](const QByteArray &args) {
+        return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? ClockBytes : QByteArray());
+    });
+    dev.setRestoreAnswer(hex("01"));
+    dev.setBootloaders(Bootloaders);
+    dev.setUartResponder([](const QByteArray &) { return QByteArray(); });
+    dev.setLiveValue(20, LiveValue);
+    dev.setLiveValue(0xF2, ModemAnswer);
+}
+
+class Page : public OrqObject
+{
+public:
+    explicit Page(Comm *comm) : OrqObject(comm, 8, 0, 0x105, 5, 0x210, 0, quint32(-1))
+    {
+        bufferSize = 128;
+        setOwnsComm(false);
+        defineParam(29, QStringLiteral("DeadTime"), QString(), false);
+        defineParam(30, QStringLiteral("Locked"), QString(), false);
+    }
+};
+
+// What one request ended with: an answer of its own form and its value, or a failure.
+struct Outcome
+{
+    bool answered = false;
+    QByteArray value;
+};
+
+Outcome raw(Page &page, quint8 command, const QByteArray &payload)
+{
+    DeviceExchange *x = page.deviceExchange();
+    Outcome out;
+    if (x->sendCommand(command, payload) < 0)
+        return out;
+    const OrqResponse r = x->receive(nominalWait(Kind::Read), false);
+    out.answered = r.status == 1;
+    out.value = r.data;
+    return out;
+}
+
+Outcome run(Kind kind, Page &page)
+{
+    Outcome out;
+    switch (kind) {
+    case Kind::Read: out.value = page.readConfiguration(); break;
+    case Kind::Apply: {
+        page.clearParams();
+        page.addParam(29, hex("c201"));
+        page.addParam(30, hex("01"));
+        const auto result = page.applyConfig(nominalWait(kind));
+        out.answered = !result.isEmpty();
+        // What the device said of each: 29 taken, 30 refused.
+        for (const auto &entry : result)
+            if (entry.first != 0)
+                out.value.append(char(entry.first)).append(char(entry.second));
+        return out;
+    }
+    case Kind::Defaults: out.value = page.factoryDefaults(); break;
+    case Kind::ClockRead: out.value = page.readClock(); break;
+    case Kind::ClockSet: {
+        out.value = page.setClock(0x12345678);
+        // An acknowledgement carries nothing: anything else is another request's.
+        out.answered = out.value.isEmpty() && !page.lastStepBackFailed();
+        return out;
+    }
+    case Kind::Version: out.value = page.readSysVersion(); break;
+    case Kind::Identity: out.value = page.readIdentity(false); break;
+    case Kind::Bootloaders: return raw(page, 8, QByteArray());
+    case Kind::TermQuery: return raw(page, 6, QByteArray());
+    case Kind::TermPoll: return raw(page, 7, QByteArray());
+    case Kind::Live: return raw(page, 20, QByteArray());
+    case Kind::TermData: return raw(page, 6, hex("41"));
+    case Kind::ModemEnter: return raw(page, 0xF2, QByteArray());
+    }
+    out.answered = !out.value.isEmpty();
+    return out;
+}
+
+// The request's own answer, as its caller sees it.
+QByteArray expected(Kind kind, const EmulatedDevice &dev)
+{
+    switch (kind) {
+    case Kind::Read: return dev.encodeStore();
+    case Kind::Apply: return QByteArray("\x1d\x00\x1e\x01", 4);
+    case Kind::Defaults: return hex("01");
+    case Kind::ClockRead: return ClockBytes;
+    case Kind::Version: return hex("2001");
+    case Kind::Identity: return dev.identity();
+    case Kind::Bootloaders: return Bootloaders;
+    case Kind::Live: return LiveValue;
+    case Kind::ModemEnter: return ModemAnswer;
+    case Kind::ClockSet:
+    case Kind::TermQuery:
+    case Kind::TermPoll:
+    case Kind::TermData: return QByteArray();
+    }
+    return QByteArray();
+}
+
+// The device on one link.
+struct Rig
+{
+    explicit Rig(const QString &transport) : dev(EmulatorLink::linkTypeOf(transport))
+    {
+        fill(dev);
+        if (transport == "in-process") {
+            auto *c = new EmulatorComm(&dev);
+            inProcess.reset(c);
+            comm = c->open() ? c : nullptr;
+        } else {
+            link = std::make_unique<EmulatorLink>(&dev, transport);
+            comm = link->comm();
+        }
+        if (comm)
+            page = std::make_unique<Page>(comm);
+    }
+    ~Rig()
+    {
+        page.reset();
+        link.reset();
+        inProcess.reset();
+    }
+    // Until every answer the device owes has gone.
+    void settle()
+    {
+        if (link) {
+            link->settle();
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(dev.pendingAnswers(), 0, 10000);
+    }
+
+    EmulatedDevice dev;
+    std::unique_ptr<EmulatorLink> link;
+    std::unique_ptr<Comm> inProcess;
+    Comm *comm = nullptr;
+    std::unique_ptr<Page> page;
+};
+
+void addPair(const QString &transport, Kind first, Kind second, Edge edge)
+{
+    static int ordinal = 0;
+    if (!inShard(ordinal++))
+        return;
+    QTest::addRow("%s: %s %s, then %s", qPrintable(transport), kindName(first), edgeName(edge),
+                  kindName(second))
+        << transport << int(first) << int(second) << int(edge);
+}
+
+} // namespace
+
+void TestPairing::initTestCase()
+{
+    DeviceExchange::setWaitScale(WaitScale);
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*.debug=false"));
+}
+
+void TestPairing::cleanupTestCase()
+{
+    DeviceExchange::setWaitScale(1);
+}
+
+void TestPairing::pair_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("edge");
+    // Every pair on the in-process link, the lost answer at each edge.
+    for (Kind first : allKinds)
+        for (Kind second : allKinds)
+            for (Edge edge : allEdges)
+                addPair("in-process", first, second, edge);
+    // Pairs of each form of answer on the real links.
+    const QList<QPair<Kind, Kind>> pairs{
+        {Kind::Apply, Kind::Apply},     {Kind::ClockRead, Kind::Read},
+        {Kind::Apply, Kind::Defaults},  {Kind::Read, Kind::Read},
+        {Kind::Identity, Kind::Version}, {Kind::Live, Kind::ClockSet},
+        {Kind::TermData, Kind::TermPoll}, {Kind::ModemEnter, Kind::Identity}};
+    for (const char *transport : {"serial", "hid", "ble"})
+        for (const auto &p : pairs)
+            for (Edge edge : allEdges)
+                addPair(transport, p.first, p.second, edge);
+}
+
+void TestPairing::pair()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, edge);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+
+    const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind(first))));
+    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+    // Every answer after the first: well inside its wait, slower than any short watch.
+    const int slow = int(DeviceExchange::scaledWait(2000)) * 6 / 10;
+    using R = DeviceEmulator::RelayAnswer;
+    R lost{0, R::Whole};
+    switch (Edge(edge)) {
+    case Edge::Inside: lost = {wait * 6 / 10, R::Whole}; break;
+    case Edge::JustPast: lost = {wait + qMax(wait / 10, 15), R::Whole}; break;
+    // Later than the whole step-back waits, counted from the end of the first wait.
+    // (Two questions when the lost request was itself an identity read.)
+    case Edge::PastBound:
+        lost = {wait + wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
+                R::Whole};
+        break;
+    case Edge::Cut: lost = {wait / 2, R::Cut}; break;
+    case Edge::Twice: lost = {wait / 2, R::Twice}; break;
+    case Edge::Never: lost = {0, R::None}; break;
+    }
+    dev.faults().relay = {lost};
+    for (int i = 0; i < 12; ++i)
+        dev.faults().relay.append({slow, R::Whole});
+
+    const Outcome one = run(Kind(first), page);
+    const QByteArray oneExpected = expected(Kind(first), dev);
+    if (Edge(edge) == Edge::Inside)
+        QVERIFY2(one.answered && one.value == oneExpected, one.value.toHex().constData());
+    else if (one.answered)
+        QVERIFY2(one.value == oneExpected, one.value.toHex().constData());
+
+    // The second request: its own answer, or a clear failure; the link, back in step, then
+    // gives the next request its own.
+    Outcome two = run(Kind(second), page);
+    const bool stepBackFailed = page.deviceExchange()->stepBackFailed();
+    const QByteArray twoExpected = expected(Kind(second), dev);
+    if (two.answered)
+        QVERIFY2(two.value == twoExpected, qPrintable(two.value.toHex() + " / " + twoExpected.toHex()));
+    const bool pastBound = Edge(edge) == Edge::PastBound;
+    if (pastBound) {
+        // The request did not go: said as its failure.
+        QVERIFY(!two.answered);
+        QVERIFY(stepBackFailed);
+    }
+    if (!two.answered) {
+        QVERIFY(pastBound || Edge(edge) == Edge::Twice || Kind(second) == Kind::ClockSet);
+        two = run(Kind(second), page);
+        QVERIFY2(two.answered || Kind(second) == Kind::ClockSet, kindName(Kind(second)));
+        QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    }
+    // Requests of the page that show their errors say why they could not go.
+    if (pastBound && (Kind(second) == Kind::Read || Kind(second) == Kind::Defaults))
+        QVERIFY2(boxes.texts().contains(DeviceExchange::outOfStepText()),
+                 qPrintable(boxes.texts().join(" | ")));
+
+    rig.settle();
+    // The device holds what was written: 29 once an apply went, never 30.
+    const bool applied = Kind(first) == Kind::Apply || Kind(second) == Kind::Apply;
+    QCOMPARE(dev.param(29), applied ? hex("c201") : hex("2c01"));
+    QCOMPARE(dev.param(30), hex("00"));
+    QCOMPARE(dev.param(3), hex("07"));
+    QCOMPARE(dev.param(14), hex("01"));
+    QVERIFY(page.isLinkOk());
+}
+
+void TestPairing::stepBackCostsOneExchange_data()
+{
+    QTest::addColumn<QString>("transport");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *t : {"in-process", "serial", "hid", "ble"}) {
+        if (!inShard(ordinal++))
+            continue;
+        any = true;
+        QTest::newRow(t) << QString(t);
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// After a lost answer, a device that answers at once costs the next request its own
+// time and one question: no wait stands in for the lost answer.
+void TestPairing::stepBackCostsOneExchange()
+{
+    QFETCH(QString, transport);
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(page.readConfiguration(), rig.dev.encodeStore());
+    const qint64 own = clock.elapsed();
+    rig.dev.silenceRequest(0);
+    QVERIFY(page.readConfiguration().isEmpty());
+    clock.restart();
+    QCOMPARE(page.readConfiguration(), rig.dev.encodeStore());
+    const qint64 after = clock.elapsed();
+    // Its own time and one exchange of about as long, with room for a loaded machine:
+    // well under the read's wait.
+    QVERIFY2(after < 3 * own + 60 && after < qint64(DeviceExchange::scaledWait(2000)),
+             qPrintable(QStringLiteral("%1 ms, a read alone %2 ms").arg(after).arg(own)));
+}
+
+QTEST_MAIN(TestPairing)
+#include "tst_pairing.moc"
