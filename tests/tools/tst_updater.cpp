@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "device/DeviceExchange.h"
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
@@ -238,6 +239,7 @@ private slots:
     void ymodemUpdate_data();
     void ymodemUpdate();
     void receiverWaitingBeforeTheSender();
+    void handOverThatCannotGo();
     void xcpUpdate();
     void bleMicroUpdate();
     void xcpReconnectFails();
@@ -578,6 +580,21 @@ void TestUpdater::ymodemUpdate()
     QCOMPARE(rig.view->device()->comm(), rig.view->findChild<OrqObject *>()->comm());
     QCOMPARE(rig.view->device()->orqRev(), newRev);
     QCOMPARE(rig.child<QProgressBar>("progressBar")->value(), 0);
+}
+
+void TestUpdater::handOverThatCannotGo()
+{
+    // A lost answer left the link out of step, and the device then stopped answering:
+    // the bootloader command cannot go, and no job waits for a bootloader.
+    Rig rig;
+    rig.build(25);
+    rig.path("Orq")->setText(write("update.sfb", image(300)));
+    rig.view->device()->comm()->setOutOfStep(100, false);
+    rig.dev.faults().silent = true;
+    rig.start("Orq")->click();
+    QVERIFY(rig.bootloaderRequests.isEmpty());
+    QCOMPARE(rig.log(), QStringList{DeviceExchange::outOfStepText()});
+    QTRY_COMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
 }
 
 void TestUpdater::receiverWaitingBeforeTheSender()
