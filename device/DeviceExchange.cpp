@@ -203,6 +203,8 @@ bool DeviceExchange::stepBack()
             window.clear();
         }
     }
+    if (!m_comm->isOpen())
+        return forgetClosedLink();
     if (owed > 0) {
         qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
         m_comm->setStepBackSeen(window);
@@ -264,8 +266,19 @@ bool DeviceExchange::stepBackUnidentified()
             run = 0;
         }
     }
+    if (!m_comm->isOpen())
+        return forgetClosedLink();
     qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
     m_comm->setStepBacksFailed(owed);
+    return false;
+}
+
+bool DeviceExchange::forgetClosedLink()
+{
+    // A closed link never brings the answers still to come: once open again, nothing of
+    // before is awaited.
+    qCDebug(lcProtocol) << "link closed during the step-back";
+    m_comm->setInStep();
     return false;
 }
 

@@ -100,6 +100,8 @@ private:
     bool stepBack();
     // stepBack on a link whose device no page identified yet.
     bool stepBackUnidentified();
+    // The link closed during a step-back: false, and nothing of before is awaited.
+    bool forgetClosedLink();
     // One frame as it comes, with the wait as it stands.
     int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                   bool dropLinkOnTimeout);

@@ -66,6 +66,15 @@ public:
         m_stepBacksFailed = 0;
         m_stepBackSeen.clear();
     }
+    // The device left its firmware for its bootloader: what it answers from now on starts
+    // anew, and the firmware it comes back with may identify itself otherwise.
+    void forgetPairing()
+    {
+        setInStep();
+        setAnswerPending(false);
+        m_identityAnswer.clear();
+        m_bufferSizeAnswer.clear();
+    }
     // Questions of step-backs that gave up whose answers have not come: they come, in
     // order, before the next question's.
     int stepBacksFailed() const { return m_stepBacksFailed; }

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QThread>
 
+#include "device/DeviceExchange.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
 #include "link/LogCategories.h"
@@ -372,7 +373,16 @@ bool WdgDeviceUpdater::enterBootloader(quint32 target, bool waitDrop, QObject *j
     const char tag = char(target);
     if (mainMicro)
         qCDebug(lcTools) << "CommSend";
-    m_device->deviceExchange()->sendCommand(8, &tag, 1);
+    DeviceExchange *exchange = m_device->deviceExchange();
+    if (exchange->sendCommand(8, &tag, 1) < 0) {
+        // The device stays in its firmware: no bootloader would answer the job.
+        if (exchange->stepBackFailed())
+            log(DeviceExchange::outOfStepText());
+        abandon(target);
+        return false;
+    }
+    if (Comm *comm = link())
+        comm->forgetPairing();
     if (!waitDrop)
         return true;
     if (mainMicro)

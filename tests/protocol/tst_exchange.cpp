@@ -30,6 +30,7 @@ private slots:
     void unencodableNotSent();
     void silentDevice();
     void linkDroppedBetweenFrames();
+    void linkClosedDuringStepBack();
     void nestedExchangeRefused();
     void checkParams();
     void deviceErrors_data();
@@ -449,6 +450,33 @@ void TestExchange::linkDroppedBetweenFrames()
     QCOMPARE(page.params().first().param(), quint8(12));
     QCOMPARE(dev->param(10), hex("0a00"));
     QCOMPARE(boxes->count(), 0);
+}
+
+// The link closes while the exchange puts it back in step: once open again, the
+// questions the closed link never had answered are not awaited.
+void TestExchange::linkClosedDuringStepBack()
+{
+    dev->setParam(3, hex("00"));
+    dev->faults().silent = true;
+    TestPage page(comm, 64);
+    page.setOwnsComm(false);
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+
+    QTimer::singleShot(300, comm, [this]() { comm->close(); });
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+    QVERIFY(!page.isLinkOk());
+
+    QVERIFY(comm->open());
+    dev->faults().silent = false;
+    page.clearParams();
+    page.addParam(3, quint8(2));
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(page.exchange(nullptr, 500), hex("00"));
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(dev->param(3), hex("02"));
 }
 
 void TestExchange::nestedExchangeRefused()

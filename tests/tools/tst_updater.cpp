@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "device/DeviceExchange.h"
 #include "device/OrqObject.h"
 #include "link/CommBle.h"
 #include "link/CommSerial.h"
@@ -118,6 +119,8 @@ struct Rig : QObject
             }
             bootloaderRequests << r.payload;
             if (withRb && r.payload == hex("40")) {
+                if (onHandOver)
+                    onHandOver();
                 rb.handOver();
                 // Once the sender has switched the line's speed.
                 QTimer::singleShot(300, this, [this]() { rb.start(); });
@@ -179,6 +182,8 @@ struct Rig : QObject
 
     QList<QByteArray> bootloaderRequests;
     bool withRb = false;
+    // What the device becomes with the firmware being sent.
+    std::function<void()> onHandOver;
     bool viewOwnsLink = false;
 
 private:
@@ -234,6 +239,7 @@ private slots:
     void ymodemUpdate_data();
     void ymodemUpdate();
     void receiverWaitingBeforeTheSender();
+    void handOverThatCannotGo();
     void xcpUpdate();
     void bleMicroUpdate();
     void xcpReconnectFails();
@@ -506,21 +512,30 @@ void TestUpdater::ymodemUpdate_data()
 {
     QTest::addColumn<bool>("serial");
     QTest::addColumn<int>("orqType");
+    // The firmware revision the device has after the update.
+    QTest::addColumn<int>("newRev");
     // After the transfer: the YMODEM restart pause, or for orqType 28 the wait for
     // the disconnection, the shorter reopen pause and the reopen check.
-    QTest::newRow("serial link") << true << 25;
-    QTest::newRow("Bluetooth LE link, orqType 28") << false << 28;
+    QTest::newRow("serial link") << true << 25 << 0x100;
+    QTest::newRow("Bluetooth LE link, orqType 28") << false << 28 << 0x100;
+    // Its identity record changed: it is identified anew all the same.
+    QTest::newRow("serial link, new revision") << true << 25 << 0x101;
+    QTest::newRow("Bluetooth LE link, orqType 28, new revision") << false << 28 << 0x101;
 }
 
 void TestUpdater::ymodemUpdate()
 {
     QFETCH(bool, serial);
     QFETCH(int, orqType);
+    QFETCH(int, newRev);
     if (YmodemReceiver::program().isEmpty())
         QSKIP("lrzsz's rb is not installed");
     Rig rig(serial ? 'u' : 'b', serial);
     rig.withRb = true;
     rig.dev.setIdentity(orqType, 0x100, 14, 0x100, hex("0102030405060708"));
+    rig.onHandOver = [&]() {
+        rig.dev.setIdentity(orqType, newRev, 14, 0x100, hex("0102030405060708"));
+    };
     rig.build(quint32(orqType));
     const QByteArray content = image(3000);
     rig.path("Orq")->setText(write("update.sfb", content));
@@ -563,7 +578,23 @@ void TestUpdater::ymodemUpdate()
     QCOMPARE(rig.bootloaderQueries.size(), 6);
     QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
     QCOMPARE(rig.view->device()->comm(), rig.view->findChild<OrqObject *>()->comm());
+    QCOMPARE(rig.view->device()->orqRev(), newRev);
     QCOMPARE(rig.child<QProgressBar>("progressBar")->value(), 0);
+}
+
+void TestUpdater::handOverThatCannotGo()
+{
+    // A lost answer left the link out of step, and the device then stopped answering:
+    // the bootloader command cannot go, and no job waits for a bootloader.
+    Rig rig;
+    rig.build(25);
+    rig.path("Orq")->setText(write("update.sfb", image(300)));
+    rig.view->device()->comm()->setOutOfStep(100, false);
+    rig.dev.faults().silent = true;
+    rig.start("Orq")->click();
+    QVERIFY(rig.bootloaderRequests.isEmpty());
+    QCOMPARE(rig.log(), QStringList{DeviceExchange::outOfStepText()});
+    QTRY_COMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
 }
 
 void TestUpdater::receiverWaitingBeforeTheSender()
