@@ -159,13 +159,13 @@ bool DeviceExchange::stepBack()
         return stepBackUnidentified();
     // The question: the identity, after the buffer size when a lost request was itself an
     // identity read (its late answer equals the question's). The questions of step-backs
-    // that gave up are answered first, in order: all of them are awaited, each as long as
-    // its answers may take, beside the lost request's own wait.
+    // that gave up are answered first, in order: all of them are awaited, within one
+    // bound whatever their number, so that a try never costs more than the last.
     const bool withSize = m_comm->lostIdentityRead();
     const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
     int owed = m_comm->stepBacksFailed() + 1;
     const quint32 bound = m_comm->lostWaitMs()
-        + scaledWait(IdentityWaitMs) * quint32(owed * (withSize ? 2 : 1));
+        + scaledWait(IdentityWaitMs) * quint32(withSize ? 2 : 1);
     qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
                         << "within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
@@ -224,7 +224,7 @@ bool DeviceExchange::stepBackUnidentified()
     // are awaited (a lost answer is never one of them: nothing asks the identity right
     // behind the buffer size while the link is out of step).
     int owed = m_comm->stepBacksFailed() + 1;
-    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * quint32(2 * owed);
+    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * 2;
     qCDebug(lcProtocol) << "link out of step before any identity: asking it within" << bound << "ms";
     QPointer<DeviceExchange> self(this);
     if (!writeFrame(3, nullptr, 0) || !self || !m_comm)

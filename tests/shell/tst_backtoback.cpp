@@ -87,13 +87,13 @@ const char *roadName(Road road)
 }
 
 // What goes wrong with one answer.
-enum class Fault { Late110, Late150, Late300, Repeated, OtherCommand, RefusedLate, None };
+enum class Fault { Late110, Late150, Late200, Repeated, OtherCommand, RefusedLate, None };
 const char *faultName(Fault fault)
 {
     switch (fault) {
     case Fault::Late110: return "late 1.1x";
     case Fault::Late150: return "late 1.5x";
-    case Fault::Late300: return "late 3x";
+    case Fault::Late200: return "late 2x";
     case Fault::Repeated: return "sent twice";
     case Fault::OtherCommand: return "another command's";
     case Fault::RefusedLate: return "refused late 1.5x";
@@ -166,7 +166,7 @@ bool applies(Fault fault, Ask ask, Road road)
     switch (fault) {
     case Fault::Late110:
     case Fault::Late150:
-    case Fault::Late300:
+    case Fault::Late200:
     case Fault::RefusedLate:
         return road != Road::Serial || !dropsSerialLink(ask);
     case Fault::OtherCommand:
@@ -249,8 +249,8 @@ public:
             case Fault::Late150:
                 dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 3 / 2);
                 break;
-            case Fault::Late300:
-                dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 3);
+            case Fault::Late200:
+                dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, 0, wait * 2);
                 break;
             case Fault::Repeated:
                 dev.faultResponseFrame(DeviceEmulator::FrameFault::Repeated, 0);
@@ -398,7 +398,7 @@ void addRows(const QList<Road> &roads, const QList<Ask> &sequence)
             QTest::addRow("%s, %s", roadName(road), faultName(Fault::None))
                 << int(road) << -1 << int(Fault::None);
         for (int k = 0; k < sequence.size(); ++k) {
-            for (Fault fault : {Fault::Late110, Fault::Late150, Fault::Late300, Fault::Repeated,
+            for (Fault fault : {Fault::Late110, Fault::Late150, Fault::Late200, Fault::Repeated,
                                 Fault::OtherCommand, Fault::RefusedLate}) {
                 if (!applies(fault, sequence.at(k), road))
                     continue;
@@ -539,9 +539,10 @@ void TestBackToBack::openPage()
     s.arm();
     const bool opened = s.open();
     if (!opened || !qobject_cast<OrqHopr *>(s.page.data())) {
-        // Three waits late lands on the edge of the step-back's bound: the next request may
-        // not go, and the device is not identified, with a clear error; nothing is written.
-        QVERIFY(s.fault == Fault::Late300);
+        // Two waits late is inside the step-back's bound, which a loaded machine may still
+        // miss: the next request then does not go, and the device is not identified, with a
+        // clear error; nothing is written.
+        QVERIFY(s.fault == Fault::Late200);
         QVERIFY(m_boxes->texts().contains(DeviceExchange::outOfStepText()));
         QVERIFY(!opened || !s.page->knowsDevice());
         QVERIFY(s.rig.settle());

@@ -317,7 +317,7 @@ void TestSilentWait::unansweredFirstReadShowsPageSoon()
 
 namespace {
 // What becomes of the answer to the first configuration read.
-enum class ReadFate { Lost, Late110, Late150, Late300, RefusedLate, UnacknowledgedLate };
+enum class ReadFate { Lost, Late110, Late150, Late400, RefusedLate, UnacknowledgedLate };
 // How the device answers the bootloader list.
 enum class Loaders { None, Several, Absent };
 }
@@ -329,7 +329,7 @@ void TestSilentWait::unansweredFirstReadThenQueries_data()
     QTest::addColumn<bool>("uart");
     const struct { const char *name; ReadFate fate; } fates[] = {
         {"lost", ReadFate::Lost}, {"late 1.1x", ReadFate::Late110},
-        {"late 1.5x", ReadFate::Late150}, {"late 3x", ReadFate::Late300},
+        {"late 1.5x", ReadFate::Late150}, {"late 4x", ReadFate::Late400},
         {"refused late", ReadFate::RefusedLate},
         {"not acknowledged late", ReadFate::UnacknowledgedLate}};
     const struct { const char *name; Loaders loaders; bool uart; } lists[] = {
@@ -343,7 +343,7 @@ void TestSilentWait::unansweredFirstReadThenQueries_data()
                 continue;
             // An empty list alone, after a lost read, is another test's.
             if (l.loaders == Loaders::None && (f.fate == ReadFate::Lost
-                                               || f.fate == ReadFate::Late300))
+                                               || f.fate == ReadFate::Late400))
                 continue;
             QTest::addRow("%s, %s", f.name, l.name) << int(f.fate) << int(l.loaders) << l.uart;
         }
@@ -378,7 +378,7 @@ void TestSilentWait::unansweredFirstReadThenQueries()
             return;
         case ReadFate::Late110: lateMs = wait * 11 / 10; break;
         case ReadFate::Late150: lateMs = wait * 3 / 2; break;
-        case ReadFate::Late300: lateMs = wait * 3; break;
+        case ReadFate::Late400: lateMs = wait * 4; break;
         case ReadFate::RefusedLate:
             lateMs = wait * 3 / 2;
             bench.dev.faultResponseFrame(DeviceEmulator::FrameFault::RefusedLate, 0, int(lateMs));
@@ -414,7 +414,7 @@ void TestSilentWait::unansweredFirstReadThenQueries()
         if (asked.size() <= 5 && requests.at(i).command == 7)
             last = i;
     }
-    QVERIFY2(asked.startsWith("88867") || (ReadFate(fate) == ReadFate::Late300 && asked.startsWith("8867")),
+    QVERIFY2(asked.startsWith("88867") || (ReadFate(fate) == ReadFate::Late400 && asked.startsWith("8867")),
              qPrintable(asked));
     QVERIFY(last > 0);
     // What the questions cost after the read's wait: the device's own lateness, and the
