@@ -158,9 +158,6 @@ void OrqObject::identify(bool showErrors)
     Identity id;
     if (!self)
         return;
-    // The record as the device sent it puts the link back in step after a lost answer.
-    if (parseIdentity(record, &id))
-        link->noteIdentified(sizeFrames, m_lastAnswerFrames);
     if (!parseIdentity(record, &id)) {
         if (showErrors)
             showCritical(tr("Communication error"),
@@ -168,6 +165,8 @@ void OrqObject::identify(bool showErrors)
                             "retry, or update the firmware."));
         return;
     }
+    // The record as the device sent it puts the link back in step after a lost answer.
+    link->noteIdentified(sizeFrames, m_lastAnswerFrames);
     m_orqType = id.orqType;
     m_orqSubType = id.orqSubType;
     m_orqRev = id.orqRev;
