@@ -6581,6 +6581,30 @@ Redémarrer maintenant ?</translation>
         <translation> L&apos;appareil n&apos;a pas confirmé la fin de la programmation.</translation>
     </message>
     <message>
+        <source>Some answers of the bootloader were not its commands&apos; own: erasing and programming this range again...</source>
+        <translation>Des réponses du bootloader n&apos;étaient pas celles de ses commandes : effacement et programmation de cette zone à nouveau...</translation>
+    </message>
+    <message>
+        <source>Some answers of the bootloader were not its commands&apos; own: erasing this range again...</source>
+        <translation>Des réponses du bootloader n&apos;étaient pas celles de ses commandes : effacement de cette zone à nouveau...</translation>
+    </message>
+    <message>
+        <source> The bootloader&apos;s answers stayed out of step with its commands: the device may not hold the image.</source>
+        <translation> Les réponses du bootloader sont restées décalées par rapport à ses commandes : l&apos;appareil ne contient peut-être pas l&apos;image.</translation>
+    </message>
+    <message>
+        <source> The bootloader stopped answering.</source>
+        <translation> Le bootloader ne répond plus.</translation>
+    </message>
+    <message>
+        <source>The device holds other bytes than the image: erasing and programming this range again...</source>
+        <translation>L&apos;appareil contient d&apos;autres octets que l&apos;image : effacement et programmation de cette zone à nouveau...</translation>
+    </message>
+    <message>
+        <source> The device does not hold the image.</source>
+        <translation> L&apos;appareil ne contient pas l&apos;image.</translation>
+    </message>
+    <message>
         <source>Start Update
 </source>
         <translation>Début de la mise à jour

@@ -97,11 +97,11 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     const int kind = kindOf(command);
     const int occurrence = kindCounts[kind]++;
     Fault now = kind == faultKind && occurrence == faultAt ? fault : Fault::None;
-    if (secondInjected && now == Fault::None && kind == thirdKind
-        && kindCountsAfterSecond[kind]++ == thirdAt)
+    if (secondInjected && now == Fault::None
+        && counted(kindCountsAfterSecond, thirdKind, kind, thirdAt))
         now = third;
-    if (faultInjected && !secondInjected && now == Fault::None && kind == thenKind
-        && kindCountsAfterFault[kind]++ == thenAt) {
+    if (faultInjected && !secondInjected && now == Fault::None
+        && counted(kindCountsAfterFault, thenKind, kind, thenAt)) {
         now = then;
         secondInjected = then != Fault::None;
     }
@@ -126,6 +126,17 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
     const bool queued = m_lastAnswerAt >= at;
     m_lastAnswerAt = (queued ? m_lastAnswerAt : at) + qMax(delay, queued ? 1 : 0);
     m_backend->notifyLater(int(m_lastAnswerAt - at), notification);
+    if (now == Fault::Doubled) {
+        m_lastAnswerAt += qMax(1, copyMs);
+        m_backend->notifyLater(int(m_lastAnswerAt - at), notification);
+    }
+}
+
+bool XcpBootloaderEmulator::counted(QMap<int, int> &counts, int wanted, int kind, int at)
+{
+    if (wanted == AnyCommand)
+        return counts[AnyCommand]++ == at;
+    return kind == wanted && counts[kind]++ == at;
 }
 
 void XcpBootloaderEmulator::program(quint8 byte)
@@ -135,6 +146,10 @@ void XcpBootloaderEmulator::program(quint8 byte)
     });
     if (!inErased)
         unerased.append(m_mta);
+    if (badWrites.value(m_mta) > 0) {
+        --badWrites[m_mta];
+        byte = quint8(~byte);
+    }
     memory[m_mta++] = byte;
 }
 
@@ -196,11 +211,16 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
             return error(0x21);
         m_mta = get32(command, 4);
         return ok;
-    case ProgramClear:
+    case ProgramClear: {
         if (command.size() != 8)
             return error(0x21);
-        erased.append({m_mta, get32(command, 4)});
+        const quint32 length = get32(command, 4);
+        erased.append({m_mta, length});
+        auto it = memory.lowerBound(m_mta);
+        while (it != memory.end() && it.key() - m_mta < length)
+            it = memory.erase(it);
         return ok;
+    }
     case Program: {
         const int n = command.size() > 1 ? quint8(command.at(1)) : -1;
         if (n < 0 || command.size() != n + 2 || n + 2 > ctoPgmLen)

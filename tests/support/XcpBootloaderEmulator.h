@@ -49,14 +49,19 @@ public:
     int answerDelayMs = 0;       // how long each command takes, one after the other
     // One fault on one command: the `faultAt`-th (from 0) command of kind `faultKind`
     // (see kindOf) is refused without being carried out, carried out with its answer
-    // lost or sent `lateMs` late, or drops the link before it is carried out.
-    enum class Fault { None, Refused, Lost, Late, LinkDropped };
+    // lost, sent `lateMs` late or sent twice (the copy `copyMs` after it, and the
+    // answers of later commands after the copy), or drops the link before it is
+    // carried out.
+    enum class Fault { None, Refused, Lost, Late, LinkDropped, Doubled };
     static constexpr int EndOfProgramming = 0x100; // PROGRAM without data
+    // As a kind of the second or third fault: every command counts, whatever its kind.
+    static constexpr int AnyCommand = -2;
     static int kindOf(const QByteArray &command);
     Fault fault = Fault::None;
     int faultKind = 0;
     int faultAt = 0;
     int lateMs = 0;
+    int copyMs = 3;
     // A second fault, on the `thenAt`-th command of kind `thenKind` sent after the
     // first fault was injected.
     Fault then = Fault::None;
@@ -66,6 +71,8 @@ public:
     Fault third = Fault::None;
     int thirdKind = 0;
     int thirdAt = 0;
+    // Address -> how many more times a byte programmed there is kept wrong (inverted).
+    QMap<quint32, int> badWrites;
     // Answers a command in place of the bootloader when it returns true (an empty
     // answer stays unanswered).
     std::function<bool(const QByteArray &command, QByteArray *answer)> script;
@@ -76,11 +83,12 @@ public:
     QList<QPair<quint32, quint32>> erased;
     QMap<quint32, quint8> memory;
     QMap<int, int> kindCounts;       // commands per kind
-    QMap<int, int> kindCountsAfterFault;
+    QMap<int, int> kindCountsAfterFault; // AnyCommand counts every command
     QMap<int, int> kindCountsAfterSecond;
     bool faultInjected = false;
     bool secondInjected = false;
-    // Addresses programmed while no range erased before held them.
+    // Addresses programmed while no range erased before held them. An erase empties
+    // its range: a byte not programmed again after it is missing from `memory`.
     QList<quint32> unerased;
     bool programmingEnded = false;
     QMap<quint32, quint8> memoryAtEnd; // the memory at the first end of programming
@@ -92,6 +100,8 @@ public:
 private:
     void onWritten(const QByteArray &value);
     QByteArray answer(const QByteArray &command);
+    // Whether `kind` is the `at`-th command of `wanted` counted in `counts`.
+    static bool counted(QMap<int, int> &counts, int wanted, int kind, int at);
     quint32 get32(const QByteArray &command, int at) const;
     void program(quint8 byte);
     void put16(QByteArray &bytes, quint16 value) const;

@@ -241,6 +241,8 @@ private slots:
     void receiverWaitingBeforeTheSender();
     void handOverThatCannotGo();
     void xcpUpdate();
+    void xcpAnswerTwiceThenFault_data();
+    void xcpAnswerTwiceThenFault();
     void bleMicroUpdate();
     void xcpReconnectFails();
     void closeWhileRunning_data();
@@ -666,6 +668,61 @@ void TestUpdater::xcpUpdate()
     // Reopened, identified again, rows refreshed.
     QVERIFY(rig.comm->isOpen());
     QCOMPARE(rig.bootloaderQueries.size(), 6);
+    QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
+}
+
+void TestUpdater::xcpAnswerTwiceThenFault_data()
+{
+    using Boot = XcpBootloaderEmulator;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("thenKind");
+    QTest::addColumn<int>("thenAt"); // counted from the command after the doubled answer
+
+    // Every answer of the programming is one byte: each command takes the answer of
+    // the one before from the copy on, and the refusal is taken for another's.
+    QTest::newRow("PROGRAM_MAX 1 answered twice, PROGRAM_MAX 3 refused")
+        << int(Boot::ProgramMax) << 0 << int(Boot::ProgramMax) << 1;
+    QTest::newRow("SET_MTA 1 answered twice, PROGRAM_CLEAR 1 refused")
+        << int(Boot::SetMta) << 0 << int(Boot::ProgramClear) << 0;
+    QTest::newRow("last PROGRAM_MAX answered twice, end of programming refused")
+        << int(Boot::ProgramMax) << 19 << int(Boot::EndOfProgramming) << 0;
+}
+
+void TestUpdater::xcpAnswerTwiceThenFault()
+{
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(int, thenKind);
+    QFETCH(int, thenAt);
+
+    XcpBootloader boot;
+    boot.boot.fault = XcpBootloaderEmulator::Fault::Doubled;
+    boot.boot.faultKind = kind;
+    boot.boot.faultAt = at;
+    boot.boot.then = XcpBootloaderEmulator::Fault::Refused;
+    boot.boot.thenKind = thenKind;
+    boot.boot.thenAt = thenAt;
+    Rig rig('b');
+    rig.dropOnBootloader = true;
+    rig.setDescriptors(hex("4363"));
+    rig.build();
+    // 20 packets of 5 bytes.
+    const QByteArray data = image(100);
+    rig.path("Orq")->setText(write("twice.srec", srecord(0x100, data)));
+    rig.start("Orq")->click();
+
+    QVERIFY(boot.boot.secondInjected);
+    const QString log = rig.log().join(" | ");
+    // Done, and the device holds the image, erased before it was programmed.
+    QCOMPARE(rig.log().last(), QStringLiteral("Finishing programming session...[OK]"));
+    QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
+    QCOMPARE(boot.boot.memoryAt(0x100, data.size()).toHex(), data.toHex());
+    QCOMPARE(boot.boot.memory.size(), data.size());
+    QVERIFY(boot.boot.unerased.isEmpty());
+    QVERIFY(boot.boot.programmingEnded);
+    QCOMPARE(boot.boot.memoryAtEnd, boot.boot.memory);
+    QVERIFY(boot.boot.resetReceived);
     QCOMPARE(rig.buttons(), QStringLiteral("Ep -p Ep"));
 }
 

@@ -6,7 +6,7 @@
 #include <QTranslator>
 
 #include "UpdateRecorder.h"
-#include "XcpBench.h"
+#include "support/XcpBench.h"
 #include "tools/bootloader/Update.h"
 #include "tools/bootloader/XcpProtect.h"
 
@@ -24,6 +24,8 @@ private slots:
     void initTestCase();
     void successfulUpdate();
     void chunksFollowThePacketLength();
+    void readBack_data();
+    void readBack();
     void settingsDump_data();
     void settingsDump();
     void loadFailures_data();
@@ -181,12 +183,79 @@ void TestUpdate::chunksFollowThePacketLength()
 
     Codes codes = bench.boot.commandCodes();
     codes = codes.mid(codes.indexOf(Boot::ProgramClear) + 1);
-    QCOMPARE(codes, (Codes{Boot::SetMta, Boot::ProgramMax, Boot::SetMta, Boot::ProgramMax,
-                           Boot::SetMta, Boot::ProgramMax, Boot::SetMta, Boot::ProgramMax,
-                           Boot::SetMta, Boot::Program, Boot::Program, Boot::ProgramReset}));
+    // GET_STATUS after the erase, after the programming and after its end: every answer
+    // was its command's own.
+    QCOMPARE(codes, (Codes{Boot::GetStatus, Boot::SetMta, Boot::ProgramMax, Boot::SetMta,
+                           Boot::ProgramMax, Boot::SetMta, Boot::ProgramMax, Boot::SetMta,
+                           Boot::ProgramMax, Boot::SetMta, Boot::Program, Boot::GetStatus,
+                           Boot::Program, Boot::GetStatus, Boot::ProgramReset}));
     QCOMPARE(bench.boot.memoryAt(0x100, 23), data);
     QCOMPARE(rec.progress.mid(rec.progress.size() - 7),
              (QList<int>{0, 21, 43, 65, 86, 100, 0}));
+}
+
+void TestUpdate::readBack_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<bool>("uploadRefused");
+    QTest::addColumn<int>("badWrites"); // how often a byte of the first segment goes wrong
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("uploads");   // UPLOAD commands sent, -1: some
+
+    // Two segments of 16 bytes; the first is programmed again after a bad byte.
+    QTest::newRow("in clear: read back") << false << false << 0 << true << -1;
+    // The bootloader deciphers it: its bytes are not the file's.
+    QTest::newRow("enciphered: not read back") << true << false << 0 << true << 0;
+    // Tried twice, then no more.
+    QTest::newRow("in clear, UPLOAD refused: the checks alone") << false << true << 0 << true << 2;
+    QTest::newRow("in clear, a byte kept wrong once: programmed again")
+        << false << false << 1 << true << -1;
+    QTest::newRow("in clear, a byte kept wrong every time: failed")
+        << false << false << 100 << false << -1;
+}
+
+// The programmed bytes read back where the bootloader allows it, and compared with
+// the image.
+void TestUpdate::readBack()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(bool, uploadRefused);
+    QFETCH(int, badWrites);
+    QFETCH(bool, done);
+    QFETCH(int, uploads);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    if (uploadRefused)
+        bench.boot.failures[Boot::Upload] = 100;
+    bench.boot.badWrites[0x105] = badWrites;
+    const QByteArray first = pattern(16, 4);
+    const QByteArray second = pattern(16, 5);
+    const QString path =
+        write("readback.srec", record(0x100, first) + record(0x200, second) + endRecord);
+    Update job(1, path, &bench.address, encrypted);
+    job.setAnswerTimeouts(100, 100, 100, 100);
+    Recorder rec(&job);
+    job.run();
+
+    QCOMPARE(rec.done, done ? 1 : 0);
+    const int sent = bench.boot.commandCodes().count(Boot::Upload);
+    if (uploads >= 0)
+        QCOMPARE(sent, uploads);
+    else
+        QVERIFY(sent > 0);
+    const QString again = QStringLiteral("The device holds other bytes than the image: erasing "
+                                         "and programming this range again...");
+    QCOMPARE(rec.logs.count(again), qMin(badWrites, 2));
+    if (done) {
+        QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
+        QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
+        QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+    } else {
+        QCOMPARE(rec.logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
+        QVERIFY(!bench.boot.programmingEnded);
+    }
+    QVERIFY(bench.boot.unerased.isEmpty());
 }
 
 void TestUpdate::settingsDump_data()

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "UpdateRecorder.h"
-#include "XcpBench.h"
+#include "support/XcpBench.h"
 #include "tools/bootloader/Update.h"
 
 using Boot = XcpBootloaderEmulator;
@@ -59,6 +59,7 @@ private:
     QByteArray m_lead;
     Memory m_joinedMemory;
     QMap<int, int> m_counts; // commands of each kind in an update without faults
+    QList<quint8> m_codes;   // and the commands in order
     qint64 m_elapsed = 0;
     struct
     {
@@ -186,6 +187,7 @@ void TestUpdateSweep::initTestCase()
     QCOMPARE(rec->done, 1);
     QCOMPARE(dump(bench.boot.memory), dump(m_memory));
     m_counts = bench.boot.kindCounts;
+    m_codes = bench.boot.commandCodes();
     for (const auto &k : kinds)
         QVERIFY2(m_counts.value(k.kind) > 0, k.name);
     QVERIFY(m_counts.value(Boot::ProgramMax) >= 3);
@@ -478,7 +480,9 @@ void TestUpdateSweep::stopAtEveryCommand_data()
     for (const auto &k : kinds) {
         if (k.kind == Boot::SetMta || k.kind == Boot::ProgramClear || k.kind == Boot::ProgramMax)
             QTest::addRow("GET_STATUS after the answer of %s 1 lost", k.name)
-                << int(Boot::GetStatus) << m_counts.value(Boot::GetStatus) << k.kind;
+                << int(Boot::GetStatus)
+                << m_codes.mid(0, m_codes.indexOf(quint8(k.kind))).count(Boot::GetStatus)
+                << k.kind;
     }
 }
 

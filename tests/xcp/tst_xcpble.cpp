@@ -22,6 +22,7 @@ private slots:
     void answers_data();
     void answers();
     void staleNotificationIsNotTheAnswer();
+    void answersNotTakenAreCounted();
     void connectWhenConnectedDiscoversNothing();
     void connectFailures_data();
     void connectFailures();
@@ -163,6 +164,29 @@ void TestXcpBle::staleNotificationIsNotTheAnswer()
     clock.start();
     QVERIFY(!ble->sendPacket(&c, &a, 60));
     QVERIFY(clock.elapsed() >= 50);
+}
+
+void TestXcpBle::answersNotTakenAreCounted()
+{
+    auto ble = openBle();
+    // Two answers while no command waits: kept in order, counted when dropped.
+    m_fake->notify(QByteArray::fromHex("0201ff"));
+    m_fake->notify(QByteArray::fromHex("0302fe10"));
+    XcpPacket a;
+    a.len = 0;
+    QVERIFY(ble->receivePacket(&a, 10));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(a.data), a.len).toHex(), QByteArray("ff"));
+    QCOMPARE(ble->dropUnread(), 1);
+    QCOMPARE(ble->dropUnread(), 0);
+
+    // An answer sent twice: the first is the command's, the copy stays to be counted.
+    m_fake->notifyLater(5, QByteArray::fromHex("0201ff"));
+    m_fake->notifyLater(6, QByteArray::fromHex("0201ff"));
+    const XcpPacket c = command(QByteArray::fromHex("fd"));
+    QVERIFY(ble->sendPacket(&c, &a, 200));
+    int counted = 0;
+    QTRY_VERIFY((counted += ble->dropUnread()) > 0);
+    QCOMPARE(counted, 1);
 }
 
 void TestXcpBle::connectWhenConnectedDiscoversNothing()

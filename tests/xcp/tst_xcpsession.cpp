@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "XcpBench.h"
+#include "support/XcpBench.h"
 #include "tools/bootloader/BltSession.h"
 #include "tools/bootloader/XcpLoader.h"
 #include "tools/bootloader/XcpProtect.h"
@@ -31,10 +31,15 @@ private slots:
     void stopEndsProgramming();
     void failedStartEndsNoProgramming_data();
     void failedStartEndsNoProgramming();
+    void startAnswerTwice_data();
+    void startAnswerTwice();
+    void checkInStep_data();
+    void checkInStep();
     void moduleResetEndsNoProgramming();
     void repeatedPacketsGoToTheirAddress_data();
     void repeatedPacketsGoToTheirAddress();
     void encryptedAndConnectMode();
+    void readData_data();
     void readData();
     void facadeGuards();
     void terminateDestroysTheConnection();
@@ -73,21 +78,24 @@ void TestXcpSession::startSequence_data()
     QTest::addColumn<Codes>("codes");
 
     const AnswerScript none;
+    // A start that succeeds ends with GET_STATUS: every answer was its command's own.
     QTest::newRow("unlocked: straight to PROGRAM_START")
         << false << bytes("11223344") << 0 << none << Codes{} << 0u
-        << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart, Boot::GetStatus};
     QTest::newRow("locked: seed and key")
         << true << bytes("11223344") << 0 << none << Codes{} << 0u
-        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock, Boot::ProgramStart};
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock, Boot::ProgramStart,
+                 Boot::GetStatus};
     // A GET_SEED answer is at least 3 bytes long.
     QTest::newRow("locked with an empty seed: no UNLOCK")
         << true << QByteArray() << 0 << answering(Boot::GetSeed, bytes("ff0000")) << Codes{} << 0u
-        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::ProgramStart};
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::ProgramStart,
+                 Boot::GetStatus};
     QTest::newRow("seed of maxCto - 2 bytes") << true << bytes("010203040506") << 0 << none
                                               << Codes{} << 0u
                                               << Codes{Boot::Connect, Boot::GetStatus,
                                                        Boot::GetSeed, Boot::Unlock,
-                                                       Boot::ProgramStart};
+                                                       Boot::ProgramStart, Boot::GetStatus};
     QTest::newRow("seed longer than maxCto - 2") << true << bytes("01020304050607") << 0 << none
                                                  << Codes{} << 1u
                                                  << Codes{Boot::Connect, Boot::GetStatus,
@@ -110,6 +118,10 @@ void TestXcpSession::startSequence_data()
                                                    << Codes{} << 3u
                                                    << Codes{Boot::Connect, Boot::GetStatus,
                                                             Boot::GetSeed, Boot::Unlock};
+    // Another command's answer says nothing of the key: the start is tried again.
+    QTest::newRow("UNLOCK answered as GET_SEED is")
+        << true << bytes("11223344") << 0 << answering(Boot::Unlock, bytes("ff0411223344"))
+        << Codes{} << 1u << Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock};
     QTest::newRow("GET_STATUS unanswered") << false << QByteArray() << 0 << none
                                            << Codes{Boot::GetStatus} << 1u
                                            << Codes{Boot::Connect, Boot::GetStatus};
@@ -121,7 +133,9 @@ void TestXcpSession::startSequence_data()
         << Codes{} << 1u << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
     QTest::newRow("programming packet of 4 bytes accepted")
         << false << QByteArray() << 0 << answering(Boot::ProgramStart, bytes("ff000004000000"))
-        << Codes{} << 0u << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+        << Codes{} << 0u
+        << Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart, Boot::GetStatus};
+
 }
 
 void TestXcpSession::startSequence()
@@ -217,9 +231,10 @@ void TestXcpSession::byteOrder()
     bench.boot.bigEndian = bigEndian;
     bench.initSession();
     QCOMPARE(BltSessionStart(), 0u);
+    bench.boot.commands.clear();
     QCOMPARE(BltSessionClearMemory(0x12345678, 0x1000), 0u);
-    QCOMPARE(bench.boot.commands.at(3).toHex(), setMta.toHex());
-    QCOMPARE(bench.boot.commands.at(4).toHex(), clear.toHex());
+    QCOMPARE(bench.boot.commands.at(0).toHex(), setMta.toHex());
+    QCOMPARE(bench.boot.commands.at(1).toHex(), clear.toHex());
     QCOMPARE(bench.boot.erased, (QList<QPair<quint32, quint32>>{{0x12345678, 0x1000}}));
 }
 
@@ -305,13 +320,16 @@ void TestXcpSession::stopEndsProgramming_data()
     QTest::addColumn<Codes>("silent");
     QTest::addColumn<Codes>("codes");
 
-    QTest::newRow("answered") << Codes{} << Codes{Boot::Program, Boot::ProgramReset};
-    QTest::newRow("PROGRAM_RESET unanswered") << Codes{Boot::ProgramReset}
-                                              << Codes{Boot::Program, Boot::ProgramReset};
-    // Each try after an unanswered one first gets back in step with the bootloader.
+    // The end counts once GET_STATUS shows that its answer was its own.
+    QTest::newRow("answered") << Codes{}
+                              << Codes{Boot::Program, Boot::GetStatus, Boot::ProgramReset};
+    QTest::newRow("PROGRAM_RESET unanswered")
+        << Codes{Boot::ProgramReset} << Codes{Boot::Program, Boot::GetStatus, Boot::ProgramReset};
+    // Each try after an unanswered one first gets back in step with the bootloader, and
+    // a second GET_STATUS confirms it.
     Codes twenty{Boot::Program};
     for (int i = 1; i < 20; ++i)
-        twenty << Boot::GetStatus << Boot::Program;
+        twenty << Boot::GetStatus << Boot::GetStatus << Boot::Program;
     QTest::newRow("end of programming unanswered: no reset") << Codes{Boot::Program} << twenty;
 }
 
@@ -372,13 +390,90 @@ void TestXcpSession::failedStartEndsNoProgramming()
     // An unlocked bootloader stays unlocked.
     const Codes again = kind == Boot::GetSeed
                             ? Codes{Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock,
-                                    Boot::ProgramStart}
-                            : Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart};
+                                    Boot::ProgramStart, Boot::GetStatus}
+                            : Codes{Boot::Connect, Boot::GetStatus, Boot::ProgramStart,
+                                    Boot::GetStatus};
     QCOMPARE(bench.boot.commandCodes().mid(first), again);
     QVERIFY(!bench.boot.programmingEnded);
     QVERIFY(!bench.boot.resetReceived);
     // The failed attempt's link was closed, the next one connected again.
     QCOMPARE(bench.fake->connectCalls(), 2);
+}
+
+void TestXcpSession::startAnswerTwice_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind : {Boot::Connect, Boot::GetStatus, Boot::GetSeed, Boot::Unlock,
+                     Boot::ProgramStart})
+        QTest::addRow("%02x", kind) << kind;
+}
+
+// An answer of the start sent twice: what the start read may be another command's
+// answer, so it fails (and is tried again), never with a word on the key.
+void TestXcpSession::startAnswerTwice()
+{
+    QFETCH(int, kind);
+
+    XcpBench bench;
+    bench.boot.locked = true;
+    bench.boot.fault = Boot::Fault::Doubled;
+    bench.boot.faultKind = kind;
+    bench.initSession();
+    QCOMPARE(BltSessionStart(), 1u);
+    QVERIFY(bench.boot.faultInjected);
+    const int first = bench.boot.commands.size();
+    QCOMPARE(BltSessionStart(), 0u);
+    const Codes again = bench.boot.commandCodes().mid(first);
+    QCOMPARE(again.first(), Boot::Connect);
+    QCOMPARE(again.mid(again.size() - 2), (Codes{Boot::ProgramStart, Boot::GetStatus}));
+    QVERIFY(!bench.boot.locked);
+    QCOMPARE(int(BltSessionGetCtoLen()), int(bench.boot.ctoPgmLen));
+    QVERIFY(!bench.boot.programmingEnded);
+}
+
+void TestXcpSession::checkInStep_data()
+{
+    QTest::addColumn<Boot::Fault>("fault");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("stray"); // an answer comes while no command waits
+    QTest::addColumn<quint32>("result");
+
+    using F = Boot::Fault;
+    QTest::newRow("every answer its own") << F::None << 0 << false << BltSessionInStep;
+    // Gone, and the way back in step drops nothing: every answer was its own.
+    QTest::newRow("an answer lost") << F::Lost << int(Boot::ProgramClear) << false
+                                    << BltSessionInStep;
+    QTest::newRow("a refusal") << F::Refused << int(Boot::ProgramClear) << false
+                               << BltSessionInDoubt;
+    QTest::newRow("an answer past its time") << F::Late << int(Boot::ProgramClear) << false
+                                             << BltSessionInDoubt;
+    QTest::newRow("an answer twice") << F::Doubled << int(Boot::ProgramClear) << false
+                                     << BltSessionInDoubt;
+    QTest::newRow("an answer of no command") << F::None << 0 << true << BltSessionInDoubt;
+}
+
+// What the check after a range says, and that the next range starts afresh.
+void TestXcpSession::checkInStep()
+{
+    QFETCH(Boot::Fault, fault);
+    QFETCH(int, kind);
+    QFETCH(bool, stray);
+    QFETCH(quint32, result);
+
+    XcpBench bench;
+    bench.boot.fault = fault;
+    bench.boot.faultKind = kind;
+    bench.boot.lateMs = 150;
+    bench.initSession(100);
+    QCOMPARE(BltSessionStart(), 0u);
+    if (stray) {
+        bench.fake->notify(bytes("0201ff"));
+        QTest::qWait(20);
+    }
+    QCOMPARE(BltSessionClearMemory(0x100, 0x10), 0u);
+    QCOMPARE(BltSessionCheckInStep(), result);
+    QCOMPARE(BltSessionClearMemory(0x100, 0x10), 0u);
+    QCOMPARE(BltSessionCheckInStep(), BltSessionInStep);
 }
 
 void TestXcpSession::moduleResetEndsNoProgramming()
@@ -480,20 +575,44 @@ void TestXcpSession::encryptedAndConnectMode()
     QCOMPARE(bench.boot.commands.first(), bytes("ff0301"));
 }
 
+void TestXcpSession::readData_data()
+{
+    QTest::addColumn<int>("maxDto");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QList<int>>("chunks");
+
+    // Chunks of maxDto - 1 bytes, the remainder first.
+    QTest::newRow("20 bytes, maxDto 8") << 8 << 20 << QList<int>{6, 7, 7};
+    // No answer as long as GET_STATUS's: it could pass for a check's.
+    QTest::newRow("12 bytes, maxDto 8") << 8 << 12 << QList<int>{4, 1, 7};
+    QTest::newRow("12 bytes, maxDto 6") << 6 << 12 << QList<int>{4, 4, 4};
+}
+
 void TestXcpSession::readData()
 {
+    QFETCH(int, maxDto);
+    QFETCH(int, length);
+    QFETCH(QList<int>, chunks);
+
     XcpBench bench;
+    bench.boot.maxDto = quint16(maxDto);
     for (quint32 a = 0; a < 20; ++a)
         bench.boot.memory[0x300 + a] = quint8(0xA0 + a);
     bench.initSession();
     QCOMPARE(BltSessionStart(), 0u);
     bench.boot.commands.clear();
-    QByteArray out(20, '\0');
-    QVERIFY(XcpLoaderGetProtocol()->readData(0x300, 20, reinterpret_cast<quint8 *>(out.data())));
-    QCOMPARE(out, bench.boot.memoryAt(0x300, 20));
-    // maxDto 8: chunks of 7 bytes, the remainder first.
-    QCOMPARE(bench.boot.commands.mid(1), (QList<QByteArray>{bytes("f506"), bytes("f507"),
-                                                           bytes("f507")}));
+    QByteArray out(length, '\0');
+    QCOMPARE(BltSessionReadData(0x300, quint32(length), reinterpret_cast<quint8 *>(out.data())),
+             0u);
+    QCOMPARE(out, bench.boot.memoryAt(0x300, length));
+    QList<QByteArray> uploads;
+    for (int n : chunks)
+        uploads << QByteArray(1, char(Boot::Upload)) + char(n);
+    QCOMPARE(bench.boot.commands.mid(1), uploads);
+
+    // Refused: no bytes.
+    bench.boot.failures[Boot::Upload] = 1;
+    QCOMPARE(BltSessionReadData(0x300, 4, reinterpret_cast<quint8 *>(out.data())), 1u);
 }
 
 void TestXcpSession::facadeGuards()

@@ -171,7 +171,10 @@ void TestXcpUart::sessionOverUart()
     const QByteArray data(12, 'x');
     QCOMPARE(BltSessionWriteData(0x100, 12, reinterpret_cast<const quint8 *>(data.constData())), 0u);
     BltSessionStop();
-    QCOMPARE(codes, (QList<quint8>{0xFF, 0xFD, 0xD2, 0xF6, 0xD1, 0xF6, 0xD0, 0xC9, 0xC9, 0xD0, 0xCF}));
+    // GET_STATUS closes the start and follows the end of programming: every answer was
+    // its command's own.
+    QCOMPARE(codes, (QList<quint8>{0xFF, 0xFD, 0xD2, 0xFD, 0xF6, 0xD1, 0xF6, 0xD0, 0xC9, 0xC9,
+                                   0xD0, 0xFD, 0xCF}));
     QCOMPARE(pty.received().left(4), QByteArray::fromHex("03ff0000"));
     BltSessionTerminate();
 

@@ -13,6 +13,7 @@ constexpr int ConnectWaits = 30;
 constexpr int ServiceWaits = 5;
 constexpr int DetailWaits = 10;
 constexpr int MaxRawLength = 248;
+constexpr int MaxUnread = 64;
 
 Ble::BackendFactory &backendFactory()
 {
@@ -115,6 +116,8 @@ bool Ble::tryConnect()
     }
     lastErrorCode = 0;
     lastErrorAdapterOff = false;
+    // A new connection starts in step: nothing of an earlier one is an answer on it.
+    dropUnread();
     const QString text = QStringLiteral("Trying to connect device : %1 ...").arg(address.toString());
     qCDebug(lcTools, "%s", qPrintable(text));
     emit printStatus(text);
@@ -217,10 +220,16 @@ void Ble::BleChangeCharacteristic(quint16 handle, const QByteArray &value)
     if (!session.isStream(handle))
         return;
     memset(rxBuffer, 0, sizeof rxBuffer);
-    rxLength = qMin(int(sizeof rxBuffer), int(value.size()));
-    memcpy(rxBuffer, value.constData(), size_t(rxLength));
+    const int length = qMin(int(sizeof rxBuffer), int(value.size()));
+    memcpy(rxBuffer, value.constData(), size_t(length));
     emit ReceiveReady(reinterpret_cast<const char *>(rxBuffer) + 1, rxBuffer[0]);
-    ++notifications;
+    // A peer that floods would only grow the list: past this many, the oldest go,
+    // still counted as not taken.
+    if (unread.size() >= MaxUnread) {
+        unread.removeFirst();
+        ++dropped;
+    }
+    unread.append(value.left(length));
     emit BleNotificationReceived();
 }
 
@@ -240,34 +249,46 @@ bool Ble::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeou
     value.append(char(command->len + 1));
     value.append(char(command->len));
     value.append(reinterpret_cast<const char *>(command->data), command->len);
-    const quint32 seen = notifications;
+    // What came before the write is not this command's answer; a caller that counts
+    // such answers drops them itself first.
+    dropUnread();
     session.write(value);
-    return waitAnswer(seen, answer, timeoutMs);
+    return waitAnswer(answer, timeoutMs);
 }
 
 bool Ble::receivePacket(XcpPacket *answer, quint16 timeoutMs)
 {
     if (!answer || !isConnected())
         return false;
-    return waitAnswer(taken, answer, timeoutMs);
+    return waitAnswer(answer, timeoutMs);
 }
 
-bool Ble::waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs)
+int Ble::dropUnread()
 {
-    waitFor(timeoutMs, [this, seen]() { return notifications != seen || !isConnected(); });
-    taken = notifications;
-    if (notifications == seen) {
+    const int n = unread.size() + dropped;
+    unread.clear();
+    dropped = 0;
+    return n;
+}
+
+bool Ble::waitAnswer(XcpPacket *answer, quint16 timeoutMs)
+{
+    if (unread.isEmpty())
+        waitFor(timeoutMs, [this]() { return !unread.isEmpty() || !isConnected(); });
+    if (unread.isEmpty()) {
         qCDebug(lcTools, isConnected() ? "Recepion Timeout" : "Connection lost");
         return false;
     }
+    const QByteArray value = unread.takeFirst();
+    const auto *bytes = reinterpret_cast<const quint8 *>(value.constData());
     // The two length bytes have to agree with each other and with what arrived.
-    const int n = rxBuffer[1];
-    if (rxLength < 2 || rxBuffer[0] != n + 1 || n > 254 || n > rxLength - 2) {
+    const int n = value.size() >= 2 ? bytes[1] : 0;
+    if (value.size() < 2 || bytes[0] != n + 1 || n > 254 || n > value.size() - 2) {
         qCDebug(lcTools, "Invalid packet received");
         return false;
     }
     answer->len = quint8(n);
-    memcpy(answer->data, rxBuffer + 2, size_t(n));
+    memcpy(answer->data, bytes + 2, size_t(n));
     qCDebug(lcTools, "reception OK");
     return true;
 }

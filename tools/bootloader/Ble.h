@@ -4,6 +4,7 @@
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QByteArray>
+#include <QList>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 #include <QObject>
@@ -32,8 +33,12 @@ public:
 
     bool connectDevice();
     void disconnectDevice();
+    // Writes the command and takes the first notification that comes after the write.
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
+    // Takes the next notification not taken yet, waiting for it when none is there.
     bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
+    // Drops the notifications that came and were not taken; how many there were.
+    int dropUnread();
     // An answer wait ends early once `*flag` is set.
     void setStopFlag(const quint8 *flag) { stopFlag = flag; }
     bool stopped() const { return stopFlag && *stopFlag; }
@@ -76,8 +81,8 @@ private:
     // Runs a local event loop until `done` holds, `ms` passed or a stop came; true
     // when `done` or the stop ended it. `done` is checked first, so an event raised before is not lost.
     bool waitFor(int ms, const std::function<bool()> &done);
-    // Waits for a notification after the `seen`-th and takes it as the answer.
-    bool waitAnswer(quint32 seen, XcpPacket *answer, quint16 timeoutMs);
+    // Waits for a notification not taken yet and takes the first one as the answer.
+    bool waitAnswer(XcpPacket *answer, quint16 timeoutMs);
 
     void onConnected(bool wasConnected);
     void onDisconnected();
@@ -91,10 +96,10 @@ private:
     // Qt reports an adapter switched off as a connection error.
     bool lastErrorAdapterOff = false;
     quint8 rxBuffer[256] = {};
-    int rxLength = 0;
-    // Event counter: a wait compares it with the value it started from.
-    quint32 notifications = 0;
-    quint32 taken = 0; // the notifications an answer was taken from
+    // Notifications not taken yet, oldest first: each is some command's answer, so
+    // none is lost unseen while no command waits.
+    QList<QByteArray> unread;
+    int dropped = 0; // not taken, and gone to make room
     const quint8 *stopFlag = nullptr;
     const int waitUnitMs;
 };

@@ -75,6 +75,18 @@ quint32 BltSessionWriteData(quint32 address, quint32 length, const quint8 *data)
     return protocol->writeData(address, length, data) ? 0 : 1;
 }
 
+quint32 BltSessionReadData(quint32 address, quint32 length, quint8 *data)
+{
+    if (length == 0 || !data || !protocol)
+        return 1;
+    return protocol->readData(address, length, data) ? 0 : 1;
+}
+
+quint32 BltSessionCheckInStep()
+{
+    return protocol ? protocol->checkInStep() : BltSessionNoAnswer;
+}
+
 quint8 BltSessionGetCtoLen()
 {
     return protocol ? protocol->getCtoLen() : 0;

@@ -26,6 +26,17 @@ quint32 BltSessionStop();
 void BltSessionTerminate();
 quint32 BltSessionClearMemory(quint32 address, quint32 length);
 quint32 BltSessionWriteData(quint32 address, quint32 length, const quint8 *data);
+// 1 when the bootloader did not hand the bytes over (it may refuse to).
+quint32 BltSessionReadData(quint32 address, quint32 length, quint8 *data);
+// Every answer since the last check was its command's own: BltSessionInStep. The
+// bootloader did not answer the check: BltSessionNoAnswer. An answer since then could
+// not be paired with its command, so what was sent since may not have done what its
+// answer said: BltSessionInDoubt. The exchange is in step again after the last two
+// whenever the bootloader answers.
+constexpr quint32 BltSessionInStep = 0;
+constexpr quint32 BltSessionNoAnswer = 1;
+constexpr quint32 BltSessionInDoubt = 2;
+quint32 BltSessionCheckInStep();
 quint8 BltSessionGetCtoLen();
 
 // Busy wait on the wall clock.

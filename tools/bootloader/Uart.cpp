@@ -68,8 +68,7 @@ bool Uart::sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeo
         return false;
     answer->len = 0;
     // Input no read has taken is not the answer to this command.
-    port->readAll();
-    rxBuffer.clear();
+    dropUnread();
     QByteArray frame;
     frame.append(char(command->len));
     frame.append(reinterpret_cast<const char *>(command->data), command->len);
@@ -84,6 +83,13 @@ bool Uart::receivePacket(XcpPacket *answer, quint16 timeoutMs)
         return false;
     answer->len = 0;
     return waitAnswer(answer, timeoutMs);
+}
+
+int Uart::dropUnread()
+{
+    const bool some = !port->readAll().isEmpty() || !rxBuffer.isEmpty();
+    rxBuffer.clear();
+    return some ? 1 : 0;
 }
 
 bool Uart::waitAnswer(XcpPacket *answer, quint16 timeoutMs)

@@ -27,6 +27,8 @@ public:
     void close();
     bool sendPacket(const XcpPacket *command, XcpPacket *answer, quint16 timeoutMs);
     bool receivePacket(XcpPacket *answer, quint16 timeoutMs);
+    // Drops the input no answer took: 1 when there was some, else 0.
+    int dropUnread();
     // An answer wait ends early once `*flag` is set.
     void setStopFlag(const quint8 *flag) { stopFlag = flag; }
     bool sendRaw(const quint8 *bytes, quint32 length, quint32 waitMs);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <cstring>
 
 #include "device/FileReader.h"
 #include "link/LogCategories.h"
@@ -17,6 +18,10 @@ const QString Ok = QStringLiteral("[OK]");
 const QString Error = QStringLiteral("[ERROR]");
 constexpr quint32 EraseStep = 4096;
 constexpr int StartPauseMs = 100;
+// A range whose answers could not all be paired with their commands, or whose bytes
+// read back differ, is erased and programmed again; this many times in all.
+constexpr int RangeAttempts = 3;
+constexpr int ReadAttempts = 2;
 
 QString hex32(quint32 value)
 {
@@ -106,6 +111,7 @@ void Update::run()
     if (!m_prepared && !prepare())
         return;
     m_prepared = false;
+    m_readBack = true;
     bool failed = false;
     if (!cancelRequested) {
         qCDebug(lcTools, "sessionStart");
@@ -128,22 +134,9 @@ void Update::run()
                 break;
             }
             emit printDialog(tr("Erasing %1 bytes starting at 0x%2...").arg(length).arg(hex32(base)));
-            quint32 address = base;
-            quint32 remaining = length;
-            while (remaining > 0 && !cancelRequested) {
-                const quint32 step = qMin(remaining, EraseStep);
-                if (BltSessionClearMemory(address, step) != 0) {
-                    if (!cancelRequested)
-                        emit printDialog(Error);
-                    failed = true;
-                    break;
-                }
-                address += step;
-                remaining -= step;
-                emit updateProgressBar(percent(length - remaining, length));
-            }
             // A cancelled erase is not reported as done.
-            if (!failed && remaining == 0)
+            failed = eraseRange(base, length, true) != 0;
+            if (!failed)
                 emit printDialog(Ok);
         }
     }
@@ -326,23 +319,127 @@ int Update::programSegments()
             return 1;
         }
         const quint32 chunkMax = quint32(ctoLen - 3);
+        // Done only once a check shows that every answer was its command's own (and
+        // the bytes read back, where they can be, are the image's).
+        for (int attempt = 1;; ++attempt) {
+            if (attempt > 1 && eraseRange(base, length, false) != 0)
+                return 1;
+            if (programRange(base, length, data, chunkMax) != 0)
+                return 1;
+            int result = checkRange(attempt, tr("Some answers of the bootloader were not its "
+                                                "commands' own: erasing and programming this "
+                                                "range again..."));
+            if (result == 0)
+                result = readBack(base, length, data, attempt);
+            if (result == 1)
+                return 1;
+            if (result == 0)
+                break;
+        }
+        emit printDialog(Ok);
+    }
+    return 0;
+}
+
+int Update::eraseRange(quint32 base, quint32 length, bool showProgress)
+{
+    for (int attempt = 1;; ++attempt) {
         quint32 address = base;
         quint32 remaining = length;
         while (remaining > 0 && !cancelRequested) {
-            const quint32 chunk = qMin(remaining, chunkMax);
-            if (BltSessionWriteData(address, chunk, data) != 0) {
+            const quint32 step = qMin(remaining, EraseStep);
+            if (BltSessionClearMemory(address, step) != 0) {
                 if (!cancelRequested)
                     emit printDialog(Error);
                 return 1;
             }
-            address += chunk;
-            data += chunk;
-            remaining -= chunk;
-            emit updateProgressBar(percent(length - remaining, length));
+            address += step;
+            remaining -= step;
+            if (showProgress)
+                emit updateProgressBar(percent(length - remaining, length));
         }
         if (remaining > 0)
             return 1;
-        emit printDialog(Ok);
+        const int result = checkRange(attempt, tr("Some answers of the bootloader were not its "
+                                                  "commands' own: erasing this range again..."));
+        if (result != 2)
+            return result;
     }
-    return 0;
+}
+
+int Update::programRange(quint32 base, quint32 length, const quint8 *data, quint32 chunkMax)
+{
+    quint32 address = base;
+    quint32 remaining = length;
+    while (remaining > 0 && !cancelRequested) {
+        const quint32 chunk = qMin(remaining, chunkMax);
+        if (BltSessionWriteData(address, chunk, data) != 0) {
+            if (!cancelRequested)
+                emit printDialog(Error);
+            return 1;
+        }
+        address += chunk;
+        data += chunk;
+        remaining -= chunk;
+        emit updateProgressBar(percent(length - remaining, length));
+    }
+    return remaining > 0 ? 1 : 0;
+}
+
+int Update::checkRange(int attempt, const QString &again)
+{
+    switch (BltSessionCheckInStep()) {
+    case BltSessionInStep:
+        return 0;
+    case BltSessionInDoubt:
+        if (attempt < RangeAttempts) {
+            emit printDialog(again);
+            return 2;
+        }
+        emit printDialog(Error + tr(" The bootloader's answers stayed out of step with its "
+                                    "commands: the device may not hold the image."));
+        return 1;
+    default:
+        if (!cancelRequested)
+            emit printDialog(Error + tr(" The bootloader stopped answering."));
+        return 1;
+    }
+}
+
+// The stronger check, where it can be made: an enciphered image is deciphered by the
+// bootloader, so its bytes say nothing of what the device should hold, and a
+// bootloader may refuse to hand its memory over. The checks of the answers stand
+// either way.
+int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attempt)
+{
+    if (settings.encrypted || !settings.checkSteps || !m_readBack)
+        return 0;
+    QByteArray held(int(length), '\0');
+    // A read whose answers went astray is made again; one that fails twice means the
+    // bootloader does not hand its memory over.
+    bool read = false;
+    for (int i = 0; i < ReadAttempts && !read; ++i) {
+        read = BltSessionReadData(base, length, reinterpret_cast<quint8 *>(held.data())) == 0;
+        // The reads change no memory: what a check finds after them is about them
+        // alone, but the exchange has to be in step again.
+        if (BltSessionCheckInStep() == BltSessionNoAnswer || cancelRequested) {
+            if (!cancelRequested)
+                emit printDialog(Error + tr(" The bootloader stopped answering."));
+            return 1;
+        }
+    }
+    if (!read) {
+        qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");
+        m_readBack = false;
+        return 0;
+    }
+    if (memcmp(held.constData(), data, length) == 0)
+        return 0;
+    if (attempt < RangeAttempts) {
+        emit printDialog(tr("The device holds other bytes than the image: erasing and "
+                            "programming this range again..."));
+        return 2;
+    }
+    emit printDialog(Error + tr(" The device does not hold the image."));
+    return 1;
 }

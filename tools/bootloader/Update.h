@@ -26,6 +26,9 @@ public:
     int startRetryLimitMs = 60000;
     // The answer time-outs of the session's commands (T1, T3, T4 and T5).
     void setAnswerTimeouts(quint16 t1, quint16 t3, quint16 t4, quint16 t5);
+    // The checks that every answer was its command's own, and the read-back of an
+    // image sent in clear; off only to measure what they cost.
+    void setStepChecks(bool on) { settings.checkSteps = on; }
 
     // Reads and checks the image (the first steps of run).
     bool prepare() override;
@@ -38,6 +41,13 @@ private:
     int loadFirmware();
     int startSession();
     int programSegments();
+    // Each returns 0 when done, 1 on a failure already said, 2 when the range has to
+    // be done again (the answers since the last check could not all be paired, or the
+    // device holds other bytes).
+    int eraseRange(quint32 base, quint32 length, bool showProgress);
+    int programRange(quint32 base, quint32 length, const quint8 *data, quint32 chunkMax);
+    int checkRange(int attempt, const QString &again);
+    int readBack(quint32 base, quint32 length, const quint8 *data, int attempt);
     void finish(bool failed);
 
     QString firmwarePath;
@@ -45,6 +55,8 @@ private:
     void *transportSettings;
     XcpSessionSettings settings;
     bool m_prepared = false;
+    // The bootloader hands programmed bytes back (until it refuses to).
+    bool m_readBack = true;
 };
 
 #endif

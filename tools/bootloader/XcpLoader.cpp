@@ -25,6 +25,13 @@ constexpr quint8 PidResponse = 0xFF;
 constexpr quint8 PidError = 0xFE;
 constexpr quint8 ResourcePgm = 0x10;
 constexpr int RepeatedTries = 20;
+constexpr int StatusLength = 6; // GET_STATUS: no other command gets an answer this long
+// A step-back whose GET_STATUS answer is not confirmed by the next is tried again,
+// this often in all.
+constexpr int ResyncRounds = 3;
+// The end of programming is sent again while the check after it finds an answer that
+// may have been another command's, this often in all.
+constexpr int EndAttempts = 3;
 constexpr quint16 ProgramResetTimeoutMs = 10;
 // PROGRAM and PROGRAM_MAX need room for at least one data byte.
 constexpr quint8 MinCtoPgmLen = 4;
@@ -39,6 +46,10 @@ struct XcpMasterState
     // Every answer to the commands sent before the last one has arrived or never
     // will; otherwise an answer that comes may be an earlier command's.
     bool inStep = true;
+    // Since the last check an answer came that could not be paired with its command
+    // (left over, dropped on the way back in step, or of another shape): what was sent
+    // since may not have done what its answer said.
+    bool inDoubt = false;
 };
 
 XcpMasterState state;
@@ -95,22 +106,62 @@ quint16 remainingMs(const QDeadlineTimer &deadline)
     return quint16(qBound<qint64>(0, deadline.remainingTime(), 0xFFFF));
 }
 
-// Back in step after an answer that did not come in time: GET_STATUS, whose answer
-// no other command of the programming gets, and every answer up to its own is
-// dropped. The bootloader answers in the order of its commands, so once it is in,
-// nothing sent before it can still come. `windowMs` leaves the bootloader time to
-// end the command it may still be working on.
-bool resync(quint16 windowMs)
+// Answers that came while no command waited for one: none can be paired with a
+// command. What was sent since the last check is in doubt, and the exchange is put
+// back in step before the next command.
+bool dropLeftOvers()
+{
+    const XcpTransport *transport = settings.transportTable;
+    const int n = transport && transport->dropUnread ? transport->dropUnread() : 0;
+    if (n == 0)
+        return false;
+    qCDebug(lcTools, "XcpLoader: %d answers left over", n);
+    state.inDoubt = true;
+    state.inStep = false;
+    return true;
+}
+
+// GET_STATUS, and every answer up to its own dropped (each one puts what was sent
+// since the last check in doubt).
+bool drainToStatus(quint16 windowMs)
 {
     const QDeadlineTimer deadline(windowMs, Qt::PreciseTimer);
     XcpPacket answer;
     bool answered = sendOnce(packet({CmdGetStatus}), answer, windowMs);
-    while (answered && !isValid(answer, 6) && !cancelled() && !deadline.hasExpired()
+    while (answered && !isValid(answer, StatusLength) && !cancelled() && !deadline.hasExpired()
            && settings.transportTable->receivePacket) {
+        state.inDoubt = true;
         answer.len = 0;
         answered = settings.transportTable->receivePacket(&answer, remainingMs(deadline));
     }
-    state.inStep = answered && isValid(answer, 6);
+    if (answered && !isValid(answer, StatusLength))
+        state.inDoubt = true;
+    return answered && isValid(answer, StatusLength);
+}
+
+// Back in step after an answer that did not come in time or could not be paired:
+// GET_STATUS, whose answer no other command gets, and every answer up to its own is
+// dropped. The bootloader answers in the order of its commands, so once it is in,
+// nothing sent before it can still come. A copy of an earlier GET_STATUS answer could
+// pass for its own, so a second GET_STATUS has to be answered first. `windowMs`
+// leaves the bootloader time to end the command it may still be working on.
+bool resync(quint16 windowMs)
+{
+    state.inStep = false;
+    for (int round = 0; round < ResyncRounds && !cancelled(); ++round) {
+        dropLeftOvers();
+        if (!drainToStatus(windowMs))
+            break;
+        const bool leftOver = dropLeftOvers();
+        XcpPacket answer;
+        const bool answered = sendOnce(packet({CmdGetStatus}), answer, settings.timeoutT1);
+        if (answered && isValid(answer, StatusLength) && !leftOver) {
+            state.inStep = true;
+            break;
+        }
+        if (answered)
+            state.inDoubt = true;
+    }
     qCDebug(lcTools, state.inStep ? "XcpLoader: back in step" : "XcpLoader: still out of step");
     return state.inStep;
 }
@@ -128,16 +179,20 @@ Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int 
     QElapsedTimer clock;
     clock.start();
     bool answered = false;
+    dropLeftOvers();
     if (state.inStep || resync(quint16(qMin(0xFFFF, timeoutMs + settings.timeoutT1)))) {
         if (cancelled())
             return Try::Stopped;
         answered = sendOnce(command, answer, timeoutMs);
         if (answered && isValid(answer, length))
             return Try::Valid;
-        // Even an error answer is no proof of step: it may be the refusal of a
-        // GET_STATUS whose resync took an earlier one's answer, while this command's
-        // own answer is still to come. The next try starts from a resync.
+        // Even an error answer is no proof of step: it may be the refusal of an
+        // earlier command whose own answer was taken by the one before, while this
+        // command's answer is still to come. The next try starts from a resync, and
+        // what was sent since the last check is in doubt.
         state.inStep = false;
+        if (answered)
+            state.inDoubt = true;
     }
     if (cancelled())
         return Try::Stopped;
@@ -164,6 +219,25 @@ bool sendChecked(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs,
             return false;
     }
     return false;
+}
+
+// Every answer since the last check was its command's own when GET_STATUS is
+// answered first and nothing since was left over, dropped or of another shape. The
+// next range starts from here.
+quint32 checkInStep(int tries)
+{
+    if (!settings.transportTable || !state.connected)
+        return BltSessionNoAnswer;
+    if (!settings.checkSteps)
+        return BltSessionInStep;
+    XcpPacket answer;
+    if (!sendChecked(packet({CmdGetStatus}), answer, settings.timeoutT1, StatusLength, tries))
+        return BltSessionNoAnswer;
+    const bool clean = !state.inDoubt;
+    state.inDoubt = false;
+    if (!clean)
+        qCDebug(lcTools, "XcpLoader: answers since the last check in doubt");
+    return clean ? BltSessionInStep : BltSessionInDoubt;
 }
 
 bool sendCmdSetMta(quint32 address)
@@ -260,7 +334,19 @@ bool stop()
 {
     if (!settings.transportTable || !state.connected)
         return true;
-    const bool ended = sendCmdProgramEnd();
+    // The end's answer counts once a check shows it was the end's own. In doubt the
+    // bootloader may have refused the end while another command took the refusal:
+    // it is sent again.
+    bool ended = false;
+    for (int i = 0; i < EndAttempts && !cancelled(); ++i) {
+        if (!sendCmdProgramEnd())
+            break;
+        const quint32 check = checkInStep(RepeatedTries);
+        ended = check == BltSessionInStep;
+        if (check != BltSessionInDoubt)
+            break;
+        qCDebug(lcTools, "XcpLoader: end of programming in doubt, sent again");
+    }
     if (ended) {
         XcpPacket answer;
         sendOnce(packet({CmdProgramReset}), answer, ProgramResetTimeoutMs);
@@ -301,6 +387,10 @@ quint32 start()
     qCDebug(lcTools, "XcpLoaderSendCmdConnect");
     quint32 result = 1;
     XcpPacket answer;
+    // What an earlier attempt left is no answer of this one.
+    if (transport->dropUnread)
+        transport->dropUnread();
+    state.inDoubt = false;
     if (sendOnce(packet({CmdConnect, settings.connectMode, settings.encrypted}), answer,
                  settings.timeoutT1)) {
         if (isValid(answer, 8)) {
@@ -329,7 +419,10 @@ quint32 start()
     }
 
     qCDebug(lcTools, "XcpLoaderSendCmdGetStatus");
-    if (!sendOnce(packet({CmdGetStatus}), answer, settings.timeoutT1) || !isValid(answer, 6)) {
+    // An answer left over puts the start in doubt: the check at its end says so.
+    dropLeftOvers();
+    if (!sendOnce(packet({CmdGetStatus}), answer, settings.timeoutT1)
+        || !isValid(answer, StatusLength)) {
         qCDebug(lcTools, "XcpLoaderSendCmdGetStatus error");
         return 1;
     }
@@ -344,6 +437,7 @@ quint32 start()
             return 1;
 
         qCDebug(lcTools, "XcpLoaderSendCmdGetSeed");
+        dropLeftOvers();
         const bool answered = sendOnce(packet({CmdGetSeed, 0x00, ResourcePgm}), answer,
                                        settings.timeoutT1);
         const bool seedOk = answered && answer.len >= 3 && answer.len <= state.maxCto
@@ -378,7 +472,14 @@ quint32 start()
             XcpPacket command = packet({CmdUnlock, keyLength});
             memcpy(command.data + 2, key, keyLength);
             command.len = quint8(keyLength + 2);
-            if (!sendOnce(command, answer, settings.timeoutT1) || !isValid(answer, 2)) {
+            dropLeftOvers();
+            const bool unlockAnswered = sendOnce(command, answer, settings.timeoutT1);
+            // An answer of another shape is another command's: no word on the key.
+            if (unlockAnswered && answer.len != 2) {
+                qCDebug(lcTools, "XcpLoaderSendCmdUnlock: answer of another command");
+                return 1;
+            }
+            if (!unlockAnswered || !isValid(answer, 2)) {
                 qCDebug(lcTools, "XcpLoaderSendCmdUnlock error");
                 return 3;
             }
@@ -391,9 +492,16 @@ quint32 start()
     }
 
     qCDebug(lcTools, "XcpLoaderSendCmdProgramStart");
+    dropLeftOvers();
     if (sendOnce(packet({CmdProgramStart}), answer, settings.timeoutT3) && isValid(answer, 7)
         && answer.data[3] >= MinCtoPgmLen) {
         state.ctoPgmLen = answer.data[3];
+        // What the start read counts only when every answer was its command's own;
+        // otherwise the start is tried again.
+        if (checkInStep(1) != BltSessionInStep) {
+            qCDebug(lcTools, "XcpLoaderSendCmdProgramStart: answers out of step");
+            return 1;
+        }
         return 0;
     }
     qCDebug(lcTools, "XcpLoaderSendCmdProgramStart error");
@@ -472,14 +580,19 @@ bool readData(quint32 address, quint32 length, quint8 *data)
         qCDebug(lcTools, "XcpLoaderSendCmdSetMta failed");
         return false;
     }
-    const quint32 chunkMax = quint32(state.maxDto - 1);
+    // An answer as long as GET_STATUS's could pass for a check's: no chunk gets one.
+    quint32 chunkMax = quint32(state.maxDto - 1);
+    if (chunkMax + 1 == StatusLength)
+        --chunkMax;
     while (length > 0) {
         quint32 n = length % chunkMax;
         if (n == 0)
             n = chunkMax;
+        if (n + 1 == StatusLength)
+            --n;
         XcpPacket answer;
-        if (!sendOnce(packet({CmdUpload, quint8(n)}), answer, settings.timeoutT1)
-            || answer.len < n + 1 || answer.data[0] != PidResponse)
+        if (tryOnce(packet({CmdUpload, quint8(n)}), answer, settings.timeoutT1, int(n + 1), 1, 1)
+            != Try::Valid)
             return false;
         memcpy(data, answer.data + 1, n);
         data += n;
@@ -499,9 +612,14 @@ quint8 getCtoLen()
     return state.ctoPgmLen;
 }
 
-const XcpLoaderProtocol protocol = {init,         terminate, start,    moduleReset,
+quint32 checkRange()
+{
+    return checkInStep(RepeatedTries);
+}
+
+const XcpLoaderProtocol protocol = {init,         terminate,   start,     moduleReset,
                                     stop,         clearMemory, writeData, readData,
-                                    setConnParams, getCtoLen};
+                                    setConnParams, getCtoLen,  checkRange};
 }
 
 const XcpLoaderProtocol *XcpLoaderGetProtocol()

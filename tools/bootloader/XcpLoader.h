@@ -20,6 +20,9 @@ struct XcpLoaderProtocol
     bool (*readData)(quint32 address, quint32 length, quint8 *data);
     void (*setConnParams)(double interval, int latency, int supervisionTimeout);
     quint8 (*getCtoLen)();
+    // Whether every answer since the last check was its command's own (a result of
+    // BltSessionCheckInStep); the next range starts from here.
+    quint32 (*checkInStep)();
 };
 
 // The XCP master: the host side of the bootloader's XCP subset.

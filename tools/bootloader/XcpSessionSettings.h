@@ -27,6 +27,9 @@ struct XcpSessionSettings
     const quint8 *cancelRequested = nullptr;
     // Told of each try of a command that got no answer (try from 1, tries in all).
     std::function<void(int attempt, int tries)> noAnswer;
+    // The checks that every answer was its command's own, and the read-back; only a
+    // measure of what they cost turns them off.
+    bool checkSteps = true;
 };
 
 #endif

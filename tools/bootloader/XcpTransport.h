@@ -36,6 +36,9 @@ struct XcpTransport
     bool (*receivePacket)(XcpPacket *answer, quint16 timeoutMs);
     // Answer waits also end once `*flag` is set (the user's stop); null for none.
     void (*setStopFlag)(const quint8 *flag);
+    // Drops the answers that came and were not taken, and says how many there were
+    // (on a byte stream: 1 for any bytes).
+    int (*dropUnread)();
 };
 
 const XcpTransport *XcpTransportBle();

@@ -49,6 +49,8 @@ void setStopFlag(const quint8 *flag)
         ble->setStopFlag(flag);
 }
 
+int dropUnread() { return ble ? ble->dropUnread() : 0; }
+
 QObject *instance() { return ble; }
 
 void setConnParams(double interval, int latency, int supervisionTimeout)
@@ -70,7 +72,7 @@ QString unusableReason()
 
 const XcpTransport table = {init,     terminate, connectDevice, disconnectDevice, sendPacket,
                             sendRaw,  instance,  setConnParams, waitDisconnect,   unusableReason,
-                            receivePacket, setStopFlag};
+                            receivePacket, setStopFlag, dropUnread};
 }
 
 const XcpTransport *XcpTransportBle()

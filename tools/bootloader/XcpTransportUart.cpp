@@ -46,6 +46,8 @@ void setStopFlag(const quint8 *flag)
         uart->setStopFlag(flag);
 }
 
+int dropUnread() { return uart ? uart->dropUnread() : 0; }
+
 QObject *instance() { return uart; }
 
 void setConnParams(double, int, int) {}
@@ -60,7 +62,7 @@ QString unusableReason()
 
 const XcpTransport table = {init,    terminate, connectPort,   disconnectPort, sendPacket,
                             sendRaw, instance,  setConnParams, waitDisconnect, unusableReason,
-                            receivePacket, setStopFlag};
+                            receivePacket, setStopFlag, dropUnread};
 }
 
 const XcpTransport *XcpTransportUart()

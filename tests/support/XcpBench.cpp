@@ -1,4 +1,4 @@
-#include "XcpBench.h"
+#include "support/XcpBench.h"
 
 #include "link/CommBle.h"
 #include "tools/bootloader/Ble.h"

@@ -1,0 +1,225 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "UpdateRecorder.h"
+#include "support/XcpBench.h"
+#include "support/TestShard.h"
+#include "tools/bootloader/Update.h"
+
+using Boot = XcpBootloaderEmulator;
+using Memory = QMap<quint32, quint8>;
+Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
+
+// The bootloader sends one command's answer twice, the copy a few milliseconds after
+// it, and later refuses a command or loses its answer: at every command of an update
+// in turn, then at every command after it. Every answer of the programming is one
+// byte, so from the copy on each command may take the answer of the one before. The
+// update ends "done" with the image in the bootloader's memory, erased before it was
+// programmed, or with "[ERROR]" and what failed; never done with other memory, never
+// an end of programming before the image is whole.
+class TestAnswerTwice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sweep_data();
+    void sweep();
+
+private:
+    std::unique_ptr<UpdateRecorder> update(XcpBench &bench, bool enciphered);
+
+    QTemporaryDir m_dir;
+    QString m_image;
+    Memory m_memory;
+    // The commands of an update without faults, an image enciphered or in clear (read
+    // back after it is programmed).
+    QMap<bool, QList<QByteArray>> m_commands;
+    qint64 m_elapsed = 0;
+};
+
+namespace {
+// Long enough that only a fault makes an answer miss it.
+constexpr quint16 AnswerTimeoutMs = 80;
+constexpr qint64 RunLimitMs = 15000;
+
+QString dump(const Memory &memory)
+{
+    QStringList runs;
+    quint32 next = 0;
+    for (auto it = memory.constBegin(); it != memory.constEnd(); ++it) {
+        if (runs.isEmpty() || it.key() != next)
+            runs.append(QString::number(it.key(), 16) + ':');
+        runs.last() += QString("%1").arg(it.value(), 2, 16, QLatin1Char('0'));
+        next = it.key() + 1;
+    }
+    return runs.join(' ');
+}
+
+// S1 records of at most 8 data bytes, and an end record.
+QByteArray srecord(const QList<QPair<quint16, QByteArray>> &blocks, Memory *memory)
+{
+    QByteArray text;
+    for (const auto &block : blocks) {
+        for (int at = 0; at < block.second.size(); at += 8) {
+            const QByteArray chunk = block.second.mid(at, 8);
+            const quint16 address = quint16(block.first + at);
+            QByteArray bytes;
+            bytes.append(char(chunk.size() + 3)).append(char(address >> 8)).append(char(address));
+            bytes.append(chunk);
+            quint8 sum = 0;
+            for (char b : qAsConst(bytes))
+                sum = quint8(sum + quint8(b));
+            bytes.append(char(quint8(~sum)));
+            text += "S1" + bytes.toHex().toUpper() + "\n";
+        }
+        for (int i = 0; i < block.second.size(); ++i)
+            (*memory)[block.first + quint32(i)] = quint8(block.second.at(i));
+    }
+    return text + "S9030000FC\n";
+}
+
+QString name(const QByteArray &command)
+{
+    switch (Boot::kindOf(command)) {
+    case Boot::Connect: return QStringLiteral("CONNECT");
+    case Boot::GetStatus: return QStringLiteral("GET_STATUS");
+    case Boot::GetSeed: return QStringLiteral("GET_SEED");
+    case Boot::Unlock: return QStringLiteral("UNLOCK");
+    case Boot::ProgramStart: return QStringLiteral("PROGRAM_START");
+    case Boot::SetMta: return QStringLiteral("SET_MTA");
+    case Boot::ProgramClear: return QStringLiteral("PROGRAM_CLEAR");
+    case Boot::Program: return QStringLiteral("PROGRAM");
+    case Boot::ProgramMax: return QStringLiteral("PROGRAM_MAX");
+    case Boot::EndOfProgramming: return QStringLiteral("end of programming");
+    case Boot::ProgramReset: return QStringLiteral("PROGRAM_RESET");
+    case Boot::Upload: return QStringLiteral("UPLOAD");
+    default: return QStringLiteral("other");
+    }
+}
+}
+
+void TestAnswerTwice::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Two segments; with packets of 8 bytes the first takes PROGRAM_MAX twice and
+    // PROGRAM once, the second PROGRAM once.
+    m_image = m_dir.filePath("image.srec");
+    QFile f(m_image);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(srecord({{0x100, "0123456789AB"}, {0x200, "wxyz"}}, &m_memory));
+    f.close();
+
+    for (bool enciphered : {true, false}) {
+        XcpBench bench;
+        bench.boot.locked = true;
+        const auto rec = update(bench, enciphered);
+        QCOMPARE(rec->done, 1);
+        QCOMPARE(dump(bench.boot.memory), dump(m_memory));
+        m_commands[enciphered] = bench.boot.commands;
+        const QList<quint8> codes = bench.boot.commandCodes();
+        QCOMPARE(codes.contains(Boot::Upload), !enciphered);
+        for (quint8 code : {Boot::GetSeed, Boot::Unlock, Boot::ProgramClear, Boot::Program,
+                            Boot::ProgramMax, Boot::ProgramReset})
+            QVERIFY(codes.contains(code));
+    }
+}
+
+std::unique_ptr<UpdateRecorder> TestAnswerTwice::update(XcpBench &bench, bool enciphered)
+{
+    bench.boot.ctoPgmLen = 8;
+    auto *job = new Update(1, m_image, &bench.address, enciphered);
+    job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
+    job->startRetryLimitMs = 3000;
+    auto recorder = std::make_unique<UpdateRecorder>(job);
+    // The receiver of the last signal deletes the job, as the updater does.
+    connect(job, &Update::updateDone, [job]() { delete job; });
+    connect(job, &Update::updateAbort, [job]() { delete job; });
+    QElapsedTimer clock;
+    clock.start();
+    job->run();
+    m_elapsed = clock.elapsed();
+    return recorder;
+}
+
+void TestAnswerTwice::sweep_data()
+{
+    QTest::addColumn<bool>("enciphered");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<Boot::Fault>("then");
+    QTest::addColumn<int>("after"); // the later command, counted from the next one
+
+    int ordinal = 0;
+    for (bool enciphered : {true, false}) {
+        const QList<QByteArray> &commands = m_commands[enciphered];
+        QMap<int, int> seen;
+        for (int i = 0; i < commands.size(); ++i) {
+            const int kind = Boot::kindOf(commands.at(i));
+            const int at = seen[kind]++;
+            const QString twice = QString("%1, %2 (%3 %4) answered twice")
+                                      .arg(enciphered ? "enciphered" : "in clear")
+                                      .arg(i + 1)
+                                      .arg(name(commands.at(i)))
+                                      .arg(at + 1);
+            if (inShard(ordinal++))
+                QTest::newRow(qPrintable(twice))
+                    << enciphered << kind << at << Boot::Fault::None << 0;
+            for (int after = 1; i + after < commands.size(); ++after) {
+                for (Boot::Fault then : {Boot::Fault::Refused, Boot::Fault::Lost}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    QTest::addRow("%s, the %d. command after it %s", qPrintable(twice), after,
+                                  then == Boot::Fault::Refused ? "refused" : "with its answer lost")
+                        << enciphered << kind << at << then << after;
+                }
+            }
+        }
+    }
+}
+
+void TestAnswerTwice::sweep()
+{
+    QFETCH(bool, enciphered);
+    QFETCH(int, kind);
+    QFETCH(int, at);
+    QFETCH(Boot::Fault, then);
+    QFETCH(int, after);
+
+    XcpBench bench;
+    bench.boot.locked = true;
+    bench.boot.fault = Boot::Fault::Doubled;
+    bench.boot.faultKind = kind;
+    bench.boot.faultAt = at;
+    bench.boot.then = then;
+    bench.boot.thenKind = Boot::AnyCommand;
+    bench.boot.thenAt = after - 1;
+    const auto rec = update(bench, enciphered);
+    QVERIFY2(m_elapsed < RunLimitMs, qPrintable(QString::number(m_elapsed)));
+    QVERIFY(bench.boot.faultInjected);
+    QVERIFY(rec->abort || then == Boot::Fault::None || bench.boot.secondInjected);
+
+    QCOMPARE(rec->done + rec->abort, 1);
+    QVERIFY(rec->events.last() == "done" || rec->events.last() == "abort");
+    const QString log = rec->logs.join(" | ");
+    if (rec->done) {
+        QCOMPARE(dump(bench.boot.memory), dump(m_memory));
+        QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
+        QCOMPARE(rec->logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+    } else {
+        QVERIFY2(log.contains("[ERROR]"), qPrintable(log));
+        QVERIFY2(!log.contains("Finishing programming session...[OK]"), qPrintable(log));
+    }
+    // No end of programming before the image is whole; flash programmed only where
+    // it was erased first; a reset only after the end.
+    if (bench.boot.programmingEnded)
+        QCOMPARE(dump(bench.boot.memoryAtEnd), dump(m_memory));
+    QVERIFY2(bench.boot.unerased.isEmpty(),
+             qPrintable(QString::number(bench.boot.unerased.value(0), 16)));
+    QVERIFY(!bench.boot.resetReceived || bench.boot.programmingEnded);
+}
+
+QTEST_MAIN(TestAnswerTwice)
+#include "tst_answertwice.moc"
