@@ -12,24 +12,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "support/SRecordText.h"
 #include "tools/bootloader/BltFirmware.h"
 
 namespace {
 constexpr int RecordBytes = 16;
-
-QByteArray s3Record(quint32 address, const QByteArray &data)
-{
-    QByteArray bytes;
-    bytes.append(char(data.size() + 5));
-    for (int i = 3; i >= 0; --i)
-        bytes.append(char(address >> (8 * i)));
-    bytes.append(data);
-    quint8 sum = 0;
-    for (char b : qAsConst(bytes))
-        sum = quint8(sum + quint8(b));
-    bytes.append(char(~sum));
-    return "S3" + bytes.toHex().toUpper() + "\r\n";
-}
 
 enum class Layout { Contiguous, Separate, Descending };
 
@@ -43,7 +30,7 @@ QByteArray image(int records, Layout layout)
         for (int b = 0; b < RecordBytes; ++b)
             data[b] = char(n * 7 + b);
         const quint32 step = layout == Layout::Contiguous ? RecordBytes : 2 * RecordBytes;
-        text += s3Record(0x08000000u + quint32(n) * step, data);
+        text += sRecordLine(4, 0x08000000u + quint32(n) * step, data, "\r\n");
     }
     return text + "S70500000000FA\r\n";
 }

@@ -13,24 +13,11 @@
 #include <QTextStream>
 #include <algorithm>
 
+#include "support/SRecordText.h"
 #include "support/XcpBench.h"
 #include "tools/bootloader/Update.h"
 
 namespace {
-QByteArray record(quint32 address, const QByteArray &data)
-{
-    QByteArray bytes;
-    bytes.append(char(data.size() + 5));
-    for (int i = 3; i >= 0; --i)
-        bytes.append(char(address >> (8 * i)));
-    bytes.append(data);
-    quint8 sum = 0;
-    for (char b : qAsConst(bytes))
-        sum = quint8(sum + quint8(b));
-    bytes.append(char(~sum));
-    return "S3" + bytes.toHex().toUpper() + "\n";
-}
-
 // Two segments, three quarters of the bytes in the first.
 QByteArray image(int size)
 {
@@ -43,7 +30,7 @@ QByteArray image(int size)
             data[i] = char((at + i) * 13 + 7);
         const quint32 base = at < first ? 0x08000000u + quint32(at)
                                         : 0x08010000u + quint32(at - first);
-        text += record(base, data);
+        text += sRecordLine(4, base, data);
     }
     return text + "S70500000000FA\n";
 }

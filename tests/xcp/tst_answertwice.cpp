@@ -1,11 +1,11 @@
 #include <QtTest>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "UpdateRecorder.h"
 #include "support/XcpBench.h"
+#include "support/SRecordText.h"
 #include "support/TestShard.h"
 #include "tools/bootloader/Update.h"
 
@@ -45,18 +45,7 @@ namespace {
 constexpr quint16 AnswerTimeoutMs = 80;
 constexpr qint64 RunLimitMs = 15000;
 
-QString dump(const Memory &memory)
-{
-    QStringList runs;
-    quint32 next = 0;
-    for (auto it = memory.constBegin(); it != memory.constEnd(); ++it) {
-        if (runs.isEmpty() || it.key() != next)
-            runs.append(QString::number(it.key(), 16) + ':');
-        runs.last() += QString("%1").arg(it.value(), 2, 16, QLatin1Char('0'));
-        next = it.key() + 1;
-    }
-    return runs.join(' ');
-}
+QString dump(const Memory &memory) { return memoryRuns(memory); }
 
 // S1 records of at most 8 data bytes, and an end record.
 QByteArray srecord(const QList<QPair<quint16, QByteArray>> &blocks, Memory *memory)
@@ -64,16 +53,7 @@ QByteArray srecord(const QList<QPair<quint16, QByteArray>> &blocks, Memory *memo
     QByteArray text;
     for (const auto &block : blocks) {
         for (int at = 0; at < block.second.size(); at += 8) {
-            const QByteArray chunk = block.second.mid(at, 8);
-            const quint16 address = quint16(block.first + at);
-            QByteArray bytes;
-            bytes.append(char(chunk.size() + 3)).append(char(address >> 8)).append(char(address));
-            bytes.append(chunk);
-            quint8 sum = 0;
-            for (char b : qAsConst(bytes))
-                sum = quint8(sum + quint8(b));
-            bytes.append(char(quint8(~sum)));
-            text += "S1" + bytes.toHex().toUpper() + "\n";
+            text += sRecordLine(2, quint32(block.first + at), block.second.mid(at, 8));
         }
         for (int i = 0; i < block.second.size(); ++i)
             (*memory)[block.first + quint32(i)] = quint8(block.second.at(i));
@@ -133,15 +113,7 @@ std::unique_ptr<UpdateRecorder> TestAnswerTwice::update(XcpBench &bench, bool en
     auto *job = new Update(1, m_image, &bench.address, enciphered);
     job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
     job->startRetryLimitMs = 3000;
-    auto recorder = std::make_unique<UpdateRecorder>(job);
-    // The receiver of the last signal deletes the job, as the updater does.
-    connect(job, &Update::updateDone, [job]() { delete job; });
-    connect(job, &Update::updateAbort, [job]() { delete job; });
-    QElapsedTimer clock;
-    clock.start();
-    job->run();
-    m_elapsed = clock.elapsed();
-    return recorder;
+    return UpdateRecorder::run(job, &m_elapsed);
 }
 
 void TestAnswerTwice::sweep_data()

@@ -81,19 +81,7 @@ constexpr qint64 RunLimitMs = 8000;
 constexpr int StopAfterMs = 100;
 constexpr quint16 StopTimeoutMs = 1500;
 
-// Contiguous runs as "address:bytes", so that a difference reads.
-QString dump(const Memory &memory)
-{
-    QStringList runs;
-    quint32 next = 0;
-    for (auto it = memory.constBegin(); it != memory.constEnd(); ++it) {
-        if (runs.isEmpty() || it.key() != next)
-            runs.append(QString::number(it.key(), 16) + ':');
-        runs.last() += QString("%1").arg(it.value(), 2, 16, QLatin1Char('0'));
-        next = it.key() + 1;
-    }
-    return runs.join(' ');
-}
+QString dump(const Memory &memory) { return memoryRuns(memory); }
 
 const struct
 {
@@ -202,17 +190,9 @@ std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const Q
     auto *job = new Update(1, path, &bench.address, true);
     job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
     job->startRetryLimitMs = 2000;
-    auto recorder = std::make_unique<UpdateRecorder>(job);
-    // The receiver of the last signal deletes the job, as the updater does.
-    connect(job, &Update::updateDone, [job]() { delete job; });
-    connect(job, &Update::updateAbort, [job]() { delete job; });
     if (during)
         during(job);
-    QElapsedTimer clock;
-    clock.start();
-    job->run();
-    m_elapsed = clock.elapsed();
-    return recorder;
+    return UpdateRecorder::run(job, &m_elapsed);
 }
 
 void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
@@ -504,6 +484,7 @@ void TestUpdateSweep::stopAtEveryCommand()
     int seen = 0;
     int sentAtStop = -1;
     bool silent = false;
+    bool endedBefore = false;
     QElapsedTimer sinceStop;
     bench.boot.script = [&](const QByteArray &command, QByteArray *answer) {
         answer->clear();
@@ -513,6 +494,7 @@ void TestUpdateSweep::stopAtEveryCommand()
             return false;
         // Silent from here on; the stop comes while the command waits for its answer.
         silent = true;
+        endedBefore = bench.boot.programmingEnded;
         QTimer::singleShot(StopAfterMs, job.data(), [&]() {
             sentAtStop = bench.boot.commands.size();
             sinceStop.start();
@@ -540,7 +522,11 @@ void TestUpdateSweep::stopAtEveryCommand()
     QCOMPARE(bench.boot.commands.size(), sentAtStop);
     QVERIFY2(stopMs < (StopTimeoutMs - StopAfterMs) / 2, qPrintable(QString::number(stopMs)));
     QVERIFY2(rec->logs.last() != "[OK]", qPrintable(rec->logs.join(" | ")));
-    QVERIFY(!bench.boot.programmingEnded);
+    // No end of programming after the stop; one before it (the stop came while the
+    // check after the end waited) only with the whole image.
+    QCOMPARE(bench.boot.programmingEnded, endedBefore);
+    if (endedBefore)
+        QCOMPARE(dump(bench.boot.memoryAtEnd), dump(m_memory));
     QVERIFY(!bench.boot.resetReceived);
 }
 
