@@ -30,7 +30,7 @@ QByteArray image(int records, Layout layout)
         for (int b = 0; b < RecordBytes; ++b)
             data[b] = char(n * 7 + b);
         const quint32 step = layout == Layout::Contiguous ? RecordBytes : 2 * RecordBytes;
-        text += sRecordLine(4, 0x08000000u + quint32(n) * step, data, "\r\n");
+        text += sRecord('3', 0x08000000u + quint32(n) * step, data) + "\r\n";
     }
     return text + "S70500000000FA\r\n";
 }

@@ -30,7 +30,7 @@ QByteArray image(int size)
             data[i] = char((at + i) * 13 + 7);
         const quint32 base = at < first ? 0x08000000u + quint32(at)
                                         : 0x08010000u + quint32(at - first);
-        text += sRecordLine(4, base, data);
+        text += sRecord('3', base, data) + "\n";
     }
     return text + "S70500000000FA\n";
 }

@@ -4,9 +4,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// One S-record data line (S1, S2 or S3 by `addressBytes` 2, 3 or 4) with its count
-// and checksum, in upper-case hexadecimal, ended by `lineEnd`.
-QByteArray sRecordLine(int addressBytes, quint32 address, const QByteArray &data,
-                       const char *lineEnd = "\n");
+// One S-record of `type` ('0' to '9') with its count and checksum, in upper-case
+// hexadecimal, without a line end; `checksumDelta` spoils the checksum.
+QByteArray sRecord(char type, quint32 address, const QByteArray &data, int checksumDelta = 0);
 
 #endif

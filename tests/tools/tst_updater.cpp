@@ -146,6 +146,13 @@ struct Rig : QObject
         view->setRestartPauses(YmodemRestartMs, ReopenPauseMs);
         viewOwnsLink = true;
     }
+    // The view of a device that drops the link when it enters its bootloader.
+    void buildDroppingOnBootloader(const QByteArray &descriptors)
+    {
+        dropOnBootloader = true;
+        setDescriptors(descriptors);
+        build();
+    }
     void buildFromScan()
     {
         view.reset(new WdgDeviceUpdater(m_link, &address));
@@ -636,9 +643,7 @@ void TestUpdater::xcpUpdate()
     // Over a Bluetooth LE link that the device drops when it enters its bootloader.
     XcpBootloader boot;
     Rig rig('b');
-    rig.dropOnBootloader = true;
-    rig.setDescriptors(hex("4363"));
-    rig.build();
+    rig.buildDroppingOnBootloader(hex("4363"));
     const QByteArray data = image(100);
     rig.path("Orq")->setText(write("update.srec", srecord(0x100, data)));
 
@@ -704,9 +709,7 @@ void TestUpdater::xcpAnswerTwiceThenFault()
     boot.boot.thenKind = thenKind;
     boot.boot.thenAt = thenAt;
     Rig rig('b');
-    rig.dropOnBootloader = true;
-    rig.setDescriptors(hex("4363"));
-    rig.build();
+    rig.buildDroppingOnBootloader(hex("4363"));
     // 20 packets of 5 bytes.
     const QByteArray data = image(100);
     rig.path("Orq")->setText(write("twice.srec", srecord(0x100, data)));
@@ -730,9 +733,7 @@ void TestUpdater::bleMicroUpdate()
 {
     XcpBootloader boot;
     Rig rig('b');
-    rig.dropOnBootloader = true;
-    rig.setDescriptors(hex("4263"));
-    rig.build();
+    rig.buildDroppingOnBootloader(hex("4263"));
     const QByteArray data = image(64);
     rig.path("NebBle")->setText(write("ble.srec", srecord(0x200, data)));
     QStringList during;
@@ -755,9 +756,7 @@ void TestUpdater::xcpReconnectFails()
 {
     XcpBootloader boot;
     Rig rig('b');
-    rig.dropOnBootloader = true;
-    rig.setDescriptors(hex("43"));
-    rig.build();
+    rig.buildDroppingOnBootloader(hex("43"));
     rig.path("Orq")->setText(write("update2.srec", srecord(0x100, image(40))));
     connect(&rig.dev, &DeviceEmulator::requestReceived, [&](quint8 command) {
         if (command == 8)

@@ -53,7 +53,7 @@ QByteArray srecord(const QList<QPair<quint16, QByteArray>> &blocks, Memory *memo
     QByteArray text;
     for (const auto &block : blocks) {
         for (int at = 0; at < block.second.size(); at += 8) {
-            text += sRecordLine(2, quint32(block.first + at), block.second.mid(at, 8));
+            text += sRecord('1', quint32(block.first + at), block.second.mid(at, 8)) + "\n";
         }
         for (int i = 0; i < block.second.size(); ++i)
             (*memory)[block.first + quint32(i)] = quint8(block.second.at(i));

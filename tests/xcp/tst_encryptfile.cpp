@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "support/SRecordText.h"
 #include "support/SettingsSandbox.h"
 #include "tools/bootloader/Aes256.h"
 #include "tools/bootloader/BltFirmware.h"
@@ -71,24 +72,6 @@ bool run(const QString &program, const QStringList &arguments, const QByteArray 
     if (output)
         *output = p.readAllStandardOutput();
     return true;
-}
-
-// One record with its checksum; `checksumDelta` spoils it.
-QByteArray record(char type, quint32 address, const QByteArray &data, int checksumDelta = 0)
-{
-    const int addressBytes = type == '0' || type == '1' || type == '9' ? 2
-                             : type == '2' || type == '8'               ? 3
-                                                                         : 4;
-    QByteArray bytes;
-    bytes.append(char(addressBytes + data.size() + 1));
-    for (int i = addressBytes - 1; i >= 0; --i)
-        bytes.append(char(address >> (8 * i)));
-    bytes.append(data);
-    quint8 sum = 0;
-    for (char b : qAsConst(bytes))
-        sum = quint8(sum + quint8(b));
-    bytes.append(char(quint8(~sum) + checksumDelta));
-    return "S" + QByteArray(1, type) + bytes.toHex().toUpper();
 }
 
 bool encrypt(const QString &in, const QString &out)
@@ -229,24 +212,24 @@ void TestEncryptFile::linesKeptOrEnciphered()
 {
     const QByteArray p16 = randomBytes(16);
     const QByteArray p32 = randomBytes(32);
-    QByteArray badHex = record('1', 0x300, randomBytes(16));
+    QByteArray badHex = sRecord('1', 0x300, randomBytes(16));
     badHex[20] = 'G';
 
     // Each input line and whether its data is enciphered.
     const QList<QPair<QByteArray, bool>> lines = {
-        {record('0', 0, "image"), false},
+        {sRecord('0', 0, "image"), false},
         {"# a comment", false},
         {"", false},
-        {record('1', 0x100, p16), true},
-        {record('2', 0x10100, p32) + "\r", true}, // CR LF kept
-        {record('3', 0x08000000, p16).toLower(), true},
-        {record('1', 0x200, randomBytes(10)), false},      // not a multiple of 16: kept
-        {record('1', 0x210, randomBytes(16), 1), false},   // wrong checksum
+        {sRecord('1', 0x100, p16), true},
+        {sRecord('2', 0x10100, p32) + "\r", true}, // CR LF kept
+        {sRecord('3', 0x08000000, p16).toLower(), true},
+        {sRecord('1', 0x200, randomBytes(10)), false},      // not a multiple of 16: kept
+        {sRecord('1', 0x210, randomBytes(16), 1), false},   // wrong checksum
         {badHex, false},                                   // damaged
-        {record('1', 0x220, {}), false},                   // no data
-        {record('3', 0x400, randomBytes(48)) + "  ", true}, // trailing text kept
-        {record('5', 5, {}), false},
-        {record('9', 0x100, {}), false},
+        {sRecord('1', 0x220, {}), false},                   // no data
+        {sRecord('3', 0x400, randomBytes(48)) + "  ", true}, // trailing text kept
+        {sRecord('5', 5, {}), false},
+        {sRecord('9', 0x100, {}), false},
     };
     QByteArray text;
     for (const auto &line : lines)
@@ -270,7 +253,7 @@ void TestEncryptFile::linesKeptOrEnciphered()
         const int head = 4 + 2 * addressBytes;
         const QByteArray bytes = QByteArray::fromHex(trimmed.mid(2));
         const QByteArray data = bytes.mid(1 + addressBytes, bytes.size() - addressBytes - 2);
-        const QByteArray expected = record(trimmed.at(1), 0, encryptEcb(testKey, data));
+        const QByteArray expected = sRecord(trimmed.at(1), 0, encryptEcb(testKey, data));
         QCOMPARE(got[i].left(head), was.left(head));
         QCOMPARE(got[i].endsWith(tail), true);
         const QByteArray body = got[i].mid(head, got[i].size() - head - tail.size());
@@ -312,7 +295,7 @@ void TestEncryptFile::refused()
         settings.remove(QStringLiteral("Bootloader/ImageKey"));
     settings.sync();
 
-    const QString in = inputExists ? write("in.srec", record('1', 0x100, randomBytes(16)) + "\n")
+    const QString in = inputExists ? write("in.srec", sRecord('1', 0x100, randomBytes(16)) + "\n")
                                    : m_dir.filePath("missing.srec");
     const QString out = m_dir.filePath("out.srec");
     QFile::remove(out);

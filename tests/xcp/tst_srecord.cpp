@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/SRecordText.h"
 #include "tools/bootloader/BltFirmware.h"
 #include "tools/bootloader/SRecordParserS19.h"
 
@@ -54,19 +55,7 @@ QList<Segment> segments()
 // One record with its checksum; `checksumDelta` spoils it.
 QByteArray record(char type, quint32 address, const QByteArray &data, int checksumDelta = 0)
 {
-    const int addressBytes = type == '0' || type == '1' || type == '5' || type == '9' ? 2
-                             : type == '2' || type == '6' || type == '8'               ? 3
-                                                                                        : 4;
-    QByteArray bytes;
-    bytes.append(char(addressBytes + data.size() + 1));
-    for (int i = addressBytes - 1; i >= 0; --i)
-        bytes.append(char(address >> (8 * i)));
-    bytes.append(data);
-    quint8 sum = 0;
-    for (char b : qAsConst(bytes))
-        sum = quint8(sum + quint8(b));
-    bytes.append(char(quint8(~sum) + checksumDelta));
-    return "S" + QByteArray(1, type) + bytes.toHex().toUpper() + "\n";
+    return sRecord(type, address, data, checksumDelta) + "\n";
 }
 
 QByteArray pattern(int length, int seed)
