@@ -181,9 +181,9 @@ Outcome run(Kind kind, Page &page, EmulatedDevice &dev)
     case Kind::ClockRead: out.value = page.readClock(); break;
     case Kind::ClockSet: {
         // An acknowledgement carries nothing: what counts is what the device holds.
-        page.setClock(SetTime);
+        const QByteArray data = page.setClock(SetTime);
         out.answered = page.lastExchangeTaken();
-        out.value = holdsSetTime(dev) ? ClockHeld : QByteArray();
+        out.value = data.isEmpty() && holdsSetTime(dev) ? ClockHeld : data;
         return out;
     }
     case Kind::Version: out.value = page.readSysVersion(); break;
