@@ -284,6 +284,21 @@ void addPair(const QString &transport, Kind first, Kind second, Edge edge)
         << transport << int(first) << int(second) << int(edge);
 }
 
+// One row per link, those of this shard.
+void addTransportRows(std::initializer_list<const char *> transports, int *ordinal)
+{
+    QTest::addColumn<QString>("transport");
+    bool any = false;
+    for (const char *t : transports) {
+        if (!inShard((*ordinal)++))
+            continue;
+        any = true;
+        QTest::newRow(t) << QString(t);
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
 } // namespace
 
 void TestPairing::initTestCase()
@@ -437,17 +452,8 @@ void TestPairing::pair()
 
 void TestPairing::stepBackCostsOneExchange_data()
 {
-    QTest::addColumn<QString>("transport");
     static int ordinal = 0;
-    bool any = false;
-    for (const char *t : {"in-process", "serial", "hid", "ble"}) {
-        if (!inShard(ordinal++))
-            continue;
-        any = true;
-        QTest::newRow(t) << QString(t);
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addTransportRows({"in-process", "serial", "hid", "ble"}, &ordinal);
 }
 
 // After a lost answer, a device that answers at once costs the next request its own
@@ -475,17 +481,9 @@ void TestPairing::stepBackCostsOneExchange()
 
 void TestPairing::newConnectionStartsInStep_data()
 {
-    QTest::addColumn<QString>("transport");
+    // A serial port has no leaving device to emulate.
     static int ordinal = 0;
-    bool any = false;
-    for (const char *t : {"in-process", "hid", "ble"}) {
-        if (!inShard(ordinal++))
-            continue;
-        any = true;
-        QTest::newRow(t) << QString(t);
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addTransportRows({"in-process", "hid", "ble"}, &ordinal);
 }
 
 // A lost answer, then a question to put the link back in step that the device never
