@@ -33,6 +33,7 @@ private slots:
     void stepBackCostsOneExchange();
     void newConnectionStartsInStep_data();
     void newConnectionStartsInStep();
+    void noRetryWhereTheLinkTakesNoQuestion();
 };
 
 namespace {
@@ -508,6 +509,23 @@ void TestPairing::newConnectionStartsInStep()
     QCOMPARE(page.readConfiguration(), rig.dev.encodeStore());
     QCOMPARE(rig.dev.requests().size(), before + 1);
     QCOMPARE(page.readIdentity(false), rig.dev.identity());
+}
+
+// Out of step, on a link that takes no write while it stays open: the question cannot go,
+// and the error does not ask for a retry that could not work.
+void TestPairing::noRetryWhereTheLinkTakesNoQuestion()
+{
+    ModalHelper boxes;
+    Rig rig("in-process");
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    rig.dev.silenceRequest(0);
+    QVERIFY(page.readConfiguration().isEmpty());
+    static_cast<EmulatorComm *>(rig.comm)->setWriteFails(true);
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(false));
+    QVERIFY(DeviceExchange::outOfStepText(false) != DeviceExchange::outOfStepText(true));
 }
 
 QTEST_MAIN(TestPairing)
