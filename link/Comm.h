@@ -91,8 +91,9 @@ public:
     // usual: one more each time the answer of a question out may have been in bytes dropped.
     int extraSizes() const { return m_extraSizes; }
     void setExtraSizes(int extra) { m_extraSizes = extra; }
-    // Bytes a step-back read and left undecided (whole buffer size answers in a row, the
-    // start of a frame): the next one reads them first.
+    // Bytes a step-back read and left undecided when its bound ended (the last whole
+    // frames, which may begin its answer, and the start of a frame): the next one reads
+    // them first.
     void setCarried(const QByteArray &bytes) { m_carried = bytes; }
     QByteArray takeCarried()
     {
