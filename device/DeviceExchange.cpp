@@ -44,12 +44,21 @@ Comm *DeviceExchange::comm() const
     return m_comm.data();
 }
 
-QString DeviceExchange::outOfStepText()
+QString DeviceExchange::outOfStepText(bool retryCanWork)
 {
+    if (!retryCanWork)
+        return tr("The device did not answer in time, and the tool can no longer tell which of "
+                  "its answers belongs to which request: nothing was sent. Please disconnect "
+                  "and reconnect your device.");
     return tr("The device did not answer in time, and the tool can no longer tell which of its "
               "answers belongs to which request. It asked the device for its identity to put "
               "the link back in step, but the device did not give it back in time: nothing "
               "was sent. Please retry, or disconnect and reconnect your device.");
+}
+
+QString DeviceExchange::stepBackFailedText() const
+{
+    return outOfStepText(m_retryCanWork);
 }
 
 QByteArray DeviceExchange::identityRequestPayload()
@@ -120,7 +129,7 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
             return -1;
         if (!inStep) {
             // The link stays out of step: the next request tries again.
-            m_stepBackFailed = m_comm->isOpen();
+            m_stepBackFailed = m_comm->isOpen() || !m_retryCanWork;
             qCDebug(lcProtocol) << "command" << command
                                 << "not sent: the link could not be put back in step";
             return -1;
@@ -151,125 +160,256 @@ bool DeviceExchange::writeFrame(quint8 command, const char *payload, quint32 len
     return self && m_comm && written == frame.size();
 }
 
+QList<QByteArray> DeviceExchange::splitFrames(const QByteArray &bytes) const
+{
+    QList<QByteArray> frames;
+    int at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 4)
+            return {};
+        const int length = quint8(bytes[at + 2]) | (quint8(bytes[at + 3]) << 8);
+        if (bytes.size() - at < 4 + length)
+            return {};
+        frames.append(bytes.mid(at, 4 + length));
+        at += 4 + length;
+    }
+    return frames;
+}
+
 bool DeviceExchange::stepBack()
 {
-    const QByteArray identity = m_comm->identityAnswer();
-    const QByteArray size = m_comm->bufferSizeAnswer();
-    if (identity.isEmpty() || size.isEmpty())
-        return stepBackUnidentified();
-    // The question: the identity, after the buffer size when a lost request was itself an
-    // identity read (its late answer equals the question's). The questions of step-backs
-    // that gave up are answered first, in order: all of them are awaited, within one
-    // bound whatever their number, so that a try never costs more than the last.
-    const bool withSize = m_comm->lostIdentityRead();
-    const QByteArray pattern = (withSize ? size : QByteArray()) + identity;
-    int owed = m_comm->stepBacksFailed() + 1;
-    const quint32 bound = m_comm->lostWaitMs()
-        + scaledWait(IdentityWaitMs) * quint32(withSize ? 2 : 1);
-    qCDebug(lcProtocol) << "link out of step: asking the identity" << (withSize ? "after the buffer size" : "")
-                        << "within" << bound << "ms";
+    m_retryCanWork = true;
+    // The answer that puts the link back in step: `sizes` buffer size answers, then the
+    // identity, as whole frames in a row. Byte for byte the ones the page identified; any
+    // buffer size and identity record when no page did (the identity is then learnt).
+    const QList<QByteArray> identity = splitFrames(m_comm->identityAnswer());
+    const QList<QByteArray> size = splitFrames(m_comm->bufferSizeAnswer());
+    const bool known = !identity.isEmpty() && !size.isEmpty();
+    const quint32 identityWait = scaledWait(IdentityWaitMs);
+    // A frame whose bytes stop for as long as a lost request's wait is cut: the rule its
+    // own read applied. What comes after that quiet starts a frame.
+    const quint32 quiet = qMax(m_comm->lostWaitMs(), identityWait);
     QPointer<DeviceExchange> self(this);
-    if ((withSize && !writeFrame(3, nullptr, 0)) || !self || !m_comm)
-        return false;
-    const QByteArray question = identityRequestPayload();
-    if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
-        return false;
-    const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
-    // What comes is dropped byte by byte until the answer's frames, whole and in a row:
-    // a cut frame before them cannot hide them.
-    QByteArray window = m_comm->stepBackSeen();
+    QByteArray carried = m_comm->takeCarried();
+    const auto sizesNow = [&]() {
+        return (known ? (m_comm->lostIdentityRead() ? 1 : 0) : 1) + m_comm->extraSizes();
+    };
+    const auto boundOf = [&](int sizes) {
+        return m_comm->lostWaitMs() + identityWait * quint32(sizes + 1);
+    };
+    const quint32 bound = boundOf(sizesNow() + (m_comm->isBoundaryLost() ? 1 : 0))
+        + (m_comm->isBoundaryLost() ? quiet : 0);
+    QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
+    qCDebug(lcProtocol) << "link out of step: putting it back within" << bound << "ms";
+    bool firstRound = true;
+
+    for (;;) {
+        if (m_comm->extraSizes() > MaxExtraSizes) {
+            // Answers were lost again and again in bytes that could not be told apart.
+            m_retryCanWork = false;
+            qCDebug(lcProtocol) << "step-back given up: answers lost in cut frames";
+            return false;
+        }
+        if (m_comm->isBoundaryLost()) {
+            // Where frames start is not known: everything is dropped until the line is
+            // quiet. An answer to the question out may be among it: the next question asks
+            // one buffer size more, so that its answer can never be that one.
+            if (m_comm->isQuestionOut()) {
+                m_comm->setQuestionOut(false);
+                m_comm->setExtraSizes(m_comm->extraSizes() + 1);
+                continue;
+            }
+            carried.clear();
+            const int quietLine = awaitQuietLine(quiet, until);
+            if (!self || !m_comm)
+                return false;
+            if (quietLine < 0)
+                return forgetClosedLink();
+            if (quietLine == 0) {
+                qCDebug(lcProtocol) << "step-back failed: the line never went quiet";
+                return false;
+            }
+            m_comm->setBoundaryLost(false);
+        }
+        const int sizes = sizesNow();
+        if (!m_comm->isQuestionOut()) {
+            qCDebug(lcProtocol) << "asking the identity after" << sizes << "buffer size(s)";
+            for (int i = 0; i < sizes; ++i) {
+                if (!writeFrame(3, nullptr, 0))
+                    return self && m_comm && writeFailed();
+            }
+            const QByteArray question = identityRequestPayload();
+            // From its first byte on, the device may answer it.
+            m_comm->setQuestionOut(true);
+            if (!writeFrame(5, question.constData(), quint32(question.size())))
+                return self && m_comm && writeFailed();
+            // A question asked again in this try, once the line went quiet, gets its own
+            // wait.
+            if (!firstRound) {
+                const QDeadlineTimer own(qint64(identityWait) * (sizes + 1), Qt::PreciseTimer);
+                until = qMax(until, own);
+            }
+        }
+        firstRound = false;
+        const int read = readStepBackAnswer(&carried, known ? identity : QList<QByteArray>(),
+                                            known ? size : QList<QByteArray>(), sizes, quiet,
+                                            until);
+        if (!self || !m_comm)
+            return false;
+        if (read > 0)
+            return true;
+        if (read < 0)
+            return forgetClosedLink();
+        if (!m_comm->isBoundaryLost() && m_comm->isQuestionOut())
+            return false;
+        // A frame was cut or could not be a frame: again while the bound lasts.
+        if (until.hasExpired())
+            return false;
+    }
+}
+
+int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
+                                       const QList<QByteArray> &size, int sizes,
+                                       quint32 quietMs, const QDeadlineTimer &until)
+{
+    const bool known = !identity.isEmpty();
+    const int window = known ? sizes * size.size() + identity.size() : sizes + 1;
+    QPointer<DeviceExchange> self(this);
+    // The last whole frames read (at most the answer's), and the frame being read.
+    QList<QByteArray> recent;
+    QByteArray frame;
     int dropped = 0;
-    while (owed > 0) {
+    for (;;) {
+        const int length = frame.size() < 4
+            ? -1 : int(quint8(frame[2]) | (quint8(frame[3]) << 8));
+        if (length >= 0 && frame.size() == 4 + length) {
+            recent.append(frame);
+            frame.clear();
+            if (recent.size() > window) {
+                dropped += recent.first().size();
+                recent.removeFirst();
+            }
+            if (isStepBackAnswer(recent, identity, size, sizes)) {
+                if (!known) {
+                    m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
+                    m_comm->setIdentityAnswer(recent.last());
+                }
+                qCDebug(lcProtocol) << "link back in step;" << dropped
+                                    << "bytes of lost answers dropped";
+                m_comm->setInStep();
+                return 1;
+            }
+            continue;
+        }
         const qint64 left = until.remainingTime();
-        if (left <= 0 || !m_comm->isOpen())
-            break;
+        if (left <= 0 && carried->isEmpty()) {
+            // The bound ended: what was read goes on in the next try.
+            QByteArray undecided;
+            for (const QByteArray &f : qAsConst(recent))
+                undecided.append(f);
+            m_comm->setCarried(undecided + frame);
+            qCDebug(lcProtocol) << "step-back failed: its answer did not come within the bound";
+            return 0;
+        }
+        quint8 byte = 0;
+        int got = 0;
+        const qint64 waitMs = qBound(qint64(0), left, qint64(quietMs));
+        if (!carried->isEmpty()) {
+            byte = quint8(carried->at(0));
+            carried->remove(0, 1);
+            got = 1;
+        } else {
+            WaitFlag waiting(m_comm.data());
+            got = m_comm->read(&byte, 1, int(waitMs), false);
+        }
+        if (!self || !m_comm)
+            return -1;
+        if (got < 0 && !m_comm->isOpen())
+            return -1;
+        if (got < 0) {
+            // The link lost bytes on the way.
+            m_comm->setBoundaryLost(true);
+            return 0;
+        }
+        if (got == 0) {
+            if (frame.isEmpty() || waitMs < qint64(quietMs))
+                continue;
+            // The frame's bytes stopped for a whole quiet: it is cut, and the next byte
+            // starts a frame. Its bytes may have held the question's answer.
+            qCDebug(lcProtocol) << "step-back: a frame was cut";
+            m_comm->setQuestionOut(false);
+            m_comm->setExtraSizes(m_comm->extraSizes() + 1);
+            return 0;
+        }
+        frame.append(char(byte));
+        if (frame.size() == 4
+            && (quint8(frame[0]) != m_comm->linkType()
+                || (quint8(frame[2]) | (quint8(frame[3]) << 8)) > OrqResponse::MaxData)) {
+            // Not the start of a frame of this link: frames cannot be told apart from here.
+            qCDebug(lcProtocol) << "step-back: bytes that start no frame";
+            m_comm->setBoundaryLost(true);
+            return 0;
+        }
+    }
+}
+
+bool DeviceExchange::isStepBackAnswer(const QList<QByteArray> &recent,
+                                      const QList<QByteArray> &identity,
+                                      const QList<QByteArray> &size, int sizes)
+{
+    if (!identity.isEmpty()) {
+        QList<QByteArray> answer;
+        for (int i = 0; i < sizes; ++i)
+            answer.append(size);
+        answer.append(identity);
+        return recent == answer;
+    }
+    // No page identified the device: an identity record right behind buffer size answers.
+    if (recent.size() != sizes + 1)
+        return false;
+    for (int i = 0; i < recent.size(); ++i) {
+        const QByteArray &f = recent.at(i);
+        if (quint8(f[1]) != 1)
+            return false;
+        const QByteArray payload = f.mid(4);
+        const bool last = i == recent.size() - 1;
+        if (last ? !answerFits(AnswerForm::Identity, payload, 0, 0) : payload.size() != 2)
+            return false;
+    }
+    return true;
+}
+
+int DeviceExchange::awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until)
+{
+    QPointer<DeviceExchange> self(this);
+    int dropped = 0;
+    for (;;) {
+        const qint64 left = until.remainingTime();
+        if (left < qint64(quietMs))
+            return 0;
         quint8 byte = 0;
         int got = 0;
         {
             WaitFlag waiting(m_comm.data());
-            got = m_comm->read(&byte, 1, int(left), false);
+            got = m_comm->read(&byte, 1, int(quietMs), false);
         }
-        if (!self || !m_comm)
-            return false;
-        if (got != 1)
-            break;
-        window.append(char(byte));
-        if (window.size() > pattern.size()) {
-            window.remove(0, 1);
+        if (!self || !m_comm || (got < 0 && !m_comm->isOpen()))
+            return -1;
+        if (got == 0) {
+            qCDebug(lcProtocol) << "line quiet after" << dropped << "bytes dropped";
+            return 1;
+        }
+        if (got > 0)
             ++dropped;
-        }
-        if (window == pattern) {
-            --owed;
-            window.clear();
-        }
     }
-    if (!m_comm->isOpen())
-        return forgetClosedLink();
-    if (owed > 0) {
-        qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
-        m_comm->setStepBackSeen(window);
-        m_comm->setStepBacksFailed(owed);
-        return false;
-    }
-    qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
-    m_comm->setInStep();
-    return true;
 }
 
-bool DeviceExchange::stepBackUnidentified()
+bool DeviceExchange::writeFailed()
 {
-    // No page identified the device yet: the question is the buffer size and the identity,
-    // whose answer, an identity record right behind a buffer size, no other request gets.
-    // The questions of step-backs that gave up are answered first, in order: all of them
-    // are awaited (a lost answer is never one of them: nothing asks the identity right
-    // behind the buffer size while the link is out of step).
-    int owed = m_comm->stepBacksFailed() + 1;
-    const quint32 bound = m_comm->lostWaitMs() + scaledWait(IdentityWaitMs) * 2;
-    qCDebug(lcProtocol) << "link out of step before any identity: asking it within" << bound << "ms";
-    QPointer<DeviceExchange> self(this);
-    if (!writeFrame(3, nullptr, 0) || !self || !m_comm)
-        return false;
-    const QByteArray question = identityRequestPayload();
-    if (!writeFrame(5, question.constData(), quint32(question.size())) || !self || !m_comm)
-        return false;
-    const QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
-    int run = 0;
-    QByteArray sizeFrame;
-    char frame[OrqResponse::MaxData];
-    for (;;) {
-        const qint64 left = until.remainingTime();
-        if (left <= 0 || !m_comm->isOpen())
-            break;
-        quint8 status = 0;
-        const int n = readFrame(&status, frame, OrqResponse::MaxData, quint32(left), false);
-        if (!self || !m_comm)
-            return false;
-        if (n == 0 && status == 0)
-            break;
-        const QByteArray payload = n > 0 ? QByteArray(frame, n) : QByteArray();
-        if (n >= 0 && status == 1 && run > 0 && answerFits(AnswerForm::Identity, payload, 0, 0)
-            && --owed > 0) {
-            run = 0;
-            continue;
-        }
-        if (n >= 0 && status == 1 && run > 0 && owed == 0) {
-            qCDebug(lcProtocol) << "link back in step: the device's identity learnt";
-            m_comm->setInStep();
-            m_comm->setBufferSizeAnswer(sizeFrame);
-            m_comm->setIdentityAnswer(frameBytes(status, payload));
-            return true;
-        }
-        if (n == 2 && status == 1) {
-            ++run;
-            sizeFrame = frameBytes(status, payload);
-        } else {
-            run = 0;
-        }
-    }
-    if (!m_comm->isOpen())
+    if (m_comm && !m_comm->isOpen())
         return forgetClosedLink();
-    qCDebug(lcProtocol) << "step-back failed:" << owed << "answer(s) still to come";
-    m_comm->setStepBacksFailed(owed);
+    // The link takes no request: a retry cannot go either.
+    m_retryCanWork = false;
     return false;
 }
 
@@ -359,10 +499,11 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
     if (got != 4)
         return -1;
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
-    if (length > maxLength)
+    if (length > maxLength || header[0] != m_comm->linkType()) {
+        // What follows may be the rest of this frame: where the next one starts is not known.
+        m_comm->setBoundaryLost(true);
         return -1;
-    if (header[0] != m_comm->linkType())
-        return -1;
+    }
     *status = header[1];
     if (length == 0)
         return 0;

@@ -11,6 +11,7 @@
 #include "device/OrqResponse.h"
 
 class Comm;
+class QDeadlineTimer;
 
 // Requests to one device and the answers that belong to them. The device answers in
 // order, and its answers carry neither the command nor a sequence number: an answer is
@@ -30,6 +31,9 @@ public:
     static constexpr int MaxPayloadLength = 0xFFFF;
     // How long the step-back awaits the identity record, beside the lost request's wait.
     static constexpr quint32 IdentityWaitMs = 2000;
+    // Buffer size questions the step-back adds at most, one each time the answer of its
+    // question may have been in bytes that could not be told apart.
+    static constexpr int MaxExtraSizes = 4;
 
     DeviceExchange(Comm *comm, QObject *parent);
     ~DeviceExchange() override;
@@ -56,8 +60,11 @@ public:
     int sendRequest(quint8 command, const char *payload, quint32 length, AnswerForm form);
     // The last sendCommand did not go: the link could not be put back in step.
     bool stepBackFailed() const { return m_stepBackFailed; }
-    // The user-visible error of a request that could not go for that.
-    static QString outOfStepText();
+    // The user-visible error of a request that could not go for that; whether a retry can
+    // put the link back in step.
+    static QString outOfStepText(bool retryCanWork = true);
+    // outOfStepText for the last step-back that failed.
+    QString stepBackFailedText() const;
 
     // One frame of the answer to the request just sent, as it comes. None within the
     // wait, or a cut one, on a link still open leaves the link out of step.
@@ -94,12 +101,28 @@ private:
     // Writes one request frame as it stands.
     bool writeFrame(quint8 command, const char *payload, quint32 length);
     // Puts a link out of step back in step: asks for the identity record (after the
-    // buffer size when a lost request was itself an identity read) and drops everything
-    // until the frames of that answer come, byte for byte, for every such question still
-    // unanswered. False when they did not come within the bound.
+    // buffer size when a lost request was itself an identity read) and drops every whole
+    // frame until the frames of that answer come, whole and at frame boundaries. One
+    // question at a time: while one is unanswered, a try awaits its answer and asks
+    // nothing. False when the answer did not come within the bound.
     bool stepBack();
-    // stepBack on a link whose device no page identified yet.
-    bool stepBackUnidentified();
+    // The frames of an answer as stored, one by one; empty when they are not whole.
+    QList<QByteArray> splitFrames(const QByteArray &bytes) const;
+    // Reads whole frames until the step-back's answer: 1 found (the link is in step), 0 not
+    // within the bound or the frames could not be told apart, -1 the link closed.
+    int readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
+                           const QList<QByteArray> &size, int sizes, quint32 quietMs,
+                           const QDeadlineTimer &until);
+    // Whether the last whole frames are the step-back's answer: `sizes` buffer size answers
+    // and the identity (any of their form when `identity` is empty).
+    static bool isStepBackAnswer(const QList<QByteArray> &recent,
+                                 const QList<QByteArray> &identity,
+                                 const QList<QByteArray> &size, int sizes);
+    // Drops what comes until nothing did for `quietMs`: 1 then, 0 not before `until`, -1
+    // the link closed.
+    int awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until);
+    // A question could not be written.
+    bool writeFailed();
     // The link closed during a step-back: false, and nothing of before is awaited.
     bool forgetClosedLink();
     // One frame as it comes, with the wait as it stands.
@@ -112,6 +135,7 @@ private:
     // The last request sent was an identity read.
     bool m_sentIdentity = false;
     bool m_stepBackFailed = false;
+    bool m_retryCanWork = true;
     quint32 m_lastWaitMs = 0;
 };
 

@@ -564,7 +564,7 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
             if (m_exchange && m_exchange->stepBackFailed()) {
                 m_lastStepBackFailed = true;
                 if (showErrors) {
-                    showCritical(tr("Communication error"), DeviceExchange::outOfStepText());
+                    showCritical(tr("Communication error"), m_exchange->stepBackFailedText());
                     if (!self)
                         return QByteArray();
                 }

@@ -46,6 +46,7 @@ public:
     // request goes, the exchange puts it back in step with a question no other request is
     // answered with (see DeviceExchange::stepBack). Shared by every object that sends on
     // this link: a page, its probes, the terminal, the batch tool.
+    // A link out of step keeps its input on write: what came late belongs to the step-back.
     void setOutOfStep(quint32 lostWaitMs, bool lostIdentityRead)
     {
         m_outOfStep = true;
@@ -63,26 +64,47 @@ public:
         m_outOfStep = false;
         m_lostWaitMs = 0;
         m_lostIdentityRead = false;
-        m_stepBacksFailed = 0;
-        m_stepBackSeen.clear();
+        m_questionOut = false;
+        m_extraSizes = 0;
+        m_carried.clear();
+        m_boundaryLost = false;
     }
     // The device left its firmware for its bootloader: what it answers from now on starts
     // anew, and the firmware it comes back with may identify itself otherwise.
     void forgetPairing()
     {
-        setInStep();
-        setAnswerPending(false);
+        newConnection();
         m_identityAnswer.clear();
         m_bufferSizeAnswer.clear();
     }
-    // Questions of step-backs that gave up whose answers have not come: they come, in
-    // order, before the next question's.
-    int stepBacksFailed() const { return m_stepBacksFailed; }
-    void setStepBacksFailed(int failed) { m_stepBacksFailed = failed; }
-    // The last bytes a step-back that gave up had read: an answer it had begun to see
-    // goes on in the next one's.
-    void setStepBackSeen(const QByteArray &seen) { m_stepBackSeen = seen; }
-    QByteArray stepBackSeen() const { return m_stepBackSeen; }
+    // Nothing sent before can be answered on the link any more: nothing is owed.
+    void newConnection()
+    {
+        setInStep();
+        setAnswerPending(false);
+    }
+    // A step-back question went and its answer has not come yet: it comes after every
+    // answer before it, and no other question goes while it may still come.
+    bool isQuestionOut() const { return m_questionOut; }
+    void setQuestionOut(bool out) { m_questionOut = out; }
+    // Buffer size questions the next step-back question asks before the identity beyond the
+    // usual: one more each time the answer of a question out may have been in bytes dropped.
+    int extraSizes() const { return m_extraSizes; }
+    void setExtraSizes(int extra) { m_extraSizes = extra; }
+    // Bytes a step-back read and left undecided when its bound ended (the last whole
+    // frames, which may begin its answer, and the start of a frame): the next one reads
+    // them first.
+    void setCarried(const QByteArray &bytes) { m_carried = bytes; }
+    QByteArray takeCarried()
+    {
+        QByteArray bytes;
+        bytes.swap(m_carried);
+        return bytes;
+    }
+    // Bytes of the input were dropped, or a read stopped inside what it could not take for
+    // a frame: where the next frame starts is not known.
+    void setBoundaryLost(bool lost) { m_boundaryLost = lost; }
+    bool isBoundaryLost() const { return m_boundaryLost; }
     // The identity record the page identified, as the device answered it (the answer data
     // with its acknowledgement prefix), and the buffer size answer before it: the
     // step-back takes only an answer equal to them byte for byte.
@@ -108,15 +130,24 @@ public:
 protected:
     // Appends what arrived to the input no read has taken yet, up to MaxQueuedInput;
     // a device that keeps sending loses the overflow.
-    static void queueInput(QByteArray &queue, const char *data, int size);
+    void queueInput(QByteArray &queue, const char *data, int size);
+    // The link opened: `fresh` when nothing sent on an earlier connection can arrive on
+    // this one. Otherwise what the earlier one left unread is gone with its input.
+    void connectionOpened(bool fresh);
+    // Asked by a write before its bytes go: whether it drops the input no read took. On a
+    // link in step that input is no request's and goes; on a link out of step it stays for
+    // the step-back.
+    bool dropsInputOnWrite();
 
 private:
     const quint8 m_linkType;
     bool m_outOfStep = false;
     quint32 m_lostWaitMs = 0;
     bool m_lostIdentityRead = false;
-    int m_stepBacksFailed = 0;
-    QByteArray m_stepBackSeen;
+    bool m_questionOut = false;
+    int m_extraSizes = 0;
+    QByteArray m_carried;
+    bool m_boundaryLost = false;
     QByteArray m_identityAnswer;
     QByteArray m_bufferSizeAnswer;
     bool m_answerPending = false;

@@ -92,8 +92,13 @@ bool CommBle::open()
             const bool ready = discoverCharacteristics();
             if (!self)
                 return false;
-            if (ready)
+            if (ready) {
+                // Notifications belong to their connection: nothing sent on an earlier
+                // one is answered on this one.
+                m_rxBuffer.clear();
+                newConnection();
                 return true;
+            }
             qCDebug(lcLink, "ScanChar failed");
             close();
             return false;
@@ -330,7 +335,8 @@ int CommBle::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnTime
 int CommBle::write(const quint8 *buffer, int length)
 {
     // The next read must see only the answer to this write.
-    m_rxBuffer.clear();
+    if (dropsInputOnWrite())
+        m_rxBuffer.clear();
     if (quint32(length) > quint32(MaxWrite)) {
         qCDebug(lcLink, "Please do not write more than 250 bytes in BLE (have to debug this)");
         return -1;

@@ -87,10 +87,18 @@ bool CommSerial::open()
         if (error == QSerialPort::ResourceError && m_open) {
             qCDebug(lcLink) << "Serial port lost:" << m_port->errorString();
             m_open = false;
+            m_portLost = true;
             m_port->close();
         }
     });
     m_open = m_port->open(QIODevice::ReadWrite);
+    if (m_open) {
+        // A port that went away came back with a device that starts afresh; the same
+        // port opened again may still bring what the device answered before.
+        connectionOpened(!m_opened || m_portLost);
+        m_opened = true;
+        m_portLost = false;
+    }
     const uint state = m_open ? 0 : qHash(name) ^ uint(m_port->error());
     if (LoggedOnce::isNew(LoggedOnce::serialPort(), state) && !m_open)
         qCDebug(lcLink) << "Open Serial Port failed with error:" << m_port->error();
@@ -177,10 +185,13 @@ int CommSerial::write(const quint8 *buffer, int length)
 {
     // An answer nobody read must not pass for the answer to this request:
     // drop what this link holds and what the port has not handed over yet.
-    m_rx.clear();
+    const bool drop = dropsInputOnWrite();
+    if (drop)
+        m_rx.clear();
     if (!m_port || !m_open)
         return -1;
-    m_port->clear(QSerialPort::Input);
+    if (drop)
+        m_port->clear(QSerialPort::Input);
     // The clear finds a line that hung up: the port is closed by then.
     if (!m_open)
         return -1;

@@ -50,6 +50,9 @@ private:
     QByteArray m_rx;
     bool m_open = false;
     bool m_drop = true;
+    // Opened once already; the port went away since.
+    bool m_opened = false;
+    bool m_portLost = false;
 };
 
 #endif

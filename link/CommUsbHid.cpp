@@ -47,6 +47,9 @@ CommUsbHid::~CommUsbHid()
 
 bool CommUsbHid::open(quint16 vendorId, quint16 productId)
 {
+    // Another device than before is a new connection whatever the last one left.
+    if (vendorId != m_vendorId || productId != m_productId)
+        m_deviceLeft = true;
     close();
     m_vendorId = vendorId;
     m_productId = productId;
@@ -61,7 +64,7 @@ bool CommUsbHid::open()
 
 bool CommUsbHid::openDevice()
 {
-    m_leftoverCount = 0;
+    m_leftover.clear();
     m_lost = false;
     m_failedCall = false;
     m_frameCut = false;
@@ -75,6 +78,16 @@ bool CommUsbHid::openDevice()
             m_frameCut = true;
         else
             cutFrames().erase(cut);
+    }
+    if (m_device) {
+        // A device that left and came back starts afresh; the same device opened again
+        // may still send what it answered before.
+        connectionOpened(!m_opened || m_deviceLeft || path != m_openedPath
+                         || HidDeviceList::listedSince(path) > m_openedReading);
+        m_opened = true;
+        m_deviceLeft = false;
+        m_openedPath = path;
+        m_openedReading = HidDeviceList::readings();
     }
     const uint state = m_device ? 0 : path.isEmpty() ? 1 : 2;
     if (LoggedOnce::isNew(LoggedOnce::hidDevice(m_vendorId, m_productId), state) && !m_device)
@@ -115,10 +128,8 @@ bool CommUsbHid::reachesDevice()
         return false;
     // A report that came meanwhile waits for the next read, as it would have.
     const int n = got == int(InputReportSize) ? report[0] : 0;
-    if (m_leftoverCount == 0 && n > 0 && n <= ReportData) {
-        memcpy(m_leftover, report + 1, size_t(n));
-        m_leftoverCount = n;
-    }
+    if (n > 0 && n <= ReportData)
+        m_leftover.append(reinterpret_cast<const char *>(report + 1), n);
     return true;
 }
 
@@ -129,7 +140,8 @@ void CommUsbHid::markLost()
     // Whatever comes at that path next starts afresh.
     cutFrames().remove(m_path);
     m_lost = true;
-    m_leftoverCount = 0;
+    m_deviceLeft = true;
+    m_leftover.clear();
 }
 
 int CommUsbHid::close()
@@ -142,7 +154,7 @@ int CommUsbHid::close()
     m_lost = false;
     m_failedCall = false;
     m_frameCut = false;
-    m_leftoverCount = 0;
+    m_leftover.clear();
     return 0;
 }
 
@@ -164,17 +176,11 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
     quint8 report[InputReportSize];
     int count = 0;
     for (;;) {
-        if (m_leftoverCount > 0) {
-            const int missing = length - count;
-            if (m_leftoverCount > missing) {
-                memcpy(buffer + count, m_leftover, size_t(missing));
-                m_leftoverCount -= missing;
-                memmove(m_leftover, m_leftover + missing, size_t(m_leftoverCount));
-                return length;
-            }
-            memcpy(buffer + count, m_leftover, size_t(m_leftoverCount));
-            count += m_leftoverCount;
-            m_leftoverCount = 0;
+        if (!m_leftover.isEmpty()) {
+            const int take = qMin(length - count, int(m_leftover.size()));
+            memcpy(buffer + count, m_leftover.constData(), size_t(take));
+            m_leftover.remove(0, take);
+            count += take;
         }
         if (count == length)
             return length;
@@ -198,18 +204,20 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
             noteFailedCall();
             return -1;
         }
+        // A report that cannot be read leaves a gap in what the device sent.
         if (got != InputReportSize) {
             qCDebug(lcLink) << "HID input report of odd size:" << got;
+            setBoundaryLost(true);
             return -1;
         }
         const int n = report[0];
         if (n > ReportData) {
             qCDebug(lcLink) << "HID input report announces" << n << "bytes";
+            setBoundaryLost(true);
             return -1;
         }
         if (n > 0) {
-            memcpy(m_leftover, report + 1, size_t(n));
-            m_leftoverCount = n;
+            m_leftover.append(reinterpret_cast<const char *>(report + 1), n);
             sinceData.restart();
         }
     }
@@ -217,7 +225,7 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
 
 bool CommUsbHid::drainInput()
 {
-    m_leftoverCount = 0;
+    m_leftover.clear();
     quint8 report[InputReportSize];
     for (int i = 0; i < MaxDrainedReports; ++i) {
         const int got = hid_read_timeout(m_device, report, sizeof report, 0);
@@ -235,7 +243,9 @@ void CommUsbHid::noteFailedCall()
 {
     // The device left, or the call failed once: the next presence check asks the handle.
     m_failedCall = true;
-    m_leftoverCount = 0;
+    m_leftover.clear();
+    // What the call would have brought is gone.
+    setBoundaryLost(true);
 }
 
 int CommUsbHid::write(const quint8 *buffer, int length)
@@ -250,7 +260,7 @@ int CommUsbHid::write(const quint8 *buffer, int length)
         return -1;
 
     // An answer nobody read must not pass for the answer to this request.
-    if (!drainInput())
+    if (dropsInputOnWrite() && !drainInput())
         return -1;
 
     quint8 report[OutputReportSize];

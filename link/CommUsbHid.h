@@ -56,9 +56,14 @@ private:
     bool m_frameCut = false;
     // Device list reading the last presence check saw.
     quint64 m_readingSeen = 0;
-    // Data bytes of the last input report that no read has taken yet.
-    quint8 m_leftover[ReportData] = {};
-    int m_leftoverCount = 0;
+    // Data bytes of input reports that no read has taken yet.
+    QByteArray m_leftover;
+    // Opened once already; the device left since (or another one was asked for).
+    bool m_opened = false;
+    bool m_deviceLeft = false;
+    // Where and at which device list reading the last open found it.
+    QByteArray m_openedPath;
+    quint64 m_openedReading = 0;
 };
 
 #endif

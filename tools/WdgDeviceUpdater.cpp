@@ -377,7 +377,7 @@ bool WdgDeviceUpdater::enterBootloader(quint32 target, bool waitDrop, QObject *j
     if (exchange->sendCommand(8, &tag, 1) < 0) {
         // The device stays in its firmware: no bootloader would answer the job.
         if (exchange->stepBackFailed())
-            log(DeviceExchange::outOfStepText());
+            log(exchange->stepBackFailedText());
         abandon(target);
         return false;
     }

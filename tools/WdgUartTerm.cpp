@@ -247,7 +247,7 @@ void WdgUartTerm::sendBytes(Mode current, const QByteArray &bytes)
     else if (!failed)
         showModbusRequest(out);
     if (failed && m_device && m_device->deviceExchange()->stepBackFailed())
-        appendText(DeviceExchange::outOfStepText() + QLatin1Char('\r'), Red);
+        appendText(m_device->deviceExchange()->stepBackFailedText() + QLatin1Char('\r'), Red);
     if (failed)
         appendText(tr("[Tx failed: %1 of %2 bytes sent]").arg(sent).arg(bytes.size())
                        + QLatin1Char('\r'),
@@ -313,7 +313,7 @@ void WdgUartTerm::_onReceive()
     if (m_device->deviceExchange()->sendCommand(m_rxCmd, QByteArray()) < 0) {
         // Said once, by the poll that could not go.
         if (m_device->deviceExchange()->stepBackFailed())
-            appendText(DeviceExchange::outOfStepText() + QLatin1Char('\r'), Red);
+            appendText(m_device->deviceExchange()->stepBackFailedText() + QLatin1Char('\r'), Red);
         return;
     }
     m_exchanging = true;

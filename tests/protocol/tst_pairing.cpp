@@ -17,7 +17,10 @@
 // and every later answer slower than any short watch: the second request ends with its
 // own answer or a clear failure, never with what the device answered another request,
 // and the device holds what was written. Every pair of requests on the in-process link,
-// a set of pairs on the serial port, USB HID and Bluetooth LE.
+// a set of pairs on the serial port, USB HID and Bluetooth LE. Beside them: the answer of
+// the question that puts the link back in step late past its bound, coming while the link
+// is idle; a late answer that carries that question's answer in its data; a late answer
+// cut short.
 class TestPairing : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,9 @@ private slots:
     void pair();
     void stepBackCostsOneExchange_data();
     void stepBackCostsOneExchange();
+    void newConnectionStartsInStep_data();
+    void newConnectionStartsInStep();
+    void noRetryWhereTheLinkTakesNoQuestion();
 };
 
 namespace {
@@ -42,7 +48,7 @@ QByteArray hex(const char *h)
 
 enum class Kind {
     Read, Apply, Defaults, ClockRead, ClockSet, Version, Identity, Bootloaders, TermQuery,
-    TermPoll, Live, TermData, ModemEnter
+    TermPoll, Live, TermData, ModemEnter, TermEcho
 };
 const QList<Kind> allKinds{Kind::Read, Kind::Apply, Kind::Defaults, Kind::ClockRead,
                            Kind::ClockSet, Kind::Version, Kind::Identity, Kind::Bootloaders,
@@ -54,19 +60,23 @@ const char *kindName(Kind kind)
     static const char *const names[] = {"read", "apply", "defaults", "clock read", "clock set",
                                         "version", "identity", "bootloaders", "terminal query",
                                         "terminal poll", "live value", "terminal data",
-                                        "modem enter"};
+                                        "modem enter", "terminal poll echoing the identity"};
     return names[int(kind)];
 }
 
-// What happens to the first request's answer.
-enum class Edge { Inside, JustPast, PastBound, Cut, Twice, Never };
+// What happens to the first request's answer. StepBackLate: it comes just past its wait,
+// and the answer of the question that puts the link back in step past that question's
+// bound. LateCut: it comes past its wait, cut short.
+enum class Edge { Inside, JustPast, PastBound, Cut, Twice, Never, StepBackLate, LateCut };
 const QList<Edge> allEdges{Edge::Inside, Edge::JustPast, Edge::PastBound, Edge::Cut, Edge::Twice,
                            Edge::Never};
 
 const char *edgeName(Edge edge)
 {
     static const char *const names[] = {"just inside its wait", "just past its wait",
-                                        "past the step-back's bound", "cut", "twice", "never"};
+                                        "past the step-back's bound", "cut", "twice", "never",
+                                        "lost, the step-back's answer past its bound",
+                                        "past its wait and cut"};
     return names[int(edge)];
 }
 
@@ -80,9 +90,13 @@ const QByteArray ClockBytes = hex("5d3c0068"); // as a configuration: 29 = 3c00 
 const QByteArray Bootloaders = hex("234161");
 const QByteArray LiveValue = hex("6009");
 const QByteArray ModemAnswer = hex("4f4b");
+// What a clock set sends, and what the device then holds.
+constexpr quint32 SetTime = 0x12345678;
+const QByteArray ClockHeld("clock set");
 
-// A device with parameters 29 (2c01) and 30 (refused on every write), a still clock, a
-// restore it cannot do (it answers 01), bootloaders, a terminal that echoes nothing.
+// A device with parameters 29 (2c01) and 30 (refused on every write), a clock that reads
+// still and keeps what is set, a restore it cannot do (it answers 01), bootloaders, a
+// terminal that echoes nothing.
 void fill(EmulatedDevice &dev)
 {
     dev.setParam(3, hex("07"));
@@ -90,7 +104,11 @@ void fill(EmulatedDevice &dev)
     dev.setParam(29, hex("2c01"));
     dev.setParam(30, hex("00"));
     dev.refuseParam(30);
-    dev.setSysHandler(0x08, [](const QByteArray &args) {
+    EmulatedDevice *device = &dev;
+    dev.setSysHandler(0x08, [device](const QByteArray &args) {
+        if (args.size() == 4)
+            device->setClock(quint32(quint8(args[0])) | quint32(quint8(args[1])) << 8
+                             | quint32(quint8(args[2])) << 16 | quint32(quint8(args[3])) << 24);
         return EmulatedDevice::SysAnswer::ok(args.isEmpty() ? ClockBytes : QByteArray());
     });
     dev.setRestoreAnswer(hex("01"));
@@ -131,7 +149,19 @@ Outcome raw(Page &page, quint8 command, const QByteArray &payload)
     return out;
 }
 
-Outcome run(Kind kind, Page &page)
+// Whether the device holds the time a clock set sent (its clock runs on from it).
+bool holdsSetTime(const EmulatedDevice &dev)
+{
+    return dev.clock() >= SetTime && dev.clock() < SetTime + 60;
+}
+
+// The answer of the question that puts the link back in step, as the device sends it.
+QByteArray identityFrame(const EmulatedDevice &dev)
+{
+    return DeviceEmulator::encodeFrame(dev.linkType(), 1, QByteArray(1, '\x06') + dev.identity());
+}
+
+Outcome run(Kind kind, Page &page, EmulatedDevice &dev)
 {
     Outcome out;
     switch (kind) {
@@ -151,9 +181,10 @@ Outcome run(Kind kind, Page &page)
     case Kind::Defaults: out.value = page.factoryDefaults(); break;
     case Kind::ClockRead: out.value = page.readClock(); break;
     case Kind::ClockSet: {
-        out.value = page.setClock(0x12345678);
-        // An acknowledgement carries nothing: anything else is another request's.
-        out.answered = out.value.isEmpty() && !page.lastStepBackFailed();
+        // An acknowledgement carries nothing: what counts is what the device holds.
+        const QByteArray data = page.setClock(SetTime);
+        out.answered = page.lastExchangeTaken();
+        out.value = data.isEmpty() && holdsSetTime(dev) ? ClockHeld : data;
         return out;
     }
     case Kind::Version: out.value = page.readSysVersion(); break;
@@ -164,6 +195,10 @@ Outcome run(Kind kind, Page &page)
     case Kind::Live: return raw(page, 20, QByteArray());
     case Kind::TermData: return raw(page, 6, hex("41"));
     case Kind::ModemEnter: return raw(page, 0xF2, QByteArray());
+    case Kind::TermEcho:
+        // The radio module sent the bytes of the identity's answer frame.
+        dev.uartFromModule(identityFrame(dev));
+        return raw(page, 7, QByteArray());
     }
     out.answered = !out.value.isEmpty();
     return out;
@@ -182,7 +217,8 @@ QByteArray expected(Kind kind, const EmulatedDevice &dev)
     case Kind::Bootloaders: return Bootloaders;
     case Kind::Live: return LiveValue;
     case Kind::ModemEnter: return ModemAnswer;
-    case Kind::ClockSet:
+    case Kind::ClockSet: return ClockHeld;
+    case Kind::TermEcho: return identityFrame(dev);
     case Kind::TermQuery:
     case Kind::TermPoll:
     case Kind::TermData: return QByteArray();
@@ -213,6 +249,15 @@ struct Rig
         link.reset();
         inProcess.reset();
     }
+    // The device leaves and comes back; the link opens again.
+    bool reconnect()
+    {
+        if (link)
+            return link->reconnect();
+        dev.dropLink();
+        dev.reconnect();
+        return comm->open();
+    }
     // Until every answer the device owes has gone.
     void settle()
     {
@@ -238,6 +283,21 @@ void addPair(const QString &transport, Kind first, Kind second, Edge edge)
     QTest::addRow("%s: %s %s, then %s", qPrintable(transport), kindName(first), edgeName(edge),
                   kindName(second))
         << transport << int(first) << int(second) << int(edge);
+}
+
+// One row per link, those of this shard.
+void addTransportRows(std::initializer_list<const char *> transports, int *ordinal)
+{
+    QTest::addColumn<QString>("transport");
+    bool any = false;
+    for (const char *t : transports) {
+        if (!inShard((*ordinal)++))
+            continue;
+        any = true;
+        QTest::newRow(t) << QString(t);
+    }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
 } // namespace
@@ -274,6 +334,23 @@ void TestPairing::pair_data()
         for (const auto &p : pairs)
             for (Edge edge : allEdges)
                 addPair(transport, p.first, p.second, edge);
+    // The step-back's own answer past its bound, then a device that answers at once; the
+    // lost answer past its wait and cut short: every first request on the in-process link,
+    // the pairs on the others.
+    for (Edge edge : {Edge::StepBackLate, Edge::LateCut}) {
+        for (Kind first : allKinds)
+            for (Kind second : {Kind::Read, Kind::ClockSet, Kind::TermPoll, Kind::Identity})
+                addPair("in-process", first, second, edge);
+        for (const char *transport : {"serial", "hid", "ble"})
+            for (const auto &p : pairs)
+                addPair(transport, p.first, p.second, edge);
+    }
+    // A late answer that carries the identity's answer frame in its data, on every link.
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : {Kind::TermPoll, Kind::Read, Kind::Identity, Kind::ClockSet,
+                            Kind::Live, Kind::TermData})
+            for (Edge edge : {Edge::JustPast, Edge::PastBound, Edge::StepBackLate})
+                addPair(transport, Kind::TermEcho, second, edge);
 }
 
 void TestPairing::pair()
@@ -292,11 +369,14 @@ void TestPairing::pair()
     const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
     // Every answer after the first: well inside its wait, slower than any short watch.
     const int slow = int(DeviceExchange::scaledWait(2000)) * 6 / 10;
+    const int justPast = wait + qMax(wait / 10, 15);
     using R = DeviceEmulator::RelayAnswer;
     R lost{0, R::Whole};
     switch (Edge(edge)) {
     case Edge::Inside: lost = {wait * 6 / 10, R::Whole}; break;
-    case Edge::JustPast: lost = {wait + qMax(wait / 10, 15), R::Whole}; break;
+    case Edge::JustPast: lost = {justPast, R::Whole}; break;
+    case Edge::StepBackLate: lost = {wait + wait / 2, R::Whole}; break;
+    case Edge::LateCut: lost = {wait + wait / 2, R::Cut}; break;
     // Later than the whole step-back waits, counted from the end of the first wait.
     // (Two questions when the lost request was itself an identity read.)
     case Edge::PastBound:
@@ -308,10 +388,20 @@ void TestPairing::pair()
     case Edge::Never: lost = {0, R::None}; break;
     }
     dev.faults().relay = {lost};
+    if (Edge(edge) == Edge::StepBackLate) {
+        // The question (after the buffer size when the lost request was an identity read)
+        // is answered past the step-back's bound, counted from the lost answer; every
+        // answer after it comes at once.
+        const int sizes = Kind(first) == Kind::Identity ? 1 : 0;
+        const int bound = wait + identityWait * (sizes + 1);
+        dev.faults().relay.append({bound - wait / 2 + identityWait, R::Whole});
+        for (int i = 0; i < 12; ++i)
+            dev.faults().relay.append({0, R::Whole});
+    }
     for (int i = 0; i < 12; ++i)
         dev.faults().relay.append({slow, R::Whole});
 
-    const Outcome one = run(Kind(first), page);
+    const Outcome one = run(Kind(first), page, dev);
     const QByteArray oneExpected = expected(Kind(first), dev);
     if (Edge(edge) == Edge::Inside)
         QVERIFY2(one.answered && one.value == oneExpected, one.value.toHex().constData());
@@ -320,21 +410,30 @@ void TestPairing::pair()
 
     // The second request: its own answer, or a clear failure; the link, back in step, then
     // gives the next request its own.
-    Outcome two = run(Kind(second), page);
+    const bool clockSetBefore = holdsSetTime(dev);
+    Outcome two = run(Kind(second), page, dev);
     const bool stepBackFailed = page.deviceExchange()->stepBackFailed();
     const QByteArray twoExpected = expected(Kind(second), dev);
     if (two.answered)
         QVERIFY2(two.value == twoExpected, qPrintable(two.value.toHex() + " / " + twoExpected.toHex()));
     const bool pastBound = Edge(edge) == Edge::PastBound;
-    if (pastBound) {
+    const bool stepBackLate = Edge(edge) == Edge::StepBackLate;
+    if (pastBound || stepBackLate) {
         // The request did not go: said as its failure.
         QVERIFY(!two.answered);
         QVERIFY(stepBackFailed);
     }
+    // A request said not to have gone did not reach the device.
+    if (stepBackFailed && Kind(second) == Kind::ClockSet)
+        QCOMPARE(holdsSetTime(dev), clockSetBefore);
+    // Every late answer comes while the link is idle; the device then answers at once.
+    if (stepBackLate)
+        rig.settle();
     if (!two.answered) {
-        QVERIFY(pastBound || Edge(edge) == Edge::Twice || Kind(second) == Kind::ClockSet);
-        two = run(Kind(second), page);
-        QVERIFY2(two.answered || Kind(second) == Kind::ClockSet, kindName(Kind(second)));
+        QVERIFY(pastBound || stepBackLate || Edge(edge) == Edge::Twice
+                || Edge(edge) == Edge::LateCut);
+        two = run(Kind(second), page, dev);
+        QVERIFY2(two.answered, kindName(Kind(second)));
         QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
     }
     // Requests of the page that show their errors say why they could not go.
@@ -354,17 +453,8 @@ void TestPairing::pair()
 
 void TestPairing::stepBackCostsOneExchange_data()
 {
-    QTest::addColumn<QString>("transport");
     static int ordinal = 0;
-    bool any = false;
-    for (const char *t : {"in-process", "serial", "hid", "ble"}) {
-        if (!inShard(ordinal++))
-            continue;
-        any = true;
-        QTest::newRow(t) << QString(t);
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addTransportRows({"in-process", "serial", "hid", "ble"}, &ordinal);
 }
 
 // After a lost answer, a device that answers at once costs the next request its own
@@ -388,6 +478,54 @@ void TestPairing::stepBackCostsOneExchange()
     // well under the read's wait.
     QVERIFY2(after < 3 * own + 60 && after < qint64(DeviceExchange::scaledWait(2000)),
              qPrintable(QStringLiteral("%1 ms, a read alone %2 ms").arg(after).arg(own)));
+}
+
+void TestPairing::newConnectionStartsInStep_data()
+{
+    // A serial port has no leaving device to emulate.
+    static int ordinal = 0;
+    addTransportRows({"in-process", "hid", "ble"}, &ordinal);
+}
+
+// A lost answer, then a question to put the link back in step that the device never
+// answers; the device leaves and comes back and the link opens again (as the updater
+// reopens Bluetooth LE): nothing sent before can be answered on the new connection, and
+// its first request goes alone.
+void TestPairing::newConnectionStartsInStep()
+{
+    QFETCH(QString, transport);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    QCOMPARE(page.readConfiguration(), rig.dev.encodeStore());
+    rig.dev.faults().silent = true;
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    rig.dev.faults().silent = false;
+    QVERIFY(rig.reconnect());
+    const int before = rig.dev.requests().size();
+    QCOMPARE(page.readConfiguration(), rig.dev.encodeStore());
+    QCOMPARE(rig.dev.requests().size(), before + 1);
+    QCOMPARE(page.readIdentity(false), rig.dev.identity());
+}
+
+// Out of step, on a link that takes no write while it stays open: the question cannot go,
+// and the error does not ask for a retry that could not work.
+void TestPairing::noRetryWhereTheLinkTakesNoQuestion()
+{
+    ModalHelper boxes;
+    Rig rig("in-process");
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    rig.dev.silenceRequest(0);
+    QVERIFY(page.readConfiguration().isEmpty());
+    static_cast<EmulatorComm *>(rig.comm)->setWriteFails(true);
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(false));
+    QVERIFY(DeviceExchange::outOfStepText(false) != DeviceExchange::outOfStepText(true));
 }
 
 QTEST_MAIN(TestPairing)

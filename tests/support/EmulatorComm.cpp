@@ -32,6 +32,9 @@ bool EmulatorComm::open()
 {
     if (m_openFails || (m_emulator && m_emulator->isDropped()))
         return false;
+    // A link the device dropped comes back as a new connection.
+    connectionOpened(!m_opened || m_broken);
+    m_opened = true;
     m_open = true;
     m_broken = false;
     EmulatedDevice::teachIdentityOf(m_emulator.data(), this);
@@ -86,7 +89,8 @@ int EmulatorComm::write(const quint8 *buffer, int length)
     if (!m_open || m_writeFails)
         return -1;
     // An answer nobody read must never pass for the answer to this request.
-    m_rx.clear();
+    if (dropsInputOnWrite())
+        m_rx.clear();
     const QByteArray bytes(reinterpret_cast<const char *>(buffer), length);
     m_writes.append(bytes);
     if (m_emulator)

@@ -46,6 +46,7 @@ private:
     QByteArray m_rx;
     QList<QByteArray> m_writes;
     bool m_open = false;
+    bool m_opened = false;
     bool m_broken = false;
     bool m_openFails = false;
     bool m_writeFails = false;

@@ -59,3 +59,20 @@ void EmulatorLink::settle()
         QTest::qWait(10);
     QTest::qWait(30);
 }
+
+bool EmulatorLink::reconnect()
+{
+    if (!m_comm || m_pty)
+        return false;
+    if (m_hid) {
+        m_hid->unplug();
+        // As the window's poll would: the device is seen gone.
+        if (m_comm->isOpen())
+            return false;
+        m_hid->plug();
+    } else {
+        m_device->dropLink();
+        m_device->reconnect();
+    }
+    return m_comm->open();
+}

@@ -30,6 +30,9 @@ public:
     // Waits until the answers the emulator still owes have arrived (late ones too), so
     // that the next request's write discards what no read took.
     void settle();
+    // The device leaves and comes back, and the link opens again: a new connection where
+    // nothing sent before is answered. False where the transport cannot (serial).
+    bool reconnect();
 
 private:
     DeviceEmulator *m_device;
