@@ -12,7 +12,7 @@ constexpr int SpoiltOffset = 3 + 10;
 }
 
 YmodemRelay::YmodemRelay(int baud, QObject *parent)
-    : QObject(parent), m_byteNs(10LL * 1000000000LL / baud)
+    : QObject(parent), m_baud(baud)
 {
     m_clock.start();
     m_pacer.setTimerType(Qt::PreciseTimer);
@@ -38,40 +38,22 @@ void YmodemRelay::fromReceiver(const QByteArray &bytes)
     enqueue(m_outbound, bytes);
 }
 
-void YmodemRelay::enqueue(Paced &queue, const QByteArray &bytes)
+void YmodemRelay::enqueue(PacedBytes &queue, const QByteArray &bytes)
 {
-    qint64 at = qMax(queue.busyUntilNs, m_clock.nsecsElapsed());
-    for (int i = 0; i < bytes.size(); ++i) {
-        at += m_byteNs;
-        queue.dueNs.append(at);
-    }
-    queue.busyUntilNs = at;
-    queue.bytes.append(bytes);
+    queue.append(bytes, m_baud, m_clock.nsecsElapsed());
     if (!m_pacer.isActive())
         m_pacer.start();
 }
 
-QByteArray YmodemRelay::takeDue(Paced &queue)
-{
-    const qint64 now = m_clock.nsecsElapsed();
-    int n = 0;
-    while (n < queue.dueNs.size() && queue.dueNs[n] <= now)
-        ++n;
-    const QByteArray due = queue.bytes.left(n);
-    queue.bytes.remove(0, n);
-    queue.dueNs.remove(0, n);
-    return due;
-}
-
 void YmodemRelay::pump()
 {
-    const QByteArray inbound = takeDue(m_inbound);
+    const QByteArray inbound = m_inbound.takeDue(m_clock.nsecsElapsed());
     if (!inbound.isEmpty())
         emit toReceiver(inbound);
-    const QByteArray outbound = takeDue(m_outbound);
+    const QByteArray outbound = m_outbound.takeDue(m_clock.nsecsElapsed());
     if (!outbound.isEmpty())
         emit toTool(outbound);
-    if (m_inbound.bytes.isEmpty() && m_outbound.bytes.isEmpty())
+    if (m_inbound.isEmpty() && m_outbound.isEmpty())
         m_pacer.stop();
 }
 

@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
-#include <QVector>
+
+#include "support/PacedBytes.h"
 
 class EmulatorPty;
 class YmodemReceiver;
@@ -50,23 +51,16 @@ signals:
     void toTool(const QByteArray &bytes);
 
 private:
-    struct Paced
-    {
-        QByteArray bytes;
-        QVector<qint64> dueNs;
-        qint64 busyUntilNs = 0;
-    };
-    void enqueue(Paced &queue, const QByteArray &bytes);
-    QByteArray takeDue(Paced &queue);
+    void enqueue(PacedBytes &queue, const QByteArray &bytes);
     void pump();
     // Follows the tool's frames as it writes them; spoils and strays on the way.
     QByteArray pass(QByteArray bytes);
 
-    qint64 m_byteNs;
+    int m_baud;
     QElapsedTimer m_clock;
     QTimer m_pacer;
-    Paced m_inbound;
-    Paced m_outbound;
+    PacedBytes m_inbound;
+    PacedBytes m_outbound;
     QByteArray m_frame;
     int m_frameLength = 0;
     QSet<int> m_framesSeen;
