@@ -543,11 +543,13 @@ void WdgDeviceUpdater::_abortUpdateNebBle()
 void WdgDeviceUpdater::on_pushButton_close_clicked()
 {
     if (isRunning()) {
-        // A start is on the stack: close once it has returned, and ask an XCP job
-        // to stop at its next step.
+        // A start is on the stack: close once it has returned, and ask the job to stop
+        // at its next step.
         m_closeRequested = true;
         if (xcpJob)
             xcpJob->cancelRequested = 1;
+        if (ymodemJob)
+            ymodemJob->requestStop();
         return;
     }
     emit close();

@@ -13,6 +13,7 @@ constexpr quint8 Stx = 0x02;
 constexpr quint8 Eot = 0x04;
 constexpr quint8 Ack = 0x06;
 constexpr quint8 Nak = 0x15;
+constexpr quint8 Cancel = 0x18;
 constexpr quint8 CrcReady = 'C';
 
 constexpr int SmallBlock = 128;
@@ -31,6 +32,16 @@ constexpr int EotAnswerMs = 2000;
 // A receiver that started before the sender sends its next 'C' only after its
 // whole retry interval (10 s by the protocol, 11 s for lrzsz): wait for longer.
 constexpr int DetectionWaitMs = 15000;
+// No wait holds the window longer than this: the link is read in slices.
+constexpr int ReadSliceMs = 100;
+// A receiver answers a frame this long after it has come whole (lrzsz first lets its
+// line rest for a tenth of a second before it refuses one); a line quiet for that long
+// after the frame's own time carries no answer any more.
+constexpr int TurnaroundMs = 400;
+// The frame's time on a line of unknown speed (Bluetooth LE) is counted at this rate.
+constexpr int SlowestBaud = 9600;
+// A line that is still busy after this many quiet periods is not going to settle.
+constexpr int SettleLimit = 8;
 
 // How much of a file tells whether it is text of firmware records.
 constexpr qint64 HeadBytes = 4096;
@@ -118,6 +129,11 @@ void YmodemUpdate::run(bool force)
 
     const bool sent = sendFile();
     m_image.close();
+    if (m_stopRequested && m_link && m_link->isOpen()) {
+        // Two cancels end the transfer on the receiver's side too.
+        const quint8 cancel[] = {Cancel, Cancel};
+        m_link->write(cancel, int(sizeof cancel));
+    }
 
     if (switched && m_link && previousBaud > 0)
         m_link->setBaudRate(previousBaud);
@@ -130,8 +146,10 @@ void YmodemUpdate::run(bool force)
 
 bool YmodemUpdate::fail(const QString &text, QFile *file)
 {
-    qCDebug(lcTools) << "YMODEM:" << text;
-    emit printDialog(text);
+    // A wait cut by the user's stop is no fault of the link.
+    const QString told = m_stopRequested ? tr("Error: update stopped") : text;
+    qCDebug(lcTools) << "YMODEM:" << told;
+    emit printDialog(told);
     if (file)
         file->close();
     return false;
@@ -194,9 +212,10 @@ bool YmodemUpdate::sendFile()
     header.append('\0');
     header.append(QByteArray::number(size));
     header.append('\0');
-    if (!sendPacket(header.constData(), header.size(), 0, 3, waitMs(5000)))
+    m_readySeen = false;
+    if (!sendPacket(header.constData(), header.size(), 0, 3, waitMs(5000), Block::Header))
         return fail(tr("Error: communication failed"), &file);
-    if (!waitForC(waitMs(5000)))
+    if (!m_readySeen && !waitForC(waitMs(5000)))
         return fail(tr("Error: communication failed"), &file);
 
     quint8 number = 1;
@@ -212,7 +231,8 @@ bool YmodemUpdate::sendFile()
             timeoutMs = waitMs(10000);
             slowBlockDone = true;
         }
-        if (!sendPacket(chunk.constData(), length, number, 3, timeoutMs))
+        const Block block = remaining == length ? Block::LastData : Block::Data;
+        if (!sendPacket(chunk.constData(), length, number, 3, timeoutMs, block))
             return fail(tr("Error: communication failed"), &file);
         remaining -= length;
         ++number; // wraps from 255 to 0
@@ -226,21 +246,58 @@ bool YmodemUpdate::sendFile()
         return fail(tr("Error: communication failed"));
     // Closing block 0: an empty name ends the batch.
     const char zero = 0;
-    if (!sendPacket(&zero, 1, 0, 3, waitMs(500)))
+    if (!sendPacket(&zero, 1, 0, 3, waitMs(500), Block::Closing))
         return fail(tr("Error: communication failed"));
 
     emit printDialog(tr("Firmware sent"));
     return true;
 }
 
-int YmodemUpdate::readByte(quint8 *byte, int timeoutMs)
+int YmodemUpdate::readByte(quint8 *byte, int timeoutMs, bool dropLinkOnTimeout)
 {
-    if (!m_link)
-        return -1;
-    const int n = m_link->read(byte, 1, timeoutMs, true);
-    if (!m_link)
-        return -1;
-    return n;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!m_link || m_stopRequested)
+            return -1;
+        const qint64 left = qMax<qint64>(0, timeoutMs - clock.elapsed());
+        const bool lastSlice = left <= ReadSliceMs;
+        const int n = m_link->read(byte, 1, int(qMin<qint64>(left, ReadSliceMs)),
+                                   dropLinkOnTimeout && lastSlice);
+        if (!m_link || m_stopRequested)
+            return -1;
+        if (n != 0 || lastSlice)
+            return n;
+    }
+}
+
+bool YmodemUpdate::settle(QByteArray *late)
+{
+    const int baud = m_link ? m_link->baudRate() : 0;
+    const int frameBytes = m_blockSize + 5;
+    const int frameMs = int(qint64(frameBytes) * 10 * 1000 / (baud > 0 ? baud : SlowestBaud));
+    const int quietMs = waitMs(TurnaroundMs + frameMs);
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    for (;;) {
+        const qint64 left = quietMs - quiet.elapsed();
+        if (left <= 0)
+            return true;
+        if (total.elapsed() >= qint64(SettleLimit) * quietMs) {
+            qCDebug(lcTools) << "YMODEM: the line does not settle";
+            return false;
+        }
+        quint8 byte = 0;
+        const int n = readByte(&byte, int(left), false);
+        if (n < 0)
+            return false;
+        if (n == 1) {
+            late->append(char(byte));
+            quiet.restart();
+        }
+    }
 }
 
 bool YmodemUpdate::waitForC(int timeoutMs)
@@ -253,15 +310,22 @@ bool YmodemUpdate::waitForC(int timeoutMs)
         if (left <= 0)
             return false;
         quint8 byte = 0;
-        if (readByte(&byte, int(left)) != 1)
+        if (readByte(&byte, int(left), true) != 1)
             return false;
         if (byte == CrcReady)
             return true;
     }
 }
 
+bool YmodemUpdate::writeFrame(const QByteArray &frame)
+{
+    return m_link
+        && m_link->write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size())
+        == frame.size();
+}
+
 bool YmodemUpdate::sendPacket(const char *data, int length, quint8 number, int tries,
-                              int timeoutMs)
+                              int timeoutMs, Block block)
 {
     if (length < 0 || length > LargeBlock)
         return false;
@@ -279,16 +343,14 @@ bool YmodemUpdate::sendPacket(const char *data, int length, quint8 number, int t
     frame.append(char(crc >> 8));
     frame.append(char(crc & 0xFF));
 
-    int naks = 0;
+    int refusals = 0;
     for (;;) {
         int answer = 0;
         quint8 byte = 0;
         for (int sent = 0; sent < tries && answer == 0; ++sent) {
-            if (!m_link
-                || m_link->write(reinterpret_cast<const quint8 *>(frame.constData()), frame.size())
-                    != frame.size())
+            if (!writeFrame(frame))
                 return false;
-            answer = readByte(&byte, timeoutMs);
+            answer = readByte(&byte, timeoutMs, true);
         }
         if (answer < 0)
             return false;
@@ -297,14 +359,42 @@ bool YmodemUpdate::sendPacket(const char *data, int length, quint8 number, int t
             qCDebug(lcTools) << "YMODEM: block" << number << "unanswered";
             return false;
         }
-        if (byte == Ack)
-            return true;
-        if (byte != Nak) {
+        // A receiver asks for a first block again with 'C' rather than NAK.
+        if (byte != Ack && byte != Nak && byte != CrcReady) {
             qCDebug(lcTools) << "YMODEM: block" << number << "answered with" << byte;
             return false;
         }
-        if (++naks >= MaxNaks) {
-            qCDebug(lcTools) << "YMODEM: block" << number << "refused" << naks << "times";
+        if (byte == Ack && block != Block::LastData)
+            return true;
+        // An ACK carries no block number: a stray byte ahead of the block's own answer
+        // would shift every later answer by one. After a refusal the line settles before
+        // the block goes again, so that no answer of this copy passes for the next one's;
+        // the end of file goes only once nothing more comes after the last block's ACK.
+        QByteArray late;
+        if (!settle(&late))
+            return false;
+        if (byte == Ack && late.isEmpty())
+            return true;
+        if (block == Block::Header) {
+            // The receiver took the header when it acknowledged it and then called
+            // for the first data block; a copy sent now would get no such call.
+            const int ack = late.indexOf(char(Ack));
+            if (ack >= 0 && late.indexOf(char(CrcReady), ack + 1) > ack) {
+                m_readySeen = true;
+                return true;
+            }
+        } else if (block == Block::Closing && late.contains(char(Ack))) {
+            // The receiver ends its batch on the closing block: nothing answers a copy.
+            return true;
+        }
+        if (late.contains(char(Cancel))) {
+            qCDebug(lcTools) << "YMODEM: block" << number << "cancelled by the receiver";
+            return false;
+        }
+        // The data blocks go again: a receiver acknowledges a copy of the block it has
+        // just taken without taking it twice.
+        if (++refusals >= MaxNaks) {
+            qCDebug(lcTools) << "YMODEM: block" << number << "refused" << refusals << "times";
             return false;
         }
     }
@@ -312,15 +402,23 @@ bool YmodemUpdate::sendPacket(const char *data, int length, quint8 number, int t
 
 bool YmodemUpdate::sendEndOfFile()
 {
+    // The last block's answers have settled: an answer from now on is the end's.
     for (int i = 0; i < MaxEots; ++i) {
         const quint8 eot = Eot;
         if (!m_link || m_link->write(&eot, 1) != 1)
             return false;
         quint8 byte = 0;
-        if (readByte(&byte, waitMs(EotAnswerMs)) != 1)
+        if (readByte(&byte, waitMs(EotAnswerMs), true) != 1)
             return false;
         if (byte == Ack)
             return true;
+        if (byte == Cancel)
+            return false;
+        // A refusal, or a stray byte ahead of the end's own answer: the next EOT
+        // goes on a quiet line, so its answer is its own.
+        QByteArray late;
+        if (!settle(&late))
+            return false;
     }
     // Ten refused ends of file: the receiver never took the image.
     return false;

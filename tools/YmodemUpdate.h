@@ -24,15 +24,26 @@ public:
     void run(bool force);
     // Every wait for the receiver lasts `percent` % of its length (tests shorten them).
     void setWaitPercent(int percent) { m_waitPercent = percent; }
+    // The user's stop: the transfer ends within the wait in progress, as a failure.
+    void requestStop() { m_stopRequested = true; }
 
 private:
+    // What a block is in the transfer: it decides what else may show that it was taken.
+    enum class Block { Header, Data, LastData, Closing };
+
     bool openImage();
     bool sendFile();
-    bool sendPacket(const char *data, int length, quint8 number, int tries, int timeoutMs);
+    bool sendPacket(const char *data, int length, quint8 number, int tries, int timeoutMs,
+                    Block block);
     bool waitForC(int timeoutMs);
     bool sendEndOfFile();
-    // One answer byte: 1 when it came, 0 when nothing came, -1 on a link error.
-    int readByte(quint8 *byte, int timeoutMs);
+    bool writeFrame(const QByteArray &frame);
+    // One answer byte: 1 when it came, 0 when nothing came, -1 on a link error or a stop.
+    int readByte(quint8 *byte, int timeoutMs, bool dropLinkOnTimeout);
+    // Takes what the line still brings until it has been quiet for as long as the
+    // receiver may take to answer a frame; false on a link error, a stop or a line
+    // that never goes quiet.
+    bool settle(QByteArray *late);
     int waitMs(int ms) const { return ms * m_waitPercent / 100; }
     bool fail(const QString &text, QFile *file = nullptr);
 
@@ -41,6 +52,9 @@ private:
     QPointer<Comm> m_link;
     int m_blockSize;
     int m_waitPercent = 100;
+    bool m_stopRequested = false;
+    // The receiver's call for the first data block came while the header's answer settled.
+    bool m_readySeen = false;
 };
 
 #endif

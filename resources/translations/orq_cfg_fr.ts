@@ -8079,6 +8079,10 @@ Taille totale des données : %3 octets
 <context>
     <name>YmodemUpdate</name>
     <message>
+        <source>Error: update stopped</source>
+        <translation>Erreur : mise à jour arrêtée</translation>
+    </message>
+    <message>
         <source>Error: file %1 not found</source>
         <translation>Erreur : fichier %1 introuvable</translation>
     </message>

@@ -101,7 +101,7 @@ bool EmulatorPty::isRaw8N1() const
 
 bool EmulatorPty::isIdle() const
 {
-    return m_inbound.bytes.isEmpty() && m_outbound.bytes.isEmpty() && m_out.isEmpty();
+    return m_inbound.isEmpty() && m_outbound.isEmpty() && m_out.isEmpty();
 }
 
 void EmulatorPty::onMasterReadable()
@@ -151,43 +151,24 @@ void EmulatorPty::writeToTool(const QByteArray &bytes)
     writeMaster();
 }
 
-void EmulatorPty::enqueue(Queue &queue, const QByteArray &bytes)
+void EmulatorPty::enqueue(PacedBytes &queue, const QByteArray &bytes)
 {
-    const qint64 byteNs = 10LL * 1000000000LL / m_lineBaud;
-    qint64 at = qMax(queue.busyUntilNs, m_clock.nsecsElapsed());
-    for (int i = 0; i < bytes.size(); ++i) {
-        at += byteNs;
-        queue.dueNs.append(at);
-    }
-    queue.busyUntilNs = at;
-    queue.bytes.append(bytes);
+    queue.append(bytes, m_lineBaud, m_clock.nsecsElapsed());
     if (!m_pacer.isActive())
         m_pacer.start();
 }
 
-QByteArray EmulatorPty::takeDue(Queue &queue)
-{
-    const qint64 now = m_clock.nsecsElapsed();
-    int n = 0;
-    while (n < queue.dueNs.size() && queue.dueNs[n] <= now)
-        ++n;
-    const QByteArray due = queue.bytes.left(n);
-    queue.bytes.remove(0, n);
-    queue.dueNs.remove(0, n);
-    return due;
-}
-
 void EmulatorPty::pump()
 {
-    const QByteArray inbound = takeDue(m_inbound);
+    const QByteArray inbound = m_inbound.takeDue(m_clock.nsecsElapsed());
     if (!inbound.isEmpty())
         toDevice(inbound);
-    const QByteArray outbound = takeDue(m_outbound);
+    const QByteArray outbound = m_outbound.takeDue(m_clock.nsecsElapsed());
     if (!outbound.isEmpty() && m_master >= 0) {
         m_out.append(outbound);
         writeMaster();
     }
-    if (m_inbound.bytes.isEmpty() && m_outbound.bytes.isEmpty())
+    if (m_inbound.isEmpty() && m_outbound.isEmpty())
         m_pacer.stop();
 }
 

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include "support/PacedBytes.h"
+
 class DeviceEmulator;
 class QSocketNotifier;
 
@@ -50,17 +52,10 @@ signals:
     void bytesFromTool(const QByteArray &bytes);
 
 private:
-    struct Queue
-    {
-        QByteArray bytes;
-        QVector<qint64> dueNs;
-        qint64 busyUntilNs = 0;
-    };
     void onMasterReadable();
     void toDevice(const QByteArray &bytes);
     void toTool(const QByteArray &bytes);
-    void enqueue(Queue &queue, const QByteArray &bytes);
-    QByteArray takeDue(Queue &queue);
+    void enqueue(PacedBytes &queue, const QByteArray &bytes);
     void pump();
     void writeMaster();
 
@@ -75,8 +70,8 @@ private:
     int m_lineBaud = 0;
     QElapsedTimer m_clock;
     QTimer m_pacer;
-    Queue m_inbound;
-    Queue m_outbound;
+    PacedBytes m_inbound;
+    PacedBytes m_outbound;
 };
 
 #endif

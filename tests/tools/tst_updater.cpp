@@ -254,6 +254,7 @@ private slots:
     void xcpReconnectFails();
     void closeWhileRunning_data();
     void closeWhileRunning();
+    void closeWhileYmodemRuns();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -821,6 +822,48 @@ void TestUpdater::closeWhileRunning()
     QCOMPARE(boot.boot.commands.size(), sentAtClose);
     QCOMPARE(boot.boot.commandCodes().last(), quint8(silent));
     QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+}
+
+void TestUpdater::closeWhileYmodemRuns()
+{
+    // Closed while a data block waits for its answer: the transfer stops there, says so,
+    // and the view asks to be closed once the job is over.
+    if (YmodemReceiver::program().isEmpty())
+        QSKIP("lrzsz's rb is not installed");
+    Rig rig;
+    rig.withRb = true;
+    rig.build(25);
+    const QByteArray content = image(6000);
+    rig.path("Orq")->setText(write("stopped.sfb", content));
+    QSignalSpy closed(rig.view.data(), &WdgDeviceUpdater::close);
+    bool closedDuringRun = true;
+    QElapsedTimer sinceClose;
+    QMetaObject::Connection first;
+    first = connect(rig.view->findChild<QProgressBar *>("progressBar"), &QProgressBar::valueChanged,
+                    [&](int value) {
+                        if (value == 0 || sinceClose.isValid())
+                            return;
+                        disconnect(first);
+                        // From inside the next block's wait.
+                        QTimer::singleShot(0, rig.view.data(), [&]() {
+                            sinceClose.start();
+                            rig.child<QPushButton>("pushButton_close")->click();
+                            closedDuringRun = closed.count() > 0;
+                        });
+                    });
+    rig.start("Orq")->click();
+    const qint64 stopMs = sinceClose.elapsed();
+    QVERIFY(sinceClose.isValid());
+    QVERIFY(!closedDuringRun);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY2(stopMs < 1000, qPrintable(QString::number(stopMs)));
+    QCOMPARE(rig.log().last(), QStringLiteral("Error: update stopped"));
+    QVERIFY(!rig.log().contains("Firmware sent"));
+    QCOMPARE(rig.buttons(), QStringLiteral("-p -p Ep"));
+    // The receiver was told to give up.
+    QVERIFY(rig.rb.waitFinished(5000));
+    QVERIFY(rig.rb.exitCode() != 0);
+    QVERIFY(rig.rb.fromSender().endsWith("\x18\x18"));
 }
 
 QTEST_MAIN(TestUpdater)

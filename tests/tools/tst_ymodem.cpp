@@ -6,6 +6,7 @@
 #include "link/CommSerial.h"
 #include "support/EmulatorComm.h"
 #include "support/EmulatorPty.h"
+#include "support/FaultyYmodemLine.h"
 #include "support/YmodemReceiver.h"
 #include "tools/YmodemUpdate.h"
 
@@ -209,6 +210,7 @@ private slots:
     void crcCheckValue();
     void againstRb_data();
     void againstRb();
+    void strayRefusalThenSpoiltBlock();
     void framing_data();
     void framing();
     void headerBlock();
@@ -223,6 +225,8 @@ private slots:
     void slowBlockTimeOut_data();
     void slowBlockTimeOut();
     void noiseWithoutReadyEnds();
+    void stopEndsTheWait_data();
+    void stopEndsTheWait();
 
 private:
     QTemporaryDir m_dir;
@@ -330,6 +334,29 @@ void TestYmodem::againstRb()
     QVERIFY(stream.size() > firstData);
     const char expected = (serial && size > 128) ? Stx : Soh;
     QCOMPARE(stream.at(firstData), expected);
+}
+
+void TestYmodem::strayRefusalThenSpoiltBlock()
+{
+    // A NAK comes back right after block 2, ahead of rb's own ACK; then block 3 comes
+    // damaged. Taking the first copy's ACK for the second copy's, and that one's for
+    // block 3's, would end the file after block 2.
+    if (YmodemReceiver::program().isEmpty())
+        QSKIP("lrzsz's rb is not installed");
+    const QByteArray content = image(3000);
+    const QString path = m_dir.filePath("stray.sfb");
+    QVERIFY(writeFile(path, content));
+    FaultyYmodemLine line;
+    line.relay().strayAfter(2, Nak);
+    line.relay().spoil(3);
+    const FaultyYmodemLine::Outcome o = line.send(path);
+    QVERIFY(line.relay().strayed());
+    QVERIFY(line.relay().spoilt());
+    QCOMPARE(o.log.last(), QString("Firmware sent"));
+    QCOMPARE(o.done, 1);
+    QCOMPARE(o.receiverExit, 0);
+    QCOMPARE(o.received.size(), content.size());
+    QVERIFY(o.received == content);
 }
 
 void TestYmodem::framing_data()
@@ -647,6 +674,47 @@ void TestYmodem::noiseWithoutReadyEnds()
     QVERIFY2(r.elapsedMs >= shortened(4900), qPrintable(QString::number(r.elapsedMs)));
     QVERIFY2(r.elapsedMs < shortened(9000), qPrintable(QString::number(r.elapsedMs)));
     QCOMPARE(link.writes.size(), 1);
+}
+
+void TestYmodem::stopEndsTheWait_data()
+{
+    QTest::addColumn<int>("silentFrom"); // the first write left unanswered
+    QTest::newRow("waiting for the receiver's first call") << -1;
+    QTest::newRow("header unanswered") << 0;
+    QTest::newRow("data block unanswered") << 2;
+}
+
+void TestYmodem::stopEndsTheWait()
+{
+    QFETCH(int, silentFrom);
+    const QString path = m_dir.filePath("stop.sfb");
+    QVERIFY(writeFile(path, image(300)));
+    ScriptedReceiver link('b');
+    if (silentFrom < 0)
+        link.rx.clear();
+    link.answer = [&](const QByteArray &f, int i) {
+        return i >= silentFrom ? QByteArray() : ScriptedReceiver::standard(f, i);
+    };
+    YmodemUpdate job(&link, path);
+    QStringList log;
+    int aborted = 0;
+    connect(&job, &YmodemUpdate::printDialog, [&](const QString &t) { log << t; });
+    connect(&job, &YmodemUpdate::updateAbort, [&]() { ++aborted; });
+    QElapsedTimer sinceStop;
+    // Well inside the wait: 15 s for the first call, 5 s for the header, 2 s for a block.
+    QTimer::singleShot(400, [&]() {
+        sinceStop.start();
+        job.requestStop();
+    });
+    job.run(false);
+    QVERIFY(sinceStop.isValid());
+    QVERIFY2(sinceStop.elapsed() < 300, qPrintable(QString::number(sinceStop.elapsed())));
+    QCOMPARE(aborted, 1);
+    QCOMPARE(log.last(), QStringLiteral("Error: update stopped"));
+    // The receiver is told to end its side as well.
+    QVERIFY(!link.writes.isEmpty());
+    QCOMPARE(link.writes.last(), QByteArray("\x18\x18"));
+    QCOMPARE(link.writes.size(), silentFrom < 0 ? 1 : silentFrom + 2);
 }
 
 QTEST_MAIN(TestYmodem)
