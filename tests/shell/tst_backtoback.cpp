@@ -574,6 +574,32 @@ void TestBackToBack::openPage()
 
 namespace {
 const QList<Ask> batchSequence = relayMade + QList<Ask>{Ask::ReadAll, Ask::Write, Ask::SetClock};
+
+// Serves the relay on USB HID with the batch tool and a file that sets its keep-alive to
+// 02 (`arm` runs just before the relay is plugged): the tool's lines once it wrote one and
+// the relay rests.
+QStringList serveWithBatchTool(Rig &rig, const std::function<void()> &arm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relay.oqf");
+    if (!StillRelay::writeKeepAliveFile(path))
+        return {};
+    FileChooserStub files;
+    wdgAutoCfg tool;
+    tool.show();
+    files.answer(path);
+    tool.findChild<QToolButton *>("toolButton_selectFile")->click();
+    const auto lines = [&tool]() {
+        return tool.findChild<QTextBrowser *>("textBrowser")
+            ->toPlainText()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    arm();
+    rig.hid.reset(new HidEmulatorDevice(&rig.dev));
+    if (!QTest::qWaitFor([&lines]() { return !lines().isEmpty(); }, 30000) || !rig.settle())
+        return {};
+    return lines();
+}
 }
 
 void TestBackToBack::batchTool_data()
@@ -590,33 +616,16 @@ void TestBackToBack::batchTool()
     QString loaded = before;
     loaded.replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("relay.oqf");
-    QVERIFY(StillRelay::writeKeepAliveFile(path));
-    FileChooserStub files;
-    wdgAutoCfg tool;
-    tool.show();
-    files.answer(path);
-    tool.findChild<QToolButton *>("toolButton_selectFile")->click();
-    const auto lines = [&tool]() {
-        return tool.findChild<QTextBrowser *>("textBrowser")
-            ->toPlainText()
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-
-    rig.arm(at, Fault(fault));
-    rig.hid.reset(new HidEmulatorDevice(&rig.dev));
-    QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 30000);
-    QVERIFY(rig.settle());
+    const QStringList lines = serveWithBatchTool(rig, [&]() { rig.arm(at, Fault(fault)); });
+    QCOMPARE(lines.size(), 1);
     checkSequence(rig, at, batchSequence);
-    const QString line = lines().first();
+    const QString line = lines.first();
     const QString store = storeText(rig.dev);
     // Failed, the device may hold the file or not; successful, it holds the file.
     if (line.endsWith(" - successful"))
         QCOMPARE(store, loaded);
     else
         QVERIFY2(store == loaded || store == before, qPrintable(store + " / " + line));
-    QCOMPARE(lines().size(), 1);
     rig.unplug();
     QTRY_COMPARE(FakeHidBus::openHandles(), 0);
 }
@@ -659,6 +668,24 @@ void TestBackToBack::reloadThenApply()
 
 // ---- Default configuration and its read-back -----------------------------------------
 
+namespace {
+// Gives the relay factory values other than those it holds; their store as text, empty
+// when the relay no longer holds what it held.
+QString markOtherDefaults(EmulatedDevice &dev)
+{
+    const QString held = storeText(dev);
+    const QMap<quint8, QByteArray> values{{3, dev.param(3)}, {28, dev.param(28)}, {29, dev.param(29)}};
+    dev.setParam(3, hex("06"));
+    dev.setParam(28, hex("0a00"));
+    dev.setParam(29, hex("3c00"));
+    dev.markFactoryDefaults();
+    const QString defaults = storeText(dev);
+    for (auto v = values.cbegin(); v != values.cend(); ++v)
+        dev.setParam(v.key(), v.value());
+    return held == storeText(dev) ? defaults : QString();
+}
+}
+
 void TestBackToBack::defaultsThenReadBack_data()
 {
     addRows({Road::Hid, Road::Ble, Road::Serial}, {Ask::Defaults, Ask::ReadAll});
@@ -669,17 +696,8 @@ void TestBackToBack::defaultsThenReadBack()
     Session s(StillRelay::fill);
     QVERIFY(s.open());
     EmulatedDevice &dev = s.rig.dev;
-    // Factory values other than those the device holds.
-    const QString held = storeText(dev);
-    dev.setParam(3, hex("06"));
-    dev.setParam(28, hex("0a00"));
-    dev.setParam(29, hex("3c00"));
-    dev.markFactoryDefaults();
-    const QString defaults = storeText(dev);
-    dev.setParam(3, hex("07"));
-    dev.setParam(28, hex("1e00"));
-    dev.setParam(29, hex("2c01"));
-    QCOMPARE(storeText(dev), held);
+    const QString defaults = markOtherDefaults(dev);
+    QVERIFY(!defaults.isEmpty());
 
     s.arm();
     action(*s.window, "actionDefault")->trigger();
@@ -1040,21 +1058,6 @@ void fillChunkedRelay(EmulatedDevice &dev)
     dev.setContinuationSize(6);
 }
 
-// Gives the relay factory values other than those it holds.
-QString markOtherDefaults(EmulatedDevice &dev)
-{
-    const QString held = storeText(dev);
-    const QMap<quint8, QByteArray> values{{3, dev.param(3)}, {28, dev.param(28)}, {29, dev.param(29)}};
-    dev.setParam(3, hex("06"));
-    dev.setParam(28, hex("0a00"));
-    dev.setParam(29, hex("3c00"));
-    dev.markFactoryDefaults();
-    const QString defaults = storeText(dev);
-    for (auto v = values.cbegin(); v != values.cend(); ++v)
-        dev.setParam(v.key(), v.value());
-    return held == storeText(dev) ? defaults : QString();
-}
-
 // What happens to one continuation frame of the read's answer.
 enum class FrameCase { Lost, Cut, LateInside, LatePast, Twice };
 const char *frameCaseName(FrameCase c)
@@ -1231,21 +1234,10 @@ void TestBackToBack::readNotOfTheDevice()
     if (operation == "batch tool") {
         Rig rig(Road(road), fillChunkedRelay);
         const QString before = storeText(rig.dev);
-        answerOnce(rig.dev);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("relay.oqf");
-        QVERIFY(StillRelay::writeKeepAliveFile(path));
-        FileChooserStub files;
-        wdgAutoCfg tool;
-        tool.show();
-        files.answer(path);
-        tool.findChild<QToolButton *>("toolButton_selectFile")->click();
-        auto *text = tool.findChild<QTextBrowser *>("textBrowser");
-        rig.hid.reset(new HidEmulatorDevice(&rig.dev));
-        QTRY_VERIFY_WITH_TIMEOUT(!text->toPlainText().isEmpty(), 30000);
-        QVERIFY(rig.settle());
+        const QStringList lines = serveWithBatchTool(rig, [&]() { answerOnce(rig.dev); });
+        QCOMPARE(lines.size(), 1);
         QVERIFY(*misread);
-        QVERIFY2(text->toPlainText().trimmed().endsWith(" - failed"), qPrintable(text->toPlainText()));
+        QVERIFY2(lines.first().endsWith(" - failed"), qPrintable(lines.first()));
         QCOMPARE(storeText(rig.dev), before);
         QVERIFY(rig.dev.writes().isEmpty());
         rig.unplug();
