@@ -1085,6 +1085,16 @@ void wordMatchesDevice(OrqObject *page, const EmulatedDevice &dev, const ModalHe
                 || boxes.texts().contains(DeviceExchange::outOfStepText()));
     }
 }
+// The next Reload reads the relay: the link is back in step.
+void reloadReadsDevice(Session &s, ModalHelper &boxes)
+{
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.rig.settle());
+    QVERIFY2(s.page->statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(s.page->statusBar()->currentMessage()));
+    wordMatchesDevice(s.page, s.rig.dev, boxes);
+}
 }
 
 void TestBackToBack::continuationFrames_data()
@@ -1173,12 +1183,7 @@ void TestBackToBack::continuationFrames()
     untouchedApplyChangesNothing(*s.window, s.rig);
 
     m_boxes->clear();
-    action(*s.window, "actionReload")->trigger();
-    QVERIFY(s.page);
-    QVERIFY(s.rig.settle());
-    QVERIFY2(s.page->statusBar()->currentMessage().contains("has succeeded"),
-             qPrintable(s.page->statusBar()->currentMessage()));
-    wordMatchesDevice(s.page, dev, *m_boxes);
+    reloadReadsDevice(s, *m_boxes);
 }
 
 void TestBackToBack::readNotOfTheDevice_data()
@@ -1271,12 +1276,7 @@ void TestBackToBack::readNotOfTheDevice()
     QVERIFY(dev.writes().isEmpty());
 
     m_boxes->clear();
-    action(*s.window, "actionReload")->trigger();
-    QVERIFY(s.page);
-    QVERIFY(s.rig.settle());
-    QVERIFY2(s.page->statusBar()->currentMessage().contains("has succeeded"),
-             qPrintable(s.page->statusBar()->currentMessage()));
-    wordMatchesDevice(s.page, dev, *m_boxes);
+    reloadReadsDevice(s, *m_boxes);
 }
 
 QTEST_MAIN(TestBackToBack)
