@@ -546,7 +546,7 @@ int DeviceExchange::answerDataLength(const QByteArray &collected)
 
 DeviceExchange::AnswerForm DeviceExchange::answerFormOf(const QList<OrqParam> &pending)
 {
-    if (pending.size() != 1 || pending.first().param() != 1 || pending.first().isBuf())
+    if (pending.size() != 1 || pending.first().param() != OrqParam::SystemId || pending.first().isBuf())
         return AnswerForm::Bitmap;
     const QByteArray command = pending.first().data();
     if (command.isEmpty())
@@ -564,7 +564,7 @@ DeviceExchange::AnswerForm DeviceExchange::answerFormOf(const QList<OrqParam> &p
 }
 
 bool DeviceExchange::answerFits(AnswerForm form, const QByteArray &collected, int dataBefore,
-                                int entries)
+                                int entries, const QMap<quint8, bool> &knownIds)
 {
     const quint8 prefix = collected.isEmpty() ? 0 : quint8(collected[0]);
     if (prefix == 8)
@@ -582,12 +582,9 @@ bool DeviceExchange::answerFits(AnswerForm form, const QByteArray &collected, in
         return data.size() >= 6 && OrqObject::parseIdentity(data, &identity);
     }
     case AnswerForm::Configuration: {
-        // Every byte in an entry: a lone byte after them is not of a configuration.
+        // A continuation frame sent twice may still decode: what no device sends tells it.
         OrqFrame frame;
-        QList<OrqParam> decoded;
-        int used = 0;
-        return frame.setFrame(data) > 0 && frame.toParams(&decoded, nullptr, false, &used) > 0
-               && used == data.size();
+        return frame.setFrame(data) > 0 && frame.isConfiguration(knownIds);
     }
     case AnswerForm::Word:
         return data.size() == 2;

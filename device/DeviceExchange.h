@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -90,9 +91,10 @@ public:
     static AnswerForm answerFormOf(const QList<OrqParam> &pending);
     // Whether the collected answer of a request frame is that frame's own: an acceptance
     // of the form the request asks for, or a refusal. `collected` holds it after what the
-    // frames before collected (`dataBefore` bytes of data).
+    // frames before collected (`dataBefore` bytes of data). A configuration is checked
+    // whole against the ids the page knows (`knownIds`: id -> buffered).
     static bool answerFits(AnswerForm form, const QByteArray &collected, int dataBefore,
-                           int entries);
+                           int entries, const QMap<quint8, bool> &knownIds = {});
     // Answer data held by a collected answer, without its acknowledgement prefix.
     static QByteArray answerData(const QByteArray &collected);
     static int answerDataLength(const QByteArray &collected);

@@ -147,6 +147,35 @@ int OrqFrame::toParams(QList<OrqParam> *out, const QMap<quint8, bool> *bufferedI
     return std::max(0, out->size() - before);
 }
 
+bool OrqFrame::isConfiguration(const QMap<quint8, bool> &known) const
+{
+    QList<OrqParam> entries;
+    int used = 0;
+    if (toParams(&entries, nullptr, false, &used) <= 0 || used != m_data.size())
+        return false;
+    // The bytes each id's entries cover: [start, end) of a chunk's offsets.
+    QMap<quint8, QList<QPair<int, int>>> covered;
+    for (const OrqParam &entry : qAsConst(entries)) {
+        if (entry.param() == OrqParam::SystemId)
+            return false;
+        QList<QPair<int, int>> &ranges = covered[entry.param()];
+        if (!known.value(entry.param(), true)) {
+            if (!ranges.isEmpty())
+                return false;
+            ranges.append({0, 0});
+            continue;
+        }
+        const int start = entry.size() > 0 ? quint8(entry.data()[0]) : 0;
+        const int end = start + std::max(0, entry.size() - 1);
+        for (const auto &range : qAsConst(ranges)) {
+            if (start == range.first || (start < range.second && range.first < end))
+                return false;
+        }
+        ranges.append({start, end});
+    }
+    return true;
+}
+
 int OrqFrame::setFrame(const QByteArray &bytes)
 {
     if (quint64(bytes.size()) > quint64(m_maxSize))

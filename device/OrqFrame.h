@@ -41,6 +41,12 @@ public:
     int toParams(QList<OrqParam> *out, const QMap<quint8, bool> *bufferedIds = nullptr,
                  bool merge = false, int *used = nullptr) const;
 
+    // Whether the data is a device's configuration as the device sends it: every byte in
+    // an entry, no system parameter, nothing sent twice (a plain parameter once, a
+    // buffered one in chunks that share no byte). `known` maps the ids the reader knows
+    // to whether they are buffered; an id it does not know may come in chunks.
+    bool isConfiguration(const QMap<quint8, bool> &known) const;
+
     // Takes `bytes` as the frame's data when they fit the budget and decode to at
     // least one parameter; returns their number, else 0 or -1 and keeps the old data.
     int setFrame(const QByteArray &bytes);

@@ -642,7 +642,8 @@ QByteArray OrqObject::exchange(QByteArray *sentIds, quint32 timeoutMs, bool show
                         tr("Command or configuration not acknowledged !"));
         if (!self)
             return QByteArray();
-        if (closed && !DeviceExchange::answerFits(form, collected, dataBefore, tally.entries)) {
+        if (closed
+            && !DeviceExchange::answerFits(form, collected, dataBefore, tally.entries, m_paramIsBuf)) {
             // Not of the form this request asks for: not its answer, and which request it
             // answers is no longer known.
             qCDebug(lcProtocol) << "answer not of the request's form:" << collected.toHex();

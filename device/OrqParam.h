@@ -8,6 +8,9 @@
 class OrqParam
 {
 public:
+    // Parameter 1 carries the device's one-shot actions, never a setting.
+    static constexpr quint8 SystemId = 1;
+
     OrqParam();
     OrqParam(quint8 id, const QByteArray &data);
     OrqParam(quint8 id, const QByteArray &data, quint8 index);

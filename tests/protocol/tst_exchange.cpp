@@ -323,15 +323,15 @@ void TestExchange::taggedContinuationFromDevice()
     dev->setAnswerTag(0x42);
     dev->setContinuationSize(3);
     dev->setSysHandler(0x04, [](const QByteArray &) {
-        return EmulatedDevice::SysAnswer::ok(hex("0102030405060708090a"));
+        return EmulatedDevice::SysAnswer::ok(hex("030405060708090a0b0c"));
     });
     TestPage page(comm, 64);
     page.setOwnsComm(false);
-    QCOMPARE(page.readConfiguration(), hex("0102030405060708090a"));
+    QCOMPARE(page.readConfiguration(), hex("030405060708090a0b0c"));
     QCOMPARE(dev->sysRequests().last(), hex("04"));
 
     dev->setAnswerTag(-1);
-    QCOMPARE(page.readConfiguration(), hex("0102030405060708090a"));
+    QCOMPARE(page.readConfiguration(), hex("030405060708090a0b0c"));
 }
 
 void TestExchange::emptyListSendsNothing()

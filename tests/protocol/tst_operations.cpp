@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QStatusBar>
 
+#include "device/DeviceExchange.h"
 #include "device/OrqFrame.h"
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
@@ -20,6 +21,8 @@ private slots:
     void readAllUnknownIds();
     void readAllFails_data();
     void readAllFails();
+    void readNotOfTheDevice_data();
+    void readNotOfTheDevice();
     void readChunksKnowTheirBytes_data();
     void readChunksKnowTheirBytes();
     void reload();
@@ -192,6 +195,54 @@ void TestOperations::readAllFails()
              QString("No/Bad response from device! Please retry to load the configuration or disconnect "
                      "and reconnect your device."));
     QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+}
+
+void TestOperations::readNotOfTheDevice_data()
+{
+    // Frames of the answer data, every one but the last saying more follows.
+    QTest::addColumn<QList<QByteArray>>("frames");
+    const auto one = [](const char *h) { return QList<QByteArray>{hex(h)}; };
+    QTest::newRow("a parameter twice") << one("4a0a00 0b01 4a1400");
+    QTest::newRow("a parameter twice, same value") << one("4a0a00 0b01 4a0a00");
+    QTest::newRow("a chunk twice") << one("cd03000102 0b01 cd03000102");
+    QTest::newRow("overlapping chunks") << one("cd03000102 0b01 cd03010203");
+    QTest::newRow("a system parameter") << one("4a0a00 0102 0b01");
+    QTest::newRow("an entry cut") << one("4a0a00 0b01 8c0000");
+    QTest::newRow("the first continuation frame twice")
+        << QList<QByteArray>{hex("4a0a000b01"), hex("4a0a000b01"), hex("8c00000000")};
+    QTest::newRow("the second continuation frame twice")
+        << QList<QByteArray>{hex("4a0a00"), hex("0b01"), hex("0b01"), hex("8c00000000")};
+}
+
+// An answer that no device sends as its configuration is not the device's: the read fails
+// with the clear error, nothing of it reaches the page, and the link is put back in step
+// before the next request, which then reads the device.
+void TestOperations::readNotOfTheDevice()
+{
+    QFETCH(QList<QByteArray>, frames);
+    fillDevice(dev);
+    Page page(comm, nullptr, true);
+    definePage(page);
+    QList<DeviceEmulator::Frame> answer;
+    for (int i = 0; i < frames.size(); ++i)
+        answer.append({quint8(i + 1 < frames.size() ? 2 : 1), hex("06") + frames.at(i)});
+    dev->answerRequest(0, answer);
+
+    QCOMPARE(page.reload(), -1);
+    QVERIFY(page.params().isEmpty());
+    QVERIFY(page.received.last().isEmpty());
+    QVERIFY(!page.knowsDevice());
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().title, QString("Load configuration failed !"));
+    QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
+    QVERIFY(comm->isOutOfStep());
+
+    dev->clearRequests();
+    QCOMPARE(page.reload(), 0);
+    QCOMPARE(dev->requests().first().payload, DeviceExchange::identityRequestPayload());
+    QCOMPARE(page.received.last(), (QList<OrqParam>{OrqParam(10, hex("0a00")), OrqParam(11, hex("01")),
+                                                    OrqParam(12, hex("00000000"))}));
+    QVERIFY(page.knowsDevice());
 }
 
 void TestOperations::readChunksKnowTheirBytes_data()

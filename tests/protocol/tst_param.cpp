@@ -37,6 +37,8 @@ private slots:
     void mergeChunks();
     void setFrame_data();
     void setFrame();
+    void configuration_data();
+    void configuration();
     void roundTrip();
 };
 
@@ -342,6 +344,45 @@ void TestParam::setFrame()
     QCOMPARE(f.addParam(old), 1);
     QCOMPARE(f.setFrame(bytes), result);
     QCOMPARE(f.data(), result > 0 ? bytes : hex("0209"));
+}
+
+void TestParam::configuration_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+
+    // The reader knows 3 and 28 as plain, 4 and 13 as buffered; 40 it does not know.
+    QTest::newRow("every parameter once") << hex("0307 c4030001 02 0b01 5c1e00") << true;
+    QTest::newRow("chunks that meet") << hex("4d0001 cd03010203 0307") << true;
+    QTest::newRow("chunks apart, tail first") << hex("cd03050506 cd03000001") << true;
+    QTest::newRow("an unknown id in chunks") << hex("e8030001 02 e8030202 03") << true;
+    QTest::newRow("a plain parameter twice") << hex("0307 5c1e00 0300") << false;
+    QTest::newRow("a plain parameter twice, same value") << hex("0307 0307") << false;
+    QTest::newRow("the same chunk twice") << hex("c4030001 02 0307 c4030001 02") << false;
+    QTest::newRow("chunks at one offset") << hex("c4030001 02 4400 09") << false;
+    QTest::newRow("overlapping chunks") << hex("cd0400010203 cd03020304") << false;
+    QTest::newRow("an unknown id's chunk twice") << hex("e8030001 02 e8030001 02") << false;
+    QTest::newRow("an empty chunk twice") << hex("cd00 cd00") << false;
+    QTest::newRow("a system parameter") << hex("0307 0102") << false;
+    QTest::newRow("a lone byte after the entries") << hex("0307 0b01 5c") << false;
+    // The first of three continuation frames of 6 bytes sent twice.
+    QTest::newRow("a continuation frame twice")
+        << hex("0307c4030001 0307c4030001 020b010e015c 1e005d2c01") << false;
+    QTest::newRow("malformed") << hex("5434") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+// What no device sends in its configuration is not one: every byte in an entry, nothing
+// twice, no system parameter.
+void TestParam::configuration()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+
+    const QMap<quint8, bool> known{{3, false}, {4, true}, {13, true}, {28, false}};
+    OrqFrame f;
+    f.setFrame(bytes);
+    QCOMPARE(f.data() == bytes && f.isConfiguration(known), whole);
 }
 
 // Packs a list as the exchange does: each frame takes, in list order, whatever fits.

@@ -16,6 +16,7 @@
 #include "device/DeviceExchange.h"
 #include "device/OrqFrame.h"
 #include "device/OrqObject.h"
+#include "link/Comm.h"
 #include "pages/common/OrqPage.h"
 #include "pages/modbus/OrqHopr.h"
 #include "support/EmulatedDevice.h"
@@ -64,6 +65,10 @@ private slots:
     void firstReadLostThenActions();
     void slowRelay_data();
     void slowRelay();
+    void continuationFrames_data();
+    void continuationFrames();
+    void readNotOfTheDevice_data();
+    void readNotOfTheDevice();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -569,6 +574,32 @@ void TestBackToBack::openPage()
 
 namespace {
 const QList<Ask> batchSequence = relayMade + QList<Ask>{Ask::ReadAll, Ask::Write, Ask::SetClock};
+
+// Serves the relay on USB HID with the batch tool and a file that sets its keep-alive to
+// 02 (`arm` runs just before the relay is plugged): the tool's lines once it wrote one and
+// the relay rests.
+QStringList serveWithBatchTool(Rig &rig, const std::function<void()> &arm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relay.oqf");
+    if (!StillRelay::writeKeepAliveFile(path))
+        return {};
+    FileChooserStub files;
+    wdgAutoCfg tool;
+    tool.show();
+    files.answer(path);
+    tool.findChild<QToolButton *>("toolButton_selectFile")->click();
+    const auto lines = [&tool]() {
+        return tool.findChild<QTextBrowser *>("textBrowser")
+            ->toPlainText()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    arm();
+    rig.hid.reset(new HidEmulatorDevice(&rig.dev));
+    if (!QTest::qWaitFor([&lines]() { return !lines().isEmpty(); }, 30000) || !rig.settle())
+        return {};
+    return lines();
+}
 }
 
 void TestBackToBack::batchTool_data()
@@ -585,33 +616,16 @@ void TestBackToBack::batchTool()
     QString loaded = before;
     loaded.replace(QStringLiteral("3=07"), QStringLiteral("3=02"));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("relay.oqf");
-    QVERIFY(StillRelay::writeKeepAliveFile(path));
-    FileChooserStub files;
-    wdgAutoCfg tool;
-    tool.show();
-    files.answer(path);
-    tool.findChild<QToolButton *>("toolButton_selectFile")->click();
-    const auto lines = [&tool]() {
-        return tool.findChild<QTextBrowser *>("textBrowser")
-            ->toPlainText()
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-
-    rig.arm(at, Fault(fault));
-    rig.hid.reset(new HidEmulatorDevice(&rig.dev));
-    QTRY_COMPARE_WITH_TIMEOUT(lines().size(), 1, 30000);
-    QVERIFY(rig.settle());
+    const QStringList lines = serveWithBatchTool(rig, [&]() { rig.arm(at, Fault(fault)); });
+    QCOMPARE(lines.size(), 1);
     checkSequence(rig, at, batchSequence);
-    const QString line = lines().first();
+    const QString line = lines.first();
     const QString store = storeText(rig.dev);
     // Failed, the device may hold the file or not; successful, it holds the file.
     if (line.endsWith(" - successful"))
         QCOMPARE(store, loaded);
     else
         QVERIFY2(store == loaded || store == before, qPrintable(store + " / " + line));
-    QCOMPARE(lines().size(), 1);
     rig.unplug();
     QTRY_COMPARE(FakeHidBus::openHandles(), 0);
 }
@@ -654,6 +668,24 @@ void TestBackToBack::reloadThenApply()
 
 // ---- Default configuration and its read-back -----------------------------------------
 
+namespace {
+// Gives the relay factory values other than those it holds; their store as text, empty
+// when the relay no longer holds what it held.
+QString markOtherDefaults(EmulatedDevice &dev)
+{
+    const QString held = storeText(dev);
+    const QMap<quint8, QByteArray> values{{3, dev.param(3)}, {28, dev.param(28)}, {29, dev.param(29)}};
+    dev.setParam(3, hex("06"));
+    dev.setParam(28, hex("0a00"));
+    dev.setParam(29, hex("3c00"));
+    dev.markFactoryDefaults();
+    const QString defaults = storeText(dev);
+    for (auto v = values.cbegin(); v != values.cend(); ++v)
+        dev.setParam(v.key(), v.value());
+    return held == storeText(dev) ? defaults : QString();
+}
+}
+
 void TestBackToBack::defaultsThenReadBack_data()
 {
     addRows({Road::Hid, Road::Ble, Road::Serial}, {Ask::Defaults, Ask::ReadAll});
@@ -664,17 +696,8 @@ void TestBackToBack::defaultsThenReadBack()
     Session s(StillRelay::fill);
     QVERIFY(s.open());
     EmulatedDevice &dev = s.rig.dev;
-    // Factory values other than those the device holds.
-    const QString held = storeText(dev);
-    dev.setParam(3, hex("06"));
-    dev.setParam(28, hex("0a00"));
-    dev.setParam(29, hex("3c00"));
-    dev.markFactoryDefaults();
-    const QString defaults = storeText(dev);
-    dev.setParam(3, hex("07"));
-    dev.setParam(28, hex("1e00"));
-    dev.setParam(29, hex("2c01"));
-    QCOMPARE(storeText(dev), held);
+    const QString defaults = markOtherDefaults(dev);
+    QVERIFY(!defaults.isEmpty());
 
     s.arm();
     action(*s.window, "actionDefault")->trigger();
@@ -1021,6 +1044,239 @@ void TestBackToBack::slowRelay()
         QVERIFY(s.page->knowsDevice());
     }
     untouchedApplyChangesNothing(*s.window, s.rig);
+}
+
+// ---- A configuration answered in continuation frames ----------------------------------
+
+namespace {
+// The relay with a 12-byte buffer: it answers in continuation frames of 6 data bytes, its
+// configuration in three.
+void fillChunkedRelay(EmulatedDevice &dev)
+{
+    StillRelay::fill(dev);
+    dev.setBufferSize(12);
+    dev.setContinuationSize(6);
+}
+
+// What happens to one continuation frame of the read's answer.
+enum class FrameCase { Lost, Cut, LateInside, LatePast, Twice };
+const char *frameCaseName(FrameCase c)
+{
+    static const char *const names[] = {"lost", "cut", "late inside its wait", "late past its wait",
+                                        "sent twice"};
+    return names[int(c)];
+}
+
+// A page that says it read the relay shows what the relay holds; one that says the read
+// failed knows nothing of it.
+void wordMatchesDevice(OrqObject *page, const EmulatedDevice &dev, const ModalHelper &boxes)
+{
+    const QString status = page->statusBar()->currentMessage();
+    if (status.contains("has succeeded")) {
+        for (quint8 id : dev.paramIds())
+            QVERIFY2(page->knowsParam(id), qPrintable(QString::number(id)));
+        const QByteArray deadTime = dev.param(29);
+        QCOMPARE(page->findChild<QSpinBox *>("deadTimeSpinBox")->value(),
+                 int(quint8(deadTime[0]) | quint8(deadTime[1]) << 8));
+    } else {
+        QVERIFY2(status.contains("has failed"), qPrintable(status));
+        QVERIFY(!page->knowsDevice());
+        QVERIFY(titlesOf(boxes).contains("Load configuration failed !")
+                || boxes.texts().contains(DeviceExchange::outOfStepText()));
+    }
+}
+// The next Reload reads the relay: the link is back in step.
+void reloadReadsDevice(Session &s, ModalHelper &boxes)
+{
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.rig.settle());
+    QVERIFY2(s.page->statusBar()->currentMessage().contains("has succeeded"),
+             qPrintable(s.page->statusBar()->currentMessage()));
+    wordMatchesDevice(s.page, s.rig.dev, boxes);
+}
+}
+
+void TestBackToBack::continuationFrames_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("defaults");
+    QTest::addColumn<int>("frame"); // -1: none
+    QTest::addColumn<int>("frameCase");
+    static int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (bool defaults : {false, true}) {
+            for (int frame = -1; frame < 3; ++frame) {
+                for (FrameCase c : {FrameCase::Lost, FrameCase::Cut, FrameCase::LateInside,
+                                    FrameCase::LatePast, FrameCase::Twice}) {
+                    if (frame < 0 && c != FrameCase::Lost)
+                        continue;
+                    if (!inShard(ordinal++))
+                        continue;
+                    any = true;
+                    QTest::addRow("%s, %s, %s", roadName(road),
+                                  defaults ? "default configuration" : "reload",
+                                  frame < 0 ? "clean"
+                                            : qPrintable(QStringLiteral("frame %1 %2").arg(frame).arg(
+                                                  frameCaseName(c))))
+                        << int(road) << -1 << int(Fault::None) << defaults << frame << int(c);
+                }
+            }
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// Reload, or Default configuration and its read-back, on a relay that answers its
+// configuration in three continuation frames, each in turn lost, cut, late or sent twice:
+// the window says it read the relay only when it shows what the relay holds, an Apply with
+// no edit changes nothing, and the next Reload reads the relay.
+void TestBackToBack::continuationFrames()
+{
+    QFETCH(bool, defaults);
+    QFETCH(int, frame);
+    QFETCH(int, frameCase);
+    const FrameCase c = FrameCase(frameCase);
+    Session s(fillChunkedRelay);
+    QVERIFY(s.open());
+    EmulatedDevice &dev = s.rig.dev;
+    QCOMPARE((dev.encodeStore().size() + 5) / 6, 3);
+    const QString held = storeText(dev);
+    const QString restored = markOtherDefaults(dev);
+    QVERIFY(!restored.isEmpty());
+    m_boxes->clear();
+
+    bool hit = false;
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&](quint8) {
+        if (hit || frame < 0 || askOf(dev.requests().last()) != Ask::ReadAll)
+            return;
+        hit = true;
+        const int wait = int(DeviceExchange::scaledWait(2000));
+        switch (c) {
+        case FrameCase::Lost: dev.faultResponseFrame(DeviceEmulator::FrameFault::Lost, frame); break;
+        case FrameCase::Cut: dev.faultResponseFrame(DeviceEmulator::FrameFault::Cut, frame); break;
+        case FrameCase::LateInside:
+            dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, frame, wait / 4);
+            break;
+        case FrameCase::LatePast:
+            dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, frame, wait * 3 / 2);
+            break;
+        case FrameCase::Twice: dev.faultResponseFrame(DeviceEmulator::FrameFault::Repeated, frame); break;
+        }
+    });
+    action(*s.window, defaults ? "actionDefault" : "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.rig.settle());
+    QCOMPARE(hit, frame >= 0);
+    QCOMPARE(storeText(dev), defaults ? restored : held);
+    wordMatchesDevice(s.page, dev, *m_boxes);
+    // Only the last frame sent twice, or a frame late inside its wait, leaves the answer
+    // whole; a timing on a loaded machine may still fail the latter.
+    const bool whole = frame < 0 || (c == FrameCase::Twice && frame == 2);
+    const bool succeeded = s.page->statusBar()->currentMessage().contains("has succeeded");
+    if (c != FrameCase::LateInside)
+        QCOMPARE(succeeded, whole);
+    untouchedApplyChangesNothing(*s.window, s.rig);
+
+    m_boxes->clear();
+    reloadReadsDevice(s, *m_boxes);
+}
+
+void TestBackToBack::readNotOfTheDevice_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("after"); // what follows the relay's own entries
+    const QList<QPair<const char *, QByteArray>> answers{
+        {"keep-alive twice", hex("0300")},
+        {"a chunk twice", hex("c403000909")},
+        {"a system parameter", hex("0102")},
+        {"an entry cut", hex("5c1e")}};
+    static int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial}) {
+        for (const char *operation : {"reload", "default configuration", "batch tool"}) {
+            // The batch tool serves USB HID devices.
+            if (QByteArray(operation) == "batch tool" && road != Road::Hid)
+                continue;
+            for (const auto &answer : answers) {
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, %s, %s", roadName(road), operation, answer.first)
+                    << int(road) << -1 << int(Fault::None) << QString(operation) << answer.second;
+            }
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A configuration read whose answer repeats an entry, holds a system parameter or stops
+// inside an entry, answered in continuation frames: the read fails with the clear error,
+// the page knows nothing of it, nothing is written, and the next read reads the relay.
+void TestBackToBack::readNotOfTheDevice()
+{
+    QFETCH(int, road);
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, after);
+    const auto misread = std::make_shared<bool>(false);
+    const auto answerOnce = [misread, after](EmulatedDevice &dev) {
+        dev.setSysHandler(0x04, [&dev, misread, after](const QByteArray &args) {
+            if (!args.isEmpty() || *misread)
+                return EmulatedDevice::SysAnswer::ok(dev.encodeStore());
+            *misread = true;
+            return EmulatedDevice::SysAnswer::ok(dev.encodeStore() + after);
+        });
+    };
+
+    if (operation == "batch tool") {
+        Rig rig(Road(road), fillChunkedRelay);
+        const QString before = storeText(rig.dev);
+        const QStringList lines = serveWithBatchTool(rig, [&]() { answerOnce(rig.dev); });
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(*misread);
+        QVERIFY2(lines.first().endsWith(" - failed"), qPrintable(lines.first()));
+        QCOMPARE(storeText(rig.dev), before);
+        QVERIFY(rig.dev.writes().isEmpty());
+        rig.unplug();
+        QTRY_COMPARE(FakeHidBus::openHandles(), 0);
+        return;
+    }
+
+    Session s(fillChunkedRelay);
+    QVERIFY(s.open());
+    EmulatedDevice &dev = s.rig.dev;
+    const QString held = storeText(dev);
+    const QString restored = markOtherDefaults(dev);
+    QVERIFY(!restored.isEmpty());
+    answerOnce(dev);
+    m_boxes->clear();
+    const bool defaults = operation == "default configuration";
+    action(*s.window, defaults ? "actionDefault" : "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.rig.settle());
+    QVERIFY(*misread);
+    QCOMPARE(storeText(dev), defaults ? restored : held);
+    QVERIFY2(s.page->statusBar()->currentMessage().contains("has failed"),
+             qPrintable(s.page->statusBar()->currentMessage()));
+    QVERIFY(titlesOf(*m_boxes).contains("Load configuration failed !"));
+    QVERIFY(!s.page->knowsDevice());
+    // The link is out of step: the next request is preceded by the question that puts it
+    // back in step.
+    QVERIFY(s.page->deviceExchange()->comm()->isOutOfStep());
+    dev.clearWrites();
+    untouchedApplyChangesNothing(*s.window, s.rig);
+    QVERIFY(dev.writes().isEmpty());
+
+    m_boxes->clear();
+    reloadReadsDevice(s, *m_boxes);
 }
 
 QTEST_MAIN(TestBackToBack)

@@ -119,19 +119,19 @@ void DeviceEmulator::answer(const Request &request)
         }
         (late.isEmpty() ? bytes : late).append(frame);
     }
-    if (!late.isEmpty())
-        schedule(late, m_faults.delayMs + m_faults.lateMs);
-    if (bytes.isEmpty())
-        return;
+    // What goes at its time first: in order, a late frame would otherwise hold back the
+    // frames before it.
     if (m_faults.splitChunk > 0) {
         int delay = m_faults.delayMs;
         for (int i = 0; i < bytes.size(); i += m_faults.splitChunk) {
             schedule(bytes.mid(i, m_faults.splitChunk), delay);
             delay += m_faults.splitGapMs;
         }
-    } else {
+    } else if (!bytes.isEmpty()) {
         schedule(bytes, m_faults.delayMs);
     }
+    if (!late.isEmpty())
+        schedule(late, m_faults.delayMs + m_faults.lateMs);
 }
 
 void DeviceEmulator::relayAnswer(const QList<Frame> &frames)
