@@ -26,6 +26,7 @@ private slots:
     void chunksFollowThePacketLength();
     void readBack_data();
     void readBack();
+    void readBackInDoubt();
     void settingsDump_data();
     void settingsDump();
     void loadFailures_data();
@@ -255,6 +256,32 @@ void TestUpdate::readBack()
         QCOMPARE(rec.logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
         QVERIFY(!bench.boot.programmingEnded);
     }
+    QVERIFY(bench.boot.unerased.isEmpty());
+}
+
+// A read whose answers went astray says nothing of the memory, even where the bytes
+// it got are the image's: every chunk of this segment is alike, so an answer taken for
+// the next UPLOAD's reads as right while the byte kept wrong is never seen.
+void TestUpdate::readBackInDoubt()
+{
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    // UPLOADs of 2, 7 and 7 bytes: the copy of the second's answer goes to the third.
+    bench.boot.fault = Boot::Fault::Doubled;
+    bench.boot.faultKind = Boot::Upload;
+    bench.boot.faultAt = 1;
+    bench.boot.badWrites[0x10c] = 1;
+    const QByteArray data(16, char(0x55));
+    const QString path = write("alike.srec", record(0x100, data) + endRecord);
+    Update job(1, path, &bench.address, false);
+    job.setAnswerTimeouts(100, 100, 100, 100);
+    Recorder rec(&job);
+    job.run();
+
+    QVERIFY(bench.boot.faultInjected);
+    QCOMPARE(rec.done, 1);
+    QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), data.toHex());
+    QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
     QVERIFY(bench.boot.unerased.isEmpty());
 }
 

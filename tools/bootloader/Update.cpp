@@ -422,11 +422,14 @@ int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attem
         read = BltSessionReadData(base, length, reinterpret_cast<quint8 *>(held.data())) == 0;
         // The reads change no memory: what a check finds after them is about them
         // alone, but the exchange has to be in step again.
-        if (BltSessionCheckInStep() == BltSessionNoAnswer || cancelRequested) {
+        const quint32 check = BltSessionCheckInStep();
+        if (check == BltSessionNoAnswer || cancelRequested) {
             if (!cancelRequested)
                 emit printDialog(Error + tr(" The bootloader stopped answering."));
             return 1;
         }
+        // Bytes of an answer that may be another UPLOAD's say nothing of the memory.
+        read = read && check == BltSessionInStep;
     }
     if (!read) {
         qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");
