@@ -15,6 +15,7 @@ using Codes = QList<quint8>;
 using Recorder = UpdateRecorder;
 
 Q_DECLARE_METATYPE(FakeBleBackend::Connect)
+Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
 
 // The XCP update job from the S-record file to the emulated bootloader.
 class TestUpdate : public QObject
@@ -27,6 +28,8 @@ private slots:
     void readBack_data();
     void readBack();
     void readBackInDoubt();
+    void redoInASharedSector_data();
+    void redoInASharedSector();
     void settingsDump_data();
     void settingsDump();
     void loadFailures_data();
@@ -282,6 +285,56 @@ void TestUpdate::readBackInDoubt()
     QCOMPARE(rec.done, 1);
     QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), data.toHex());
     QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+    QVERIFY(bench.boot.unerased.isEmpty());
+}
+
+void TestUpdate::redoInASharedSector_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<int>("badWrites");  // a byte of the second segment kept wrong
+    QTest::addColumn<Boot::Fault>("fault"); // on its first PROGRAM_MAX, then one refused
+
+    QTest::newRow("in clear, a byte read back wrong") << false << 1 << Boot::Fault::None;
+    QTest::newRow("enciphered, an answer twice and a refusal")
+        << true << 0 << Boot::Fault::Doubled;
+    QTest::newRow("in clear, an answer twice and a refusal") << false << 0 << Boot::Fault::Doubled;
+}
+
+// Flash erases whole sectors: the second segment programmed again after a doubt
+// takes the first one's bytes in their shared sector with its erase.
+void TestUpdate::redoInASharedSector()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(int, badWrites);
+    QFETCH(Boot::Fault, fault);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    bench.boot.sectorSize = 4096;
+    bench.boot.badWrites[0x205] = badWrites;
+    if (fault != Boot::Fault::None) {
+        bench.boot.fault = fault;
+        bench.boot.faultKind = Boot::ProgramMax;
+        bench.boot.faultAt = 3; // the first segment takes three
+        bench.boot.then = Boot::Fault::Refused;
+        bench.boot.thenKind = Boot::ProgramMax;
+        bench.boot.thenAt = 0;
+    }
+    const QByteArray first = pattern(16, 6);
+    const QByteArray second = pattern(16, 7);
+    const QString path =
+        write("sector.srec", record(0x100, first) + record(0x200, second) + endRecord);
+    Update job(1, path, &bench.address, encrypted);
+    job.setAnswerTimeouts(100, 100, 100, 100);
+    Recorder rec(&job);
+    job.run();
+
+    QCOMPARE(rec.done, 1);
+    QVERIFY(rec.logs.join(" | ").contains("again"));
+    QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
+    QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
+    QCOMPARE(bench.boot.memory.size(), 32);
+    QCOMPARE(bench.boot.memoryAtEnd, bench.boot.memory);
     QVERIFY(bench.boot.unerased.isEmpty());
 }
 
