@@ -55,6 +55,9 @@ private slots:
 
 private:
     QString write(const QString &name, const QByteArray &text);
+    // An update of `first` at 0x100 and `second` at 0x200, run to its end.
+    std::unique_ptr<Recorder> twoSegments(XcpBench &bench, const QByteArray &first,
+                                          const QByteArray &second, bool encrypted);
     QTemporaryDir m_dir;
     QString m_image;
     QByteArray m_first;
@@ -107,6 +110,17 @@ QString TestUpdate::write(const QString &name, const QByteArray &text)
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+std::unique_ptr<Recorder> TestUpdate::twoSegments(XcpBench &bench, const QByteArray &first,
+                                                  const QByteArray &second, bool encrypted)
+{
+    const QString path =
+        write("two.srec", record(0x100, first) + record(0x200, second) + endRecord);
+    auto *job = new Update(1, path, &bench.address, encrypted);
+    job->setAnswerTimeouts(100, 100, 100, 100);
+    qint64 elapsed = 0;
+    return Recorder::run(job, &elapsed);
 }
 
 void TestUpdate::initTestCase()
@@ -235,14 +249,9 @@ void TestUpdate::readBack()
     bench.boot.badWrites[0x105] = badWrites;
     const QByteArray first = pattern(16, 4);
     const QByteArray second = pattern(16, 5);
-    const QString path =
-        write("readback.srec", record(0x100, first) + record(0x200, second) + endRecord);
-    Update job(1, path, &bench.address, encrypted);
-    job.setAnswerTimeouts(100, 100, 100, 100);
-    Recorder rec(&job);
-    job.run();
+    const auto rec = twoSegments(bench, first, second, encrypted);
 
-    QCOMPARE(rec.done, done ? 1 : 0);
+    QCOMPARE(rec->done, done ? 1 : 0);
     const int sent = bench.boot.commandCodes().count(Boot::Upload);
     if (uploads >= 0)
         QCOMPARE(sent, uploads);
@@ -250,13 +259,13 @@ void TestUpdate::readBack()
         QVERIFY(sent > 0);
     const QString again = QStringLiteral("The device holds other bytes than the image: erasing "
                                          "and programming this range again...");
-    QCOMPARE(rec.logs.count(again), qMin(badWrites, 2));
+    QCOMPARE(rec->logs.count(again), qMin(badWrites, 2));
     if (done) {
         QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
         QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
-        QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+        QCOMPARE(rec->logs.last(), QStringLiteral("Finishing programming session...[OK]"));
     } else {
-        QCOMPARE(rec.logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
+        QCOMPARE(rec->logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
         QVERIFY(!bench.boot.programmingEnded);
     }
     QVERIFY(bench.boot.unerased.isEmpty());
@@ -322,15 +331,10 @@ void TestUpdate::redoInASharedSector()
     }
     const QByteArray first = pattern(16, 6);
     const QByteArray second = pattern(16, 7);
-    const QString path =
-        write("sector.srec", record(0x100, first) + record(0x200, second) + endRecord);
-    Update job(1, path, &bench.address, encrypted);
-    job.setAnswerTimeouts(100, 100, 100, 100);
-    Recorder rec(&job);
-    job.run();
+    const auto rec = twoSegments(bench, first, second, encrypted);
 
-    QCOMPARE(rec.done, 1);
-    QVERIFY(rec.logs.join(" | ").contains("again"));
+    QCOMPARE(rec->done, 1);
+    QVERIFY(rec->logs.join(" | ").contains("again"));
     QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
     QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
     QCOMPARE(bench.boot.memory.size(), 32);
