@@ -214,10 +214,16 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
     case ProgramClear: {
         if (command.size() != 8)
             return error(0x21);
-        const quint32 length = get32(command, 4);
-        erased.append({m_mta, length});
-        auto it = memory.lowerBound(m_mta);
-        while (it != memory.end() && it.key() - m_mta < length)
+        quint32 from = m_mta;
+        quint32 length = get32(command, 4);
+        if (sectorSize > 0 && length > 0) {
+            const quint64 end = quint64(from) + length;
+            from -= from % sectorSize;
+            length = quint32((end + sectorSize - 1) / sectorSize * sectorSize - from);
+        }
+        erased.append({from, length});
+        auto it = memory.lowerBound(from);
+        while (it != memory.end() && it.key() - from < length)
             it = memory.erase(it);
         return ok;
     }

@@ -42,6 +42,9 @@ public:
     quint16 maxDto = 8;
     quint8 ctoPgmLen = 8;       // PROGRAM_START answer byte 3
     bool locked = false;
+    // Flash erases whole sectors: PROGRAM_CLEAR empties every sector its range touches
+    // (0: exactly the range).
+    quint32 sectorSize = 0;
     QByteArray seed = QByteArray::fromHex("11223344");
     QList<quint8> connectErrors; // CONNECT answered [FE, code] once per entry, then accepted
     QSet<quint8> silent;         // commands never answered

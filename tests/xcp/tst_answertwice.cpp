@@ -110,6 +110,8 @@ void TestAnswerTwice::initTestCase()
 std::unique_ptr<UpdateRecorder> TestAnswerTwice::update(XcpBench &bench, bool enciphered)
 {
     bench.boot.ctoPgmLen = 8;
+    // Flash erases whole sectors: every segment of the image lies in one.
+    bench.boot.sectorSize = 4096;
     auto *job = new Update(1, m_image, &bench.address, enciphered);
     job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
     job->startRetryLimitMs = 3000;

@@ -15,6 +15,7 @@ using Codes = QList<quint8>;
 using Recorder = UpdateRecorder;
 
 Q_DECLARE_METATYPE(FakeBleBackend::Connect)
+Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
 
 // The XCP update job from the S-record file to the emulated bootloader.
 class TestUpdate : public QObject
@@ -26,6 +27,9 @@ private slots:
     void chunksFollowThePacketLength();
     void readBack_data();
     void readBack();
+    void readBackInDoubt();
+    void redoInASharedSector_data();
+    void redoInASharedSector();
     void settingsDump_data();
     void settingsDump();
     void loadFailures_data();
@@ -51,6 +55,9 @@ private slots:
 
 private:
     QString write(const QString &name, const QByteArray &text);
+    // An update of `first` at 0x100 and `second` at 0x200, run to its end.
+    std::unique_ptr<Recorder> twoSegments(XcpBench &bench, const QByteArray &first,
+                                          const QByteArray &second, bool encrypted);
     QTemporaryDir m_dir;
     QString m_image;
     QByteArray m_first;
@@ -103,6 +110,17 @@ QString TestUpdate::write(const QString &name, const QByteArray &text)
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+std::unique_ptr<Recorder> TestUpdate::twoSegments(XcpBench &bench, const QByteArray &first,
+                                                  const QByteArray &second, bool encrypted)
+{
+    const QString path =
+        write("two.srec", record(0x100, first) + record(0x200, second) + endRecord);
+    auto *job = new Update(1, path, &bench.address, encrypted);
+    job->setAnswerTimeouts(100, 100, 100, 100);
+    qint64 elapsed = 0;
+    return Recorder::run(job, &elapsed);
 }
 
 void TestUpdate::initTestCase()
@@ -231,14 +249,9 @@ void TestUpdate::readBack()
     bench.boot.badWrites[0x105] = badWrites;
     const QByteArray first = pattern(16, 4);
     const QByteArray second = pattern(16, 5);
-    const QString path =
-        write("readback.srec", record(0x100, first) + record(0x200, second) + endRecord);
-    Update job(1, path, &bench.address, encrypted);
-    job.setAnswerTimeouts(100, 100, 100, 100);
-    Recorder rec(&job);
-    job.run();
+    const auto rec = twoSegments(bench, first, second, encrypted);
 
-    QCOMPARE(rec.done, done ? 1 : 0);
+    QCOMPARE(rec->done, done ? 1 : 0);
     const int sent = bench.boot.commandCodes().count(Boot::Upload);
     if (uploads >= 0)
         QCOMPARE(sent, uploads);
@@ -246,15 +259,86 @@ void TestUpdate::readBack()
         QVERIFY(sent > 0);
     const QString again = QStringLiteral("The device holds other bytes than the image: erasing "
                                          "and programming this range again...");
-    QCOMPARE(rec.logs.count(again), qMin(badWrites, 2));
+    QCOMPARE(rec->logs.count(again), qMin(badWrites, 2));
     if (done) {
         QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
         QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
-        QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+        QCOMPARE(rec->logs.last(), QStringLiteral("Finishing programming session...[OK]"));
     } else {
-        QCOMPARE(rec.logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
+        QCOMPARE(rec->logs.last(), QStringLiteral("[ERROR] The device does not hold the image."));
         QVERIFY(!bench.boot.programmingEnded);
     }
+    QVERIFY(bench.boot.unerased.isEmpty());
+}
+
+// A read whose answers went astray says nothing of the memory, even where the bytes
+// it got are the image's: every chunk of this segment is alike, so an answer taken for
+// the next UPLOAD's reads as right while the byte kept wrong is never seen.
+void TestUpdate::readBackInDoubt()
+{
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    // UPLOADs of 2, 7 and 7 bytes: the copy of the second's answer goes to the third.
+    bench.boot.fault = Boot::Fault::Doubled;
+    bench.boot.faultKind = Boot::Upload;
+    bench.boot.faultAt = 1;
+    bench.boot.badWrites[0x10c] = 1;
+    const QByteArray data(16, char(0x55));
+    const QString path = write("alike.srec", record(0x100, data) + endRecord);
+    Update job(1, path, &bench.address, false);
+    job.setAnswerTimeouts(100, 100, 100, 100);
+    Recorder rec(&job);
+    job.run();
+
+    QVERIFY(bench.boot.faultInjected);
+    QCOMPARE(rec.done, 1);
+    QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), data.toHex());
+    QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+    QVERIFY(bench.boot.unerased.isEmpty());
+}
+
+void TestUpdate::redoInASharedSector_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<int>("badWrites");  // a byte of the second segment kept wrong
+    QTest::addColumn<Boot::Fault>("fault"); // on its first PROGRAM_MAX, then one refused
+
+    QTest::newRow("in clear, a byte read back wrong") << false << 1 << Boot::Fault::None;
+    QTest::newRow("enciphered, an answer twice and a refusal")
+        << true << 0 << Boot::Fault::Doubled;
+    QTest::newRow("in clear, an answer twice and a refusal") << false << 0 << Boot::Fault::Doubled;
+}
+
+// Flash erases whole sectors: the second segment programmed again after a doubt
+// takes the first one's bytes in their shared sector with its erase.
+void TestUpdate::redoInASharedSector()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(int, badWrites);
+    QFETCH(Boot::Fault, fault);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    bench.boot.sectorSize = 4096;
+    bench.boot.badWrites[0x205] = badWrites;
+    if (fault != Boot::Fault::None) {
+        bench.boot.fault = fault;
+        bench.boot.faultKind = Boot::ProgramMax;
+        bench.boot.faultAt = 3; // the first segment takes three
+        bench.boot.then = Boot::Fault::Refused;
+        bench.boot.thenKind = Boot::ProgramMax;
+        bench.boot.thenAt = 0;
+    }
+    const QByteArray first = pattern(16, 6);
+    const QByteArray second = pattern(16, 7);
+    const auto rec = twoSegments(bench, first, second, encrypted);
+
+    QCOMPARE(rec->done, 1);
+    QVERIFY(rec->logs.join(" | ").contains("again"));
+    QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first.toHex());
+    QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second.toHex());
+    QCOMPARE(bench.boot.memory.size(), 32);
+    QCOMPARE(bench.boot.memoryAtEnd, bench.boot.memory);
     QVERIFY(bench.boot.unerased.isEmpty());
 }
 

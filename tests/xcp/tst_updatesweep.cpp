@@ -185,6 +185,8 @@ std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const Q
                                                        const std::function<void(Update *)> &during)
 {
     bench.boot.ctoPgmLen = 8;
+    // Flash erases whole sectors: every segment of the image lies in one.
+    bench.boot.sectorSize = 4096;
     if (bench.boot.lateMs == 0)
         bench.boot.lateMs = LateMs;
     auto *job = new Update(1, path, &bench.address, true);

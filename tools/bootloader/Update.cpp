@@ -299,6 +299,24 @@ int Update::startSession()
 
 int Update::programSegments()
 {
+    for (int attempt = 1;; ++attempt) {
+        quint32 doubtful = 0;
+        const int result = programPass(attempt, &doubtful);
+        if (result != 2)
+            return result;
+        // Flash is erased by whole sectors: the segment in doubt may share one with the
+        // segments programmed before it, so they are erased and programmed again too.
+        for (quint32 i = 0; i <= doubtful; ++i) {
+            quint32 base = 0;
+            quint32 length = 0;
+            if (!BltFirmwareGetSegment(i, &base, &length) || eraseRange(base, length, false) != 0)
+                return 1;
+        }
+    }
+}
+
+int Update::programPass(int attempt, quint32 *doubtful)
+{
     const quint32 count = BltFirmwareGetSegmentCount();
     for (quint32 i = 0; i < count; ++i) {
         if (cancelRequested)
@@ -318,23 +336,18 @@ int Update::programSegments()
             emit printDialog(Error);
             return 1;
         }
-        const quint32 chunkMax = quint32(ctoLen - 3);
+        if (programRange(base, length, data, quint32(ctoLen - 3)) != 0)
+            return 1;
         // Done only once a check shows that every answer was its command's own (and
         // the bytes read back, where they can be, are the image's).
-        for (int attempt = 1;; ++attempt) {
-            if (attempt > 1 && eraseRange(base, length, false) != 0)
-                return 1;
-            if (programRange(base, length, data, chunkMax) != 0)
-                return 1;
-            int result = checkRange(attempt, tr("Some answers of the bootloader were not its "
-                                                "commands' own: erasing and programming this "
-                                                "range again..."));
-            if (result == 0)
-                result = readBack(base, length, data, attempt);
-            if (result == 1)
-                return 1;
-            if (result == 0)
-                break;
+        int result = checkRange(attempt, tr("Some answers of the bootloader were not its "
+                                            "commands' own: erasing and programming this "
+                                            "range again..."));
+        if (result == 0)
+            result = readBack(base, length, data, attempt);
+        if (result != 0) {
+            *doubtful = i;
+            return result;
         }
         emit printDialog(Ok);
     }
@@ -422,11 +435,14 @@ int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attem
         read = BltSessionReadData(base, length, reinterpret_cast<quint8 *>(held.data())) == 0;
         // The reads change no memory: what a check finds after them is about them
         // alone, but the exchange has to be in step again.
-        if (BltSessionCheckInStep() == BltSessionNoAnswer || cancelRequested) {
+        const quint32 check = BltSessionCheckInStep();
+        if (check == BltSessionNoAnswer || cancelRequested) {
             if (!cancelRequested)
                 emit printDialog(Error + tr(" The bootloader stopped answering."));
             return 1;
         }
+        // Bytes of an answer that may be another UPLOAD's say nothing of the memory.
+        read = read && check == BltSessionInStep;
     }
     if (!read) {
         qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");

@@ -41,6 +41,9 @@ private:
     int loadFirmware();
     int startSession();
     int programSegments();
+    // Programs every segment in turn; on 2, `*doubtful` is the segment that has to be
+    // done again.
+    int programPass(int attempt, quint32 *doubtful);
     // Each returns 0 when done, 1 on a failure already said, 2 when the range has to
     // be done again (the answers since the last check could not all be paired, or the
     // device holds other bytes).
