@@ -5,11 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QTextCursor>
-#include <QThread>
 
 #include "device/DeviceExchange.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
+#include "link/LocalWait.h"
 #include "link/LogCategories.h"
 #include "tools/YmodemUpdate.h"
 #include "tools/bootloader/Update.h"
@@ -352,6 +352,15 @@ bool WdgDeviceUpdater::waitLinkDrop()
     return self;
 }
 
+bool WdgDeviceUpdater::pause(unsigned long ms)
+{
+    QPointer<WdgDeviceUpdater> self(this);
+    LocalWait wait;
+    wait.endsWith(this);
+    wait.until([]() { return false; }, int(ms));
+    return self;
+}
+
 Update *WdgDeviceUpdater::prepareXcpJob(const QString &path, bool mainMicro)
 {
     if (!takeDeviceAddress() || !reopenOrTell())
@@ -398,9 +407,8 @@ bool WdgDeviceUpdater::reconnectAfterUpdate(unsigned long pauseMs, const char *r
 {
     QPointer<WdgDeviceUpdater> self(this);
     qCDebug(lcTools) << "Wait Disconnect Signal";
-    if (!waitLinkDrop())
+    if (!waitLinkDrop() || !pause(pauseMs))
         return false;
-    QThread::msleep(pauseMs);
     qCDebug(lcTools) << retryLog;
     if (reopenOrTell())
         return true;
@@ -438,9 +446,8 @@ void WdgDeviceUpdater::_startUpdateOrq()
         if (!job)
             return;
         showRunning(TargetOrq, true);
-        if (!enterBootloader(TargetOrq, true, job))
+        if (!enterBootloader(TargetOrq, true, job) || !pause(100))
             return;
-        QThread::msleep(100);
         qCDebug(lcTools) << "StartUpdate";
         runJob(job, false);
         return;
@@ -507,9 +514,10 @@ void WdgDeviceUpdater::finishUpdate(quint32 target, const char *initLog)
 
 void WdgDeviceUpdater::_endUpdateOrq()
 {
-    if (mainKind == KindYmodem && !waitAfterEnter)
-        QThread::msleep(m_ymodemRestartMs);
-    else if (!reconnectAfterUpdate(m_reopenPauseMs, "Try Reconnect ", TargetOrq))
+    if (mainKind == KindYmodem && !waitAfterEnter) {
+        if (!pause(m_ymodemRestartMs))
+            return;
+    } else if (!reconnectAfterUpdate(m_reopenPauseMs, "Try Reconnect ", TargetOrq))
         return;
     qCDebug(lcTools) << "Stop Update";
     finishUpdate(TargetOrq, "Init Widget");
@@ -524,9 +532,8 @@ void WdgDeviceUpdater::_endUpdateNebBle()
     m_device->clearParams();
     m_device->addParam(quint8(1), quint8(1));
     m_device->exchange(nullptr, 10, false, false);
-    if (!self || !waitLinkDrop())
+    if (!self || !waitLinkDrop() || !pause(100))
         return;
-    QThread::msleep(100);
     finishUpdate(TargetNebBle, "ReInit Widget");
 }
 

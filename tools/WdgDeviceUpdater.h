@@ -116,6 +116,8 @@ private:
     bool reopenOrTell();
     // Gives the device time to drop the link; false when the view went meanwhile.
     bool waitLinkDrop();
+    // Lets `ms` pass with the window alive; false when the view went meanwhile.
+    bool pause(unsigned long ms);
     // The XCP job of a row, connected and its file checked; null when it cannot start.
     Update *prepareXcpJob(const QString &path, bool mainMicro);
     // Command 8 sends the micro of `target` to its bootloader; with `waitDrop` the

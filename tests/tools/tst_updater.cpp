@@ -17,6 +17,7 @@
 #include "support/EmulatorPty.h"
 #include "support/FakeBleBackend.h"
 #include "support/FileChooserStub.h"
+#include "support/LoopGapMeter.h"
 #include "support/ModalHelper.h"
 #include "support/XcpBootloaderEmulator.h"
 #include "support/YmodemReceiver.h"
@@ -559,9 +560,13 @@ void TestUpdater::ymodemUpdate()
                     speeds << rig.pty->lineSpeed();
             });
     QElapsedTimer clock;
+    LoopGapMeter gaps;
     QTimer::singleShot(0, [&]() {
         // The closing block went: from here on the end of the update.
-        connect(&rig.rb, &YmodemReceiver::toSender, [&]() { clock.restart(); });
+        connect(&rig.rb, &YmodemReceiver::toSender, [&]() {
+            clock.restart();
+            gaps.start();
+        });
     });
     clock.start();
     rig.start("Orq")->click();
@@ -580,6 +585,9 @@ void TestUpdater::ymodemUpdate()
         QCOMPARE(speeds.first(), 115200);
         QCOMPARE(rig.pty->lineSpeed(), CommSerial::DefaultBaud);
         QVERIFY2(endMs >= qint64(YmodemRestartMs), qPrintable(QString::number(endMs)));
+        // The device's restart is waited out with the window alive.
+        QVERIFY2(gaps.longestGapMs() < qint64(YmodemRestartMs) * 2 / 3,
+                 qPrintable(QString::number(gaps.longestGapMs())));
     } else {
         QVERIFY2(endMs >= qint64(ReopenPauseMs), qPrintable(QString::number(endMs)));
         QVERIFY2(endMs < qint64(YmodemRestartMs), qPrintable(QString::number(endMs)));
