@@ -711,8 +711,8 @@ void TestRailHub::hubControlsDuringApply_data()
     QTest::newRow("allow list edited") << false;
 }
 
-// Asked while the page's Apply waits for the device: nothing goes out in the middle of
-// it, and it goes out at the end of the next poll, not dropped.
+// Asked while the page's Apply waits for the device: the page takes no input, so nothing
+// of it goes out, in the wait or after it, and the lists stay as they were.
 void TestRailHub::hubControlsDuringApply()
 {
     QFETCH(bool, clear);
@@ -722,35 +722,38 @@ void TestRailHub::hubControlsDuringApply()
     auto page = plug<OrqRailHub>(dev);
     page->stopPoll();
     QCOMPARE(denyRows(page.get()), 1);
+    const QByteArray allowed = dev->param(15);
     dev->clearWrites();
     dev->faults().delayMs = 400;
     int clearsInWait = -1;
+    bool greyed = false;
+    // A dialog that opened would get a device to add.
+    boxes->answerWith([](QWidget *w) {
+        if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
+            dialog->setTextValue(QStringLiteral("000000B7"));
+            dialog->accept();
+        }
+    });
     QTimer::singleShot(100, page.get(), [&]() {
         dev->faults().delayMs = 0;
-        if (clear)
-            child<QPushButton>(hubList(page.get()), "pushButton_RemoveAllBlack")->click();
-        else
-            addDevice(boxes, page.get(), QStringLiteral("000000B7"));
+        auto *button = child<QPushButton>(hubList(page.get()),
+                                          clear ? "pushButton_RemoveAllBlack" : "pushButton_Add");
+        greyed = !button->isEnabled();
+        QTest::mouseClick(button, Qt::LeftButton);
         clearsInWait = sysCount(dev, 0x12);
     });
     QCOMPARE(page->apply(), 0);
+    QVERIFY(greyed);
     QCOMPARE(clearsInWait, 0);
     const int writesAfterApply = dev->writes().size();
     QVERIFY(writesAfterApply > 0);
-    QCOMPARE(sysCount(dev, 0x12), 0);
     QMetaObject::invokeMethod(page.get(), "onPollTick");
-    if (clear) {
-        QCOMPARE(sysCount(dev, 0x12), 1);
-        QCOMPARE(dev->param(48).toHex(), QByteArray("00000000"));
-        QCOMPARE(dev->writes().size(), writesAfterApply);
-    } else {
-        QCOMPARE(sysCount(dev, 0x12), 0);
-        QVERIFY(dev->writes().size() > writesAfterApply);
-        // The device added during the Apply is the one written.
-        QCOMPARE(dev->param(15).toHex(), QByteArray("b7000000"));
-    }
-    // The input dialog of the edit is the only box.
-    QCOMPARE(boxes->count(), clear ? 0 : 1);
+    QCOMPARE(sysCount(dev, 0x12), 0);
+    QCOMPARE(dev->writes().size(), writesAfterApply);
+    QCOMPARE(denyRows(page.get()), 1);
+    QCOMPARE(dev->param(48).toHex(), OrqParam(0, quint32(0xC1)).data().toHex());
+    QCOMPARE(dev->param(15).toHex(), allowed.toHex());
+    QCOMPARE(boxes->count(), 0);
 }
 
 void TestRailHub::refusedProductWarnedOnce()

@@ -1,5 +1,8 @@
 #include <QtTest>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStatusBar>
@@ -18,9 +21,11 @@
 // A row of every page class and set of page actions, in the main window on the emulated
 // device: during each wait of the page (Apply, Reload, Default configuration, the live
 // poll) on a device that answers late, one click (or Space) of each page action the page
-// shows. The action is either refused, said so at once, its control back as it was and
-// nothing of it sent; or it goes out, at once or once the wait has ended. Never dropped
-// without a word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// shows. While Apply, Reload or Default configuration runs the page takes no input: the
+// action is greyed, nothing of it is sent and its control stays as it was. During the
+// live poll it is either refused, said so at once, its control back as it was and nothing
+// of it sent; or it goes out, at once or once the wait has ended. Never dropped without a
+// word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace KeyboardKit;
 
@@ -94,7 +99,21 @@ struct Wait
 {
     const char *name;
     std::function<void(LiveWindow &)> run;
+    // The page takes no input while it runs.
+    bool locks;
 };
+
+// A click where the user clicks: a check box's box, another button's middle.
+void clickAsUser(QAbstractButton *b)
+{
+    QPoint at = b->rect().center();
+    if (qobject_cast<QCheckBox *>(b)) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        at = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b).center();
+    }
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+}
 
 void trigger(LiveWindow &live, const char *action)
 {
@@ -106,13 +125,13 @@ void trigger(LiveWindow &live, const char *action)
 QList<Wait> waits()
 {
     return {
-        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }},
-        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }},
-        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }},
+        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }, true},
+        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }, true},
+        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }, true},
         {"live poll", [](LiveWindow &l) {
              if (l.page)
                  QMetaObject::invokeMethod(l.page, "onPollTick");
-         }},
+         }, false},
     };
 }
 
@@ -189,15 +208,17 @@ struct Sweep
             const bool checkedBefore = button->isChecked();
             QString said;
             bool shownBack = true;
+            bool greyed = false;
             boxes->clear();
             const int got = run(wait, [&]() {
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
+                greyed = !b->isEnabled();
                 if (byKey)
                     QTest::keyClick(b, Qt::Key_Space);
                 else
-                    b->click();
+                    clickAsUser(b);
                 if (!b || !live.page)
                     return;
                 said = live.page->statusBar()->currentMessage();
@@ -208,7 +229,21 @@ struct Sweep
                 faults << what + QStringLiteral(": the wait sent nothing the second time");
                 continue;
             }
-            if (said == OrqObject::refusedWord()) {
+            if (wait.locks) {
+                if (!greyed)
+                    faults << what + QStringLiteral(": the page took input during the wait");
+                if (got != base)
+                    faults << what + QStringLiteral(": %1 requests went out instead of %2")
+                                         .arg(got).arg(base);
+                if (!shownBack)
+                    faults << what + QStringLiteral(": its control changed during the wait");
+                // No box of its own (a page that says a failure once says it in the
+                // first run only).
+                for (const QString &text : boxes->texts()) {
+                    if (!baseBoxes.contains(text))
+                        faults << what + QStringLiteral(": a box said: %1").arg(text);
+                }
+            } else if (said == OrqObject::refusedWord()) {
                 if (got != base)
                     faults << what + QStringLiteral(": said refused, yet %1 requests went out "
                                                     "instead of %2").arg(got).arg(base);
