@@ -135,7 +135,7 @@ QString shown(const QWidget *w)
     return QString();
 }
 
-void reach(QWidget *w, QWidget *page)
+QList<QPair<QWidget *, int>> placesOf(QWidget *w, QWidget *page)
 {
     QList<QPair<QWidget *, int>> steps;
     for (QWidget *a = w; a && a != page; a = a->parentWidget()) {
@@ -151,7 +151,12 @@ void reach(QWidget *w, QWidget *page)
             }
         }
     }
-    for (const auto &s : steps) {
+    return steps;
+}
+
+void reach(QWidget *w, QWidget *page)
+{
+    for (const auto &s : placesOf(w, page)) {
         if (auto *tabs = qobject_cast<QTabWidget *>(s.first)) {
             if (tabs->isTabEnabled(s.second))
                 tabs->setCurrentIndex(s.second);

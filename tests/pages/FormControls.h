@@ -3,6 +3,8 @@
 // The value controls of a page's form as a user reaches them: found by their place on
 // the page, brought forward, edited and read back. Shared by the sweeps over every row.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,9 @@ bool isOperated(const QWidget *w);
 QStringList controlPaths(QWidget *page);
 // What the control shows.
 QString shown(const QWidget *w);
+// The tab widgets and tool boxes the control lies in, each with the index of the page
+// that holds it, outermost first.
+QList<QPair<QWidget *, int>> placesOf(QWidget *w, QWidget *page);
 // Brings forward the tabs and tool-box items the control lies in, as the user's clicks
 // on them would.
 void reach(QWidget *w, QWidget *page);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSpinBox>
 
+#include <functional>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -63,9 +64,13 @@ struct LiveWindow
     }
 
     // The device of the row holding `held` is plugged in; false when no page read it.
-    bool open(const PageConfigs::Row &r, const Config &held)
+    // `prepare`, when given, sets the device up further before it is plugged in.
+    bool open(const PageConfigs::Row &r, const Config &held,
+              const std::function<void(EmulatedDevice &)> &prepare = nullptr)
     {
         dev = PageConfigs::deviceOf(r, held);
+        if (prepare)
+            prepare(*dev);
         hid = std::make_unique<HidEmulatorDevice>(dev.get());
         // The start page's scan finds nothing, and asks no system service for it.
         FakeBleScanner::install();

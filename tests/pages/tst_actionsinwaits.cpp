@@ -14,13 +14,19 @@
 #include "catalogue/OrqList.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/UserInput.h"
+#include "support/WheelTurns.h"
 
 // A row of every page class and set of page actions, in the main window on the emulated
 // device: during each wait of the page (Apply, Reload, Default configuration, the live
-// poll) on a device that answers late, one click (or Space) of each page action the page
-// shows. The action is either refused, said so at once, its control back as it was and
-// nothing of it sent; or it goes out, at once or once the wait has ended. Never dropped
-// without a word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// poll) on a device that answers late, each page action the page shows is tried by a
+// click, by Space where the keyboard is (the user put it on the action before the wait)
+// and by a wheel notch over it. While Apply, Reload or Default configuration runs the
+// page takes none of them: the action says nothing, nothing of it goes out, during the
+// wait or after it, its control stays as it was and no box opens. During the live poll's wait the action is
+// either refused, said so at once, its control back as it was and nothing of it sent; or
+// it goes out, at once or once the wait has ended. Never dropped without a word. Rows are
+// shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace KeyboardKit;
 
@@ -94,6 +100,8 @@ struct Wait
 {
     const char *name;
     std::function<void(LiveWindow &)> run;
+    // An operation that replaces or writes the page's values: the page takes no input.
+    bool takesNoInput;
 };
 
 void trigger(LiveWindow &live, const char *action)
@@ -106,13 +114,13 @@ void trigger(LiveWindow &live, const char *action)
 QList<Wait> waits()
 {
     return {
-        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }},
-        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }},
-        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }},
+        {"Apply", [](LiveWindow &l) { trigger(l, "actionApply"); }, true},
+        {"Reload", [](LiveWindow &l) { trigger(l, "actionReload"); }, true},
+        {"Default configuration", [](LiveWindow &l) { trigger(l, "actionDefault"); }, true},
         {"live poll", [](LiveWindow &l) {
              if (l.page)
                  QMetaObject::invokeMethod(l.page, "onPollTick");
-         }},
+         }, false},
     };
 }
 
@@ -170,8 +178,7 @@ struct Sweep
         return dev.requests().size() - before;
     }
 
-    // Half the waits take the click by mouse, the other half by Space on the button.
-    void each(const Wait &wait, bool byKey)
+    void each(const Wait &wait)
     {
         boxes->clear();
         const int base = run(wait, nullptr);
@@ -181,23 +188,24 @@ struct Sweep
         for (QAbstractButton *button : actions()) {
             if (!live.page)
                 return;
-            const QString what = QStringLiteral("%1 (%2) during %3")
-                                     .arg(button->objectName(),
-                                          byKey ? QStringLiteral("Space") : QStringLiteral("click"),
-                                          QLatin1String(wait.name));
+            const QString what = QStringLiteral("%1 during %2")
+                                     .arg(button->objectName(), QLatin1String(wait.name));
             const QPointer<QAbstractButton> b(button);
             const bool checkedBefore = button->isChecked();
             QString said;
             bool shownBack = true;
             boxes->clear();
+            // The keyboard on the action, as the user left it by Tab.
+            button->setFocus(Qt::TabFocusReason);
             const int got = run(wait, [&]() {
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
-                if (byKey)
-                    QTest::keyClick(b, Qt::Key_Space);
-                else
-                    b->click();
+                UserInput::click(b);
+                if (b && live.page)
+                    UserInput::key(live.page, Qt::Key_Space, QStringLiteral(" "));
+                if (b && live.page)
+                    WheelTurns::turn(b, 120);
                 if (!b || !live.page)
                     return;
                 said = live.page->statusBar()->currentMessage();
@@ -208,7 +216,19 @@ struct Sweep
                 faults << what + QStringLiteral(": the wait sent nothing the second time");
                 continue;
             }
-            if (said == OrqObject::refusedWord()) {
+            if (wait.takesNoInput) {
+                // Not even refused: the input never reaches the action.
+                if (!said.isEmpty())
+                    faults << what + QStringLiteral(": took the input and said \"%1\"").arg(said);
+                if (got != base)
+                    faults << what + QStringLiteral(": %1 requests went out instead of %2")
+                                         .arg(got).arg(base);
+                if (!shownBack)
+                    faults << what + QStringLiteral(": its control stays as clicked");
+                if (boxes->texts() != baseBoxes)
+                    faults << what + QStringLiteral(": boxes said: %1")
+                                         .arg(boxes->texts().join(QStringLiteral(" | ")));
+            } else if (said == OrqObject::refusedWord()) {
                 if (got != base)
                     faults << what + QStringLiteral(": said refused, yet %1 requests went out "
                                                     "instead of %2").arg(got).arg(base);
@@ -260,9 +280,8 @@ void TestActionsInWaits::everyClass()
     s.boxes = boxes.get();
     if (s.actions().isEmpty())
         QSKIP("the page has no action of its own");
-    const QList<Wait> all = waits();
-    for (int i = 0; i < all.size(); ++i)
-        s.each(all.at(i), i % 2 == 1);
+    for (const Wait &wait : waits())
+        s.each(wait);
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))
