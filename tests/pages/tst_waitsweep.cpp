@@ -381,12 +381,13 @@ struct Sweep
     {
         if (!w)
             return;
-        QDeadlineTimer bound(2000);
-        while (!hasKeyboard(w) && !bound.hasExpired())
-            QTest::qWait(10);
         // A control the page's rules took out of reach with the new values (a feature
         // the device has off) cannot have the keyboard.
-        if (!hasKeyboard(w) && w->isEnabled() && w->isVisible()) {
+        const auto missed = [w]() { return !hasKeyboard(w) && w->isEnabled() && w->isVisible(); };
+        QDeadlineTimer bound(2000);
+        while (missed() && !bound.hasExpired())
+            QTest::qWait(10);
+        if (missed()) {
             QWidget *f = live.window->focusWidget();
             faults << QStringLiteral("%1: the focus is on %2, it was on %3")
                           .arg(QLatin1String(waitName(wait)),
