@@ -16,6 +16,7 @@
 
 #include "device/DeviceExchange.h"
 #include "device/EditInProgress.h"
+#include "device/InputShield.h"
 #include "device/FileReader.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
@@ -203,6 +204,7 @@ void OrqObject::identify(bool showErrors)
 
 OrqObject::~OrqObject()
 {
+    delete m_shield;
     m_pollTimer.stop();
     delete m_terminalDialog.data();
     if (m_ownsComm)
@@ -244,6 +246,36 @@ OrqObject::BusyGuard::~BusyGuard()
 {
     if (m_page)
         --m_page->m_busy;
+}
+
+OrqObject::EditLock::EditLock(OrqObject *page) : m_page(page)
+{
+    if (!m_page || m_page->m_editLocks++ > 0)
+        return;
+    OrqObject *p = m_page;
+    // The control with the focus loses it as the page greys: it gets it back at the end.
+    QWidget *focus = p->window()->focusWidget();
+    p->m_focusBeforeLock = focus && p->isAncestorOf(focus) ? focus : nullptr;
+    p->m_disabledBeforeLock = p->testAttribute(Qt::WA_ForceDisabled);
+    p->setEnabled(false);
+    p->m_shield = new InputShield(p);
+}
+
+OrqObject::EditLock::~EditLock()
+{
+    if (!m_page || --m_page->m_editLocks > 0)
+        return;
+    OrqObject *p = m_page;
+    delete p->m_shield;
+    p->m_shield = nullptr;
+    p->setEnabled(!p->m_disabledBeforeLock);
+    QPointer<QWidget> focus = p->m_focusBeforeLock;
+    p->m_focusBeforeLock = nullptr;
+    // Unless the user has put it somewhere else meanwhile.
+    QWidget *now = p->window()->focusWidget();
+    if (focus && (!now || now == p || p->isAncestorOf(now)) && focus->isVisibleTo(p->window())
+        && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 quint32 OrqObject::maxRequestPayload() const
@@ -1093,12 +1125,12 @@ int OrqObject::apply()
 {
     EditInProgress::finish(this);
     BusyGuard busy(this);
+    const EditLock locked(this);
     QPointer<OrqObject> self(this);
     m_lastApply.clear();
     m_lastUnknown.clear();
     m_lastUnwritten.clear();
     m_lastSent.clear();
-    m_applyStart = EditsSince();
     // Every write goes through here: a page writes only what it read from its device,
     // or what the user loaded or edited there since. An offline page writes nowhere.
     if (!isOffline() && m_known.isEmpty()) {
@@ -1114,9 +1146,6 @@ int OrqObject::apply()
     getValues();
     if (!self)
         return -1;
-    // What the controls show now is what the user set: an edit made while the request
-    // waits is measured against it.
-    m_applyStart = EditsSince{m_params, editsMemory(), ControlStates::of(this)};
     if (!isOffline()) {
         QSet<quint8> written;
         for (const OrqParam &p : qAsConst(m_params))
@@ -1168,10 +1197,8 @@ int OrqObject::apply()
 void OrqObject::restoreDefaults()
 {
     BusyGuard busy(this);
+    const EditLock locked(this);
     QPointer<OrqObject> self(this);
-    const EditsSince since = editsSince();
-    if (!self)
-        return;
     emit cfgLoadFromDevice();
     if (!self)
         return;
@@ -1186,7 +1213,7 @@ void OrqObject::restoreDefaults()
         const int count = loadFromDevice(m_readWaitMs);
         if (!self)
             return;
-        keepEdits(since, [this]() { showRead(); });
+        showRead();
         if (!self)
             return;
         // The page cannot show what the device now holds: the read's own failure stays
@@ -1210,10 +1237,8 @@ void OrqObject::restoreDefaults()
 int OrqObject::reload()
 {
     BusyGuard busy(this);
+    const EditLock locked(this);
     QPointer<OrqObject> self(this);
-    const EditsSince since = editsSince();
-    if (!self)
-        return -1;
     emit cfgLoadFromDevice();
     if (!self)
         return -1;
@@ -1221,7 +1246,7 @@ int OrqObject::reload()
     const int count = loadFromDevice(m_readWaitMs);
     if (!self)
         return -1;
-    keepEdits(since, [this]() { showRead(); });
+    showRead();
     return count > 0 ? 0 : -1;
 }
 
@@ -2034,102 +2059,11 @@ OrqParam OrqObject::asTaken(const OrqParam &read) const
     return read;
 }
 
-OrqObject::EditsMemory OrqObject::editsMemory()
-{
-    return {};
-}
-
-OrqObject::EditsSince OrqObject::editsSince()
-{
-    const QList<OrqParam> pending = m_params;
-    EditsSince since{writtenValues(), editsMemory(), ControlStates::of(this)};
-    m_params = pending;
-    return since;
-}
-
-namespace {
-// The entries of each id, in list order.
-QMap<quint8, QList<OrqParam>> byId(const QList<OrqParam> &list)
-{
-    QMap<quint8, QList<OrqParam>> ids;
-    for (const OrqParam &p : list)
-        ids[p.param()].append(p);
-    return ids;
-}
-
-}
-
-void OrqObject::keepEdits(const EditsSince &since, const std::function<void()> &showGround)
-{
-    QPointer<OrqObject> self(this);
-    // What the controls show now against what they showed when the request was built.
-    const QList<OrqParam> pending = m_params;
-    const QList<OrqParam> now = writtenValues();
-    m_params = pending;
-    if (!self)
-        return;
-    const QMap<quint8, QList<OrqParam>> before = byId(since.written);
-    const QMap<quint8, QList<OrqParam>> after = byId(now);
-    const ControlStates changed = since.controls.changedIn(ControlStates::of(this));
-    QList<OrqParam> edits;
-    for (const OrqParam &p : now) {
-        if (before.value(p.param()) != after.value(p.param()))
-            edits << p;
-    }
-    const std::function<void()> giveBack = since.kept && !edits.isEmpty()
-                                               ? since.kept(byId(edits).keys())
-                                               : std::function<void()>();
-    showGround();
-    if (!self || edits.isEmpty())
-        return;
-    // Shown as the page's own list: the user's values, not the device's.
-    qCDebug(lcProtocol) << "values edited during the wait kept:" << byId(edits).keys();
-    const QList<OrqParam> read = m_params;
-    const QMap<quint8, QList<OrqParam>> ground = byId(writtenValues());
-    if (!self)
-        return;
-    // Where the new ground holds another value than the page showed when the request was
-    // built, the controls the user set are set again over it: a record of which the user
-    // set one field shows the ground's other fields.
-    const QMap<quint8, QList<OrqParam>> edited = byId(edits);
-    QSet<quint8> apart;
-    for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
-        const QList<OrqParam> &g = ground.value(it.key());
-        if (g != before.value(it.key()) && g != it.value())
-            apart.insert(it.key());
-    }
-    QList<OrqParam> kept;
-    if (apart.isEmpty()) {
-        kept = edits;
-    } else {
-        changed.replay();
-        if (!self)
-            return;
-        // What the page writes now is the user's over the ground, all of it shown as the
-        // page's own list (a period written in two halves takes both).
-        const QList<OrqParam> replayed = writtenValues();
-        if (!self)
-            return;
-        const QMap<quint8, QList<OrqParam>> byReplay = byId(replayed);
-        for (const OrqParam &p : replayed) {
-            if (byReplay.value(p.param()) != ground.value(p.param()))
-                kept << p;
-        }
-    }
-    setValues(kept);
-    if (!self)
-        return;
-    m_params = read;
-    if (giveBack)
-        giveBack();
-}
-
 void OrqObject::showAcceptedWrite()
 {
     QList<OrqParam> accepted = lastAcceptedWrite();
-    if (accepted.isEmpty())
-        return;
-    keepEdits(m_applyStart, [this, &accepted]() { setValues(accepted); });
+    if (!accepted.isEmpty())
+        setValues(accepted);
 }
 
 QList<OrqParam> OrqObject::takenOnly(const QList<OrqParam> &loaded, const QSet<quint8> &notTakenIds,

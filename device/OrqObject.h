@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "device/ControlStates.h"
 #include "device/DeviceExchange.h"
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
@@ -20,6 +19,7 @@
 #include <functional>
 
 class Comm;
+class InputShield;
 class OrqFrame;
 class QDialog;
 class QFile;
@@ -59,6 +59,23 @@ public:
         QPointer<OrqObject> m_page;
     };
     bool isBusy() const { return m_busy > 0; }
+    // While an operation of the user replaces or writes what the page shows (Apply,
+    // Reload, Default configuration), the page takes no edits: it is greyed, its controls
+    // and actions take no input. When the last such operation ends, the focus goes back to
+    // the control that had it. The live poll's waits are none of these.
+    class EditLock
+    {
+    public:
+        explicit EditLock(OrqObject *page);
+        ~EditLock();
+        EditLock(const EditLock &) = delete;
+        EditLock &operator=(const EditLock &) = delete;
+
+    private:
+        QPointer<OrqObject> m_page;
+    };
+    // Whether the user may edit the page now: no operation of the user holds it.
+    bool takesEdits() const { return m_editLocks == 0; }
     // The word said when the user asks for something while an operation runs.
     static QString refusedWord();
     // No exchange of the page's link runs and the page is not busy.
@@ -204,7 +221,7 @@ public:
     // The ids the last applyConfig() could not make the device take, in sending order.
     QList<quint8> lastApplyRefused() const;
     // What the last apply() sent and the device took, as it was built when the request
-    // went out: the page's new reading, whatever the user edited while it waited.
+    // went out: the page's new reading.
     QList<OrqParam> lastAcceptedWrite() const;
     // What the last apply() sent, as built when its request went out.
     const QList<OrqParam> &lastSent() const { return m_lastSent; }
@@ -320,27 +337,7 @@ protected:
     // what it showed before, what it kept beyond the values it writes (the values its
     // ranges cut). Nothing here.
     virtual std::function<void()> shownMemory();
-    // Taken when a request is built: called once its wait ends with the ids the user
-    // edited meanwhile, it gives what gives back, after a new ground is shown, what those
-    // edits keep beyond the values the page writes (what a range or a limit cut). Nothing
-    // here.
-    using EditsMemory = std::function<std::function<void()>(const QList<quint8> &edited)>;
-    virtual EditsMemory editsMemory();
-    // What the page writes, what its edits keep and what its controls show, when a request
-    // is built.
-    struct EditsSince
-    {
-        QList<OrqParam> written;
-        EditsMemory kept;
-        ControlStates controls;
-    };
-    EditsSince editsSince();
-    // Shows a new ground (a read, what the device took of a write) by `showGround`; the
-    // values the user edited since `since` stay edits on their controls, written by the
-    // next apply, never taken for what the device holds.
-    void keepEdits(const EditsSince &since, const std::function<void()> &showGround);
-    // What the device took of the last apply() is the page's new reading; edits made
-    // while it waited stay edits.
+    // What the device took of the last apply() is the page's new reading.
     void showAcceptedWrite();
     // Whether the page took the value of `id`, an entry of the list it has just shown,
     // into a parameter of its own under another id (a table of another layout, a record
@@ -447,9 +444,8 @@ private:
     QMap<quint8, KnownBytes> m_known;
     quint32 m_readWaitMs = 2000;
     QList<quint8> m_lastUnknown;
-    // The list the last apply() sent, and the page as it was when that list was built.
+    // The list the last apply() sent.
     QList<OrqParam> m_lastSent;
-    EditsSince m_applyStart;
     QList<quint8> m_lastUnwritten;
     // The running apply() holds parameters back: its write is not a success.
     bool m_holdingBack = false;
@@ -457,6 +453,11 @@ private:
     bool m_trialWrite = false;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
+    int m_editLocks = 0;
+    // What the page's lock changed, to be put back when it ends.
+    bool m_disabledBeforeLock = false;
+    QPointer<QWidget> m_focusBeforeLock;
+    InputShield *m_shield = nullptr;
     bool m_exchanging = false;
     bool m_lastTaken = false;
     // Requests to the device and the pairing of their answers.

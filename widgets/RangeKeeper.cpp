@@ -71,33 +71,6 @@ RangeKeeper::Memory RangeKeeper::memoryWithin(const QObject *scope)
     return memory;
 }
 
-RangeKeeper::Memory RangeKeeper::movedSince(const Memory &earlier, const Memory &now)
-{
-    Memory moved;
-    for (const Memory::Held &held : now.m_held) {
-        const auto before = std::find_if(earlier.m_held.cbegin(), earlier.m_held.cend(),
-                                         [&held](const Memory::Held &e) {
-                                             return e.keeper == held.keeper;
-                                         });
-        if (before == earlier.m_held.cend() || before->kept != held.kept
-            || !same(before->shown, held.shown) || (held.kept && !same(before->wanted, held.wanted)))
-            moved.m_held.append(held);
-    }
-    return moved;
-}
-
-std::function<std::function<void()>()> RangeKeeper::movesWithin(QObject *scope)
-{
-    const Memory earlier = memoryWithin(scope);
-    QPointer<QObject> where(scope);
-    return [where, earlier]() -> std::function<void()> {
-        if (!where)
-            return {};
-        const Memory moved = movedSince(earlier, memoryWithin(where));
-        return [moved]() { restore(moved); };
-    };
-}
-
 void RangeKeeper::restore(const Memory &memory)
 {
     for (const Memory::Held &held : memory.m_held) {

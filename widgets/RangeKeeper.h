@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QVector>
 
-#include <functional>
-
 class QAbstractSpinBox;
 class QDoubleSpinBox;
 class QSpinBox;
@@ -45,12 +43,6 @@ public:
     };
     static Memory memoryWithin(const QObject *scope);
     static void restore(const Memory &memory);
-    // What `now` holds of the keepers whose box or kept value moved since `earlier`: the
-    // user's edits made meanwhile, to be given back once a new ground is shown.
-    static Memory movedSince(const Memory &earlier, const Memory &now);
-    // Taken when a request is built: once its wait ends, a call gives what gives back
-    // the keepers within `scope` that moved meanwhile.
-    static std::function<std::function<void()>()> movesWithin(QObject *scope);
 
     // The range as the plain spin box sets it.
     void setRange(double min, double max);

@@ -203,10 +203,11 @@ QByteArray WdgDataLoggingCfg::builtBytes(bool ext) const
 std::function<void()> WdgDataLoggingCfg::memory()
 {
     QPointer<WdgDataLoggingCfg> self(this);
-    const std::function<void()> cut = limitsMemory();
-    return [self, cut, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
+    return [self, normal = decodedNormal, ext = decodedExtended, readN = readNormal,
             readE = readExtended, wasKept = kept->isKept(), keptBytes = kept->bytes(),
-            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched]() {
+            keptExt = keptExtended, everyDay = everyDaySwitched, onOff = onOffSwitched,
+            samples = samplesHeld, depthValue = depthHeld, chosen = periodChosen, moved = periodMoved,
+            beforeLimits = periodBeforeLimits, shown = shownValues()]() {
         if (!self)
             return;
         self->decodedNormal = normal;
@@ -220,24 +221,15 @@ std::function<void()> WdgDataLoggingCfg::memory()
         self->keptExtended = keptExt;
         self->everyDaySwitched = everyDay;
         self->onOffSwitched = onOff;
-        cut();
-        self->updateKeptMark();
-    };
-}
-
-std::function<void()> WdgDataLoggingCfg::limitsMemory()
-{
-    QPointer<WdgDataLoggingCfg> self(this);
-    return [self, samples = samplesHeld, depthValue = depthHeld, chosen = periodChosen,
-            moved = periodMoved, beforeLimits = periodBeforeLimits, shown = shownValues()]() {
         // What limits cut comes back as long as the panel shows what it showed then.
-        if (!self || self->shownValues() != shown)
-            return;
-        self->samplesHeld = samples;
-        self->depthHeld = depthValue;
-        self->periodChosen = chosen;
-        self->periodMoved = moved;
-        self->periodBeforeLimits = beforeLimits;
+        if (self->shownValues() == shown) {
+            self->samplesHeld = samples;
+            self->depthHeld = depthValue;
+            self->periodChosen = chosen;
+            self->periodMoved = moved;
+            self->periodBeforeLimits = beforeLimits;
+        }
+        self->updateKeptMark();
     };
 }
 

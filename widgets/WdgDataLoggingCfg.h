@@ -64,9 +64,6 @@ public:
     // What the panel holds of both forms beyond what it shows, given back by the function
     // returned: a list shown on trial and taken back leaves the panel holding what it held.
     std::function<void()> memory();
-    // What limits cut of the values the panel shows, given back by the function returned
-    // as long as the panel shows them; what it read or keeps as read is not.
-    std::function<void()> limitsMemory();
 
     quint32 statementPeriodMinutes() const;
     int nbSamples() const;

@@ -261,12 +261,6 @@ void OrqZenta::setValues(QList<OrqParam> &params)
         decode(p);
 }
 
-OrqObject::EditsMemory OrqZenta::editsMemory()
-{
-    const auto moves = RangeKeeper::movesWithin(this);
-    return [moves](const QList<quint8> &) { return moves(); };
-}
-
 std::function<void()> OrqZenta::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);

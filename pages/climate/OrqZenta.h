@@ -56,7 +56,6 @@ public slots:
 protected:
     // The values kept as read, the periods held and what the ranges keep.
     std::function<void()> shownMemory() override;
-    EditsMemory editsMemory() override;
 
 private:
     // A device value the form cannot show as it is (no item for it, a value rounded or

@@ -442,31 +442,6 @@ void OrqPage::setValues(QList<OrqParam> &params)
     m_valuesFromDevice = false;
 }
 
-OrqObject::EditsMemory OrqPage::editsMemory()
-{
-    const auto moves = RangeKeeper::movesWithin(this);
-    QPointer<OrqPage> self(this);
-    return [self, moves](const QList<quint8> &edited) -> std::function<void()> {
-        if (!self)
-            return {};
-        const std::function<void()> ranges = moves();
-        // The data-logging record the user edited keeps what a technology's limits cut of
-        // it meanwhile; what the panel read is the new ground's.
-        const Setup &setup = self->m_setup;
-        std::function<void()> logging;
-        if (setup.logging
-            && (edited.contains(ParamDataLogging)
-                || (setup.extendedLoggingId != 0 && edited.contains(setup.extendedLoggingId))))
-            logging = setup.logging->limitsMemory();
-        return [ranges, logging]() {
-            if (ranges)
-                ranges();
-            if (logging)
-                logging();
-        };
-    };
-}
-
 std::function<void()> OrqPage::shownMemory()
 {
     const RangeKeeper::Memory ranges = RangeKeeper::memoryWithin(this);
@@ -808,8 +783,7 @@ void OrqPage::on_cfgApplyToDeviceEnd()
 {
     // The device takes a new technology at its next start: restart it, once, when this
     // apply changed the technology it holds and the device took the new one.
-    // What went out counts, not what the panel shows once the wait is over: a pick made
-    // meanwhile is an edit for the next apply.
+    // What went out counts, not what the panel shows.
     if (!m_setup.radio || !hasRadioTechnology() || !m_deviceTechnologyKnown)
         return;
     const int sent = sentTechnology();

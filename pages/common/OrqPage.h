@@ -329,7 +329,6 @@ public slots:
 protected:
     // What the ranges and the bindings keep.
     std::function<void()> shownMemory() override;
-    EditsMemory editsMemory() override;
     // Through create() only: the set-up needs the page whole.
     OrqPage(quint32 orqType, quint32 orqSubType, quint32 orqRev, quint32 nebType,
             QWidget *parent = nullptr);

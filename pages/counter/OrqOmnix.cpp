@@ -1137,7 +1137,7 @@ int OrqOmnix::decodeSensorsActivation(const OrqParam &param)
         return -1;
     const quint8 value = param.toU8();
     QComboBox *selector = ui->SensorSelection_ComboBox;
-    if (selector->isEnabled()) {
+    if (selector->isEnabledTo(this)) {
         // A choice this model does not offer shows no item: one left from before would
         // look chosen, and choosing it again would write nothing.
         const auto select = [selector](const ItemCodes::Entry &e) { ItemCodes::select(selector, e.code); };

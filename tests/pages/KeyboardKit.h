@@ -64,7 +64,7 @@ struct LiveWindow
     }
 
     // The device of the row holding `held` is plugged in; false when no page read it.
-    // `prepare`, when given, sets the device up further before it is plugged in.
+    // `prepare`, when given, sets the device up further before the page is made.
     bool open(const PageConfigs::Row &r, const Config &held,
               const std::function<void(EmulatedDevice &)> &prepare = nullptr)
     {

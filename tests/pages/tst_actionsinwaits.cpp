@@ -22,8 +22,8 @@
 // poll) on a device that answers late, each page action the page shows is tried by a
 // click, by Space where the keyboard is (the user put it on the action before the wait)
 // and by a wheel notch over it. While Apply, Reload or Default configuration runs the
-// page takes none of them: the action says nothing, nothing of it goes out, during the
-// wait or after it, its control stays as it was and no box opens. During the live poll's wait the action is
+// page takes none of them: the action is greyed and says nothing, nothing of it goes out,
+// during the wait or after it, its control stays as it was and no box of its own opens. During the live poll's wait the action is
 // either refused, said so at once, its control back as it was and nothing of it sent; or
 // it goes out, at once or once the wait has ended. Never dropped without a word. Rows are
 // shared out between runs by ORQ_TEST_SHARD ("k/n").
@@ -194,6 +194,7 @@ struct Sweep
             const bool checkedBefore = button->isChecked();
             QString said;
             bool shownBack = true;
+            bool greyed = false;
             boxes->clear();
             // The keyboard on the action, as the user left it by Tab.
             button->setFocus(Qt::TabFocusReason);
@@ -201,6 +202,7 @@ struct Sweep
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
+                greyed = !b->isEnabled();
                 UserInput::click(b);
                 if (b && live.page)
                     UserInput::key(live.page, Qt::Key_Space, QStringLiteral(" "));
@@ -217,6 +219,8 @@ struct Sweep
                 continue;
             }
             if (wait.takesNoInput) {
+                if (!greyed)
+                    faults << what + QStringLiteral(": not greyed during the wait");
                 // Not even refused: the input never reaches the action.
                 if (!said.isEmpty())
                     faults << what + QStringLiteral(": took the input and said \"%1\"").arg(said);
@@ -224,10 +228,13 @@ struct Sweep
                     faults << what + QStringLiteral(": %1 requests went out instead of %2")
                                          .arg(got).arg(base);
                 if (!shownBack)
-                    faults << what + QStringLiteral(": its control stays as clicked");
-                if (boxes->texts() != baseBoxes)
-                    faults << what + QStringLiteral(": boxes said: %1")
-                                         .arg(boxes->texts().join(QStringLiteral(" | ")));
+                    faults << what + QStringLiteral(": its control changed during the wait");
+                // No box of its own (a page that says a failure once says it in the
+                // first run only).
+                for (const QString &text : boxes->texts()) {
+                    if (!baseBoxes.contains(text))
+                        faults << what + QStringLiteral(": a box said: %1").arg(text);
+                }
             } else if (said == OrqObject::refusedWord()) {
                 if (got != base)
                     faults << what + QStringLiteral(": said refused, yet %1 requests went out "
