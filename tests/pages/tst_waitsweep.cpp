@@ -2,9 +2,11 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QTabWidget>
 #include <QToolBox>
@@ -78,9 +80,29 @@ struct Form
     QStringList valueBoxes;
 };
 
+// A field the user types a value into: a line edit or a time of the form.
+bool isTypedField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QDateTimeEdit *>(w);
+}
+
+// What a value control or a typed field shows.
+QString valueOf(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(e->text());
+    if (const auto *t = qobject_cast<const QDateTimeEdit *>(w))
+        return t->text();
+    return shown(w);
+}
+
 Form formOf(const Row &r, QWidget *page)
 {
     Form f{controlPaths(page), {}};
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (isTypedField(w) && belongsToForm(w, page))
+            f.paths << pathOf(w, page);
+    }
     auto probe = offlinePage(r);
     const Config own = whole(written(probe.get()));
     for (QToolBox *box : probe->findChildren<QToolBox *>()) {
@@ -97,18 +119,17 @@ Form formOf(const Row &r, QWidget *page)
     return f;
 }
 
-// What the page shows: the value of each control and each value tool box and, where
-// `withState`, whether the control takes input.
+// What the page shows: the value of each control and each value tool box. Where
+// `withState`, a control the page greys shows that only: what a rule of the page puts
+// in a box the user cannot reach (a check period cut to the statement period while it
+// lasts) is no value the page takes.
 Shown showing(QWidget *page, const Form &form, bool withState)
 {
     Shown m;
     for (const QString &path : form.paths) {
         QWidget *w = atPath(page, path);
-        if (!w)
-            continue;
-        m[path] = shown(w);
-        if (withState && !w->isEnabled())
-            m[path] += QStringLiteral(" (greyed)");
+        if (w)
+            m[path] = withState && !w->isEnabled() ? QStringLiteral("(greyed)") : valueOf(w);
     }
     for (const QString &path : form.valueBoxes) {
         if (auto *box = qobject_cast<QToolBox *>(atPath(page, path)))
@@ -165,6 +186,14 @@ bool hasKeyboard(QWidget *w)
     return f && (f == w || w->isAncestorOf(f) || f->focusProxy() == w);
 }
 
+// The keyboard comes into `w` as by Tab from elsewhere (a field's text selected).
+void tabInto(QWidget *w)
+{
+    if (QWidget *f = w->window()->focusWidget())
+        f->clearFocus();
+    w->setFocus(Qt::TabFocusReason);
+}
+
 // Whether the keyboard is in the page, where a key tries a control of it.
 bool keysOnPage(QWidget *page)
 {
@@ -181,6 +210,8 @@ void stepKeys(QWidget *page)
     QWidget *to = UserInput::keyReceiver(page);
     if (qobject_cast<QAbstractButton *>(to) || qobject_cast<QGroupBox *>(to))
         UserInput::key(page, Qt::Key_Space, QStringLiteral(" "));
+    else if (qobject_cast<QLineEdit *>(to))
+        UserInput::key(page, Qt::Key_7, QStringLiteral("7"));
     else
         UserInput::key(page, goesUp(to) ? Qt::Key_Up : Qt::Key_Down);
 }
@@ -220,11 +251,11 @@ QStringList tryEverything(QWidget *page, const Form &form, bool actions)
         if (!target || !target->isVisible())
             continue;
         const QString name = nameOf(target, page);
-        QString was = shown(target);
+        QString was = valueOf(target);
         const auto moved = [&](const char *how) {
             if (!target)
                 return;
-            const QString now = shown(target);
+            const QString now = valueOf(target);
             if (now != was)
                 took << QStringLiteral("%1 took %2 (%3 -> %4)").arg(name, QLatin1String(how), was, now);
             was = now;
@@ -255,10 +286,10 @@ QStringList tryEverything(QWidget *page, const Form &form, bool actions)
     for (int i = 0; i < 4 && keysOnPage(page); ++i) {
         UserInput::key(page, Qt::Key_Tab);
         QPointer<QWidget> to = UserInput::keyReceiver(page);
-        const QString was = to ? shown(to) : QString();
+        const QString was = to ? valueOf(to) : QString();
         stepKeys(page);
-        if (to && shown(to) != was)
-            took << QStringLiteral("%1 took keys after Tab (%2 -> %3)").arg(nameOf(to, page), was, shown(to));
+        if (to && valueOf(to) != was)
+            took << QStringLiteral("%1 took keys after Tab (%2 -> %3)").arg(nameOf(to, page), was, valueOf(to));
         UserInput::closePopups(page);
     }
     for (const auto &w : qAsConst(ways)) {
@@ -422,7 +453,7 @@ struct Sweep
         activate();
         QWidget *focus = focusFor(page(), form, k);
         if (focus)
-            focus->setFocus(Qt::TabFocusReason);
+            tabInto(focus);
         const Config held = storeOf(*live.dev);
         Shown before, after;
         QStringList took;
@@ -441,55 +472,39 @@ struct Sweep
         applyThenRead(where, shownAfter);
     }
 
-    // During the poll's wait the tries are edits: they stay, and the Apply writes what
-    // the same tries made with no wait write.
-    void livePoll(int k)
+    // The tries made during the poll's wait are edits: they stay. What the page shows
+    // once they are made, and what the device holds after the Apply that follows.
+    bool editDuringPoll(const QString &focusPath, Shown *edited, Config *store)
     {
         const QString where = QLatin1String(waitName(Wait::Live));
-        const Config held = storeOf(*live.dev);
         activate();
-        QWidget *focus = focusFor(page(), form, k);
-        const QString focusPath = focus ? pathOf(focus, page()) : QString();
-        if (focus)
-            focus->setFocus(Qt::TabFocusReason);
-        Shown before, edited;
+        if (QWidget *focus = atPath(page(), focusPath))
+            tabInto(focus);
+        Shown before;
         QStringList took;
-        if (!run(Wait::Live, &before, &edited, &took))
-            return;
-        for (const QString &c : changes(page(), edited, showing(page(), form, false)))
+        if (!run(Wait::Live, &before, edited, &took))
+            return false;
+        if (*edited == before)
+            faults << where + QStringLiteral(": took no edit during the wait");
+        for (const QString &c : changes(page(), *edited, showing(page(), form, false)))
             faults << where + QStringLiteral(": an edit made during the wait did not stay, ") + c;
         boxes->clear();
         page()->apply();
-        const Config afterWait = storeOf(*live.dev);
+        *store = storeOf(*live.dev);
+        return true;
+    }
 
-        // The same tries with no wait, on the page as it was.
-        for (const OrqParam &p : held)
-            live.dev->setParam(p.param(), p.data(), p.isBuf());
-        if (page()->reload() != 0) {
-            faults << where + QStringLiteral(": the page could not read the device again");
-            return;
-        }
+    // The same tries with no wait.
+    void editAtRest(const QString &focusPath, Shown *edited, Config *store)
+    {
         activate();
-        if (QWidget *again = focusPath.isEmpty() ? nullptr : atPath(page(), focusPath))
-            again->setFocus(Qt::TabFocusReason);
+        if (QWidget *focus = atPath(page(), focusPath))
+            tabInto(focus);
         tryEverything(page(), form, false);
-        const Shown editedAtRest = showing(page(), form, false);
+        *edited = showing(page(), form, false);
+        boxes->clear();
         page()->apply();
-        const Config atRest = storeOf(*live.dev);
-        if (edited == before && editedAtRest != before) {
-            faults << where + QStringLiteral(": took no edit during the wait, with no wait ")
-                          + changes(page(), before, editedAtRest).join(QStringLiteral(", "));
-            return;
-        }
-        // Controls that no read sets (the values of a test command) may start otherwise:
-        // what counts is what reaches the device.
-        const QString otherwise = editedAtRest == edited
-                                      ? QString()
-                                      : QStringLiteral(" (the tries moved otherwise with no wait: %1)")
-                                            .arg(changes(page(), edited, editedAtRest).join(QStringLiteral(", ")));
-        for (const QString &c : storeDifferences(row.orqType, atRest, afterWait))
-            faults << where + QStringLiteral(": the Apply after the wait wrote otherwise than "
-                                             "the same edits with no wait, ") + c + otherwise;
+        *store = storeOf(*live.dev);
     }
 };
 
@@ -537,31 +552,71 @@ void TestWaitSweep::triesDuringEachWait()
         varied = overlay(defaultsHeld, allVaried(defaultsHeld, r.orqType, formLimits(probe.get()),
                                                  quint32(row) * 100 + 17));
     }
-    LiveWindow live;
-    QVERIFY2(live.open(r, defaultsHeld, answersAsModel(r)), "no page read the device");
-    live.page->stopPoll();
-    live.dev->markFactoryDefaults();
+    // The page the live poll's wait runs on, and a page that sees the same tries with no
+    // wait: each fresh from reading the factory values, so that nothing the page did
+    // before tells them apart.
+    const auto opened = [&]() {
+        auto live = std::make_unique<LiveWindow>();
+        if (!live->open(r, defaultsHeld, answersAsModel(r)))
+            return std::unique_ptr<LiveWindow>();
+        live->page->stopPoll();
+        live->dev->markFactoryDefaults();
+        return live;
+    };
+    std::unique_ptr<LiveWindow> live = opened();
+    QVERIFY2(live, "no page read the device");
     const bool polls = [&live]() {
-        for (const auto &q : live.dev->requests()) {
+        for (const auto &q : live->dev->requests()) {
             if (WaitingDevice::isLive(q))
                 return true;
         }
         return false;
     }();
-    Sweep s{r, live, boxes.get(), formOf(r, live.page), {}};
+    const Form form = formOf(r, live->page);
+    QStringList faults;
+    if (polls) {
+        Sweep during{r, *live, boxes.get(), form, {}};
+        QWidget *focus = focusFor(live->page, form, 3);
+        const QString focusPath = focus ? pathOf(focus, live->page) : QString();
+        Shown edited;
+        Config written;
+        if (during.editDuringPoll(focusPath, &edited, &written)) {
+            // One device on the bus at a time: the window finds the one plugged in.
+            live.reset();
+            live = opened();
+            QVERIFY2(live, "no page read the device the second time");
+            Sweep atRest{r, *live, boxes.get(), form, {}};
+            Shown editedAtRest;
+            Config writtenAtRest;
+            atRest.editAtRest(focusPath, &editedAtRest, &writtenAtRest);
+            // Controls that no read sets (the values of a test command) may differ: what
+            // counts is what reaches the device.
+            const QString otherwise =
+                editedAtRest == edited
+                    ? QString()
+                    : QStringLiteral(" (the tries moved otherwise with no wait: %1)")
+                          .arg(changes(live->page, edited, editedAtRest).join(QStringLiteral(", ")));
+            for (const QString &c : storeDifferences(r.orqType, writtenAtRest, written))
+                during.faults << QStringLiteral("the live poll: the Apply after the wait wrote "
+                                                "otherwise than the same edits with no wait, ")
+                                     + c + otherwise;
+            faults << atRest.faults;
+        }
+        faults << during.faults;
+    }
+    Sweep s{r, *live, boxes.get(), form, {}};
     for (const OrqParam &p : varied)
-        live.dev->setParam(p.param(), p.data(), p.isBuf());
+        live->dev->setParam(p.param(), p.data(), p.isBuf());
     s.operation(Wait::Reload, 0);
-    if (live.page)
+    if (live->page)
         s.operation(Wait::Apply, 1);
-    if (live.page)
+    if (live->page)
         s.operation(Wait::Restore, 2);
-    if (live.page && polls)
-        s.livePoll(3);
+    faults << s.faults;
     qInfo("%s: %lld ms", qPrintable(tagOf(r)), clock.elapsed());
-    if (!s.faults.isEmpty())
-        QFAIL(qPrintable(s.faults.mid(0, 400).join(QLatin1Char('\n'))
-                         + QStringLiteral("\n(%1 faults)").arg(s.faults.size())));
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 60).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(faults.size())));
 }
 
 QTEST_MAIN(TestWaitSweep)
