@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -34,6 +35,10 @@ QList<QPair<QWidget *, int>> placesOf(QWidget *w, QWidget *page);
 // Brings forward the tabs and tool-box items the control lies in, as the user's clicks
 // on them would.
 void reach(QWidget *w, QWidget *page);
+// The page's own buttons that send a command to the device: outputs, pulses, counters,
+// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
+// the MQTT settings.
+QList<QAbstractButton *> actionButtons(QWidget *page);
 // Picks an item as the user does, the one already shown included.
 void activate(QComboBox *c, int index);
 bool itemEnabled(const QComboBox *c, int i);

@@ -48,25 +48,14 @@ namespace {
 
 constexpr int LateMs = 300;
 
-// The page's own buttons that send a command to the device: outputs, pulses, counters,
-// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
-// the MQTT settings.
-const char *const actionNames[] = {
-    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
-    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
-    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
-};
-
 // The page's action buttons a user sees.
 QList<QAbstractButton *> shownActions(QWidget *page)
 {
     QList<QAbstractButton *> found;
-    for (const char *name : actionNames) {
-        for (auto *b : page->findChildren<QAbstractButton *>(QLatin1String(name))) {
-            FormControls::reach(b, page);
-            if (b->isVisibleTo(page))
-                found << b;
-        }
+    for (QAbstractButton *b : FormControls::actionButtons(page)) {
+        FormControls::reach(b, page);
+        if (b->isVisibleTo(page))
+            found << b;
     }
     return found;
 }

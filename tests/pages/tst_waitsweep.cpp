@@ -58,13 +58,6 @@ private:
 
 namespace {
 
-// The page's own buttons that send a command to the device.
-const char *const actionNames[] = {
-    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
-    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
-    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
-};
-
 // How late the device answers the request the user acts during: the tries run before
 // any answer can come in, however long they take.
 constexpr int LateMs = 40;
@@ -150,14 +143,6 @@ QStringList changes(QWidget *page, const Shown &a, const Shown &b)
         }
     }
     return out;
-}
-
-QList<QAbstractButton *> actionButtons(QWidget *page)
-{
-    QList<QAbstractButton *> found;
-    for (const char *name : actionNames)
-        found << page->findChildren<QAbstractButton *>(QLatin1String(name));
-    return found;
 }
 
 int currentOf(QWidget *tabsOrBox)
