@@ -1,5 +1,6 @@
 #include "FormControls.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -25,6 +26,12 @@ const char *const operated[] = {
     "comboBox_type",               // how the debug terminal shows what it receives
     "spinBoxDepthOfTankMin",       // the scale of the live filling bar
     "spinBoxDepthOfTankMax",
+};
+
+const char *const actionNames[] = {
+    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
+    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
+    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
 };
 
 } // namespace
@@ -135,7 +142,7 @@ QString shown(const QWidget *w)
     return QString();
 }
 
-void reach(QWidget *w, QWidget *page)
+QList<QPair<QWidget *, int>> placesOf(QWidget *w, QWidget *page)
 {
     QList<QPair<QWidget *, int>> steps;
     for (QWidget *a = w; a && a != page; a = a->parentWidget()) {
@@ -151,7 +158,12 @@ void reach(QWidget *w, QWidget *page)
             }
         }
     }
-    for (const auto &s : steps) {
+    return steps;
+}
+
+void reach(QWidget *w, QWidget *page)
+{
+    for (const auto &s : placesOf(w, page)) {
         if (auto *tabs = qobject_cast<QTabWidget *>(s.first)) {
             if (tabs->isTabEnabled(s.second))
                 tabs->setCurrentIndex(s.second);
@@ -160,6 +172,14 @@ void reach(QWidget *w, QWidget *page)
                 box->setCurrentIndex(s.second);
         }
     }
+}
+
+QList<QAbstractButton *> actionButtons(QWidget *page)
+{
+    QList<QAbstractButton *> found;
+    for (const char *name : actionNames)
+        found << page->findChildren<QAbstractButton *>(QLatin1String(name));
+    return found;
 }
 
 void activate(QComboBox *c, int index)

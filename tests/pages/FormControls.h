@@ -3,9 +3,12 @@
 // The value controls of a page's form as a user reaches them: found by their place on
 // the page, brought forward, edited and read back. Shared by the sweeps over every row.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -26,9 +29,16 @@ bool isOperated(const QWidget *w);
 QStringList controlPaths(QWidget *page);
 // What the control shows.
 QString shown(const QWidget *w);
+// The tab widgets and tool boxes the control lies in, each with the index of the page
+// that holds it, outermost first.
+QList<QPair<QWidget *, int>> placesOf(QWidget *w, QWidget *page);
 // Brings forward the tabs and tool-box items the control lies in, as the user's clicks
 // on them would.
 void reach(QWidget *w, QWidget *page);
+// The page's own buttons that send a command to the device: outputs, pulses, counters,
+// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
+// the MQTT settings.
+QList<QAbstractButton *> actionButtons(QWidget *page);
 // Picks an item as the user does, the one already shown included.
 void activate(QComboBox *c, int index);
 bool itemEnabled(const QComboBox *c, int i);

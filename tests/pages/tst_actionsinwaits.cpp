@@ -1,8 +1,5 @@
 #include <QtTest>
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStatusBar>
@@ -17,15 +14,19 @@
 #include "catalogue/OrqList.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/UserInput.h"
+#include "support/WheelTurns.h"
 
 // A row of every page class and set of page actions, in the main window on the emulated
 // device: during each wait of the page (Apply, Reload, Default configuration, the live
-// poll) on a device that answers late, one click (or Space) of each page action the page
-// shows. While Apply, Reload or Default configuration runs the page takes no input: the
-// action is greyed, nothing of it is sent and its control stays as it was. During the
-// live poll it is either refused, said so at once, its control back as it was and nothing
-// of it sent; or it goes out, at once or once the wait has ended. Never dropped without a
-// word. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// poll) on a device that answers late, each page action the page shows is tried by a
+// click, by Space where the keyboard is (the user put it on the action before the wait)
+// and by a wheel notch over it. While Apply, Reload or Default configuration runs the
+// page takes none of them: the action is greyed and says nothing, nothing of it goes out,
+// during the wait or after it, its control stays as it was and no box of its own opens. During the live poll's wait the action is
+// either refused, said so at once, its control back as it was and nothing of it sent; or
+// it goes out, at once or once the wait has ended. Never dropped without a word. Rows are
+// shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace KeyboardKit;
 
@@ -47,25 +48,14 @@ namespace {
 
 constexpr int LateMs = 300;
 
-// The page's own buttons that send a command to the device: outputs, pulses, counters,
-// the clock's adjust, the CO2 calibration, a register read, the hub's deny-list clear,
-// the MQTT settings.
-const char *const actionNames[] = {
-    "checkBox_out1", "pushButton_outsAllOn", "pushButton_outAllOff", "pushButton_Impulse",
-    "pushButton_resetCounter", "pushButton_toggleOutput1", "Clibr_button", "adjsutButton",
-    "pushButton", "pushButton_RemoveAllBlack", "pushButton_MQTTConfig",
-};
-
 // The page's action buttons a user sees.
 QList<QAbstractButton *> shownActions(QWidget *page)
 {
     QList<QAbstractButton *> found;
-    for (const char *name : actionNames) {
-        for (auto *b : page->findChildren<QAbstractButton *>(QLatin1String(name))) {
-            FormControls::reach(b, page);
-            if (b->isVisibleTo(page))
-                found << b;
-        }
+    for (QAbstractButton *b : FormControls::actionButtons(page)) {
+        FormControls::reach(b, page);
+        if (b->isVisibleTo(page))
+            found << b;
     }
     return found;
 }
@@ -99,21 +89,9 @@ struct Wait
 {
     const char *name;
     std::function<void(LiveWindow &)> run;
-    // The page takes no input while it runs.
-    bool locks;
+    // An operation that replaces or writes the page's values: the page takes no input.
+    bool takesNoInput;
 };
-
-// A click where the user clicks: a check box's box, another button's middle.
-void clickAsUser(QAbstractButton *b)
-{
-    QPoint at = b->rect().center();
-    if (qobject_cast<QCheckBox *>(b)) {
-        QStyleOptionButton option;
-        option.initFrom(b);
-        at = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, b).center();
-    }
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
-}
 
 void trigger(LiveWindow &live, const char *action)
 {
@@ -189,8 +167,7 @@ struct Sweep
         return dev.requests().size() - before;
     }
 
-    // Half the waits take the click by mouse, the other half by Space on the button.
-    void each(const Wait &wait, bool byKey)
+    void each(const Wait &wait)
     {
         boxes->clear();
         const int base = run(wait, nullptr);
@@ -200,25 +177,26 @@ struct Sweep
         for (QAbstractButton *button : actions()) {
             if (!live.page)
                 return;
-            const QString what = QStringLiteral("%1 (%2) during %3")
-                                     .arg(button->objectName(),
-                                          byKey ? QStringLiteral("Space") : QStringLiteral("click"),
-                                          QLatin1String(wait.name));
+            const QString what = QStringLiteral("%1 during %2")
+                                     .arg(button->objectName(), QLatin1String(wait.name));
             const QPointer<QAbstractButton> b(button);
             const bool checkedBefore = button->isChecked();
             QString said;
             bool shownBack = true;
             bool greyed = false;
             boxes->clear();
+            // The keyboard on the action, as the user left it by Tab.
+            button->setFocus(Qt::TabFocusReason);
             const int got = run(wait, [&]() {
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
                 greyed = !b->isEnabled();
-                if (byKey)
-                    QTest::keyClick(b, Qt::Key_Space);
-                else
-                    clickAsUser(b);
+                UserInput::click(b);
+                if (b && live.page)
+                    UserInput::key(live.page, Qt::Key_Space, QStringLiteral(" "));
+                if (b && live.page)
+                    WheelTurns::turn(b, 120);
                 if (!b || !live.page)
                     return;
                 said = live.page->statusBar()->currentMessage();
@@ -229,9 +207,12 @@ struct Sweep
                 faults << what + QStringLiteral(": the wait sent nothing the second time");
                 continue;
             }
-            if (wait.locks) {
+            if (wait.takesNoInput) {
                 if (!greyed)
-                    faults << what + QStringLiteral(": the page took input during the wait");
+                    faults << what + QStringLiteral(": not greyed during the wait");
+                // Not even refused: the input never reaches the action.
+                if (!said.isEmpty())
+                    faults << what + QStringLiteral(": took the input and said \"%1\"").arg(said);
                 if (got != base)
                     faults << what + QStringLiteral(": %1 requests went out instead of %2")
                                          .arg(got).arg(base);
@@ -295,9 +276,8 @@ void TestActionsInWaits::everyClass()
     s.boxes = boxes.get();
     if (s.actions().isEmpty())
         QSKIP("the page has no action of its own");
-    const QList<Wait> all = waits();
-    for (int i = 0; i < all.size(); ++i)
-        s.each(all.at(i), i % 2 == 1);
+    for (const Wait &wait : waits())
+        s.each(wait);
     qInfo("%s: %d cases in %lld ms", qPrintable(tagOf(r)), s.cases, clock.elapsed());
     if (!s.faults.isEmpty())
         QFAIL(qPrintable(s.faults.mid(0, 25).join(QLatin1Char('\n'))

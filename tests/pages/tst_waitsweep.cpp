@@ -1,34 +1,46 @@
 #include <QtTest>
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QDateTimeEdit>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGroupBox>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStatusBar>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTabWidget>
+#include <QToolBox>
 
 #include <functional>
 #include <memory>
 
+#include "FormControls.h"
+#include "KeyboardKit.h"
+#include "PageConfigs.h"
 #include "catalogue/OrqList.h"
 #include "device/OrqObject.h"
-#include "FormControls.h"
-#include "PageConfigs.h"
+#include "support/FakeHidBus.h"
+#include "support/LateAnswer.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/UserInput.h"
 #include "support/WaitingDevice.h"
+#include "support/WheelTurns.h"
 
-// What the user does while a page waits for its device, on the page of every catalogue
-// row with a form, made by the HID factory: during each wait (Apply, Reload, Default
-// configuration, the live poll) on a device that answers late, the user acts on the
-// page (userActs); once the wait is over each control the user set still shows what the
-// user set, the page still writes the user's edits, and the user applies: the device holds
-// what the wait read or wrote with exactly those edits over it (where the wait brought a
-// value of its own, the controls the user left show it), nothing else moved, and no
-// success was said for what did not go out. Rows
-// are shared out between runs by ORQ_TEST_SHARD ("k/n").
+// The user at work while a page waits for its device, on the page of every catalogue row
+// with a form, in the main window on a device behind the fake USB HID bus that answers
+// late. During Reload (the device holds other values than the page shows), Apply and
+// Default configuration the user tries every value control and every page action the
+// page lets him reach (its tabs and tool-box items clicked), by mouse (a click where it
+// edits), wheel and keys (where the keyboard goes): nothing moves during the wait. Once
+// it is over the focus is back where it was, the page shows what a read of the device
+// shows, and an Apply with no edit leaves every byte of the device as it was; the Apply
+// itself leaves the device as read. During the live poll's wait the same tries are edits
+// and stay edits: the Apply after it leaves the device as the same tries made with no
+// wait do. Rows are shared out between runs by ORQ_TEST_SHARD ("k/n").
 using namespace PageConfigs;
 using namespace FormControls;
+using namespace KeyboardKit;
 
 class TestWaitSweep : public QObject
 {
@@ -36,8 +48,8 @@ class TestWaitSweep : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void actsDuringEachWait_data();
-    void actsDuringEachWait();
+    void triesDuringEachWait_data();
+    void triesDuringEachWait();
 
 private:
     std::unique_ptr<SettingsSandbox> settings;
@@ -46,143 +58,447 @@ private:
 
 namespace {
 
-enum class Wait { Apply, Reload, Restore, Live };
+// How late the device answers the request the user acts during: the tries run before
+// any answer can come in, however long they take.
+constexpr int LateMs = 40;
 
-const char *nameOf(Wait w)
+using Shown = QMap<QString, QString>;
+
+// What the sweep knows of a row's form: its value controls, and the tool boxes whose
+// open item is a value of the page (a mode picked by its item) rather than a way to
+// other controls.
+struct Form
 {
-    switch (w) {
-    case Wait::Apply: return "apply";
-    case Wait::Reload: return "reload";
-    case Wait::Restore: return "default configuration";
-    case Wait::Live: return "live poll";
-    }
-    return "";
-}
-
-// --- What the user does during a wait ---------------------------------------------------
-
-// One act of the user on the page during a wait: `run` does it as the user does.
-struct UserAct
-{
-    QString what;
-    std::function<void()> run;
+    QStringList paths;
+    QStringList valueBoxes;
 };
 
-// One edit of each value control the user can reach: the next item of a combo box, one
-// arrow step of a spin box, a toggle of a check box or a checkable group, a click on a
-// radio button not checked. Controls a rule of the page disables or hides by the time
-// their turn comes are left alone, as they are for the user.
-QList<UserAct> controlEdits(QWidget *page)
+// A field the user types a value into: a line edit or a time of the form.
+bool isTypedField(const QWidget *w)
 {
-    QList<UserAct> acts;
-    for (const QString &path : controlPaths(page)) {
-        acts << UserAct{path, [page, path]() {
-            QWidget *w = atPath(page, path);
-            if (!w || !w->isEnabled() || !w->isVisibleTo(page))
-                return;
-            reach(w, page);
-            if (!w->isEnabled() || !w->isVisibleTo(page))
-                return;
-            if (auto *c = qobject_cast<QComboBox *>(w)) {
-                for (int k = 1; k < c->count(); ++k) {
-                    const int i = (c->currentIndex() + k) % c->count();
-                    if (itemEnabled(c, i)) {
-                        activate(c, i);
-                        return;
-                    }
-                }
-            } else if (auto *s = qobject_cast<QAbstractSpinBox *>(w)) {
-                const auto *i = qobject_cast<QSpinBox *>(w);
-                const auto *f = qobject_cast<QDoubleSpinBox *>(w);
-                const bool up = i ? i->value() < i->maximum() : f && f->value() < f->maximum();
-                s->setFocus();
-                QTest::keyClick(s, up ? Qt::Key_Up : Qt::Key_Down);
-            } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
-                if (!r->isChecked())
-                    r->click();
-            } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-                b->click();
-            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-                g->setChecked(!g->isChecked());
-                emit g->clicked(g->isChecked());
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QDateTimeEdit *>(w);
+}
+
+// What a value control or a typed field shows.
+QString valueOf(const QWidget *w)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("\"%1\"").arg(e->text());
+    if (const auto *t = qobject_cast<const QDateTimeEdit *>(w))
+        return t->text();
+    return shown(w);
+}
+
+Form formOf(const Row &r, QWidget *page)
+{
+    Form f{controlPaths(page), {}};
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (isTypedField(w) && belongsToForm(w, page))
+            f.paths << pathOf(w, page);
+    }
+    auto probe = offlinePage(r);
+    const Config own = whole(written(probe.get()));
+    for (QToolBox *box : probe->findChildren<QToolBox *>()) {
+        const int was = box->currentIndex();
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            if (!differingIds(own, whole(written(probe.get()))).isEmpty()) {
+                f.valueBoxes << pathOf(box, probe.get());
+                break;
             }
-        }};
+        }
+        box->setCurrentIndex(was);
     }
-    return acts;
+    return f;
 }
 
-// Everything the user does on the page during one wait.
-QList<UserAct> userActs(QWidget *page)
+// What the page shows: the value of each control and each value tool box. Where
+// `withState`, a control the page greys shows that only: what a rule of the page puts
+// in a box the user cannot reach (a check period cut to the statement period while it
+// lasts) is no value the page takes.
+Shown showing(QWidget *page, const Form &form, bool withState)
 {
-    return controlEdits(page);
-}
-
-// --- What the device holds --------------------------------------------------------------
-
-// What the page writes now, its pending list left as it is.
-Config writesNow(OrqObject *page)
-{
-    const QList<OrqParam> pending = page->params();
-    const Config c = whole(written(page));
-    page->params() = pending;
-    return c;
-}
-
-// The device's store as the page's registry has it.
-Config storeOf(const EmulatedDevice &dev, const OrqObject *page)
-{
-    Config c;
-    for (quint8 id : dev.paramIds())
-        c[id] = page->isParamBuffered(id) ? OrqParam(id, dev.param(id), quint8(0))
-                                          : OrqParam(id, dev.param(id));
-    return c;
-}
-
-// Whether a live request of the page's poll came since the page was made.
-bool polls(const EmulatedDevice &dev)
-{
-    for (const auto &r : dev.requests()) {
-        if (WaitingDevice::isLive(r))
-            return true;
+    Shown m;
+    for (const QString &path : form.paths) {
+        QWidget *w = atPath(page, path);
+        if (w)
+            m[path] = withState && !w->isEnabled() ? QStringLiteral("(greyed)") : valueOf(w);
     }
-    return false;
+    for (const QString &path : form.valueBoxes) {
+        if (auto *box = qobject_cast<QToolBox *>(atPath(page, path)))
+            m[path] = QStringLiteral("item \"%1\"").arg(box->itemText(box->currentIndex()));
+    }
+    return m;
+}
+
+// "name: a -> b" of each entry that differs.
+QStringList changes(QWidget *page, const Shown &a, const Shown &b)
+{
+    QStringList out;
+    for (auto it = b.cbegin(); it != b.cend(); ++it) {
+        if (a.value(it.key()) != it.value()) {
+            QWidget *w = atPath(page, it.key());
+            out << QStringLiteral("%1: %2 -> %3")
+                       .arg(w ? nameOf(w, page) : it.key(), a.value(it.key()), it.value());
+        }
+    }
+    return out;
+}
+
+int currentOf(QWidget *tabsOrBox)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(tabsOrBox))
+        return tabs->currentIndex();
+    return static_cast<QToolBox *>(tabsOrBox)->currentIndex();
+}
+
+// Which way a step moves the widget: up, or down where up goes nowhere.
+bool goesUp(const QWidget *w)
+{
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentIndex() == c->count() - 1;
+    if (const auto *s = qobject_cast<const QSpinBox *>(w))
+        return s->value() < s->maximum();
+    if (const auto *f = qobject_cast<const QDoubleSpinBox *>(w))
+        return f->value() < f->maximum();
+    return true;
+}
+
+// Whether the keyboard is in `w`, or in a part of it.
+bool hasKeyboard(QWidget *w)
+{
+    QWidget *f = w->window()->focusWidget();
+    return f && (f == w || w->isAncestorOf(f) || f->focusProxy() == w);
+}
+
+// The keyboard comes into `w` as by Tab from elsewhere (a field's text selected).
+void tabInto(QWidget *w)
+{
+    if (QWidget *f = w->window()->focusWidget())
+        f->clearFocus();
+    w->setFocus(Qt::TabFocusReason);
+}
+
+// Whether the keyboard is in the page, where a key tries a control of it.
+bool keysOnPage(QWidget *page)
+{
+    QWidget *to = UserInput::keyReceiver(page);
+    return to && (to == page || page->isAncestorOf(to) || QApplication::activePopupWidget() == to->window());
+}
+
+// The keys of a step where the keyboard is: Space on a button or a group, an arrow
+// elsewhere. Keys that go off the page (to the window's own buttons) try nothing of it.
+void stepKeys(QWidget *page)
+{
+    if (!keysOnPage(page))
+        return;
+    QWidget *to = UserInput::keyReceiver(page);
+    if (qobject_cast<QAbstractButton *>(to) || qobject_cast<QGroupBox *>(to))
+        UserInput::key(page, Qt::Key_Space, QStringLiteral(" "));
+    else if (qobject_cast<QLineEdit *>(to))
+        UserInput::key(page, Qt::Key_7, QStringLiteral("7"));
+    else
+        UserInput::key(page, goesUp(to) ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// The user's tries on the page: for each value control (and page action, where
+// `actions`), the tabs and tool-box items it lies in clicked open, a click where it edits it (on a combo box, the
+// next item of the list it opens), a wheel notch over it and the keys of a step where the
+// keyboard is; then a few steps by Tab. The tabs and the tool boxes that only lead to
+// other controls are clicked back as they were. "name took how" of each try that moved
+// the control tried.
+QStringList tryEverything(QWidget *page, const Form &form, bool actions)
+{
+    QStringList took;
+    QList<QPointer<QWidget>> targets;
+    for (const QString &path : form.paths)
+        targets << atPath(page, path);
+    for (QAbstractButton *b : actionButtons(page)) {
+        if (actions)
+            targets << b;
+    }
+    QList<QPair<QPointer<QWidget>, int>> ways;
+    for (QTabWidget *t : page->findChildren<QTabWidget *>())
+        ways << qMakePair(QPointer<QWidget>(t), t->currentIndex());
+    for (QToolBox *t : page->findChildren<QToolBox *>()) {
+        if (!form.valueBoxes.contains(pathOf(t, page)))
+            ways << qMakePair(QPointer<QWidget>(t), t->currentIndex());
+    }
+    // Where the keyboard was when the wait began.
+    stepKeys(page);
+    for (const QPointer<QWidget> &target : qAsConst(targets)) {
+        if (!target)
+            continue;
+        for (const auto &place : placesOf(target, page)) {
+            if (currentOf(place.first) != place.second)
+                UserInput::pickTab(place.first, place.second);
+        }
+        if (!target || !target->isVisible())
+            continue;
+        const QString name = nameOf(target, page);
+        QString was = valueOf(target);
+        const auto moved = [&](const char *how) {
+            if (!target)
+                return;
+            const QString now = valueOf(target);
+            if (now != was)
+                took << QStringLiteral("%1 took %2 (%3 -> %4)").arg(name, QLatin1String(how), was, now);
+            was = now;
+        };
+        if (auto *combo = qobject_cast<QComboBox *>(target.data())) {
+            UserInput::click(combo);
+            if (QApplication::activePopupWidget()) {
+                took << QStringLiteral("%1 opened its list").arg(name);
+                UserInput::key(page, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+                UserInput::key(page, Qt::Key_Return);
+                UserInput::closePopups(page);
+            }
+        } else {
+            UserInput::click(target, UserInput::editPoint(target));
+        }
+        moved("a click");
+        if (!target)
+            continue;
+        WheelTurns::turn(target, goesUp(target) ? 120 : -120);
+        moved("the wheel");
+        // Keys go where the keyboard is: to the control when the click gave it the
+        // keyboard (elsewhere they would try another control).
+        if (target && hasKeyboard(target))
+            stepKeys(page);
+        moved("keys");
+        UserInput::closePopups(page);
+    }
+    for (int i = 0; i < 4 && keysOnPage(page); ++i) {
+        UserInput::key(page, Qt::Key_Tab);
+        QPointer<QWidget> to = UserInput::keyReceiver(page);
+        const QString was = to ? valueOf(to) : QString();
+        stepKeys(page);
+        if (to && valueOf(to) != was)
+            took << QStringLiteral("%1 took keys after Tab (%2 -> %3)").arg(nameOf(to, page), was, valueOf(to));
+        UserInput::closePopups(page);
+    }
+    for (const auto &w : qAsConst(ways)) {
+        if (w.first && currentOf(w.first) != w.second)
+            UserInput::pickTab(w.first, w.second);
+    }
+    return took;
+}
+
+// A control the keyboard may be in when the user starts an operation: the `k`-th quarter
+// of those the page shows that take the focus.
+QWidget *focusFor(QWidget *page, const Form &form, int k)
+{
+    QList<QWidget *> candidates;
+    for (const QString &path : form.paths) {
+        QWidget *w = atPath(page, path);
+        if (w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            candidates << w;
+    }
+    if (candidates.isEmpty())
+        return nullptr;
+    return candidates.at(qMin(candidates.size() - 1, candidates.size() * k / 4));
 }
 
 // A device whose reads answer as the model's firmware does (the DIN-rail I/O devices
 // before 1.5.4 send their radio record behind its chunk index), its store as written.
 std::function<void(EmulatedDevice &)> answersAsModel(const Row &r)
 {
-    auto probe = offlinePage(r);
-    return [probe = std::shared_ptr<OrqObject>(std::move(probe))](EmulatedDevice &dev) {
+    auto probe = std::shared_ptr<OrqObject>(offlinePage(r));
+    return [probe](EmulatedDevice &dev) {
         dev.setSysHandler(0x04, [&dev, probe](const QByteArray &args) {
             if (!args.isEmpty())
                 return EmulatedDevice::SysAnswer::refuse(2);
-            const QMap<quint8, QByteArray> held = [&dev]() {
-                QMap<quint8, QByteArray> m;
-                for (quint8 id : dev.paramIds())
-                    m[id] = dev.param(id);
-                return m;
-            }();
-            Config asStored;
-            for (quint8 id : held.keys())
-                asStored[id] = dev.isBuffered(id) ? OrqParam(id, held[id], quint8(0))
-                                                  : OrqParam(id, held[id]);
-            const Config answered = asDeviceAnswers(probe.get(), asStored);
-            for (const OrqParam &p : answered)
+            const Config held = storeOf(dev);
+            for (const OrqParam &p : asDeviceAnswers(probe.get(), held))
                 dev.setParam(p.param(), p.data(), dev.isBuffered(p.param()));
             const QByteArray answer = dev.encodeStore();
-            for (quint8 id : held.keys())
-                dev.setParam(id, held[id], dev.isBuffered(id));
+            for (const OrqParam &p : held)
+                dev.setParam(p.param(), p.data(), dev.isBuffered(p.param()));
             return EmulatedDevice::SysAnswer::ok(answer);
         });
     };
 }
 
+enum class Wait { Reload, Apply, Restore, Live };
+
+const char *waitName(Wait w)
+{
+    switch (w) {
+    case Wait::Reload: return "Reload";
+    case Wait::Apply: return "Apply";
+    case Wait::Restore: return "Default configuration";
+    case Wait::Live: return "the live poll";
+    }
+    return "";
+}
+
+struct Sweep
+{
+    const Row &row;
+    LiveWindow &live;
+    ModalHelper *boxes;
+    Form form;
+    QStringList faults;
+
+    OrqObject *page() const { return live.page; }
+
+    void activate()
+    {
+        if (QApplication::activeWindow() != live.window.get()) {
+            QApplication::setActiveWindow(live.window.get());
+            if (!QTest::qWaitForWindowActive(live.window.get()))
+                faults << QStringLiteral("the window did not become active again");
+        }
+    }
+
+    // Runs the wait, the user's tries inside it: what the page showed before and after
+    // them, and the tries that moved a control.
+    bool run(Wait wait, Shown *before, Shown *after, QStringList *took)
+    {
+        LateAnswer late(live.dev.get());
+        // The bus holds the thread in its reads as the library does: the user's input
+        // comes where the link turns the event loop between the slices of its wait.
+        FakeHidBus::setWaitsRunEventLoop(false);
+        const auto act = [&]() {
+            if (!page())
+                return;
+            *before = showing(page(), form, false);
+            *took = tryEverything(page(), form, wait != Wait::Live);
+            if (page())
+                *after = showing(page(), form, false);
+        };
+        switch (wait) {
+        case Wait::Reload:
+            late.arm(WaitingDevice::isRead, act, LateMs);
+            live.action("actionReload")->trigger();
+            break;
+        case Wait::Apply:
+            late.arm(WaitingDevice::isApply, act, LateMs);
+            live.action("actionApply")->trigger();
+            break;
+        case Wait::Restore:
+            late.arm(WaitingDevice::isRestore, act, LateMs);
+            live.action("actionDefault")->trigger();
+            break;
+        case Wait::Live:
+            late.arm(WaitingDevice::isLive, act, LateMs);
+            QMetaObject::invokeMethod(page(), "onPollTick");
+            break;
+        }
+        late.disarm();
+        FakeHidBus::setWaitsRunEventLoop(true);
+        if (!late.acted())
+            faults << QStringLiteral("%1: the wait never came").arg(QLatin1String(waitName(wait)));
+        return late.acted() && page();
+    }
+
+    // The focus comes back to `w` once the wait is over.
+    void focusBack(Wait wait, QWidget *w)
+    {
+        if (!w)
+            return;
+        // A control the page's rules took out of reach with the new values (a feature
+        // the device has off) cannot have the keyboard.
+        const auto missed = [w]() { return !hasKeyboard(w) && w->isEnabled() && w->isVisible(); };
+        QDeadlineTimer bound(2000);
+        while (missed() && !bound.hasExpired())
+            QTest::qWait(10);
+        if (missed()) {
+            QWidget *f = live.window->focusWidget();
+            faults << QStringLiteral("%1: the focus is on %2, it was on %3")
+                          .arg(QLatin1String(waitName(wait)),
+                               f ? (page()->isAncestorOf(f) ? nameOf(f, page()) : f->objectName())
+                                 : QStringLiteral("nothing"),
+                               nameOf(w, page()));
+        }
+    }
+
+    // The user applies with no edit: the device keeps every byte. Then the page reads
+    // the device: it shows what it showed.
+    void applyThenRead(const QString &where, const Shown &shownAfter)
+    {
+        const Config held = storeOf(*live.dev);
+        boxes->clear();
+        if (page()->apply() != 0)
+            faults << where + QStringLiteral(": an Apply with no edit failed: ")
+                          + boxes->texts().join(QLatin1Char('|'));
+        for (const QString &c : storeDifferences(row.orqType, held, storeOf(*live.dev)))
+            faults << where + QStringLiteral(": an Apply with no edit changed ") + c;
+        if (page()->reload() != 0) {
+            faults << where + QStringLiteral(": the page could not read the device again");
+            return;
+        }
+        for (const QString &c : changes(page(), shownAfter, showing(page(), form, true)))
+            faults << where + QStringLiteral(": shows what the device does not hold, ") + c;
+    }
+
+    void operation(Wait wait, int k)
+    {
+        const QString where = QLatin1String(waitName(wait));
+        activate();
+        QWidget *focus = focusFor(page(), form, k);
+        if (focus)
+            tabInto(focus);
+        const Config held = storeOf(*live.dev);
+        Shown before, after;
+        QStringList took;
+        if (!run(wait, &before, &after, &took))
+            return;
+        for (const QString &t : qAsConst(took))
+            faults << where + QStringLiteral(": ") + t;
+        for (const QString &c : changes(page(), before, after))
+            faults << where + QStringLiteral(": moved during the wait, ") + c;
+        focusBack(wait, focus);
+        const Shown shownAfter = showing(page(), form, true);
+        if (wait == Wait::Apply) {
+            for (const QString &c : storeDifferences(row.orqType, held, storeOf(*live.dev)))
+                faults << where + QStringLiteral(": changed ") + c;
+        }
+        applyThenRead(where, shownAfter);
+    }
+
+    // The tries made during the poll's wait are edits: they stay. What the page shows
+    // once they are made, and what the device holds after the Apply that follows.
+    bool editDuringPoll(const QString &focusPath, Shown *edited, Config *store)
+    {
+        const QString where = QLatin1String(waitName(Wait::Live));
+        activate();
+        if (QWidget *focus = atPath(page(), focusPath))
+            tabInto(focus);
+        Shown before;
+        QStringList took;
+        if (!run(Wait::Live, &before, edited, &took))
+            return false;
+        if (*edited == before)
+            faults << where + QStringLiteral(": took no edit during the wait");
+        for (const QString &c : changes(page(), *edited, showing(page(), form, false)))
+            faults << where + QStringLiteral(": an edit made during the wait did not stay, ") + c;
+        boxes->clear();
+        page()->apply();
+        *store = storeOf(*live.dev);
+        return true;
+    }
+
+    // The same tries with no wait.
+    void editAtRest(const QString &focusPath, Shown *edited, Config *store)
+    {
+        activate();
+        if (QWidget *focus = atPath(page(), focusPath))
+            tabInto(focus);
+        tryEverything(page(), form, false);
+        *edited = showing(page(), form, false);
+        boxes->clear();
+        page()->apply();
+        *store = storeOf(*live.dev);
+    }
+};
+
 } // namespace
 
 void TestWaitSweep::initTestCase()
 {
-    // The user's acts run inside the waits: on a loaded machine they must not outlast them.
+    QLoggingCategory::setFilterRules(QStringLiteral("orq.*=false"));
+    // The user's tries run inside the waits: on a loaded machine they must not outlast them.
     DeviceExchange::setWaitScale(4);
     settings = std::make_unique<SettingsSandbox>();
     boxes = std::make_unique<ModalHelper>();
@@ -196,142 +512,96 @@ void TestWaitSweep::cleanupTestCase()
     settings.reset();
 }
 
-void TestWaitSweep::actsDuringEachWait_data()
+void TestWaitSweep::triesDuringEachWait_data()
 {
     addRowData(rowsWithForm());
 }
 
-void TestWaitSweep::actsDuringEachWait()
+void TestWaitSweep::triesDuringEachWait()
 {
     QFETCH(int, row);
     const Row r = rowAt(row);
-    // The row's defaults, each value of the length the page writes it.
-    Config held = deviceConfig(row);
+    QElapsedTimer clock;
+    clock.start();
+    // The row's defaults, each value of the length the page writes it: the device's
+    // factory values. Before the Reload it holds other values in every field.
+    Config defaultsHeld = deviceConfig(row);
+    Config varied;
     {
         auto probe = offlinePage(r);
         const Config own = whole(written(probe.get()));
         for (const OrqParam &p : own) {
-            if (held.value(p.param()).size() != p.size())
-                held[p.param()] = p;
+            if (defaultsHeld.value(p.param()).size() != p.size())
+                defaultsHeld[p.param()] = p;
         }
+        varied = overlay(defaultsHeld, allVaried(defaultsHeld, r.orqType, formLimits(probe.get()),
+                                                 quint32(row) * 100 + 17));
     }
-    WaitingDevice d(int(r.orqType), int(r.orqRev), int(r.nebType),
-                    r.orqSubType != 0 ? int(r.orqSubType) : -1, held.values(),
-                    answersAsModel(r));
-    d.dev.markFactoryDefaults();
-    QVERIFY2(d.page, "no page made");
-    OrqObject *page = d.page.get();
-    const bool hasPoll = polls(d.dev);
-    boxes->clear();
-
+    // The page the live poll's wait runs on, and a page that sees the same tries with no
+    // wait: each fresh from reading the factory values, so that nothing the page did
+    // before tells them apart.
+    const auto opened = [&]() {
+        auto live = std::make_unique<LiveWindow>();
+        if (!live->open(r, defaultsHeld, answersAsModel(r)))
+            return std::unique_ptr<LiveWindow>();
+        live->page->stopPoll();
+        live->dev->markFactoryDefaults();
+        return live;
+    };
+    std::unique_ptr<LiveWindow> live = opened();
+    QVERIFY2(live, "no page read the device");
+    const bool polls = [&live]() {
+        for (const auto &q : live->dev->requests()) {
+            if (WaitingDevice::isLive(q))
+                return true;
+        }
+        return false;
+    }();
+    const Form form = formOf(r, live->page);
     QStringList faults;
-    int edited = 0;
-    for (Wait wait : {Wait::Apply, Wait::Reload, Wait::Restore, Wait::Live}) {
-        if (wait == Wait::Live && !hasPoll)
-            continue;
-        const QString where = QString::fromLatin1(nameOf(wait));
-        // What the page wrote when the wait began, and once the user acted.
-        Config start;
-        Config shown;
-        QMap<QString, QString> controlsBefore;
-        QMap<QString, QString> controlsSet;
-        const QStringList paths = controlPaths(page);
-        // What the enabled controls show: a control disabled (a threshold switched off)
-        // writes nothing.
-        const auto showing = [&]() {
-            QMap<QString, QString> m;
-            for (const QString &path : paths) {
-                QWidget *w = atPath(page, path);
-                if (w && w->isEnabled())
-                    m[path] = FormControls::shown(w);
-            }
-            return m;
-        };
-        const auto act = [&]() {
-            start = writesNow(page);
-            controlsBefore = showing();
-            for (const UserAct &a : userActs(page))
-                a.run();
-            shown = writesNow(page);
-            controlsSet = showing();
-        };
-        switch (wait) {
-        case Wait::Apply:
-            d.actDuring(WaitingDevice::isApply, act);
-            page->apply();
-            break;
-        case Wait::Reload:
-            d.actDuring(WaitingDevice::isRead, act);
-            page->reload();
-            break;
-        case Wait::Restore:
-            d.actDuring(WaitingDevice::isRestore, act);
-            page->restoreDefaults();
-            break;
-        case Wait::Live:
-            // A tick of the page's poll, come now.
-            d.actDuring(WaitingDevice::isLive, act);
-            QMetaObject::invokeMethod(page, "onPollTick");
-            break;
+    if (polls) {
+        Sweep during{r, *live, boxes.get(), form, {}};
+        QWidget *focus = focusFor(live->page, form, 3);
+        const QString focusPath = focus ? pathOf(focus, live->page) : QString();
+        Shown edited;
+        Config written;
+        if (during.editDuringPoll(focusPath, &edited, &written)) {
+            // One device on the bus at a time: the window finds the one plugged in.
+            live.reset();
+            live = opened();
+            QVERIFY2(live, "no page read the device the second time");
+            Sweep atRest{r, *live, boxes.get(), form, {}};
+            Shown editedAtRest;
+            Config writtenAtRest;
+            atRest.editAtRest(focusPath, &editedAtRest, &writtenAtRest);
+            // Controls that no read sets (the values of a test command) may differ: what
+            // counts is what reaches the device.
+            const QString otherwise =
+                editedAtRest == edited
+                    ? QString()
+                    : QStringLiteral(" (the tries moved otherwise with no wait: %1)")
+                          .arg(changes(live->page, edited, editedAtRest).join(QStringLiteral(", ")));
+            for (const QString &c : storeDifferences(r.orqType, writtenAtRest, written))
+                during.faults << QStringLiteral("the live poll: the Apply after the wait wrote "
+                                                "otherwise than the same edits with no wait, ")
+                                     + c + otherwise;
+            faults << atRest.faults;
         }
-        if (!d.acted()) {
-            faults << where + QStringLiteral(": the wait never came");
-            continue;
-        }
-        // Over: what the user edited is still written as the user left it; the rest is
-        // what the wait read or wrote.
-        Config edits;
-        for (quint8 id : differingIds(start, shown)) {
-            if (shown.contains(id))
-                edits[id] = shown[id];
-        }
-        edited += edits.size();
-        const Config after = writesNow(page);
-        const Config before = storeOf(d.dev, page);
-        // Each control the user set while the factory values were restored shows what the
-        // user set.
-        const QMap<QString, QString> controlsAfter = showing();
-        for (auto it = controlsSet.cbegin(); wait == Wait::Restore && it != controlsSet.cend(); ++it) {
-            if (controlsBefore.value(it.key()) != it.value()
-                && controlsAfter.value(it.key()) != it.value())
-                faults << QStringLiteral("%1: %2 set to %3, shows %4 after the wait")
-                              .arg(where, it.key(), it.value(), controlsAfter.value(it.key()));
-        }
-        // A value the wait brought other than the page showed (the factory values) shows
-        // the user's controls over it (a period combo sets both halves of a period): the
-        // controls above say what is the user's, and the page writes it.
-        for (quint8 id : after.keys()) {
-            if (!(before.value(id) == start.value(id)))
-                edits[id] = after.value(id);
-        }
-        for (quint8 id : edits.keys()) {
-            if (!(before.value(id) == start.value(id)))
-                continue;
-            if (!(after.value(id) == edits[id]) && !isRuled(r.orqType, id))
-                faults << QStringLiteral("%1: %2 edited to %3, written after the wait %4")
-                              .arg(where).arg(id).arg(hexOf(edits, id), hexOf(after, id));
-        }
-        // The user applies: the device holds what was shown, and nothing else moved.
-        boxes->clear();
-        const int result = page->apply();
-        const Config now = storeOf(d.dev, page);
-        const Config expected = overlay(before, edits);
-        for (quint8 id : differingIds(expected, now)) {
-            if (!isRuled(r.orqType, id))
-                faults << QStringLiteral("%1: device %2 is %3, the user set %4")
-                              .arg(where).arg(id).arg(hexOf(now, id), hexOf(expected, id));
-        }
-        const QString status = page->statusBar() ? page->statusBar()->currentMessage() : QString();
-        if (result != 0 && status.contains(QStringLiteral("succeeded")))
-            faults << where + QStringLiteral(": a failed apply said ") + status;
-        if (result != 0)
-            faults << where + QStringLiteral(": the apply after the wait failed: ")
-                          + boxes->texts().join(QLatin1Char('|'));
+        faults << during.faults;
     }
-    // A page that writes something has a control the user edits.
-    if (edited == 0 && !written(page).isEmpty())
-        faults << QStringLiteral("no edit during any wait");
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    Sweep s{r, *live, boxes.get(), form, {}};
+    for (const OrqParam &p : varied)
+        live->dev->setParam(p.param(), p.data(), p.isBuf());
+    s.operation(Wait::Reload, 0);
+    if (live->page)
+        s.operation(Wait::Apply, 1);
+    if (live->page)
+        s.operation(Wait::Restore, 2);
+    faults << s.faults;
+    qInfo("%s: %lld ms", qPrintable(tagOf(r)), clock.elapsed());
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.mid(0, 60).join(QLatin1Char('\n'))
+                         + QStringLiteral("\n(%1 faults)").arg(faults.size())));
 }
 
 QTEST_MAIN(TestWaitSweep)

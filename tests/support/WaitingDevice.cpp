@@ -1,8 +1,5 @@
 #include "support/WaitingDevice.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include "catalogue/OrqFactory.h"
 #include "device/OrqFrame.h"
 #include "support/FakeHidBus.h"
@@ -48,30 +45,10 @@ WaitingDevice::WaitingDevice(int orqType, int orqRev, int nebType, int orqSubTyp
 
 WaitingDevice::~WaitingDevice()
 {
-    disconnect(m_armed);
+    m_late.disarm();
     page.reset();
     m_plug.reset();
     FakeHidBus::setWaitsRunEventLoop(true);
-}
-
-void WaitingDevice::actDuring(Which which, std::function<void()> act, int lateMs)
-{
-    disconnect(m_armed);
-    m_acted = false;
-    QPointer<WaitingDevice> self(this);
-    m_armed = connect(&dev, &DeviceEmulator::requestReceived, this,
-                      [this, which, act, lateMs](quint8) {
-                          if (!which(dev.requests().last()))
-                              return;
-                          disconnect(m_armed);
-                          // This answer and those behind it come late; the user acts first.
-                          dev.faults().delayMs = lateMs;
-                          QTimer::singleShot(0, this, [this, act]() {
-                              act();
-                              m_acted = true;
-                              dev.faults().delayMs = 0;
-                          });
-                      });
 }
 
 bool WaitingDevice::isApply(const DeviceEmulator::Request &r)

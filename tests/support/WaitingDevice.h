@@ -8,6 +8,7 @@
 
 #include "device/OrqObject.h"
 #include "support/EmulatedDevice.h"
+#include "support/LateAnswer.h"
 
 class HidEmulatorDevice;
 
@@ -31,11 +32,14 @@ public:
                   const std::function<void(EmulatedDevice &)> &prepare = nullptr);
     ~WaitingDevice() override;
 
-    using Which = std::function<bool(const DeviceEmulator::Request &)>;
+    using Which = LateAnswer::Which;
     // The next request `which` takes is answered `lateMs` late, `act` running meanwhile.
-    void actDuring(Which which, std::function<void()> act, int lateMs = 150);
+    void actDuring(Which which, std::function<void()> act, int lateMs = 150)
+    {
+        m_late.arm(std::move(which), std::move(act), lateMs);
+    }
     // Whether the last act ran.
-    bool acted() const { return m_acted; }
+    bool acted() const { return m_late.acted(); }
 
     // The waits a user acts in: a write of the configuration, a read of it, the factory
     // values restored, a live poll's command.
@@ -49,8 +53,7 @@ public:
 
 private:
     std::unique_ptr<HidEmulatorDevice> m_plug;
-    QMetaObject::Connection m_armed;
-    bool m_acted = false;
+    LateAnswer m_late{&dev};
 };
 
 #endif
