@@ -234,6 +234,13 @@ bool YmodemUpdate::sendFile()
         const Block block = remaining == length ? Block::LastData : Block::Data;
         if (!sendPacket(chunk.constData(), length, number, 3, timeoutMs, block))
             return fail(tr("Error: communication failed"), &file);
+        // An ACK that came later than the line's settling, from a copy sent before, may
+        // have been taken for the last block's while the receiver refused it; the end of
+        // file would then close a cut image. The receiver takes a copy of the last block,
+        // or acknowledges it as the block it already holds: then the image is whole.
+        if (block == Block::LastData
+            && !sendPacket(chunk.constData(), length, number, 3, timeoutMs, block))
+            return fail(tr("Error: communication failed"), &file);
         remaining -= length;
         ++number; // wraps from 255 to 0
         emit updateProgressBar(int((size - remaining) * 100 / size));

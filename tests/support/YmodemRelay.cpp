@@ -35,6 +35,11 @@ void YmodemRelay::fromTool(const QByteArray &bytes)
 
 void YmodemRelay::fromReceiver(const QByteArray &bytes)
 {
+    if (m_answerDelayMs > 0 && m_lastWasBlock) {
+        QTimer::singleShot(m_answerDelayMs, Qt::PreciseTimer, this,
+                           [this, bytes]() { enqueue(m_outbound, bytes); });
+        return;
+    }
     enqueue(m_outbound, bytes);
 }
 
@@ -81,11 +86,12 @@ QByteArray YmodemRelay::pass(QByteArray bytes)
         if (key != Nobody && key == m_strayAfter && !m_framesSeen.contains(key) && !m_strayDone) {
             // As soon as the tool has written the frame: ahead of whatever the receiver
             // answers to it, while the frame is still on its way.
-            enqueue(m_outbound, QByteArray(1, m_stray));
+            enqueue(m_outbound, m_stray);
             m_strayDone = true;
         }
         if (key != Nobody)
             m_framesSeen.insert(key);
+        m_lastWasBlock = m_frameLength == 1024 + 5;
         m_frame.clear();
     }
     return bytes;

@@ -32,11 +32,16 @@ public:
     explicit YmodemRelay(int baud, QObject *parent = nullptr);
 
     void connectEnds(EmulatorPty *pty, YmodemReceiver *rb);
-    void strayAfter(int frame, char byte)
+    void strayAfter(int frame, char byte) { strayAfter(frame, QByteArray(1, byte)); }
+    // Several bytes at once (two strays back to back).
+    void strayAfter(int frame, const QByteArray &bytes)
     {
         m_strayAfter = frame;
-        m_stray = byte;
+        m_stray = bytes;
     }
+    // A receiver slow to write blocks of 1024 bytes: its answers to them (and what it
+    // says while such a block is the last it got) go on the line this much later.
+    void delayBlockAnswers(int ms) { m_answerDelayMs = ms; }
     void spoil(int block) { m_spoil = block; }
     // Whether the line did what it was asked.
     bool strayed() const { return m_strayDone; }
@@ -65,7 +70,9 @@ private:
     int m_frameLength = 0;
     QSet<int> m_framesSeen;
     int m_strayAfter = Nobody;
-    char m_stray = 0;
+    QByteArray m_stray;
+    int m_answerDelayMs = 0;
+    bool m_lastWasBlock = false;
     int m_spoil = Nobody;
     bool m_strayDone = false;
     bool m_spoilDone = false;

@@ -364,12 +364,12 @@ void TestYmodem::framing_data()
     QTest::addColumn<quint8>("linkType");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("frames");
-    QTest::newRow("wired, 1300 bytes") << quint8('u') << 1300 << "S0 K1 K2 E S0";
-    QTest::newRow("wired, small last chunk goes as 128") << quint8('u') << 1124 << "S0 K1 S2 E S0";
-    QTest::newRow("wired, 100 bytes") << quint8('u') << 100 << "S0 S1 E S0";
-    QTest::newRow("wired, 129 bytes") << quint8('u') << 129 << "S0 K1 E S0";
+    QTest::newRow("wired, 1300 bytes") << quint8('u') << 1300 << "S0 K1 K2 K2 E S0";
+    QTest::newRow("wired, small last chunk goes as 128") << quint8('u') << 1124 << "S0 K1 S2 S2 E S0";
+    QTest::newRow("wired, 100 bytes") << quint8('u') << 100 << "S0 S1 S1 E S0";
+    QTest::newRow("wired, 129 bytes") << quint8('u') << 129 << "S0 K1 K1 E S0";
     QTest::newRow("Bluetooth LE, 1000 bytes")
-        << quint8('b') << 1000 << "S0 S1 S2 S3 S4 S5 S6 S7 S8 E S0";
+        << quint8('b') << 1000 << "S0 S1 S2 S3 S4 S5 S6 S7 S8 S8 E S0";
 }
 
 void TestYmodem::framing()
@@ -388,9 +388,10 @@ void TestYmodem::framing()
     QCOMPARE(describe(link.writes, &error), frames);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
-    // The data blocks carry the file in order, padded with zeros.
+    // The data blocks carry the file in order, padded with zeros; the last goes twice.
+    QCOMPARE(link.writes.at(link.writes.size() - 3), link.writes.at(link.writes.size() - 4));
     QByteArray carried;
-    for (int i = 1; i < link.writes.size() - 2; ++i) {
+    for (int i = 1; i < link.writes.size() - 3; ++i) {
         const QByteArray &f = link.writes[i];
         carried += f.mid(3, f.size() - 5);
     }
@@ -399,7 +400,7 @@ void TestYmodem::framing()
     // Progress after each data block, then 0.
     QCOMPARE(r.progress.last(), 0);
     QCOMPARE(r.progress.at(r.progress.size() - 2), 100);
-    QCOMPARE(r.progress.size(), link.writes.size() - 2);
+    QCOMPARE(r.progress.size(), link.writes.size() - 3);
 }
 
 void TestYmodem::headerBlock()
@@ -552,24 +553,24 @@ void TestYmodem::receiverFaults_data()
     QTest::addColumn<QString>("lastLog");
     QTest::addColumn<QString>("frames");
 
-    // 300 bytes on Bluetooth LE: S0 S1 S2 S3 E S0.
+    // 300 bytes on Bluetooth LE: S0 S1 S2 S3 S3 E S0 (the last block goes twice).
     QTest::newRow("no receiver") << "readFails" << false << "Error: bootloader not detected" << "";
     QTest::newRow("data block refused once, then taken")
-        << "nakOnce" << true << "Firmware sent" << "S0 S1 S2 S2 S3 E S0";
+        << "nakOnce" << true << "Firmware sent" << "S0 S1 S2 S2 S3 S3 E S0";
     QTest::newRow("header refused for ever")
         << "nakHeader" << false << "Error: communication failed"
         << "S0 S0 S0 S0 S0 S0 S0 S0 S0 S0";
     QTest::newRow("block answered by cancel")
         << "cancel" << false << "Error: communication failed" << "S0 S1";
     QTest::newRow("first end of file refused, second taken")
-        << "nakEot" << true << "Firmware sent" << "S0 S1 S2 S3 E E S0";
+        << "nakEot" << true << "Firmware sent" << "S0 S1 S2 S3 S3 E E S0";
     QTest::newRow("end of file refused for ever")
         << "nakEotAlways" << false << "Error: communication failed"
-        << "S0 S1 S2 S3 E E E E E E E E E E";
+        << "S0 S1 S2 S3 S3 E E E E E E E E E E";
     QTest::newRow("end of file unanswered")
-        << "silentEot" << false << "Error: communication failed" << "S0 S1 S2 S3 E";
+        << "silentEot" << false << "Error: communication failed" << "S0 S1 S2 S3 S3 E";
     QTest::newRow("closing block unanswered")
-        << "silentClosing" << false << "Error: communication failed" << "S0 S1 S2 S3 E S0 S0 S0";
+        << "silentClosing" << false << "Error: communication failed" << "S0 S1 S2 S3 S3 E S0 S0 S0";
     QTest::newRow("short write") << "shortWrite" << false << "Error: communication failed" << "S0";
 }
 
@@ -615,7 +616,7 @@ void TestYmodem::receiverFaults()
         };
     } else if (fault == "silentClosing") {
         link.answer = [&](const QByteArray &f, int i) {
-            return i >= 5 ? QByteArray() : standard(f, i);
+            return i >= 6 ? QByteArray() : standard(f, i);
         };
     } else if (fault == "shortWrite") {
         link.shortWrites = true;

@@ -12,6 +12,8 @@ constexpr char Ready = 'C';
 // 3000 bytes in blocks of 1024: header, blocks 1 to 3, end of file, closing block.
 constexpr int ImageSize = 3000;
 constexpr int LastBlock = 3;
+// Longer than the line's settling after a refusal (a frame's time and 400 ms).
+constexpr int SlowBlockAnswerMs = 600;
 
 QByteArray image()
 {
@@ -62,7 +64,7 @@ void TestYmodemSweep::initTestCase()
 void TestYmodemSweep::strayThenSpoilt_data()
 {
     QTest::addColumn<int>("strayAfter");
-    QTest::addColumn<char>("stray");
+    QTest::addColumn<QByteArray>("stray"); // one byte, or two back to back
     QTest::addColumn<int>("spoilt"); // YmodemRelay::Nobody: no block
     // A stray refusal or call makes the sender settle the line and send the frame again.
     // A stray ACK while a data block is on its way sends the next block after it: rb drops
@@ -70,6 +72,9 @@ void TestYmodemSweep::strayThenSpoilt_data()
     // (the transfer fails), or take both (the line's settling before the end of file
     // catches the last answer).
     QTest::addColumn<bool>("mustSucceed");
+    // A receiver that writes each block to flash before it answers: its ACK of a first copy
+    // comes after the line's usual settling, and would pass for the next block's answer.
+    QTest::addColumn<int>("blockAnswerDelayMs");
 
     const QList<QPair<char, const char *>> strays = {{Nak, "NAK"}, {Ready, "C"}, {Ack, "ACK"}};
     const QList<int> frames = {0, 1, 2, 3, YmodemRelay::EndOfFile};
@@ -87,8 +92,23 @@ void TestYmodemSweep::strayThenSpoilt_data()
                               spoilt == YmodemRelay::Nobody
                                   ? "nothing spoilt"
                                   : qPrintable(QStringLiteral("block %1 spoilt").arg(spoilt)))
-                    << after << stray.first << spoilt << mustSucceed;
+                    << after << QByteArray(1, stray.first) << spoilt << mustSucceed << 0;
             }
+        }
+    }
+    // The slow receiver, with the stray before the last block and the last block spoilt:
+    // the end of file would close the image without it.
+    const QList<QPair<QByteArray, const char *>> slowStrays = {
+        {QByteArray(1, Nak), "NAK"}, {QByteArray(1, Ready), "C"}, {QByteArray(1, Ack), "ACK"},
+        {QByteArray(1, Nak) + Ready, "NAK and C"}};
+    for (const auto &stray : slowStrays) {
+        for (const int after : {1, 2}) {
+            if (!inShard(ordinal++))
+                continue;
+            QTest::addRow("%s after %s, block %d spoilt, blocks answered late", stray.second,
+                          qPrintable(frameName(after)), LastBlock)
+                << after << stray.first << LastBlock << (stray.first != QByteArray(1, Ack))
+                << SlowBlockAnswerMs;
         }
     }
 }
@@ -96,13 +116,15 @@ void TestYmodemSweep::strayThenSpoilt_data()
 void TestYmodemSweep::strayThenSpoilt()
 {
     QFETCH(int, strayAfter);
-    QFETCH(char, stray);
+    QFETCH(QByteArray, stray);
     QFETCH(int, spoilt);
     QFETCH(bool, mustSucceed);
+    QFETCH(int, blockAnswerDelayMs);
 
     FaultyYmodemLine line;
     line.relay().strayAfter(strayAfter, stray);
     line.relay().spoil(spoilt);
+    line.relay().delayBlockAnswers(blockAnswerDelayMs);
     const FaultyYmodemLine::Outcome o = line.send(m_path);
     const QString told = o.log.join(QLatin1String(" | "));
     QVERIFY2(line.relay().strayed(), qPrintable(told));
