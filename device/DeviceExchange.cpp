@@ -496,8 +496,11 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
         return got > 0 ? -1 : 0;
     if (got == 0)
         return 0;
-    if (got != 4)
+    if (got != 4) {
+        // The rest of this frame may still come: it starts no frame.
+        m_comm->setBoundaryLost(true);
         return -1;
+    }
     const quint32 length = quint32(header[2]) | (quint32(header[3]) << 8);
     if (length > maxLength || header[0] != m_comm->linkType()) {
         // What follows may be the rest of this frame: where the next one starts is not known.
@@ -512,6 +515,9 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
     if (!self || payload != int(length)) {
         // A truncated answer must not look like a valid one to callers that read the status.
         *status = 0;
+        // Its rest may still come, holding anything: it starts no frame.
+        if (self && m_comm)
+            m_comm->setBoundaryLost(true);
         return -1;
     }
     return int(length);

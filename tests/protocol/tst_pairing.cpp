@@ -34,6 +34,8 @@ private slots:
     void newConnectionStartsInStep_data();
     void newConnectionStartsInStep();
     void noRetryWhereTheLinkTakesNoQuestion();
+    void pausedFrameGoesOnAsItself_data();
+    void pausedFrameGoesOnAsItself();
 };
 
 namespace {
@@ -526,6 +528,55 @@ void TestPairing::noRetryWhereTheLinkTakesNoQuestion()
     QVERIFY(page.lastStepBackFailed());
     QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(false));
     QVERIFY(DeviceExchange::outOfStepText(false) != DeviceExchange::outOfStepText(true));
+}
+
+void TestPairing::pausedFrameGoesOnAsItself_data()
+{
+    static int ordinal = 0;
+    addTransportRows({"in-process", "serial", "hid", "ble"}, &ordinal);
+}
+
+// A terminal poll whose answer stops after its header for longer than the poll's wait and
+// then goes on, its data the identity's answer frame; the device answers every request
+// after it slowly, within its wait. What goes on is the rest of that frame, never a frame
+// of its own: the next poll ends with its own module bytes or a clear failure, and the
+// one after it with its own.
+void TestPairing::pausedFrameGoesOnAsItself()
+{
+    QFETCH(QString, transport);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind::Read)));
+    const QByteArray answer = DeviceEmulator::encodeFrame(dev.linkType(), 1, identityFrame(dev));
+    const DeviceEmulator::Handler poll = dev.handler(7);
+    bool paused = false;
+    dev.setHandler(7, [&](const DeviceEmulator::Request &r) {
+        if (paused)
+            return poll(r);
+        paused = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(answer.left(4));
+        dev.faults().delayMs = wait + wait / 2;
+        dev.sendRaw(answer.mid(4));
+        dev.faults().delayMs = wait * 6 / 10;
+        return QList<DeviceEmulator::Frame>();
+    });
+
+    QVERIFY(!raw(page, 7, QByteArray()).answered);
+    dev.uartFromModule("RING\r\n");
+    const Outcome two = raw(page, 7, QByteArray());
+    if (two.answered)
+        QCOMPARE(two.value, QByteArray("RING\r\n"));
+    rig.settle();
+    dev.uartFromModule("OK\r\n");
+    const Outcome three = raw(page, 7, QByteArray());
+    QVERIFY(three.answered);
+    // Module bytes a poll that did not go left for the next.
+    QVERIFY2(three.value == "OK\r\n" || (!two.answered && three.value == "RING\r\nOK\r\n"),
+             three.value.constData());
 }
 
 QTEST_MAIN(TestPairing)
