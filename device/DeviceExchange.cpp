@@ -107,7 +107,7 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         return 0;
     if (m_comm->isWaiting()) {
         // Only a nested event loop gets here: another request would steal the awaited answer.
-        qCWarning(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
+        qCDebug(lcProtocol) << "command" << command << "refused: the link is waiting for an answer";
         return -1;
     }
     if (length > quint32(MaxPayloadLength)) {
@@ -456,7 +456,7 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     *status = 0;
     if (m_comm->isWaiting()) {
         // Only a nested event loop gets here: the answer is another read's.
-        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        qCDebug(lcProtocol) << "read refused: the link is already waiting for an answer";
         return -1;
     }
     m_sentIdentity = m_comm->isPendingIdentity();
@@ -485,7 +485,7 @@ int DeviceExchange::readFrame(quint8 *status, char *buffer, quint32 maxLength,
         return 0;
     *status = 0;
     if (m_comm->isWaiting()) {
-        qCWarning(lcProtocol) << "read refused: the link is already waiting for an answer";
+        qCDebug(lcProtocol) << "read refused: the link is already waiting for an answer";
         return -1;
     }
     QPointer<DeviceExchange> self(this);
