@@ -6,12 +6,13 @@
 #include "support/TestShard.h"
 
 // Every old page, every pair of its operations: the first one's first reply
-// comes just inside or just past each wait the window keeps, cut, twice or
-// never, and the second one's reply slower than any watch; the device holds
-// the table's configuration, or all zeros where the page writes them. The second, which
-// the device refuses where it has an acknowledge, never shows "OK"; the device
-// ends holding what the user set (nothing was edited), and a write with no edit
-// leaves it so.
+// comes just inside or just past each wait the window keeps, cut, twice (also
+// sent again later) or never, and the second one's replies slower than any
+// watch. The device holds the table's configuration, or all zeros where the
+// page writes them back so (a refusal's zeros then equal what a write sends).
+// The second, which the device refuses where it has an acknowledge, never shows
+// "OK"; the device ends holding what the user set (nothing was edited), and a
+// write with no edit leaves it so.
 class TestOldStepSweep : public QObject
 {
     Q_OBJECT
@@ -187,7 +188,9 @@ void TestOldStepSweep::pairs()
         const Operation &two = operations.at(second);
         const QString context = QStringLiteral("[%1 %2, then %3]").arg(one.label, QLatin1String(reply.label), two.label);
         OldGenHidDevice *device = run.device();
-        device->setReplyDelays({reply.delayMs, SlowMs});
+        // The second operation's replies slow, also the one that checks it (the
+        // configuration read back, or the request asked again).
+        device->setReplyDelays({reply.delayMs, SlowMs, SlowMs});
         if (reply.arrange)
             reply.arrange(device);
         one.start();

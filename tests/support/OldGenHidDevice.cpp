@@ -123,11 +123,12 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         if (m_delayedReplies > 0)
             --m_delayedReplies;
     }
-    // Sent again: the copy follows the reply, its reports at the reply's pace.
+    // Sent again: the copy, each report once, follows the reply at its pace.
     int copied = 0;
     if (m_againMs >= 0) {
         copied = reports.size();
-        reports += reports;
+        for (int i = 0; i < count; ++i)
+            reports << replyReport(reply, i);
     }
     if (m_interval <= 0 && delay <= 0 && m_outbox.isEmpty() && !copied) {
         for (const QByteArray &report : reports)

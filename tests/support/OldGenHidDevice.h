@@ -73,7 +73,8 @@ public:
     void repeatReplyReport(int index) { m_repeated = index; }
     // As repeatReplyReport, for the replies to one command only.
     void repeatReplyReportFor(quint8 command, int index) { m_repeatedFor[command] = index; }
-    // The next reply is sent whole once more, `ms` after its last report (-1: none).
+    // The next reply is sent whole once more, each report once, `ms` after its
+    // last report (-1: none).
     void sendReplyAgain(int ms) { m_againMs = ms; }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
