@@ -26,6 +26,8 @@ public:
     // Each reply since the handle was opened answered its own request (see
     // MainWindowOld::linkInStep).
     bool inStep() const { return !m_link || !m_link->outOfStep; }
+    // Reports that came for no request and were thrown away (see MainWindowOld::unreadReports).
+    int unreadReports() const { return m_link ? m_link->unread : 0; }
     // Holds isBusy() from building a request to taking its reply.
     OldHidFrame::Operation operation() { return OldHidFrame::Operation(parent(), m_operations); }
 

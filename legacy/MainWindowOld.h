@@ -75,6 +75,8 @@ public:
     // Each reply since the handle was opened answered its own request; false once
     // one did not come whole within its read, until the handle is put back in step.
     bool linkInStep() const { return !m_link.outOfStep; }
+    // Reports that came for no request and were thrown away, since the handle was opened.
+    int unreadReports() const { return m_link.unread; }
     // The identity block (bytes 1 to 8N) of a device that answers the identity
     // request, read while in step: later kept to put the handle back in step.
     void keepIdentity(const quint8 *image, int reportCount);

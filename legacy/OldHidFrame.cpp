@@ -117,6 +117,7 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest
         }
         ++dropped;
         if (link) {
+            ++link->unread;
             link->observe(buffer, r);
             if (link->lateReports > 0)
                 --link->lateReports;
@@ -147,6 +148,7 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
         }
         if (r == 0)
             break;
+        ++link->unread;
         link->observe(buffer, r);
         if (link->lateReports > 0)
             --link->lateReports;
@@ -193,6 +195,7 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
         if (r == 0)
             continue;
         ++taken;
+        ++link->unread;
         link->observe(buffer, r);
         if (link->lateReports > 0)
             --link->lateReports;

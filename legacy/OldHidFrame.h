@@ -66,6 +66,10 @@ public:
         // How long the reply to the request that puts the handle in step is waited
         // for, from the request and from each report that comes.
         int replyWaitMs = 3000;
+        // Reports thrown away unread, having come for no request. Out of step, a
+        // reply taken may be an earlier request's and its own one of these: a read
+        // back confirms what such a reply said only when none came in between.
+        int unread = 0;
 
         // Takes a report that came while out of step: an identity block owed is in.
         void observe(const unsigned char *report, int size);

@@ -354,6 +354,7 @@ void OldPageCycle::run(const Command &command)
     // Out of step, the acknowledge read may be an earlier request's: the device
     // itself must hold what the operation leaves, or it counts as failed.
     const bool checked = accepted && !m_window->linkInStep();
+    const int strays = m_window->unreadReports();
     if (checked) {
         QByteArray expected;
         if (command.command == OldHidFrame::WriteConfiguration)
@@ -365,6 +366,9 @@ void OldPageCycle::run(const Command &command)
         accepted = holdsOnDevice(expected, command.command == OldHidFrame::RestoreDefaults && m_page.clock ? 10 : fields);
         if (!alive)
             return;
+        // A reply that came for nobody meanwhile may be the operation's own (a
+        // refusal): what the device holds then does not tell it took the request.
+        accepted = accepted && m_window->unreadReports() == strays;
         qCDebug(lcLegacy) << "command" << command.command << "checked on the device:" << accepted;
     }
     const bool unknown = checked && !accepted;

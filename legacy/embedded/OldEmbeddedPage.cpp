@@ -134,10 +134,12 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // must hold what was sent, or the write counts as failed.
     if (accepted && m_link && !m_link->inStep()) {
         quint8 held[ImageSize];
+        const int unread = m_link->unreadReports();
         // A refusal's acknowledge may carry the very bytes sent (zeros): only a
-        // read the device took tells what it holds.
+        // read the device took tells what it holds. A reply that came for nobody
+        // before that read may be the write's own refusal.
         accepted = exchange(OldHidFrame::ReadConfiguration, held, true) && m_link && held[1] == 0
-                   && memcmp(held + 2, built + 2, size_t(imageBytes() - 2)) == 0;
+                   && m_link->unreadReports() == unread && memcmp(held + 2, built + 2, size_t(imageBytes() - 2)) == 0;
         qCDebug(lcLegacy) << "configuration write checked on the device:" << accepted;
     }
     if (!accepted)

@@ -6,11 +6,13 @@
 #include "support/TestShard.h"
 
 // Every old page, every pair of its operations: the first one's first reply
-// comes just inside or just past each wait the window keeps, cut, twice or
-// never, and the second one's reply slower than any watch. The second, which
-// the device refuses where it has an acknowledge, never shows "OK"; the device
-// ends holding what the user set (nothing was edited), and a write with no edit
-// leaves it so.
+// comes just inside or just past each wait the window keeps, cut, twice (also
+// sent again later) or never, and the second one's replies slower than any
+// watch. The device holds the table's configuration, or all zeros where the
+// page writes them back so (a refusal's zeros then equal what a write sends).
+// The second, which the device refuses where it has an acknowledge, never shows
+// "OK"; the device ends holding what the user set (nothing was edited), and a
+// write with no edit leaves it so.
 class TestOldStepSweep : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,19 @@ constexpr int SweepReadMs = 70;
 constexpr int SweepLostMs = 4 * SweepReadMs;
 // Slower than the look for a report past a reply's last, within a read.
 constexpr int SlowMs = SweepReadMs * 6 / 10;
+// A reply that comes at once is looked past for a few ms only: a copy this much
+// later comes while the next request waits, well before that one's own reply.
+constexpr int AgainMs = SlowMs / 3;
+
+// Pages that write an all-zero configuration back as zeros: what they send then
+// equals a refusal's zeros past its acknowledge. The others refuse zeros (a
+// period or a count must not be 0) or set a byte by a rule.
+bool writesZeros(const OldModel &m)
+{
+    static const QSet<QString> models{"PYRA_868", "ZENTA_r20", "ZENTA_868", "PULSA4_r2x", "ORQ_HOPR_r00",
+                                      "ORQ_SEROLW_r00"};
+    return models.contains(QLatin1String(m.page.model));
+}
 
 struct FirstReply
 {
@@ -50,6 +65,12 @@ const QList<FirstReply> &firstReplies()
         {"just past the wait for a late reply", SweepLostMs + SweepReadMs / 4, nullptr},
         {"cut", 0, [](OldGenHidDevice *d) { d->setReplyReports(d->reports() - 1); }},
         {"with a report twice", 0, [](OldGenHidDevice *d) { d->repeatReplyReport(1); }},
+        // A report too many, then the whole reply again once the look for one more
+        // is over: the copy comes while the second operation waits for its own.
+        {"with a report twice, then again", 0, [](OldGenHidDevice *d) {
+             d->repeatReplyReport(1);
+             d->sendReplyAgain(AgainMs);
+         }},
         {"never", 0, [](OldGenHidDevice *d) { d->setSilent(true); }},
     };
     return table;
@@ -67,9 +88,10 @@ QList<QString> operationLabels(const OldModel &m)
     return out;
 }
 
-Image imageOf(const OldModel &m)
+// The device's configuration: the table's, or all zero.
+Image imageOf(const OldModel &m, bool zero)
 {
-    Image image = m.first;
+    Image image = zero ? Image{QStringLiteral("all zero"), blank(m.page.reports)} : m.first;
     // The model that answers the identity request is put back in step by it.
     if (QLatin1String(m.page.model) == QLatin1String("ZENTA_r20"))
         image.identity = zentaIdentity();
@@ -94,15 +116,22 @@ void TestOldStepSweep::pairs_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("zero");
     int ordinal = 0;
     for (int m = 0; m < models().size(); ++m) {
         const QList<QString> labels = operationLabels(models().at(m));
-        for (int i = 0; i < labels.size(); ++i) {
-            for (int j = 0; j < labels.size(); ++j) {
-                if (inShard(ordinal++))
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2 then %3")
-                                                 .arg(QLatin1String(models().at(m).page.model), labels.at(i), labels.at(j))))
-                        << m << i << j;
+        for (const bool zero : {false, true}) {
+            if (zero && !writesZeros(models().at(m)))
+                continue;
+            for (int i = 0; i < labels.size(); ++i) {
+                for (int j = 0; j < labels.size(); ++j) {
+                    if (inShard(ordinal++))
+                        QTest::newRow(qPrintable(QStringLiteral("%1%2, %3 then %4")
+                                                     .arg(QLatin1String(models().at(m).page.model),
+                                                          zero ? QStringLiteral(" all zero") : QString(), labels.at(i),
+                                                          labels.at(j))))
+                            << m << i << j << zero;
+                }
             }
         }
     }
@@ -113,8 +142,9 @@ void TestOldStepSweep::pairs()
     QFETCH(int, model);
     QFETCH(int, first);
     QFETCH(int, second);
+    QFETCH(bool, zero);
     const OldModel &m = models().at(model);
-    const Image image = imageOf(m);
+    const Image image = imageOf(m, zero);
     Run run(m.page);
     Findings findings(QLatin1String(m.page.model));
     const auto plug = [&run, &image] {
@@ -130,6 +160,10 @@ void TestOldStepSweep::pairs()
     QVERIFY(plug());
     const QByteArray clean = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
+    // The configuration's fields: past the clock where the write sends one.
+    const int fields = clean.mid(2, 8) != image.bytes.mid(2, 8) ? 10 : 2;
+    if (zero)
+        QCOMPARE(hex(clean.mid(fields)), hex(QByteArray(clean.size() - fields, '\0')));
     QList<QByteArray> asSet{image.bytes, clean};
     for (const Operation &operation : operationsOf(run, m.page, true)) {
         if (operation.acknowledged != OldHidFrame::RestoreDefaults)
@@ -138,8 +172,6 @@ void TestOldStepSweep::pairs()
         asSet << run.write();
         QCOMPARE(run.result(), QStringLiteral("OK"));
     }
-    // The configuration's fields: past the clock where the write sends one.
-    const int fields = clean.mid(2, 8) != image.bytes.mid(2, 8) ? 10 : 2;
     const auto holdsAsSet = [&asSet, fields](const QByteArray &held) {
         for (const QByteArray &image : asSet) {
             if (held.mid(fields) == image.mid(fields))
@@ -156,7 +188,9 @@ void TestOldStepSweep::pairs()
         const Operation &two = operations.at(second);
         const QString context = QStringLiteral("[%1 %2, then %3]").arg(one.label, QLatin1String(reply.label), two.label);
         OldGenHidDevice *device = run.device();
-        device->setReplyDelays({reply.delayMs, SlowMs});
+        // The second operation's replies slow, also the one that checks it (the
+        // configuration read back, or the request asked again).
+        device->setReplyDelays({reply.delayMs, SlowMs, SlowMs});
         if (reply.arrange)
             reply.arrange(device);
         one.start();

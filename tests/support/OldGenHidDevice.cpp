@@ -123,7 +123,14 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         if (m_delayedReplies > 0)
             --m_delayedReplies;
     }
-    if (m_interval <= 0 && delay <= 0 && m_outbox.isEmpty()) {
+    // Sent again: the copy, each report once, follows the reply at its pace.
+    int copied = 0;
+    if (m_againMs >= 0) {
+        copied = reports.size();
+        for (int i = 0; i < count; ++i)
+            reports << replyReport(reply, i);
+    }
+    if (m_interval <= 0 && delay <= 0 && m_outbox.isEmpty() && !copied) {
         for (const QByteArray &report : reports)
             queueInput(report);
         if (count < m_reports && m_unplugAfterReply < 0)
@@ -133,12 +140,15 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         const qint64 now = m_clock.elapsed();
         for (int i = 0; i < reports.size(); ++i) {
             qint64 due = now + delay + m_interval * (i + 1);
+            if (copied && i >= copied)
+                due += m_againMs;
             if (!m_outbox.isEmpty())
                 due = qMax(due, m_outbox.last().dueMs);
             m_outbox.append({due, reports.at(i)});
         }
         sendDue();
     }
+    m_againMs = -1;
     if (m_unplugAfterReply >= 0)
         QTimer::singleShot(delay + m_interval * (count + 1), this, [this] { unplugOnceTaken(); });
 }

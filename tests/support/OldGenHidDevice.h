@@ -73,6 +73,9 @@ public:
     void repeatReplyReport(int index) { m_repeated = index; }
     // As repeatReplyReport, for the replies to one command only.
     void repeatReplyReportFor(quint8 command, int index) { m_repeatedFor[command] = index; }
+    // The next reply is sent whole once more, each report once, `ms` after its
+    // last report (-1: none).
+    void sendReplyAgain(int ms) { m_againMs = ms; }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -116,6 +119,7 @@ private:
     QList<int> m_delays;
     int m_repeated = -1;
     QMap<quint8, int> m_repeatedFor;
+    int m_againMs = -1;
     QElapsedTimer m_clock;
     // Reply reports not sent yet, each with when it goes out, in order.
     struct Outgoing
