@@ -144,6 +144,13 @@ void OrqPage::followRule(quint8 id, const std::function<void()> &rule)
         it->second.followRule(rule);
 }
 
+void OrqPage::reshowBound(quint8 id)
+{
+    const auto it = m_bindings.find(id);
+    if (it != m_bindings.end())
+        it->second.reshow();
+}
+
 const ParamBinding *OrqPage::binding(quint8 id) const
 {
     const auto it = m_bindings.find(id);

@@ -395,6 +395,9 @@ protected:
     const ParamBinding *binding(quint8 id) const;
     // Runs a rule of the page that moves the controls bound to `id`: not the user's edit.
     void followRule(quint8 id, const std::function<void()> &rule);
+    // Puts the value bound to `id` back on controls that show another (a field a rule
+    // greyed shows what it writes: the value read).
+    void reshowBound(quint8 id);
     // Bindings several pages share: the vibration sensor's bounce time (0 switches the
     // group off) and dead time, 16 bits each; the temperature offset (signed, x100) and
     // coefficient (x1000), 16 bits each.

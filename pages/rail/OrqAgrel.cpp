@@ -189,6 +189,10 @@ OrqPage::Setup OrqAgrel::setupForm()
 
     connect(ui->input1_EvtMode, SIGNAL(currentIndexChanged(const QString &)), this,
             SLOT(_inputEventModeChanged(const QString &)));
+    // Inputs 2 to 4 have no rule of their own; their fields follow their mode all the same.
+    for (int n = 1; n < Count; ++n)
+        connect(modeCombos[n], QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &OrqAgrel::followCounting);
     connect(ui->pushButton_toggleOutput1, SIGNAL(pressed()), this, SLOT(on_toggleOutput1()));
     connect(ui->pushButton_toggleOutput2, SIGNAL(pressed()), this, SLOT(on_toggleOutput2()));
     connect(ui->pushButton_toggleOutput3, SIGNAL(pressed()), this, SLOT(on_toggleOutput3()));
@@ -381,6 +385,7 @@ void OrqAgrel::registerParams()
 void OrqAgrel::hideControls()
 {
     ui->toolBox_2->setCurrentWidget(ui->counters_view);
+    followCounting();
 }
 
 // ---- Codecs ------------------------------------------------------------------------------
@@ -527,6 +532,8 @@ void OrqAgrel::setValues(QList<OrqParam> &params)
         list[at] = OrqParam(CountersThreshold, record, quint8(0));
     m_vibrationRead = false;
     OrqPage::setValues(list);
+    // The words read say which inputs count.
+    followCounting();
     if (m_vibrationRead) {
         m_vibrationShownChecked = ui->vibration_groupBox->isChecked();
         m_vibrationShownBounce = ui->bounceTimeSpinBox->value();
@@ -619,8 +626,6 @@ void OrqAgrel::releaseCounter()
     thresholdPanels[k]->hide();
     thresholdLabels[k]->hide();
     thresholdPanels[k]->setDuration(0);
-    outputCombos[k]->setEnabled(false);
-    pulseFactorEdits[k]->setEnabled(false);
     closeOutputBoxes[k]->hide();
     counterSourceLabels[k]->setText(notAvailable());
     counterValueLabels[k]->setText(notAvailable());
@@ -636,14 +641,11 @@ void OrqAgrel::_inputEventModeChanged(const QString &)
             m_counterInUse = quint8(k);
             thresholdPanels[k - 1]->show();
             thresholdLabels[k - 1]->show();
-            outputCombos[k - 1]->setEnabled(true);
-            pulseFactorEdits[k - 1]->setEnabled(true);
             closeOutputBoxes[k - 1]->show();
             counterSourceLabels[k - 1]->setText(ui->label_Input1->text());
         }
-        ui->input1_associatedOut->setEnabled(true);
-        ui->lineEdit_pulsefactor_input1->setEnabled(true);
     }
+    followCounting();
 
     // A counting input logs its volume; an edge input one byte, without data logging.
     WdgDataLoggingCfg *logging = ui->widgetDataLoggingCfg;
@@ -654,6 +656,23 @@ void OrqAgrel::_inputEventModeChanged(const QString &)
         logging->setEnabled(true);
     } else if (isEdge(function)) {
         logging->wayAdd(1);
+    }
+}
+
+void OrqAgrel::followCounting()
+{
+    for (int n = 0; n < Count; ++n) {
+        const bool counts = counterOf(writtenInputWord(n) & FunctionMask) > 0;
+        outputCombos[n]->setEnabled(counts);
+        pulseFactorEdits[n]->setEnabled(counts);
+        if (counts)
+            continue;
+        // A greyed field shows and writes what the device holds, whatever was typed in it
+        // while the input counted.
+        reshowBound(quint8(FirstPulseFactor + n));
+        const HeldWord &held = m_heldInputs[n];
+        if (held.on && outputCombos[n]->currentIndex() != held.items[3])
+            outputCombos[n]->setCurrentIndex(held.items[3]);
     }
 }
 

@@ -116,6 +116,9 @@ private:
     void showThreshold(const QByteArray &record);
     static QByteArray laidOverThreshold(const QByteArray &record, const OrqParam &param);
     void releaseCounter();
+    // Each input's pulse factor and associated output are editable exactly while that
+    // input counts, as the word it writes says.
+    void followCounting();
     // The outputs as the device last said or took them.
     void showOutputs(quint8 mask);
     void updateInhibitionLabel();

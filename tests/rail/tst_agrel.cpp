@@ -57,6 +57,8 @@ private slots:
     void inhibitionLabel_data();
     void inhibitionLabel();
     void inputModeRule();
+    void countingFieldsFollowTheInputs_data();
+    void countingFieldsFollowTheInputs();
     void formLimits();
     void scheduleDialog_data();
     void scheduleDialog();
@@ -64,6 +66,7 @@ private slots:
 
     void readEditApply();
     void readThenApplyChangesNothing();
+    void pulseFactorOfInputLeftCounting();
     void cellularReadsTheExtendedRecord();
     void outputToggle_data();
     void outputToggle();
@@ -651,6 +654,65 @@ void TestAgrel::inputModeRule()
     QVERIFY(child<WdgThresholdCfg>(second.get(), "wdgThreshold1")->isHidden());
 }
 
+// The pulse factor and associated output of an input are editable exactly while that
+// input counts, whatever the page showed before the read.
+void TestAgrel::countingFieldsFollowTheInputs_data()
+{
+    QTest::addColumn<QByteArray>("before"); // input 1's word of an earlier read, or none
+    QTest::addColumn<QList<QByteArray>>("words");
+    QTest::addColumn<QString>("counting"); // input 1 to 4, 1 for an editable pair
+    QTest::addColumn<QString>("pick");     // then input 1's mode picked, or none
+    QTest::addColumn<QString>("countingAfter");
+
+    const QByteArray none;
+    const QByteArray off = hex("0000");
+    QTest::newRow("disabled, fresh page") << none << QList<QByteArray>{off, off, off, off} << "0000" << "" << "0000";
+    QTest::newRow("disabled over counter 1") << hex("9301") << QList<QByteArray>{off, off, off, off} << "0000" << "" << "0000";
+    QTest::newRow("counter 1, then edge") << none << QList<QByteArray>{hex("9301"), off, off, off} << "1000"
+                                          << "Edge (with alarm)" << "0000";
+    QTest::newRow("edge, then counter 1") << hex("9301") << QList<QByteArray>{hex("0200"), off, off, off} << "0000"
+                                          << "Counter 1" << "1000";
+    // Input 1's combo offers counter 1 only: the device's counter 2 shows no item, and
+    // the input counts all the same until the user picks a mode.
+    QTest::newRow("input 1 on counter 2, then disabled")
+        << none << QList<QByteArray>{hex("0401"), off, off, off} << "1000" << "Disable" << "0000";
+    QTest::newRow("input 1 on counter 4 over counter 1")
+        << hex("1300") << QList<QByteArray>{hex("0600"), off, off, off} << "1000" << "" << "1000";
+    QTest::newRow("inputs 2 to 4 by their own words")
+        << hex("1300") << QList<QByteArray>{off, hex("0400"), hex("0100"), hex("0600")} << "0101"
+        << "Counter 1" << "1101";
+}
+
+void TestAgrel::countingFieldsFollowTheInputs()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<QByteArray>, words);
+    QFETCH(QString, counting);
+    QFETCH(QString, pick);
+    QFETCH(QString, countingAfter);
+
+    auto page = offline();
+    if (!before.isEmpty())
+        load(page.get(), {OrqParam(22, before)});
+    QList<OrqParam> list;
+    for (int n = 0; n < 4; ++n)
+        list << OrqParam(quint8(22 + n), words[n]) << OrqParam(quint8(45 + n), hex("0a00"));
+    load(page.get(), list);
+    const auto editable = [&page]() {
+        QString flags;
+        for (int n = 1; n <= 4; ++n) {
+            const bool factor = child<QLineEdit>(page.get(), qPrintable(QStringLiteral("lineEdit_pulsefactor_input%1").arg(n)))->isEnabled();
+            const bool output = combo(page.get(), qPrintable(QStringLiteral("input%1_associatedOut").arg(n)))->isEnabled();
+            flags += factor != output ? QStringLiteral("?") : factor ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        return flags;
+    };
+    QCOMPARE(editable(), counting);
+    if (!pick.isEmpty())
+        choose(combo(page.get(), "input1_EvtMode"), pick);
+    QCOMPARE(editable(), countingAfter);
+}
+
 void TestAgrel::formLimits()
 {
     auto page = offline();
@@ -830,6 +892,45 @@ void TestAgrel::readThenApplyChangesNothing()
 
 // On a cellular device the extended record travels as a record: it reads without a
 // box and goes back as it was.
+// A pulse factor edited while its input counts goes out as edited; once the input no
+// longer counts, the greyed field shows and writes what the device holds.
+void TestAgrel::pulseFactorOfInputLeftCounting()
+{
+    fillDevice(dev);
+    dev->setParam(22, hex("0401")); // counter 2, output 1: no item in input 1's combo
+    auto page = plug<OrqAgrel>(dev);
+    page->stopPoll();
+    auto *factor = child<QLineEdit>(page.get(), "lineEdit_pulsefactor_input1");
+    auto *output = combo(page.get(), "input1_associatedOut");
+    QVERIFY(factor->isEnabled());
+    QVERIFY(output->isEnabled());
+    factor->setText(QStringLiteral("500"));
+    choose(output, "Out 2");
+    QCOMPARE(writtenData(page.get(), 45).toHex(), QByteArray("f401"));
+
+    choose(combo(page.get(), "input1_EvtMode"), "Disable");
+    QVERIFY(!factor->isEnabled());
+    QVERIFY(!output->isEnabled());
+    QCOMPARE(factor->text(), QStringLiteral("1000"));
+    QCOMPARE(output->currentText(), QStringLiteral("Out 1"));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(45).toHex(), QByteArray("e803"));
+    QCOMPARE(dev->param(22).toHex(), QByteArray("0001"));
+
+    // Read again, it stays greyed; counting again, the field is the user's.
+    page->reload();
+    page->stopPoll();
+    QVERIFY(!factor->isEnabled());
+    choose(combo(page.get(), "input1_EvtMode"), "Counter 1");
+    QVERIFY(factor->isEnabled());
+    QCOMPARE(factor->text(), QStringLiteral("1000"));
+    factor->setText(QStringLiteral("250"));
+    QCOMPARE(page->apply(), 0);
+    QCOMPARE(dev->param(45).toHex(), QByteArray("fa00"));
+    QCOMPARE(dev->param(22).toHex(), QByteArray("0301"));
+    QCOMPARE(boxes->count(), 0);
+}
+
 void TestAgrel::cellularReadsTheExtendedRecord()
 {
     fillDevice(dev);
