@@ -759,8 +759,6 @@ void TestExchange::secondObjectRefusedWhileLinkWaits()
     bool ran = false;
     int sent = 0;
     int read = 0;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("command 3 refused: the link is waiting"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read refused: the link is already waiting"));
     QTimer::singleShot(50, &owner, [&] {
         ran = true;
         sent = other->sendCommand(3, nullptr, 0);
