@@ -426,14 +426,6 @@ void OrqZentaAir::on_statementPeriodChanged()
         else
             seconds->putBack();
     };
-    // A list being shown brings its own check period: only the bound follows the period
-    // it shows (the binding shows the check period read again once the list is in); the
-    // seconds rule is for the user's periods. Asked before the panel, whose record read
-    // is still the last list's while it shows the new one.
-    if (isShowingValues()) {
-        RangeKeeper::of(ui->tholdCheck_minutes)->setMaximum(minutes - 1);
-        return;
-    }
     // A period the panel shows while it writes the device's record back is no new
     // statement period: the check period read with it stays written.
     if (ui->widgetDataLoggingCfg->holdsPeriodRead())

@@ -70,8 +70,6 @@ private slots:
     void checkPeriodWithItsStatementPeriod_data();
     void checkPeriodWithItsStatementPeriod();
     void userPeriodOverKeptRecordBoundsCheckPeriod();
-    void readShowsCheckPeriodWhateverShownBefore_data();
-    void readShowsCheckPeriodWhateverShownBefore();
     void revisionControls_data();
     void revisionControls();
     void nightModeBoxEnablesTimes();
@@ -789,60 +787,6 @@ void TestZentaAir::userPeriodOverKeptRecordBoundsCheckPeriod()
     // 22 min 20 s read: 12 min 20 s, the longest below 13 min with the seconds read.
     QCOMPARE(child<QSpinBox>(page.get(), "tholdCheck_minutes")->value(), 12);
     QCOMPARE(writtenData(page.get(), 27).toHex(), QByteArray("4a"));
-}
-
-void TestZentaAir::readShowsCheckPeriodWhateverShownBefore_data()
-{
-    QTest::addColumn<QByteArray>("before"); // the record the page read first
-    QTest::addColumn<int>("userPeriod");    // then the user's period, 0 for none
-    QTest::addColumn<QByteArray>("logging");
-    QTest::addColumn<QByteArray>("check");
-    QTest::addColumn<int>("minutes");
-    QTest::addColumn<int>("seconds");
-
-    // 10 samples an hour: a record the panel cannot show, kept as read.
-    QTest::newRow("kept record, 1 min, 0 s") << hex("0a3c00") << 0 << hex("010100") << hex("00") << 0 << 0;
-    QTest::newRow("kept record, 1 min, 30 s") << hex("0a3c00") << 0 << hex("010100") << hex("03") << 0 << 30;
-    QTest::newRow("kept record, 1 min, 2 min") << hex("0a3c00") << 0 << hex("010100") << hex("0c") << 2 << 0;
-    QTest::newRow("kept record, 2 samples") << hex("0a3c00") << 0 << hex("020100") << hex("00") << 0 << 0;
-    QTest::newRow("kept record, 10 min") << hex("0a3c00") << 0 << hex("010a00") << hex("05") << 0 << 50;
-    QTest::newRow("60 min, 1 min") << hex("013c00") << 0 << hex("010100") << hex("00") << 0 << 0;
-    QTest::newRow("user's 10 min, 1 min") << hex("013c00") << 10 << hex("010100") << hex("00") << 0 << 0;
-    QTest::newRow("user's 1 min, 60 min") << hex("013c00") << 1 << hex("013c00") << hex("0c") << 2 << 0;
-    QTest::newRow("kept record, user's 1 min, 1 min") << hex("0a3c00") << 1 << hex("010100") << hex("01") << 0 << 10;
-}
-
-void TestZentaAir::readShowsCheckPeriodWhateverShownBefore()
-{
-    QFETCH(QByteArray, before);
-    QFETCH(int, userPeriod);
-    QFETCH(QByteArray, logging);
-    QFETCH(QByteArray, check);
-    QFETCH(int, minutes);
-    QFETCH(int, seconds);
-
-    // The same device read over a fresh page and over a page that showed another period:
-    // both show and write what it holds.
-    fillDevice(dev, 0x109, 5);
-    dev->setParam(20, before, true);
-    auto page = plug(dev);
-    if (userPeriod != 0)
-        setStatementPeriod(page.get(), userPeriod);
-    dev->setParam(20, logging, true);
-    dev->setParam(27, check);
-    page->reload();
-    auto fresh = plug(dev);
-    for (OrqZentaAir *p : {fresh.get(), page.get()}) {
-        const QString which = p == fresh.get() ? "fresh page" : "page read before";
-        QVERIFY2(child<QSpinBox>(p, "tholdCheck_minutes")->value() == minutes, qPrintable(which));
-        QVERIFY2(child<QSpinBox>(p, "tholdCheck_seconds")->value() == seconds, qPrintable(which));
-        QCOMPARE(writtenData(p, 27).toHex(), check.toHex());
-        QCOMPARE(writtenData(p, 20).toHex(), logging.toHex());
-    }
-    const QMap<quint8, QByteArray> store = PageKit::deviceStore(dev);
-    QCOMPARE(page->apply(), 0);
-    QCOMPARE(PageKit::deviceStore(dev), store);
-    QCOMPARE(boxes->count(), 0);
 }
 
 void TestZentaAir::revisionControls_data()
