@@ -27,6 +27,7 @@ private slots:
     void chunksFollowThePacketLength();
     void readBack_data();
     void readBack();
+    void readBackInDoubt_data();
     void readBackInDoubt();
     void redoInASharedSector_data();
     void redoInASharedSector();
@@ -271,19 +272,55 @@ void TestUpdate::readBack()
     QVERIFY(bench.boot.unerased.isEmpty());
 }
 
+void TestUpdate::readBackInDoubt_data()
+{
+    using F = Boot::Fault;
+    QTest::addColumn<QList<F>>("faults"); // on the second UPLOAD of the reads in turn
+    QTest::addColumn<bool>("firstRefused"); // the first UPLOAD of the first read refused
+    QTest::addColumn<QString>("again");
+
+    const QString otherBytes = QStringLiteral("The device holds other bytes than the image: "
+                                              "erasing and programming this range again...");
+    const QString astray = QStringLiteral("Some answers of the bootloader were not its "
+                                          "commands' own: erasing and programming this range "
+                                          "again...");
+    QTest::newRow("one read astray") << QList<F>{F::Doubled} << false << otherBytes;
+    // Neither read is a refusal: the bootloader does hand its memory over.
+    QTest::newRow("two reads astray") << QList<F>{F::Doubled, F::Doubled} << false << otherBytes;
+    QTest::newRow("a refusal, then a read astray") << QList<F>{F::Doubled} << true << otherBytes;
+    QTest::newRow("three reads astray: the range is in doubt")
+        << QList<F>{F::Doubled, F::Doubled, F::Doubled} << false << astray;
+}
+
 // A read whose answers went astray says nothing of the memory, even where the bytes
 // it got are the image's: every chunk of this segment is alike, so an answer taken for
-// the next UPLOAD's reads as right while the byte kept wrong is never seen.
+// the next UPLOAD's reads as right while the byte kept wrong is never seen. Nor does it
+// say the bootloader will not hand its memory over.
 void TestUpdate::readBackInDoubt()
 {
-    // Open: where the copy lands after the next UPLOAD went, the read still counts.
-    QSKIP("a doubled UPLOAD answer that lands after the next UPLOAD went is not yet seen");
+    using F = Boot::Fault;
+    QFETCH(QList<F>, faults);
+    QFETCH(bool, firstRefused);
+    QFETCH(QString, again);
+
     XcpBench bench;
     bench.boot.ctoPgmLen = 8;
-    // UPLOADs of 2, 7 and 7 bytes: the copy of the second's answer goes to the third.
-    bench.boot.fault = Boot::Fault::Doubled;
-    bench.boot.faultKind = Boot::Upload;
-    bench.boot.faultAt = 1;
+    // UPLOADs of 2, 7 and 7 bytes: the copy of the second's answer goes to the third,
+    // or is left over before it.
+    QList<QPair<F, int>> steps; // fault, its UPLOAD counted from the fault before
+    if (firstRefused)
+        steps.append({F::Refused, 0});
+    for (int i = 0; i < faults.size(); ++i)
+        steps.append({faults.at(i), i == 0 ? 1 : 2});
+    QVERIFY(steps.size() <= 3);
+    F *fault[] = {&bench.boot.fault, &bench.boot.then, &bench.boot.third};
+    int *kind[] = {&bench.boot.faultKind, &bench.boot.thenKind, &bench.boot.thirdKind};
+    int *at[] = {&bench.boot.faultAt, &bench.boot.thenAt, &bench.boot.thirdAt};
+    for (int i = 0; i < steps.size(); ++i) {
+        *fault[i] = steps.at(i).first;
+        *kind[i] = Boot::Upload;
+        *at[i] = steps.at(i).second;
+    }
     bench.boot.badWrites[0x10c] = 1;
     const QByteArray data(16, char(0x55));
     const QString path = write("alike.srec", record(0x100, data) + endRecord);
@@ -295,6 +332,7 @@ void TestUpdate::readBackInDoubt()
     QVERIFY(bench.boot.faultInjected);
     QCOMPARE(rec.done, 1);
     QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), data.toHex());
+    QCOMPARE(rec.logs.count(again), 1);
     QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
     QVERIFY(bench.boot.unerased.isEmpty());
 }

@@ -443,8 +443,9 @@ void TestXcpSession::checkInStep_data()
     // Gone, and the way back in step drops nothing: every answer was its own.
     QTest::newRow("an answer lost") << F::Lost << int(Boot::ProgramClear) << false
                                     << BltSessionInStep;
+    // Maybe its command's own refusal: in doubt, but no answer surely went astray.
     QTest::newRow("a refusal") << F::Refused << int(Boot::ProgramClear) << false
-                               << BltSessionInDoubt;
+                               << BltSessionRefusals;
     QTest::newRow("an answer past its time") << F::Late << int(Boot::ProgramClear) << false
                                              << BltSessionInDoubt;
     QTest::newRow("an answer twice") << F::Doubled << int(Boot::ProgramClear) << false

@@ -285,6 +285,8 @@ bool Ble::waitAnswer(XcpPacket *answer, quint16 timeoutMs)
     const int n = value.size() >= 2 ? bytes[1] : 0;
     if (value.size() < 2 || bytes[0] != n + 1 || n > 254 || n > value.size() - 2) {
         qCDebug(lcTools, "Invalid packet received");
+        // Still an answer the exchange cannot pair: the next drop counts it.
+        ++dropped;
         return false;
     }
     answer->len = quint8(n);

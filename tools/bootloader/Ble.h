@@ -99,7 +99,7 @@ private:
     // Notifications not taken yet, oldest first: each is some command's answer, so
     // none is lost unseen while no command waits.
     QList<QByteArray> unread;
-    int dropped = 0; // not taken, and gone to make room
+    int dropped = 0; // not taken: gone to make room, or unreadable
     const quint8 *stopFlag = nullptr;
     const int waitUnitMs;
 };

@@ -31,11 +31,14 @@ quint32 BltSessionReadData(quint32 address, quint32 length, quint8 *data);
 // Every answer since the last check was its command's own: BltSessionInStep. The
 // bootloader did not answer the check: BltSessionNoAnswer. An answer since then could
 // not be paired with its command, so what was sent since may not have done what its
-// answer said: BltSessionInDoubt. The exchange is in step again after the last two
-// whenever the bootloader answers.
+// answer said: BltSessionInDoubt. In doubt as much, but only error answers put it
+// there (each may have been its command's own refusal), no answer that was surely
+// another command's: BltSessionRefusals. The exchange is in step again after the last three whenever the
+// bootloader answers.
 constexpr quint32 BltSessionInStep = 0;
 constexpr quint32 BltSessionNoAnswer = 1;
 constexpr quint32 BltSessionInDoubt = 2;
+constexpr quint32 BltSessionRefusals = 3;
 quint32 BltSessionCheckInStep();
 quint8 BltSessionGetCtoLen();
 

@@ -340,9 +340,7 @@ int Update::programPass(int attempt, quint32 *doubtful)
             return 1;
         // Done only once a check shows that every answer was its command's own (and
         // the bytes read back, where they can be, are the image's).
-        int result = checkRange(attempt, tr("Some answers of the bootloader were not its "
-                                            "commands' own: erasing and programming this "
-                                            "range again..."));
+        int result = checkRange(attempt, programAgainText());
         if (result == 0)
             result = readBack(base, length, data, attempt);
         if (result != 0) {
@@ -399,19 +397,32 @@ int Update::programRange(quint32 base, quint32 length, const quint8 *data, quint
     return remaining > 0 ? 1 : 0;
 }
 
+QString Update::programAgainText() const
+{
+    return tr("Some answers of the bootloader were not its commands' own: erasing and "
+              "programming this range again...");
+}
+
+// A range whose answers went astray is done again, a few times at most.
+int Update::inDoubt(int attempt, const QString &again)
+{
+    if (attempt < RangeAttempts) {
+        emit printDialog(again);
+        return 2;
+    }
+    emit printDialog(Error + tr(" The bootloader's answers stayed out of step with its "
+                                "commands: the device may not hold the image."));
+    return 1;
+}
+
 int Update::checkRange(int attempt, const QString &again)
 {
     switch (BltSessionCheckInStep()) {
     case BltSessionInStep:
         return 0;
     case BltSessionInDoubt:
-        if (attempt < RangeAttempts) {
-            emit printDialog(again);
-            return 2;
-        }
-        emit printDialog(Error + tr(" The bootloader's answers stayed out of step with its "
-                                    "commands: the device may not hold the image."));
-        return 1;
+    case BltSessionRefusals:
+        return inDoubt(attempt, again);
     default:
         if (!cancelRequested)
             emit printDialog(Error + tr(" The bootloader stopped answering."));
@@ -428,11 +439,15 @@ int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attem
     if (settings.encrypted || !settings.checkSteps || !m_readBack)
         return 0;
     QByteArray held(int(length), '\0');
-    // A read whose answers went astray is made again; one that fails twice means the
-    // bootloader does not hand its memory over.
-    bool read = false;
-    for (int i = 0; i < ReadAttempts && !read; ++i) {
-        read = BltSessionReadData(base, length, reinterpret_cast<quint8 *>(held.data())) == 0;
+    // A read the bootloader refuses (or leaves unanswered) twice means it does not hand
+    // its memory over. A read with an answer that went astray says nothing of the
+    // memory either way: it is made again, and when it keeps going astray the range is
+    // in doubt.
+    int refused = 0;
+    int astray = 0;
+    for (;;) {
+        const bool read = BltSessionReadData(base, length,
+                                             reinterpret_cast<quint8 *>(held.data())) == 0;
         // The reads change no memory: what a check finds after them is about them
         // alone, but the exchange has to be in step again.
         const quint32 check = BltSessionCheckInStep();
@@ -441,13 +456,17 @@ int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attem
                 emit printDialog(Error + tr(" The bootloader stopped answering."));
             return 1;
         }
-        // Bytes of an answer that may be another UPLOAD's say nothing of the memory.
-        read = read && check == BltSessionInStep;
-    }
-    if (!read) {
-        qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");
-        m_readBack = false;
-        return 0;
+        if (read && check == BltSessionInStep)
+            break;
+        if (!read && check != BltSessionInDoubt) {
+            if (++refused < ReadAttempts)
+                continue;
+            qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");
+            m_readBack = false;
+            return 0;
+        }
+        if (++astray > ReadAttempts)
+            return inDoubt(attempt, programAgainText());
     }
     if (memcmp(held.constData(), data, length) == 0)
         return 0;

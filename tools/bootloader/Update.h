@@ -50,6 +50,8 @@ private:
     int eraseRange(quint32 base, quint32 length, bool showProgress);
     int programRange(quint32 base, quint32 length, const quint8 *data, quint32 chunkMax);
     int checkRange(int attempt, const QString &again);
+    int inDoubt(int attempt, const QString &again);
+    QString programAgainText() const;
     int readBack(quint32 base, quint32 length, const quint8 *data, int attempt);
     void finish(bool failed);
 

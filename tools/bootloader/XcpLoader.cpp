@@ -50,6 +50,12 @@ struct XcpMasterState
     // (left over, dropped on the way back in step, or of another shape): what was sent
     // since may not have done what its answer said.
     bool inDoubt = false;
+    // Of those answers, one was not its command's own for sure: left over, dropped, or
+    // of another shape than an error answer (which may be the command's own refusal).
+    bool astray = false;
+    // GET_STATUS commands whose answer has not come yet: every GET_STATUS answer looks
+    // alike, and the bootloader answers in order, so the earlier ones come first.
+    int statusOwed = 0;
 };
 
 XcpMasterState state;
@@ -74,17 +80,41 @@ quint16 get16(const quint8 *at)
                                     : quint16(at[0] << 8 | at[1]);
 }
 
+bool isValid(const XcpPacket &answer, int length)
+{
+    return answer.len == length && answer.data[0] == PidResponse;
+}
+
+bool isRefusal(const XcpPacket &answer)
+{
+    return answer.len == 2 && answer.data[0] == PidError;
+}
+
+void countStatus(bool answered, const XcpPacket &answer)
+{
+    if (answered && isValid(answer, StatusLength) && state.statusOwed > 0)
+        --state.statusOwed;
+}
+
 bool sendOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs)
 {
     if (!settings.transportTable || !settings.transportTable->sendPacket)
         return false;
     answer.len = 0;
-    return settings.transportTable->sendPacket(&command, &answer, timeoutMs);
+    if (command.len > 0 && command.data[0] == CmdGetStatus)
+        ++state.statusOwed;
+    const bool answered = settings.transportTable->sendPacket(&command, &answer, timeoutMs);
+    countStatus(answered, answer);
+    return answered;
 }
 
-bool isValid(const XcpPacket &answer, int length)
+bool receiveOnce(XcpPacket &answer, quint16 timeoutMs)
 {
-    return answer.len == length && answer.data[0] == PidResponse;
+    answer.len = 0;
+    const bool answered = settings.transportTable->receivePacket
+                          && settings.transportTable->receivePacket(&answer, timeoutMs);
+    countStatus(answered, answer);
+    return answered;
 }
 
 XcpPacket packet(std::initializer_list<quint8> bytes)
@@ -112,31 +142,50 @@ quint16 remainingMs(const QDeadlineTimer &deadline)
 bool dropLeftOvers()
 {
     const XcpTransport *transport = settings.transportTable;
-    const int n = transport && transport->dropUnread ? transport->dropUnread() : 0;
+    int n = 0;
+    // While a GET_STATUS answer is owed, a left-over one settles it.
+    XcpPacket answer;
+    while (state.statusOwed > 0 && receiveOnce(answer, 0))
+        ++n;
+    n += transport && transport->dropUnread ? transport->dropUnread() : 0;
     if (n == 0)
         return false;
     qCDebug(lcTools, "XcpLoader: %d answers left over", n);
     state.inDoubt = true;
+    state.astray = true;
     state.inStep = false;
     return true;
 }
 
 // GET_STATUS, and every answer up to its own dropped (each one puts what was sent
-// since the last check in doubt).
+// since the last check in doubt). The answers of earlier GET_STATUS commands that
+// have not come come before its own: those are waited for too, each at most T1 after
+// the one before, since a lost one never comes.
 bool drainToStatus(quint16 windowMs)
 {
-    const QDeadlineTimer deadline(windowMs, Qt::PreciseTimer);
+    QDeadlineTimer deadline(windowMs, Qt::PreciseTimer);
     XcpPacket answer;
     bool answered = sendOnce(packet({CmdGetStatus}), answer, windowMs);
-    while (answered && !isValid(answer, StatusLength) && !cancelled() && !deadline.hasExpired()
-           && settings.transportTable->receivePacket) {
-        state.inDoubt = true;
-        answer.len = 0;
-        answered = settings.transportTable->receivePacket(&answer, remainingMs(deadline));
+    bool seen = false;
+    while (answered) {
+        if (isValid(answer, StatusLength)) {
+            seen = true;
+            if (state.statusOwed == 0)
+                return true;
+            deadline = QDeadlineTimer(settings.timeoutT1, Qt::PreciseTimer);
+        } else {
+            state.inDoubt = true;
+            state.astray = true;
+        }
+        if (cancelled() || deadline.hasExpired())
+            break;
+        answered = receiveOnce(answer, remainingMs(deadline));
     }
-    if (answered && !isValid(answer, StatusLength))
-        state.inDoubt = true;
-    return answered && isValid(answer, StatusLength);
+    // After a GET_STATUS answer the line stayed quiet: the ones still owed were lost,
+    // and the last one that came was this one's.
+    if (seen)
+        state.statusOwed = 0;
+    return seen;
 }
 
 // Back in step after an answer that did not come in time or could not be paired:
@@ -159,8 +208,10 @@ bool resync(quint16 windowMs)
             state.inStep = true;
             break;
         }
-        if (answered)
+        if (answered) {
             state.inDoubt = true;
+            state.astray = true;
+        }
     }
     qCDebug(lcTools, state.inStep ? "XcpLoader: back in step" : "XcpLoader: still out of step");
     return state.inStep;
@@ -191,8 +242,10 @@ Try tryOnce(const XcpPacket &command, XcpPacket &answer, quint16 timeoutMs, int 
         // command's answer is still to come. The next try starts from a resync, and
         // what was sent since the last check is in doubt.
         state.inStep = false;
-        if (answered)
+        if (answered) {
             state.inDoubt = true;
+            state.astray = state.astray || !isRefusal(answer);
+        }
     }
     if (cancelled())
         return Try::Stopped;
@@ -233,11 +286,14 @@ quint32 checkInStep(int tries)
     XcpPacket answer;
     if (!sendChecked(packet({CmdGetStatus}), answer, settings.timeoutT1, StatusLength, tries))
         return BltSessionNoAnswer;
-    const bool clean = !state.inDoubt;
+    const quint32 result = !state.inDoubt ? BltSessionInStep
+                           : state.astray ? BltSessionInDoubt
+                                          : BltSessionRefusals;
     state.inDoubt = false;
-    if (!clean)
+    state.astray = false;
+    if (result != BltSessionInStep)
         qCDebug(lcTools, "XcpLoader: answers since the last check in doubt");
-    return clean ? BltSessionInStep : BltSessionInDoubt;
+    return result;
 }
 
 bool sendCmdSetMta(quint32 address)
@@ -343,7 +399,7 @@ bool stop()
             break;
         const quint32 check = checkInStep(RepeatedTries);
         ended = check == BltSessionInStep;
-        if (check != BltSessionInDoubt)
+        if (check != BltSessionInDoubt && check != BltSessionRefusals)
             break;
         qCDebug(lcTools, "XcpLoader: end of programming in doubt, sent again");
     }
