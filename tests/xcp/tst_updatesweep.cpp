@@ -37,6 +37,8 @@ private slots:
     void threeFaults();
     void stopAtEveryCommand_data();
     void stopAtEveryCommand();
+    void stopWhileALostAnswerMayCome_data();
+    void stopWhileALostAnswerMayCome();
 
 private:
     // Runs one update of `path` against `bench`; its time goes to m_elapsed. `during`
@@ -45,6 +47,9 @@ private:
                                            const std::function<void(Update *)> &during = {});
     void checkEnd(const UpdateRecorder &rec, const Boot &boot) { checkEnd(rec, boot, m_memory); }
     void checkEnd(const UpdateRecorder &rec, const Boot &boot, const Memory &image);
+    // A stop that came while the job waited: the job ended within the try under way.
+    void checkStopped(const UpdateRecorder &rec, const Boot &boot, int sentAtStop,
+                      qint64 stopMs, bool endedBefore);
     void twoFaultColumns();
     // An answer later than twice its time-out in the erase or the programming, then a
     // refusal, a loss or another late answer at a later command.
@@ -516,20 +521,72 @@ void TestUpdateSweep::stopAtEveryCommand()
         checkEnd(*rec, bench.boot);
         return;
     }
+    checkStopped(*rec, bench.boot, sentAtStop, sinceStop.elapsed(), endedBefore);
+}
+
+void TestUpdateSweep::checkStopped(const UpdateRecorder &rec, const Boot &boot, int sentAtStop,
+                                   qint64 stopMs, bool endedBefore)
+{
     // Within the try under way: no command after the stop, no second wait, and the
     // step it cut is not reported done.
-    const qint64 stopMs = sinceStop.elapsed();
-    QCOMPARE(rec->abort, 1);
-    QCOMPARE(rec->events.last(), QString("abort"));
-    QCOMPARE(bench.boot.commands.size(), sentAtStop);
+    QVERIFY(sentAtStop >= 0);
+    QCOMPARE(rec.abort, 1);
+    QCOMPARE(rec.events.last(), QString("abort"));
+    QCOMPARE(boot.commands.size(), sentAtStop);
     QVERIFY2(stopMs < (StopTimeoutMs - StopAfterMs) / 2, qPrintable(QString::number(stopMs)));
-    QVERIFY2(rec->logs.last() != "[OK]", qPrintable(rec->logs.join(" | ")));
+    QVERIFY2(rec.logs.last() != "[OK]", qPrintable(rec.logs.join(" | ")));
     // No end of programming after the stop; one before it (the stop came while the
     // check after the end waited) only with the whole image.
-    QCOMPARE(bench.boot.programmingEnded, endedBefore);
+    QCOMPARE(boot.programmingEnded, endedBefore);
     if (endedBefore)
-        QCOMPARE(dump(bench.boot.memoryAtEnd), dump(m_memory));
-    QVERIFY(!bench.boot.resetReceived);
+        QCOMPARE(dump(boot.memoryAtEnd), dump(m_memory));
+    QVERIFY(!boot.resetReceived);
+}
+
+void TestUpdateSweep::stopWhileALostAnswerMayCome_data()
+{
+    QTest::addColumn<int>("at");
+
+    // The first two belong to the start, which is begun again from CONNECT.
+    const int count = m_counts.value(Boot::GetStatus);
+    for (int at = 2; at < count; ++at)
+        QTest::addRow("GET_STATUS %d of %d", at + 1, count) << at;
+}
+
+// A check's answer is lost; the GET_STATUS after it is answered, and the job waits a
+// while for the lost one, which would come first. The user stops the update then.
+void TestUpdateSweep::stopWhileALostAnswerMayCome()
+{
+    QFETCH(int, at);
+
+    XcpBench bench;
+    bench.boot.locked = true;
+    bench.boot.fault = Boot::Fault::Lost;
+    bench.boot.faultKind = Boot::GetStatus;
+    bench.boot.faultAt = at;
+    QPointer<Update> job;
+    int statuses = 0;
+    int sentAtStop = -1;
+    bool endedBefore = false;
+    QElapsedTimer sinceStop;
+    bench.boot.script = [&](const QByteArray &command, QByteArray *) {
+        if (Boot::kindOf(command) == Boot::GetStatus && statuses++ == at + 1) {
+            endedBefore = bench.boot.programmingEnded;
+            QTimer::singleShot(StopAfterMs, job.data(), [&]() {
+                sentAtStop = bench.boot.commands.size();
+                sinceStop.start();
+                job->cancelRequested = 1;
+            });
+        }
+        return false;
+    };
+    const auto rec = update(bench, m_image, [&job](Update *j) {
+        job = j;
+        j->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
+    });
+    QVERIFY(m_elapsed < RunLimitMs);
+    QVERIFY(bench.boot.faultInjected);
+    checkStopped(*rec, bench.boot, sentAtStop, sinceStop.elapsed(), endedBefore);
 }
 
 void TestUpdateSweep::cutImages_data()

@@ -171,7 +171,7 @@ bool drainToStatus(quint16 windowMs)
         if (isValid(answer, StatusLength)) {
             seen = true;
             if (state.statusOwed == 0)
-                return true;
+                break;
             deadline = QDeadlineTimer(settings.timeoutT1, Qt::PreciseTimer);
         } else {
             state.inDoubt = true;
@@ -181,6 +181,9 @@ bool drainToStatus(quint16 windowMs)
             break;
         answered = receiveOnce(answer, remainingMs(deadline));
     }
+    // After a stop the way back in step ends here: nothing more is sent.
+    if (cancelled())
+        return false;
     // After a GET_STATUS answer the line stayed quiet: the ones still owed were lost,
     // and the last one that came was this one's.
     if (seen)
