@@ -29,6 +29,8 @@ private slots:
     void readBack();
     void readBackInDoubt_data();
     void readBackInDoubt();
+    void readBackAfterFailedReads_data();
+    void readBackAfterFailedReads();
     void redoInASharedSector_data();
     void redoInASharedSector();
     void settingsDump_data();
@@ -225,8 +227,8 @@ void TestUpdate::readBack_data()
     QTest::newRow("in clear: read back") << false << false << 0 << true << -1;
     // The bootloader deciphers it: its bytes are not the file's.
     QTest::newRow("enciphered: not read back") << true << false << 0 << true << 0;
-    // Tried twice, then no more.
-    QTest::newRow("in clear, UPLOAD refused: the checks alone") << false << true << 0 << true << 2;
+    // Tried twice for each range.
+    QTest::newRow("in clear, UPLOAD refused: the checks alone") << false << true << 0 << true << 4;
     QTest::newRow("in clear, a byte kept wrong once: programmed again")
         << false << false << 1 << true << -1;
     QTest::newRow("in clear, a byte kept wrong every time: failed")
@@ -334,6 +336,48 @@ void TestUpdate::readBackInDoubt()
     QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), data.toHex());
     QCOMPARE(rec.logs.count(again), 1);
     QCOMPARE(rec.logs.last(), QStringLiteral("Finishing programming session...[OK]"));
+    QVERIFY(bench.boot.unerased.isEmpty());
+}
+
+void TestUpdate::readBackAfterFailedReads_data()
+{
+    using F = Boot::Fault;
+    QTest::addColumn<F>("first");  // on the first UPLOAD of the first segment's first read
+    QTest::addColumn<F>("second"); // on the first UPLOAD of its second read
+
+    QTest::newRow("two answers lost") << F::Lost << F::Lost;
+    QTest::newRow("two refusals") << F::Refused << F::Refused;
+    QTest::newRow("a refusal, then an answer lost") << F::Refused << F::Lost;
+}
+
+// Two reads of one range that fail say nothing of the next range: a bootloader that
+// handed nothing over there may hand the next one over, and a byte kept wrong there
+// is seen.
+void TestUpdate::readBackAfterFailedReads()
+{
+    using F = Boot::Fault;
+    QFETCH(F, first);
+    QFETCH(F, second);
+
+    XcpBench bench;
+    bench.boot.ctoPgmLen = 8;
+    bench.boot.fault = first;
+    bench.boot.faultKind = Boot::Upload;
+    bench.boot.then = second;
+    bench.boot.thenKind = Boot::Upload;
+    bench.boot.badWrites[0x205] = 1;
+    const QByteArray first16 = pattern(16, 6);
+    const QByteArray second16 = pattern(16, 7);
+    const auto rec = twoSegments(bench, first16, second16, false);
+
+    QVERIFY(bench.boot.secondInjected);
+    QCOMPARE(rec->done, 1);
+    QCOMPARE(bench.boot.memoryAt(0x100, 16).toHex(), first16.toHex());
+    QCOMPARE(bench.boot.memoryAt(0x200, 16).toHex(), second16.toHex());
+    QCOMPARE(rec->logs.count(QStringLiteral("The device holds other bytes than the image: "
+                                            "erasing and programming this range again...")),
+             1);
+    QCOMPARE(rec->logs.last(), QStringLiteral("Finishing programming session...[OK]"));
     QVERIFY(bench.boot.unerased.isEmpty());
 }
 

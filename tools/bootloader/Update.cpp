@@ -111,7 +111,6 @@ void Update::run()
     if (!m_prepared && !prepare())
         return;
     m_prepared = false;
-    m_readBack = true;
     bool failed = false;
     if (!cancelRequested) {
         qCDebug(lcTools, "sessionStart");
@@ -436,13 +435,14 @@ int Update::checkRange(int attempt, const QString &again)
 // either way.
 int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attempt)
 {
-    if (settings.encrypted || !settings.checkSteps || !m_readBack)
+    if (settings.encrypted || !settings.checkSteps)
         return 0;
     QByteArray held(int(length), '\0');
     // A read the bootloader refuses (or leaves unanswered) twice means it does not hand
-    // its memory over. A read with an answer that went astray says nothing of the
-    // memory either way: it is made again, and when it keeps going astray the range is
-    // in doubt.
+    // this range over. The next range is read all the same: two refusals or lost
+    // answers may have been passing faults. A read with an answer that went astray says
+    // nothing of the memory either way: it is made again, and when it keeps going
+    // astray the range is in doubt.
     int refused = 0;
     int astray = 0;
     for (;;) {
@@ -461,8 +461,8 @@ int Update::readBack(quint32 base, quint32 length, const quint8 *data, int attem
         if (!read && check != BltSessionInDoubt) {
             if (++refused < ReadAttempts)
                 continue;
-            qCDebug(lcTools, "The bootloader does not read back: its answers' checks alone");
-            m_readBack = false;
+            qCDebug(lcTools, "The bootloader does not read this range back: its answers' "
+                             "checks alone");
             return 0;
         }
         if (++astray > ReadAttempts)

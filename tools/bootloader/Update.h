@@ -60,8 +60,6 @@ private:
     void *transportSettings;
     XcpSessionSettings settings;
     bool m_prepared = false;
-    // The bootloader hands programmed bytes back (until it refuses to).
-    bool m_readBack = true;
 };
 
 #endif
