@@ -47,9 +47,19 @@ private:
                                            const std::function<void(Update *)> &during = {});
     void checkEnd(const UpdateRecorder &rec, const Boot &boot) { checkEnd(rec, boot, m_memory); }
     void checkEnd(const UpdateRecorder &rec, const Boot &boot, const Memory &image);
+    // The user's stop, StopAfterMs after ask(), and what the bootloader had got by then.
+    struct Stop
+    {
+        QPointer<Update> job;
+        int sentAt = -1; // commands the bootloader had got
+        bool endedBefore = false;
+        QElapsedTimer since;
+        void ask(const Boot &boot);
+    };
+    // Runs the image to its end with long answer time-outs; `stop` gets the job.
+    std::unique_ptr<UpdateRecorder> updateToStop(XcpBench &bench, Stop *stop);
     // A stop that came while the job waited: the job ended within the try under way.
-    void checkStopped(const UpdateRecorder &rec, const Boot &boot, int sentAtStop,
-                      qint64 stopMs, bool endedBefore);
+    void checkStopped(const UpdateRecorder &rec, const Boot &boot, const Stop &stop);
     void twoFaultColumns();
     // An answer later than twice its time-out in the erase or the programming, then a
     // refusal, a loss or another late answer at a later command.
@@ -487,12 +497,9 @@ void TestUpdateSweep::stopAtEveryCommand()
         bench.boot.fault = Boot::Fault::Lost;
         bench.boot.faultKind = lostKind;
     }
-    QPointer<Update> job;
+    Stop stop;
     int seen = 0;
-    int sentAtStop = -1;
     bool silent = false;
-    bool endedBefore = false;
-    QElapsedTimer sinceStop;
     bench.boot.script = [&](const QByteArray &command, QByteArray *answer) {
         answer->clear();
         if (silent)
@@ -501,44 +508,54 @@ void TestUpdateSweep::stopAtEveryCommand()
             return false;
         // Silent from here on; the stop comes while the command waits for its answer.
         silent = true;
-        endedBefore = bench.boot.programmingEnded;
-        QTimer::singleShot(StopAfterMs, job.data(), [&]() {
-            sentAtStop = bench.boot.commands.size();
-            sinceStop.start();
-            job->cancelRequested = 1;
-        });
+        stop.ask(bench.boot);
         return true;
     };
-    const auto rec = update(bench, m_image, [&job](Update *j) {
-        job = j;
-        j->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
-    });
+    const auto rec = updateToStop(bench, &stop);
     QVERIFY(m_elapsed < RunLimitMs);
     QCOMPARE(seen, at + 1);
-    if (sentAtStop < 0) {
+    if (stop.sentAt < 0) {
         // The job needed no answer to end (PROGRAM_RESET): it ended done.
         QCOMPARE(rec->done, 1);
         checkEnd(*rec, bench.boot);
         return;
     }
-    checkStopped(*rec, bench.boot, sentAtStop, sinceStop.elapsed(), endedBefore);
+    checkStopped(*rec, bench.boot, stop);
 }
 
-void TestUpdateSweep::checkStopped(const UpdateRecorder &rec, const Boot &boot, int sentAtStop,
-                                   qint64 stopMs, bool endedBefore)
+void TestUpdateSweep::Stop::ask(const Boot &boot)
+{
+    endedBefore = boot.programmingEnded;
+    QTimer::singleShot(StopAfterMs, job.data(), [this, &boot]() {
+        sentAt = boot.commands.size();
+        since.start();
+        job->cancelRequested = 1;
+    });
+}
+
+std::unique_ptr<UpdateRecorder> TestUpdateSweep::updateToStop(XcpBench &bench, Stop *stop)
+{
+    return update(bench, m_image, [stop](Update *job) {
+        stop->job = job;
+        job->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
+    });
+}
+
+void TestUpdateSweep::checkStopped(const UpdateRecorder &rec, const Boot &boot, const Stop &stop)
 {
     // Within the try under way: no command after the stop, no second wait, and the
     // step it cut is not reported done.
-    QVERIFY(sentAtStop >= 0);
+    QVERIFY(stop.sentAt >= 0);
+    const qint64 stopMs = stop.since.elapsed();
     QCOMPARE(rec.abort, 1);
     QCOMPARE(rec.events.last(), QString("abort"));
-    QCOMPARE(boot.commands.size(), sentAtStop);
+    QCOMPARE(boot.commands.size(), stop.sentAt);
     QVERIFY2(stopMs < (StopTimeoutMs - StopAfterMs) / 2, qPrintable(QString::number(stopMs)));
     QVERIFY2(rec.logs.last() != "[OK]", qPrintable(rec.logs.join(" | ")));
     // No end of programming after the stop; one before it (the stop came while the
     // check after the end waited) only with the whole image.
-    QCOMPARE(boot.programmingEnded, endedBefore);
-    if (endedBefore)
+    QCOMPARE(boot.programmingEnded, stop.endedBefore);
+    if (stop.endedBefore)
         QCOMPARE(dump(boot.memoryAtEnd), dump(m_memory));
     QVERIFY(!boot.resetReceived);
 }
@@ -564,29 +581,17 @@ void TestUpdateSweep::stopWhileALostAnswerMayCome()
     bench.boot.fault = Boot::Fault::Lost;
     bench.boot.faultKind = Boot::GetStatus;
     bench.boot.faultAt = at;
-    QPointer<Update> job;
+    Stop stop;
     int statuses = 0;
-    int sentAtStop = -1;
-    bool endedBefore = false;
-    QElapsedTimer sinceStop;
     bench.boot.script = [&](const QByteArray &command, QByteArray *) {
-        if (Boot::kindOf(command) == Boot::GetStatus && statuses++ == at + 1) {
-            endedBefore = bench.boot.programmingEnded;
-            QTimer::singleShot(StopAfterMs, job.data(), [&]() {
-                sentAtStop = bench.boot.commands.size();
-                sinceStop.start();
-                job->cancelRequested = 1;
-            });
-        }
+        if (Boot::kindOf(command) == Boot::GetStatus && statuses++ == at + 1)
+            stop.ask(bench.boot);
         return false;
     };
-    const auto rec = update(bench, m_image, [&job](Update *j) {
-        job = j;
-        j->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
-    });
+    const auto rec = updateToStop(bench, &stop);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
-    checkStopped(*rec, bench.boot, sentAtStop, sinceStop.elapsed(), endedBefore);
+    checkStopped(*rec, bench.boot, stop);
 }
 
 void TestUpdateSweep::cutImages_data()
