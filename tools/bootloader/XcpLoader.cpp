@@ -33,6 +33,9 @@ constexpr int ResyncRounds = 3;
 // may have been another command's, this often in all.
 constexpr int EndAttempts = 3;
 constexpr quint16 ProgramResetTimeoutMs = 10;
+// Left-over answers looked at one by one before the rest is dropped unread: a peer that
+// keeps sending cannot hold the next command back.
+constexpr int MaxLeftOversLooked = 64;
 // PROGRAM and PROGRAM_MAX need room for at least one data byte.
 constexpr quint8 MinCtoPgmLen = 4;
 
@@ -145,7 +148,7 @@ bool dropLeftOvers()
     int n = 0;
     // While a GET_STATUS answer is owed, a left-over one settles it.
     XcpPacket answer;
-    while (state.statusOwed > 0 && receiveOnce(answer, 0))
+    while (state.statusOwed > 0 && n < MaxLeftOversLooked && receiveOnce(answer, 0))
         ++n;
     n += transport && transport->dropUnread ? transport->dropUnread() : 0;
     if (n == 0)
@@ -450,6 +453,8 @@ quint32 start()
     if (transport->dropUnread)
         transport->dropUnread();
     state.inDoubt = false;
+    state.astray = false;
+    state.statusOwed = 0;
     if (sendOnce(packet({CmdConnect, settings.connectMode, settings.encrypted}), answer,
                  settings.timeoutT1)) {
         if (isValid(answer, 8)) {
