@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "UpdateRecorder.h"
+#include "support/SRecordText.h"
 #include "support/XcpBench.h"
 #include "tools/bootloader/Update.h"
 #include "tools/bootloader/XcpProtect.h"
@@ -81,14 +82,7 @@ QByteArray pattern(int length, int seed)
 
 QByteArray record(quint32 address, const QByteArray &data, int checksumDelta = 0)
 {
-    QByteArray bytes;
-    bytes.append(char(data.size() + 3)).append(char(address >> 8)).append(char(address));
-    bytes.append(data);
-    quint8 sum = 0;
-    for (char b : qAsConst(bytes))
-        sum = quint8(sum + quint8(b));
-    bytes.append(char(quint8(~sum) + checksumDelta));
-    return "S1" + bytes.toHex().toUpper() + "\n";
+    return sRecord('1', address, data, checksumDelta) + "\n";
 }
 
 bool wrongKey(quint8 length, const quint8 *seed, quint8 *key)

@@ -161,9 +161,9 @@ bool dropLeftOvers()
 }
 
 // GET_STATUS, and every answer up to its own dropped (each one puts what was sent
-// since the last check in doubt). The answers of earlier GET_STATUS commands that
-// have not come come before its own: those are waited for too, each at most T1 after
-// the one before, since a lost one never comes.
+// since the last check in doubt). The answers still owed to earlier GET_STATUS
+// commands come before its own: those are waited for too, each at most T1 after the
+// one before, since a lost one never comes.
 bool drainToStatus(quint16 windowMs)
 {
     QDeadlineTimer deadline(windowMs, Qt::PreciseTimer);
