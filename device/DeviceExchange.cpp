@@ -8,6 +8,7 @@
 #include "link/LogCategories.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 double &waitScale()
@@ -180,7 +181,7 @@ bool DeviceExchange::stepBack()
 {
     m_retryCanWork = true;
     // The answer that puts the link back in step: `sizes` buffer size answers, then the
-    // identity, as whole frames in a row. Byte for byte the ones the page identified; any
+    // identity (after the identity when delimited), as whole frames in a row. Byte for byte the ones the page identified; any
     // buffer size and identity record when no page did (the identity is then learnt).
     const QList<QByteArray> identity = splitFrames(m_comm->identityAnswer());
     const QList<QByteArray> size = splitFrames(m_comm->bufferSizeAnswer());
@@ -194,31 +195,56 @@ bool DeviceExchange::stepBack()
     const auto sizesNow = [&]() {
         return (known ? (m_comm->lostIdentityRead() ? 1 : 0) : 1) + m_comm->extraSizes();
     };
+    // A question asked while an earlier one's answer may still come starts with the
+    // identity too: its buffer sizes are then counted between two identity answers, and a
+    // run of them that an earlier question's dropped frame lengthened cannot pass for it.
+    const auto delimited = [&]() { return m_comm->extraSizes() > 0; };
+    // A question's own wait: the lost answers before its answer, then each of its frames.
     const auto boundOf = [&](int sizes) {
-        return m_comm->lostWaitMs() + identityWait * quint32(sizes + 1);
+        return m_comm->lostWaitMs() + identityWait * quint32(sizes + 1 + (delimited() ? 1 : 0));
+    };
+    // A line quiet for twice the longest wait of the questions asked since the link was
+    // last in step owes none of their answers any more: the questions start afresh.
+    const auto freshAfter = [&]() {
+        return 2 * qint64(boundOf(sizesNow() - qMax(0, m_comm->extraSizes() - MaxExtraSizes)));
+    };
+    const auto readAnswer = [&](const QDeadlineTimer &limit, bool queuedOnly) {
+        const int read = readStepBackAnswer(&carried, known ? identity : QList<QByteArray>(),
+                                            known ? size : QList<QByteArray>(), sizesNow(),
+                                            delimited(), quiet, limit, queuedOnly);
+        if (self && m_comm && read == 0)
+            carried = m_comm->takeCarried();
+        return read;
     };
     const quint32 bound = boundOf(sizesNow() + (m_comm->isBoundaryLost() ? 1 : 0))
         + (m_comm->isBoundaryLost() ? quiet : 0);
     QDeadlineTimer until(qint64(bound), Qt::PreciseTimer);
     qCDebug(lcProtocol) << "link out of step: putting it back within" << bound << "ms";
-    bool firstRound = true;
+
+    if (m_comm->isQuestionInDoubt()) {
+        // The question out may never have reached the device. Its answer, when it came
+        // meanwhile, is taken as it stands; otherwise it is asked again, in a form no
+        // answer of it can pass for.
+        const int read = readAnswer(QDeadlineTimer(0), true);
+        if (!self || !m_comm)
+            return false;
+        if (read > 0)
+            return true;
+        if (read < 0)
+            return forgetClosedLink();
+        const bool midFrame = !carried.isEmpty() && splitFrames(carried).isEmpty();
+        if (!m_comm->isBoundaryLost() && !midFrame) {
+            qCDebug(lcProtocol) << "step-back: the question out is asked again";
+            askAgain(freshAfter());
+        }
+    }
 
     for (;;) {
-        if (m_comm->extraSizes() > MaxExtraSizes) {
-            // Answers were lost again and again in bytes that could not be told apart.
-            m_retryCanWork = false;
-            qCDebug(lcProtocol) << "step-back given up: answers lost in cut frames";
-            return false;
-        }
         if (m_comm->isBoundaryLost()) {
             // Where frames start is not known: everything is dropped until the line is
-            // quiet. An answer to the question out may be among it: the next question asks
-            // one buffer size more, so that its answer can never be that one.
-            if (m_comm->isQuestionOut()) {
-                m_comm->setQuestionOut(false);
-                m_comm->setExtraSizes(m_comm->extraSizes() + 1);
-                continue;
-            }
+            // quiet. An answer to the question out may be among it, or still come.
+            if (m_comm->isQuestionOut())
+                askAgain(freshAfter());
             carried.clear();
             const int quietLine = awaitQuietLine(quiet, until);
             if (!self || !m_comm)
@@ -231,49 +257,90 @@ bool DeviceExchange::stepBack()
             }
             m_comm->setBoundaryLost(false);
         }
+        if (!m_comm->isQuestionOut() && m_comm->extraSizes() > MaxExtraSizes) {
+            // Every form the questions take may still be answered: they start afresh once
+            // the line has been quiet long enough that none of those answers is owed.
+            const qint64 rest = freshAfter() - qMax<qint64>(0, m_comm->quietForMs());
+            if (rest > 0) {
+                carried.clear();
+                // (The bound's slack only lets the one read of `rest` start.)
+                const int quietLine = awaitQuietLine(quint32(rest),
+                                                     QDeadlineTimer(rest + 50, Qt::PreciseTimer));
+                if (!self || !m_comm)
+                    return false;
+                if (quietLine < 0)
+                    return forgetClosedLink();
+                if (quietLine == 0) {
+                    // What came was dropped unread: where frames start is not known.
+                    m_comm->setBoundaryLost(true);
+                    qCDebug(lcProtocol) << "step-back failed: the line was not quiet long enough";
+                    return false;
+                }
+            }
+            qCDebug(lcProtocol) << "step-back: the questions start afresh";
+            m_comm->setExtraSizes(0);
+        }
         const int sizes = sizesNow();
         if (!m_comm->isQuestionOut()) {
-            qCDebug(lcProtocol) << "asking the identity after" << sizes << "buffer size(s)";
+            qCDebug(lcProtocol) << "asking the identity after" << sizes << "buffer size(s)"
+                                << (delimited() ? "and the identity" : "");
+            const QByteArray question = identityRequestPayload();
+            // From its first byte on, the device may answer it.
+            m_comm->setQuestionOut(true);
+            m_comm->markHeard();
+            if (delimited() && !writeFrame(5, question.constData(), quint32(question.size())))
+                return self && m_comm && writeFailed();
             for (int i = 0; i < sizes; ++i) {
                 if (!writeFrame(3, nullptr, 0))
                     return self && m_comm && writeFailed();
             }
-            const QByteArray question = identityRequestPayload();
-            // From its first byte on, the device may answer it.
-            m_comm->setQuestionOut(true);
             if (!writeFrame(5, question.constData(), quint32(question.size())))
                 return self && m_comm && writeFailed();
-            // A question asked again in this try, once the line went quiet, gets its own
-            // wait.
-            if (!firstRound) {
-                const QDeadlineTimer own(qint64(identityWait) * (sizes + 1), Qt::PreciseTimer);
-                until = qMax(until, own);
-            }
+            // A question asked again gets its own wait.
+            until = qMax(until, QDeadlineTimer(qint64(boundOf(sizes)), Qt::PreciseTimer));
         }
-        firstRound = false;
-        const int read = readStepBackAnswer(&carried, known ? identity : QList<QByteArray>(),
-                                            known ? size : QList<QByteArray>(), sizes, quiet,
-                                            until);
+        const int read = readAnswer(until, false);
         if (!self || !m_comm)
             return false;
         if (read > 0)
             return true;
         if (read < 0)
             return forgetClosedLink();
-        if (!m_comm->isBoundaryLost() && m_comm->isQuestionOut())
+        if (!m_comm->isBoundaryLost() && m_comm->isQuestionOut()) {
+            // Its wait ended. On a quiet line the question may never have reached the
+            // device: the next try asks again unless its answer came meanwhile.
+            const bool midFrame = !carried.isEmpty() && splitFrames(carried).isEmpty();
+            m_comm->setQuestionInDoubt(!midFrame && m_comm->quietForMs() >= qint64(identityWait));
+            m_comm->setCarried(carried);
             return false;
+        }
         // A frame was cut or could not be a frame: again while the bound lasts.
-        if (until.hasExpired())
+        if (until.hasExpired()) {
+            m_comm->setCarried(carried);
             return false;
+        }
     }
 }
 
+void DeviceExchange::askAgain(qint64 freshAfterMs)
+{
+    m_comm->setQuestionOut(false);
+    // Its answer may still come: the next question asks one buffer size more, so that
+    // its answer can never be that one, unless the line has been quiet long enough that
+    // no answer of before is owed.
+    const qint64 quietFor = m_comm->quietForMs();
+    m_comm->setExtraSizes(quietFor >= freshAfterMs ? 0 : m_comm->extraSizes() + 1);
+}
+
 int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
-                                       const QList<QByteArray> &size, int sizes,
-                                       quint32 quietMs, const QDeadlineTimer &until)
+                                       const QList<QByteArray> &size, int sizes, bool delimited,
+                                       quint32 quietMs, const QDeadlineTimer &until,
+                                       bool queuedOnly)
 {
     const bool known = !identity.isEmpty();
-    const int window = known ? sizes * size.size() + identity.size() : sizes + 1;
+    const int identities = delimited ? 2 : 1;
+    const int window = known ? sizes * size.size() + identities * identity.size()
+                             : sizes + identities;
     QPointer<DeviceExchange> self(this);
     // The last whole frames read (at most the answer's), and the frame being read.
     QList<QByteArray> recent;
@@ -289,7 +356,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                 dropped += recent.first().size();
                 recent.removeFirst();
             }
-            if (isStepBackAnswer(recent, identity, size, sizes)) {
+            if (isStepBackAnswer(recent, identity, size, sizes, delimited)) {
                 if (!known) {
                     m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
                     m_comm->setIdentityAnswer(recent.last());
@@ -301,13 +368,16 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
             }
             continue;
         }
-        const qint64 left = until.remainingTime();
-        if (left <= 0 && carried->isEmpty()) {
-            // The bound ended: what was read goes on in the next try.
+        const qint64 left = queuedOnly ? 0 : until.remainingTime();
+        const auto keepUndecided = [&]() {
+            // What was read goes on in the next read.
             QByteArray undecided;
             for (const QByteArray &f : qAsConst(recent))
                 undecided.append(f);
             m_comm->setCarried(undecided + frame);
+        };
+        if (left <= 0 && carried->isEmpty() && !queuedOnly) {
+            keepUndecided();
             qCDebug(lcProtocol) << "step-back failed: its answer did not come within the bound";
             return 0;
         }
@@ -321,6 +391,8 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
         } else {
             WaitFlag waiting(m_comm.data());
             got = m_comm->read(&byte, 1, int(waitMs), false);
+            if (self && m_comm && got > 0)
+                m_comm->markHeard();
         }
         if (!self || !m_comm)
             return -1;
@@ -331,14 +403,18 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
             m_comm->setBoundaryLost(true);
             return 0;
         }
+        if (got == 0 && queuedOnly) {
+            keepUndecided();
+            return 0;
+        }
         if (got == 0) {
             if (frame.isEmpty() || waitMs < qint64(quietMs))
                 continue;
             // The frame's bytes stopped for a whole quiet: it is cut, and the next byte
             // starts a frame. Its bytes may have held the question's answer.
             qCDebug(lcProtocol) << "step-back: a frame was cut";
-            m_comm->setQuestionOut(false);
-            m_comm->setExtraSizes(m_comm->extraSizes() + 1);
+            // The line was heard just now: no start afresh.
+            askAgain(std::numeric_limits<qint64>::max());
             return 0;
         }
         frame.append(char(byte));
@@ -355,25 +431,28 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
 
 bool DeviceExchange::isStepBackAnswer(const QList<QByteArray> &recent,
                                       const QList<QByteArray> &identity,
-                                      const QList<QByteArray> &size, int sizes)
+                                      const QList<QByteArray> &size, int sizes, bool delimited)
 {
     if (!identity.isEmpty()) {
         QList<QByteArray> answer;
+        if (delimited)
+            answer.append(identity);
         for (int i = 0; i < sizes; ++i)
             answer.append(size);
         answer.append(identity);
         return recent == answer;
     }
-    // No page identified the device: an identity record right behind buffer size answers.
-    if (recent.size() != sizes + 1)
+    // No page identified the device: an identity record right behind buffer size answers
+    // (and before them when delimited).
+    if (recent.size() != sizes + (delimited ? 2 : 1))
         return false;
     for (int i = 0; i < recent.size(); ++i) {
         const QByteArray &f = recent.at(i);
         if (quint8(f[1]) != 1)
             return false;
         const QByteArray payload = f.mid(4);
-        const bool last = i == recent.size() - 1;
-        if (last ? !answerFits(AnswerForm::Identity, payload, 0, 0) : payload.size() != 2)
+        const bool record = i == recent.size() - 1 || (delimited && i == 0);
+        if (record ? !answerFits(AnswerForm::Identity, payload, 0, 0) : payload.size() != 2)
             return false;
     }
     return true;

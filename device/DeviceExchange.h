@@ -32,8 +32,9 @@ public:
     static constexpr int MaxPayloadLength = 0xFFFF;
     // How long the step-back awaits the identity record, beside the lost request's wait.
     static constexpr quint32 IdentityWaitMs = 2000;
-    // Buffer size questions the step-back adds at most, one each time the answer of its
-    // question may have been in bytes that could not be told apart.
+    // Buffer size questions the step-back adds at most, one each time a question is asked
+    // again while its answer may still come. Past it the questions start afresh, once the
+    // line has been quiet long enough that no answer of theirs is owed.
     static constexpr int MaxExtraSizes = 4;
 
     DeviceExchange(Comm *comm, QObject *parent);
@@ -104,22 +105,29 @@ private:
     bool writeFrame(quint8 command, const char *payload, quint32 length);
     // Puts a link out of step back in step: asks for the identity record (after the
     // buffer size when a lost request was itself an identity read) and drops every whole
-    // frame until the frames of that answer come, whole and at frame boundaries. One
-    // question at a time: while one is unanswered, a try awaits its answer and asks
-    // nothing. False when the answer did not come within the bound.
+    // frame until the frames of that answer come, whole and at frame boundaries. A question
+    // whose wait ended on a quiet line may never have reached the device: the next try
+    // takes its answer if it came meanwhile, or asks again in a form none of the earlier
+    // answers can pass for. False when the answer did not come within the bound.
     bool stepBack();
     // The frames of an answer as stored, one by one; empty when they are not whole.
     QList<QByteArray> splitFrames(const QByteArray &bytes) const;
     // Reads whole frames until the step-back's answer: 1 found (the link is in step), 0 not
     // within the bound or the frames could not be told apart, -1 the link closed.
+    // `queuedOnly`: what already came, with no wait. What is left undecided is carried.
     int readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
-                           const QList<QByteArray> &size, int sizes, quint32 quietMs,
-                           const QDeadlineTimer &until);
-    // Whether the last whole frames are the step-back's answer: `sizes` buffer size answers
-    // and the identity (any of their form when `identity` is empty).
+                           const QList<QByteArray> &size, int sizes, bool delimited,
+                           quint32 quietMs, const QDeadlineTimer &until, bool queuedOnly);
+    // The question out will not be awaited any more, though its answer may still come:
+    // the next one asks one buffer size more, or starts afresh when the line has been
+    // quiet for `freshAfterMs`.
+    void askAgain(qint64 freshAfterMs);
+    // Whether the last whole frames are the step-back's answer: the identity when
+    // `delimited`, `sizes` buffer size answers and the identity (any of their form when
+    // `identity` is empty).
     static bool isStepBackAnswer(const QList<QByteArray> &recent,
                                  const QList<QByteArray> &identity,
-                                 const QList<QByteArray> &size, int sizes);
+                                 const QList<QByteArray> &size, int sizes, bool delimited);
     // Drops what comes until nothing did for `quietMs`: 1 then, 0 not before `until`, -1
     // the link closed.
     int awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until);

@@ -2,6 +2,7 @@
 #define COMM_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -65,6 +66,8 @@ public:
         m_lostWaitMs = 0;
         m_lostIdentityRead = false;
         m_questionOut = false;
+        m_questionInDoubt = false;
+        m_heard.invalidate();
         m_extraSizes = 0;
         m_carried.clear();
         m_boundaryLost = false;
@@ -86,9 +89,23 @@ public:
     // A step-back question went and its answer has not come yet: it comes after every
     // answer before it, and no other question goes while it may still come.
     bool isQuestionOut() const { return m_questionOut; }
-    void setQuestionOut(bool out) { m_questionOut = out; }
+    void setQuestionOut(bool out)
+    {
+        m_questionOut = out;
+        m_questionInDoubt = false;
+    }
+    // The question out's wait ended on a quiet line: it may never have reached the device
+    // (busy restarting, or the frame damaged on the way), and its answer may never come.
+    bool isQuestionInDoubt() const { return m_questionOut && m_questionInDoubt; }
+    void setQuestionInDoubt(bool doubt) { m_questionInDoubt = doubt; }
+    // The line was heard: a step-back question went, or a step-back read a byte.
+    void markHeard() { m_heard.start(); }
+    // How long the line has been quiet since it was last heard; -1 when it was not since
+    // the link was last in step.
+    qint64 quietForMs() const { return m_heard.isValid() ? m_heard.elapsed() : -1; }
     // Buffer size questions the next step-back question asks before the identity beyond the
-    // usual: one more each time the answer of a question out may have been in bytes dropped.
+    // usual: one more each time a question out is asked again while its answer may still
+    // come, or may have been in bytes dropped.
     int extraSizes() const { return m_extraSizes; }
     void setExtraSizes(int extra) { m_extraSizes = extra; }
     // Bytes a step-back read and left undecided when its bound ended (the last whole
@@ -145,6 +162,8 @@ private:
     quint32 m_lostWaitMs = 0;
     bool m_lostIdentityRead = false;
     bool m_questionOut = false;
+    bool m_questionInDoubt = false;
+    QElapsedTimer m_heard;
     int m_extraSizes = 0;
     QByteArray m_carried;
     bool m_boundaryLost = false;

@@ -36,6 +36,16 @@ private slots:
     void noRetryWhereTheLinkTakesNoQuestion();
     void pausedFrameGoesOnAsItself_data();
     void pausedFrameGoesOnAsItself();
+    void questionLost_data();
+    void questionLost();
+    void lateQuestionAnswer_data();
+    void lateQuestionAnswer();
+    void lostAnswerSplitAroundQuestion_data();
+    void lostAnswerSplitAroundQuestion();
+    void reopenedWhileAnswerOwed_data();
+    void reopenedWhileAnswerOwed();
+    void damagedThenLateQuestion_data();
+    void damagedThenLateQuestion();
 };
 
 namespace {
@@ -412,6 +422,12 @@ void TestPairing::pair()
 
     // The second request: its own answer, or a clear failure; the link, back in step, then
     // gives the next request its own.
+    // A clock set counts by what the device holds: not the time set before.
+    const auto unsetClock = [&]() {
+        if (Kind(second) == Kind::ClockSet)
+            dev.setClock(SetTime - 3600);
+    };
+    unsetClock();
     const bool clockSetBefore = holdsSetTime(dev);
     Outcome two = run(Kind(second), page, dev);
     const bool stepBackFailed = page.deviceExchange()->stepBackFailed();
@@ -434,6 +450,7 @@ void TestPairing::pair()
     if (!two.answered) {
         QVERIFY(pastBound || stepBackLate || Edge(edge) == Edge::Twice
                 || Edge(edge) == Edge::LateCut);
+        unsetClock();
         two = run(Kind(second), page, dev);
         QVERIFY2(two.answered, kindName(Kind(second)));
         QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
@@ -527,7 +544,7 @@ void TestPairing::noRetryWhereTheLinkTakesNoQuestion()
     QVERIFY(page.readConfiguration().isEmpty());
     QVERIFY(page.lastStepBackFailed());
     QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(false));
-    QVERIFY(DeviceExchange::outOfStepText(false) != DeviceExchange::outOfStepText(true));
+    QVERIFY(!boxes.texts().last().contains(QStringLiteral("retry")));
 }
 
 void TestPairing::pausedFrameGoesOnAsItself_data()
@@ -577,6 +594,401 @@ void TestPairing::pausedFrameGoesOnAsItself()
     // Module bytes a poll that did not go left for the next.
     QVERIFY2(three.value == "OK\r\n" || (!two.answered && three.value == "RING\r\nOK\r\n"),
              three.value.constData());
+}
+
+namespace {
+
+// How the step-back's questions are lost: the device busy (restarting), answering nothing
+// at all, or the identity request alone dropped as a damaged frame, its buffer sizes
+// answered.
+enum class Loss { Busy, Damaged };
+
+bool isIdentityQuestion(const DeviceEmulator::Request &r)
+{
+    return r.command == 5 && r.payload == DeviceExchange::identityRequestPayload();
+}
+
+// While `losing` holds, the device loses what it gets as `loss` says.
+void loseQuestions(EmulatedDevice &dev, const bool &losing, Loss loss)
+{
+    EmulatedDevice *device = &dev;
+    const bool *on = &losing;
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [device, on, loss](quint8) {
+        device->faults().silent
+            = *on && (loss == Loss::Busy || isIdentityQuestion(device->requests().last()));
+    });
+}
+
+// The questions asked from request `from` on: each ends with an identity request (one
+// asked again also starts with one, before its buffer sizes).
+int identityQuestions(const EmulatedDevice &dev, int from)
+{
+    const auto &r = dev.requests();
+    int n = 0;
+    for (int i = from; i < r.size(); ++i)
+        n += isIdentityQuestion(r.at(i)) && (i + 1 == r.size() || r.at(i + 1).command != 3) ? 1 : 0;
+    return n;
+}
+
+// Puts the link out of step: the answer of a whole-configuration read is lost.
+void loseOneRead(Page &page, EmulatedDevice &dev)
+{
+    dev.silenceRequest(0);
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.deviceExchange()->comm()->isOutOfStep());
+}
+
+} // namespace
+
+void TestPairing::questionLost_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("loss");
+    QTest::addColumn<bool>("learnt");
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (int lost : {1, 2, 3, 7})
+            for (Loss loss : {Loss::Busy, Loss::Damaged})
+                for (bool learnt : {false, true}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    QTest::addRow("%s: %d question(s) lost, %s, identity %s", transport, lost,
+                                  loss == Loss::Busy ? "device busy" : "identity request damaged",
+                                  learnt ? "known" : "to learn")
+                        << QString(transport) << lost << int(loss) << learnt;
+                }
+}
+
+// A lost answer, then the question that puts the link back in step lost once or again
+// and again (the device restarting, or the request damaged on the way); the device then
+// answers everything at once. Every try asks a question, says that a retry can work and
+// waits no longer than its own bound; the first try after the device answers again reads
+// the device, and nothing is written.
+void TestPairing::questionLost()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, lost);
+    QFETCH(int, loss);
+    QFETCH(bool, learnt);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    if (learnt) {
+        // A first step-back learns the identity; the next ones ask for it byte for byte.
+        loseOneRead(page, dev);
+        QCOMPARE(page.readConfiguration(), dev.encodeStore());
+        QVERIFY(!page.deviceExchange()->comm()->identityAnswer().isEmpty());
+    }
+    loseOneRead(page, dev);
+    bool losing = true;
+    loseQuestions(dev, losing, Loss(loss));
+    // The longest a try may take: the widest question's wait twice over while it waits for
+    // the questions to start afresh, then the narrowest question's.
+    const qint64 identityWait = DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs);
+    const qint64 widest = identityWait * (DeviceExchange::MaxExtraSizes + 3);
+    const qint64 longestTry = 2 * widest + 3 * identityWait + 1500;
+    for (int i = 0; i < lost; ++i) {
+        const int before = dev.requests().size();
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(page.readConfiguration().isEmpty());
+        QVERIFY2(took.elapsed() < longestTry, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(page.lastStepBackFailed());
+        QCOMPARE(identityQuestions(dev, before), 1);
+        QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(true));
+    }
+    losing = false;
+    const int before = dev.requests().size();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(!page.lastStepBackFailed());
+    QCOMPARE(identityQuestions(dev, before), 1);
+    QCOMPARE(page.readIdentity(false), dev.identity());
+    rig.settle();
+    QCOMPARE(dev.param(29), hex("2c01"));
+    QCOMPARE(dev.param(30), hex("00"));
+    QVERIFY(dev.writes().isEmpty());
+    QVERIFY(page.isLinkOk());
+}
+
+void TestPairing::lateQuestionAnswer_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("second");
+    // When the late answer comes: while the link is idle, or so many ms after the next
+    // question went (before that question's own answer).
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (int after : {-1, 0, 5, 30})
+            for (Kind second : {Kind::Read, Kind::ClockRead, Kind::ClockSet, Kind::TermPoll,
+                                Kind::Identity, Kind::Apply}) {
+                if (!inShard(ordinal++))
+                    continue;
+                QTest::addRow("%s: late answer %s, then %s", transport,
+                              after < 0 ? "while idle"
+                                        : qPrintable(QStringLiteral("%1 ms after the next question").arg(after)),
+                              kindName(second))
+                    << QString(transport) << after << int(second);
+            }
+}
+
+// The question's answer comes past its try's wait, on a line quiet until then: while the
+// link is idle (the next try takes it and asks nothing), or just after the next question
+// went, right before that question's own answer. The next request ends with its own
+// answer; the device holds what was written.
+void TestPairing::lateQuestionAnswer()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, after);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    loseOneRead(page, dev);
+    // The question (a buffer size, then the identity) waits past its try: its answer comes
+    // when the test says.
+    QByteArray held;
+    bool holding = true;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler size = dev.handler(3);
+    const DeviceEmulator::Handler param = dev.handler(5);
+    dev.setHandler(3, [&](const DeviceEmulator::Request &r) {
+        if (!holding)
+            return size(r);
+        for (const auto &f : size(r))
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (!holding || !isIdentityQuestion(r))
+            return param(r);
+        holding = false;
+        for (const auto &f : param(r))
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    QVERIFY(!holding && !held.isEmpty());
+
+    const int before = dev.requests().size();
+    if (after < 0) {
+        dev.sendRaw(held);
+        rig.settle();
+    } else {
+        // Held back until the next question starts to come, then sent ahead of its answer.
+        auto sent = std::make_shared<bool>(false);
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent, after](quint8) {
+            if (*sent)
+                return;
+            *sent = true;
+            dev.faults().inOrder = true;
+            dev.faults().delayMs = after;
+            dev.sendRaw(held);
+            dev.faults().delayMs = 0;
+        });
+    }
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    // A late answer that came while the link was idle puts it back in step alone.
+    QCOMPARE(identityQuestions(dev, before),
+             (after < 0 ? 0 : 1) + (Kind(second) == Kind::Identity ? 1 : 0));
+    rig.settle();
+    const Outcome three = run(Kind::Read, page, dev);
+    QVERIFY(three.answered);
+    QCOMPARE(three.value, dev.encodeStore());
+    QCOMPARE(dev.param(29), Kind(second) == Kind::Apply ? hex("c201") : hex("2c01"));
+    QCOMPARE(dev.param(30), hex("00"));
+}
+
+void TestPairing::lostAnswerSplitAroundQuestion_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : {Kind::Read, Kind::ClockRead, Kind::TermPoll}) {
+            if (!inShard(ordinal++))
+                continue;
+            QTest::addRow("%s, then %s", transport, kindName(second))
+                << QString(transport) << int(second);
+        }
+}
+
+// A terminal poll's answer, its data the identity's answer frame, comes past its wait: its
+// header while the link is idle, its data right after the question that puts the link
+// back in step went, the question's own answer a little later. The header is the start of
+// a frame the step-back reads whole: its data never passes for the question's answer, and
+// the next request ends with its own.
+void TestPairing::lostAnswerSplitAroundQuestion()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    // The identity learnt: the question is the identity alone, byte for byte.
+    loseOneRead(page, dev);
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    rig.settle();
+
+    const QByteArray answer = DeviceEmulator::encodeFrame(dev.linkType(), 1, identityFrame(dev));
+    const DeviceEmulator::Handler poll = dev.handler(7);
+    bool lose = true;
+    dev.setHandler(7, [&](const DeviceEmulator::Request &r) {
+        if (!lose)
+            return poll(r);
+        lose = false;
+        return QList<DeviceEmulator::Frame>();
+    });
+    QVERIFY(!raw(page, 7, QByteArray()).answered);
+    dev.sendRaw(answer.left(4));
+    rig.settle();
+    const DeviceEmulator::Handler param = dev.handler(5);
+    bool split = false;
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (split || !isIdentityQuestion(r))
+            return param(r);
+        split = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(answer.mid(4));
+        // The question's own answer comes after the next request went.
+        dev.faults().relay = {{int(DeviceExchange::scaledWait(2000)) / 3,
+                               DeviceEmulator::RelayAnswer::Whole}};
+        return param(r);
+    });
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY(split);
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    rig.settle();
+    const Outcome three = run(Kind::Read, page, dev);
+    QVERIFY(three.answered);
+    QCOMPARE(three.value, dev.encodeStore());
+}
+
+void TestPairing::reopenedWhileAnswerOwed_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // Bluetooth LE opens again only as a new connection.
+    static int ordinal = 0;
+    const QList<QPair<Kind, Kind>> pairs{{Kind::ClockRead, Kind::Read},
+                                         {Kind::Read, Kind::ClockRead},
+                                         {Kind::Version, Kind::Identity},
+                                         {Kind::Identity, Kind::TermPoll}};
+    for (const char *transport : {"in-process", "serial", "hid"})
+        for (const auto &p : pairs) {
+            if (!inShard(ordinal++))
+                continue;
+            QTest::addRow("%s: %s, reopened, then %s", transport, kindName(p.first),
+                          kindName(p.second))
+                << QString(transport) << int(p.first) << int(p.second);
+        }
+}
+
+// A request's answer is late; the link is closed and opened again on the same port or
+// device, which never left, and the late answer comes after that: it is the answer of a
+// request sent before, never the next request's.
+void TestPairing::reopenedWhileAnswerOwed()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind(first))));
+    using R = DeviceEmulator::RelayAnswer;
+    dev.faults().relay = {{wait * 2, R::Whole}};
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!run(Kind(first), page, dev).answered);
+    rig.comm->close();
+    QVERIFY(rig.comm->open());
+    // Opened again before the late answer came.
+    QVERIFY(clock.elapsed() < wait * 2);
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    rig.settle();
+    const Outcome three = run(Kind::Read, page, dev);
+    QVERIFY(three.answered);
+    QCOMPARE(three.value, dev.encodeStore());
+}
+
+void TestPairing::damagedThenLateQuestion_data()
+{
+    static int ordinal = 0;
+    addTransportRows({"in-process", "serial", "hid", "ble"}, &ordinal);
+}
+
+// A lost identity read makes each question ask a buffer size before the identity. The
+// first question's identity request is dropped as damaged (its buffer size answered); the
+// answer of the question asked again comes past its try, right after the third question
+// went. Those buffer sizes in a row never pass for the third question's: it reads its
+// own answer, and the requests after it theirs.
+void TestPairing::damagedThenLateQuestion()
+{
+    QFETCH(QString, transport);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    dev.silenceRequest(0);
+    QVERIFY(page.readIdentity(false).isEmpty());
+    QVERIFY(page.deviceExchange()->comm()->lostIdentityRead());
+
+    enum { Dropping, Holding, Answering } phase = Dropping;
+    QByteArray held;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler size = dev.handler(3);
+    const DeviceEmulator::Handler param = dev.handler(5);
+    const auto hold = [&](const QList<DeviceEmulator::Frame> &frames) {
+        for (const auto &f : frames)
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    };
+    dev.setHandler(3, [&](const DeviceEmulator::Request &r) {
+        return phase == Holding ? hold(size(r)) : size(r);
+    });
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (!isIdentityQuestion(r) || phase == Answering)
+            return param(r);
+        return phase == Holding ? hold(param(r)) : QList<DeviceEmulator::Frame>();
+    });
+    QVERIFY(page.readConfiguration().isEmpty());
+    phase = Holding;
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(!held.isEmpty());
+    phase = Answering;
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(held);
+    });
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(*sent);
+    QCOMPARE(page.readClock(), ClockBytes);
+    QCOMPARE(page.readIdentity(false), dev.identity());
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
 }
 
 QTEST_MAIN(TestPairing)

@@ -69,6 +69,8 @@ private slots:
     void continuationFrames();
     void readNotOfTheDevice_data();
     void readNotOfTheDevice();
+    void questionLostThenReload_data();
+    void questionLostThenReload();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -1277,6 +1279,124 @@ void TestBackToBack::readNotOfTheDevice()
 
     m_boxes->clear();
     reloadReadsDevice(s, *m_boxes);
+}
+
+// ---- A question that puts the link back in step, lost on its way ----------------------
+
+namespace {
+// Why the device leaves requests unanswered: it restores its defaults and starts again
+// for a while after answering Default configuration, without leaving the bus; or it
+// drops one read and then the identity question as damaged frames.
+enum class Cause { RestartAfterDefaults, Damaged };
+
+bool isIdentityQuestion(const DeviceEmulator::Request &r)
+{
+    return r.command == 5 && r.payload == DeviceExchange::identityRequestPayload();
+}
+}
+
+void TestBackToBack::questionLostThenReload_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("cause");
+    static int ordinal = 0;
+    bool any = false;
+    for (Road road : {Road::Hid, Road::Ble, Road::Serial})
+        for (Cause cause : {Cause::RestartAfterDefaults, Cause::Damaged}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s, %s", roadName(road),
+                          cause == Cause::Damaged ? "read and question damaged"
+                                                  : "restarting after defaults")
+                << int(road) << -1 << int(Fault::None) << int(cause);
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A climate sensor's page; the device leaves a read and then the question that puts the
+// link back in step unanswered. Each Reload while it does says what to do; the first
+// Reload once it answers again reads it and says so, and an Apply with no edit after it
+// changes nothing on the device.
+void TestBackToBack::questionLostThenReload()
+{
+    QFETCH(int, cause);
+    Session s(fillSensor);
+    QVERIFY(s.open());
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    EmulatedDevice &dev = s.rig.dev;
+    QString expected = storeText(dev);
+    // Whether the device leaves the request that just came unanswered.
+    std::function<bool(const DeviceEmulator::Request &)> loses;
+    QDeadlineTimer restarting;
+    int questions = 0;
+    bool readDropped = false;
+    if (Cause(cause) == Cause::RestartAfterDefaults) {
+        expected = markOtherDefaults(dev);
+        QVERIFY(!expected.isEmpty());
+        loses = [&](const DeviceEmulator::Request &r) {
+            if (askOf(r) == Ask::Defaults) {
+                restarting = QDeadlineTimer(1500, Qt::PreciseTimer);
+                return false;
+            }
+            return !restarting.hasExpired();
+        };
+    } else {
+        loses = [&](const DeviceEmulator::Request &r) {
+            if (askOf(r) == Ask::ReadAll && !readDropped) {
+                readDropped = true;
+                return true;
+            }
+            return isIdentityQuestion(r) && ++questions == 1;
+        };
+    }
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                     [&](quint8) { dev.faults().silent = loses(dev.requests().last()); });
+
+    QStatusBar *status = s.page->statusBar();
+    if (Cause(cause) == Cause::RestartAfterDefaults) {
+        action(*s.window, "actionDefault")->trigger();
+        QVERIFY(s.page);
+        QVERIFY2(status->currentMessage().contains("has failed"), qPrintable(status->currentMessage()));
+    }
+    // Reloads while the device leaves its questions unanswered.
+    int failed = 0;
+    for (;;) {
+        const bool quiet = Cause(cause) == Cause::RestartAfterDefaults ? restarting.hasExpired()
+                                                                       : questions >= 1;
+        if (quiet)
+            break;
+        QVERIFY(failed < 20);
+        m_boxes->clear();
+        action(*s.window, "actionReload")->trigger();
+        QVERIFY(s.page);
+        QVERIFY2(status->currentMessage().contains("has failed"), qPrintable(status->currentMessage()));
+        const QStringList texts = m_boxes->texts();
+        QVERIFY2(texts.size() == 1, qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.first() == DeviceExchange::outOfStepText(true)
+                     || (failed == 0 && Cause(cause) == Cause::Damaged),
+                 qPrintable(texts.join(" | ")));
+        ++failed;
+    }
+    QVERIFY(failed > 0);
+    // The device answers everything at once from now on: the first Reload reads it.
+    const int before = dev.requests().size();
+    m_boxes->clear();
+    action(*s.window, "actionReload")->trigger();
+    QVERIFY(s.page);
+    QVERIFY2(status->currentMessage().contains("has succeeded"),
+             qPrintable(status->currentMessage() + " | " + m_boxes->texts().join(" | ")));
+    QVERIFY(m_boxes->texts().isEmpty());
+    QVERIFY(dev.requests().size() > before);
+    QVERIFY(s.page->knowsDevice());
+    QVERIFY(s.rig.settle());
+    QCOMPARE(storeText(dev), expected);
+    untouchedApplyChangesNothing(*s.window, s.rig);
+    QVERIFY2(status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
 }
 
 QTEST_MAIN(TestBackToBack)

@@ -404,11 +404,11 @@ void TestSilentWait::unansweredFirstReadThenQueries()
     // The bootloader list three times (the first not sent while the link could not be put
     // back in step, when the read's answer came later than that allows), then the
     // terminal's two questions, once each; the questions that put the link back in step
-    // aside.
+    // (the identity, and the buffer sizes of one asked again) aside.
     QString asked;
     int last = -1;
     for (int i = readIndex + 1; i < requests.size(); ++i) {
-        if (isStepBack(requests.at(i)))
+        if (isStepBack(requests.at(i)) || requests.at(i).command == 3)
             continue;
         asked += QString::number(requests.at(i).command);
         if (asked.size() <= 5 && requests.at(i).command == 7)
