@@ -329,6 +329,7 @@ void TestParam::setFrame_data()
     QTest::newRow("empty") << OrqFrame::NoBudget << QByteArray() << 0;
     QTest::newRow("only a trailing byte") << OrqFrame::NoBudget << hex("03") << 0;
     QTest::newRow("malformed") << OrqFrame::NoBudget << hex("5434") << -1;
+    QTest::newRow("an entry cut after a whole one") << OrqFrame::NoBudget << hex("03075434") << -1;
     QTest::newRow("over budget") << 4u << hex("030a543412") << 0;
     QTest::newRow("exactly the budget") << 5u << hex("030a543412") << 5;
 }
@@ -365,15 +366,21 @@ void TestParam::configuration_data()
     QTest::newRow("an empty chunk twice") << hex("cd00 cd00") << false;
     QTest::newRow("a system parameter") << hex("0307 0102") << false;
     QTest::newRow("a lone byte after the entries") << hex("0307 0b01 5c") << false;
-    // The first of three continuation frames of 6 bytes sent twice.
+    // The first of three continuation frames of 6 bytes sent twice: entries split across
+    // frames decode shifted.
     QTest::newRow("a continuation frame twice")
         << hex("0307c4030001 0307c4030001 020b010e015c 1e005d2c01") << false;
-    QTest::newRow("malformed") << hex("5434") << false;
+    // Frames of 7 bytes end between entries: a frame sent twice only repeats entries.
+    QTest::newRow("a continuation frame twice, in whole entries")
+        << hex("0307c403000102 0307c403000102 0b010e015c1e00 5d2c01") << false;
+    QTest::newRow("the middle continuation frame twice, in whole entries")
+        << hex("0307c403000102 0b010e015c1e00 0b010e015c1e00 5d2c01") << false;
     QTest::newRow("empty") << QByteArray() << false;
 }
 
 // What no device sends in its configuration is not one: every byte in an entry, nothing
-// twice, no system parameter.
+// twice, no system parameter. Every row decodes as a frame (bytes that do not are
+// setFrame's rows), so the check alone tells.
 void TestParam::configuration()
 {
     QFETCH(QByteArray, bytes);
@@ -381,8 +388,9 @@ void TestParam::configuration()
 
     const QMap<quint8, bool> known{{3, false}, {4, true}, {13, true}, {28, false}};
     OrqFrame f;
-    f.setFrame(bytes);
-    QCOMPARE(f.data() == bytes && f.isConfiguration(known), whole);
+    QCOMPARE(f.setFrame(bytes), bytes.size());
+    QCOMPARE(f.data(), bytes);
+    QCOMPARE(f.isConfiguration(known), whole);
 }
 
 // Packs a list as the exchange does: each frame takes, in list order, whatever fits.

@@ -1060,13 +1060,57 @@ void fillChunkedRelay(EmulatedDevice &dev)
     dev.setContinuationSize(6);
 }
 
-// What happens to one continuation frame of the read's answer.
-enum class FrameCase { Lost, Cut, LateInside, LatePast, Twice };
+// The relay answering in continuation frames of 7 data bytes, which end between its
+// entries: a frame sent twice only repeats entries, with nothing else wrong in the answer.
+void fillRelayInWholeEntries(EmulatedDevice &dev)
+{
+    StillRelay::fill(dev);
+    dev.setBufferSize(14);
+    dev.setContinuationSize(7);
+}
+
+// What happens to one continuation frame of the read's answer. Stopped: its header comes
+// in time, its data (the identity answer's frames) only after twice the wait; LateStopped:
+// its header comes after twice the wait and its data a quarter of a wait later, so that
+// the step-back reads that frame whole.
+enum class FrameCase { Lost, Cut, LateInside, LatePast, Twice, Stopped, LateStopped, TwiceWhole };
 const char *frameCaseName(FrameCase c)
 {
-    static const char *const names[] = {"lost", "cut", "late inside its wait", "late past its wait",
-                                        "sent twice"};
+    static const char *const names[] = {
+        "lost", "cut", "late inside its wait", "late past its wait", "sent twice",
+        "stopped after its header, its data the identity answer",
+        "late, stopped after its header, its data the identity answer",
+        "sent twice in whole entries"};
     return names[int(c)];
+}
+
+// The identity answer's frames as the device sends them.
+QByteArray identityAnswerBytes(const EmulatedDevice &dev)
+{
+    QByteArray bytes;
+    for (const DeviceEmulator::Frame &f : dev.acceptedAnswer(dev.identity()))
+        bytes += DeviceEmulator::encodeFrame(dev.linkType(), f.status, f.payload);
+    return bytes;
+}
+
+// Answers the configuration read about to be answered itself: its frames before `frame`,
+// then that frame's header `headerMs` from now and, `pauseMs` after it, its data: the
+// identity answer. Nothing of the answer comes after it.
+void stopAfterHeader(EmulatedDevice &dev, int frame, int headerMs, int pauseMs)
+{
+    const QList<DeviceEmulator::Frame> frames = dev.acceptedAnswer(dev.encodeStore());
+    const QByteArray stopped = DeviceEmulator::encodeFrame(dev.linkType(), 2, identityAnswerBytes(dev));
+    const auto sendAt = [&dev](const QByteArray &bytes, int delayMs) {
+        const int usual = dev.faults().delayMs;
+        dev.faults().delayMs = usual + delayMs;
+        dev.sendRaw(bytes);
+        dev.faults().delayMs = usual;
+    };
+    dev.silenceRequest(0);
+    for (int i = 0; i < frame; ++i)
+        sendAt(DeviceEmulator::encodeFrame(dev.linkType(), frames.at(i).status, frames.at(i).payload), 0);
+    sendAt(stopped.left(4), headerMs);
+    sendAt(stopped.mid(4), headerMs + pauseMs);
 }
 
 // A page that says it read the relay shows what the relay holds; one that says the read
@@ -1113,8 +1157,12 @@ void TestBackToBack::continuationFrames_data()
         for (bool defaults : {false, true}) {
             for (int frame = -1; frame < 3; ++frame) {
                 for (FrameCase c : {FrameCase::Lost, FrameCase::Cut, FrameCase::LateInside,
-                                    FrameCase::LatePast, FrameCase::Twice}) {
+                                    FrameCase::LatePast, FrameCase::Twice, FrameCase::Stopped,
+                                    FrameCase::LateStopped, FrameCase::TwiceWhole}) {
                     if (frame < 0 && c != FrameCase::Lost)
+                        continue;
+                    // The last frame sent twice is the "sent twice" row's.
+                    if (c == FrameCase::TwiceWhole && frame == 2)
                         continue;
                     if (!inShard(ordinal++))
                         continue;
@@ -1134,19 +1182,26 @@ void TestBackToBack::continuationFrames_data()
 }
 
 // Reload, or Default configuration and its read-back, on a relay that answers its
-// configuration in three continuation frames, each in turn lost, cut, late or sent twice:
-// the window says it read the relay only when it shows what the relay holds, an Apply with
-// no edit changes nothing, and the next Reload reads the relay.
+// configuration in three continuation frames, each in turn lost, cut, late, sent twice or
+// stopped after its header with the identity answer as its data: the window says it read
+// the relay only when it shows what the relay holds, an Apply with no edit changes nothing,
+// and the next Reload reads the relay (the step-back takes no frame inside another's data
+// for its answer).
 void TestBackToBack::continuationFrames()
 {
     QFETCH(bool, defaults);
     QFETCH(int, frame);
     QFETCH(int, frameCase);
     const FrameCase c = FrameCase(frameCase);
-    Session s(fillChunkedRelay);
+    Session s(c == FrameCase::TwiceWhole ? fillRelayInWholeEntries : fillChunkedRelay);
     QVERIFY(s.open());
     EmulatedDevice &dev = s.rig.dev;
-    QCOMPARE((dev.encodeStore().size() + 5) / 6, 3);
+    QCOMPARE(dev.acceptedAnswer(dev.encodeStore()).size(), 3);
+    if (c == FrameCase::TwiceWhole) {
+        // Frames 0 and 1 end between entries; no system parameter, no byte outside an
+        // entry: sent twice, they break only the rule that nothing comes twice.
+        QCOMPARE(dev.encodeStore(), hex("0307c403000102 0b010e015c1e00 5d2c01"));
+    }
     const QString held = storeText(dev);
     const QString restored = markOtherDefaults(dev);
     QVERIFY(!restored.isEmpty());
@@ -1165,9 +1220,15 @@ void TestBackToBack::continuationFrames()
             dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, frame, wait / 4);
             break;
         case FrameCase::LatePast:
-            dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, frame, wait * 3 / 2);
+            // Past its wait even when a loaded machine reads the frame before it late.
+            dev.faultResponseFrame(DeviceEmulator::FrameFault::Late, frame, wait * 2);
             break;
-        case FrameCase::Twice: dev.faultResponseFrame(DeviceEmulator::FrameFault::Repeated, frame); break;
+        case FrameCase::Twice:
+        case FrameCase::TwiceWhole:
+            dev.faultResponseFrame(DeviceEmulator::FrameFault::Repeated, frame);
+            break;
+        case FrameCase::Stopped: stopAfterHeader(dev, frame, 0, wait * 2); break;
+        case FrameCase::LateStopped: stopAfterHeader(dev, frame, wait * 2, wait / 4); break;
         }
     });
     action(*s.window, defaults ? "actionDefault" : "actionReload")->trigger();
