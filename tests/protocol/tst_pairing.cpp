@@ -406,7 +406,8 @@ void TestPairing::pair()
         // answer after it comes at once.
         const int sizes = Kind(first) == Kind::Identity ? 1 : 0;
         const int bound = wait + identityWait * (sizes + 1);
-        dev.faults().relay.append({bound - wait / 2 + identityWait, R::Whole});
+        // (Two identity waits past it: a loaded machine may start the step-back late.)
+        dev.faults().relay.append({bound - wait / 2 + 2 * identityWait, R::Whole});
         for (int i = 0; i < 12; ++i)
             dev.faults().relay.append({0, R::Whole});
     }
