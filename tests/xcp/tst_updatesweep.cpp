@@ -285,6 +285,10 @@ void TestUpdateSweep::faultRows(bool enciphered)
         if (count == 0)
             continue;
         QList<int> positions{0, count / 2, count - 1};
+        // The first SET_MTA of the programming: the bootloader's address is still where
+        // the last erase put it, in the last segment.
+        if (k.kind == Boot::SetMta)
+            positions.append(m_counts[enciphered].value(Boot::ProgramClear));
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
         for (int at : positions) {
