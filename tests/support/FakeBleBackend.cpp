@@ -161,6 +161,15 @@ void FakeBleBackend::notifyLater(int delayMs, const QByteArray &value, quint16 c
     later(delayMs, [this, value, characteristic]() { notify(value, characteristic); });
 }
 
+void FakeBleBackend::notifyLater(int delayMs, const QList<QByteArray> &values,
+                                 quint16 characteristic)
+{
+    later(delayMs, [this, values, characteristic]() {
+        for (const QByteArray &value : values)
+            notify(value, characteristic);
+    });
+}
+
 void FakeBleBackend::serviceWrote(const QByteArray &value)
 {
     m_writes.append(value);

@@ -55,6 +55,9 @@ public:
     void attach(DeviceEmulator *emulator);
     void notify(const QByteArray &value, quint16 characteristic = LinkHandle);
     void notifyLater(int delayMs, const QByteArray &value, quint16 characteristic = LinkHandle);
+    // Several notifications in one event: all are there before the link can act on one.
+    void notifyLater(int delayMs, const QList<QByteArray> &values,
+                     quint16 characteristic = LinkHandle);
     void dropLink();
 
     // What the link did.

@@ -2,8 +2,6 @@
 
 #include "support/FakeBleBackend.h"
 
-#include <algorithm>
-
 namespace {
 const QByteArray ok(1, char(0xFF));
 QByteArray error(quint8 code)
@@ -112,19 +110,28 @@ void XcpBootloaderEmulator::onWritten(const QByteArray &value)
         return;
     }
     QByteArray reply;
-    if (now == Fault::Refused)
+    if (now == Fault::Refused || now == Fault::RefusedAfterStray)
         reply = error(0x10);
     else if (!(script && script(command, &reply)))
         reply = answer(command);
     if (reply.isEmpty() || !m_backend || now == Fault::Lost)
         return;
-    QByteArray notification;
-    notification.append(char(reply.size() + 1)).append(char(reply.size())).append(reply);
+    const auto framedAnswer = [](const QByteArray &bytes) {
+        QByteArray notification;
+        notification.append(char(bytes.size() + 1)).append(char(bytes.size())).append(bytes);
+        return notification;
+    };
+    const QByteArray notification = framedAnswer(reply);
     const qint64 at = m_clock.elapsed();
     // One command at a time: each is taken up once the one before it was answered.
     const int delay = now == Fault::Late ? lateMs : answerDelayMs;
     const bool queued = m_lastAnswerAt >= at;
     m_lastAnswerAt = (queued ? m_lastAnswerAt : at) + qMax(delay, queued ? 1 : 0);
+    if (now == Fault::DoubledAtOnce || now == Fault::RefusedAfterStray) {
+        const QByteArray first = now == Fault::RefusedAfterStray ? framedAnswer(ok) : notification;
+        m_backend->notifyLater(int(m_lastAnswerAt - at), QList<QByteArray>{first, notification});
+        return;
+    }
     m_backend->notifyLater(int(m_lastAnswerAt - at), notification);
     if (now == Fault::Doubled) {
         m_lastAnswerAt += qMax(1, copyMs);
@@ -139,18 +146,37 @@ bool XcpBootloaderEmulator::counted(QMap<int, int> &counts, int wanted, int kind
     return kind == wanted && counts[kind]++ == at;
 }
 
-void XcpBootloaderEmulator::program(quint8 byte)
+void XcpBootloaderEmulator::program(const QByteArray &bytes)
 {
-    const bool inErased = std::any_of(erased.cbegin(), erased.cend(), [this](const QPair<quint32, quint32> &r) {
-        return m_mta - r.first < r.second;
-    });
-    if (!inErased)
-        unerased.append(m_mta);
-    if (badWrites.value(m_mta) > 0) {
-        --badWrites[m_mta];
-        byte = quint8(~byte);
+    const bool again = !m_lastPacket.isEmpty() && m_lastPacketAt == m_mta && m_lastPacket == bytes;
+    m_lastPacket = bytes;
+    m_lastPacketAt = m_mta;
+    for (char c : bytes) {
+        quint8 byte = quint8(c);
+        if (!m_blank.remove(m_mta) && !again)
+            unerased.append(m_mta);
+        if (badWrites.value(m_mta) > 0) {
+            --badWrites[m_mta];
+            byte = quint8(~byte);
+        }
+        // Programming clears bits, it never sets one.
+        const auto it = memory.constFind(m_mta);
+        if (it != memory.constEnd() && !again)
+            byte &= it.value();
+        memory[m_mta++] = byte;
     }
-    memory[m_mta++] = byte;
+}
+
+void XcpBootloaderEmulator::fillSectorsOf(const QMap<quint32, quint8> &image)
+{
+    const quint32 sector = qMax<quint32>(1, sectorSize);
+    for (auto it = image.constBegin(); it != image.constEnd(); ++it) {
+        const quint32 base = it.key() - it.key() % sector;
+        for (quint32 a = base; a - base < sector; ++a) {
+            memory[a] = 0;
+            m_blank.remove(a);
+        }
+    }
 }
 
 QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
@@ -225,6 +251,9 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
         auto it = memory.lowerBound(from);
         while (it != memory.end() && it.key() - from < length)
             it = memory.erase(it);
+        for (quint32 a = from; a - from < length; ++a)
+            m_blank.insert(a);
+        m_lastPacket.clear();
         return ok;
     }
     case Program: {
@@ -237,15 +266,13 @@ QByteArray XcpBootloaderEmulator::answer(const QByteArray &command)
             programmingEnded = true;
             return ok;
         }
-        for (int i = 0; i < n; ++i)
-            program(quint8(command.at(2 + i)));
+        program(command.mid(2));
         return ok;
     }
     case ProgramMax: {
         if (command.size() != ctoPgmLen - 2)
             return error(0x22);
-        for (int i = 1; i < command.size(); ++i)
-            program(quint8(command.at(i)));
+        program(command.mid(1));
         return ok;
     }
     case ProgramReset:

@@ -15,8 +15,9 @@ class FakeBleBackend;
 
 // The device bootloader's side of the XCP subset, behind a FakeBleBackend:
 // packets [n + 1][n][XCP bytes] written by the central are answered by
-// notifications of the same form. It keeps the programmed bytes and the erased
-// ranges, and can be told to stay silent, refuse, or answer oddly.
+// notifications of the same form. It keeps the flash bytes and the erased ranges,
+// flags a byte programmed where it was not blank, and can be told to stay silent,
+// refuse, or answer oddly.
 class XcpBootloaderEmulator : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
     // Flash erases whole sectors: PROGRAM_CLEAR empties every sector its range touches
     // (0: exactly the range).
     quint32 sectorSize = 0;
+    // Flash that held another image before: every sector holding a byte of `image`
+    // starts with all its bytes 0, so a byte programmed there unerased reads 0.
+    void fillSectorsOf(const QMap<quint32, quint8> &image);
     QByteArray seed = QByteArray::fromHex("11223344");
     QList<quint8> connectErrors; // CONNECT answered [FE, code] once per entry, then accepted
     QSet<quint8> silent;         // commands never answered
@@ -52,10 +56,12 @@ public:
     int answerDelayMs = 0;       // how long each command takes, one after the other
     // One fault on one command: the `faultAt`-th (from 0) command of kind `faultKind`
     // (see kindOf) is refused without being carried out, carried out with its answer
-    // lost, sent `lateMs` late or sent twice (the copy `copyMs` after it, and the
-    // answers of later commands after the copy), or drops the link before it is
-    // carried out.
-    enum class Fault { None, Refused, Lost, Late, LinkDropped, Doubled };
+    // lost, sent `lateMs` late, sent twice (the copy `copyMs` after it, and the
+    // answers of later commands after the copy), sent twice at once (both copies there
+    // before the next command can go), refused with a stray answer [FF] (no command's)
+    // ahead of the refusal, or drops the link before it is carried out.
+    enum class Fault { None, Refused, Lost, Late, LinkDropped, Doubled, DoubledAtOnce,
+                       RefusedAfterStray };
     static constexpr int EndOfProgramming = 0x100; // PROGRAM without data
     // As a kind of the second or third fault: every command counts, whatever its kind.
     static constexpr int AnyCommand = -2;
@@ -90,8 +96,11 @@ public:
     QMap<int, int> kindCountsAfterSecond;
     bool faultInjected = false;
     bool secondInjected = false;
-    // Addresses programmed while no range erased before held them. An erase empties
-    // its range: a byte not programmed again after it is missing from `memory`.
+    // Addresses programmed while they were not blank: never erased, or programmed
+    // since their last erase. The packet just programmed, sent again at its address
+    // (the retry of a packet whose answer went missing), only rewrites its bytes. An
+    // erase empties its range: a byte not programmed again after it is missing from
+    // `memory`. A byte programmed over another keeps the bits both have.
     QList<quint32> unerased;
     bool programmingEnded = false;
     QMap<quint32, quint8> memoryAtEnd; // the memory at the first end of programming
@@ -106,7 +115,7 @@ private:
     // Whether `kind` is the `at`-th command of `wanted` counted in `counts`.
     static bool counted(QMap<int, int> &counts, int wanted, int kind, int at);
     quint32 get32(const QByteArray &command, int at) const;
-    void program(quint8 byte);
+    void program(const QByteArray &bytes);
     void put16(QByteArray &bytes, quint16 value) const;
 
     QPointer<FakeBleBackend> m_backend;
@@ -115,6 +124,10 @@ private:
     qint64 m_lastAnswerAt = 0;
     quint32 m_mta = 0;
     bool m_connected = false;
+    QSet<quint32> m_blank; // erased, and not programmed since
+    // The last packet programmed since the last erase, and where.
+    QByteArray m_lastPacket;
+    quint32 m_lastPacketAt = 0;
 };
 
 #endif

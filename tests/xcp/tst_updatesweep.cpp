@@ -16,15 +16,21 @@ Q_DECLARE_METATYPE(XcpBootloaderEmulator::Fault)
 
 // A bootloader that fails once, at every command of an update, and images cut at
 // every record: the update ends "done" with the image in the bootloader's memory
-// byte for byte, or with "[ERROR]" and what failed. Never done with other memory,
-// never an end of programming before the image's last byte.
+// byte for byte, each byte programmed once after its sector's erase, or with
+// "[ERROR]" and what failed. Never done with other memory or without the
+// bootloader's end of programming, never an end of programming before the image's
+// last byte. Images go enciphered and in clear (read back after each segment). Flash
+// held another image before, and the first segment has a sector of its own: a sector
+// left unerased shows.
 class TestUpdateSweep : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void faultAtEveryCommand_data();
+    void faultAtEveryCommand_data() { faultRows(true); }
     void faultAtEveryCommand();
+    void faultAtEveryCommandInClear_data() { faultRows(false); }
+    void faultAtEveryCommandInClear() { faultAtEveryCommand(); }
     void cutImages_data();
     void cutImages();
     void twoFaults_data();
@@ -44,7 +50,9 @@ private:
     // Runs one update of `path` against `bench`; its time goes to m_elapsed. `during`
     // is called with the job once it is built.
     std::unique_ptr<UpdateRecorder> update(XcpBench &bench, const QString &path,
-                                           const std::function<void(Update *)> &during = {});
+                                           const std::function<void(Update *)> &during = {},
+                                           bool enciphered = true);
+    void faultRows(bool enciphered);
     void checkEnd(const UpdateRecorder &rec, const Boot &boot) { checkEnd(rec, boot, m_memory); }
     void checkEnd(const UpdateRecorder &rec, const Boot &boot, const Memory &image);
     // The user's stop, StopAfterMs after ask(), and what the bootloader had got by then.
@@ -57,7 +65,7 @@ private:
         void ask(const Boot &boot);
     };
     // Runs the image to its end with long answer time-outs; `stop` gets the job.
-    std::unique_ptr<UpdateRecorder> updateToStop(XcpBench &bench, Stop *stop);
+    std::unique_ptr<UpdateRecorder> updateToStop(XcpBench &bench, Stop *stop, bool enciphered);
     // A stop that came while the job waited: the job ended within the try under way.
     void checkStopped(const UpdateRecorder &rec, const Boot &boot, const Stop &stop);
     void twoFaultColumns();
@@ -73,8 +81,9 @@ private:
     // application are), and the bytes of both.
     QByteArray m_lead;
     Memory m_joinedMemory;
-    QMap<int, int> m_counts; // commands of each kind in an update without faults
-    QList<quint8> m_codes;   // and the commands in order
+    // Commands of each kind in an update without faults, enciphered or in clear.
+    QMap<bool, QMap<int, int>> m_counts;
+    QMap<bool, QList<quint8>> m_codes; // and the commands in order
     qint64 m_elapsed = 0;
     struct
     {
@@ -82,6 +91,8 @@ private:
         int at = 0;
         Boot::Fault fault = Boot::Fault::None;
     } m_third;
+    // The log has to say that the answers of a range were not all its commands' own.
+    bool m_said = false;
 };
 
 namespace {
@@ -112,7 +123,8 @@ const struct
              {"PROGRAM", Boot::Program},
              {"PROGRAM_MAX", Boot::ProgramMax},
              {"end of programming", Boot::EndOfProgramming},
-             {"PROGRAM_RESET", Boot::ProgramReset}};
+             {"PROGRAM_RESET", Boot::ProgramReset},
+             {"UPLOAD", Boot::Upload}};
 
 const struct
 {
@@ -123,7 +135,14 @@ const struct
               {"answer lost", Boot::Fault::Lost, LateMs},
               {"answer late", Boot::Fault::Late, LateMs},
               {"answer later than twice its time-out", Boot::Fault::Late, LaterMs},
-              {"link dropped", Boot::Fault::LinkDropped, LateMs}};
+              {"link dropped", Boot::Fault::LinkDropped, LateMs},
+              // An answer of the shape the command expects comes first: only what
+              // follows shows it was no command's.
+              {"refused, a stray answer ahead of the refusal", Boot::Fault::RefusedAfterStray,
+               LateMs}};
+
+// Rows of an image in clear say so; the others are of an enciphered one.
+const char *clearPrefix(bool enciphered) { return enciphered ? "" : "in clear, "; }
 
 bool triesLine(const QString &line)
 {
@@ -183,28 +202,36 @@ void TestUpdateSweep::initTestCase()
     QVERIFY(m_lines.last().startsWith("S9"));
 
     // Without faults: done, and what each kind of command counts.
-    XcpBench bench;
-    bench.boot.locked = true;
-    const auto rec = update(bench, m_image);
-    QVERIFY(m_elapsed < RunLimitMs);
-    QCOMPARE(rec->done, 1);
-    QCOMPARE(dump(bench.boot.memory), dump(m_memory));
-    m_counts = bench.boot.kindCounts;
-    m_codes = bench.boot.commandCodes();
-    for (const auto &k : kinds)
-        QVERIFY2(m_counts.value(k.kind) > 0, k.name);
-    QVERIFY(m_counts.value(Boot::ProgramMax) >= 3);
+    for (bool enciphered : {true, false}) {
+        XcpBench bench;
+        bench.boot.locked = true;
+        const auto rec = update(bench, m_image, {}, enciphered);
+        QVERIFY(m_elapsed < RunLimitMs);
+        QCOMPARE(rec->done, 1);
+        QCOMPARE(dump(bench.boot.memory), dump(m_memory));
+        QVERIFY(bench.boot.unerased.isEmpty());
+        m_counts[enciphered] = bench.boot.kindCounts;
+        m_codes[enciphered] = bench.boot.commandCodes();
+        for (const auto &k : kinds)
+            QVERIFY2((m_counts[enciphered].value(k.kind) > 0)
+                         == (k.kind != Boot::Upload || !enciphered),
+                     k.name);
+        QVERIFY(m_counts[enciphered].value(Boot::ProgramMax) >= 3);
+    }
 }
 
 std::unique_ptr<UpdateRecorder> TestUpdateSweep::update(XcpBench &bench, const QString &path,
-                                                       const std::function<void(Update *)> &during)
+                                                       const std::function<void(Update *)> &during,
+                                                       bool enciphered)
 {
     bench.boot.ctoPgmLen = 8;
-    // Flash erases whole sectors: every segment of the image lies in one.
-    bench.boot.sectorSize = 4096;
+    // Flash erases whole sectors: the first segment (and a joined file's) in one, the
+    // second and third in the next.
+    bench.boot.sectorSize = 0x200;
+    bench.boot.fillSectorsOf(m_joinedMemory);
     if (bench.boot.lateMs == 0)
         bench.boot.lateMs = LateMs;
-    auto *job = new Update(1, path, &bench.address, true);
+    auto *job = new Update(1, path, &bench.address, enciphered);
     job->setAnswerTimeouts(AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs, AnswerTimeoutMs);
     job->startRetryLimitMs = 2000;
     if (during)
@@ -221,6 +248,7 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
     if (rec.done) {
         QCOMPARE(dump(boot.memory), dump(image));
         QVERIFY2(!log.contains("[ERROR]"), qPrintable(log));
+        QVERIFY(boot.programmingEnded);
     } else {
         // The error says what failed, in its own words or by the step it closes
         // (past the count of the tries that got no answer).
@@ -239,32 +267,41 @@ void TestUpdateSweep::checkEnd(const UpdateRecorder &rec, const Boot &boot,
     if (boot.programmingEnded)
         QCOMPARE(dump(boot.memoryAtEnd), dump(image));
     QVERIFY(!boot.resetReceived || boot.programmingEnded);
-    // Flash is programmed only where it was erased first.
-    QVERIFY2(boot.unerased.isEmpty(), qPrintable(QString::number(boot.unerased.first(), 16)));
+    // Each byte is programmed once after its erase.
+    QVERIFY2(boot.unerased.isEmpty(),
+             qPrintable(QString("programmed unerased at %1").arg(boot.unerased.value(0), 0, 16)));
 }
 
-void TestUpdateSweep::faultAtEveryCommand_data()
+void TestUpdateSweep::faultRows(bool enciphered)
 {
+    QTest::addColumn<bool>("enciphered");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
     QTest::addColumn<Boot::Fault>("fault");
     QTest::addColumn<int>("lateMs");
 
     for (const auto &k : kinds) {
-        const int count = m_counts.value(k.kind);
+        const int count = m_counts[enciphered].value(k.kind);
+        if (count == 0)
+            continue;
         QList<int> positions{0, count / 2, count - 1};
+        // The first SET_MTA of the programming: the bootloader's address is still where
+        // the last erase put it, in the last segment.
+        if (k.kind == Boot::SetMta)
+            positions.append(m_counts[enciphered].value(Boot::ProgramClear));
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
         for (int at : positions) {
             for (const auto &f : faults)
                 QTest::addRow("%s %d of %d, %s", k.name, at + 1, count, f.name)
-                    << k.kind << at << f.fault << f.lateMs;
+                    << enciphered << k.kind << at << f.fault << f.lateMs;
         }
     }
 }
 
 void TestUpdateSweep::faultAtEveryCommand()
 {
+    QFETCH(bool, enciphered);
     QFETCH(int, kind);
     QFETCH(int, at);
     QFETCH(Boot::Fault, fault);
@@ -276,7 +313,7 @@ void TestUpdateSweep::faultAtEveryCommand()
     bench.boot.fault = fault;
     bench.boot.faultKind = kind;
     bench.boot.faultAt = at;
-    const auto rec = update(bench, m_image);
+    const auto rec = update(bench, m_image, {}, enciphered);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
     checkEnd(*rec, bench.boot);
@@ -291,6 +328,7 @@ void TestUpdateSweep::twoFaultColumns()
     QTest::addColumn<int>("thenAt");
     QTest::addColumn<Boot::Fault>("then");
     QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("enciphered");
 }
 
 void TestUpdateSweep::twoFaults_data()
@@ -326,16 +364,19 @@ void TestUpdateSweep::twoFaults_data()
         {"PROGRAM_MAX lost, the link dropped at the GET_STATUS after it", Boot::ProgramMax, 1,
          F::Lost, Boot::GetStatus, 0, F::LinkDropped},
     };
-    for (const auto &c : cases)
-        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
-                              << LateMs;
+    for (bool enciphered : {true, false}) {
+        for (const auto &c : cases)
+            QTest::addRow("%s%s", clearPrefix(enciphered), c.name)
+                << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then << LateMs
+                << enciphered;
+    }
 }
 
 void TestUpdateSweep::lateThenFaultRows(bool inErase)
 {
     twoFaultColumns();
     using F = Boot::Fault;
-    const int erases = m_counts.value(Boot::ProgramClear);
+    const int erases = m_counts[true].value(Boot::ProgramClear);
     const struct
     {
         const char *name;
@@ -368,10 +409,13 @@ void TestUpdateSweep::lateThenFaultRows(bool inErase)
                 continue;
             // The next one of its own kind is its repeat: a later one is another command.
             const int thenAt = l.kind == f.kind ? 1 : 0;
-            for (const auto &t : thenFaults)
-                QTest::addRow("%s %d answer later than twice its time-out, a later %s %s",
-                              f.name, f.at + 1, l.name, t.name)
-                    << f.kind << f.at << F::Late << l.kind << thenAt << t.fault << LaterMs;
+            for (const auto &t : thenFaults) {
+                for (bool enciphered : {true, false})
+                    QTest::addRow("%s%s %d answer later than twice its time-out, a later %s %s",
+                                  clearPrefix(enciphered), f.name, f.at + 1, l.name, t.name)
+                        << f.kind << f.at << F::Late << l.kind << thenAt << t.fault << LaterMs
+                        << enciphered;
+            }
         }
     }
 }
@@ -386,6 +430,7 @@ void TestUpdateSweep::twoFaults()
     QFETCH(int, thenAt);
     QFETCH(Boot::Fault, then);
     QFETCH(int, lateMs);
+    QFETCH(bool, enciphered);
 
     XcpBench bench;
     bench.boot.lateMs = lateMs;
@@ -400,7 +445,7 @@ void TestUpdateSweep::twoFaults()
     bench.boot.third = m_third.fault;
     // Each command takes a while, so answers behind a late one queue up after it.
     bench.boot.answerDelayMs = 5;
-    const auto rec = update(bench, m_image);
+    const auto rec = update(bench, m_image, {}, enciphered);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
     // The second fault came too, unless the first one ended the update.
@@ -408,6 +453,9 @@ void TestUpdateSweep::twoFaults()
     if (m_third.fault != Boot::Fault::None)
         QVERIFY(rec->abort || bench.boot.kindCountsAfterSecond.value(m_third.kind) > m_third.at);
     checkEnd(*rec, bench.boot);
+    const QString log = rec->logs.join(" | ");
+    if (m_said && rec->done)
+        QVERIFY2(log.contains("were not its commands' own"), qPrintable(log));
 }
 
 void TestUpdateSweep::threeFaults_data()
@@ -416,6 +464,7 @@ void TestUpdateSweep::threeFaults_data()
     QTest::addColumn<int>("thirdKind");
     QTest::addColumn<int>("thirdAt");
     QTest::addColumn<Boot::Fault>("third");
+    QTest::addColumn<bool>("said");
     using F = Boot::Fault;
     // Later than the time-out of the command and the wait of the GET_STATUS after it:
     // that GET_STATUS is answered while the next one waits.
@@ -430,21 +479,40 @@ void TestUpdateSweep::threeFaults_data()
         F then;
         int thirdKind, thirdAt;
         F third;
+        bool said;
     } cases[] = {
         {"PROGRAM_MAX answered past two waits, a GET_STATUS refused, a later PROGRAM_MAX refused",
          Boot::ProgramMax, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
-         Boot::ProgramMax, 1, F::Refused},
+         Boot::ProgramMax, 1, F::Refused, false},
         {"PROGRAM_CLEAR answered past two waits, a GET_STATUS refused, a later PROGRAM_CLEAR "
          "refused",
          Boot::ProgramClear, 0, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused,
-         Boot::ProgramClear, 2, F::Refused},
+         Boot::ProgramClear, 2, F::Refused, false},
         {"SET_MTA answered past two waits, a GET_STATUS refused, a later PROGRAM refused",
          Boot::SetMta, 4, F::Late, PastResyncMs, Boot::GetStatus, 1, F::Refused, Boot::Program,
-         0, F::Refused},
+         0, F::Refused, false},
+        // Back in step by two GET_STATUS in a row: the copy of the first one's answer,
+        // there before the second goes, would pass for the second one's answer, whose
+        // own is lost.
+        {"PROGRAM_CLEAR answer lost, the GET_STATUS after it answered twice at once, the "
+         "next command's answer lost",
+         Boot::ProgramClear, 1, F::Lost, LateMs, Boot::GetStatus, 0, F::DoubledAtOnce,
+         Boot::AnyCommand, 0, F::Lost, true},
+        {"SET_MTA answer lost, the GET_STATUS after it answered twice at once, the next "
+         "command's answer lost",
+         Boot::SetMta, 4, F::Lost, LateMs, Boot::GetStatus, 0, F::DoubledAtOnce,
+         Boot::AnyCommand, 0, F::Lost, true},
+        {"PROGRAM_MAX answer lost, the GET_STATUS after it answered twice at once, the next "
+         "command's answer lost",
+         Boot::ProgramMax, 1, F::Lost, LateMs, Boot::GetStatus, 0, F::DoubledAtOnce,
+         Boot::AnyCommand, 0, F::Lost, true},
     };
-    for (const auto &c : cases)
-        QTest::newRow(c.name) << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then
-                              << c.lateMs << c.thirdKind << c.thirdAt << c.third;
+    for (bool enciphered : {true, false}) {
+        for (const auto &c : cases)
+            QTest::addRow("%s%s", clearPrefix(enciphered), c.name)
+                << c.kind << c.at << c.fault << c.thenKind << c.thenAt << c.then << c.lateMs
+                << enciphered << c.thirdKind << c.thirdAt << c.third << c.said;
+    }
 }
 
 // Three faults in one update, the second and third while answers may still be on
@@ -454,32 +522,44 @@ void TestUpdateSweep::threeFaults()
     QFETCH(int, thirdKind);
     QFETCH(int, thirdAt);
     QFETCH(Boot::Fault, third);
+    QFETCH(bool, said);
     m_third = {thirdKind, thirdAt, third};
+    m_said = said;
     twoFaults();
     m_third = {};
+    m_said = false;
 }
 
 void TestUpdateSweep::stopAtEveryCommand_data()
 {
+    QTest::addColumn<bool>("enciphered");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("lostKind"); // whose first answer goes missing before, or 0
 
-    for (const auto &k : kinds) {
-        const int count = m_counts.value(k.kind);
-        for (int at : {0, count - 1}) {
-            QTest::addRow("%s %d of %d", k.name, at + 1, count) << k.kind << at << 0;
-            if (count == 1)
-                break;
+    for (bool enciphered : {true, false}) {
+        const char *how = clearPrefix(enciphered);
+        const QList<quint8> &codes = m_codes[enciphered];
+        for (const auto &k : kinds) {
+            const int count = m_counts[enciphered].value(k.kind);
+            for (int at : {0, count - 1}) {
+                if (count == 0)
+                    break;
+                QTest::addRow("%s%s %d of %d", how, k.name, at + 1, count)
+                    << enciphered << k.kind << at << 0;
+                if (count == 1)
+                    break;
+            }
         }
-    }
-    // The GET_STATUS that gets the exchange back in step after a missed answer.
-    for (const auto &k : kinds) {
-        if (k.kind == Boot::SetMta || k.kind == Boot::ProgramClear || k.kind == Boot::ProgramMax)
-            QTest::addRow("GET_STATUS after the answer of %s 1 lost", k.name)
-                << int(Boot::GetStatus)
-                << m_codes.mid(0, m_codes.indexOf(quint8(k.kind))).count(Boot::GetStatus)
-                << k.kind;
+        // The GET_STATUS that gets the exchange back in step after a missed answer.
+        for (const auto &k : kinds) {
+            if (k.kind == Boot::SetMta || k.kind == Boot::ProgramClear
+                || k.kind == Boot::ProgramMax || (k.kind == Boot::Upload && !enciphered))
+                QTest::addRow("%sGET_STATUS after the answer of %s 1 lost", how, k.name)
+                    << enciphered << int(Boot::GetStatus)
+                    << codes.mid(0, codes.indexOf(quint8(k.kind))).count(Boot::GetStatus)
+                    << k.kind;
+        }
     }
 }
 
@@ -487,6 +567,7 @@ void TestUpdateSweep::stopAtEveryCommand_data()
 // waits: the job ends within the try under way and sends nothing more.
 void TestUpdateSweep::stopAtEveryCommand()
 {
+    QFETCH(bool, enciphered);
     QFETCH(int, kind);
     QFETCH(int, at);
     QFETCH(int, lostKind);
@@ -511,7 +592,7 @@ void TestUpdateSweep::stopAtEveryCommand()
         stop.ask(bench.boot);
         return true;
     };
-    const auto rec = updateToStop(bench, &stop);
+    const auto rec = updateToStop(bench, &stop, enciphered);
     QVERIFY(m_elapsed < RunLimitMs);
     QCOMPARE(seen, at + 1);
     if (stop.sentAt < 0) {
@@ -533,12 +614,16 @@ void TestUpdateSweep::Stop::ask(const Boot &boot)
     });
 }
 
-std::unique_ptr<UpdateRecorder> TestUpdateSweep::updateToStop(XcpBench &bench, Stop *stop)
+std::unique_ptr<UpdateRecorder> TestUpdateSweep::updateToStop(XcpBench &bench, Stop *stop,
+                                                             bool enciphered)
 {
-    return update(bench, m_image, [stop](Update *job) {
-        stop->job = job;
-        job->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
-    });
+    return update(
+        bench, m_image,
+        [stop](Update *job) {
+            stop->job = job;
+            job->setAnswerTimeouts(StopTimeoutMs, StopTimeoutMs, StopTimeoutMs, StopTimeoutMs);
+        },
+        enciphered);
 }
 
 void TestUpdateSweep::checkStopped(const UpdateRecorder &rec, const Boot &boot, const Stop &stop)
@@ -562,18 +647,23 @@ void TestUpdateSweep::checkStopped(const UpdateRecorder &rec, const Boot &boot, 
 
 void TestUpdateSweep::stopWhileALostAnswerMayCome_data()
 {
+    QTest::addColumn<bool>("enciphered");
     QTest::addColumn<int>("at");
 
     // The first two belong to the start, which is begun again from CONNECT.
-    const int count = m_counts.value(Boot::GetStatus);
-    for (int at = 2; at < count; ++at)
-        QTest::addRow("GET_STATUS %d of %d", at + 1, count) << at;
+    for (bool enciphered : {true, false}) {
+        const int count = m_counts[enciphered].value(Boot::GetStatus);
+        for (int at = 2; at < count; ++at)
+            QTest::addRow("%sGET_STATUS %d of %d", clearPrefix(enciphered), at + 1, count)
+                << enciphered << at;
+    }
 }
 
 // A check's answer is lost; the GET_STATUS after it is answered, and the job waits a
 // while for the lost one, which would come first. The user stops the update then.
 void TestUpdateSweep::stopWhileALostAnswerMayCome()
 {
+    QFETCH(bool, enciphered);
     QFETCH(int, at);
 
     XcpBench bench;
@@ -588,7 +678,7 @@ void TestUpdateSweep::stopWhileALostAnswerMayCome()
             stop.ask(bench.boot);
         return false;
     };
-    const auto rec = updateToStop(bench, &stop);
+    const auto rec = updateToStop(bench, &stop, enciphered);
     QVERIFY(m_elapsed < RunLimitMs);
     QVERIFY(bench.boot.faultInjected);
     checkStopped(*rec, bench.boot, stop);

@@ -299,13 +299,16 @@ int Update::startSession()
 int Update::programSegments()
 {
     for (int attempt = 1;; ++attempt) {
-        quint32 doubtful = 0;
-        const int result = programPass(attempt, &doubtful);
+        const int result = programPass(attempt);
         if (result != 2)
             return result;
-        // Flash is erased by whole sectors: the segment in doubt may share one with the
-        // segments programmed before it, so they are erased and programmed again too.
-        for (quint32 i = 0; i <= doubtful; ++i) {
+        // Every segment is erased again, not only those programmed so far: flash is
+        // erased by whole sectors, which the segment in doubt may share with earlier
+        // ones, and an address set by a command whose answer was not its own may have
+        // stayed where the last erase put it, in a later segment, with bytes programmed
+        // there.
+        const quint32 count = BltFirmwareGetSegmentCount();
+        for (quint32 i = 0; i < count; ++i) {
             quint32 base = 0;
             quint32 length = 0;
             if (!BltFirmwareGetSegment(i, &base, &length) || eraseRange(base, length, false) != 0)
@@ -314,7 +317,7 @@ int Update::programSegments()
     }
 }
 
-int Update::programPass(int attempt, quint32 *doubtful)
+int Update::programPass(int attempt)
 {
     const quint32 count = BltFirmwareGetSegmentCount();
     for (quint32 i = 0; i < count; ++i) {
@@ -342,10 +345,8 @@ int Update::programPass(int attempt, quint32 *doubtful)
         int result = checkRange(attempt, programAgainText());
         if (result == 0)
             result = readBack(base, length, data, attempt);
-        if (result != 0) {
-            *doubtful = i;
+        if (result != 0)
             return result;
-        }
         emit printDialog(Ok);
     }
     return 0;

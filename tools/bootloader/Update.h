@@ -41,9 +41,9 @@ private:
     int loadFirmware();
     int startSession();
     int programSegments();
-    // Programs every segment in turn; on 2, `*doubtful` is the segment that has to be
-    // done again.
-    int programPass(int attempt, quint32 *doubtful);
+    // Programs every segment in turn; 2 when the image has to be erased and programmed
+    // again.
+    int programPass(int attempt);
     // Each returns 0 when done, 1 on a failure already said, 2 when the range has to
     // be done again (the answers since the last check could not all be paired, or the
     // device holds other bytes).
