@@ -178,11 +178,25 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
     QElapsedTimer quiet;
     quiet.start();
     int taken = 0;
+    // The last report taken since the request ended an identity block.
+    bool blockLast = false;
     // A reply an earlier read missed is waited for as long as before any request.
     const auto waiting = [link, &quiet] {
         return !quiet.hasExpired(link->replyWaitMs) || OldHidFrame::awaitsLateReply(*link);
     };
-    while (link->identitiesOwed > 0 && waiting() && taken < MaxStaleReports) {
+    while (link->identitiesOwed > 0 && taken < MaxStaleReports) {
+        if (!waiting()) {
+            // A request the device never got is never answered, and each block is
+            // like any other: an identity block followed by a quiet line is the
+            // last reply owed, whichever request it answers. The line stays quiet
+            // otherwise, and the next request asks again.
+            if (blockLast) {
+                qCDebug(lcLegacy) << "identity block, then a quiet line:" << link->identitiesOwed
+                                  << "identity requests taken as never answered";
+                link->identitiesOwed = 0;
+            }
+            break;
+        }
         QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         const int waitMs = int(qBound<qint64>(0, qMax(link->replyWaitMs - quiet.elapsed(),
                                                       OldHidFrame::awaitsLateReply(*link) ? link->lostAt.remainingTime() : 0),
@@ -196,7 +210,7 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
             continue;
         ++taken;
         ++link->unread;
-        link->observe(buffer, r);
+        blockLast = link->observe(buffer, r);
         if (link->lateReports > 0)
             --link->lateReports;
         quiet.restart();
@@ -214,23 +228,24 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
 
 } // namespace
 
-void OldHidFrame::Link::observe(const unsigned char *report, int size)
+bool OldHidFrame::Link::observe(const unsigned char *report, int size)
 {
     if (!outOfStep || identity.isEmpty())
-        return;
+        return false;
     // A report of another size belongs to no identity block.
     if (size != ReportData) {
         recent.clear();
-        return;
+        return false;
     }
     recent.append(reinterpret_cast<const char *>(report), ReportData);
     if (recent.size() > identity.size())
         recent.remove(0, recent.size() - identity.size());
-    if (recent == identity) {
-        if (identitiesOwed > 0)
-            --identitiesOwed;
-        recent.clear();
-    }
+    if (recent != identity)
+        return false;
+    if (identitiesOwed > 0)
+        --identitiesOwed;
+    recent.clear();
+    return true;
 }
 
 void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
@@ -355,6 +370,14 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
         --remaining;
     }
     Link *link = exchange.link;
+    if (remaining == 0 && !failedRead && link && link->lastCommand != ReadIdentity && !link->identity.isEmpty()
+        && link->identity == QByteArray(reinterpret_cast<const char *>(image) + 1, ReportData * reportCount)) {
+        // The block of an identity request answered long after its wait, once the
+        // handle was taken back in step: this request's reply is still to come.
+        qCDebug(lcLegacy) << "identity block as the reply to command" << link->lastCommand << "refused";
+        link->outOfStep = true;
+        return 0;
+    }
     if (remaining > 0 && !failedRead && link) {
         // The rest of this reply may still come: no request goes out before it is
         // in, or before it counts as lost, a few read time-outs after its request.

@@ -57,7 +57,9 @@ public:
         // request, as read while in step; empty when none is known. Its request is
         // the one that puts the handle back in step.
         QByteArray identity;
-        // Identity requests whose reply has not come whole yet.
+        // Identity requests whose block has not come. Each may still come, or
+        // never: a request the device did not get (busy restarting, or dropped as
+        // damaged) is never answered.
         int identitiesOwed = 0;
         // The last reports taken while out of step, to see an identity block pass.
         QByteArray recent;
@@ -72,7 +74,8 @@ public:
         int unread = 0;
 
         // Takes a report that came while out of step: an identity block owed is in.
-        void observe(const unsigned char *report, int size);
+        // True when the report ended an identity block.
+        bool observe(const unsigned char *report, int size);
         // A device that answers the identity request can be put back in step.
         bool canResync() const { return !identity.isEmpty(); }
     };
@@ -124,7 +127,10 @@ public:
     // of it. A handle out of step whose device answers the identity request is
     // put back in step first: the identity request goes out and every report is
     // taken until the identity blocks of every identity request still owed and
-    // of this one have come; when they do not all come, nothing is sent. Meanwhile the window paints and its timers run; with pumpEvents the
+    // of this one have come, or until the line is quiet for a reply wait right
+    // after an identity block that came after the request (an earlier request may
+    // never have reached the device). Otherwise nothing is sent, and the next
+    // request asks again. Meanwhile the window paints and its timers run; with pumpEvents the
     // user's input is processed too (the user's operations, whose reply is read
     // so as well).
     static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
@@ -132,7 +138,9 @@ public:
     // Collects reportCount reports into image bytes 1..8N; returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
-    // reply cut short leaves the reports it still owes to the next send. Same
+    // reply cut short leaves the reports it still owes to the next send. The
+    // identity block answers only the identity request: for another it is an
+    // earlier request's late reply, no answer, and the handle is out of step. Same
     // refusals as send().
     static int collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents);
     // Between exchanges: drops the reports that arrived for nobody, without

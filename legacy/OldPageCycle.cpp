@@ -206,11 +206,9 @@ bool OldPageCycle::readConfiguration()
     const auto received = [this, size] {
         return QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()), size);
     };
-    bool read = requestAgreed(OldHidFrame::ReadConfiguration);
+    // An identity block is no configuration: the exchange takes it for no other reply.
+    const bool read = requestAgreed(OldHidFrame::ReadConfiguration);
     const QByteArray image = received();
-    // An identity block is no configuration.
-    if (read && !m_window->linkIdentity().isEmpty() && image.mid(1) == m_window->linkIdentity())
-        read = false;
     if (!read) {
         // What the receive image holds is not this device's configuration, and
         // what the page shows may be an earlier device's.

@@ -33,6 +33,11 @@ private slots:
     void nextDeviceStartsInStep_data();
     void nextDeviceStartsInStep();
     void zentaLeavesWhileBackInStep();
+    void zentaIdentityLost_data();
+    void zentaIdentityLost();
+    void zentaLateIdentityAroundNextAnswer_data();
+    void zentaLateIdentityAroundNextAnswer();
+    void zentaLateIdentityAtReadBack();
 };
 
 using namespace OldSweep;
@@ -369,6 +374,283 @@ void TestOldInStep::zentaLeavesWhileBackInStep()
     QVERIFY(clock.elapsed() < 2 * PastLostMs + 4 * ReadTimeoutMs);
     f.run.window()->Connexion();
     QVERIFY(!f.run.window()->isConnected());
+}
+
+namespace {
+
+// Humidity codes of the ZENTA_r20's measurement block (bytes 4 and 5, little end
+// first) and what they show: code x 125 / 65536 - 6.
+constexpr quint16 HumidityCodeBefore = 0x4000;
+constexpr double HumidityBefore = 25.25;
+constexpr quint16 HumidityCodeAfter = 0x8000;
+constexpr double HumidityAfter = 56.5;
+
+QByteArray zentaMeasurement(quint16 humidityCode)
+{
+    return with(blank(5), {{2, 0x00}, {3, 0x60}, {4, humidityCode & 0xFF}, {5, humidityCode >> 8}});
+}
+
+int requestsOf(const OldGenHidDevice *device, quint8 command, int from, int to = -1)
+{
+    const QList<QByteArray> &requests = device->requests();
+    int count = 0;
+    for (int i = from; i < (to < 0 ? requests.size() : to); ++i)
+        count += quint8(requests.at(i).at(1)) == command;
+    return count;
+}
+
+int firstRequestOf(const OldGenHidDevice *device, quint8 command, int from)
+{
+    for (int i = from; i < device->requests().size(); ++i) {
+        if (quint8(device->requests().at(i).at(1)) == command)
+            return i;
+    }
+    return -1;
+}
+
+double humidityShown(Fixture &f)
+{
+    return f.run.find<QLCDNumber>(QStringLiteral("lcdNumber_Humidity_ZENTA_r20"))->value();
+}
+
+// The measurement tick, as the page's timer gives it.
+void measurementTick(Fixture &f)
+{
+    QTimer *timer = f.cycle()->measurementTimer();
+    QVERIFY(timer);
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+// What becomes of the identity request of a click on Write while the handle is
+// out of step and the device does not answer it at once.
+enum class Fate {
+    // The device is busy: the request is dropped.
+    Lost,
+    // Its reply comes only with the reply to the next request, just before or after it.
+    HeldBefore,
+    HeldAfter,
+    // Its reply comes after the click gave up, before the next click.
+    LateWhileIdle,
+};
+
+// A ZENTA_r20 read in step, then busy: the measurement tick's request is dropped
+// and the handle is out of step.
+void zentaBusy(Fixture &f, const Image &image)
+{
+    QVERIFY(f.run.plug(image));
+    QVERIFY(f.run.window()->linkInStep());
+    QCOMPARE(hex(f.run.window()->linkIdentity()), hex(image.identity.mid(1)));
+    f.device()->setSilent(true);
+    measurementTick(f);
+    QVERIFY(!f.run.window()->linkInStep());
+}
+
+// A click on Write whose identity request meets `fate`: "Failed", and nothing is
+// written.
+void clickUnanswered(Fixture &f, Fate fate)
+{
+    OldGenHidDevice *device = f.device();
+    device->setSilent(fate == Fate::Lost);
+    if (fate == Fate::HeldBefore || fate == Fate::HeldAfter)
+        device->holdNextReply(1, fate == Fate::HeldBefore);
+    if (fate == Fate::LateWhileIdle)
+        device->setReplyDelays({2 * ReadTimeoutMs});
+    QVERIFY(f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Failed"));
+    if (fate == Fate::LateWhileIdle)
+        QTRY_COMPARE(device->repliesDue(), 0);
+}
+
+// Once the device answers again (from its request `from` on): Write with no edit
+// went through at the first try, the device holds what it held, and the page
+// shows it: the status read back, the measurement of the next tick.
+void zentaBackInStep(Fixture &f, const Image &image, const QByteArray &sent, int from)
+{
+    QCOMPARE(f.run.result(), QStringLiteral("OK"));
+    const int written = firstRequestOf(f.device(), OldHidFrame::WriteConfiguration, from);
+    QVERIFY(written >= 0);
+    // One identity request put the handle back in step.
+    QCOMPARE(requestsOf(f.device(), OldHidFrame::ReadIdentity, from, written), 1);
+    QCOMPARE(hex(sent.mid(10)), hex(image.bytes.mid(10)));
+    QCOMPARE(hex(f.device()->configuration().mid(10)), hex(image.bytes.mid(10)));
+    const QString status = f.run.window()->statusBar()->currentMessage();
+    QVERIFY2(status.startsWith(QLatin1String("ORQ-ZENTA V")) && status.endsWith(QLatin1String("Last setup : 31.12.2023 23:59")),
+             qPrintable(status));
+    f.device()->setMeasurement(zentaMeasurement(HumidityCodeAfter));
+    measurementTick(f);
+    QCOMPARE(humidityShown(f), HumidityAfter);
+    QCOMPARE(requestsOf(f.device(), OldHidFrame::WriteConfiguration, from), 1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fate)
+
+void TestOldInStep::zentaIdentityLost_data()
+{
+    QTest::addColumn<QList<Fate>>("fates");
+    // The device busy this long while the user clicks Write every 200 ms, after
+    // the clicks of `fates`.
+    QTest::addColumn<int>("busyMs");
+    QTest::newRow("identity lost once") << QList<Fate>{Fate::Lost} << 0;
+    QTest::newRow("identity lost twice") << QList<Fate>{Fate::Lost, Fate::Lost} << 0;
+    QTest::newRow("identity lost five times in a row") << QList<Fate>{Fate::Lost, Fate::Lost, Fate::Lost, Fate::Lost, Fate::Lost} << 0;
+    QTest::newRow("busy, then answering at once") << QList<Fate>{} << 10 * ReadTimeoutMs;
+    QTest::newRow("lost, then a late identity just before the next one's")
+        << QList<Fate>{Fate::Lost, Fate::HeldBefore} << 0;
+    QTest::newRow("lost, then a late identity just after the next one's")
+        << QList<Fate>{Fate::Lost, Fate::HeldAfter} << 0;
+    // The late block is in before the next click, whose request is lost: no
+    // block came for it, and nothing is written.
+    QTest::newRow("lost, late while idle, lost again")
+        << QList<Fate>{Fate::Lost, Fate::LateWhileIdle, Fate::Lost} << 0;
+}
+
+// The measurement's request and then identity requests are lost while the device
+// is busy: once it answers again, the first try puts the handle back in step,
+// whatever number of identity requests it never answered.
+void TestOldInStep::zentaIdentityLost()
+{
+    QFETCH(QList<Fate>, fates);
+    QFETCH(int, busyMs);
+    Fixture f(modelNamed("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    image.measurement = zentaMeasurement(HumidityCodeBefore);
+    zentaBusy(f, image);
+    for (Fate fate : qAsConst(fates)) {
+        if (!QTest::currentTestFailed())
+            clickUnanswered(f, fate);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    OldGenHidDevice *device = f.device();
+    int from = -1;
+    QByteArray sent;
+    if (busyMs > 0) {
+        device->setSilent(true);
+        QTimer::singleShot(busyMs, device, [device, &from] {
+            device->setSilent(false);
+            from = device->requests().size();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        // The click whose identity request came once the device answers goes through.
+        while (from < 0 && !clock.hasExpired(10 * busyMs)) {
+            sent = f.run.write();
+            if (from < 0) {
+                QVERIFY(sent.isEmpty());
+                QCOMPARE(f.run.result(), QStringLiteral("Failed"));
+                QTest::qWait(200);
+            }
+        }
+        QVERIFY(from >= 0);
+        if (f.run.result() != QLatin1String("OK"))
+            sent = f.run.write();
+    } else {
+        device->setSilent(false);
+        from = device->requests().size();
+        sent = f.run.write();
+    }
+    zentaBackInStep(f, image, sent, from);
+}
+
+void TestOldInStep::zentaLateIdentityAroundNextAnswer_data()
+{
+    QTest::addColumn<bool>("measurement");
+    // Where the late identity block comes: just before the request's own reply,
+    // which follows at once or only half a read's wait later, or just after it.
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("slow");
+    for (bool measurement : {false, true}) {
+        const char *question = measurement ? "measurement" : "refused write";
+        QTest::addRow("%s, late identity just before its reply", question) << measurement << true << false;
+        QTest::addRow("%s, late identity just before its slow reply", question) << measurement << true << true;
+        QTest::addRow("%s, late identity just after its reply", question) << measurement << false << false;
+    }
+}
+
+// An identity request lost, then one whose reply comes long after its wait, with
+// the reply to the request that follows the handle back in step: that block is
+// no answer to it. A refused write shows no "OK", no measurement shows the
+// identity's bytes, and the try after goes through.
+void TestOldInStep::zentaLateIdentityAroundNextAnswer()
+{
+    QFETCH(bool, measurement);
+    QFETCH(bool, before);
+    QFETCH(bool, slow);
+    Fixture f(modelNamed("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    image.measurement = zentaMeasurement(HumidityCodeBefore);
+    zentaBusy(f, image);
+    if (QTest::currentTestFailed())
+        return;
+    clickUnanswered(f, Fate::Lost);
+    if (QTest::currentTestFailed())
+        return;
+    OldGenHidDevice *device = f.device();
+    device->setSilent(false);
+    // The next identity request's reply comes with the reply after the one that follows it.
+    device->holdNextReply(2, before);
+    QVERIFY(f.run.write().isEmpty());
+    QCOMPARE(f.run.result(), QStringLiteral("Failed"));
+    const int from = device->requests().size();
+    // The identity request that puts the handle back in step is answered at once.
+    if (slow)
+        device->setReplyDelays({0, ReadTimeoutMs / 2});
+    if (measurement) {
+        const double shown = humidityShown(f);
+        device->setMeasurement(zentaMeasurement(HumidityCodeAfter));
+        measurementTick(f);
+        QVERIFY2(humidityShown(f) == shown || humidityShown(f) == HumidityAfter,
+                 qPrintable(QString::number(humidityShown(f))));
+        QCOMPARE(requestsOf(device, OldHidFrame::ReadMeasurement, from), 1);
+        device->setMeasurement(zentaMeasurement(HumidityCodeBefore));
+    } else {
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+        const QByteArray refused = f.run.write();
+        QCOMPARE(hex(refused.mid(10)), hex(image.bytes.mid(10)));
+        QVERIFY(f.run.result() != QLatin1String("OK"));
+        device->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
+    }
+    QTRY_COMPARE(device->repliesDue(), 0);
+    const int next = device->requests().size();
+    const QByteArray sent = f.run.write();
+    zentaBackInStep(f, image, sent, next);
+}
+
+// As above, the late identity block coming just before the slow reply to the
+// configuration read that follows an accepted write: it is no configuration. The
+// page knows none, and writes nothing until a read succeeds.
+void TestOldInStep::zentaLateIdentityAtReadBack()
+{
+    Fixture f(modelNamed("ZENTA_r20"));
+    Image image = f.model.first;
+    image.identity = zentaIdentity();
+    zentaBusy(f, image);
+    if (QTest::currentTestFailed())
+        return;
+    clickUnanswered(f, Fate::Lost);
+    if (QTest::currentTestFailed())
+        return;
+    OldGenHidDevice *device = f.device();
+    device->setSilent(false);
+    // Held until the configuration read, after the identity request that puts the
+    // handle back in step, the write and the identity read of the read-back.
+    device->holdNextReply(4, true);
+    QVERIFY(f.run.write().isEmpty());
+    device->setReplyDelays({0, 0, 0, ReadTimeoutMs / 2});
+    const int from = device->requests().size();
+    const QByteArray sent = f.run.write();
+    QCOMPARE(f.run.result(), QStringLiteral("OK"));
+    QCOMPARE(hex(sent.mid(10)), hex(image.bytes.mid(10)));
+    QCOMPARE(requestsOf(device, OldHidFrame::ReadConfiguration, from), 1);
+    QTRY_COMPARE(device->repliesDue(), 0);
+    QVERIFY(f.run.write().isEmpty());
+    QCOMPARE(f.run.boxes().count(), 1);
+    QCOMPARE(f.run.boxes().last().title, QStringLiteral("Configuration not read"));
+    QCOMPARE(hex(device->configuration().mid(10)), hex(image.bytes.mid(10)));
 }
 
 QTEST_MAIN(TestOldInStep)

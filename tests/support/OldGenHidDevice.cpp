@@ -18,6 +18,7 @@ OldGenHidDevice::OldGenHidDevice(quint16 productId, int reports, QObject *parent
     connect(this, &FakeHidDevice::plugChanged, this, [this] {
         m_outbox.clear();
         m_outTimer->stop();
+        m_held.clear();
     });
 }
 
@@ -115,6 +116,20 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         if (i == repeated)
             reports << replyReport(reply, i);
     }
+    if (m_holdFor > 0) {
+        m_held = reports;
+        m_heldCountdown = m_holdFor;
+        m_holdFor = 0;
+        return;
+    }
+    // Released before the reply, the held one goes at once, whatever the reply's delay.
+    int heldFirst = 0;
+    if (!m_held.isEmpty() && --m_heldCountdown == 0) {
+        if (m_holdBefore)
+            heldFirst = m_held.size();
+        reports = m_holdBefore ? m_held + reports : reports + m_held;
+        m_held.clear();
+    }
     int delay = 0;
     if (!m_delays.isEmpty()) {
         delay = m_delays.takeFirst();
@@ -139,7 +154,7 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         // After what an earlier reply still has to send.
         const qint64 now = m_clock.elapsed();
         for (int i = 0; i < reports.size(); ++i) {
-            qint64 due = now + delay + m_interval * (i + 1);
+            qint64 due = now + (i < heldFirst ? 0 : delay) + m_interval * (i + 1);
             if (copied && i >= copied)
                 due += m_againMs;
             if (!m_outbox.isEmpty())

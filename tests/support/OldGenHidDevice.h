@@ -76,6 +76,15 @@ public:
     // The next reply is sent whole once more, each report once, `ms` after its
     // last report (-1: none).
     void sendReplyAgain(int ms) { m_againMs = ms; }
+    // The reply to the next request answered is held back and goes out with the
+    // reply `later` replies after it, just before (at once, whatever that reply's
+    // delay) or just after that one: a late answer that comes around the answer to
+    // a later request.
+    void holdNextReply(int later, bool before)
+    {
+        m_holdFor = later;
+        m_holdBefore = before;
+    }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -129,6 +138,11 @@ private:
     };
     QList<Outgoing> m_outbox;
     QTimer *m_outTimer = nullptr;
+    // The reply held back (holdNextReply), and the replies still to go before it is released.
+    int m_holdFor = 0;
+    bool m_holdBefore = true;
+    QList<QByteArray> m_held;
+    int m_heldCountdown = 0;
     int m_unplugOnRequest = 0;
     int m_unplugAfterReply = -1;
 };
