@@ -46,6 +46,10 @@ private slots:
     void reopenedWhileAnswerOwed();
     void damagedThenLateQuestion_data();
     void damagedThenLateQuestion();
+    void partialQuestionsLate_data();
+    void partialQuestionsLate();
+    void lateAfterFreshStart_data();
+    void lateAfterFreshStart();
 };
 
 namespace {
@@ -989,6 +993,199 @@ void TestPairing::damagedThenLateQuestion()
     QCOMPARE(page.readIdentity(false), dev.identity());
     rig.settle();
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
+}
+
+
+void TestPairing::partialQuestionsLate_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("identityLost");
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("second");
+    static int ordinal = 0;
+    // What the device does with each question's requests (buffer sizes and identity
+    // requests, in the order they go): a answers at once, h holds its answer back, d drops
+    // the request as damaged. The try after the last one answers everything, the held
+    // answers first.
+    // A read lost: the identity alone; then I S I with its last identity dropped, then
+    // I S S I with its first identity dropped. Held: I S + S S I.
+    const QStringList readLost{"d", "hhd", "dhhh"};
+    // An identity read lost, its answer held: S I with its identity dropped, then I S S I
+    // with its first identity dropped. Held: I (the read's) + S + S S I.
+    const QStringList identityLost{"hd", "dhhh"};
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool lostIdentity : {false, true})
+            for (Kind second : {Kind::Read, Kind::Live, Kind::ClockRead}) {
+                if (!inShard(ordinal++))
+                    continue;
+                QTest::addRow("%s: %s lost, then %s", transport,
+                              lostIdentity ? "identity read" : "read", kindName(second))
+                    << QString(transport) << lostIdentity
+                    << (lostIdentity ? identityLost : readLost) << int(second);
+            }
+}
+
+// Questions asked again while the device is busy: it drops some of their requests as
+// damaged and answers the others late, all together at the start of the next try. Those
+// answers strung together are never taken for the next question's: the request of that
+// try ends with its own answer, and the link is in step after it.
+void TestPairing::partialQuestionsLate()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, identityLost);
+    QFETCH(QStringList, script);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    // The identity learnt: each question is answered byte for byte.
+    loseOneRead(page, dev);
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    rig.settle();
+
+    int attempt = -1; // -1: the lost request
+    int at = 0;
+    QByteArray held;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler size = dev.handler(3);
+    const DeviceEmulator::Handler param = dev.handler(5);
+    const auto act = [&](const DeviceEmulator::Handler &h, const DeviceEmulator::Request &r) {
+        const char what = attempt >= 0 && attempt < script.size() && at < script.at(attempt).size()
+            ? script.at(attempt).at(at).toLatin1() : 'a';
+        ++at;
+        if (what == 'd')
+            return QList<DeviceEmulator::Frame>();
+        if (what == 'h') {
+            for (const auto &f : h(r))
+                held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+            return QList<DeviceEmulator::Frame>();
+        }
+        return h(r);
+    };
+    dev.setHandler(3, [&](const DeviceEmulator::Request &r) { return act(size, r); });
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (attempt < 0 && identityLost && isIdentityQuestion(r)) {
+            for (const auto &f : param(r))
+                held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+            return QList<DeviceEmulator::Frame>();
+        }
+        return isIdentityQuestion(r) && attempt >= 0 ? act(param, r) : param(r);
+    });
+    if (identityLost) {
+        QVERIFY(page.readIdentity(false).isEmpty());
+        QVERIFY(page.deviceExchange()->comm()->lostIdentityRead());
+    } else {
+        loseOneRead(page, dev);
+    }
+    for (attempt = 0; attempt < script.size(); ++attempt) {
+        at = 0;
+        const int before = dev.requests().size();
+        QVERIFY(page.readConfiguration().isEmpty());
+        QVERIFY(page.lastStepBackFailed());
+        // The script's every request went: each question is of the form it expects.
+        QCOMPARE(dev.requests().size() - before, script.at(attempt).size());
+    }
+    QVERIFY(!held.isEmpty());
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(held);
+    });
+    at = 0;
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY(*sent);
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::lateAfterFreshStart_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : {Kind::Live, Kind::TermPoll, Kind::ClockRead, Kind::Read}) {
+            if (!inShard(ordinal++))
+                continue;
+            QTest::addRow("%s, then %s", transport, kindName(second))
+                << QString(transport) << int(second);
+        }
+}
+
+// A question asked again (the identity, a buffer size, the identity) is answered past
+// the time after which the questions start afresh: right after the fresh question (the
+// identity alone) went, ahead of its own answer. The request of that try may fail, but it
+// never shows another request's answer as its own, and the link is in step after it.
+void TestPairing::lateAfterFreshStart()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    // The identity learnt: the first question is the identity alone.
+    loseOneRead(page, dev);
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    rig.settle();
+
+    int attempt = -1;
+    QByteArray held;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler size = dev.handler(3);
+    const DeviceEmulator::Handler param = dev.handler(5);
+    // The first question dropped, the second one's answer held back.
+    const auto act = [&](const DeviceEmulator::Handler &h, const DeviceEmulator::Request &r) {
+        if (attempt == 0)
+            return QList<DeviceEmulator::Frame>();
+        if (attempt == 1) {
+            for (const auto &f : h(r))
+                held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+            return QList<DeviceEmulator::Frame>();
+        }
+        return h(r);
+    };
+    dev.setHandler(3, [&](const DeviceEmulator::Request &r) { return act(size, r); });
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        return isIdentityQuestion(r) ? act(param, r) : param(r);
+    });
+    loseOneRead(page, dev);
+    for (attempt = 0; attempt < 2; ++attempt) {
+        const int before = dev.requests().size();
+        QVERIFY(page.readConfiguration().isEmpty());
+        QVERIFY(page.lastStepBackFailed());
+        QCOMPARE(dev.requests().size() - before, attempt == 0 ? 1 : 3);
+    }
+    // The line stays quiet past twice the second question's wait.
+    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+    const int readWait = int(DeviceExchange::scaledWait(nominalWait(Kind::Read)));
+    QTest::qWait(2 * (readWait + 3 * identityWait) + 2 * identityWait);
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(held);
+    });
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY(*sent);
+    // Its own answer, or none: never another's.
+    if (two.answered || !two.value.isEmpty())
+        QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QCOMPARE(page.readIdentity(false), dev.identity());
     QVERIFY(dev.writes().isEmpty());
 }
 
