@@ -8,7 +8,6 @@
 #include "link/LogCategories.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 double &waitScale()
@@ -203,15 +202,14 @@ bool DeviceExchange::stepBack()
     const auto boundOf = [&](int sizes) {
         return m_comm->lostWaitMs() + identityWait * quint32(sizes + 1 + (delimited() ? 1 : 0));
     };
-    // A line quiet for twice the longest wait of the questions asked since the link was
-    // last in step owes none of their answers any more: the questions start afresh.
-    const auto freshAfter = [&]() {
-        return 2 * qint64(boundOf(sizesNow() - qMax(0, m_comm->extraSizes() - MaxExtraSizes)));
-    };
     const auto readAnswer = [&](const QDeadlineTimer &limit, bool queuedOnly) {
+        // Once a question was asked again, an answer counts only when nothing follows it
+        // for an identity wait: answers of earlier questions, cut short or late, may make
+        // up its form, and then its own follows.
+        const quint32 confirm = m_comm->wasAskedAgain() ? identityWait : 0;
         const int read = readStepBackAnswer(&carried, known ? identity : QList<QByteArray>(),
                                             known ? size : QList<QByteArray>(), sizesNow(),
-                                            delimited(), quiet, limit, queuedOnly);
+                                            delimited(), quiet, limit, queuedOnly, confirm);
         if (self && m_comm && read == 0)
             carried = m_comm->takeCarried();
         return read;
@@ -235,7 +233,7 @@ bool DeviceExchange::stepBack()
         const bool midFrame = !carried.isEmpty() && splitFrames(carried).isEmpty();
         if (!m_comm->isBoundaryLost() && !midFrame) {
             qCDebug(lcProtocol) << "step-back: the question out is asked again";
-            askAgain(freshAfter());
+            askAgain();
         }
     }
 
@@ -244,7 +242,7 @@ bool DeviceExchange::stepBack()
             // Where frames start is not known: everything is dropped until the line is
             // quiet. An answer to the question out may be among it, or still come.
             if (m_comm->isQuestionOut())
-                askAgain(freshAfter());
+                askAgain();
             carried.clear();
             const int quietLine = awaitQuietLine(quiet, until);
             if (!self || !m_comm)
@@ -256,29 +254,6 @@ bool DeviceExchange::stepBack()
                 return false;
             }
             m_comm->setBoundaryLost(false);
-        }
-        if (!m_comm->isQuestionOut() && m_comm->extraSizes() > MaxExtraSizes) {
-            // Every form the questions take may still be answered: they start afresh once
-            // the line has been quiet long enough that none of those answers is owed.
-            const qint64 rest = freshAfter() - qMax<qint64>(0, m_comm->quietForMs());
-            if (rest > 0) {
-                carried.clear();
-                // (The bound's slack only lets the one read of `rest` start.)
-                const int quietLine = awaitQuietLine(quint32(rest),
-                                                     QDeadlineTimer(rest + 50, Qt::PreciseTimer));
-                if (!self || !m_comm)
-                    return false;
-                if (quietLine < 0)
-                    return forgetClosedLink();
-                if (quietLine == 0) {
-                    // What came was dropped unread: where frames start is not known.
-                    m_comm->setBoundaryLost(true);
-                    qCDebug(lcProtocol) << "step-back failed: the line was not quiet long enough";
-                    return false;
-                }
-            }
-            qCDebug(lcProtocol) << "step-back: the questions start afresh";
-            m_comm->setExtraSizes(0);
         }
         const int sizes = sizesNow();
         if (!m_comm->isQuestionOut()) {
@@ -322,20 +297,20 @@ bool DeviceExchange::stepBack()
     }
 }
 
-void DeviceExchange::askAgain(qint64 freshAfterMs)
+void DeviceExchange::askAgain()
 {
     m_comm->setQuestionOut(false);
     // Its answer may still come: the next question asks one buffer size more, so that
-    // its answer can never be that one, unless the line has been quiet long enough that
-    // no answer of before is owed.
-    const qint64 quietFor = m_comm->quietForMs();
-    m_comm->setExtraSizes(quietFor >= freshAfterMs ? 0 : m_comm->extraSizes() + 1);
+    // its whole answer can never be that one. Past the widest form the questions start
+    // afresh, and the wait for what follows an answer tells them apart.
+    m_comm->setAskedAgain();
+    m_comm->setExtraSizes(m_comm->extraSizes() < MaxExtraSizes ? m_comm->extraSizes() + 1 : 0);
 }
 
 int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
                                        const QList<QByteArray> &size, int sizes, bool delimited,
                                        quint32 quietMs, const QDeadlineTimer &until,
-                                       bool queuedOnly)
+                                       bool queuedOnly, quint32 confirmMs)
 {
     const bool known = !identity.isEmpty();
     const int identities = delimited ? 2 : 1;
@@ -346,6 +321,19 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
     QList<QByteArray> recent;
     QByteArray frame;
     int dropped = 0;
+    QDeadlineTimer limit = until;
+    // The last whole frames are the answer, and what follows them has to be awaited.
+    bool matched = false;
+    QDeadlineTimer confirmed;
+    const auto inStep = [&]() {
+        if (!known) {
+            m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
+            m_comm->setIdentityAnswer(recent.last());
+        }
+        qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
+        m_comm->setInStep();
+        return 1;
+    };
     for (;;) {
         const int length = frame.size() < 4
             ? -1 : int(quint8(frame[2]) | (quint8(frame[3]) << 8));
@@ -357,18 +345,26 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                 recent.removeFirst();
             }
             if (isStepBackAnswer(recent, identity, size, sizes, delimited)) {
-                if (!known) {
-                    m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
-                    m_comm->setIdentityAnswer(recent.last());
-                }
-                qCDebug(lcProtocol) << "link back in step;" << dropped
-                                    << "bytes of lost answers dropped";
-                m_comm->setInStep();
-                return 1;
+                if (confirmMs == 0)
+                    return inStep();
+                // Answers of earlier questions, cut or late, may have taken this form: the
+                // question's own answer is the last thing the device sends.
+                matched = true;
+                confirmed = QDeadlineTimer(qint64(confirmMs), Qt::PreciseTimer);
             }
             continue;
         }
-        const qint64 left = queuedOnly ? 0 : until.remainingTime();
+        if (matched && !frame.isEmpty()) {
+            // More came: the frames taken were not the answer, which may follow at once.
+            matched = false;
+            limit = qMax(limit, QDeadlineTimer(qint64(confirmMs), Qt::PreciseTimer));
+        }
+        qint64 left = queuedOnly ? 0 : limit.remainingTime();
+        if (matched) {
+            left = confirmed.remainingTime();
+            if (left <= 0 && carried->isEmpty())
+                return inStep();
+        }
         const auto keepUndecided = [&]() {
             // What was read goes on in the next read.
             QByteArray undecided;
@@ -376,7 +372,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                 undecided.append(f);
             m_comm->setCarried(undecided + frame);
         };
-        if (left <= 0 && carried->isEmpty() && !queuedOnly) {
+        if (left <= 0 && carried->isEmpty() && !queuedOnly && !matched) {
             keepUndecided();
             qCDebug(lcProtocol) << "step-back failed: its answer did not come within the bound";
             return 0;
@@ -403,7 +399,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
             m_comm->setBoundaryLost(true);
             return 0;
         }
-        if (got == 0 && queuedOnly) {
+        if (got == 0 && queuedOnly && !matched) {
             keepUndecided();
             return 0;
         }
@@ -413,8 +409,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
             // The frame's bytes stopped for a whole quiet: it is cut, and the next byte
             // starts a frame. Its bytes may have held the question's answer.
             qCDebug(lcProtocol) << "step-back: a frame was cut";
-            // The line was heard just now: no start afresh.
-            askAgain(std::numeric_limits<qint64>::max());
+            askAgain();
             return 0;
         }
         frame.append(char(byte));
@@ -478,8 +473,10 @@ int DeviceExchange::awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until)
             qCDebug(lcProtocol) << "line quiet after" << dropped << "bytes dropped";
             return 1;
         }
-        if (got > 0)
+        if (got > 0) {
             ++dropped;
+            m_comm->markHeard();
+        }
     }
 }
 

@@ -33,8 +33,7 @@ public:
     // How long the step-back awaits the identity record, beside the lost request's wait.
     static constexpr quint32 IdentityWaitMs = 2000;
     // Buffer size questions the step-back adds at most, one each time a question is asked
-    // again while its answer may still come. Past it the questions start afresh, once the
-    // line has been quiet long enough that no answer of theirs is owed.
+    // again while its answer may still come. Past it the questions start afresh.
     static constexpr int MaxExtraSizes = 4;
 
     DeviceExchange(Comm *comm, QObject *parent);
@@ -115,13 +114,14 @@ private:
     // Reads whole frames until the step-back's answer: 1 found (the link is in step), 0 not
     // within the bound or the frames could not be told apart, -1 the link closed.
     // `queuedOnly`: what already came, with no wait. What is left undecided is carried.
+    // `confirmMs` > 0: the answer counts once nothing followed it for that long.
     int readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
                            const QList<QByteArray> &size, int sizes, bool delimited,
-                           quint32 quietMs, const QDeadlineTimer &until, bool queuedOnly);
+                           quint32 quietMs, const QDeadlineTimer &until, bool queuedOnly,
+                           quint32 confirmMs);
     // The question out will not be awaited any more, though its answer may still come:
-    // the next one asks one buffer size more, or starts afresh when the line has been
-    // quiet for `freshAfterMs`.
-    void askAgain(qint64 freshAfterMs);
+    // the next one asks one buffer size more, or starts afresh past the widest form.
+    void askAgain();
     // Whether the last whole frames are the step-back's answer: the identity when
     // `delimited`, `sizes` buffer size answers and the identity (any of their form when
     // `identity` is empty).

@@ -67,6 +67,7 @@ public:
         m_lostIdentityRead = false;
         m_questionOut = false;
         m_questionInDoubt = false;
+        m_askedAgain = false;
         m_heard.invalidate();
         m_extraSizes = 0;
         m_carried.clear();
@@ -98,10 +99,15 @@ public:
     // (busy restarting, or the frame damaged on the way), and its answer may never come.
     bool isQuestionInDoubt() const { return m_questionOut && m_questionInDoubt; }
     void setQuestionInDoubt(bool doubt) { m_questionInDoubt = doubt; }
+    // A question was asked again since the link was last in step: answers of earlier ones
+    // may still come, whole or cut.
+    void setAskedAgain() { m_askedAgain = true; }
+    bool wasAskedAgain() const { return m_askedAgain; }
     // The line was heard: a step-back question went, or a step-back read a byte.
     void markHeard() { m_heard.start(); }
     // How long the line has been quiet since it was last heard; -1 when it was not since
-    // the link was last in step.
+    // the link was last in step. A question whose wait ended after a quiet of an identity
+    // wait is in doubt.
     qint64 quietForMs() const { return m_heard.isValid() ? m_heard.elapsed() : -1; }
     // Buffer size questions the next step-back question asks before the identity beyond the
     // usual: one more each time a question out is asked again while its answer may still
@@ -163,6 +169,7 @@ private:
     bool m_lostIdentityRead = false;
     bool m_questionOut = false;
     bool m_questionInDoubt = false;
+    bool m_askedAgain = false;
     QElapsedTimer m_heard;
     int m_extraSizes = 0;
     QByteArray m_carried;
