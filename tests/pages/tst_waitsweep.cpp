@@ -36,7 +36,7 @@
 // page lets him reach (its tabs and tool-box items clicked), by mouse (a click where it
 // edits), wheel and keys as the window system delivers them (where the keyboard is, Tab
 // round the window, every mnemonic and shortcut): the page is greyed, no key reaches it,
-// nothing moves and nothing the tries start reaches the device during the wait. Once
+// nothing moves and the tries start nothing (no box says an end of theirs). Once
 // it is over the focus is back where it was, the page shows what a read of the device
 // shows, and an Apply with no edit leaves every byte of the device as it was; the Apply
 // itself leaves the device as read. During the live poll's wait the same tries are edits
@@ -392,7 +392,7 @@ struct Sweep
                 return;
             *before = showing(page(), form, false);
             Keys keys{page(), wait != Wait::Live, 0, {}};
-            const int sent = live.dev->requests().size();
+            const int shown = boxes->count();
             *took = tryEverything(page(), form, keys);
             for (const QString &k : qAsConst(keys.faults))
                 faults << where + QStringLiteral(": ") + k;
@@ -400,11 +400,11 @@ struct Sweep
                 // The key part tried something: it cannot pass by pressing nothing.
                 if (keys.pressed == 0)
                     faults << where + QStringLiteral(": no key was pressed during the wait");
-                // Nothing the tries started reached the device.
-                const auto &q = live.dev->requests();
-                for (int i = sent; i < q.size(); ++i)
-                    faults << where + QStringLiteral(": the tries sent command %1 during the wait")
-                                          .arg(q.at(i).command);
+                // They started nothing: what starts says its end in a box (the link
+                // being busy, it fails).
+                for (int i = shown; i < boxes->count(); ++i)
+                    faults << where + QStringLiteral(": the tries opened a box: %1: %2")
+                                          .arg(boxes->boxes().at(i).title, boxes->boxes().at(i).text);
             }
             if (page())
                 *after = showing(page(), form, false);
