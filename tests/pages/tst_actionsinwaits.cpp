@@ -24,8 +24,8 @@
 // click, by Space where the keyboard is (the user put it on the action before the wait;
 // keys as the window system delivers them) and by a wheel notch over it; on the greyed
 // page also by its mnemonic and shortcut and by Tab round the window, Space after each
-// Tab. Each key must reach something, and none the greyed page. While Apply, Reload or Default configuration runs the
-// page takes none of them: the action is greyed and says nothing, nothing of it goes out,
+// Tab. Each key must reach something, and none the greyed page. While Apply, Reload or
+// Default configuration runs the page takes none of them: the action is greyed and says nothing, nothing of it goes out,
 // during the wait or after it, its control stays as it was and no box of its own opens. During the live poll's wait the action is
 // either refused, said so at once, its control back as it was and nothing of it sent; or
 // it goes out, at once or once the wait has ended. Never dropped without a word. Rows are
