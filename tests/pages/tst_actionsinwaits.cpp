@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FormControls.h"
+#include "GreyedKeys.h"
 #include "KeyboardKit.h"
 #include "PageConfigs.h"
 #include "catalogue/OrqList.h"
@@ -20,9 +21,11 @@
 // A row of every page class and set of page actions, in the main window on the emulated
 // device: during each wait of the page (Apply, Reload, Default configuration, the live
 // poll) on a device that answers late, each page action the page shows is tried by a
-// click, by Space where the keyboard is (the user put it on the action before the wait)
-// and by a wheel notch over it. While Apply, Reload or Default configuration runs the
-// page takes none of them: the action is greyed and says nothing, nothing of it goes out,
+// click, by Space where the keyboard is (the user put it on the action before the wait;
+// keys as the window system delivers them) and by a wheel notch over it; on the greyed
+// page also by its mnemonic and shortcut and by Tab round the window, Space after each
+// Tab. Each key must reach something, and none the greyed page. While Apply, Reload or
+// Default configuration runs the page takes none of them: the action is greyed and says nothing, nothing of it goes out,
 // during the wait or after it, its control stays as it was and no box of its own opens. During the live poll's wait the action is
 // either refused, said so at once, its control back as it was and nothing of it sent; or
 // it goes out, at once or once the wait has ended. Never dropped without a word. Rows are
@@ -187,22 +190,41 @@ struct Sweep
             boxes->clear();
             // The keyboard on the action, as the user left it by Tab.
             button->setFocus(Qt::TabFocusReason);
+            GreyedKeys::Keys keys{live.page.data(), wait.takesNoInput, 0, {}};
+            QStringList onto;
             const int got = run(wait, [&]() {
                 if (!b || !live.page)
                     return;
                 live.page->statusBar()->clearMessage();
                 greyed = !b->isEnabled();
                 UserInput::click(b);
-                if (b && live.page)
-                    UserInput::key(live.page, Qt::Key_Space, QStringLiteral(" "));
+                // Space where the keyboard is: on the action while the page takes input.
+                if (b && live.page) {
+                    QObject *to = keys.press(Qt::Key_Space);
+                    if (!wait.takesNoInput && b && to != b)
+                        keys.faults << QStringLiteral("Space went to %1, not to the action")
+                                           .arg(to ? keys.nameOfTaker(to) : QStringLiteral("nothing"));
+                }
+                if (b && live.page && wait.takesNoInput)
+                    keys.mnemonicAndShortcut(b);
                 if (b && live.page)
                     WheelTurns::turn(b, 120);
                 if (!b || !live.page)
                     return;
                 said = live.page->statusBar()->currentMessage();
+                // On the greyed page, Tab round the window with Space wherever it lands:
+                // never on the page. The frame's own buttons say their refusal.
+                if (wait.takesNoInput)
+                    onto = keys.tabRound([&keys]() { keys.press(Qt::Key_Space); });
+                if (!b || !live.page)
+                    return;
                 shownBack = b->isChecked() == checkedBefore;
             });
             ++cases;
+            for (const QString &k : qAsConst(keys.faults) + onto)
+                faults << what + QStringLiteral(": ") + k;
+            if (got >= 0 && keys.pressed == 0)
+                faults << what + QStringLiteral(": no key was pressed during the wait");
             if (got < 0) {
                 faults << what + QStringLiteral(": the wait sent nothing the second time");
                 continue;

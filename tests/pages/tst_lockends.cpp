@@ -10,6 +10,7 @@
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/SettingsSandbox.h"
+#include "support/UserInput.h"
 
 // However Apply, Reload or Default configuration ends (the device refuses, cuts its answer,
 // says nothing or leaves), the page takes edits again once it is over: no longer greyed,
@@ -140,16 +141,28 @@ void TestLockEnds::everyEnd()
 
 void TestLockEnds::pageGreyedBeforeStaysGreyed()
 {
-    // The lock gives back the page's own state, not an enabled page.
+    // The lock gives back the page's own state, not an enabled page, and leaves nothing
+    // of its own behind: once its owner enables the page again, the user clicks into a
+    // control and its keys step it.
     LiveWindow live;
     QVERIFY(openZentaX(live));
+    auto *samples = live.page->findChild<QSpinBox *>(QStringLiteral("spinBox_NbSamples"));
+    QVERIFY(samples);
     live.page->setEnabled(false);
     QCOMPARE(live.page->reload(), 0);
     QVERIFY(!live.page->isEnabled());
     QCOMPARE(live.page->apply(), 0);
     QVERIFY(!live.page->isEnabled());
+
     live.page->setEnabled(true);
-    QVERIFY(live.page->isEnabled());
+    QVERIFY(samples->isEnabled());
+    // In the text of the box, away from its arrows.
+    UserInput::click(samples, QPoint(4, samples->height() / 2));
+    QTRY_COMPARE(live.window->focusWidget(), samples);
+    const int was = samples->value();
+    QCOMPARE(UserInput::press(samples, was > samples->minimum() ? Qt::Key_Down : Qt::Key_Up),
+             static_cast<QObject *>(samples));
+    QVERIFY(samples->value() != was);
 }
 
 QTEST_MAIN(TestLockEnds)

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBox>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "FormControls.h"
+#include "GreyedKeys.h"
 #include "KeyboardKit.h"
 #include "PageConfigs.h"
 #include "catalogue/OrqList.h"
@@ -32,7 +34,9 @@
 // late. During Reload (the device holds other values than the page shows), Apply and
 // Default configuration the user tries every value control and every page action the
 // page lets him reach (its tabs and tool-box items clicked), by mouse (a click where it
-// edits), wheel and keys (where the keyboard goes): nothing moves during the wait. Once
+// edits), wheel and keys as the window system delivers them (where the keyboard is, Tab
+// round the window, every mnemonic and shortcut): the page is greyed, no key reaches it,
+// nothing moves and the tries start nothing (no box says an end of theirs). Once
 // it is over the focus is back where it was, the page shows what a read of the device
 // shows, and an Apply with no edit leaves every byte of the device as it was; the Apply
 // itself leaves the device as read. During the live poll's wait the same tries are edits
@@ -41,6 +45,7 @@
 using namespace PageConfigs;
 using namespace FormControls;
 using namespace KeyboardKit;
+using namespace GreyedKeys;
 
 class TestWaitSweep : public QObject
 {
@@ -152,18 +157,6 @@ int currentOf(QWidget *tabsOrBox)
     return static_cast<QToolBox *>(tabsOrBox)->currentIndex();
 }
 
-// Which way a step moves the widget: up, or down where up goes nowhere.
-bool goesUp(const QWidget *w)
-{
-    if (const auto *c = qobject_cast<const QComboBox *>(w))
-        return c->currentIndex() == c->count() - 1;
-    if (const auto *s = qobject_cast<const QSpinBox *>(w))
-        return s->value() < s->maximum();
-    if (const auto *f = qobject_cast<const QDoubleSpinBox *>(w))
-        return f->value() < f->maximum();
-    return true;
-}
-
 // Whether the keyboard is in `w`, or in a part of it.
 bool hasKeyboard(QWidget *w)
 {
@@ -186,36 +179,62 @@ bool keysOnPage(QWidget *page)
     return to && (to == page || page->isAncestorOf(to) || QApplication::activePopupWidget() == to->window());
 }
 
-// The keys of a step where the keyboard is: Space on a button or a group, an arrow
-// elsewhere. Keys that go off the page (to the window's own buttons) try nothing of it.
-void stepKeys(QWidget *page)
+// The keys of a step where the keyboard is, when it is on the page.
+void stepKeys(QWidget *page, Keys &keys)
 {
-    if (!keysOnPage(page))
-        return;
-    QWidget *to = UserInput::keyReceiver(page);
-    if (qobject_cast<QAbstractButton *>(to) || qobject_cast<QGroupBox *>(to))
-        UserInput::key(page, Qt::Key_Space, QStringLiteral(" "));
-    else if (qobject_cast<QLineEdit *>(to))
-        UserInput::key(page, Qt::Key_7, QStringLiteral("7"));
-    else
-        UserInput::key(page, goesUp(to) ? Qt::Key_Up : Qt::Key_Down);
+    if (keysOnPage(page))
+        keys.stepOf(UserInput::keyReceiver(page));
 }
 
-// The user's tries on the page: for each value control (and page action, where
-// `actions`), the tabs and tool-box items it lies in clicked open, a click where it edits it (on a combo box, the
-// next item of the list it opens), a wheel notch over it and the keys of a step where the
-// keyboard is; then a few steps by Tab. The tabs and the tool boxes that only lead to
-// other controls are clicked back as they were. "name took how" of each try that moved
-// the control tried.
-QStringList tryEverything(QWidget *page, const Form &form, bool actions)
+// While the page is greyed: the keys a user presses to get to it anyway. Tab round the
+// window (never onto the page), a step on whatever has the keyboard after each; every
+// mnemonic (Alt and a letter); every shortcut of the window and of the page.
+void keysToGreyedPage(QWidget *page, Keys &keys, QStringList &took)
+{
+    keys.everyStep();
+    took << keys.tabRound([&keys]() { keys.everyStep(); });
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+        keys.press(k, Qt::AltModifier);
+    if (!page)
+        return;
+    QList<QKeySequence> shortcuts;
+    for (QAction *a : page->window()->findChildren<QAction *>())
+        shortcuts << a->shortcuts();
+    for (QShortcut *s : page->window()->findChildren<QShortcut *>())
+        shortcuts << s->key();
+    QList<QKeySequence> pressed;
+    for (const QKeySequence &seq : qAsConst(shortcuts)) {
+        if (seq.isEmpty() || pressed.contains(seq))
+            continue;
+        pressed << seq;
+        for (int i = 0; i < seq.count(); ++i)
+            keys.press(seq[i] & ~int(Qt::KeyboardModifierMask),
+                       Qt::KeyboardModifiers(seq[i] & int(Qt::KeyboardModifierMask)));
+    }
+}
+
+// The user's tries on the page: for each value control (and page action, where the
+// page is greyed), the tabs and tool-box items it lies in clicked open, a click where it
+// edits it (on a combo box, the next item of the list it opens), a wheel notch over it
+// and the keys of a step: where the keyboard is when the click gave it the keyboard, and
+// whatever has the keyboard while the page is greyed. Then a few steps by Tab; on the
+// greyed page every way in by keys. The tabs and the tool boxes that only lead to other
+// controls are clicked back as they were. "name took how" of each try that moved the
+// control tried, or that put the keyboard on the greyed page.
+QStringList tryEverything(QWidget *page, const Form &form, Keys &keys)
 {
     QStringList took;
     QList<QPointer<QWidget>> targets;
     for (const QString &path : form.paths)
         targets << atPath(page, path);
     for (QAbstractButton *b : actionButtons(page)) {
-        if (actions)
+        if (keys.greyed)
             targets << b;
+    }
+    // Greyed, each of them: no click, wheel or key can reach what takes input.
+    for (const QPointer<QWidget> &target : qAsConst(targets)) {
+        if (keys.greyed && target && target->isEnabled())
+            took << QStringLiteral("%1 is not greyed").arg(nameOf(target, page));
     }
     QList<QPair<QPointer<QWidget>, int>> ways;
     for (QTabWidget *t : page->findChildren<QTabWidget *>())
@@ -225,7 +244,10 @@ QStringList tryEverything(QWidget *page, const Form &form, bool actions)
             ways << qMakePair(QPointer<QWidget>(t), t->currentIndex());
     }
     // Where the keyboard was when the wait began.
-    stepKeys(page);
+    if (keys.greyed)
+        keys.everyStep();
+    else
+        stepKeys(page, keys);
     for (const QPointer<QWidget> &target : qAsConst(targets)) {
         if (!target)
             continue;
@@ -262,17 +284,22 @@ QStringList tryEverything(QWidget *page, const Form &form, bool actions)
         WheelTurns::turn(target, goesUp(target) ? 120 : -120);
         moved("the wheel");
         // Keys go where the keyboard is: to the control when the click gave it the
-        // keyboard (elsewhere they would try another control).
-        if (target && hasKeyboard(target))
-            stepKeys(page);
+        // keyboard (elsewhere they would try another control). On the greyed page the
+        // click gives it nowhere: the keys meant for the control go where the keyboard is.
+        if (target && keys.greyed)
+            keys.stepOf(target);
+        else if (target && hasKeyboard(target))
+            stepKeys(page, keys);
         moved("keys");
         UserInput::closePopups(page);
     }
-    for (int i = 0; i < 4 && keysOnPage(page); ++i) {
-        UserInput::key(page, Qt::Key_Tab);
+    if (keys.greyed && page)
+        keysToGreyedPage(page, keys, took);
+    for (int i = 0; i < 4 && !keys.greyed && page && keysOnPage(page); ++i) {
+        keys.press(Qt::Key_Tab);
         QPointer<QWidget> to = UserInput::keyReceiver(page);
         const QString was = to ? valueOf(to) : QString();
-        stepKeys(page);
+        stepKeys(page, keys);
         if (to && valueOf(to) != was)
             took << QStringLiteral("%1 took keys after Tab (%2 -> %3)").arg(nameOf(to, page), was, valueOf(to));
         UserInput::closePopups(page);
@@ -359,11 +386,26 @@ struct Sweep
         // The bus holds the thread in its reads as the library does: the user's input
         // comes where the link turns the event loop between the slices of its wait.
         FakeHidBus::setWaitsRunEventLoop(false);
+        const QString where = QLatin1String(waitName(wait));
         const auto act = [&]() {
             if (!page())
                 return;
             *before = showing(page(), form, false);
-            *took = tryEverything(page(), form, wait != Wait::Live);
+            Keys keys{page(), wait != Wait::Live, 0, {}};
+            const int shown = boxes->count();
+            *took = tryEverything(page(), form, keys);
+            for (const QString &k : qAsConst(keys.faults))
+                faults << where + QStringLiteral(": ") + k;
+            if (keys.greyed) {
+                // The key part tried something: it cannot pass by pressing nothing.
+                if (keys.pressed == 0)
+                    faults << where + QStringLiteral(": no key was pressed during the wait");
+                // They started nothing: what starts says its end in a box (the link
+                // being busy, it fails).
+                for (int i = shown; i < boxes->count(); ++i)
+                    faults << where + QStringLiteral(": the tries opened a box: %1: %2")
+                                          .arg(boxes->boxes().at(i).title, boxes->boxes().at(i).text);
+            }
             if (page())
                 *after = showing(page(), form, false);
         };
@@ -485,7 +527,8 @@ struct Sweep
         activate();
         if (QWidget *focus = atPath(page(), focusPath))
             tabInto(focus);
-        tryEverything(page(), form, false);
+        Keys keys{page(), false, 0, {}};
+        tryEverything(page(), form, keys);
         *edited = showing(page(), form, false);
         boxes->clear();
         page()->apply();

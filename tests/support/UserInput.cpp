@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBox>
+#include <QWindow>
+#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace UserInput {
@@ -27,6 +29,47 @@ void deliver(QWidget *target, QEvent *event)
     QSpontaneKeyEvent::setSpontaneous(event);
     // sendEvent() would clear the flag again; QTest delivers its input the same way.
     qApp->notify(target, event);
+}
+
+// Sees first what an input event reaches: installed last, it is asked before every
+// other application filter (one that swallows the event included).
+class PressWitness : public QObject
+{
+public:
+    PressWitness() { qApp->installEventFilter(this); }
+    ~PressWitness() override { qApp->removeEventFilter(this); }
+    QPointer<QObject> took;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (took)
+            return false;
+        // The window system's key goes to the window first, which hands it on to a widget.
+        // The presses of the modifiers before the key are not the key.
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_Meta:
+                break;
+            default:
+                took = watched;
+            }
+        } else if (event->type() == QEvent::Shortcut) {
+            took = watched;
+        }
+        return false;
+    }
+};
+
+QWindow *keyWindow(QWidget *w)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *top = popup ? popup : w->window();
+    top->winId();
+    return top->windowHandle();
 }
 
 bool atTop(const QAbstractSpinBox *box)
@@ -118,6 +161,25 @@ void key(QWidget *w, int key, const QString &text)
         return;
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     deliver(to, &release);
+}
+
+QObject *press(QWidget *w, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *window = keyWindow(w);
+    PressWitness witness;
+    QTest::keyClick(window, Qt::Key(key), modifiers);
+    return witness.took.data();
+}
+
+QObject *press(QWidget *w, const QKeySequence &keys)
+{
+    QObject *took = nullptr;
+    for (int i = 0; i < keys.count(); ++i) {
+        const int k = keys[i];
+        took = press(w, k & ~int(Qt::KeyboardModifierMask),
+                     Qt::KeyboardModifiers(k & int(Qt::KeyboardModifierMask)));
+    }
+    return took;
 }
 
 void pickTab(QWidget *tabsOrToolBox, int index)
