@@ -424,6 +424,13 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
     }
 }
 
+bool DeviceExchange::isIdentityAnswer(quint8 status, const QByteArray &payload) const
+{
+    const QByteArray identity = m_comm->identityAnswer();
+    return !identity.isEmpty() && splitFrames(identity).size() == 1
+        && frameBytes(status, payload) == identity;
+}
+
 bool DeviceExchange::isStepBackAnswer(const QList<QByteArray> &recent,
                                       const QList<QByteArray> &identity,
                                       const QList<QByteArray> &size, int sizes, bool delimited)
@@ -542,6 +549,14 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
     if (!self || !m_comm)
         return n;
+    if (n > 0 && !m_sentIdentity && isIdentityAnswer(*status, QByteArray::fromRawData(buffer, n))) {
+        // The answer of a question that put the link back in step, come after another
+        // answer was taken for it: never this request's.
+        qCDebug(lcProtocol) << "an identity answer where another request's was awaited";
+        *status = 0;
+        noteLost(waitMs);
+        return -1;
+    }
     if (n < 0 || (n == 0 && *status == 0)) {
         *status = 0;
         // Nothing owed, nothing lost: a read with no request under way.

@@ -128,6 +128,8 @@ private:
     static bool isStepBackAnswer(const QList<QByteArray> &recent,
                                  const QList<QByteArray> &identity,
                                  const QList<QByteArray> &size, int sizes, bool delimited);
+    // Whether a frame is the identity answer the link knows, as one frame.
+    bool isIdentityAnswer(quint8 status, const QByteArray &payload) const;
     // Drops what comes until nothing did for `quietMs`: 1 then, 0 not before `until`, -1
     // the link closed.
     int awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until);

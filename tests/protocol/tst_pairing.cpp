@@ -46,6 +46,8 @@ private slots:
     void reopenedWhileAnswerOwed();
     void damagedThenLateQuestion_data();
     void damagedThenLateQuestion();
+    void unaskedIdentityAnswer_data();
+    void unaskedIdentityAnswer();
     void partialQuestionsLate_data();
     void partialQuestionsLate();
     void lateAfterFreshStart_data();
@@ -1187,6 +1189,49 @@ void TestPairing::lateAfterFreshStart()
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
     QCOMPARE(page.readIdentity(false), dev.identity());
     QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::unaskedIdentityAnswer_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("kind");
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind kind : {Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}) {
+            if (!inShard(ordinal++))
+                continue;
+            QTest::addRow("%s, %s", transport, kindName(kind)) << QString(transport) << int(kind);
+        }
+}
+
+// On a link in step, the identity's answer comes unasked right ahead of a request's own
+// answer (a step-back question's, come after a late answer of an earlier one was taken for
+// it): the request fails or ends with its own answer, never with the identity's; the next
+// request ends with its own.
+void TestPairing::unaskedIdentityAnswer()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, kind);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    QVERIFY(!page.deviceExchange()->comm()->identityAnswer().isEmpty());
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, sent](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(identityFrame(dev));
+    });
+    const Outcome one = run(Kind(kind), page, dev);
+    QVERIFY(*sent);
+    if (one.answered)
+        QVERIFY2(one.value == expected(Kind(kind), dev), one.value.toHex().constData());
+    const Outcome two = run(Kind(kind), page, dev);
+    QVERIFY2(two.answered && two.value == expected(Kind(kind), dev), two.value.toHex().constData());
 }
 
 QTEST_MAIN(TestPairing)
