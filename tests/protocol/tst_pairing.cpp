@@ -318,6 +318,24 @@ void addTransportRows(std::initializer_list<const char *> transports, int *ordin
         QSKIP("no row in this shard");
 }
 
+// One row per link and kind of the next request ("second"), those of this shard.
+void addKindRows(const QList<Kind> &kinds, int *ordinal)
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : kinds) {
+            if (!inShard((*ordinal)++))
+                continue;
+            any = true;
+            QTest::addRow("%s, then %s", transport, kindName(second))
+                << QString(transport) << int(second);
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
 } // namespace
 
 void TestPairing::initTestCase()
@@ -816,16 +834,8 @@ void TestPairing::lateQuestionAnswer()
 
 void TestPairing::lostAnswerSplitAroundQuestion_data()
 {
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<int>("second");
     static int ordinal = 0;
-    for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (Kind second : {Kind::Read, Kind::ClockRead, Kind::TermPoll}) {
-            if (!inShard(ordinal++))
-                continue;
-            QTest::addRow("%s, then %s", transport, kindName(second))
-                << QString(transport) << int(second);
-        }
+    addKindRows({Kind::Read, Kind::ClockRead, Kind::TermPoll}, &ordinal);
 }
 
 // A terminal poll's answer, its data the identity's answer frame, comes past its wait: its
@@ -1111,16 +1121,8 @@ void TestPairing::partialQuestionsLate()
 
 void TestPairing::lateAfterFreshStart_data()
 {
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<int>("second");
     static int ordinal = 0;
-    for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (Kind second : {Kind::Live, Kind::TermPoll, Kind::ClockRead, Kind::Read}) {
-            if (!inShard(ordinal++))
-                continue;
-            QTest::addRow("%s, then %s", transport, kindName(second))
-                << QString(transport) << int(second);
-        }
+    addKindRows({Kind::Live, Kind::TermPoll, Kind::ClockRead, Kind::Read}, &ordinal);
 }
 
 // A question asked again (the identity, a buffer size, the identity) is answered past
@@ -1193,15 +1195,8 @@ void TestPairing::lateAfterFreshStart()
 
 void TestPairing::unaskedIdentityAnswer_data()
 {
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<int>("kind");
     static int ordinal = 0;
-    for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (Kind kind : {Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}) {
-            if (!inShard(ordinal++))
-                continue;
-            QTest::addRow("%s, %s", transport, kindName(kind)) << QString(transport) << int(kind);
-        }
+    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}, &ordinal);
 }
 
 // On a link in step, the identity's answer comes unasked right ahead of a request's own
@@ -1211,7 +1206,8 @@ void TestPairing::unaskedIdentityAnswer_data()
 void TestPairing::unaskedIdentityAnswer()
 {
     QFETCH(QString, transport);
-    QFETCH(int, kind);
+    QFETCH(int, second);
+    const Kind kind = Kind(second);
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
@@ -1226,12 +1222,12 @@ void TestPairing::unaskedIdentityAnswer()
         dev.faults().inOrder = true;
         dev.sendRaw(identityFrame(dev));
     });
-    const Outcome one = run(Kind(kind), page, dev);
+    const Outcome one = run(kind, page, dev);
     QVERIFY(*sent);
     if (one.answered)
-        QVERIFY2(one.value == expected(Kind(kind), dev), one.value.toHex().constData());
-    const Outcome two = run(Kind(kind), page, dev);
-    QVERIFY2(two.answered && two.value == expected(Kind(kind), dev), two.value.toHex().constData());
+        QVERIFY2(one.value == expected(kind, dev), one.value.toHex().constData());
+    const Outcome two = run(kind, page, dev);
+    QVERIFY2(two.answered && two.value == expected(kind, dev), two.value.toHex().constData());
 }
 
 QTEST_MAIN(TestPairing)
