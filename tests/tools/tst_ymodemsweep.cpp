@@ -16,7 +16,7 @@ constexpr int LastBlock = 3;
 constexpr int SlowBlockAnswerMs = 600;
 // A bootloader that writes its last block before it answers an end of file: later
 // than a stray byte, sooner than the line's settling.
-constexpr int SlowEndOfFileAnswerMs = 250;
+constexpr int SlowEndOfFileAnswerMs = 150;
 // The far end is lrzsz's rb.
 constexpr int Rb = -1;
 
