@@ -38,6 +38,7 @@ inline void answerRight(OldGenHidDevice *device)
     device->repeatReplyReport(-1);
     device->setReplyReports(-1);
     device->setSilent(false);
+    device->holdReplyUntilLookedPast(0, 0);
     for (quint8 command = OldHidFrame::WriteConfiguration; command <= OldHidFrame::ReadIdentity; ++command) {
         device->setReplyReportsFor(command, -1);
         device->repeatReplyReportFor(command, -1);

@@ -110,8 +110,10 @@ int readReport(hid_device *dev, unsigned char *data, size_t length, int millisec
     }
     if (!alive(dev))
         return -1;
-    if (!dev->device->hasInput())
+    if (!dev->device->hasInput()) {
+        dev->device->readFoundNothing();
         return 0;
+    }
     const QByteArray report = dev->device->takeInput();
     const size_t n = qMin(size_t(report.size()), length);
     memcpy(data, report.constData(), n);

@@ -35,11 +35,19 @@ public:
     // Host side, used by the fake hidapi functions.
     int write(const QByteArray &report);
     bool hasInput() const { return !m_input.isEmpty(); }
-    QByteArray takeInput() { return m_input.dequeue(); }
+    QByteArray takeInput()
+    {
+        ++m_taken;
+        return m_input.dequeue();
+    }
+    // A read ended with nothing to take.
+    virtual void readFoundNothing() {}
 
     // Device side.
     void queueInput(const QByteArray &report);
     int queuedInput() const { return m_input.size(); }
+    // Input reports the host has taken so far.
+    int takenInput() const { return m_taken; }
     void clearInput() { m_input.clear(); }
 
     // Every output report the host wrote, as written.
@@ -66,6 +74,7 @@ private:
     bool m_plugged = false;
     quint64 m_session = 0;
     QQueue<QByteArray> m_input;
+    int m_taken = 0;
     QList<QByteArray> m_output;
     int m_writesLeft = -1;
     int m_failResult = -1;

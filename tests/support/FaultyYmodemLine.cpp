@@ -1,9 +1,12 @@
 #include "support/FaultyYmodemLine.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "link/CommSerial.h"
 #include "support/EmulatorPty.h"
+#include "support/YmodemBootloader.h"
 #include "support/YmodemReceiver.h"
 #include "tools/YmodemUpdate.h"
 
@@ -17,9 +20,16 @@ FaultyYmodemLine::Outcome FaultyYmodemLine::send(const QString &path)
     if (!port.open())
         return o;
     YmodemReceiver rb;
-    m_relay.connectEnds(&pty, &rb);
+    YmodemBootloader bootloader;
     // Once the sender has switched the line's speed (which empties its input).
-    QTimer::singleShot(300, &rb, [&rb]() { rb.start(); });
+    if (m_bootloader) {
+        bootloader.setEndOfFileAnswerMs(m_endOfFileAnswerMs);
+        m_relay.connectEnds(&pty, &bootloader);
+        QTimer::singleShot(300, &bootloader, [&bootloader]() { bootloader.start(); });
+    } else {
+        m_relay.connectEnds(&pty, &rb);
+        QTimer::singleShot(300, &rb, [&rb]() { rb.start(); });
+    }
 
     YmodemUpdate job(&port, path);
     QObject::connect(&job, &YmodemUpdate::printDialog, [&](const QString &t) { o.log << t; });
@@ -27,6 +37,19 @@ FaultyYmodemLine::Outcome FaultyYmodemLine::send(const QString &path)
     QObject::connect(&job, &YmodemUpdate::updateAbort, [&]() { ++o.aborted; });
     job.run(false);
 
+    if (m_bootloader) {
+        // The closing block's answer may still be on its way.
+        QDeadlineTimer deadline(o.done ? 2000 : 0);
+        while (!bootloader.hasEnded() && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        o.receiverExit = bootloader.hasEnded() ? 0 : -1;
+        o.received = bootloader.file();
+        o.receiverErrors = bootloader.fault().toUtf8();
+        return o;
+    }
     // A receiver that got the whole batch ends at once; one left waiting is stopped.
     rb.waitFinished(o.done ? 5000 : 200);
     o.receiverExit = rb.exitCode();

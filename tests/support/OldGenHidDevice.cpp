@@ -14,11 +14,16 @@ OldGenHidDevice::OldGenHidDevice(quint16 productId, int reports, QObject *parent
     m_outTimer->setSingleShot(true);
     m_outTimer->setTimerType(Qt::PreciseTimer);
     connect(m_outTimer, &QTimer::timeout, this, &OldGenHidDevice::sendDue);
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    connect(m_holdTimer, &QTimer::timeout, this, &OldGenHidDevice::releaseHeld);
     // Plugged out, it forgets the replies it was about to send.
     connect(this, &FakeHidDevice::plugChanged, this, [this] {
         m_outbox.clear();
         m_outTimer->stop();
         m_held.clear();
+        m_lookHeld.clear();
+        m_holdTimer->stop();
     });
 }
 
@@ -52,6 +57,8 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         m_pending.clear();
         m_requests.append(request);
         const QByteArray reply = answer(request);
+        // A later request's reply never overtakes the one held.
+        releaseHeld();
         if (!m_silent && !m_silentCommands.contains(quint8(request.at(1))))
             deliver(reply, quint8(request.at(1)));
         else
@@ -138,6 +145,13 @@ void OldGenHidDevice::deliver(const QByteArray &reply, quint8 command)
         if (m_delayedReplies > 0)
             --m_delayedReplies;
     }
+    if (m_lookHoldCommand != 0 && command == m_lookHoldCommand) {
+        m_lookHoldCommand = 0;
+        m_lookHeld = reports;
+        m_takenAtHold = takenInput();
+        m_holdTimer->start(m_holdLatestMs);
+        return;
+    }
     // Sent again: the copy, each report once, follows the reply at its pace.
     int copied = 0;
     if (m_againMs >= 0) {
@@ -174,6 +188,28 @@ void OldGenHidDevice::sendDue()
         queueInput(m_outbox.takeFirst().report);
     if (!m_outbox.isEmpty())
         m_outTimer->start(int(qMax<qint64>(0, m_outbox.first().dueMs - m_clock.elapsed())));
+}
+
+void OldGenHidDevice::readFoundNothing()
+{
+    if (!m_lookHeld.isEmpty() && m_outbox.isEmpty() && takenInput() > m_takenAtHold)
+        releaseHeld();
+}
+
+void OldGenHidDevice::releaseHeld()
+{
+    m_holdTimer->stop();
+    if (m_lookHeld.isEmpty())
+        return;
+    const QList<QByteArray> held = m_lookHeld;
+    m_lookHeld.clear();
+    if (m_outbox.isEmpty()) {
+        for (const QByteArray &report : held)
+            queueInput(report);
+        return;
+    }
+    for (const QByteArray &report : held)
+        m_outbox.append({m_outbox.last().dueMs, report});
 }
 
 void OldGenHidDevice::unplugOnceTaken()

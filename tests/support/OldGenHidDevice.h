@@ -42,8 +42,8 @@ public:
     const QList<QByteArray> &requests() const { return m_requests; }
     QByteArray lastRequest() const { return m_requests.isEmpty() ? QByteArray() : m_requests.last(); }
     int counterResets() const { return m_resets; }
-    // Reply reports still to be sent (late ones).
-    int repliesDue() const { return m_outbox.size(); }
+    // Reply reports still to be sent (late or held ones).
+    int repliesDue() const { return m_outbox.size() + m_held.size(); }
     // Output reports that were not 9 bytes with report number 0.
     int malformedReports() const { return m_malformed; }
 
@@ -85,6 +85,17 @@ public:
         m_holdFor = later;
         m_holdBefore = before;
     }
+    // The next reply to `command` is held back until the host, having taken a report
+    // since that request, looks for more and finds nothing: it comes whole just after
+    // that look (a reply it took for the request's is then followed by the request's
+    // own), ahead of any later reply; at the latest `latestMs` after the request.
+    void holdReplyUntilLookedPast(quint8 command, int latestMs)
+    {
+        m_lookHoldCommand = command;
+        m_holdLatestMs = latestMs;
+    }
+    // A read ended with nothing to take.
+    void readFoundNothing() override;
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -105,6 +116,8 @@ private:
     // Sends the reports of the outbox that are due, in order.
     void sendDue();
     void unplugOnceTaken();
+    // The held reply goes, in order with what is still to be sent.
+    void releaseHeld();
     QByteArray replyReport(const QByteArray &reply, int index) const;
 
     const int m_reports;
@@ -143,6 +156,12 @@ private:
     bool m_holdBefore = true;
     QList<QByteArray> m_held;
     int m_heldCountdown = 0;
+    // The reply held back until the host looked past it (holdReplyUntilLookedPast).
+    quint8 m_lookHoldCommand = 0;
+    int m_holdLatestMs = 0;
+    QList<QByteArray> m_lookHeld;
+    int m_takenAtHold = 0;
+    QTimer *m_holdTimer = nullptr;
     int m_unplugOnRequest = 0;
     int m_unplugAfterReply = -1;
 };

@@ -1,6 +1,7 @@
 #include "support/YmodemRelay.h"
 
 #include "support/EmulatorPty.h"
+#include "support/YmodemBootloader.h"
 #include "support/YmodemReceiver.h"
 
 namespace {
@@ -25,6 +26,14 @@ void YmodemRelay::connectEnds(EmulatorPty *pty, YmodemReceiver *rb)
     connect(pty, &EmulatorPty::bytesFromTool, this, &YmodemRelay::fromTool);
     connect(this, &YmodemRelay::toReceiver, rb, &YmodemReceiver::feed);
     connect(rb, &YmodemReceiver::toSender, this, &YmodemRelay::fromReceiver);
+    connect(this, &YmodemRelay::toTool, pty, &EmulatorPty::writeToTool);
+}
+
+void YmodemRelay::connectEnds(EmulatorPty *pty, YmodemBootloader *receiver)
+{
+    connect(pty, &EmulatorPty::bytesFromTool, this, &YmodemRelay::fromTool);
+    connect(this, &YmodemRelay::toReceiver, receiver, &YmodemBootloader::feed);
+    connect(receiver, &YmodemBootloader::toSender, this, &YmodemRelay::fromReceiver);
     connect(this, &YmodemRelay::toTool, pty, &EmulatorPty::writeToTool);
 }
 

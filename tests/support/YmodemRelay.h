@@ -10,6 +10,7 @@
 #include "support/PacedBytes.h"
 
 class EmulatorPty;
+class YmodemBootloader;
 class YmodemReceiver;
 
 // The line between the tool's serial port and a YMODEM receiver, at a serial line's
@@ -32,6 +33,7 @@ public:
     explicit YmodemRelay(int baud, QObject *parent = nullptr);
 
     void connectEnds(EmulatorPty *pty, YmodemReceiver *rb);
+    void connectEnds(EmulatorPty *pty, YmodemBootloader *receiver);
     void strayAfter(int frame, char byte) { strayAfter(frame, QByteArray(1, byte)); }
     // Several bytes at once (two strays back to back).
     void strayAfter(int frame, const QByteArray &bytes)

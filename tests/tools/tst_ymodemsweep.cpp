@@ -14,6 +14,11 @@ constexpr int ImageSize = 3000;
 constexpr int LastBlock = 3;
 // Longer than the line's settling after a refusal (a frame's time and 400 ms).
 constexpr int SlowBlockAnswerMs = 600;
+// A bootloader that writes its last block before it answers an end of file: later
+// than a stray byte, sooner than the line's settling.
+constexpr int SlowEndOfFileAnswerMs = 150;
+// The far end is lrzsz's rb.
+constexpr int Rb = -1;
 
 QByteArray image()
 {
@@ -36,7 +41,9 @@ QString frameName(int frame)
 
 // The YMODEM sender against lrzsz's receiver on a line that brings a stray control byte
 // back after each frame in turn, then spoils a later block: the receiver ends with the
-// whole image and the log says so, or the log says the transfer failed.
+// whole image and the log says so, or the log says the transfer failed. Strays after the
+// end of file also go to a bootloader's receiver, which answers each end of file on its
+// own where rb answers a burst of them once.
 class TestYmodemSweep : public QObject
 {
     Q_OBJECT
@@ -75,6 +82,8 @@ void TestYmodemSweep::strayThenSpoilt_data()
     // A receiver that writes each block to flash before it answers: its ACK of a first copy
     // comes after the line's usual settling, and would pass for the next block's answer.
     QTest::addColumn<int>("blockAnswerDelayMs");
+    // Rb, or the time a YmodemBootloader takes to answer an end of file.
+    QTest::addColumn<int>("endOfFileAnswerMs");
 
     const QList<QPair<char, const char *>> strays = {{Nak, "NAK"}, {Ready, "C"}, {Ack, "ACK"}};
     const QList<int> frames = {0, 1, 2, 3, YmodemRelay::EndOfFile};
@@ -92,7 +101,7 @@ void TestYmodemSweep::strayThenSpoilt_data()
                               spoilt == YmodemRelay::Nobody
                                   ? "nothing spoilt"
                                   : qPrintable(QStringLiteral("block %1 spoilt").arg(spoilt)))
-                    << after << QByteArray(1, stray.first) << spoilt << mustSucceed << 0;
+                    << after << QByteArray(1, stray.first) << spoilt << mustSucceed << 0 << Rb;
             }
         }
     }
@@ -108,9 +117,26 @@ void TestYmodemSweep::strayThenSpoilt_data()
             QTest::addRow("%s after %s, block %d spoilt, blocks answered late", stray.second,
                           qPrintable(frameName(after)), LastBlock)
                 << after << stray.first << LastBlock << (stray.first != QByteArray(1, Ack))
-                << SlowBlockAnswerMs;
+                << SlowBlockAnswerMs << Rb;
         }
     }
+    // Strays ahead of the answer to the end of file: the next end of file goes only once
+    // the line is quiet, or the receiver's answer to one passes for the next one's, and
+    // an end of file nobody asked for reaches a receiver that has taken the image. A
+    // stray ACK passes for the end's own answer: the transfer then fails.
+    const QList<QPair<QByteArray, const char *>> endStrays = {
+        {QByteArray(1, Nak), "NAK"}, {QByteArray(2, Nak), "NAK and NAK"}, {QByteArray(1, Ready), "C"},
+        {QByteArray(1, Ack), "ACK"}};
+    for (const auto &stray : endStrays) {
+        if (!inShard(ordinal++))
+            continue;
+        QTest::addRow("%s after the end of file, to a bootloader answering it late", stray.second)
+            << int(YmodemRelay::EndOfFile) << stray.first << int(YmodemRelay::Nobody)
+            << (stray.first != QByteArray(1, Ack)) << 0 << SlowEndOfFileAnswerMs;
+    }
+    if (inShard(ordinal++))
+        QTest::addRow("NAK and NAK after the end of file")
+            << int(YmodemRelay::EndOfFile) << QByteArray(2, Nak) << int(YmodemRelay::Nobody) << true << 0 << Rb;
 }
 
 void TestYmodemSweep::strayThenSpoilt()
@@ -120,8 +146,11 @@ void TestYmodemSweep::strayThenSpoilt()
     QFETCH(int, spoilt);
     QFETCH(bool, mustSucceed);
     QFETCH(int, blockAnswerDelayMs);
+    QFETCH(int, endOfFileAnswerMs);
 
     FaultyYmodemLine line;
+    if (endOfFileAnswerMs != Rb)
+        line.toBootloader(endOfFileAnswerMs);
     line.relay().strayAfter(strayAfter, stray);
     line.relay().spoil(spoilt);
     line.relay().delayBlockAnswers(blockAnswerDelayMs);
