@@ -2,8 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include "device/IdentityRecord.h"
 #include "device/OrqFrame.h"
-#include "device/OrqObject.h"
 #include "link/Comm.h"
 #include "link/LogCategories.h"
 
@@ -56,8 +56,17 @@ QString DeviceExchange::outOfStepText(bool retryCanWork)
               "was sent. Please retry, or disconnect and reconnect your device.");
 }
 
+QString DeviceExchange::otherDeviceText()
+{
+    return tr("Another device answers on this link: it is not the device this page was "
+              "opened for, and nothing was sent to it. Please disconnect and reconnect your "
+              "device.");
+}
+
 QString DeviceExchange::stepBackFailedText() const
 {
+    if (m_otherDevice)
+        return otherDeviceText();
     return outOfStepText(m_retryCanWork);
 }
 
@@ -179,6 +188,7 @@ QList<QByteArray> DeviceExchange::splitFrames(const QByteArray &bytes) const
 bool DeviceExchange::stepBack()
 {
     m_retryCanWork = true;
+    m_otherDevice = false;
     // The answer that puts the link back in step: `sizes` buffer size answers, then the
     // identity (after the identity when delimited), as whole frames in a row. Byte for byte the ones the page identified; any
     // buffer size and identity record when no page did (the identity is then learnt).
@@ -226,6 +236,8 @@ bool DeviceExchange::stepBack()
         const int read = readAnswer(QDeadlineTimer(0), true);
         if (!self || !m_comm)
             return false;
+        if (read == StepBackOtherDevice)
+            return otherDevice();
         if (read > 0)
             return true;
         if (read < 0)
@@ -277,6 +289,8 @@ bool DeviceExchange::stepBack()
         const int read = readAnswer(until, false);
         if (!self || !m_comm)
             return false;
+        if (read == StepBackOtherDevice)
+            return otherDevice();
         if (read > 0)
             return true;
         if (read < 0)
@@ -312,10 +326,10 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                                        quint32 quietMs, const QDeadlineTimer &until,
                                        bool queuedOnly, quint32 confirmMs)
 {
-    const bool known = !identity.isEmpty();
     const int identities = delimited ? 2 : 1;
-    const int window = known ? sizes * size.size() + identities * identity.size()
-                             : sizes + identities;
+    // The frames of the answer as the link knows it, and of any identity record.
+    const int window = qMax(sizes * size.size() + identities * identity.size(),
+                            sizes + identities);
     QPointer<DeviceExchange> self(this);
     // The last whole frames read (at most the answer's), and the frame being read.
     QList<QByteArray> recent;
@@ -323,12 +337,20 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
     int dropped = 0;
     QDeadlineTimer limit = until;
     // The last whole frames are the answer, and what follows them has to be awaited.
-    bool matched = false;
+    StepBackMatch matched = StepBackMatch::None;
+    quint32 confirm = 0;
     QDeadlineTimer confirmed;
     const auto inStep = [&]() {
-        if (!known) {
-            m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
-            m_comm->setIdentityAnswer(recent.last());
+        if (matched != StepBackMatch::Known) {
+            const QByteArray record = recent.last();
+            if (!identity.isEmpty() && !sameModel(identity, record)) {
+                qCDebug(lcProtocol) << "step-back: another device answers on the link";
+                return StepBackOtherDevice;
+            }
+            // The device came back as it is now: its identity is what the link knows.
+            if (sizes > 0)
+                m_comm->setBufferSizeAnswer(recent.at(recent.size() - 2));
+            m_comm->setIdentityAnswer(record);
         }
         qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
         m_comm->setInStep();
@@ -344,23 +366,26 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                 dropped += recent.first().size();
                 recent.removeFirst();
             }
-            if (isStepBackAnswer(recent, identity, size, sizes, delimited)) {
-                if (confirmMs == 0)
-                    return inStep();
-                // Answers of earlier questions, cut or late, may have taken this form: the
-                // question's own answer is the last thing the device sends.
-                matched = true;
-                confirmed = QDeadlineTimer(qint64(confirmMs), Qt::PreciseTimer);
-            }
+            matched = matchStepBack(recent, identity, size, sizes, delimited);
+            // An identity other than the one the link knows may be a late answer of
+            // another request that takes its form: it counts only as the last thing the
+            // device sends. So does any answer once a question was asked again, since
+            // answers of earlier questions, cut or late, may have taken its form.
+            confirm = matched == StepBackMatch::Form
+                ? qMax(confirmMs, scaledWait(IdentityWaitMs)) : confirmMs;
+            if (matched != StepBackMatch::None && confirm == 0)
+                return inStep();
+            if (matched != StepBackMatch::None)
+                confirmed = QDeadlineTimer(qint64(confirm), Qt::PreciseTimer);
             continue;
         }
-        if (matched && !frame.isEmpty()) {
+        if (matched != StepBackMatch::None && !frame.isEmpty()) {
             // More came: the frames taken were not the answer, which may follow at once.
-            matched = false;
-            limit = qMax(limit, QDeadlineTimer(qint64(confirmMs), Qt::PreciseTimer));
+            limit = qMax(limit, QDeadlineTimer(qint64(confirm), Qt::PreciseTimer));
+            matched = StepBackMatch::None;
         }
         qint64 left = queuedOnly ? 0 : limit.remainingTime();
-        if (matched) {
+        if (matched != StepBackMatch::None) {
             left = confirmed.remainingTime();
             if (left <= 0 && carried->isEmpty())
                 return inStep();
@@ -372,7 +397,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
                 undecided.append(f);
             m_comm->setCarried(undecided + frame);
         };
-        if (left <= 0 && carried->isEmpty() && !queuedOnly && !matched) {
+        if (left <= 0 && carried->isEmpty() && !queuedOnly && matched == StepBackMatch::None) {
             keepUndecided();
             qCDebug(lcProtocol) << "step-back failed: its answer did not come within the bound";
             return 0;
@@ -399,7 +424,7 @@ int DeviceExchange::readStepBackAnswer(QByteArray *carried, const QList<QByteArr
             m_comm->setBoundaryLost(true);
             return 0;
         }
-        if (got == 0 && queuedOnly && !matched) {
+        if (got == 0 && queuedOnly && matched == StepBackMatch::None) {
             keepUndecided();
             return 0;
         }
@@ -431,9 +456,10 @@ bool DeviceExchange::isIdentityAnswer(quint8 status, const QByteArray &payload) 
         && frameBytes(status, payload) == identity;
 }
 
-bool DeviceExchange::isStepBackAnswer(const QList<QByteArray> &recent,
-                                      const QList<QByteArray> &identity,
-                                      const QList<QByteArray> &size, int sizes, bool delimited)
+DeviceExchange::StepBackMatch DeviceExchange::matchStepBack(const QList<QByteArray> &recent,
+                                                           const QList<QByteArray> &identity,
+                                                           const QList<QByteArray> &size,
+                                                           int sizes, bool delimited)
 {
     if (!identity.isEmpty()) {
         QList<QByteArray> answer;
@@ -442,22 +468,54 @@ bool DeviceExchange::isStepBackAnswer(const QList<QByteArray> &recent,
         for (int i = 0; i < sizes; ++i)
             answer.append(size);
         answer.append(identity);
-        return recent == answer;
+        if (recent.size() >= answer.size() && recent.mid(recent.size() - answer.size()) == answer)
+            return StepBackMatch::Known;
     }
-    // No page identified the device: an identity record right behind buffer size answers
-    // (and before them when delimited).
-    if (recent.size() != sizes + (delimited ? 2 : 1))
-        return false;
-    for (int i = 0; i < recent.size(); ++i) {
-        const QByteArray &f = recent.at(i);
+    // Whole frames in a row of the answer's form: buffer size answers and an identity
+    // record, which the device may give otherwise than the link knows it.
+    const int frames = sizes + (delimited ? 2 : 1);
+    if (recent.size() < frames)
+        return StepBackMatch::None;
+    const QList<QByteArray> tail = recent.mid(recent.size() - frames);
+    IdentityRecord record;
+    for (int i = 0; i < tail.size(); ++i) {
+        const QByteArray &f = tail.at(i);
         if (quint8(f[1]) != 1)
-            return false;
+            return StepBackMatch::None;
         const QByteArray payload = f.mid(4);
-        const bool record = i == recent.size() - 1 || (delimited && i == 0);
-        if (record ? !answerFits(AnswerForm::Identity, payload, 0, 0) : payload.size() != 2)
-            return false;
+        const bool isRecord = i == tail.size() - 1 || (delimited && i == 0);
+        if (isRecord ? !IdentityRecord::parseAnswer(payload, &record) : payload.size() != 2)
+            return StepBackMatch::None;
     }
-    return true;
+    // Both identity answers of a delimited question are the same device's.
+    if (delimited && tail.first() != tail.last())
+        return StepBackMatch::None;
+    return identity.isEmpty() ? StepBackMatch::Learnt : StepBackMatch::Form;
+}
+
+QByteArray DeviceExchange::recordOf(const QList<QByteArray> &frames)
+{
+    // The answer data as the frames carry it: after the first, a frame of an answer
+    // begun with 07 repeats its two-byte entry header.
+    QByteArray collected;
+    for (const QByteArray &f : frames) {
+        const QByteArray payload = f.mid(4);
+        if (collected.size() >= 2 && quint8(collected[0]) == 7)
+            collected.append(payload.mid(2));
+        else
+            collected.append(payload);
+    }
+    return collected;
+}
+
+bool DeviceExchange::sameModel(const QList<QByteArray> &known, const QByteArray &frame)
+{
+    IdentityRecord before;
+    IdentityRecord now;
+    // A record the link knows but cannot read tells no model apart.
+    if (!IdentityRecord::parseAnswer(recordOf(known), &before))
+        return true;
+    return IdentityRecord::parseAnswer(frame.mid(4), &now) && now.sameModel(before);
 }
 
 int DeviceExchange::awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until)
@@ -485,6 +543,28 @@ int DeviceExchange::awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until)
             m_comm->markHeard();
         }
     }
+}
+
+void DeviceExchange::learnIdentity(const QByteArray &frame)
+{
+    // The device identified again, as it is now (a restart may have changed its
+    // identifier, technology or revision): the step-back knows it from then on.
+    const QList<QByteArray> known = splitFrames(m_comm->identityAnswer());
+    IdentityRecord record;
+    if (!known.isEmpty() && IdentityRecord::parseAnswer(frame.mid(4), &record)
+        && sameModel(known, frame))
+        m_comm->setIdentityAnswer(frame);
+}
+
+bool DeviceExchange::otherDevice()
+{
+    // Nothing of that device is the page's: the link stays out of step, so each request
+    // asks again first and none goes to it. The frames taken may also have been a late
+    // answer that took the form of another model's identity, with the question's own
+    // still to come: the next question is asked in a form that answer cannot pass for.
+    m_otherDevice = true;
+    askAgain();
+    return false;
 }
 
 bool DeviceExchange::writeFailed()
@@ -557,6 +637,8 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
         noteLost(waitMs);
         return -1;
     }
+    if (n > 0 && m_sentIdentity && *status == 1)
+        learnIdentity(frameBytes(*status, QByteArray(buffer, n)));
     if (n < 0 || (n == 0 && *status == 0)) {
         *status = 0;
         // Nothing owed, nothing lost: a read with no request under way.
@@ -675,8 +757,8 @@ bool DeviceExchange::answerFits(AnswerForm form, const QByteArray &collected, in
     case AnswerForm::Bitmap:
         return data.size() == (entries + 7) / 8;
     case AnswerForm::Identity: {
-        OrqObject::Identity identity;
-        return data.size() >= 6 && OrqObject::parseIdentity(data, &identity);
+        IdentityRecord identity;
+        return IdentityRecord::parse(data, &identity);
     }
     case AnswerForm::Configuration: {
         // A continuation frame sent twice may still decode: what no device sends tells it.

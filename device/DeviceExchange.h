@@ -64,7 +64,10 @@ public:
     // The user-visible error of a request that could not go for that; whether a retry can
     // put the link back in step.
     static QString outOfStepText(bool retryCanWork = true);
-    // outOfStepText for the last step-back that failed.
+    // The user-visible error of a request refused because a device of another model
+    // answers on the link.
+    static QString otherDeviceText();
+    // outOfStepText (or otherDeviceText) for the last step-back that failed.
     QString stepBackFailedText() const;
 
     // One frame of the answer to the request just sent, as it comes. None within the
@@ -112,7 +115,8 @@ private:
     // The frames of an answer as stored, one by one; empty when they are not whole.
     QList<QByteArray> splitFrames(const QByteArray &bytes) const;
     // Reads whole frames until the step-back's answer: 1 found (the link is in step), 0 not
-    // within the bound or the frames could not be told apart, -1 the link closed.
+    // within the bound or the frames could not be told apart, -1 the link closed,
+    // StepBackOtherDevice a device of another model answered.
     // `queuedOnly`: what already came, with no wait. What is left undecided is carried.
     // `confirmMs` > 0: the answer counts once nothing followed it for that long.
     int readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
@@ -122,17 +126,32 @@ private:
     // The question out will not be awaited any more, though its answer may still come:
     // the next one asks one buffer size more, or starts afresh past the widest form.
     void askAgain();
-    // Whether the last whole frames are the step-back's answer: the identity when
-    // `delimited`, `sizes` buffer size answers and the identity (any of their form when
-    // `identity` is empty).
-    static bool isStepBackAnswer(const QList<QByteArray> &recent,
-                                 const QList<QByteArray> &identity,
-                                 const QList<QByteArray> &size, int sizes, bool delimited);
+    // How the last whole frames are the step-back's answer: the identity when
+    // `delimited`, `sizes` buffer size answers and the identity. Known: byte for byte the
+    // answers the link knows; Form: of their form, with an identity record the link does
+    // not know (the device came back otherwise, or another one answers); Learnt: of their
+    // form, on a link that knows no identity.
+    enum class StepBackMatch { None, Known, Form, Learnt };
+    static StepBackMatch matchStepBack(const QList<QByteArray> &recent,
+                                       const QList<QByteArray> &identity,
+                                       const QList<QByteArray> &size, int sizes, bool delimited);
+    // readStepBackAnswer: the answer came from a device of another model.
+    static constexpr int StepBackOtherDevice = 2;
+    // The answer data that frames carry.
+    static QByteArray recordOf(const QList<QByteArray> &frames);
+    // Whether an identity answer frame is of the model of the identity frames the link
+    // knows.
+    static bool sameModel(const QList<QByteArray> &known, const QByteArray &frame);
     // Whether a frame is the identity answer the link knows, as one frame.
     bool isIdentityAnswer(quint8 status, const QByteArray &payload) const;
     // Drops what comes until nothing did for `quietMs`: 1 then, 0 not before `until`, -1
     // the link closed.
     int awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until);
+    // An identity read's answer, one whole frame within its wait: what the link knows of a
+    // device of the same model.
+    void learnIdentity(const QByteArray &frame);
+    // A device of another model answered the step-back's question.
+    bool otherDevice();
     // A question could not be written.
     bool writeFailed();
     // The link closed during a step-back: false, and nothing of before is awaited.
@@ -148,6 +167,8 @@ private:
     bool m_sentIdentity = false;
     bool m_stepBackFailed = false;
     bool m_retryCanWork = true;
+    // The last step-back that failed was answered by a device of another model.
+    bool m_otherDevice = false;
     quint32 m_lastWaitMs = 0;
 };
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "device/DeviceExchange.h"
+#include "device/IdentityRecord.h"
 #include "device/EditInProgress.h"
 #include "device/InputShield.h"
 #include "device/FileReader.h"
@@ -98,37 +99,6 @@ quint16 u16At(const QByteArray &b, int pos)
 }
 }
 
-bool OrqObject::parseIdentity(const QByteArray &record, Identity *identity)
-{
-    if (record.size() < 6 || !identity)
-        return false;
-    Identity id;
-    id.orqType = quint8(record[0]);
-    id.orqRev = u16At(record, 1);
-    id.nebType = quint8(record[3]);
-    id.nebRev = u16At(record, 4);
-    int pos = 6;
-    if ((id.orqType & 0x80) && record.size() >= 9) {
-        id.orqType &= 0x7F;
-        id.nebBleType = quint8(record[6]);
-        id.nebBleRev = u16At(record, 7);
-        pos = 9;
-    }
-    const int rest = record.size() - pos;
-    if ((id.orqType & 0x40) || (id.orqType == 32 && rest % 2 == 1)) {
-        // The flag announces a sub-type byte the record does not hold.
-        if (rest < 1)
-            return false;
-        id.orqSubType = quint8(record[pos]);
-        ++pos;
-    }
-    id.identifier = record.mid(pos);
-    if (id.identifier.count('\xFF') == id.identifier.size())
-        id.identifier.clear();
-    *identity = id;
-    return true;
-}
-
 void OrqObject::identify(bool showErrors)
 {
     BusyGuard busy(this);
@@ -156,10 +126,10 @@ void OrqObject::identify(bool showErrors)
     const QByteArray sizeFrames = link->frameBytes(size.status, size.data);
 
     const QByteArray record = readIdentity(showErrors);
-    Identity id;
+    IdentityRecord id;
     if (!self)
         return;
-    if (!parseIdentity(record, &id)) {
+    if (!IdentityRecord::parse(record, &id)) {
         if (showErrors)
             showCritical(tr("Communication error"),
                          tr("Can't get information about orq device. Please disconnect the orq and "

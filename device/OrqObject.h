@@ -193,21 +193,6 @@ public:
     QByteArray readOutputs();
     QByteArray installModemFiles(quint8 fileMask);
 
-    // Identity record of system sub-command 2. False when the record is too short
-    // for what its flags announce.
-    struct Identity
-    {
-        int orqType = 0;
-        int orqSubType = 0;
-        int orqRev = -1;
-        int nebType = 0;
-        int nebRev = -1;
-        int nebBleType = 0;
-        int nebBleRev = -1;
-        QByteArray identifier;
-    };
-    static bool parseIdentity(const QByteArray &record, Identity *identity);
-
     // Device operations.
     int loadFromDevice(quint32 timeoutMs);
     // How long a read of the whole configuration (Reload, and the read after a restore

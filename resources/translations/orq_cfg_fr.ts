@@ -2917,6 +2917,10 @@ ou de créer des trames descendantes pour configurer votre équipement à distan
         <source>The device did not answer in time, and the tool can no longer tell which of its answers belongs to which request. It asked the device for its identity to put the link back in step, but the device did not give it back in time: nothing was sent. Please retry, or disconnect and reconnect your device.</source>
         <translation>L&apos;appareil n&apos;a pas répondu à temps, et l&apos;outil ne sait plus à quelle demande appartient chacune de ses réponses. Il a demandé à l&apos;appareil son identité pour remettre la liaison en phase, mais l&apos;appareil ne l&apos;a pas renvoyée à temps : rien n&apos;a été envoyé. Veuillez réessayer, ou déconnecter puis reconnecter votre appareil.</translation>
     </message>
+    <message>
+        <source>Another device answers on this link: it is not the device this page was opened for, and nothing was sent to it. Please disconnect and reconnect your device.</source>
+        <translation>Un autre appareil répond sur cette liaison : ce n&apos;est pas l&apos;appareil pour lequel cette page a été ouverte, et rien ne lui a été envoyé. Veuillez déconnecter puis reconnecter votre appareil.</translation>
+    </message>
 </context>
 <context>
     <name>OrqObject</name>

@@ -52,6 +52,8 @@ private slots:
     void partialQuestionsLate();
     void lateAfterFreshStart_data();
     void lateAfterFreshStart();
+    void identityChanged_data();
+    void identityChanged();
 };
 
 namespace {
@@ -1228,6 +1230,125 @@ void TestPairing::unaskedIdentityAnswer()
         QVERIFY2(one.value == expected(kind, dev), one.value.toHex().constData());
     const Outcome two = run(kind, page, dev);
     QVERIFY2(two.answered && two.value == expected(kind, dev), two.value.toHex().constData());
+}
+
+void TestPairing::identityChanged_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("otherModel");
+    static int ordinal = 0;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool otherModel : {false, true})
+            for (int after : {-1, 5})
+                for (Kind second : {Kind::Read, Kind::ClockSet, Kind::TermPoll, Kind::Identity,
+                                    Kind::Apply}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    QTest::addRow("%s: %s, late answer %s, then %s", transport,
+                                  otherModel ? "another model" : "same model, other identity",
+                                  after < 0 ? "while idle" : "just after the next question",
+                                  kindName(second))
+                        << QString(transport) << after << int(second) << otherModel;
+                }
+}
+
+// A lost answer; the device then comes back with another identifier, revision and radio
+// technology (a restart), or a device of another model answers in its place. The question
+// that puts the link back in step is answered past its try's wait, while the link is idle
+// or just after the next question went. The same model: the next request ends with its
+// own answer and the link knows the identity as it is now. Another model: nothing is sent
+// to it and the user is told so, however often asked; once the first device is back, the
+// next request reads it.
+void TestPairing::identityChanged()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, after);
+    QFETCH(int, second);
+    QFETCH(bool, otherModel);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    Comm *link = page.deviceExchange()->comm();
+    QVERIFY(!link->identityAnswer().isEmpty());
+    const QByteArray first = dev.identity();
+    loseOneRead(page, dev);
+    const QByteArray now = EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 5, 0x211,
+                                                          hex("a1b2c3d4"));
+    dev.setIdentity(now);
+
+    // The question's answer waits past its try: it comes when the test says.
+    QByteArray held;
+    bool holding = true;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler size = dev.handler(3);
+    const DeviceEmulator::Handler param = dev.handler(5);
+    dev.setHandler(3, [&](const DeviceEmulator::Request &r) {
+        if (!holding)
+            return size(r);
+        for (const auto &f : size(r))
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (!holding || !isIdentityQuestion(r))
+            return param(r);
+        holding = false;
+        for (const auto &f : param(r))
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    QVERIFY(!holding && !held.isEmpty());
+    if (after < 0) {
+        dev.sendRaw(held);
+        rig.settle();
+    } else {
+        auto sent = std::make_shared<bool>(false);
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent, after](quint8) {
+            if (*sent)
+                return;
+            *sent = true;
+            dev.faults().inOrder = true;
+            dev.faults().delayMs = after;
+            dev.sendRaw(held);
+            dev.faults().delayMs = 0;
+        });
+    }
+    const Outcome two = run(Kind(second), page, dev);
+    if (!otherModel) {
+        QVERIFY2(two.answered, kindName(Kind(second)));
+        QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+        rig.settle();
+        QCOMPARE(page.readConfiguration(), dev.encodeStore());
+        QCOMPARE(dev.param(29), Kind(second) == Kind::Apply ? hex("c201") : hex("2c01"));
+        QCOMPARE(dev.param(30), hex("00"));
+        // The identity as the device gives it now is what the link knows.
+        QCOMPARE(link->identityAnswer(), identityFrame(dev));
+        return;
+    }
+    QVERIFY2(!two.answered && two.value.isEmpty(), two.value.toHex().constData());
+    QVERIFY(page.deviceExchange()->stepBackFailed());
+    QCOMPARE(page.deviceExchange()->stepBackFailedText(), DeviceExchange::otherDeviceText());
+    rig.settle();
+    // Asked again, the other device is still not taken for the page's.
+    QVERIFY(page.readConfiguration().isEmpty());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::otherDeviceText());
+    page.clearParams();
+    page.addParam(29, hex("c201"));
+    QVERIFY(page.applyConfig(nominalWait(Kind::Apply)).isEmpty());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::otherDeviceText());
+    rig.settle();
+    QVERIFY(dev.writes().isEmpty());
+    QCOMPARE(dev.param(29), hex("2c01"));
+    // The page's device back behind the link: the next request reads it.
+    dev.setIdentity(first);
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
 }
 
 QTEST_MAIN(TestPairing)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -71,6 +72,8 @@ private slots:
     void readNotOfTheDevice();
     void questionLostThenReload_data();
     void questionLostThenReload();
+    void otherModelAnswers_data();
+    void otherModelAnswers();
 
 private:
     SettingsSandbox *m_settings = nullptr;
@@ -1348,7 +1351,45 @@ namespace {
 // Why the device leaves requests unanswered: it restores its defaults and starts again
 // for a while after answering Default configuration, without leaving the bus; or it
 // drops one read and then the identity question as damaged frames.
-enum class Cause { RestartAfterDefaults, Damaged };
+// Or: an Apply that changes the radio technology restarts it, and it is busy starting
+// again; or it answers that restart and then drops a read. At the restart (or the
+// restore) it may take another identity, as a radio module that changes technology does.
+enum class Cause { RestartAfterDefaults, Damaged, RestartAfterTechnology, TechnologyThenReadLost };
+
+const char *causeName(Cause cause)
+{
+    switch (cause) {
+    case Cause::RestartAfterDefaults: return "restarting after defaults";
+    case Cause::Damaged: return "read and question damaged";
+    case Cause::RestartAfterTechnology: return "restarting after a change of technology";
+    case Cause::TechnologyThenReadLost: return "technology changed, then a read lost";
+    }
+    return "";
+}
+
+bool isRestart(const DeviceEmulator::Request &r)
+{
+    OrqFrame restart;
+    OrqParam command(1, QByteArray(1, '\x01'));
+    restart.addParam(command);
+    return r.command == 5 && r.payload == restart.data();
+}
+
+QComboBox *radioMode(OrqObject *page)
+{
+    return page->findChild<QComboBox *>(QStringLiteral("comboBoxRadioMode"));
+}
+
+// The sensor, whose radio module offers LoRaWAN and Sigfox.
+void fillSwitchingSensor(EmulatedDevice &dev)
+{
+    fillSensor(dev);
+    dev.setSub33Refused(true);
+}
+
+// The sensor's identity once it runs Sigfox: a 4-byte identifier.
+const QByteArray SigfoxIdentity
+    = EmulatedDevice::identityRecord(25, 0x230, 14, 0x0102, hex("0a0b0c0d"));
 
 bool isIdentityQuestion(const DeviceEmulator::Request &r)
 {
@@ -1362,30 +1403,38 @@ void TestBackToBack::questionLostThenReload_data()
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("cause");
+    QTest::addColumn<bool>("newIdentity");
     static int ordinal = 0;
     bool any = false;
     for (Road road : {Road::Hid, Road::Ble, Road::Serial})
-        for (Cause cause : {Cause::RestartAfterDefaults, Cause::Damaged}) {
-            if (!inShard(ordinal++))
-                continue;
-            any = true;
-            QTest::addRow("%s, %s", roadName(road),
-                          cause == Cause::Damaged ? "read and question damaged"
-                                                  : "restarting after defaults")
-                << int(road) << -1 << int(Fault::None) << int(cause);
-        }
+        for (Cause cause : {Cause::RestartAfterDefaults, Cause::Damaged,
+                            Cause::RestartAfterTechnology, Cause::TechnologyThenReadLost})
+            for (bool newIdentity : {false, true}) {
+                if (newIdentity && cause == Cause::Damaged)
+                    continue;
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, %s%s", roadName(road), causeName(cause),
+                              newIdentity ? ", then another identity" : "")
+                    << int(road) << -1 << int(Fault::None) << int(cause) << newIdentity;
+            }
     if (!any)
         QSKIP("no row in this shard");
 }
 
 // A climate sensor's page; the device leaves a read and then the question that puts the
-// link back in step unanswered. Each Reload while it does says what to do; the first
-// Reload once it answers again reads it and says so, and an Apply with no edit after it
-// changes nothing on the device.
+// link back in step unanswered, or is busy restarting after Default configuration or a
+// change of technology, and may come back with another identifier. Each Reload while it
+// does says what to do; the first Reload once it answers again reads it and says so, and
+// an Apply with no edit after it changes nothing on the device.
 void TestBackToBack::questionLostThenReload()
 {
     QFETCH(int, cause);
-    Session s(fillSensor);
+    QFETCH(bool, newIdentity);
+    const Cause why = Cause(cause);
+    const bool technology = why == Cause::RestartAfterTechnology || why == Cause::TechnologyThenReadLost;
+    Session s(technology ? fillSwitchingSensor : fillSensor);
     QVERIFY(s.open());
     s.page->stopPoll();
     QVERIFY(s.rig.settle());
@@ -1396,15 +1445,40 @@ void TestBackToBack::questionLostThenReload()
     QDeadlineTimer restarting;
     int questions = 0;
     bool readDropped = false;
-    if (Cause(cause) == Cause::RestartAfterDefaults) {
+    const auto startsAgain = [&](int busyMs) {
+        if (newIdentity)
+            dev.setIdentity(SigfoxIdentity);
+        restarting = QDeadlineTimer(busyMs, Qt::PreciseTimer);
+    };
+    if (why == Cause::RestartAfterDefaults) {
         expected = markOtherDefaults(dev);
         QVERIFY(!expected.isEmpty());
         loses = [&](const DeviceEmulator::Request &r) {
             if (askOf(r) == Ask::Defaults) {
-                restarting = QDeadlineTimer(1500, Qt::PreciseTimer);
+                startsAgain(1500);
                 return false;
             }
             return !restarting.hasExpired();
+        };
+    } else if (why == Cause::RestartAfterTechnology) {
+        // The device restarts, and the restart's own answer is lost with the rest while it
+        // starts again.
+        loses = [&](const DeviceEmulator::Request &r) {
+            if (isRestart(r)) {
+                dev.handler(5)(r);
+                startsAgain(1500);
+            }
+            return !restarting.hasExpired();
+        };
+    } else if (why == Cause::TechnologyThenReadLost) {
+        loses = [&](const DeviceEmulator::Request &r) {
+            if (isRestart(r))
+                startsAgain(0);
+            if (askOf(r) == Ask::ReadAll && dev.restartCount() > 0 && !readDropped) {
+                readDropped = true;
+                return true;
+            }
+            return false;
         };
     } else {
         loses = [&](const DeviceEmulator::Request &r) {
@@ -1419,16 +1493,31 @@ void TestBackToBack::questionLostThenReload()
                      [&](quint8) { dev.faults().silent = loses(dev.requests().last()); });
 
     QStatusBar *status = s.page->statusBar();
-    if (Cause(cause) == Cause::RestartAfterDefaults) {
+    if (why == Cause::RestartAfterDefaults) {
         action(*s.window, "actionDefault")->trigger();
         QVERIFY(s.page);
         QVERIFY2(status->currentMessage().contains("has failed"), qPrintable(status->currentMessage()));
     }
+    if (technology) {
+        QComboBox *mode = radioMode(s.page);
+        QVERIFY(mode);
+        const int sigfox = mode->findText(QStringLiteral("Sigfox"));
+        QVERIFY(sigfox >= 0);
+        mode->setCurrentIndex(sigfox);
+        action(*s.window, "actionApply")->trigger();
+        QVERIFY(s.page);
+        QCOMPARE(dev.restartCount(), 1);
+        QCOMPARE(dev.param(5), hex("00"));
+        expected = storeText(dev);
+    }
     // Reloads while the device leaves its questions unanswered.
     int failed = 0;
     for (;;) {
-        const bool quiet = Cause(cause) == Cause::RestartAfterDefaults ? restarting.hasExpired()
-                                                                       : questions >= 1;
+        bool quiet = restarting.hasExpired();
+        if (why == Cause::Damaged)
+            quiet = questions >= 1;
+        else if (why == Cause::TechnologyThenReadLost)
+            quiet = readDropped;
         if (quiet)
             break;
         QVERIFY(failed < 20);
@@ -1438,12 +1527,14 @@ void TestBackToBack::questionLostThenReload()
         QVERIFY2(status->currentMessage().contains("has failed"), qPrintable(status->currentMessage()));
         const QStringList texts = m_boxes->texts();
         QVERIFY2(texts.size() == 1, qPrintable(texts.join(" | ")));
-        QVERIFY2(texts.first() == DeviceExchange::outOfStepText(true)
-                     || (failed == 0 && Cause(cause) == Cause::Damaged),
+        // The read the device drops fails as a read; every other Reload as a question.
+        const bool readLost = failed == 0
+            && (why == Cause::Damaged || why == Cause::TechnologyThenReadLost);
+        QVERIFY2(texts.first() == DeviceExchange::outOfStepText(true) || readLost,
                  qPrintable(texts.join(" | ")));
         ++failed;
     }
-    QVERIFY(failed > 0);
+    QVERIFY(failed > 0 || why == Cause::RestartAfterTechnology);
     // The device answers everything at once from now on: the first Reload reads it.
     const int before = dev.requests().size();
     m_boxes->clear();
@@ -1456,9 +1547,83 @@ void TestBackToBack::questionLostThenReload()
     QVERIFY(s.page->knowsDevice());
     QVERIFY(s.rig.settle());
     QCOMPARE(storeText(dev), expected);
+    if (technology)
+        QCOMPARE(radioMode(s.page)->currentText(), QStringLiteral("Sigfox"));
+    // The link knows the device as it answers now.
+    QCOMPARE(s.page->deviceExchange()->comm()->identityAnswer(),
+             DeviceEmulator::encodeFrame(dev.linkType(), 1, QByteArray(1, '\x06') + dev.identity()));
     untouchedApplyChangesNothing(*s.window, s.rig);
     QVERIFY2(status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
+    QCOMPARE(dev.restartCount(), technology ? 1 : 0);
 }
+
+void TestBackToBack::otherModelAnswers_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("fault");
+    static int ordinal = 0;
+    if (!inShard(ordinal++))
+        QSKIP("no row in this shard");
+    QTest::addRow("serial") << int(Road::Serial) << -1 << int(Fault::None);
+}
+
+namespace {
+// What the page's value controls show.
+QStringList shownValues(const QWidget *page)
+{
+    QStringList shown;
+    for (const auto *box : page->findChildren<QAbstractSpinBox *>())
+        shown << box->objectName() + "=" + box->text();
+    for (const auto *combo : page->findChildren<QComboBox *>())
+        shown << combo->objectName() + "=" + combo->currentText();
+    return shown;
+}
+}
+
+// A serial adapter stays plugged while the sensor behind it, its read lost, is swapped
+// for a device of another model: no Reload shows a value of it, no Apply writes to it, and
+// each says that another device answers and to reconnect.
+void TestBackToBack::otherModelAnswers()
+{
+    Session s(fillSensor);
+    QVERIFY(s.open());
+    s.page->stopPoll();
+    QVERIFY(s.rig.settle());
+    EmulatedDevice &dev = s.rig.dev;
+    const QStringList shown = shownValues(s.page);
+    // An Apply with no edit whose answer is lost.
+    dev.silenceRequest(0);
+    m_boxes->clear();
+    action(*s.window, "actionApply")->trigger();
+    QVERIFY(s.page);
+    QVERIFY(s.rig.settle());
+    QVERIFY(s.page->deviceExchange()->comm()->isOutOfStep());
+    // Another device: a pulse counter, every value of its own.
+    dev.setIdentity(EmulatedDevice::identityRecord(33, 0x100, 14, 0x0102, hex("1112131415161718")));
+    for (quint8 id : dev.paramIds())
+        dev.setParam(id, QByteArray(dev.param(id).size(), '\x07'));
+    const QString held = storeText(dev);
+    dev.clearWrites();
+    for (const char *name : {"actionReload", "actionApply", "actionReload"}) {
+        m_boxes->clear();
+        action(*s.window, name)->trigger();
+        QVERIFY(s.page);
+        QVERIFY(s.rig.settle());
+        // An Apply the page refuses on its own (it knows nothing of what the device holds
+        // since the lost write) never reaches the link.
+        const bool refused = titlesOf(*m_boxes).contains(QStringLiteral("Apply configuration refused !"));
+        QVERIFY2(m_boxes->texts().contains(DeviceExchange::otherDeviceText())
+                     || (refused && QByteArray(name) == "actionApply"),
+                 qPrintable(QString::fromLatin1(name) + ": " + m_boxes->texts().join(" | ")));
+        QVERIFY2(s.page->statusBar()->currentMessage().contains("has failed"),
+                 qPrintable(s.page->statusBar()->currentMessage()));
+        QVERIFY(dev.writes().isEmpty());
+        QCOMPARE(storeText(dev), held);
+        QCOMPARE(shownValues(s.page), shown);
+    }
+}
+
 
 QTEST_MAIN(TestBackToBack)
 #include "tst_backtoback.moc"
