@@ -12,7 +12,6 @@
 #include "device/OrqResponse.h"
 
 class Comm;
-class QDeadlineTimer;
 
 // Requests to one device and the answers that belong to them. The device answers in
 // order, and its answers carry neither the command nor a sequence number: an answer is
@@ -84,6 +83,8 @@ public:
     void noteIdentified(const QByteArray &bufferSizeFrames, const QByteArray &identityFrames);
     // The frame bytes an answer of `status` carrying `payload` has on this link.
     QByteArray frameBytes(quint8 status, const QByteArray &payload) const;
+    // A frame of a link: its type, the command or status, the payload's length and itself.
+    static QByteArray frameOf(quint8 linkType, quint8 code, const QByteArray &payload);
     // The request frame of an identity read (command 5, system sub-command 2).
     static QByteArray identityRequestPayload();
 
@@ -105,57 +106,13 @@ public:
 private:
     // Writes one request frame as it stands.
     bool writeFrame(quint8 command, const char *payload, quint32 length);
-    // Puts a link out of step back in step: asks for the identity record (after the
-    // buffer size when a lost request was itself an identity read) and drops every whole
-    // frame until the frames of that answer come, whole and at frame boundaries. A question
-    // whose wait ended on a quiet line may never have reached the device: the next try
-    // takes its answer if it came meanwhile, or asks again in a form none of the earlier
-    // answers can pass for. False when the answer did not come within the bound.
+    // Puts a link out of step back in step (see StepBack). False when it is not.
     bool stepBack();
-    // The frames of an answer as stored, one by one; empty when they are not whole.
-    QList<QByteArray> splitFrames(const QByteArray &bytes) const;
-    // Reads whole frames until the step-back's answer: 1 found (the link is in step), 0 not
-    // within the bound or the frames could not be told apart, -1 the link closed,
-    // StepBackOtherDevice a device of another model answered.
-    // `queuedOnly`: what already came, with no wait. What is left undecided is carried.
-    // `confirmMs` > 0: the answer counts once nothing followed it for that long.
-    int readStepBackAnswer(QByteArray *carried, const QList<QByteArray> &identity,
-                           const QList<QByteArray> &size, int sizes, bool delimited,
-                           quint32 quietMs, const QDeadlineTimer &until, bool queuedOnly,
-                           quint32 confirmMs);
-    // The question out will not be awaited any more, though its answer may still come:
-    // the next one asks one buffer size more, or starts afresh past the widest form.
-    void askAgain();
-    // How the last whole frames are the step-back's answer: the identity when
-    // `delimited`, `sizes` buffer size answers and the identity. Known: byte for byte the
-    // answers the link knows; Form: of their form, with an identity record the link does
-    // not know (the device came back otherwise, or another one answers); Learnt: of their
-    // form, on a link that knows no identity.
-    enum class StepBackMatch { None, Known, Form, Learnt };
-    static StepBackMatch matchStepBack(const QList<QByteArray> &recent,
-                                       const QList<QByteArray> &identity,
-                                       const QList<QByteArray> &size, int sizes, bool delimited);
-    // readStepBackAnswer: the answer came from a device of another model.
-    static constexpr int StepBackOtherDevice = 2;
-    // The answer data that frames carry.
-    static QByteArray recordOf(const QList<QByteArray> &frames);
-    // Whether an identity answer frame is of the model of the identity frames the link
-    // knows.
-    static bool sameModel(const QList<QByteArray> &known, const QByteArray &frame);
     // Whether a frame is the identity answer the link knows, as one frame.
     bool isIdentityAnswer(quint8 status, const QByteArray &payload) const;
-    // Drops what comes until nothing did for `quietMs`: 1 then, 0 not before `until`, -1
-    // the link closed.
-    int awaitQuietLine(quint32 quietMs, const QDeadlineTimer &until);
     // An identity read's answer, one whole frame within its wait: what the link knows of a
     // device of the same model.
     void learnIdentity(const QByteArray &frame);
-    // A device of another model answered the step-back's question.
-    bool otherDevice();
-    // A question could not be written.
-    bool writeFailed();
-    // The link closed during a step-back: false, and nothing of before is awaited.
-    bool forgetClosedLink();
     // One frame as it comes, with the wait as it stands.
     int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                   bool dropLinkOnTimeout);

@@ -195,7 +195,7 @@ QString OrqObject::refusedWord()
 bool OrqObject::linkIdle() const
 {
     // An exchange waiting on the link holds the answer the next request would take.
-    return !isBusy() && !m_exchanging && !(m_comm && m_comm->isWaiting());
+    return !isBusy() && !m_exchanging && !(m_comm && m_comm->pairing().isWaiting());
 }
 
 bool OrqObject::admitsAction()

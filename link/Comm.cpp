@@ -11,6 +11,17 @@ Comm::Comm(quint8 linkType)
 
 Comm::~Comm() = default;
 
+Comm::Waiting::Waiting(Comm *link) : m_link(link)
+{
+    m_link->m_pairing.setWaiting(true);
+}
+
+Comm::Waiting::~Waiting()
+{
+    if (m_link)
+        m_link->m_pairing.setWaiting(false);
+}
+
 void Comm::waitDisconnect(quint16) {}
 
 void Comm::setConnectionInterval(double, double) {}
@@ -28,7 +39,7 @@ void Comm::queueInput(QByteArray &queue, const char *data, int size)
     const int taken = qMin(room, qMax(0, size));
     if (taken < size) {
         qCDebug(lcLink) << "input overflow:" << size - taken << "bytes dropped";
-        m_boundaryLost = true;
+        m_pairing.bytesUntold();
     }
     queue.append(data, taken);
 }
@@ -36,16 +47,12 @@ void Comm::queueInput(QByteArray &queue, const char *data, int size)
 void Comm::connectionOpened(bool fresh)
 {
     if (fresh)
-        newConnection();
-    else if (m_outOfStep || m_answerPending)
-        m_boundaryLost = true;
+        m_pairing.newConnection();
+    else
+        m_pairing.reopened();
 }
 
 bool Comm::dropsInputOnWrite()
 {
-    if (m_outOfStep)
-        return false;
-    // Nothing is owed on a link in step: the next byte starts the next answer.
-    m_boundaryLost = false;
-    return true;
+    return m_pairing.dropsInputOnWrite();
 }

@@ -96,7 +96,7 @@ bool CommBle::open()
                 // Notifications belong to their connection: nothing sent on an earlier
                 // one is answered on this one.
                 m_rxBuffer.clear();
-                newConnection();
+                pairing().newConnection();
                 return true;
             }
             qCDebug(lcLink, "ScanChar failed");

@@ -207,13 +207,13 @@ int CommUsbHid::read(quint8 *buffer, int length, int timeoutMs, bool dropLinkOnT
         // A report that cannot be read leaves a gap in what the device sent.
         if (got != InputReportSize) {
             qCDebug(lcLink) << "HID input report of odd size:" << got;
-            setBoundaryLost(true);
+            pairing().bytesUntold();
             return -1;
         }
         const int n = report[0];
         if (n > ReportData) {
             qCDebug(lcLink) << "HID input report announces" << n << "bytes";
-            setBoundaryLost(true);
+            pairing().bytesUntold();
             return -1;
         }
         if (n > 0) {
@@ -245,7 +245,7 @@ void CommUsbHid::noteFailedCall()
     m_failedCall = true;
     m_leftover.clear();
     // What the call would have brought is gone.
-    setBoundaryLost(true);
+    pairing().bytesUntold();
 }
 
 int CommUsbHid::write(const quint8 *buffer, int length)

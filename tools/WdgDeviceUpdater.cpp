@@ -391,7 +391,7 @@ bool WdgDeviceUpdater::enterBootloader(quint32 target, bool waitDrop, QObject *j
         return false;
     }
     if (Comm *comm = link())
-        comm->forgetPairing();
+        comm->pairing().forget();
     if (!waitDrop)
         return true;
     if (mainMicro)

@@ -829,7 +829,7 @@ void OrqPage::prepareLtem()
 {
     // Picked while an exchange waits on the link: the preparation goes out once that
     // has ended, if the pick still holds.
-    if (comm() && comm()->isWaiting()) {
+    if (comm() && comm()->pairing().isWaiting()) {
         if (!m_ltemPreparePending) {
             m_ltemPreparePending = true;
             QTimer::singleShot(LtemRetryMs, this, [this]() {

@@ -103,7 +103,7 @@ void TestFrame::sendCommand()
     OrqObject page(comm, 0, 0, 0, 0, 0, 0, 0);
     // Each request as if the one before had its answer: a request that goes while an
     // answer is still unread would first put the link back in step.
-    const auto answered = [comm]() { comm->setAnswerPending(false); };
+    const auto answered = [comm]() { comm->pairing().answerOver(); };
 
     QCOMPARE(page.deviceExchange()->sendCommand(3, QByteArray()), 0);
     QCOMPARE(comm->writes().last(), hex("62030000"));

@@ -235,7 +235,7 @@ void TestOperations::readNotOfTheDevice()
     QCOMPARE(boxes->count(), 1);
     QCOMPARE(boxes->last().title, QString("Load configuration failed !"));
     QCOMPARE(page.status(), QString("Load configuration from ORQ, has failed !"));
-    QVERIFY(comm->isOutOfStep());
+    QVERIFY(comm->pairing().isOutOfStep());
 
     dev->clearRequests();
     QCOMPARE(page.reload(), 0);

@@ -662,7 +662,7 @@ void loseOneRead(Page &page, EmulatedDevice &dev)
 {
     dev.silenceRequest(0);
     QVERIFY(page.readConfiguration().isEmpty());
-    QVERIFY(page.deviceExchange()->comm()->isOutOfStep());
+    QVERIFY(page.deviceExchange()->comm()->pairing().isOutOfStep());
 }
 
 } // namespace
@@ -707,7 +707,7 @@ void TestPairing::questionLost()
         // A first step-back learns the identity; the next ones ask for it byte for byte.
         loseOneRead(page, dev);
         QCOMPARE(page.readConfiguration(), dev.encodeStore());
-        QVERIFY(!page.deviceExchange()->comm()->identityAnswer().isEmpty());
+        QVERIFY(!page.deviceExchange()->comm()->pairing().identityAnswer().isEmpty());
     }
     loseOneRead(page, dev);
     bool losing = true;
@@ -968,7 +968,7 @@ void TestPairing::damagedThenLateQuestion()
     EmulatedDevice &dev = rig.dev;
     dev.silenceRequest(0);
     QVERIFY(page.readIdentity(false).isEmpty());
-    QVERIFY(page.deviceExchange()->comm()->lostIdentityRead());
+    QVERIFY(page.deviceExchange()->comm()->pairing().lostIdentityRead());
 
     enum { Dropping, Holding, Answering } phase = Dropping;
     QByteArray held;
@@ -1090,7 +1090,7 @@ void TestPairing::partialQuestionsLate()
     });
     if (identityLost) {
         QVERIFY(page.readIdentity(false).isEmpty());
-        QVERIFY(page.deviceExchange()->comm()->lostIdentityRead());
+        QVERIFY(page.deviceExchange()->comm()->pairing().lostIdentityRead());
     } else {
         loseOneRead(page, dev);
     }
@@ -1215,7 +1215,7 @@ void TestPairing::unaskedIdentityAnswer()
     QVERIFY(rig.page);
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
-    QVERIFY(!page.deviceExchange()->comm()->identityAnswer().isEmpty());
+    QVERIFY(!page.deviceExchange()->comm()->pairing().identityAnswer().isEmpty());
     auto sent = std::make_shared<bool>(false);
     QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, sent](quint8) {
         if (*sent)
@@ -1273,7 +1273,7 @@ void TestPairing::identityChanged()
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
     Comm *link = page.deviceExchange()->comm();
-    QVERIFY(!link->identityAnswer().isEmpty());
+    QVERIFY(!link->pairing().identityAnswer().isEmpty());
     const QByteArray first = dev.identity();
     loseOneRead(page, dev);
     const QByteArray now = EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 5, 0x211,
@@ -1328,7 +1328,7 @@ void TestPairing::identityChanged()
         QCOMPARE(dev.param(29), Kind(second) == Kind::Apply ? hex("c201") : hex("2c01"));
         QCOMPARE(dev.param(30), hex("00"));
         // The identity as the device gives it now is what the link knows.
-        QCOMPARE(link->identityAnswer(), identityFrame(dev));
+        QCOMPARE(link->pairing().identityAnswer(), identityFrame(dev));
         return;
     }
     QVERIFY2(!two.answered && two.value.isEmpty(), two.value.toHex().constData());

@@ -1336,7 +1336,7 @@ void TestBackToBack::readNotOfTheDevice()
     QVERIFY(!s.page->knowsDevice());
     // The link is out of step: the next request is preceded by the question that puts it
     // back in step.
-    QVERIFY(s.page->deviceExchange()->comm()->isOutOfStep());
+    QVERIFY(s.page->deviceExchange()->comm()->pairing().isOutOfStep());
     dev.clearWrites();
     untouchedApplyChangesNothing(*s.window, s.rig);
     QVERIFY(dev.writes().isEmpty());
@@ -1550,7 +1550,7 @@ void TestBackToBack::questionLostThenReload()
     if (technology)
         QCOMPARE(radioMode(s.page)->currentText(), QStringLiteral("Sigfox"));
     // The link knows the device as it answers now.
-    QCOMPARE(s.page->deviceExchange()->comm()->identityAnswer(),
+    QCOMPARE(s.page->deviceExchange()->comm()->pairing().identityAnswer(),
              DeviceEmulator::encodeFrame(dev.linkType(), 1, QByteArray(1, '\x06') + dev.identity()));
     untouchedApplyChangesNothing(*s.window, s.rig);
     QVERIFY2(status->currentMessage().contains("has succeeded"), qPrintable(status->currentMessage()));
@@ -1598,7 +1598,7 @@ void TestBackToBack::otherModelAnswers()
     action(*s.window, "actionApply")->trigger();
     QVERIFY(s.page);
     QVERIFY(s.rig.settle());
-    QVERIFY(s.page->deviceExchange()->comm()->isOutOfStep());
+    QVERIFY(s.page->deviceExchange()->comm()->pairing().isOutOfStep());
     // Another device: a pulse counter, every value of its own.
     dev.setIdentity(EmulatedDevice::identityRecord(33, 0x100, 14, 0x0102, hex("1112131415161718")));
     for (quint8 id : dev.paramIds())

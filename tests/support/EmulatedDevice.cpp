@@ -224,8 +224,7 @@ void EmulatedDevice::teachIdentity(Comm *link) const
     QByteArray identity;
     for (const Frame &f : acceptedAnswer(m_identity))
         identity.append(encodeFrame(linkType(), f.status, f.payload));
-    link->setBufferSizeAnswer(encodeFrame(linkType(), 1, m_bufferAnswer));
-    link->setIdentityAnswer(identity);
+    link->pairing().identified(encodeFrame(linkType(), 1, m_bufferAnswer), identity);
 }
 
 void EmulatedDevice::teachIdentityOf(const DeviceEmulator *device, Comm *link)

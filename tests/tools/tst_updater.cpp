@@ -607,7 +607,7 @@ void TestUpdater::handOverThatCannotGo()
     Rig rig;
     rig.build(25);
     rig.path("Orq")->setText(write("update.sfb", image(300)));
-    rig.view->device()->comm()->setOutOfStep(100, false);
+    rig.view->device()->comm()->pairing().answerLost(100, false);
     rig.dev.faults().silent = true;
     rig.start("Orq")->click();
     QVERIFY(rig.bootloaderRequests.isEmpty());

@@ -1,0 +1,450 @@
+#include "device/StepBack.h"
+
+#include "device/DeviceExchange.h"
+#include "device/IdentityRecord.h"
+#include "device/OrqResponse.h"
+#include "link/Comm.h"
+#include "link/LogCategories.h"
+
+StepBack::StepBack(Comm *comm, QObject *owner)
+    : m_comm(comm), m_owner(owner)
+{
+    const LinkPairing &p = pairing();
+    // Byte for byte the answers the device last identified with; any buffer size and
+    // identity record when it never did (the identity is then learnt).
+    m_identity = splitFrames(p.identityAnswer());
+    m_size = splitFrames(p.bufferSizeAnswer());
+    m_known = !m_identity.isEmpty() && !m_size.isEmpty();
+    if (!m_known) {
+        m_identity.clear();
+        m_size.clear();
+    }
+    m_identityWait = DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs);
+    m_quiet = qMax(p.lostWaitMs(), m_identityWait);
+    m_carried = pairing().takeCarried();
+}
+
+StepBack::Result StepBack::run()
+{
+    const bool untold = pairing().framesUnknown();
+    const quint32 bound = boundOf(sizes() + (untold ? 1 : 0)) + (untold ? m_quiet : 0);
+    m_until = QDeadlineTimer(qint64(bound), Qt::PreciseTimer);
+    qCDebug(lcProtocol) << "link out of step: putting it back within" << bound << "ms";
+
+    if (pairing().isQuestionInDoubt()) {
+        if (const auto end = takeLateAnswer())
+            return *end;
+    }
+    for (;;) {
+        if (pairing().framesUnknown()) {
+            if (const auto end = findFrameStart())
+                return *end;
+        }
+        if (!pairing().isQuestionOut()) {
+            if (const auto end = ask())
+                return *end;
+        }
+        if (const auto end = awaitAnswer())
+            return *end;
+    }
+}
+
+// ---- The steps of a try -----------------------------------------------------------------
+
+std::optional<StepBack::Result> StepBack::takeLateAnswer()
+{
+    // The question out may never have reached the device. Its answer, when it came
+    // meanwhile, is taken as it stands; otherwise it is asked again, in a form no answer
+    // of it can pass for.
+    const Read read = readAnswer(QDeadlineTimer(0), true);
+    if (read != Read::Missed)
+        return resultOf(read);
+    if (!pairing().framesUnknown() && !midFrame()) {
+        qCDebug(lcProtocol) << "step-back: the question out is asked again";
+        pairing().askAgain(DeviceExchange::MaxExtraSizes);
+    }
+    return std::nullopt;
+}
+
+std::optional<StepBack::Result> StepBack::findFrameStart()
+{
+    // Where frames start is not known: everything is dropped until the line is quiet. An
+    // answer to the question out may be among it, or still come.
+    if (pairing().isQuestionOut())
+        pairing().askAgain(DeviceExchange::MaxExtraSizes);
+    m_carried.clear();
+    const int quiet = awaitQuietLine();
+    if (!alive())
+        return Result::Gone;
+    if (quiet < 0)
+        return closed();
+    if (quiet == 0) {
+        qCDebug(lcProtocol) << "step-back failed: the line never went quiet";
+        return Result::NotAnswered;
+    }
+    pairing().lineQuiet();
+    return std::nullopt;
+}
+
+std::optional<StepBack::Result> StepBack::ask()
+{
+    const int n = sizes();
+    const bool around = delimited();
+    qCDebug(lcProtocol) << "asking the identity after" << n << "buffer size(s)"
+                        << (around ? "and the identity" : "");
+    const QByteArray question = DeviceExchange::identityRequestPayload();
+    // From its first byte on, the device may answer it.
+    pairing().questionSent();
+    if (around && !write(5, question))
+        return writeFailed();
+    for (int i = 0; i < n; ++i) {
+        if (!write(3, QByteArray()))
+            return writeFailed();
+    }
+    if (!write(5, question))
+        return writeFailed();
+    // A question asked again gets its own wait.
+    m_until = qMax(m_until, QDeadlineTimer(qint64(boundOf(n)), Qt::PreciseTimer));
+    return std::nullopt;
+}
+
+std::optional<StepBack::Result> StepBack::awaitAnswer()
+{
+    const Read read = readAnswer(m_until, false);
+    if (read != Read::Missed)
+        return resultOf(read);
+    LinkPairing &p = pairing();
+    if (!p.framesUnknown() && p.isQuestionOut()) {
+        // Its wait ended. On a quiet line the question may never have reached the device:
+        // the next try asks again unless its answer came meanwhile.
+        p.questionWaitPassed(midFrame(), m_identityWait);
+        p.carry(m_carried);
+        return Result::NotAnswered;
+    }
+    // A frame was cut or could not be a frame: again while the bound lasts.
+    if (m_until.hasExpired()) {
+        p.carry(m_carried);
+        return Result::NotAnswered;
+    }
+    return std::nullopt;
+}
+
+// ---- Reading the answer -----------------------------------------------------------------
+
+StepBack::Read StepBack::readAnswer(const QDeadlineTimer &until, bool queuedOnly)
+{
+    // Once a question was asked again, an answer counts only when nothing follows it for
+    // an identity wait: answers of earlier questions, cut short or late, may make up its
+    // form, and then its own follows.
+    const quint32 confirm = pairing().wasAskedAgain() ? m_identityWait : 0;
+    const Read read = readFrames(until, queuedOnly, confirm);
+    if (alive() && read == Read::Missed)
+        m_carried = pairing().takeCarried();
+    return read;
+}
+
+StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly,
+                                    quint32 confirmMs)
+{
+    const int n = sizes();
+    const bool around = delimited();
+    const int identities = around ? 2 : 1;
+    // The frames of the answer as the link knows it, and of any identity record.
+    const int window = qMax(n * m_size.size() + identities * m_identity.size(), n + identities);
+    // The last whole frames read (at most the answer's), and the frame being read.
+    QList<QByteArray> recent;
+    QByteArray frame;
+    int dropped = 0;
+    QDeadlineTimer limit = until;
+    // The last whole frames are the answer, and what follows them has to be awaited.
+    Match matched = Match::None;
+    quint32 confirm = 0;
+    QDeadlineTimer confirmed;
+    const auto keepUndecided = [&]() {
+        // What was read goes on in the next read.
+        QByteArray undecided;
+        for (const QByteArray &f : qAsConst(recent))
+            undecided.append(f);
+        pairing().carry(undecided + frame);
+    };
+    for (;;) {
+        const int length = frame.size() < 4
+            ? -1 : int(quint8(frame[2]) | (quint8(frame[3]) << 8));
+        if (length >= 0 && frame.size() == 4 + length) {
+            recent.append(frame);
+            frame.clear();
+            if (recent.size() > window) {
+                dropped += recent.first().size();
+                recent.removeFirst();
+            }
+            matched = match(recent, n, around);
+            // An identity other than the one the link knows may be a late answer of
+            // another request that takes its form: it counts only as the last thing the
+            // device sends. So does any answer once a question was asked again.
+            confirm = matched == Match::Form ? qMax(confirmMs, m_identityWait) : confirmMs;
+            if (matched != Match::None && confirm == 0)
+                return answered(recent, matched, n, dropped);
+            if (matched != Match::None)
+                confirmed = QDeadlineTimer(qint64(confirm), Qt::PreciseTimer);
+            continue;
+        }
+        if (matched != Match::None && !frame.isEmpty()) {
+            // More came: the frames taken were not the answer, which may follow at once.
+            limit = qMax(limit, QDeadlineTimer(qint64(confirm), Qt::PreciseTimer));
+            matched = Match::None;
+        }
+        qint64 left = queuedOnly ? 0 : limit.remainingTime();
+        if (matched != Match::None) {
+            left = confirmed.remainingTime();
+            if (left <= 0 && m_carried.isEmpty())
+                return answered(recent, matched, n, dropped);
+        }
+        if (left <= 0 && m_carried.isEmpty() && !queuedOnly && matched == Match::None) {
+            keepUndecided();
+            qCDebug(lcProtocol) << "step-back failed: its answer did not come within the bound";
+            return Read::Missed;
+        }
+        quint8 byte = 0;
+        int got = 0;
+        const qint64 waitMs = qBound(qint64(0), left, qint64(m_quiet));
+        if (!m_carried.isEmpty()) {
+            byte = quint8(m_carried.at(0));
+            m_carried.remove(0, 1);
+            got = 1;
+        } else {
+            Comm::Waiting waiting(m_comm.data());
+            got = m_comm->read(&byte, 1, int(waitMs), false);
+            if (alive() && got > 0)
+                pairing().heard();
+        }
+        if (!alive())
+            return Read::Gone;
+        if (got < 0 && !m_comm->isOpen())
+            return Read::Closed;
+        if (got < 0) {
+            // The link lost bytes on the way.
+            pairing().bytesUntold();
+            return Read::Missed;
+        }
+        if (got == 0 && queuedOnly && matched == Match::None) {
+            keepUndecided();
+            return Read::Missed;
+        }
+        if (got == 0) {
+            if (frame.isEmpty() || waitMs < qint64(m_quiet))
+                continue;
+            // The frame's bytes stopped for a whole quiet: it is cut, and the next byte
+            // starts a frame. Its bytes may have held the question's answer.
+            qCDebug(lcProtocol) << "step-back: a frame was cut";
+            pairing().askAgain(DeviceExchange::MaxExtraSizes);
+            return Read::Missed;
+        }
+        frame.append(char(byte));
+        if (frame.size() == 4
+            && (quint8(frame[0]) != m_comm->linkType()
+                || (quint8(frame[2]) | (quint8(frame[3]) << 8)) > OrqResponse::MaxData)) {
+            // Not the start of a frame of this link: frames cannot be told apart from here.
+            qCDebug(lcProtocol) << "step-back: bytes that start no frame";
+            pairing().bytesUntold();
+            return Read::Missed;
+        }
+    }
+}
+
+StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool delimited) const
+{
+    if (m_known) {
+        QList<QByteArray> answer;
+        if (delimited)
+            answer.append(m_identity);
+        for (int i = 0; i < sizes; ++i)
+            answer.append(m_size);
+        answer.append(m_identity);
+        if (recent.size() >= answer.size() && recent.mid(recent.size() - answer.size()) == answer)
+            return Match::Known;
+    }
+    // Whole frames in a row of the answer's form: buffer size answers and an identity
+    // record, which the device may give otherwise than the link knows it.
+    const int frames = sizes + (delimited ? 2 : 1);
+    if (recent.size() < frames)
+        return Match::None;
+    const QList<QByteArray> tail = recent.mid(recent.size() - frames);
+    IdentityRecord record;
+    for (int i = 0; i < tail.size(); ++i) {
+        const QByteArray &f = tail.at(i);
+        if (quint8(f[1]) != 1)
+            return Match::None;
+        const QByteArray payload = f.mid(4);
+        const bool isRecord = i == tail.size() - 1 || (delimited && i == 0);
+        if (isRecord ? !IdentityRecord::parseAnswer(payload, &record) : payload.size() != 2)
+            return Match::None;
+    }
+    // Both identity answers of a delimited question are the same device's.
+    if (delimited && tail.first() != tail.last())
+        return Match::None;
+    return m_known ? Match::Form : Match::Learnt;
+}
+
+StepBack::Read StepBack::answered(const QList<QByteArray> &recent, Match how, int sizes,
+                                  int dropped)
+{
+    if (how != Match::Known) {
+        const QByteArray record = recent.last();
+        if (m_known && !sameModel(m_identity, record)) {
+            qCDebug(lcProtocol) << "step-back: another device answers on the link";
+            return Read::OtherDevice;
+        }
+        // The device came back as it is now: its identity is what the link knows.
+        pairing().identified(sizes > 0 ? recent.at(recent.size() - 2) : QByteArray(), record);
+    }
+    qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
+    pairing().questionAnswered();
+    return Read::Answered;
+}
+
+int StepBack::awaitQuietLine()
+{
+    int dropped = 0;
+    for (;;) {
+        if (m_until.remainingTime() < qint64(m_quiet))
+            return 0;
+        quint8 byte = 0;
+        int got = 0;
+        {
+            Comm::Waiting waiting(m_comm.data());
+            got = m_comm->read(&byte, 1, int(m_quiet), false);
+        }
+        if (!alive() || (got < 0 && !m_comm->isOpen()))
+            return -1;
+        if (got == 0) {
+            qCDebug(lcProtocol) << "line quiet after" << dropped << "bytes dropped";
+            return 1;
+        }
+        if (got > 0)
+            ++dropped;
+    }
+}
+
+// ---- Ends ---------------------------------------------------------------------------------
+
+StepBack::Result StepBack::resultOf(Read read)
+{
+    switch (read) {
+    case Read::Answered:
+        return Result::InStep;
+    case Read::Closed:
+        return closed();
+    case Read::OtherDevice:
+        // Nothing of that device is the page's: the link stays out of step, so each request
+        // asks again first and none goes to it. The frames taken may also have been a late
+        // answer that took the form of another model's identity, with the question's own
+        // still to come: the next question is asked in a form that answer cannot pass for.
+        pairing().askAgain(DeviceExchange::MaxExtraSizes);
+        return Result::OtherDevice;
+    case Read::Gone:
+        return Result::Gone;
+    case Read::Missed:
+        break;
+    }
+    return Result::NotAnswered;
+}
+
+StepBack::Result StepBack::closed()
+{
+    // A closed link never brings the answers still to come: once open again, nothing of
+    // before is awaited.
+    qCDebug(lcProtocol) << "link closed during the step-back";
+    pairing().linkClosed();
+    return Result::Closed;
+}
+
+StepBack::Result StepBack::writeFailed()
+{
+    if (!alive())
+        return Result::Gone;
+    if (!m_comm->isOpen())
+        return closed();
+    return Result::WriteRefused;
+}
+
+bool StepBack::write(quint8 command, const QByteArray &payload)
+{
+    const QByteArray frame = DeviceExchange::frameOf(m_comm->linkType(), command, payload);
+    const int written = m_comm->write(reinterpret_cast<const quint8 *>(frame.constData()),
+                                      frame.size());
+    return alive() && written == frame.size();
+}
+
+// ---- Small things -------------------------------------------------------------------------
+
+bool StepBack::alive() const
+{
+    return m_owner && m_comm;
+}
+
+LinkPairing &StepBack::pairing() const
+{
+    return m_comm->pairing();
+}
+
+int StepBack::sizes() const
+{
+    return pairing().questionSizes(m_known);
+}
+
+bool StepBack::delimited() const
+{
+    return pairing().questionDelimited();
+}
+
+quint32 StepBack::boundOf(int sizes) const
+{
+    return pairing().lostWaitMs()
+        + m_identityWait * quint32(sizes + 1 + (delimited() ? 1 : 0));
+}
+
+bool StepBack::midFrame() const
+{
+    return !m_carried.isEmpty() && splitFrames(m_carried).isEmpty();
+}
+
+QList<QByteArray> StepBack::splitFrames(const QByteArray &bytes)
+{
+    QList<QByteArray> frames;
+    int at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 4)
+            return {};
+        const int length = quint8(bytes[at + 2]) | (quint8(bytes[at + 3]) << 8);
+        if (bytes.size() - at < 4 + length)
+            return {};
+        frames.append(bytes.mid(at, 4 + length));
+        at += 4 + length;
+    }
+    return frames;
+}
+
+QByteArray StepBack::recordOf(const QList<QByteArray> &frames)
+{
+    // The answer data as the frames carry it: after the first, a frame of an answer
+    // begun with 07 repeats its two-byte entry header.
+    QByteArray collected;
+    for (const QByteArray &f : frames) {
+        const QByteArray payload = f.mid(4);
+        if (collected.size() >= 2 && quint8(collected[0]) == 7)
+            collected.append(payload.mid(2));
+        else
+            collected.append(payload);
+    }
+    return collected;
+}
+
+bool StepBack::sameModel(const QList<QByteArray> &known, const QByteArray &frame)
+{
+    IdentityRecord before;
+    IdentityRecord now;
+    // A record the link knows but cannot read tells no model apart.
+    if (!IdentityRecord::parseAnswer(recordOf(known), &before))
+        return true;
+    return IdentityRecord::parseAnswer(frame.mid(4), &now) && now.sameModel(before);
+}

@@ -1,0 +1,216 @@
+#ifndef LINKPAIRING_H
+#define LINKPAIRING_H
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+// How the answers on one link are paired with their requests. The device answers in
+// order, and its answers carry neither the command nor a sequence number, so an answer is
+// a request's only when it comes whole within that request's wait. Shared by every object
+// that sends on the link (a page, its probes, the terminal, the batch tool); knows nothing
+// of what the requests ask.
+//
+// States:
+//   in step            nothing is owed; the next byte starts the next answer.
+//   an answer owed     a request went and its answer is not over yet.
+//   out of step        a request's answer did not come whole within its wait (or was not
+//                      of its form): whatever comes next may be that answer. Before any
+//                      other request goes, the exchange asks a question no other request is
+//                      answered with (the identity record, after buffer sizes) and drops
+//                      every whole frame until that question's answer comes.
+//   a question out     the question went and its answer has not come; no other question
+//                      goes while it may still come.
+//   a question in doubt  its wait passed on a quiet line: it may never have reached the
+//                      device (busy restarting, a damaged frame). The next try takes its
+//                      answer if it came meanwhile, or asks again in a form none of the
+//                      earlier answers can pass for.
+//   frames not known   bytes were dropped, or a read stopped inside what it could not take
+//                      for a frame: where the next frame starts is not known, and the
+//                      step-back waits for a quiet line first (on a link in step, the next
+//                      request's write drops the input instead).
+//
+// Transitions, named for what happens: requestSent, answerOver, answerLost, questionSent,
+// questionAnswered, questionWaitPassed, askAgain, bytesUntold, lineQuiet, linkClosed,
+// newConnection, reopened, identified, forget.
+class LinkPairing
+{
+public:
+    // ---- Requests --------------------------------------------------------------------
+    // A request went (`identity`: an identity read). A request that goes while one is
+    // still owed leaves the owed one's answer unread: the link is then out of step.
+    void requestSent(bool identity)
+    {
+        m_answerOwed = true;
+        m_owedIdentity = identity;
+    }
+    // The answer owed is over (whole, or taken as far as its reader wanted).
+    void answerOver() { m_answerOwed = m_owedIdentity = false; }
+    bool isAnswerOwed() const { return m_answerOwed; }
+    bool isOwedIdentity() const { return m_answerOwed && m_owedIdentity; }
+    // A request's answer did not come whole within its wait `waitMs`, or was not of its
+    // form: the link is out of step.
+    void answerLost(quint32 waitMs, bool identityRead)
+    {
+        answerOver();
+        m_outOfStep = true;
+        m_lostWaitMs = qMax(m_lostWaitMs, waitMs);
+        m_lostIdentityRead = m_lostIdentityRead || identityRead;
+    }
+    bool isOutOfStep() const { return m_outOfStep; }
+    // The longest wait of the requests lost since the link was last in step.
+    quint32 lostWaitMs() const { return m_lostWaitMs; }
+    // One of them was itself an identity read: its late answer equals the question's.
+    bool lostIdentityRead() const { return m_lostIdentityRead; }
+
+    // A read waits for an answer on this link: no other request may go meanwhile, from
+    // whichever object a nested event loop reaches.
+    void setWaiting(bool waiting) { m_waiting = waiting; }
+    bool isWaiting() const { return m_waiting; }
+
+    // ---- The question that puts the link back in step --------------------------------
+    // What the next question asks: `sizes` buffer sizes, then the identity; after the
+    // identity too when `delimited` (a question asked again while an earlier one's answer
+    // may still come: its buffer sizes are then counted between two identity answers).
+    int questionSizes(bool identityKnown) const
+    {
+        return (identityKnown ? (m_lostIdentityRead ? 1 : 0) : 1) + m_extraSizes;
+    }
+    bool questionDelimited() const { return m_extraSizes > 0; }
+    // The question went: from its first byte on the device may answer it.
+    void questionSent()
+    {
+        m_questionOut = true;
+        m_questionInDoubt = false;
+        heard();
+    }
+    bool isQuestionOut() const { return m_questionOut; }
+    // Its answer came: the link is in step, and nothing of before is owed.
+    void questionAnswered() { backInStep(); }
+    // The link closed during a step-back: once open again, nothing of before is awaited.
+    void linkClosed() { backInStep(); }
+    // Its wait passed. On a quiet line (nothing heard for `quietMs`, no frame under way)
+    // it may never have reached the device.
+    void questionWaitPassed(bool frameUnderWay, qint64 quietMs)
+    {
+        m_questionInDoubt = !frameUnderWay && quietForMs() >= quietMs;
+    }
+    bool isQuestionInDoubt() const { return m_questionOut && m_questionInDoubt; }
+    // The question out is not awaited any more though its answer may still come: the
+    // next one asks one buffer size more, so that its whole answer can never be that one.
+    // Past `maxExtra` the forms start afresh, and the wait after an answer tells them
+    // apart.
+    void askAgain(int maxExtra)
+    {
+        m_questionOut = false;
+        m_questionInDoubt = false;
+        m_askedAgain = true;
+        m_extraSizes = m_extraSizes < maxExtra ? m_extraSizes + 1 : 0;
+    }
+    // A question was asked again since the link was last in step: answers of earlier ones
+    // may still come, whole or cut.
+    bool wasAskedAgain() const { return m_askedAgain; }
+    int extraSizes() const { return m_extraSizes; }
+
+    // The line was heard: a question went, or a step-back read a byte.
+    void heard() { m_heard.start(); }
+    // How long the line has been quiet since it was last heard; -1 when it was not since
+    // the link was last in step.
+    qint64 quietForMs() const { return m_heard.isValid() ? m_heard.elapsed() : -1; }
+
+    // Bytes a step-back read and left undecided when its bound ended (the last whole
+    // frames, which may begin its answer, and the start of a frame): the next one reads
+    // them first.
+    void carry(const QByteArray &bytes) { m_carried = bytes; }
+    QByteArray takeCarried()
+    {
+        QByteArray bytes;
+        bytes.swap(m_carried);
+        return bytes;
+    }
+
+    // ---- Where frames start ----------------------------------------------------------
+    // Bytes were dropped, or a read stopped inside what it could not take for a frame.
+    void bytesUntold() { m_framesUnknown = true; }
+    // The line went quiet: what comes next starts a frame.
+    void lineQuiet() { m_framesUnknown = false; }
+    bool framesUnknown() const { return m_framesUnknown; }
+    // Asked by a write before its bytes go: whether it drops the input no read took. On a
+    // link in step that input is no request's and goes; on a link out of step it stays for
+    // the step-back.
+    bool dropsInputOnWrite()
+    {
+        if (m_outOfStep)
+            return false;
+        m_framesUnknown = false;
+        return true;
+    }
+
+    // ---- Connections -----------------------------------------------------------------
+    // Nothing sent before can be answered on the link any more: nothing is owed.
+    void newConnection()
+    {
+        backInStep();
+        answerOver();
+    }
+    // The link opened again on the same port: what an earlier connection left unread is
+    // gone with its input, but an answer still owed may come on this one.
+    void reopened()
+    {
+        if (m_outOfStep || m_answerOwed)
+            m_framesUnknown = true;
+    }
+
+    // ---- The device's identity -------------------------------------------------------
+    // The device identified (again), as it is now: its buffer size and identity answers, as
+    // their frames came, are what the question's answer is known by.
+    void identified(const QByteArray &bufferSizeFrames, const QByteArray &identityFrames)
+    {
+        if (!bufferSizeFrames.isEmpty())
+            m_bufferSizeAnswer = bufferSizeFrames;
+        m_identityAnswer = identityFrames;
+    }
+    QByteArray identityAnswer() const { return m_identityAnswer; }
+    QByteArray bufferSizeAnswer() const { return m_bufferSizeAnswer; }
+    // The device left its firmware for its bootloader: what it answers from now on starts
+    // anew, and the firmware it comes back with may identify itself otherwise.
+    void forget()
+    {
+        newConnection();
+        m_identityAnswer.clear();
+        m_bufferSizeAnswer.clear();
+    }
+
+private:
+    void backInStep()
+    {
+        m_outOfStep = false;
+        m_lostWaitMs = 0;
+        m_lostIdentityRead = false;
+        m_questionOut = false;
+        m_questionInDoubt = false;
+        m_askedAgain = false;
+        m_heard.invalidate();
+        m_extraSizes = 0;
+        m_carried.clear();
+        m_framesUnknown = false;
+    }
+
+    bool m_answerOwed = false;
+    bool m_owedIdentity = false;
+    bool m_outOfStep = false;
+    quint32 m_lostWaitMs = 0;
+    bool m_lostIdentityRead = false;
+    bool m_waiting = false;
+    bool m_questionOut = false;
+    bool m_questionInDoubt = false;
+    bool m_askedAgain = false;
+    int m_extraSizes = 0;
+    QElapsedTimer m_heard;
+    QByteArray m_carried;
+    bool m_framesUnknown = false;
+    QByteArray m_identityAnswer;
+    QByteArray m_bufferSizeAnswer;
+};
+
+#endif
