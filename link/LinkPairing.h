@@ -39,24 +39,14 @@ public:
     // ---- Requests --------------------------------------------------------------------
     // A request went (`identity`: an identity read). A request that goes while one is
     // still owed leaves the owed one's answer unread: the link is then out of step.
-    void requestSent(bool identity)
-    {
-        m_answerOwed = true;
-        m_owedIdentity = identity;
-    }
+    void requestSent(bool identity);
     // The answer owed is over (whole, or taken as far as its reader wanted).
     void answerOver() { m_answerOwed = m_owedIdentity = false; }
     bool isAnswerOwed() const { return m_answerOwed; }
     bool isOwedIdentity() const { return m_answerOwed && m_owedIdentity; }
     // A request's answer did not come whole within its wait `waitMs`, or was not of its
     // form: the link is out of step.
-    void answerLost(quint32 waitMs, bool identityRead)
-    {
-        answerOver();
-        m_outOfStep = true;
-        m_lostWaitMs = qMax(m_lostWaitMs, waitMs);
-        m_lostIdentityRead = m_lostIdentityRead || identityRead;
-    }
+    void answerLost(quint32 waitMs, bool identityRead);
     bool isOutOfStep() const { return m_outOfStep; }
     // The longest wait of the requests lost since the link was last in step.
     quint32 lostWaitMs() const { return m_lostWaitMs; }
@@ -72,18 +62,10 @@ public:
     // What the next question asks: `sizes` buffer sizes, then the identity; after the
     // identity too when `delimited` (a question asked again while an earlier one's answer
     // may still come: its buffer sizes are then counted between two identity answers).
-    int questionSizes(bool identityKnown) const
-    {
-        return (identityKnown ? (m_lostIdentityRead ? 1 : 0) : 1) + m_extraSizes;
-    }
+    int questionSizes(bool identityKnown) const;
     bool questionDelimited() const { return m_extraSizes > 0; }
     // The question went: from its first byte on the device may answer it.
-    void questionSent()
-    {
-        m_questionOut = true;
-        m_questionInDoubt = false;
-        heard();
-    }
+    void questionSent();
     bool isQuestionOut() const { return m_questionOut; }
     // Its answer came: the link is in step, and nothing of before is owed.
     void questionAnswered() { backInStep(); }
@@ -91,26 +73,16 @@ public:
     void linkClosed() { backInStep(); }
     // Its wait passed. On a quiet line (nothing heard for `quietMs`, no frame under way)
     // it may never have reached the device.
-    void questionWaitPassed(bool frameUnderWay, qint64 quietMs)
-    {
-        m_questionInDoubt = !frameUnderWay && quietForMs() >= quietMs;
-    }
+    void questionWaitPassed(bool frameUnderWay, qint64 quietMs);
     bool isQuestionInDoubt() const { return m_questionOut && m_questionInDoubt; }
     // The question out is not awaited any more though its answer may still come: the
     // next one asks one buffer size more, so that its whole answer can never be that one.
     // Past `maxExtra` the forms start afresh, and the wait after an answer tells them
     // apart.
-    void askAgain(int maxExtra)
-    {
-        m_questionOut = false;
-        m_questionInDoubt = false;
-        m_askedAgain = true;
-        m_extraSizes = m_extraSizes < maxExtra ? m_extraSizes + 1 : 0;
-    }
+    void askAgain(int maxExtra);
     // A question was asked again since the link was last in step: answers of earlier ones
     // may still come, whole or cut.
     bool wasAskedAgain() const { return m_askedAgain; }
-    int extraSizes() const { return m_extraSizes; }
 
     // The line was heard: a question went, or a step-back read a byte.
     void heard() { m_heard.start(); }
@@ -122,12 +94,7 @@ public:
     // frames, which may begin its answer, and the start of a frame): the next one reads
     // them first.
     void carry(const QByteArray &bytes) { m_carried = bytes; }
-    QByteArray takeCarried()
-    {
-        QByteArray bytes;
-        bytes.swap(m_carried);
-        return bytes;
-    }
+    QByteArray takeCarried();
 
     // ---- Where frames start ----------------------------------------------------------
     // Bytes were dropped, or a read stopped inside what it could not take for a frame.
@@ -138,63 +105,27 @@ public:
     // Asked by a write before its bytes go: whether it drops the input no read took. On a
     // link in step that input is no request's and goes; on a link out of step it stays for
     // the step-back.
-    bool dropsInputOnWrite()
-    {
-        if (m_outOfStep)
-            return false;
-        m_framesUnknown = false;
-        return true;
-    }
+    bool dropsInputOnWrite();
 
     // ---- Connections -----------------------------------------------------------------
     // Nothing sent before can be answered on the link any more: nothing is owed.
-    void newConnection()
-    {
-        backInStep();
-        answerOver();
-    }
+    void newConnection();
     // The link opened again on the same port: what an earlier connection left unread is
     // gone with its input, but an answer still owed may come on this one.
-    void reopened()
-    {
-        if (m_outOfStep || m_answerOwed)
-            m_framesUnknown = true;
-    }
+    void reopened();
 
     // ---- The device's identity -------------------------------------------------------
     // The device identified (again), as it is now: its buffer size and identity answers, as
     // their frames came, are what the question's answer is known by.
-    void identified(const QByteArray &bufferSizeFrames, const QByteArray &identityFrames)
-    {
-        if (!bufferSizeFrames.isEmpty())
-            m_bufferSizeAnswer = bufferSizeFrames;
-        m_identityAnswer = identityFrames;
-    }
+    void identified(const QByteArray &bufferSizeFrames, const QByteArray &identityFrames);
     QByteArray identityAnswer() const { return m_identityAnswer; }
     QByteArray bufferSizeAnswer() const { return m_bufferSizeAnswer; }
     // The device left its firmware for its bootloader: what it answers from now on starts
     // anew, and the firmware it comes back with may identify itself otherwise.
-    void forget()
-    {
-        newConnection();
-        m_identityAnswer.clear();
-        m_bufferSizeAnswer.clear();
-    }
+    void forget();
 
 private:
-    void backInStep()
-    {
-        m_outOfStep = false;
-        m_lostWaitMs = 0;
-        m_lostIdentityRead = false;
-        m_questionOut = false;
-        m_questionInDoubt = false;
-        m_askedAgain = false;
-        m_heard.invalidate();
-        m_extraSizes = 0;
-        m_carried.clear();
-        m_framesUnknown = false;
-    }
+    void backInStep();
 
     bool m_answerOwed = false;
     bool m_owedIdentity = false;
