@@ -3,12 +3,16 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVariant>
+#include <QVector>
 #include <QStatusBar>
 #include <QWidget>
 
 #include "legacy/Hid.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/OldKeptFields.h"
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -95,8 +99,31 @@ protected slots:
     void SetprogressBarConfigurer();
 
 private:
-    // ask() within an operation already held.
-    bool exchange(quint8 command, quint8 *answer, bool pumpEvents);
+    // A write or restore whose request the device took only part of, and what
+    // its reply said once the rest went out (see MainWindowOld::requestCut).
+    struct Cut
+    {
+        // The write's image as built and what the controls showed (none: a restore).
+        QByteArray built;
+        QVector<QVariant> controls;
+        QPointer<QLabel> result;
+        // Its result in the label (m_shown) and its request (m_sent).
+        int shown = 0;
+        int sent = 0;
+        bool answered = false;
+        bool known = false;
+        QByteArray reply;
+    };
+
+    // ask() within an operation already held; `written` gets what the write moved.
+    bool exchange(quint8 command, quint8 *answer, bool pumpEvents, int *written = nullptr);
+    // After a write or restore's request went out: the result, and what is kept
+    // of a request the device took only part of.
+    void showSent(QLabel *result, bool accepted, int written, Cut cut);
+    void cutAnswered(bool known, const QByteArray &reply);
+    // As OldPageCycle's: concludes a cut write or restore whose rest went out.
+    void concludeCut(bool idle);
+    void showStatus(const QString &text);
 
     const int m_reports;
     QPointer<Hid> m_link;
@@ -107,6 +134,11 @@ private:
     bool m_operating = false;
     bool m_unread = false;
     OldKeptFields m_kept;
+    std::optional<Cut> m_cut;
+    QTimer *m_concludeTimer;
+    int m_sent = 0;
+    int m_results = 0;
+    int m_shown = 0;
 };
 
 #endif
