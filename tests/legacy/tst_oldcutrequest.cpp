@@ -215,11 +215,22 @@ void TestOldCutRequest::inMainWindow()
         QCOMPARE(result->text(), QStringLiteral("OK"));
     } else {
         // The device holds what it held and the first reports of the write; the
-        // window says the write is pending, and why.
+        // window says the write is pending, and why (looked at once the device's
+        // bytes are).
+        const QString shown = result->text();
+        const QString told = w.statusBar()->currentMessage();
         QCOMPARE(device.heldReports(), r.taken);
         QCOMPARE(hex(device.configuration()), hex(image.bytes));
-        QCOMPARE(result->text(), OldPageCycle::pendingResult());
-        QCOMPARE(w.statusBar()->currentMessage(), OldPageCycle::cutText(r.taken, m.page.reports));
+        if (!r.replugged) {
+            // Once the device takes reports again the rest of the same write goes,
+            // unasked: the device holds exactly what was written.
+            QTRY_VERIFY_WITH_TIMEOUT(device.requests().size() > before, r.pauseMs / Scale + 5000);
+            const QString madeUp = madeUpSince(device, before, wanted);
+            QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+            QCOMPARE(hex(device.configuration()), hex(wanted));
+        }
+        QCOMPARE(shown, OldPageCycle::pendingResult());
+        QCOMPARE(told, OldPageCycle::cutText(r.taken, m.page.reports));
         if (r.replugged) {
             device.unplug();
             QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
@@ -237,9 +248,8 @@ void TestOldCutRequest::inMainWindow()
                 QVERIFY2(quint8(device.requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
                          qPrintable(hex(device.requests().at(i))));
         } else {
-            // Once the device takes reports again the rest of the same write goes,
-            // unasked, and its acknowledge tells.
-            QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), r.pauseMs / Scale + 5000);
+            // Its acknowledge tells.
+            QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), 5000);
             QVERIFY(device.refusedReports() > 0);
         }
     }
@@ -301,16 +311,18 @@ void TestOldCutRequest::everyPage()
     const int before = device->requests().size();
     device->busyMidRequest(taken, SweepPauseMs, refusal);
     run.write();
+    const QString shown = run.result();
     QCOMPARE(device->heldReports(), taken);
     QCOMPARE(hex(device->configuration()), hex(image.bytes));
-    QCOMPARE(run.result(), OldPageCycle::pendingResult());
     MainWindowOld *window = run.window();
-    // The main window's poll.
-    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() == QLatin1String("OK")), SweepPauseMs + 5000);
-    QVERIFY(window->isConnected());
+    // The main window's poll, and a page's own timers.
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
     const QString madeUp = madeUpSince(*device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
     QCOMPARE(hex(device->configuration()), hex(wanted));
+    QCOMPARE(shown, OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(run.result(), QStringLiteral("OK"), 5000);
+    QVERIFY(window->isConnected());
 
     QVERIFY(readAgain(window, device->configuration()));
     const QByteArray next = run.write();
