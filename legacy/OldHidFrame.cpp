@@ -288,15 +288,22 @@ int collectHeld(const OldHidFrame::Exchange &exchange, const ExchangeScope &scop
     // The longest pause between two reports of this reply, and when the last came.
     QElapsedTimer sinceReport;
     qint64 longestGap = 0;
-    while (remaining > 0 && !scope.expired()) {
+    while (remaining > 0) {
+        // Past the wait, only what came meanwhile is taken: a host held up past it
+        // (a loaded machine) does not make a reply that came whole look cut.
+        const bool over = scope.expired();
         // An exchange that processes no events of the user's leaves them for later, but
         // the window paints and its timers run between slices.
-        QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (!over)
+            QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         unsigned char buffer[OutputReportSize];
         // Waits for a report, at most one slice.
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
-        if (r == 0)
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, over ? 0 : scope.nextWaitMs());
+        if (r == 0) {
+            if (over)
+                break;
             continue;
+        }
         if (r < 0) {
             failedRead = true;
             markFailed(exchange);
