@@ -34,6 +34,8 @@ private slots:
     void inMainWindow();
     void everyPage_data();
     void everyPage();
+    void otherOutcomes_data();
+    void otherOutcomes();
 };
 
 using namespace OldSweep;
@@ -329,6 +331,131 @@ void TestOldCutRequest::everyPage()
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(hex(next), hex(wanted));
     QCOMPARE(hex(device->configuration()), hex(wanted));
+}
+
+namespace {
+
+// An operation whose request the device takes only part of, and what follows once
+// the rest went out.
+struct OutcomeRow
+{
+    const char *label;
+    const char *model;
+    quint8 command;
+    // What the device does with the rest and what comes after it.
+    std::function<void(OldGenHidDevice *)> arrange;
+    // The page's word once the rest went out.
+    std::function<QString()> result;
+};
+
+const QList<OutcomeRow> &outcomeRows()
+{
+    static const QList<OutcomeRow> rows = {
+        {"PULSA counter reset", "PULSA", OldHidFrame::ResetCounters, nullptr, [] { return QStringLiteral("OK"); }},
+        {"PULSA_r2x counter reset, refused", "PULSA_r2x", OldHidFrame::ResetCounters,
+         [](OldGenHidDevice *d) { d->setAcknowledge(OldHidFrame::ResetCounters, 1); },
+         [] { return QStringLiteral("Echec"); }},
+        {"PULSA2_868_r_10 restore", "PULSA2_868_r_10", OldHidFrame::RestoreDefaults, nullptr,
+         [] { return QStringLiteral("OK"); }},
+        {"ORQ_HOPR_r00 restore through Hid", "ORQ_HOPR_r00", OldHidFrame::RestoreDefaults, nullptr,
+         [] { return QStringLiteral("OK"); }},
+        // The write's acknowledge comes cut: the device is read back, which tells.
+        {"ZENTA_r20 write, its acknowledge cut", "ZENTA_r20", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+        {"TENZO write, its acknowledge cut", "TENZO", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+        // Nor does the read back come: nothing tells what the device did.
+        {"ZENTA_r20 write, its acknowledge cut and the read back unanswered", "ZENTA_r20",
+         OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+             d->setSilentFor(OldHidFrame::ReadConfiguration);
+         },
+         [] { return OldPageCycle::unknownResult(); }},
+        {"ORQ_SEROLW_r00 write through Hid, its acknowledge cut", "ORQ_SEROLW_r00", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+    };
+    return rows;
+}
+
+// The operation of the page shown that sends `command`.
+std::function<void()> operationSending(Run &run, const Page &page, quint8 command)
+{
+    for (const Operation &operation : operationsOf(run, page)) {
+        if (operation.acknowledged == command)
+            return operation.start;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestOldCutRequest::otherOutcomes_data()
+{
+    QTest::addColumn<int>("row");
+    int ordinal = int(cutRows().size() + 2 * models().size());
+    for (int row = 0; row < outcomeRows().size(); ++row) {
+        if (inShard(ordinal++))
+            QTest::newRow(outcomeRows().at(row).label) << row;
+    }
+}
+
+// A counter reset, a restore and writes whose request is cut, then whose rest is
+// refused, or answered cut (and read back, or not): the device ends holding what
+// the request set, or what it held, and the page says which, or that it does not
+// know; until the rest went out it says "Pending". Nothing else completes the request.
+void TestOldCutRequest::otherOutcomes()
+{
+    QFETCH(int, row);
+    const OutcomeRow &r = outcomeRows().at(row);
+    const OldModel &m = modelNamed(r.model);
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    // The request the operation sends with nothing wrong, and what the device then holds.
+    QVERIFY(run.plug(image));
+    run.device()->setDefaultConfiguration(m.second.bytes);
+    auto start = operationSending(run, m.page, r.command);
+    QVERIFY(start);
+    start();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QByteArray wanted;
+    for (const QByteArray &request : run.device()->requests()) {
+        if (quint8(request.at(1)) == r.command)
+            wanted = request;
+    }
+    QVERIFY(!wanted.isEmpty());
+    const QByteArray done = run.device()->configuration();
+
+    QVERIFY(run.plug(image));
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    OldGenHidDevice *device = run.device();
+    device->setDefaultConfiguration(m.second.bytes);
+    if (r.arrange)
+        r.arrange(device);
+    const int before = device->requests().size();
+    const int resets = device->counterResets();
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    start = operationSending(run, m.page, r.command);
+    start();
+    const QString shown = run.result();
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    QCOMPARE(device->counterResets(), resets);
+    MainWindowOld *window = run.window();
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
+    const QString madeUp = madeUpSince(*device, before, wanted);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    const bool refused = r.result() == QLatin1String("Echec");
+    QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
+    QCOMPARE(shown, OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(run.result(), r.result(), 8 * ReadTimeoutMs + 5000);
+    QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
+    // The device got the whole reset once (the emulator counts a refused one too).
+    if (r.command == OldHidFrame::ResetCounters)
+        QCOMPARE(device->counterResets(), resets + 1);
 }
 
 QTEST_MAIN(TestOldCutRequest)
