@@ -147,9 +147,8 @@ public:
     // the write's wait ends; the write stops there, or where the device is gone,
     // and what went out of the request is kept as cut (Link::cut). While a
     // request is cut, its rest goes out first and its reply is read; nothing of
-    // this request goes out until that rest is taken whole.
-    // Returns 0 without sending while another
-    // exchange runs or without a device. What came for nobody is drained first,
+    // this request goes out until that rest is taken whole. Returns 0 without
+    // sending while another exchange runs or without a device. What came for nobody is drained first,
     // and a reply an earlier read missed is waited for until it is in or counts
     // as lost, a few read time-outs after its request: no request goes out ahead
     // of it. A handle out of step whose device answers the identity request is
@@ -166,7 +165,8 @@ public:
     // reads its reply as send() does; true once the device holds it whole. For a
     // look between exchanges and before the handle is let go.
     static bool finishCut(const Exchange &exchange, bool readReply);
-    // Collects reportCount reports into image bytes 1..8N; returns the sum of
+    // Collects reportCount reports into image bytes 1..8N (past the wait, those
+    // already in are still taken: a host held up is no late device); returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
     // reply cut short leaves the reports it still owes to the next send. The
