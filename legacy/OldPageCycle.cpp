@@ -14,30 +14,18 @@
 
 #include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldWaitEdits.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 #include "widgets/RangeKeeper.h"
 
-namespace {
-
-// How often a conclusion that waits for the window to be idle looks again.
-constexpr int IdleLookMs = 20;
-
-} // namespace
-
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); }),
-      m_concludeTimer(new QTimer(this))
+      m_cutOutcome(new OldCutOutcome(
+          this, [window] { return window->isBusy(); }, [this] { concludeCut(true); }))
 {
-    m_concludeTimer->setSingleShot(true);
-    connect(m_concludeTimer, &QTimer::timeout, this, [this] {
-        if (m_window->isBusy())
-            m_concludeTimer->start(IdleLookMs);
-        else
-            concludeCut(true);
-    });
 }
 
 void OldPageCycle::Page::place(QWidget *stackPage, int reportCount, const QList<QWidget *> &pageFrames,
@@ -108,34 +96,16 @@ void OldPageCycle::showStatus(const QString &text)
         m_window->statusBar()->showMessage(text);
 }
 
-void OldPageCycle::cutAnswered(bool known, const QByteArray &reply)
-{
-    if (!m_cut)
-        return;
-    m_cut->answered = true;
-    m_cut->known = known;
-    m_cut->reply = reply;
-    m_concludeTimer->start(0);
-}
-
 void OldPageCycle::concludeCut(bool idle)
 {
-    if (!m_cut || !m_cut->answered)
+    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
+    if (!taken)
         return;
-    // Another operation's request went out since: the page's state after that one is its own.
-    const bool later = m_sent != m_cut->sent;
-    if (!m_cut->known && (later || !idle)) {
-        // What the device holds is for that request to tell; or it is read once
-        // the window is idle.
-        if (later)
-            m_cut.reset();
-        return;
-    }
-    const Cut cut = *m_cut;
-    m_cut.reset();
+    const OldCutOutcome::Told &told = taken->first;
+    const Cut &cut = taken->second;
     const quint8 code = cut.command.command;
-    bool known = cut.known;
-    bool accepted = known && cut.reply.size() > 1 && cut.reply.at(1) == 0;
+    bool known = told.known;
+    bool accepted = told.accepted;
     if (!known) {
         // The page shows what the device holds; a write or a restore whose image
         // the page knows is told by it.
@@ -162,10 +132,11 @@ void OldPageCycle::concludeCut(bool idle)
     if (accepted)
         RangeKeeper::forgetWithin(m_page.page);
     qCDebug(lcLegacy) << "cut command" << code << "went out whole; accepted:" << accepted << "known:" << known;
-    if (m_shown == cut.shown && m_page.resultLabel)
+    if (m_shown == told.shown && m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : known ? m_page.failedResult : unknownResult());
     showStatus(cutAnsweredText(accepted, known));
-    if (!later && idle && cut.command.done)
+    // Another operation's request went out since: the page's state after it is its own.
+    if (!told.later && idle && cut.command.done)
         cut.command.done(accepted);
 }
 
@@ -257,7 +228,7 @@ void OldPageCycle::enable(const Page &page, bool on)
     Ui::MainWindowOld *form = m_window->form();
     // A cut request belongs to the device it was sent to.
     m_cut.reset();
-    m_concludeTimer->stop();
+    m_cutOutcome->forget();
     if (!on) {
         deleteTimers();
         for (QWidget *frame : qAsConst(m_page.frames))
@@ -543,8 +514,11 @@ void OldPageCycle::run(const Command &command)
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : cut ? pendingResult() : m_page.failedResult);
     if (cut) {
-        m_cut = Cut{command, image, m_shown, m_sent};
-        m_window->whenCutAnswered(this, [this](bool known, const QByteArray &reply) { cutAnswered(known, reply); });
+        m_cut = Cut{command, image};
+        m_cutOutcome->cut(m_shown, m_sent);
+        m_window->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
+            outcome->answered(known, reply);
+        });
         showStatus(cutText(m_window->cutReportsTaken(), m_page.reports));
     } else if (behindCut) {
         showStatus(behindCutText());

@@ -17,6 +17,7 @@
 #include "legacy/OldStartingValues.h"
 
 class MainWindowOld;
+class OldCutOutcome;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -156,24 +157,15 @@ public:
     static void setStyleSheet(QWidget *widget, const QString &sheet);
 
 private:
-    // An operation's request that the device took only part of, and what its
-    // reply said once the rest went out.
+    // An operation whose request the device took only part of (its outcome in
+    // m_cutOutcome).
     struct Cut
     {
         Command command;
         QByteArray image;
-        // The operation's result in the label (m_shown) and its request (m_sent).
-        int shown = 0;
-        int sent = 0;
-        bool answered = false;
-        bool known = false;
-        QByteArray reply;
     };
 
     int complete() const;
-    // The rest of a cut request went out and its reply was read (within any
-    // exchange of the handle): the page concludes as soon as the window is idle.
-    void cutAnswered(bool known, const QByteArray &reply);
     // Concludes the cut operation whose rest went out: what the device took,
     // the texts. `idle`: no operation is held, a read may check the device.
     void concludeCut(bool idle);
@@ -196,7 +188,7 @@ private:
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
     std::optional<Cut> m_cut;
-    QTimer *m_concludeTimer;
+    OldCutOutcome *m_cutOutcome;
     // Requests the page's operations sent, results they put in the label, and the
     // one the label shows.
     int m_sent = 0;

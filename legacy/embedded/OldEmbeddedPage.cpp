@@ -8,29 +8,17 @@
 #include <cstring>
 #include <optional>
 
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
-namespace {
-
-// How often a conclusion that waits for the exchanger to be idle looks again.
-constexpr int IdleLookMs = 20;
-
-} // namespace
-
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
     : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer),
-      m_concludeTimer(new QTimer(this))
+      m_cutOutcome(new OldCutOutcome(
+          this, [this] { return m_link && (m_operating || m_link->isBusy()); }, [this] { concludeCut(true); }))
 {
     connect(m_progressTimer, &QTimer::timeout, this, &OldEmbeddedPage::SetprogressBarConfigurer);
-    m_concludeTimer->setSingleShot(true);
-    connect(m_concludeTimer, &QTimer::timeout, this, [this] {
-        if (m_link && (m_operating || m_link->isBusy()))
-            m_concludeTimer->start(IdleLookMs);
-        else
-            concludeCut(true);
-    });
 }
 
 OldEmbeddedPage::~OldEmbeddedPage()
@@ -44,7 +32,7 @@ void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
     m_statusBar = bar;
     // A cut request belongs to the device it was sent to.
     m_cut.reset();
-    m_concludeTimer->stop();
+    m_cutOutcome->forget();
     if (!link)
         m_kept.forget();
 }
@@ -239,10 +227,11 @@ void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, Cut c
     result->setText(accepted ? QStringLiteral("OK") : cutNow ? OldPageCycle::pendingResult() : QStringLiteral("Echec"));
     if (cutNow) {
         cut.result = result;
-        cut.shown = m_shown;
-        cut.sent = m_sent;
         m_cut = cut;
-        m_link->whenCutAnswered(this, [this](bool known, const QByteArray &reply) { cutAnswered(known, reply); });
+        m_cutOutcome->cut(m_shown, m_sent);
+        m_link->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
+            outcome->answered(known, reply);
+        });
         showStatus(OldPageCycle::cutText(m_link->cutReportsTaken(), m_reports));
     } else if (m_link && written == 0 && m_link->requestCut()) {
         // None went out: the device still waits for the rest of an earlier request.
@@ -256,32 +245,16 @@ void OldEmbeddedPage::showStatus(const QString &text)
         m_statusBar->showMessage(text);
 }
 
-void OldEmbeddedPage::cutAnswered(bool known, const QByteArray &reply)
-{
-    if (!m_cut)
-        return;
-    m_cut->answered = true;
-    m_cut->known = known;
-    m_cut->reply = reply;
-    m_concludeTimer->start(0);
-}
-
 void OldEmbeddedPage::concludeCut(bool idle)
 {
-    if (!m_cut || !m_cut->answered)
+    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
+    if (!taken)
         return;
-    // Another request of this page went out since: what the device holds is for it to tell.
-    const bool later = m_sent != m_cut->sent;
-    if (!m_cut->known && (later || !idle)) {
-        if (later)
-            m_cut.reset();
-        return;
-    }
-    const Cut cut = *m_cut;
-    m_cut.reset();
+    const OldCutOutcome::Told &told = taken->first;
+    const Cut &cut = taken->second;
     const bool restore = cut.built.isEmpty();
-    bool known = cut.known;
-    bool accepted = known && cut.reply.size() > 1 && cut.reply.at(1) == 0;
+    bool known = told.known;
+    bool accepted = told.accepted;
     QPointer<OldEmbeddedPage> alive(this);
     if (!known && m_link && !restore) {
         // Told by what the device holds: a read it took, of whole images that agree.
@@ -298,11 +271,11 @@ void OldEmbeddedPage::concludeCut(bool idle)
         m_kept.keep(reinterpret_cast<const quint8 *>(cut.built.constData()), imageBytes(), cut.controls);
     qCDebug(lcLegacy) << (restore ? "cut restore" : "cut write") << "went out whole; accepted:" << accepted
                       << "known:" << known;
-    if (cut.result && m_shown == cut.shown)
+    if (cut.result && m_shown == told.shown)
         cut.result->setText(accepted ? QStringLiteral("OK") : known ? QStringLiteral("Echec") : OldPageCycle::unknownResult());
     showStatus(OldPageCycle::cutAnsweredText(accepted, known));
     // What the device holds after a restore, or not known, is shown.
-    if (restore && (accepted || !known) && !later && idle && m_link)
+    if (restore && (accepted || !known) && !told.later && idle && m_link)
         readConfiguration();
 }
 

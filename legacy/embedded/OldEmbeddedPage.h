@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class OldCutOutcome;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -99,20 +100,14 @@ protected slots:
     void SetprogressBarConfigurer();
 
 private:
-    // A write or restore whose request the device took only part of, and what
-    // its reply said once the rest went out (see MainWindowOld::requestCut).
+    // A write or restore whose request the device took only part of (its
+    // outcome in m_cutOutcome).
     struct Cut
     {
         // The write's image as built and what the controls showed (none: a restore).
         QByteArray built;
         QVector<QVariant> controls;
         QPointer<QLabel> result;
-        // Its result in the label (m_shown) and its request (m_sent).
-        int shown = 0;
-        int sent = 0;
-        bool answered = false;
-        bool known = false;
-        QByteArray reply;
     };
 
     // ask() within an operation already held; `written` gets what the write moved.
@@ -120,7 +115,6 @@ private:
     // After a write or restore's request went out: the result, and what is kept
     // of a request the device took only part of.
     void showSent(QLabel *result, bool accepted, int written, Cut cut);
-    void cutAnswered(bool known, const QByteArray &reply);
     // As OldPageCycle's: concludes a cut write or restore whose rest went out.
     void concludeCut(bool idle);
     void showStatus(const QString &text);
@@ -135,7 +129,7 @@ private:
     bool m_unread = false;
     OldKeptFields m_kept;
     std::optional<Cut> m_cut;
-    QTimer *m_concludeTimer;
+    OldCutOutcome *m_cutOutcome;
     int m_sent = 0;
     int m_results = 0;
     int m_shown = 0;
