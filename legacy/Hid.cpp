@@ -17,7 +17,7 @@ int Hid::write(quint8 *image, quint8 reportCount, int mode)
 {
     const OldHidFrame::Exchange exchange{m_device ? *m_device : nullptr, m_busy, &m_timedOut, m_timer,
                                          m_writeTimeoutMs, m_link};
-    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::CountAndGoOn, mode == 1);
+    return OldHidFrame::send(exchange, image, reportCount, mode == 1);
 }
 
 int Hid::read(quint8 *image, quint8 reportCount, int mode)

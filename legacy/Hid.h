@@ -30,10 +30,19 @@ public:
     int unreadReports() const { return m_link ? m_link->unread : 0; }
     // Holds isBusy() from building a request to taking its reply.
     OldHidFrame::Operation operation() { return OldHidFrame::Operation(parent(), m_operations); }
+    // See MainWindowOld::requestCut and MainWindowOld::whenCutAnswered.
+    bool requestCut() const { return m_link && m_link->cutPending(); }
+    int cutReportsTaken() const { return m_link ? m_link->cutTaken : 0; }
+    void whenCutAnswered(QObject *receiver, std::function<void(bool known, const QByteArray &reply)> told)
+    {
+        if (m_link)
+            m_link->whenCutAnswered(receiver, std::move(told));
+    }
 
-    // A failed report still counts (and lowers the total); the others are still
-    // sent. mode 1 processes the user's input while a reply still owed is
-    // waited for.
+    // As the window's write: a report the device does not take ends the write,
+    // and the rest of that request goes out before any other (a report of
+    // another request would complete it in the device). mode 1 processes the
+    // user's input while a reply still owed is waited for.
     int write(quint8 *image, quint8 reportCount, int mode = 0);
     // mode 1 processes pending events between polls.
     int read(quint8 *image, quint8 reportCount, int mode);

@@ -77,6 +77,12 @@ MainWindowOld::MainWindowOld(QWidget *parent)
 
 MainWindowOld::~MainWindowOld()
 {
+    // The device keeps the part it took of a cut request: left so, the next
+    // connection's first request would complete it. Its rest goes if taken at once.
+    if (m_device && m_link.cutPending()) {
+        const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs, &m_link};
+        OldHidFrame::finishCut(exchange, false);
+    }
     delete m_hid;
     delete ui;
     delete m_timeoutTimer;
@@ -145,6 +151,12 @@ void MainWindowOld::Connexion()
         if (!m_pageEnabled) {
             m_pageEnabled = true;
             enableModel(m_productId, true);
+        } else if (m_link.cutPending()) {
+            // The rest of a cut request goes as soon as the device takes reports again,
+            // whether or not the page has a request of its own to send.
+            const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs,
+                                                 &m_link};
+            OldHidFrame::finishCut(exchange, true);
         }
         return;
     }
@@ -219,7 +231,7 @@ void MainWindowOld::enableModel(quint32 productId, bool enable)
 int MainWindowOld::writeHidFrame(quint8 *image, quint8 reportCount, int pumpEvents)
 {
     const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs, &m_link};
-    return OldHidFrame::send(exchange, image, reportCount, OldHidFrame::FailedWrite::Stop, pumpEvents == 1);
+    return OldHidFrame::send(exchange, image, reportCount, pumpEvents == 1);
 }
 
 int MainWindowOld::readHidFrame(quint8 *image, quint8 reportCount, int pumpEvents)

@@ -77,6 +77,15 @@ public:
     bool linkInStep() const { return !m_link.outOfStep; }
     // Reports that came for no request and were thrown away, since the handle was opened.
     int unreadReports() const { return m_link.unread; }
+    // The device took only some reports of a request and waits for the rest of it
+    // (OldHidFrame::Link::cut), which goes out before any other request.
+    bool requestCut() const { return m_link.cutPending(); }
+    int cutReportsTaken() const { return m_link.cutTaken; }
+    // Tells `told` once the rest of the cut request went out and its reply was read.
+    void whenCutAnswered(QObject *receiver, std::function<void(bool known, const QByteArray &reply)> told)
+    {
+        m_link.whenCutAnswered(receiver, std::move(told));
+    }
     // The identity block (bytes 1 to 8N) of a device that answers the identity
     // request, read while in step: later kept to put the handle back in step.
     void keepIdentity(const quint8 *image, int reportCount);

@@ -38,25 +38,26 @@ public:
         m_exchange.timer->stop();
         *m_exchange.busy = false;
     }
-    // The time-out counts from here.
-    void restart()
+    // The time-out counts from here: the exchange's own, or another wait's.
+    void restart() { restart(m_exchange.timeoutMs); }
+    void restart(int timeoutMs)
     {
+        m_timeoutMs = timeoutMs;
         *m_exchange.timedOut = false;
         m_exchange.timer->setTimerType(Qt::PreciseTimer);
-        m_exchange.timer->start(m_exchange.timeoutMs);
+        m_exchange.timer->start(m_timeoutMs);
         m_clock.start();
     }
     // The timer's slot only runs while events are processed, so the elapsed time
     // bounds the waits that process none.
-    bool expired() const { return *m_exchange.timedOut || m_clock.hasExpired(m_exchange.timeoutMs); }
+    bool expired() const { return *m_exchange.timedOut || m_clock.hasExpired(m_timeoutMs); }
+    int timeoutMs() const { return m_timeoutMs; }
     // The next wait: a slice, never past the time-out.
-    int nextWaitMs() const
-    {
-        return int(qBound<qint64>(0, m_exchange.timeoutMs - m_clock.elapsed(), WaitSliceMs));
-    }
+    int nextWaitMs() const { return int(qBound<qint64>(0, m_timeoutMs - m_clock.elapsed(), WaitSliceMs)); }
 
 private:
     const OldHidFrame::Exchange &m_exchange;
+    int m_timeoutMs = 0;
     QElapsedTimer m_clock;
 };
 
@@ -77,6 +78,63 @@ void markFailed(const OldHidFrame::Exchange &exchange)
 {
     if (exchange.link)
         exchange.link->failed = true;
+}
+
+// A write that fails may be the library's own time-out on a device that stays
+// (the report did not reach it), or a device that left.
+bool deviceGone(const OldHidFrame::Exchange &exchange)
+{
+    wchar_t text[64];
+    return hid_get_manufacturer_string(exchange.device, text, 64) < 0;
+}
+
+// What a write does with a report the device does not take.
+enum class Refused { TryAgain, Stop };
+
+// Sends reports from..to-1 of `request`, report i from bytes 8i..8i+8; once one is
+// taken, the next one's report-number slot becomes 0 (in `image` too, when given).
+// A report hid_write does not take (0, or -1 while the device stays) did not reach
+// the device: it is tried again, paced, until the wait of `scope` ends, or the
+// write stops there. A device gone stops it at once. Returns the reports taken
+// and adds their byte counts to `total`.
+int putReports(const OldHidFrame::Exchange &exchange, const ExchangeScope &scope, quint8 *request, int from, int to,
+               Refused refused, bool pumpEvents, int *total, quint8 *image = nullptr)
+{
+    int i = from;
+    while (i < to) {
+        const int r = hid_write(exchange.device, request + OldHidFrame::ReportData * i, OldHidFrame::OutputReportSize);
+        if (r > 0) {
+            *total += r;
+            ++i;
+            // The next report goes out from here: its report-number slot must be 0.
+            request[OldHidFrame::ReportData * i] = 0;
+            if (image)
+                image[OldHidFrame::ReportData * i] = 0;
+            continue;
+        }
+        if (r < 0 && deviceGone(exchange)) {
+            markFailed(exchange);
+            break;
+        }
+        if (refused == Refused::Stop || scope.expired())
+            break;
+        // Tried again a little later, the window painting and its timers running meanwhile.
+        QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(ulong(scope.nextWaitMs()));
+    }
+    return i - from;
+}
+
+// Keeps what went out of a request the device did not take whole: only its rest
+// may complete it.
+void keepCut(OldHidFrame::Link *link, const quint8 *request, int reports, int taken)
+{
+    link->cut = QByteArray(reinterpret_cast<const char *>(request), OldHidFrame::imageSize(reports));
+    link->cutReports = reports;
+    link->cutTaken = taken;
+    link->cutAnswered = nullptr;
+    qCDebug(lcLegacy) << "request" << link->cutCommand() << "cut: the device took" << taken << "of" << reports
+                      << "reports";
 }
 
 // Reports that no read took (a late reply) must not pass for the next answer:
@@ -133,7 +191,7 @@ bool discardStaleInput(const OldHidFrame::Exchange &exchange, bool beforeRequest
 
 // Puts an out-of-step handle back in step with the identity request (see
 // OldHidFrame::send), within an exchange that holds the busy flag.
-bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
+bool resyncHeld(const OldHidFrame::Exchange &exchange, const ExchangeScope &scope, bool pumpEvents)
 {
     OldHidFrame::Link *link = exchange.link;
     const int reports = link->identity.size() / OldHidFrame::ReportData;
@@ -155,21 +213,12 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
     }
     quint8 request[OldHidFrame::imageSize(OldHidFrame::MaxReports)] = {};
     request[1] = OldHidFrame::ReadIdentity;
-    QElapsedTimer writing;
-    writing.start();
-    for (int i = 0; i < reports;) {
-        const int r = hid_write(exchange.device, request + OldHidFrame::ReportData * i, OldHidFrame::OutputReportSize);
-        if (r < 0) {
-            markFailed(exchange);
-            return false;
-        }
-        if (r == 0) {
-            if (writing.hasExpired(exchange.timeoutMs))
-                return false;
-            QThread::msleep(ulong(WaitSliceMs));
-            continue;
-        }
-        ++i;
+    int total = 0;
+    const int sent = putReports(exchange, scope, request, 0, reports, Refused::TryAgain, pumpEvents, &total);
+    if (sent < reports) {
+        if (sent > 0)
+            keepCut(link, request, reports, sent);
+        return false;
     }
     link->lastCommand = OldHidFrame::ReadIdentity;
     ++link->identitiesOwed;
@@ -226,6 +275,147 @@ bool resyncHeld(const OldHidFrame::Exchange &exchange, bool pumpEvents)
     return true;
 }
 
+// OldHidFrame::collect within an exchange that holds the busy flag, its wait counted by `scope`.
+int collectHeld(const OldHidFrame::Exchange &exchange, const ExchangeScope &scope, quint8 *image, int reportCount,
+                bool pumpEvents)
+{
+    constexpr int OutputReportSize = OldHidFrame::OutputReportSize;
+    constexpr int ReportData = OldHidFrame::ReportData;
+    int i = 0;
+    int remaining = reportCount;
+    int total = 0;
+    bool failedRead = false;
+    // The longest pause between two reports of this reply, and when the last came.
+    QElapsedTimer sinceReport;
+    qint64 longestGap = 0;
+    while (remaining > 0) {
+        // Past the wait, only what came meanwhile is taken: a host held up past it
+        // (a loaded machine) does not make a reply that came whole look cut.
+        const bool over = scope.expired();
+        // An exchange that processes no events of the user's leaves them for later, but
+        // the window paints and its timers run between slices.
+        if (!over)
+            QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        unsigned char buffer[OutputReportSize];
+        // Waits for a report, at most one slice.
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, over ? 0 : scope.nextWaitMs());
+        if (r == 0) {
+            if (over)
+                break;
+            continue;
+        }
+        if (r < 0) {
+            failedRead = true;
+            markFailed(exchange);
+        } else {
+            if (sinceReport.isValid())
+                longestGap = qMax(longestGap, sinceReport.elapsed());
+            sinceReport.start();
+        }
+        if (r > 0 && r <= ReportData) {
+            // A short report fills only what it carried and leaves the total short.
+            memcpy(image + ReportData * i + 1, buffer, size_t(r));
+            total += 1 + r;
+        } else if (r > ReportData) {
+            // Longer than any report of this protocol: not an answer to use.
+            qCDebug(lcLegacy) << "oversized report of" << r << "bytes ignored";
+        }
+        ++i;
+        --remaining;
+    }
+    OldHidFrame::Link *link = exchange.link;
+    if (remaining == 0 && !failedRead && link && link->lastCommand != OldHidFrame::ReadIdentity && !link->identity.isEmpty()
+        && link->identity == QByteArray(reinterpret_cast<const char *>(image) + 1, ReportData * reportCount)) {
+        // The block of an identity request answered long after its wait, once the
+        // handle was taken back in step: this request's reply is still to come.
+        qCDebug(lcLegacy) << "identity block as the reply to command" << link->lastCommand << "refused";
+        link->outOfStep = true;
+        return 0;
+    }
+    if (remaining > 0 && !failedRead && link) {
+        // The rest of this reply may still come: no request goes out before it is
+        // in, or before it counts as lost, a few read time-outs after its request.
+        // Reports still owed by an earlier reply stay owed too.
+        link->lateReports += remaining;
+        link->outOfStep = true;
+        if (link->lastCommand == OldHidFrame::ReadIdentity)
+            ++link->identitiesOwed;
+        // What came of it may be the start of an identity block.
+        for (int got = 0; got < i && got < reportCount; ++got)
+            link->observe(image + ReportData * got + 1, ReportData);
+        const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
+        link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * scope.timeoutMs() - sinceRequest),
+                                      Qt::PreciseTimer);
+    } else if (remaining == 0 && !failedRead) {
+        // A report past the last one (one sent twice): the reply is not the one asked.
+        // The reports of a reply come at the device's pace: one more within twice the
+        // longest pause between them belongs to it. A host held up reads reports that
+        // waited for it without a pause between them, so the pace is also taken over
+        // the whole reply, from its request.
+        qint64 pace = longestGap;
+        if (link && link->requestSent.isValid())
+            pace = qMax(pace, link->requestSent.elapsed() / reportCount);
+        unsigned char buffer[OutputReportSize];
+        const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
+        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
+        if (r > 0) {
+            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
+            if (link)
+                link->outOfStep = true;
+            return OutputReportSize * (reportCount + 1);
+        } else if (r < 0) {
+            markFailed(exchange);
+        }
+    }
+    if (total != OutputReportSize * reportCount)
+        qCDebug(lcLegacy) << "read of" << reportCount << "reports gave" << total << "bytes";
+    return total;
+}
+
+
+// Sends the rest of the cut request and reads its reply (see OldHidFrame::send),
+// within an exchange that holds the busy flag. True once the device holds it whole.
+bool finishCutHeld(const OldHidFrame::Exchange &exchange, ExchangeScope &scope, Refused refused, bool pumpEvents,
+                   bool readReply)
+{
+    OldHidFrame::Link *link = exchange.link;
+    const int reports = link->cutReports;
+    int total = 0;
+    link->cutTaken += putReports(exchange, scope, reinterpret_cast<quint8 *>(link->cut.data()), link->cutTaken,
+                                 reports, refused, pumpEvents, &total);
+    if (link->cutTaken < reports) {
+        qCDebug(lcLegacy) << "cut request: the device holds" << link->cutTaken << "of its" << reports << "reports";
+        return false;
+    }
+    const quint8 command = link->cutCommand();
+    const auto told = std::move(link->cutAnswered);
+    link->cutAnswered = nullptr;
+    link->cut.clear();
+    link->cutReports = 0;
+    link->cutTaken = 0;
+    link->lastCommand = command;
+    link->requestSent.start();
+    qCDebug(lcLegacy) << "the rest of cut request" << command << "went out";
+    if (!readReply)
+        return true;
+    if (link->outOfStep && link->canResync()) {
+        // Its reply is one more that the step-back takes before its own.
+        if (command == OldHidFrame::ReadIdentity)
+            ++link->identitiesOwed;
+        if (told)
+            told(false, QByteArray());
+        return true;
+    }
+    const bool inStep = !link->outOfStep;
+    quint8 reply[OldHidFrame::imageSize(OldHidFrame::MaxReports)] = {};
+    scope.restart(link->replyWaitMs);
+    const bool whole = collectHeld(exchange, scope, reply, reports, pumpEvents) == OldHidFrame::OutputReportSize * reports;
+    if (told)
+        told(whole && inStep && !link->outOfStep,
+             QByteArray(reinterpret_cast<const char *>(reply), OldHidFrame::imageSize(reports)));
+    return true;
+}
+
 } // namespace
 
 bool OldHidFrame::Link::observe(const unsigned char *report, int size)
@@ -262,8 +452,7 @@ void OldHidFrame::putClock(quint8 *image, const QDateTime &localTime)
     image[9] = MainWindowOld::binToBcd(quint8(time.minute()));
 }
 
-int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
-                      bool pumpEvents)
+int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents)
 {
     if (!image || !usable(exchange) || reportCount < 0 || reportCount > MaxReports)
         return 0;
@@ -273,10 +462,20 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     quint8 request[imageSize(MaxReports)];
     memcpy(request, image, size_t(imageSize(reportCount)));
     Link *link = exchange.link;
+    if (link && link->cutPending()) {
+        // The device holds part of an earlier request and takes the next reports as
+        // its rest: only that rest may go out.
+        discardStaleInput(exchange, true, pumpEvents);
+        if (!finishCutHeld(exchange, scope, Refused::TryAgain, pumpEvents, true)) {
+            qCDebug(lcLegacy) << "request not sent: the device has not taken the rest of a cut request";
+            return 0;
+        }
+        scope.restart();
+    }
     if (link && link->outOfStep && link->canResync()) {
         // Which report answers what is unknown: nothing goes out before the
         // handle is back in step.
-        if (!resyncHeld(exchange, pumpEvents)) {
+        if (!resyncHeld(exchange, scope, pumpEvents)) {
             qCDebug(lcLegacy) << "request not sent: the handle is out of step";
             return 0;
         }
@@ -285,48 +484,39 @@ int OldHidFrame::send(const Exchange &exchange, quint8 *image, int reportCount, 
     }
     // A request never goes out while an earlier reply may still come (the
     // handle failed meanwhile): that reply would be taken for its answer.
-    if (exchange.link && awaitsLateReply(*exchange.link)) {
-        qCDebug(lcLegacy) << "request not sent:" << exchange.link->lateReports << "late reports still owed";
+    if (link && awaitsLateReply(*link)) {
+        qCDebug(lcLegacy) << "request not sent:" << link->lateReports << "late reports still owed";
         return 0;
     }
     // The wait for a late reply is not this request's time.
     scope.restart();
-    int i = 0;
-    int remaining = reportCount;
     int total = 0;
-    while (remaining > 0 && !scope.expired()) {
-        const int r = hid_write(exchange.device, request + ReportData * i, OutputReportSize);
-        if (r == 0) {
-            // The device took nothing: try again a little later rather than at once.
-            QThread::msleep(ulong(scope.nextWaitMs()));
-            continue;
-        }
-        if (r < 0) {
-            markFailed(exchange);
-            if (failed == FailedWrite::Stop)
-                break;
-        }
-        ++i;
-        total += r;
-        // The next report goes out from here: its report-number slot must be 0.
-        request[ReportData * i] = 0;
-        image[ReportData * i] = 0;
-        --remaining;
-    }
+    const int taken = putReports(exchange, scope, request, 0, reportCount, Refused::TryAgain, pumpEvents, &total, image);
     if (link) {
         link->lastCommand = request[1];
-        if (total == OutputReportSize * reportCount) {
+        if (taken == reportCount) {
             link->requestSent.start();
         } else {
             link->requestSent.invalidate();
-            // Only some reports of a request went out: what the device makes of the next one is unknown.
-            if (total > 0)
-                link->outOfStep = true;
+            if (taken > 0)
+                keepCut(link, request, reportCount, taken);
         }
     }
-    if (total != OutputReportSize * reportCount)
+    if (taken != reportCount)
         qCDebug(lcLegacy) << "write of" << reportCount << "reports moved" << total << "bytes";
     return total;
+}
+
+bool OldHidFrame::finishCut(const Exchange &exchange, bool readReply)
+{
+    Link *link = exchange.link;
+    // A reply still owed would pass for the rest's: the next request waits for it first.
+    if (!link || !link->cutPending() || awaitsLateReply(*link) || !usable(exchange))
+        return false;
+    ExchangeScope scope(exchange);
+    if (readReply)
+        discardStaleInput(exchange, false, false);
+    return finishCutHeld(exchange, scope, Refused::Stop, false, readReply);
 }
 
 int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents)
@@ -334,88 +524,7 @@ int OldHidFrame::collect(const Exchange &exchange, quint8 *image, int reportCoun
     if (!image || !usable(exchange))
         return 0;
     ExchangeScope scope(exchange);
-    int i = 0;
-    int remaining = reportCount;
-    int total = 0;
-    bool failedRead = false;
-    // The longest pause between two reports of this reply, and when the last came.
-    QElapsedTimer sinceReport;
-    qint64 longestGap = 0;
-    while (remaining > 0 && !scope.expired()) {
-        // An exchange that processes no events of the user's leaves them for later, but
-        // the window paints and its timers run between slices.
-        QCoreApplication::processEvents(pumpEvents ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        unsigned char buffer[OutputReportSize];
-        // Waits for a report, at most one slice.
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, scope.nextWaitMs());
-        if (r == 0)
-            continue;
-        if (r < 0) {
-            failedRead = true;
-            markFailed(exchange);
-        } else {
-            if (sinceReport.isValid())
-                longestGap = qMax(longestGap, sinceReport.elapsed());
-            sinceReport.start();
-        }
-        if (r > 0 && r <= ReportData) {
-            // A short report fills only what it carried and leaves the total short.
-            memcpy(image + ReportData * i + 1, buffer, size_t(r));
-            total += 1 + r;
-        } else if (r > ReportData) {
-            // Longer than any report of this protocol: not an answer to use.
-            qCDebug(lcLegacy) << "oversized report of" << r << "bytes ignored";
-        }
-        ++i;
-        --remaining;
-    }
-    Link *link = exchange.link;
-    if (remaining == 0 && !failedRead && link && link->lastCommand != ReadIdentity && !link->identity.isEmpty()
-        && link->identity == QByteArray(reinterpret_cast<const char *>(image) + 1, ReportData * reportCount)) {
-        // The block of an identity request answered long after its wait, once the
-        // handle was taken back in step: this request's reply is still to come.
-        qCDebug(lcLegacy) << "identity block as the reply to command" << link->lastCommand << "refused";
-        link->outOfStep = true;
-        return 0;
-    }
-    if (remaining > 0 && !failedRead && link) {
-        // The rest of this reply may still come: no request goes out before it is
-        // in, or before it counts as lost, a few read time-outs after its request.
-        // Reports still owed by an earlier reply stay owed too.
-        link->lateReports += remaining;
-        link->outOfStep = true;
-        if (link->lastCommand == ReadIdentity)
-            ++link->identitiesOwed;
-        // What came of it may be the start of an identity block.
-        for (int got = 0; got < i && got < reportCount; ++got)
-            link->observe(image + ReportData * got + 1, ReportData);
-        const qint64 sinceRequest = link->requestSent.isValid() ? link->requestSent.elapsed() : 0;
-        link->lostAt = QDeadlineTimer(qMax<qint64>(0, LostAfterReadTimeouts * exchange.timeoutMs - sinceRequest),
-                                      Qt::PreciseTimer);
-    } else if (remaining == 0 && !failedRead) {
-        // A report past the last one (one sent twice): the reply is not the one asked.
-        // The reports of a reply come at the device's pace: one more within twice the
-        // longest pause between them belongs to it. A host held up reads reports that
-        // waited for it without a pause between them, so the pace is also taken over
-        // the whole reply, from its request.
-        qint64 pace = longestGap;
-        if (link && link->requestSent.isValid())
-            pace = qMax(pace, link->requestSent.elapsed() / reportCount);
-        unsigned char buffer[OutputReportSize];
-        const int waitMs = int(qMin<qint64>(2 * pace, MaxSurplusWaitMs));
-        const int r = hid_read_timeout(exchange.device, buffer, sizeof buffer, waitMs);
-        if (r > 0) {
-            qCDebug(lcLegacy) << "reply of" << reportCount << "reports came with one more: refused";
-            if (link)
-                link->outOfStep = true;
-            return OutputReportSize * (reportCount + 1);
-        } else if (r < 0) {
-            markFailed(exchange);
-        }
-    }
-    if (total != OutputReportSize * reportCount)
-        qCDebug(lcLegacy) << "read of" << reportCount << "reports gave" << total << "bytes";
-    return total;
+    return collectHeld(exchange, scope, image, reportCount, pumpEvents);
 }
 
 bool OldHidFrame::drainIdle(const Exchange &exchange)

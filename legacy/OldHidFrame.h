@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <functional>
+
 struct hid_device_;
 class QDateTime;
 class QObject;
@@ -72,12 +74,34 @@ public:
         // reply taken may be an earlier request's and its own one of these: a read
         // back confirms what such a reply said only when none came in between.
         int unread = 0;
+        // A request the device took only some reports of (hid_write took no more
+        // before its wait ended). The device keeps them and takes the next reports
+        // as the rest of that request, so nothing but the rest of the same request
+        // goes out until it is whole. Empty when no request is cut.
+        QByteArray cut;
+        int cutReports = 0;
+        int cutTaken = 0;
+        // Told once the rest of the cut request went out and its reply was read:
+        // whether that reply is surely the request's own and came whole, and the
+        // reply (image bytes 0 to 8N). Set by the operation whose request was cut.
+        std::function<void(bool known, const QByteArray &reply)> cutAnswered;
 
         // Takes a report that came while out of step: an identity block owed is in.
         // True when the report ended an identity block.
         bool observe(const unsigned char *report, int size);
         // A device that answers the identity request can be put back in step.
         bool canResync() const { return !identity.isEmpty(); }
+        bool cutPending() const { return cutTaken > 0 && cutTaken < cutReports; }
+        quint8 cutCommand() const { return cut.size() > 1 ? quint8(cut.at(1)) : 0; }
+        // cutAnswered, for as long as `receiver` lives.
+        void whenCutAnswered(QObject *receiver, std::function<void(bool known, const QByteArray &reply)> told)
+        {
+            cutAnswered = [alive = QPointer<QObject>(receiver), told = std::move(told)](bool known,
+                                                                                         const QByteArray &reply) {
+                if (alive)
+                    told(known, reply);
+            };
+        }
     };
 
     // What one exchange works with: the handle, the owner's flags and time-out timer.
@@ -90,8 +114,6 @@ public:
         int timeoutMs = 0;
         Link *link = nullptr;
     };
-
-    enum class FailedWrite { Stop, CountAndGoOn };
 
     // Held from building a request to taking its reply (or the last reply of a
     // sequence): the owner tells an exchange runs, so no timer, tick or slot that
@@ -120,8 +142,13 @@ public:
 
     // Sends reportCount reports from image bytes 8i..8i+8, as the image is on
     // entry: nothing that runs while the request waits changes what goes out.
-    // Returns the sum of the byte counts hid_write gave. Returns 0 without sending while another
-    // exchange runs or without a device. What came for nobody is drained first,
+    // Returns the sum of the byte counts hid_write gave. A report hid_write does
+    // not take (0, or -1 while the device is still there) is tried again until
+    // the write's wait ends; the write stops there, or where the device is gone,
+    // and what went out of the request is kept as cut (Link::cut). While a
+    // request is cut, its rest goes out first and its reply is read; nothing of
+    // this request goes out until that rest is taken whole. Returns 0 without
+    // sending while another exchange runs or without a device. What came for nobody is drained first,
     // and a reply an earlier read missed is waited for until it is in or counts
     // as lost, a few read time-outs after its request: no request goes out ahead
     // of it. A handle out of step whose device answers the identity request is
@@ -133,9 +160,13 @@ public:
     // request asks again. Meanwhile the window paints and its timers run; with pumpEvents the
     // user's input is processed too (the user's operations, whose reply is read
     // so as well).
-    static int send(const Exchange &exchange, quint8 *image, int reportCount, FailedWrite failed,
-                    bool pumpEvents = false);
-    // Collects reportCount reports into image bytes 1..8N; returns the sum of
+    static int send(const Exchange &exchange, quint8 *image, int reportCount, bool pumpEvents = false);
+    // Sends the rest of a cut request, each report once, and with `readReply`
+    // reads its reply as send() does; true once the device holds it whole. For a
+    // look between exchanges and before the handle is let go.
+    static bool finishCut(const Exchange &exchange, bool readReply);
+    // Collects reportCount reports into image bytes 1..8N (past the wait, those
+    // already in are still taken: a host held up is no late device); returns the sum of
     // 1 + bytes over the reports that delivered, or 9 x (reportCount + 1) when a
     // report follows the last one (a reply longer than asked is no answer). A
     // reply cut short leaves the reports it still owes to the next send. The

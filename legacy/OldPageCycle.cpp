@@ -14,6 +14,7 @@
 
 #include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldWaitEdits.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
@@ -21,7 +22,9 @@
 #include "widgets/RangeKeeper.h"
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
-    : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); })
+    : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); }),
+      m_cutOutcome(new OldCutOutcome(
+          this, [window] { return window->isBusy(); }, [this] { concludeCut(true); }))
 {
 }
 
@@ -50,6 +53,91 @@ void OldPageCycle::refuseUnread(QWidget *parent)
     box.setDefaultButton(QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+QString OldPageCycle::pendingResult()
+{
+    return MainWindowOld::tr("Pending");
+}
+
+QString OldPageCycle::unknownResult()
+{
+    return MainWindowOld::tr("Unknown");
+}
+
+QString OldPageCycle::cutText(int taken, int reports)
+{
+    return MainWindowOld::tr("The device took %1 of the %2 reports of the request and takes no more for now: it has "
+                             "not acted on it and holds what it held. The rest of the same request goes out as soon "
+                             "as the device takes reports again; the device then acts on it.")
+        .arg(taken)
+        .arg(reports);
+}
+
+QString OldPageCycle::behindCutText()
+{
+    return MainWindowOld::tr("Nothing of this request went out: the device still waits for the rest of an earlier "
+                             "request, which goes out first as soon as it takes reports again.");
+}
+
+QString OldPageCycle::cutAnsweredText(bool accepted, bool known)
+{
+    if (accepted)
+        return MainWindowOld::tr("The rest of the cut request went out: the device took it whole and accepted it.");
+    if (known)
+        return MainWindowOld::tr("The rest of the cut request went out: the device refused it and holds what it held.");
+    return MainWindowOld::tr("The rest of the cut request went out, but no answer tells whether the device accepted "
+                             "it: it holds either what it held or what the request set.");
+}
+
+void OldPageCycle::showStatus(const QString &text)
+{
+    if (m_window->statusBar())
+        m_window->statusBar()->showMessage(text);
+}
+
+void OldPageCycle::concludeCut(bool idle)
+{
+    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
+    if (!taken)
+        return;
+    const OldCutOutcome::Told &told = taken->first;
+    const Cut &cut = taken->second;
+    const quint8 code = cut.command.command;
+    bool known = told.known;
+    bool accepted = told.accepted;
+    if (!known) {
+        // The page shows what the device holds; a write or a restore whose image
+        // the page knows is told by it.
+        QPointer<OldPageCycle> alive(this);
+        const bool read = readConfiguration();
+        if (!alive)
+            return;
+        const QByteArray expected = code == OldHidFrame::WriteConfiguration ? cut.image
+                                    : code == OldHidFrame::RestoreDefaults  ? cut.command.factory
+                                                                            : QByteArray();
+        const int from = code == OldHidFrame::RestoreDefaults ? (m_page.clock ? 10 : 2) : (cut.command.withClock ? 10 : 2);
+        if (read && expected.size() == m_configuration.size()) {
+            known = true;
+            accepted = m_configuration.mid(from) == expected.mid(from);
+        }
+    }
+    if (accepted && code == OldHidFrame::WriteConfiguration) {
+        m_configuration = cut.image;
+        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+            panel->written();
+    }
+    if (accepted && code == OldHidFrame::RestoreDefaults)
+        m_configuration = cut.command.factory;
+    if (accepted)
+        RangeKeeper::forgetWithin(m_page.page);
+    qCDebug(lcLegacy) << "cut command" << code << "went out whole; accepted:" << accepted << "known:" << known;
+    if (m_shown == told.shown && m_page.resultLabel)
+        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : known ? m_page.failedResult : unknownResult());
+    showStatus(cutAnsweredText(accepted, known));
+    // Another operation's request went out since: the page's state after it is its own.
+    if (!told.later && idle && cut.command.done)
+        cut.command.done(accepted);
 }
 
 void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
@@ -138,6 +226,9 @@ bool OldPageCycle::holdsOnDevice(const QByteArray &expected, int from)
 void OldPageCycle::enable(const Page &page, bool on)
 {
     Ui::MainWindowOld *form = m_window->form();
+    // A cut request belongs to the device it was sent to.
+    m_cut.reset();
+    m_cutOutcome->forget();
     if (!on) {
         deleteTimers();
         for (QWidget *frame : qAsConst(m_page.frames))
@@ -268,6 +359,11 @@ void OldPageCycle::run(const Command &command)
 {
     if (m_writing || m_window->isBusy() || !m_page.page)
         return;
+    // What an earlier cut request came to counts first: this operation starts from it.
+    QPointer<OldPageCycle> self(this);
+    concludeCut(true);
+    if (!self || m_window->isBusy())
+        return;
     if (command.encode)
         EditInProgress::finish(m_window);
     // Another exchange may have started while the edit ended.
@@ -289,6 +385,7 @@ void OldPageCycle::run(const Command &command)
     const bool unread = command.encode && m_unread;
     const QString refusal = command.encode && !unread ? command.encode(transmit) : QString();
     if (unread || !refusal.isEmpty()) {
+        m_shown = ++m_results;
         if (m_page.resultLabel)
             m_page.resultLabel->setText(m_page.invalidResult);
         if (unread) {
@@ -314,6 +411,8 @@ void OldPageCycle::run(const Command &command)
     QAbstractButton *button = command.button;
     if (button)
         button->setEnabled(false);
+    ++m_sent;
+    m_shown = ++m_results;
     if (m_page.resultLabel)
         m_page.resultLabel->setText(QStringLiteral("Configuration..."));
     if (m_measurementTimer)
@@ -342,12 +441,19 @@ void OldPageCycle::run(const Command &command)
     if (m_progressTimer)
         m_progressTimer->start(command.progressIntervalMs);
     const int sent = m_window->writeHidFrame(transmit, reports, 1);
+    // Only some reports of it went out: the device acts on it once its rest goes.
+    const bool cut = alive && sent > 0 && sent < complete() && m_window->requestCut();
+    // None went out: the device still waits for the rest of an earlier request.
+    const bool behindCut = alive && sent == 0 && m_window->requestCut();
     int received = 0;
     if (alive && sent == complete())
         received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);
     // The exchange processed events: the window may have gone meanwhile.
     if (!alive)
         return;
+    // The rest of an earlier cut request went out before this one: what the
+    // device made of it comes before what it makes of this one.
+    concludeCut(false);
     bool accepted = received == complete() && m_window->receiveImage()[1] == 0;
     // Out of step, the acknowledge read may be an earlier request's: the device
     // itself must hold what the operation leaves, or it counts as failed.
@@ -406,7 +512,17 @@ void OldPageCycle::run(const Command &command)
     if (accepted)
         RangeKeeper::forgetWithin(m_page.page);
     if (m_page.resultLabel)
-        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : m_page.failedResult);
+        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : cut ? pendingResult() : m_page.failedResult);
+    if (cut) {
+        m_cut = Cut{command, image};
+        m_cutOutcome->cut(m_shown, m_sent);
+        m_window->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
+            outcome->answered(known, reply);
+        });
+        showStatus(cutText(m_window->cutReportsTaken(), m_page.reports));
+    } else if (behindCut) {
+        showStatus(behindCutText());
+    }
     m_writing = false;
     // What follows (a read-back) is an operation of its own.
     operation.reset();

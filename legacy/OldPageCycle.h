@@ -11,11 +11,13 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "legacy/OldHidFrame.h"
 #include "legacy/OldStartingValues.h"
 
 class MainWindowOld;
+class OldCutOutcome;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -139,6 +141,15 @@ public:
     // The warning that refuses to write a configuration the page could not read.
     static void refuseUnread(QWidget *parent);
 
+    // What a page says of a request the device took only part of, until its rest
+    // goes out (result label, then the status bar's account), and once it went out
+    // with no answer telling what the device did.
+    static QString pendingResult();
+    static QString unknownResult();
+    static QString cutText(int taken, int reports);
+    static QString behindCutText();
+    static QString cutAnsweredText(bool accepted, bool known);
+
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
     // Gives a widget this style sheet unless it has it already: set again, a sheet
@@ -146,7 +157,19 @@ public:
     static void setStyleSheet(QWidget *widget, const QString &sheet);
 
 private:
+    // An operation whose request the device took only part of (its outcome in
+    // m_cutOutcome).
+    struct Cut
+    {
+        Command command;
+        QByteArray image;
+    };
+
     int complete() const;
+    // Concludes the cut operation whose rest went out: what the device took,
+    // the texts. `idle`: no operation is held, a read may check the device.
+    void concludeCut(bool idle);
+    void showStatus(const QString &text);
     // request() within an operation already held.
     bool exchange(quint8 command, bool pumpEvents);
     // A configuration read now holds `expected` from byte `from` on.
@@ -164,6 +187,13 @@ private:
     bool m_unread = false;
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
+    std::optional<Cut> m_cut;
+    OldCutOutcome *m_cutOutcome;
+    // Requests the page's operations sent, results they put in the label, and the
+    // one the label shows.
+    int m_sent = 0;
+    int m_results = 0;
+    int m_shown = 0;
 };
 
 #endif

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <optional>
 
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldPageCycle.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
-    : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer)
+    : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer),
+      m_cutOutcome(new OldCutOutcome(
+          this, [this] { return m_link && (m_operating || m_link->isBusy()); }, [this] { concludeCut(true); }))
 {
     connect(m_progressTimer, &QTimer::timeout, this, &OldEmbeddedPage::SetprogressBarConfigurer);
 }
@@ -27,6 +30,9 @@ void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
 {
     m_link = link;
     m_statusBar = bar;
+    // A cut request belongs to the device it was sent to.
+    m_cut.reset();
+    m_cutOutcome->forget();
     if (!link)
         m_kept.forget();
 }
@@ -54,13 +60,16 @@ bool OldEmbeddedPage::ask(quint8 command, quint8 *answer)
     return exchange(command, answer, false);
 }
 
-bool OldEmbeddedPage::exchange(quint8 command, quint8 *answer, bool pumpEvents)
+bool OldEmbeddedPage::exchange(quint8 command, quint8 *answer, bool pumpEvents, int *written)
 {
     // A request carries its command only: nothing of an earlier image goes out.
     quint8 request[ImageSize] = {};
     request[1] = command;
     memset(answer, 0, ImageSize);
-    if (m_link->write(request, quint8(m_reports)) != exchangeBytes()) {
+    const int sent = m_link->write(request, quint8(m_reports));
+    if (written)
+        *written = sent;
+    if (sent != exchangeBytes()) {
         qCDebug(lcLegacy) << "request" << command << "not sent whole";
         return false;
     }
@@ -94,6 +103,11 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
 {
     if (!m_link || m_operating || m_link->isBusy())
         return false;
+    // What an earlier cut request came to counts first: this write starts from it.
+    QPointer<OldEmbeddedPage> self(this);
+    concludeCut(true);
+    if (!self || !m_link || m_operating || m_link->isBusy())
+        return false;
     if (refusedUnread())
         return false;
     m_operating = true;
@@ -102,6 +116,8 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // A second click would start an exchange inside this one's wait.
     for (QPushButton *button : buttons)
         button->setEnabled(false);
+    ++m_sent;
+    m_shown = ++m_results;
     result->setText(QStringLiteral("Configuration..."));
     m_progressBar = bar;
     quint8 built[ImageSize];
@@ -126,6 +142,8 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     const int written = m_link->write(wire, quint8(m_reports), 1);
     if (written == exchangeBytes() && m_link)
         whole = m_link->read(answer, quint8(m_reports), 1) == exchangeBytes();
+    // The rest of an earlier cut request went out before this one.
+    concludeCut(false);
     m_progressTimer->stop();
     if (bar)
         bar->setValue(0);
@@ -149,7 +167,10 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
         m_kept.keep(built, imageBytes(), shown);
     for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
         panel->writeAnswered(accepted);
-    result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+    Cut cut;
+    cut.built = QByteArray(reinterpret_cast<const char *>(built), imageBytes());
+    cut.controls = shown;
+    showSent(result, accepted, written, cut);
     for (QPushButton *button : buttons)
         button->setEnabled(true);
     m_operating = false;
@@ -170,19 +191,92 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
 {
     if (!m_link || m_operating || m_link->isBusy())
         return;
+    QPointer<OldEmbeddedPage> self(this);
+    concludeCut(true);
+    if (!self || !m_link || m_operating || m_link->isBusy())
+        return;
     quint8 answer[ImageSize];
-    // The acknowledgement is looked at: a refusal is no restore.
-    const bool answered = askAccepted(OldHidFrame::RestoreDefaults, answer);
+    ++m_sent;
+    m_shown = ++m_results;
+    int written = 0;
+    bool answered = false;
+    {
+        const OldHidFrame::Operation operation = m_link->operation();
+        // The acknowledgement is looked at: a refusal is no restore.
+        answered = exchange(OldHidFrame::RestoreDefaults, answer, false, &written) && answer[1] == 0;
+    }
+    if (!self)
+        return;
+    concludeCut(false);
     // Out of step, the acknowledge may be an earlier request's, and the page does
     // not know the defaults to find them on the device: no restore is claimed.
     const bool sure = m_link && m_link->inStep();
     const bool accepted = answered && sure;
-    result->setText(accepted ? QStringLiteral("OK") : QStringLiteral("Echec"));
+    showSent(result, accepted, written, Cut());
     // What the device holds now is shown, or the page writes nothing until a read succeeds.
     if (answered && m_link)
         readConfiguration();
     // A page's timer that gave way to the restore or its read starts again.
     operationEnded();
+}
+
+void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, Cut cut)
+{
+    // Only some reports of the request went out: the device acts on it once its rest goes.
+    const bool cutNow = m_link && written > 0 && written < exchangeBytes() && m_link->requestCut();
+    result->setText(accepted ? QStringLiteral("OK") : cutNow ? OldPageCycle::pendingResult() : QStringLiteral("Echec"));
+    if (cutNow) {
+        cut.result = result;
+        m_cut = cut;
+        m_cutOutcome->cut(m_shown, m_sent);
+        m_link->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
+            outcome->answered(known, reply);
+        });
+        showStatus(OldPageCycle::cutText(m_link->cutReportsTaken(), m_reports));
+    } else if (m_link && written == 0 && m_link->requestCut()) {
+        // None went out: the device still waits for the rest of an earlier request.
+        showStatus(OldPageCycle::behindCutText());
+    }
+}
+
+void OldEmbeddedPage::showStatus(const QString &text)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(text);
+}
+
+void OldEmbeddedPage::concludeCut(bool idle)
+{
+    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
+    if (!taken)
+        return;
+    const OldCutOutcome::Told &told = taken->first;
+    const Cut &cut = taken->second;
+    const bool restore = cut.built.isEmpty();
+    bool known = told.known;
+    bool accepted = told.accepted;
+    QPointer<OldEmbeddedPage> alive(this);
+    if (!known && m_link && !restore) {
+        // Told by what the device holds: a read it took, of whole images that agree.
+        quint8 held[ImageSize];
+        const bool read = askAgreed(OldHidFrame::ReadConfiguration, held) && held[1] == 0;
+        if (!alive)
+            return;
+        if (read) {
+            known = true;
+            accepted = memcmp(held + 2, cut.built.constData() + 2, size_t(imageBytes() - 2)) == 0;
+        }
+    }
+    if (accepted && !restore && m_link)
+        m_kept.keep(reinterpret_cast<const quint8 *>(cut.built.constData()), imageBytes(), cut.controls);
+    qCDebug(lcLegacy) << (restore ? "cut restore" : "cut write") << "went out whole; accepted:" << accepted
+                      << "known:" << known;
+    if (cut.result && m_shown == told.shown)
+        cut.result->setText(accepted ? QStringLiteral("OK") : known ? QStringLiteral("Echec") : OldPageCycle::unknownResult());
+    showStatus(OldPageCycle::cutAnsweredText(accepted, known));
+    // What the device holds after a restore, or not known, is shown.
+    if (restore && (accepted || !known) && !told.later && idle && m_link)
+        readConfiguration();
 }
 
 void OldEmbeddedPage::SetprogressBarConfigurer()

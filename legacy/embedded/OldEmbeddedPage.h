@@ -3,6 +3,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVariant>
+#include <QVector>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -10,6 +12,9 @@
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/OldKeptFields.h"
 
+#include <optional>
+
+class OldCutOutcome;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -95,8 +100,24 @@ protected slots:
     void SetprogressBarConfigurer();
 
 private:
-    // ask() within an operation already held.
-    bool exchange(quint8 command, quint8 *answer, bool pumpEvents);
+    // A write or restore whose request the device took only part of (its
+    // outcome in m_cutOutcome).
+    struct Cut
+    {
+        // The write's image as built and what the controls showed (none: a restore).
+        QByteArray built;
+        QVector<QVariant> controls;
+        QPointer<QLabel> result;
+    };
+
+    // ask() within an operation already held; `written` gets what the write moved.
+    bool exchange(quint8 command, quint8 *answer, bool pumpEvents, int *written = nullptr);
+    // After a write or restore's request went out: the result, and what is kept
+    // of a request the device took only part of.
+    void showSent(QLabel *result, bool accepted, int written, Cut cut);
+    // As OldPageCycle's: concludes a cut write or restore whose rest went out.
+    void concludeCut(bool idle);
+    void showStatus(const QString &text);
 
     const int m_reports;
     QPointer<Hid> m_link;
@@ -107,6 +128,11 @@ private:
     bool m_operating = false;
     bool m_unread = false;
     OldKeptFields m_kept;
+    std::optional<Cut> m_cut;
+    OldCutOutcome *m_cutOutcome;
+    int m_sent = 0;
+    int m_results = 0;
+    int m_shown = 0;
 };
 
 #endif

@@ -9050,6 +9050,34 @@ Débranchez le produit et rebranchez-le.</translation>
         <translation>Configuration non lue</translation>
     </message>
     <message>
+        <source>Pending</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>The device took %1 of the %2 reports of the request and takes no more for now: it has not acted on it and holds what it held. The rest of the same request goes out as soon as the device takes reports again; the device then acts on it.</source>
+        <translation>Le produit a pris %1 des %2 rapports de la requête et n&apos;en prend plus pour l&apos;instant : il n&apos;y a pas encore donné suite et garde ce qu&apos;il avait. Le reste de la même requête part dès que le produit reprend des rapports ; il y donne alors suite.</translation>
+    </message>
+    <message>
+        <source>Nothing of this request went out: the device still waits for the rest of an earlier request, which goes out first as soon as it takes reports again.</source>
+        <translation>Rien de cette requête n&apos;est parti : le produit attend encore le reste d&apos;une requête précédente, qui part en premier dès qu&apos;il reprend des rapports.</translation>
+    </message>
+    <message>
+        <source>The rest of the cut request went out: the device took it whole and accepted it.</source>
+        <translation>Le reste de la requête coupée est parti : le produit l&apos;a reçue entière et l&apos;a acceptée.</translation>
+    </message>
+    <message>
+        <source>The rest of the cut request went out: the device refused it and holds what it held.</source>
+        <translation>Le reste de la requête coupée est parti : le produit l&apos;a refusée et garde ce qu&apos;il avait.</translation>
+    </message>
+    <message>
+        <source>The rest of the cut request went out, but no answer tells whether the device accepted it: it holds either what it held or what the request set.</source>
+        <translation>Le reste de la requête coupée est parti, mais aucune réponse ne dit si le produit l&apos;a acceptée : il garde soit ce qu&apos;il avait, soit ce que la requête a fixé.</translation>
+    </message>
+    <message>
         <source>Velto Orbiq
 Temperature and Humidity 868</source>
         <translation>Velto Orbiq

@@ -426,9 +426,10 @@ void TestOldHid::unplugDuringWrite_data()
     QTest::addColumn<Side>("side");
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("attempts");
-    // The window stops at the failed report; the exchanger counts it (-1) and goes on.
+    // Both stop at the failed report: a report sent after it would end up in
+    // another report's place of the request.
     QTest::newRow("window") << Side::Window << 9 << 2;
-    QTest::newRow("exchanger") << Side::Exchanger << 9 - 1 - 1 << 3;
+    QTest::newRow("exchanger") << Side::Exchanger << 9 << 2;
 }
 
 void TestOldHid::unplugDuringWrite()

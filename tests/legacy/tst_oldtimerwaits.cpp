@@ -191,7 +191,9 @@ void TestOldTimerWaits::readBackBehindLateIdentity()
     if (cut)
         device->setReplyReportsFor(OldHidFrame::ReadIdentity, 2);
     else
-        device->setReplyDelays({0, LateMs});
+        // Well past the read's wait, so that a loaded machine's pause at its end
+        // cannot bring the block in time; well inside the wait for a late reply.
+        device->setReplyDelays({0, 5 * ReadTimeoutMs / 2});
     const int before = device->requests().size();
     const QByteArray sent = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));

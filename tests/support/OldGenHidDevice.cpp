@@ -17,8 +17,11 @@ OldGenHidDevice::OldGenHidDevice(quint16 productId, int reports, QObject *parent
     m_holdTimer = new QTimer(this);
     m_holdTimer->setSingleShot(true);
     connect(m_holdTimer, &QTimer::timeout, this, &OldGenHidDevice::releaseHeld);
-    // Plugged out, it forgets the replies it was about to send.
+    // Plugged out, it forgets the replies it was about to send and the part of a
+    // request it held, and starts afresh.
     connect(this, &FakeHidDevice::plugChanged, this, [this] {
+        m_pending.clear();
+        m_busySince.invalidate();
         m_outbox.clear();
         m_outTimer->stop();
         m_held.clear();
@@ -47,11 +50,19 @@ int OldGenHidDevice::outputReport(const QByteArray &report)
         unplug();
         return -1;
     }
+    if (isBusyMidRequest()) {
+        ++m_refused;
+        return m_busyRefusal;
+    }
     if (report.size() != 9 || report.at(0) != 0) {
         ++m_malformed;
         return -1;
     }
     m_pending.append(report.mid(1));
+    if (m_busyAfter > 0 && m_pending.size() == 8 * m_busyAfter && m_busyAfter < m_reports) {
+        m_busyAfter = 0;
+        m_busySince.start();
+    }
     if (m_pending.size() == 8 * m_reports) {
         const QByteArray request = QByteArray(1, '\0') + m_pending;
         m_pending.clear();

@@ -96,6 +96,23 @@ public:
     }
     // A read ended with nothing to take.
     void readFoundNothing() override;
+    // Busy in the middle of the next request, as the firmware may be: once it holds
+    // `taken` reports of a request it takes none for `ms` (each output report then
+    // gives `refusal`: 0, or -1 as the library's own time-out gives), then takes
+    // reports again and keeps those it held: the next ones it takes make up that
+    // request, whichever request they belong to.
+    void busyMidRequest(int taken, int ms, int refusal = 0)
+    {
+        m_busyAfter = taken;
+        m_busyMs = ms;
+        m_busyRefusal = refusal;
+        m_busySince.invalidate();
+    }
+    bool isBusyMidRequest() const { return m_busySince.isValid() && !m_busySince.hasExpired(m_busyMs); }
+    // Reports held of a request not complete yet.
+    int heldReports() const { return m_pending.size() / 8; }
+    // Output reports refused while busy.
+    int refusedReports() const { return m_refused; }
     // Unplugged on the `n`th output report of a request (that write fails).
     void unplugOnRequestReport(int n) { m_unplugOnRequest = n; }
     // Unplugged once the host has had the first `n` reply reports.
@@ -164,6 +181,11 @@ private:
     QTimer *m_holdTimer = nullptr;
     int m_unplugOnRequest = 0;
     int m_unplugAfterReply = -1;
+    int m_busyAfter = 0;
+    int m_busyMs = 0;
+    int m_busyRefusal = 0;
+    QElapsedTimer m_busySince;
+    int m_refused = 0;
 };
 
 #endif

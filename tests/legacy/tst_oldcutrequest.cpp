@@ -1,0 +1,462 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "OldModelTable.h"
+#include "OldOperationKit.h"
+#include "app/MainWindow.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/embedded/OldEmbeddedPage.h"
+#include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
+#include "support/OfflineFactories.h"
+#include "support/SettingsSandbox.h"
+#include "support/TestShard.h"
+
+// An old device that stays on the bus but is busy in the middle of a Write: it
+// takes the first reports of the request, then none for a while (hid_write gives
+// 0, or -1 as the library's own time-out gives), then takes reports again and
+// keeps what it took, as the firmware does (it assembles N reports). No report
+// of another request completes the cut one: the device holds what it held until
+// the rest of that same request goes out, then exactly what was written; the
+// window says so ("Pending", then "OK"), and without a replug the next read shows
+// what the device holds and a Write with no edit says "OK" and changes no byte.
+class TestOldCutRequest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void inMainWindow_data();
+    void inMainWindow();
+    void everyPage_data();
+    void everyPage();
+    void otherOutcomes_data();
+    void otherOutcomes();
+};
+
+using namespace OldSweep;
+
+namespace {
+
+// The main window's rows run the product's waits (the window's write 2 s and read
+// 3 s, and the device's pauses) at a quarter.
+constexpr int Scale = 4;
+constexpr int WriteMs = MainWindowOld::WriteTimeoutMs / Scale;
+constexpr int ReadMs = MainWindowOld::ReadTimeoutMs / Scale;
+// The sweep over every page: the device takes no report for this long, well past
+// the suites' write wait.
+constexpr int SweepPauseMs = 4 * WriteTimeoutMs;
+
+struct CutRow
+{
+    const char *label;
+    const char *model;
+    // Reports the device takes of the Write before it stops, for how long (at the
+    // product's scale), and what hid_write gives meanwhile.
+    int taken;
+    int pauseMs;
+    int refusal;
+    // The device is unplugged and plugged again while it takes no reports.
+    bool replugged = false;
+};
+
+const QList<CutRow> &cutRows()
+{
+    static const QList<CutRow> rows = {
+        {"ZENTA_r20 (0x2AA), cut after 2 of 5 reports for 3 s", "ZENTA_r20", 2, 3000, 0},
+        {"TENZO (0x222), cut after 3 of 5 reports for 10 s", "TENZO", 3, 10000, 0},
+        {"PULSA4_r2x (0x317), cut after 1 of 3 reports, each refused with -1, for 3 s", "PULSA4_r2x", 1, 3000, -1},
+        {"ORQ_SEROLW_r00 (0x354) through Hid, cut after 2 of 6 reports for 3 s", "ORQ_SEROLW_r00", 2, 3000, 0},
+        {"ZENTA_r20, paused 1 s, within the write's own wait", "ZENTA_r20", 2, 1000, 0},
+        {"ZENTA_r20, cut after 2 of 5 reports, unplugged and plugged again meanwhile", "ZENTA_r20", 2, 3000, 0, true},
+    };
+    return rows;
+}
+
+// The configuration of a model's device, with an identity where the model answers one.
+Image imageOf(const OldModel &m)
+{
+    Image image = m.first;
+    if (QLatin1String(m.page.model) == QLatin1String("ZENTA_r20"))
+        image.identity = zentaIdentity();
+    return image;
+}
+
+// What a Write with no edit sends to a device holding `image`, nothing going wrong.
+QByteArray untouchedWrite(const OldModel &m, const Image &image)
+{
+    Run reference(m.page);
+    if (!reference.plug(image))
+        return QByteArray();
+    const QByteArray sent = reference.write();
+    return reference.result() == QLatin1String("OK") ? sent : QByteArray();
+}
+
+// The requests the device made up from `from` on: first the cut one, exactly as the
+// window built it, then only whole requests of the page's own reads, which carry
+// their command alone. Empty when so.
+QString madeUpSince(const OldGenHidDevice &device, int from, const QByteArray &wanted)
+{
+    const QList<QByteArray> &requests = device.requests();
+    if (requests.size() <= from)
+        return QStringLiteral("the cut request was never completed");
+    if (requests.at(from) != wanted)
+        return QStringLiteral("the cut request was completed as %1, built as %2").arg(hex(requests.at(from)), hex(wanted));
+    for (int i = from + 1; i < requests.size(); ++i) {
+        const QByteArray &request = requests.at(i);
+        const quint8 command = quint8(request.at(1));
+        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                          || command == OldHidFrame::ReadIdentity;
+        if (!read || request.mid(2).count('\0') != request.size() - 2)
+            return QStringLiteral("request %1 after it: %2").arg(i - from).arg(hex(request));
+    }
+    return QString();
+}
+
+// A page's widget by its name: on its stack page, or beside it on the form.
+template<class T>
+T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
+{
+    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
+        return w;
+    return formWidget<T>(window, name);
+}
+
+OldEmbeddedPage *attachedEmbedded(MainWindowOld *window)
+{
+    for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
+        if (embedded->isAttached())
+            return embedded;
+    }
+    return nullptr;
+}
+
+// Reads the device's configuration again, as the page does when its device comes:
+// false when the page's read did not succeed. A window's page then knows the
+// device's bytes past the acknowledge; an embedded page shows them (its next
+// write with no edit sends them back).
+bool readAgain(MainWindowOld *window, const QByteArray &holds)
+{
+    if (OldEmbeddedPage *embedded = attachedEmbedded(window)) {
+        embedded->readConfiguration();
+        return true;
+    }
+    return window->pageCycle()->readConfiguration() && window->pageCycle()->configuration().mid(2) == holds.mid(2);
+}
+
+} // namespace
+
+void TestOldCutRequest::init()
+{
+    FakeHidBus::resetCounters();
+    FakeHidBus::setOpenFails(false);
+}
+
+void TestOldCutRequest::cleanup()
+{
+    QTest::qWait(20);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldCutRequest::inMainWindow_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < cutRows().size(); ++row) {
+        if (inShard(row))
+            QTest::newRow(cutRows().at(row).label) << row;
+    }
+}
+
+// Write with no edit through the main window, the old window central: the device
+// takes part of it and stops. The window says the write is pending and the device
+// holds what it held; once the device takes reports again the window's next
+// request is the rest of the same write (here the main window's poll, or the
+// page's measurement): the device holds exactly what was written and the window
+// says "OK". A device plugged again meanwhile is a new connection: it holds what
+// it held and is read and written afresh.
+void TestOldCutRequest::inMainWindow()
+{
+    QFETCH(int, row);
+    const CutRow &r = cutRows().at(row);
+    const OldModel &m = modelNamed(r.model);
+    const Image image = imageOf(m);
+    const QByteArray wanted = untouchedWrite(m, image);
+    // Holding what was written differs from holding what was held.
+    QVERIFY(!wanted.isEmpty() && wanted != image.bytes);
+
+    SettingsSandbox settings;
+    ModalHelper boxes;
+    OldGenHidDevice device(m.page.productId, m.page.reports);
+    device.setConfiguration(image.bytes);
+    if (!image.identity.isEmpty())
+        device.setIdentity(image.identity);
+    MainWindow w(nullptr, offlineFactories());
+    w.show();
+    const auto oldCentral = [&w] {
+        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
+               && w.oldGenerationWindow()->isConnected();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
+    QPointer<MainWindowOld> old = w.oldGenerationWindow();
+    old->setExchangeTimeouts(WriteMs, ReadMs);
+    old->pageCycle()->setClock(oldTestClock);
+    auto *button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
+    auto *result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
+    // A measuring page takes a write once its first measurement is in.
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+
+    const int before = device.requests().size();
+    device.busyMidRequest(r.taken, r.pauseMs / Scale, r.refusal);
+    button->click();
+    if (r.pauseMs < MainWindowOld::WriteTimeoutMs) {
+        // Within the write's own wait: its retries carry it.
+        QCOMPARE(result->text(), QStringLiteral("OK"));
+    } else {
+        // The device holds what it held and the first reports of the write; the
+        // window says the write is pending, and why (looked at once the device's
+        // bytes are).
+        const QString shown = result->text();
+        const QString told = w.statusBar()->currentMessage();
+        QCOMPARE(device.heldReports(), r.taken);
+        QCOMPARE(hex(device.configuration()), hex(image.bytes));
+        if (!r.replugged) {
+            // Once the device takes reports again the rest of the same write goes,
+            // unasked: the device holds exactly what was written.
+            QTRY_VERIFY_WITH_TIMEOUT(device.requests().size() > before, r.pauseMs / Scale + 5000);
+            const QString madeUp = madeUpSince(device, before, wanted);
+            QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+            QCOMPARE(hex(device.configuration()), hex(wanted));
+        }
+        QCOMPARE(shown, OldPageCycle::pendingResult());
+        QCOMPARE(told, OldPageCycle::cutText(r.taken, m.page.reports));
+        if (r.replugged) {
+            device.unplug();
+            QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
+            device.plug();
+            QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
+            // A new connection: the device restarted without the part it held.
+            QCOMPARE(hex(device.configuration()), hex(image.bytes));
+            old = w.oldGenerationWindow();
+            old->setExchangeTimeouts(WriteMs, ReadMs);
+            old->pageCycle()->setClock(oldTestClock);
+            button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
+            result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
+            QVERIFY(result->text() != QLatin1String("OK"));
+            for (int i = before; i < device.requests().size(); ++i)
+                QVERIFY2(quint8(device.requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
+                         qPrintable(hex(device.requests().at(i))));
+        } else {
+            // Its acknowledge tells.
+            QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), 5000);
+            QVERIFY(device.refusedReports() > 0);
+        }
+    }
+    if (!r.replugged) {
+        const QString madeUp = madeUpSince(device, before, wanted);
+        QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+        QCOMPARE(hex(device.configuration()), hex(wanted));
+    }
+
+    // The next read shows what the device holds; Write with no edit says "OK" and
+    // changes no byte.
+    const QByteArray holds = device.configuration();
+    QVERIFY(readAgain(old, holds));
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    const QByteArray next = requestSentBy(&device, button, OldHidFrame::WriteConfiguration);
+    QCOMPARE(result->text(), QStringLiteral("OK"));
+    QCOMPARE(hex(next), hex(wanted));
+    QCOMPARE(hex(device.configuration()), hex(wanted));
+    QCOMPARE(hex(device.configuration().mid(10)), hex(holds.mid(10)));
+    QCOMPARE(boxes.count(), 0);
+}
+
+void TestOldCutRequest::everyPage_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("refusal");
+    // After the main window's rows: shards take them in turn.
+    int ordinal = int(cutRows().size());
+    for (int m = 0; m < models().size(); ++m) {
+        for (const int refusal : {0, -1}) {
+            if (inShard(ordinal++))
+                QTest::addRow("%s, refused with %d", models().at(m).page.model, refusal) << m << refusal;
+        }
+    }
+}
+
+// Every old page's Write, its request cut after half its reports: nothing else
+// completes it, the page says "Pending" until the rest of the same request goes
+// (the window's poll sends it once the device takes reports again), then "OK";
+// the device holds exactly what was written, the next read shows it and a Write
+// with no edit changes no byte.
+void TestOldCutRequest::everyPage()
+{
+    QFETCH(int, model);
+    QFETCH(int, refusal);
+    const OldModel &m = models().at(model);
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    const QByteArray wanted = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QVERIFY(wanted != image.bytes);
+
+    QVERIFY(run.plug(image));
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    OldGenHidDevice *device = run.device();
+    const int taken = qMax(1, m.page.reports / 2);
+    const int before = device->requests().size();
+    device->busyMidRequest(taken, SweepPauseMs, refusal);
+    run.write();
+    const QString shown = run.result();
+    QCOMPARE(device->heldReports(), taken);
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    MainWindowOld *window = run.window();
+    // The main window's poll, and a page's own timers.
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
+    const QString madeUp = madeUpSince(*device, before, wanted);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    QCOMPARE(hex(device->configuration()), hex(wanted));
+    QCOMPARE(shown, OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(run.result(), QStringLiteral("OK"), 5000);
+    QVERIFY(window->isConnected());
+
+    QVERIFY(readAgain(window, device->configuration()));
+    const QByteArray next = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(hex(next), hex(wanted));
+    QCOMPARE(hex(device->configuration()), hex(wanted));
+}
+
+namespace {
+
+// An operation whose request the device takes only part of, and what follows once
+// the rest went out.
+struct OutcomeRow
+{
+    const char *label;
+    const char *model;
+    quint8 command;
+    // What the device does with the rest and what comes after it.
+    std::function<void(OldGenHidDevice *)> arrange;
+    // The page's word once the rest went out.
+    std::function<QString()> result;
+};
+
+const QList<OutcomeRow> &outcomeRows()
+{
+    static const QList<OutcomeRow> rows = {
+        {"PULSA counter reset", "PULSA", OldHidFrame::ResetCounters, nullptr, [] { return QStringLiteral("OK"); }},
+        {"PULSA_r2x counter reset, refused", "PULSA_r2x", OldHidFrame::ResetCounters,
+         [](OldGenHidDevice *d) { d->setAcknowledge(OldHidFrame::ResetCounters, 1); },
+         [] { return QStringLiteral("Echec"); }},
+        {"PULSA2_868_r_10 restore", "PULSA2_868_r_10", OldHidFrame::RestoreDefaults, nullptr,
+         [] { return QStringLiteral("OK"); }},
+        {"ORQ_HOPR_r00 restore through Hid", "ORQ_HOPR_r00", OldHidFrame::RestoreDefaults, nullptr,
+         [] { return QStringLiteral("OK"); }},
+        // The write's acknowledge comes cut: the device is read back, which tells.
+        {"ZENTA_r20 write, its acknowledge cut", "ZENTA_r20", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+        {"TENZO write, its acknowledge cut", "TENZO", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+        // Nor does the read back come: nothing tells what the device did.
+        {"ZENTA_r20 write, its acknowledge cut and the read back unanswered", "ZENTA_r20",
+         OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+             d->setSilentFor(OldHidFrame::ReadConfiguration);
+         },
+         [] { return OldPageCycle::unknownResult(); }},
+        {"ORQ_SEROLW_r00 write through Hid, its acknowledge cut", "ORQ_SEROLW_r00", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
+         [] { return QStringLiteral("OK"); }},
+    };
+    return rows;
+}
+
+// The operation of the page shown that sends `command`.
+std::function<void()> operationSending(Run &run, const Page &page, quint8 command)
+{
+    for (const Operation &operation : operationsOf(run, page)) {
+        if (operation.acknowledged == command)
+            return operation.start;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestOldCutRequest::otherOutcomes_data()
+{
+    QTest::addColumn<int>("row");
+    int ordinal = int(cutRows().size() + 2 * models().size());
+    for (int row = 0; row < outcomeRows().size(); ++row) {
+        if (inShard(ordinal++))
+            QTest::newRow(outcomeRows().at(row).label) << row;
+    }
+}
+
+// A counter reset, a restore and writes whose request is cut, then whose rest is
+// refused, or answered cut (and read back, or not): the device ends holding what
+// the request set, or what it held, and the page says which, or that it does not
+// know; until the rest went out it says "Pending". Nothing else completes the request.
+void TestOldCutRequest::otherOutcomes()
+{
+    QFETCH(int, row);
+    const OutcomeRow &r = outcomeRows().at(row);
+    const OldModel &m = modelNamed(r.model);
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    // The request the operation sends with nothing wrong, and what the device then holds.
+    QVERIFY(run.plug(image));
+    run.device()->setDefaultConfiguration(m.second.bytes);
+    auto start = operationSending(run, m.page, r.command);
+    QVERIFY(start);
+    start();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QByteArray wanted;
+    for (const QByteArray &request : run.device()->requests()) {
+        if (quint8(request.at(1)) == r.command)
+            wanted = request;
+    }
+    QVERIFY(!wanted.isEmpty());
+    const QByteArray done = run.device()->configuration();
+
+    QVERIFY(run.plug(image));
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    OldGenHidDevice *device = run.device();
+    device->setDefaultConfiguration(m.second.bytes);
+    if (r.arrange)
+        r.arrange(device);
+    const int before = device->requests().size();
+    const int resets = device->counterResets();
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    start = operationSending(run, m.page, r.command);
+    start();
+    const QString shown = run.result();
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    QCOMPARE(device->counterResets(), resets);
+    MainWindowOld *window = run.window();
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
+    const QString madeUp = madeUpSince(*device, before, wanted);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    const bool refused = r.result() == QLatin1String("Echec");
+    QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
+    QCOMPARE(shown, OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(run.result(), r.result(), 8 * ReadTimeoutMs + 5000);
+    QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
+    // The device got the whole reset once (the emulator counts a refused one too).
+    if (r.command == OldHidFrame::ResetCounters)
+        QCOMPARE(device->counterResets(), resets + 1);
+}
+
+QTEST_MAIN(TestOldCutRequest)
+#include "tst_oldcutrequest.moc"
