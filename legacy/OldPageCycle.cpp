@@ -445,6 +445,12 @@ void OldPageCycle::run(const Command &command)
     const bool cut = alive && sent > 0 && sent < complete() && m_window->requestCut();
     // None went out: the device still waits for the rest of an earlier request.
     const bool behindCut = alive && sent == 0 && m_window->requestCut();
+    if (behindCut) {
+        // Nothing of it went out: the cut request's outcome is still the last one to
+        // tell, on the page's result too.
+        --m_sent;
+        m_shown = --m_results;
+    }
     int received = 0;
     if (alive && sent == complete())
         received = m_window->readHidFrame(m_window->receiveImage(), reports, 1);

@@ -234,7 +234,10 @@ void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, Cut c
         });
         showStatus(OldPageCycle::cutText(m_link->cutReportsTaken(), m_reports));
     } else if (m_link && written == 0 && m_link->requestCut()) {
-        // None went out: the device still waits for the rest of an earlier request.
+        // None went out: the device still waits for the rest of an earlier request,
+        // whose outcome is still the last one to tell, on its result too.
+        --m_sent;
+        m_shown = --m_results;
         showStatus(OldPageCycle::behindCutText());
     }
 }

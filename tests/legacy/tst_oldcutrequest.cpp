@@ -36,6 +36,8 @@ private slots:
     void everyPage();
     void otherOutcomes_data();
     void otherOutcomes();
+    void secondWriteBehindCut_data();
+    void secondWriteBehindCut();
 };
 
 using namespace OldSweep;
@@ -456,6 +458,70 @@ void TestOldCutRequest::otherOutcomes()
     // The device got the whole reset once (the emulator counts a refused one too).
     if (r.command == OldHidFrame::ResetCounters)
         QCOMPARE(device->counterResets(), resets + 1);
+}
+
+void TestOldCutRequest::secondWriteBehindCut_data()
+{
+    QTest::addColumn<QString>("model");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *model : {"PULSA4_r2x", "ORQ_SEROLW_r00"}) {
+        if (!inShard(ordinal++))
+            continue;
+        any = true;
+        QTest::newRow(model) << QString::fromLatin1(model);
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A Write is cut; the user writes again while the device still takes no report, so
+// nothing of that second Write goes out. Once the device takes reports again, the rest
+// of the first goes: the device holds what was written, and the page says "OK", not the
+// second Write's failure.
+void TestOldCutRequest::secondWriteBehindCut()
+{
+    QFETCH(QString, model);
+    const OldModel &m = modelNamed(model.toLatin1().constData());
+    const Image image = imageOf(m);
+    const QByteArray wanted = untouchedWrite(m, image);
+    QVERIFY(!wanted.isEmpty() && wanted != image.bytes);
+
+    SettingsSandbox settings;
+    ModalHelper boxes;
+    OldGenHidDevice device(m.page.productId, m.page.reports);
+    device.setConfiguration(image.bytes);
+    if (!image.identity.isEmpty())
+        device.setIdentity(image.identity);
+    MainWindow w(nullptr, offlineFactories());
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.oldGenerationWindow() && w.oldGenerationWindow()->isConnected(), 5000);
+    QPointer<MainWindowOld> old = w.oldGenerationWindow();
+    old->setExchangeTimeouts(WriteMs, ReadMs);
+    old->pageCycle()->setClock(oldTestClock);
+    auto *button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
+    auto *result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+
+    const int before = device.requests().size();
+    // Long enough for a second Write's whole wait.
+    device.busyMidRequest(2, 6 * WriteMs, 0);
+    button->click();
+    QCOMPARE(result->text(), OldPageCycle::pendingResult());
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    QCOMPARE(device.heldReports(), 2);
+    const int requests = device.requests().size();
+    button->click();
+    // Nothing of it went out.
+    QCOMPARE(device.requests().size(), requests);
+    QCOMPARE(device.heldReports(), 2);
+    QVERIFY(result->text() != QLatin1String("OK"));
+    QCOMPARE(hex(device.configuration()), hex(image.bytes));
+    QTRY_COMPARE_WITH_TIMEOUT(hex(device.configuration()), hex(wanted), 10 * WriteMs + 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), 5000);
+    const QString madeUp = madeUpSince(device, before, wanted);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    QCOMPARE(boxes.count(), 0);
 }
 
 QTEST_MAIN(TestOldCutRequest)
