@@ -137,6 +137,7 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         return -1;
     m_sentIdentity = form == AnswerForm::Identity
         || (command == 5 && QByteArray::fromRawData(payload, int(length)) == identityRequestPayload());
+    m_identityFrames.clear();
     m_comm->pairing().requestSent(m_sentIdentity);
     m_lastWaitMs = scaledWait(IdentityWaitMs);
     return int(length);
@@ -181,15 +182,20 @@ bool DeviceExchange::isIdentityAnswer(quint8 status, const QByteArray &payload) 
         && frameBytes(status, payload) == identity;
 }
 
-void DeviceExchange::learnIdentity(const QByteArray &frame)
+void DeviceExchange::learnIdentity(const QList<QByteArray> &frames)
 {
     // The device identified again, as it is now (a restart may have changed its
     // identifier, technology or revision): the step-back knows it from then on.
     const QList<QByteArray> known = StepBack::splitFrames(m_comm->pairing().identityAnswer());
     IdentityRecord record;
-    if (!known.isEmpty() && IdentityRecord::parseAnswer(frame.mid(4), &record)
-        && StepBack::sameModel(known, frame))
-        m_comm->pairing().identified(QByteArray(), frame);
+    if (known.isEmpty() || frames.size() > MaxIdentityFrames
+        || !IdentityRecord::parseAnswer(StepBack::recordOf(frames), &record)
+        || !StepBack::sameModel(known, frames))
+        return;
+    QByteArray answer;
+    for (const QByteArray &f : frames)
+        answer.append(f);
+    m_comm->pairing().identified(QByteArray(), answer);
 }
 
 void DeviceExchange::setWaitScale(double scale)
@@ -244,8 +250,13 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
         noteLost(waitMs);
         return -1;
     }
-    if (n > 0 && m_sentIdentity && *status == 1)
-        learnIdentity(frameBytes(*status, QByteArray(buffer, n)));
+    if (n > 0 && m_sentIdentity && (*status == 1 || *status == 2)) {
+        m_identityFrames.append(frameBytes(*status, QByteArray(buffer, n)));
+        if (*status == 1) {
+            learnIdentity(m_identityFrames);
+            m_identityFrames.clear();
+        }
+    }
     if (n < 0 || (n == 0 && *status == 0)) {
         *status = 0;
         // Nothing owed, nothing lost: a read with no request under way.

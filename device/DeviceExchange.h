@@ -34,6 +34,9 @@ public:
     // Buffer size questions the step-back adds at most, one each time a question is asked
     // again while its answer may still come. Past it the questions start afresh.
     static constexpr int MaxExtraSizes = 4;
+    // The most frames an identity answer takes: its record is a few tens of bytes, which
+    // a device may still send in continuation frames of a few bytes each.
+    static constexpr int MaxIdentityFrames = 16;
 
     DeviceExchange(Comm *comm, QObject *parent);
     ~DeviceExchange() override;
@@ -110,9 +113,9 @@ private:
     bool stepBack();
     // Whether a frame is the identity answer the link knows, as one frame.
     bool isIdentityAnswer(quint8 status, const QByteArray &payload) const;
-    // An identity read's answer, one whole frame within its wait: what the link knows of a
-    // device of the same model.
-    void learnIdentity(const QByteArray &frame);
+    // An identity read's answer, its frames whole within their wait: what the link knows
+    // of a device of the same model.
+    void learnIdentity(const QList<QByteArray> &frames);
     // One frame as it comes, with the wait as it stands.
     int readFrame(quint8 *status, char *buffer, quint32 maxLength, quint32 waitMs,
                   bool dropLinkOnTimeout);
@@ -122,6 +125,8 @@ private:
     QPointer<Comm> m_comm;
     // The last request sent was an identity read.
     bool m_sentIdentity = false;
+    // The frames of the identity read's answer so far.
+    QList<QByteArray> m_identityFrames;
     bool m_stepBackFailed = false;
     bool m_retryCanWork = true;
     // The last step-back that failed was answered by a device of another model.

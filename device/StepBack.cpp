@@ -57,6 +57,11 @@ std::optional<StepBack::Result> StepBack::takeLateAnswer()
     // meanwhile, is taken as it stands; otherwise it is asked again, in a form no answer
     // of it can pass for.
     const Read read = readAnswer(QDeadlineTimer(0), true);
+    if (read == Read::AskAgain) {
+        m_askedForForm = true;
+        pairing().askAgain(DeviceExchange::MaxExtraSizes, true);
+        return std::nullopt;
+    }
     if (read != Read::Missed)
         return resultOf(read);
     if (!pairing().framesUnknown() && !midFrame()) {
@@ -103,14 +108,26 @@ std::optional<StepBack::Result> StepBack::ask()
     }
     if (!write(5, question))
         return writeFailed();
-    // A question asked again gets its own wait.
-    m_until = qMax(m_until, QDeadlineTimer(qint64(boundOf(n)), Qt::PreciseTimer));
+    // A question asked again gets its own wait; one that asks an identity the link does
+    // not know once more keeps the try's: the device just answered.
+    if (!m_keepBound)
+        m_until = qMax(m_until, QDeadlineTimer(qint64(boundOf(n)), Qt::PreciseTimer));
+    m_keepBound = false;
     return std::nullopt;
 }
 
 std::optional<StepBack::Result> StepBack::awaitAnswer()
 {
     const Read read = readAnswer(m_until, false);
+    if (read == Read::AskAgain) {
+        // Once a try: the question with the identity at both ends goes at once.
+        pairing().askAgain(DeviceExchange::MaxExtraSizes, true);
+        if (m_askedForForm)
+            return Result::NotAnswered;
+        m_askedForForm = true;
+        m_keepBound = true;
+        return std::nullopt;
+    }
     if (read != Read::Missed)
         return resultOf(read);
     LinkPairing &p = pairing();
@@ -150,7 +167,8 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
     const bool around = delimited();
     const int identities = around ? 2 : 1;
     // The frames of the answer as the link knows it, and of any identity record.
-    const int window = qMax(n * m_size.size() + identities * m_identity.size(), n + identities);
+    const int window = qMax(n * m_size.size() + identities * m_identity.size(),
+                            n + identities * DeviceExchange::MaxIdentityFrames);
     // The last whole frames read (at most the answer's), and the frame being read.
     QList<QByteArray> recent;
     QByteArray frame;
@@ -158,6 +176,9 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
     QDeadlineTimer limit = until;
     // The last whole frames are the answer, and what follows them has to be awaited.
     Match matched = Match::None;
+    // The last identity answer's frames and the buffer size answer before it.
+    QList<QByteArray> answer;
+    QByteArray sizeFrame;
     quint32 confirm = 0;
     QDeadlineTimer confirmed;
     const auto keepUndecided = [&]() {
@@ -177,13 +198,14 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
                 dropped += recent.first().size();
                 recent.removeFirst();
             }
-            matched = match(recent, n, around);
+            matched = match(recent, n, around, &answer, &sizeFrame);
             // An identity other than the one the link knows may be a late answer of
             // another request that takes its form: it counts only as the last thing the
-            // device sends. So does any answer once a question was asked again.
+            // device sends, and then only in a question with the identity at both ends.
+            // So does any answer once a question was asked again.
             confirm = matched == Match::Form ? qMax(confirmMs, m_identityWait) : confirmMs;
             if (matched != Match::None && confirm == 0)
-                return answered(recent, matched, n, dropped);
+                return answered(matched, around, answer, sizeFrame, dropped);
             if (matched != Match::None)
                 confirmed = QDeadlineTimer(qint64(confirm), Qt::PreciseTimer);
             continue;
@@ -197,7 +219,7 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
         if (matched != Match::None) {
             left = confirmed.remainingTime();
             if (left <= 0 && m_carried.isEmpty())
-                return answered(recent, matched, n, dropped);
+                return answered(matched, around, answer, sizeFrame, dropped);
         }
         if (left <= 0 && m_carried.isEmpty() && !queuedOnly && matched == Match::None) {
             keepUndecided();
@@ -251,51 +273,77 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
     }
 }
 
-StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool delimited) const
+StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool delimited,
+                                QList<QByteArray> *answer, QByteArray *sizeFrame) const
 {
     if (m_known) {
-        QList<QByteArray> answer;
+        QList<QByteArray> known;
         if (delimited)
-            answer.append(m_identity);
+            known.append(m_identity);
         for (int i = 0; i < sizes; ++i)
-            answer.append(m_size);
-        answer.append(m_identity);
-        if (recent.size() >= answer.size() && recent.mid(recent.size() - answer.size()) == answer)
+            known.append(m_size);
+        known.append(m_identity);
+        if (recent.size() >= known.size() && recent.mid(recent.size() - known.size()) == known)
             return Match::Known;
     }
     // Whole frames in a row of the answer's form: buffer size answers and an identity
-    // record, which the device may give otherwise than the link knows it.
-    const int frames = sizes + (delimited ? 2 : 1);
-    if (recent.size() < frames)
+    // answer, which the device may give otherwise than the link knows it.
+    const int start = identityAnswerStart(recent);
+    if (start < 0)
         return Match::None;
-    const QList<QByteArray> tail = recent.mid(recent.size() - frames);
-    IdentityRecord record;
-    for (int i = 0; i < tail.size(); ++i) {
-        const QByteArray &f = tail.at(i);
-        if (quint8(f[1]) != 1)
+    const QList<QByteArray> record = recent.mid(start);
+    int at = start;
+    for (int i = 0; i < sizes; ++i) {
+        if (--at < 0)
             return Match::None;
-        const QByteArray payload = f.mid(4);
-        const bool isRecord = i == tail.size() - 1 || (delimited && i == 0);
-        if (isRecord ? !IdentityRecord::parseAnswer(payload, &record) : payload.size() != 2)
+        const QByteArray &f = recent.at(at);
+        if (quint8(f[1]) != 1 || f.size() != 4 + 2)
             return Match::None;
     }
-    // Both identity answers of a delimited question are the same device's.
-    if (delimited && tail.first() != tail.last())
+    // Both identity answers of a delimited question are the same device's, frame for frame.
+    if (delimited && (at < record.size() || recent.mid(at - record.size(), record.size()) != record))
         return Match::None;
+    *answer = record;
+    *sizeFrame = sizes > 0 ? recent.at(start - 1) : QByteArray();
     return m_known ? Match::Form : Match::Learnt;
 }
 
-StepBack::Read StepBack::answered(const QList<QByteArray> &recent, Match how, int sizes,
-                                  int dropped)
+int StepBack::identityAnswerStart(const QList<QByteArray> &recent)
 {
+    const int end = recent.size();
+    if (end < 1 || quint8(recent.at(end - 1)[1]) != 1)
+        return -1;
+    int first = end - 1;
+    while (first > 0 && end - first < DeviceExchange::MaxIdentityFrames
+           && quint8(recent.at(first - 1)[1]) == 2)
+        --first;
+    IdentityRecord record;
+    for (int start = first; start < end; ++start) {
+        if (IdentityRecord::parseAnswer(recordOf(recent.mid(start, end - start)), &record))
+            return start;
+    }
+    return -1;
+}
+
+StepBack::Read StepBack::answered(Match how, bool delimited, const QList<QByteArray> &answer,
+                                  const QByteArray &sizeFrame, int dropped)
+{
+    if (how == Match::Form && !delimited) {
+        // A late answer of another request may take the form of an identity record: only
+        // a question with the identity at both ends tells the device's own.
+        qCDebug(lcProtocol) << "step-back: an identity the link does not know; asking again";
+        return Read::AskAgain;
+    }
     if (how != Match::Known) {
-        const QByteArray record = recent.last();
-        if (m_known && !sameModel(m_identity, record)) {
+        if (m_known && !sameModel(m_identity, answer)) {
             qCDebug(lcProtocol) << "step-back: another device answers on the link";
             return Read::OtherDevice;
         }
         // The device came back as it is now: its identity is what the link knows.
-        pairing().identified(sizes > 0 ? recent.at(recent.size() - 2) : QByteArray(), record);
+        QByteArray frames;
+        for (const QByteArray &f : answer)
+            frames.append(f);
+        pairing().identified(sizeFrame, frames);
     }
     qCDebug(lcProtocol) << "link back in step;" << dropped << "bytes of lost answers dropped";
     pairing().questionAnswered();
@@ -344,6 +392,7 @@ StepBack::Result StepBack::resultOf(Read read)
     case Read::Gone:
         return Result::Gone;
     case Read::Missed:
+    case Read::AskAgain:
         break;
     }
     return Result::NotAnswered;
@@ -426,25 +475,34 @@ QList<QByteArray> StepBack::splitFrames(const QByteArray &bytes)
 
 QByteArray StepBack::recordOf(const QList<QByteArray> &frames)
 {
-    // The answer data as the frames carry it: after the first, a frame of an answer
-    // begun with 07 repeats its two-byte entry header.
+    // As the exchange collects it: a continuation repeats the acknowledgement prefix (06,
+    // or 07 and its tag), which is dropped.
     QByteArray collected;
-    for (const QByteArray &f : frames) {
-        const QByteArray payload = f.mid(4);
-        if (collected.size() >= 2 && quint8(collected[0]) == 7)
+    for (int i = 0; i < frames.size(); ++i) {
+        const QByteArray payload = frames.at(i).mid(4);
+        if (i == 0) {
+            collected = payload;
+        } else if (collected.size() >= 2 && quint8(collected[0]) == 7) {
+            if (payload.size() < 2 || payload.left(2) != collected.left(2))
+                return QByteArray();
             collected.append(payload.mid(2));
-        else
-            collected.append(payload);
+        } else if (!collected.isEmpty() && quint8(collected[0]) == 6) {
+            if (payload.size() < 2 || quint8(payload[0]) != 6)
+                return QByteArray();
+            collected.append(payload.mid(1));
+        } else {
+            return QByteArray();
+        }
     }
     return collected;
 }
 
-bool StepBack::sameModel(const QList<QByteArray> &known, const QByteArray &frame)
+bool StepBack::sameModel(const QList<QByteArray> &known, const QList<QByteArray> &frames)
 {
     IdentityRecord before;
     IdentityRecord now;
     // A record the link knows but cannot read tells no model apart.
     if (!IdentityRecord::parseAnswer(recordOf(known), &before))
         return true;
-    return IdentityRecord::parseAnswer(frame.mid(4), &now) && now.sameModel(before);
+    return IdentityRecord::parseAnswer(recordOf(frames), &now) && now.sameModel(before);
 }

@@ -37,7 +37,10 @@ public:
     static QList<QByteArray> splitFrames(const QByteArray &bytes);
     // Whether an identity answer frame is of the model of the identity frames the link
     // knows (any model when the link knows none it can read).
-    static bool sameModel(const QList<QByteArray> &known, const QByteArray &frame);
+    static bool sameModel(const QList<QByteArray> &known, const QList<QByteArray> &frames);
+    // The answer data that the frames of one answer carry, as the exchange collects it;
+    // empty when they are not of one answer.
+    static QByteArray recordOf(const QList<QByteArray> &frames);
 
 private:
     // How the last whole frames are the question's answer. Known: byte for byte the
@@ -45,7 +48,9 @@ private:
     // not know (the device came back otherwise, or another one answers). Learnt: of their
     // form, on a link that knows no identity.
     enum class Match { None, Known, Form, Learnt };
-    enum class Read { Answered, Missed, Closed, OtherDevice, Gone };
+    // AskAgain: an identity the link does not know answered a question without the
+    // identity at both ends, which a late answer of another request may pass for.
+    enum class Read { Answered, Missed, Closed, OtherDevice, AskAgain, Gone };
 
     bool alive() const;
     LinkPairing &pairing() const;
@@ -67,8 +72,15 @@ private:
     Read readAnswer(const QDeadlineTimer &until, bool queuedOnly);
     // `confirmMs` > 0: the answer counts once nothing followed it for that long.
     Read readFrames(const QDeadlineTimer &until, bool queuedOnly, quint32 confirmMs);
-    Match match(const QList<QByteArray> &recent, int sizes, bool delimited) const;
-    Read answered(const QList<QByteArray> &recent, Match how, int sizes, int dropped);
+    // For Form and Learnt, `answer` gets the frames of the last identity answer and
+    // `sizeFrame` the buffer size answer before it.
+    Match match(const QList<QByteArray> &recent, int sizes, bool delimited,
+                QList<QByteArray> *answer, QByteArray *sizeFrame) const;
+    // Where the identity answer that ends `recent` starts (the most continuation frames
+    // first); -1 when no run of its frames holds an identity record.
+    static int identityAnswerStart(const QList<QByteArray> &recent);
+    Read answered(Match how, bool delimited, const QList<QByteArray> &answer,
+                  const QByteArray &sizeFrame, int dropped);
     // Drops what comes until nothing did for the quiet: 1 then, 0 not before the bound,
     // -1 the link closed.
     int awaitQuietLine();
@@ -77,8 +89,6 @@ private:
     Result closed();
     Result writeFailed();
     bool write(quint8 command, const QByteArray &payload);
-    // The answer data that frames carry.
-    static QByteArray recordOf(const QList<QByteArray> &frames);
 
     QPointer<Comm> m_comm;
     QPointer<QObject> m_owner;
@@ -91,6 +101,10 @@ private:
     quint32 m_quiet = 0;
     QByteArray m_carried;
     QDeadlineTimer m_until;
+    // An identity the link does not know was asked again, in a form that tells, this try;
+    // that question keeps the try's bound.
+    bool m_askedForForm = false;
+    bool m_keepBound = false;
 };
 
 #endif

@@ -31,12 +31,14 @@ void LinkPairing::questionWaitPassed(bool frameUnderWay, qint64 quietMs)
     m_questionInDoubt = !frameUnderWay && quietForMs() >= quietMs;
 }
 
-void LinkPairing::askAgain(int maxExtra)
+void LinkPairing::askAgain(int maxExtra, bool delimited)
 {
     m_questionOut = false;
     m_questionInDoubt = false;
     m_askedAgain = true;
     m_extraSizes = m_extraSizes < maxExtra ? m_extraSizes + 1 : 0;
+    if (delimited && m_extraSizes == 0)
+        m_extraSizes = 1;
 }
 
 QByteArray LinkPairing::takeCarried()

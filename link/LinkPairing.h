@@ -78,8 +78,8 @@ public:
     // The question out is not awaited any more though its answer may still come: the
     // next one asks one buffer size more, so that its whole answer can never be that one.
     // Past `maxExtra` the forms start afresh, and the wait after an answer tells them
-    // apart.
-    void askAgain(int maxExtra);
+    // apart; `delimited`: the next one has the identity at both ends even then.
+    void askAgain(int maxExtra, bool delimited = false);
     // A question was asked again since the link was last in step: answers of earlier ones
     // may still come, whole or cut.
     bool wasAskedAgain() const { return m_askedAgain; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "device/DeviceExchange.h"
+#include "device/IdentityRecord.h"
 #include "device/OrqObject.h"
 #include "link/Comm.h"
 #include "support/EmulatedDevice.h"
@@ -54,6 +55,10 @@ private slots:
     void lateAfterFreshStart();
     void identityChanged_data();
     void identityChanged();
+    void lateAnswerOfIdentityForm_data();
+    void lateAnswerOfIdentityForm();
+    void identityChangedInFrames_data();
+    void identityChangedInFrames();
 };
 
 namespace {
@@ -1349,6 +1354,184 @@ void TestPairing::identityChanged()
     dev.setIdentity(first);
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
     QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::lateAnswerOfIdentityForm_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("ownType");
+    QTest::addColumn<bool>("questionDropped");
+    QTest::addColumn<int>("second");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool ownType : {true, false})
+            for (bool dropped : {false, true})
+                for (Kind second : {Kind::ClockRead, Kind::TermPoll, Kind::Read}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    any = true;
+                    QTest::addRow("%s: read answer of %s type late, question %s, then %s",
+                                  transport, ownType ? "the device's" : "another",
+                                  dropped ? "dropped" : "answered after the next request went",
+                                  kindName(second))
+                        << QString(transport) << ownType << dropped << int(second);
+                }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read's answer comes past its wait, and its data takes the form of an identity record
+// (its first entry the device's type, or another one); the question that puts the link
+// back in step is answered only once the next request went, or dropped as damaged, while
+// the device answers everything else at once. That late answer is never taken for the
+// question's: the next request ends with its own answer, nothing says that another device
+// answers, and the link knows the device's identity as it gives it.
+void TestPairing::lateAnswerOfIdentityForm()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, ownType);
+    QFETCH(bool, questionDropped);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    Comm *link = page.deviceExchange()->comm();
+    if (ownType) {
+        // Its first entry, parameter 8 of one byte, reads as the device's type.
+        dev.removeParam(3);
+        dev.setParam(8, hex("01"));
+    }
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    const QByteArray known = link->pairing().identityAnswer();
+    IdentityRecord device;
+    IdentityRecord late;
+    QVERIFY(IdentityRecord::parse(dev.identity(), &device));
+    QVERIFY(IdentityRecord::parseAnswer(QByteArray(1, '\x06') + dev.encodeStore(), &late));
+    QCOMPARE(late.sameModel(device), ownType);
+
+    const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind::Read)));
+    using R = DeviceEmulator::RelayAnswer;
+    dev.faults().relay = {{wait + wait / 2, R::Whole}};
+    QByteArray held;
+    bool holding = true;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler param = dev.handler(5);
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (!holding || !isIdentityQuestion(r))
+            return param(r);
+        holding = false;
+        if (!questionDropped)
+            for (const auto &f : param(r))
+                held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    // The question's answer goes once the next request came, ahead of that one's.
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev,
+                     [&dev, &held, &holding, sent](quint8) {
+                         if (holding || *sent || held.isEmpty())
+                             return;
+                         *sent = true;
+                         dev.faults().inOrder = true;
+                         dev.sendRaw(held);
+                     });
+    QVERIFY(page.readConfiguration().isEmpty());
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY(!holding);
+    QVERIFY2(two.answered, qPrintable(kindName(Kind(second)) + QStringLiteral(": ")
+                                      + boxes.texts().join(" | ")));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    QVERIFY(!boxes.texts().contains(DeviceExchange::otherDeviceText()));
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QCOMPARE(link->pairing().identityAnswer(), known);
+    QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::identityChangedInFrames_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("continuation");
+    QTest::addColumn<bool>("subType");
+    QTest::addColumn<bool>("otherModel");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (int continuation : {4, 6})
+            for (bool subType : {false, true})
+                for (bool otherModel : {false, true}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    any = true;
+                    QTest::addRow("%s: %d bytes a frame, %s, %s", transport, continuation,
+                                  subType ? "with a sub-type" : "no sub-type",
+                                  otherModel ? "another model" : "same model, other identity")
+                        << QString(transport) << continuation << subType << otherModel;
+                }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A device whose answers come in frames of a few bytes, its identity record in several;
+// a read is lost and the device comes back with another identifier and revision, or a
+// device of another model answers. The same model: the first read after it reads the
+// device and the link knows the identity as it gives it now. Another model: the read says
+// so and nothing is written; the first device back, the next read reads it.
+void TestPairing::identityChangedInFrames()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, continuation);
+    QFETCH(bool, subType);
+    QFETCH(bool, otherModel);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    Comm *link = page.deviceExchange()->comm();
+    const QByteArray first = EmulatedDevice::identityRecord(8, 0x105, 5, 0x210,
+                                                            hex("0102030405060708"),
+                                                            subType ? 3 : -1);
+    const auto framesOf = [&](const QByteArray &record) {
+        QByteArray frames;
+        for (const auto &f : dev.acceptedAnswer(record))
+            frames += DeviceEmulator::encodeFrame(dev.linkType(), f.status, f.payload);
+        return frames;
+    };
+    dev.setIdentity(first);
+    dev.setContinuationSize(continuation);
+    dev.teachIdentity(link);
+    QVERIFY(dev.acceptedAnswer(first).size() > 1);
+    QCOMPARE(page.readIdentity(false), first);
+    QCOMPARE(link->pairing().identityAnswer(), framesOf(first));
+
+    loseOneRead(page, dev);
+    const QByteArray now = EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 14, 0x211,
+                                                          hex("a1b2c3d4"), subType ? 3 : -1);
+    dev.setIdentity(now);
+    if (!otherModel) {
+        QCOMPARE(page.readConfiguration(), dev.encodeStore());
+        QVERIFY(!page.lastStepBackFailed());
+        QCOMPARE(link->pairing().identityAnswer(), framesOf(now));
+        QCOMPARE(page.readIdentity(false), now);
+        // Known as it is now: another lost read costs one question.
+        loseOneRead(page, dev);
+        QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    } else {
+        QVERIFY(page.readConfiguration().isEmpty());
+        QVERIFY(page.lastStepBackFailed());
+        QCOMPARE(boxes.texts().last(), DeviceExchange::otherDeviceText());
+        dev.setIdentity(first);
+        QCOMPARE(page.readConfiguration(), dev.encodeStore());
+        QCOMPARE(link->pairing().identityAnswer(), framesOf(first));
+    }
+    rig.settle();
+    QVERIFY(dev.writes().isEmpty());
+    if (!otherModel)
+        QVERIFY(!boxes.texts().contains(DeviceExchange::otherDeviceText()));
 }
 
 QTEST_MAIN(TestPairing)
