@@ -670,6 +670,61 @@ void loseOneRead(Page &page, EmulatedDevice &dev)
     QVERIFY(page.deviceExchange()->comm()->pairing().isOutOfStep());
 }
 
+// The answer of the next question that puts the link back in step (its buffer sizes and
+// its identity), held back past its try: it comes when the test releases it, at once
+// (`afterMs` < 0) or `afterMs` after the next request came, ahead of that one's answer.
+class HeldQuestion
+{
+public:
+    explicit HeldQuestion(EmulatedDevice &dev) : m_dev(dev)
+    {
+        const DeviceEmulator::Handler size = dev.handler(3);
+        const DeviceEmulator::Handler param = dev.handler(5);
+        dev.setHandler(3, [this, size](const DeviceEmulator::Request &r) {
+            return m_holding ? keep(size(r)) : size(r);
+        });
+        dev.setHandler(5, [this, param](const DeviceEmulator::Request &r) {
+            if (!m_holding || !isIdentityQuestion(r))
+                return param(r);
+            m_holding = false;
+            return keep(param(r));
+        });
+    }
+    // The question came and its answer is held.
+    bool held() const { return !m_holding && !m_held.isEmpty(); }
+    void release(int afterMs)
+    {
+        if (afterMs < 0) {
+            m_dev.sendRaw(m_held);
+            return;
+        }
+        auto sent = std::make_shared<bool>(false);
+        EmulatedDevice *dev = &m_dev;
+        const QByteArray held = m_held;
+        QObject::connect(dev, &DeviceEmulator::requestReceived, dev, [dev, held, sent, afterMs](quint8) {
+            if (*sent)
+                return;
+            *sent = true;
+            dev->faults().inOrder = true;
+            dev->faults().delayMs = afterMs;
+            dev->sendRaw(held);
+            dev->faults().delayMs = 0;
+        });
+    }
+
+private:
+    QList<DeviceEmulator::Frame> keep(const QList<DeviceEmulator::Frame> &frames)
+    {
+        for (const auto &f : frames)
+            m_held += DeviceEmulator::encodeFrame(m_dev.linkType(), f.status, f.payload);
+        return {};
+    }
+
+    EmulatedDevice &m_dev;
+    QByteArray m_held;
+    bool m_holding = true;
+};
+
 } // namespace
 
 void TestPairing::questionLost_data()
@@ -784,47 +839,15 @@ void TestPairing::lateQuestionAnswer()
     loseOneRead(page, dev);
     // The question (a buffer size, then the identity) waits past its try: its answer comes
     // when the test says.
-    QByteArray held;
-    bool holding = true;
-    const quint8 type = dev.linkType();
-    const DeviceEmulator::Handler size = dev.handler(3);
-    const DeviceEmulator::Handler param = dev.handler(5);
-    dev.setHandler(3, [&](const DeviceEmulator::Request &r) {
-        if (!holding)
-            return size(r);
-        for (const auto &f : size(r))
-            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
-        return QList<DeviceEmulator::Frame>();
-    });
-    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
-        if (!holding || !isIdentityQuestion(r))
-            return param(r);
-        holding = false;
-        for (const auto &f : param(r))
-            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
-        return QList<DeviceEmulator::Frame>();
-    });
+    HeldQuestion question(dev);
     QVERIFY(page.readConfiguration().isEmpty());
     QVERIFY(page.lastStepBackFailed());
-    QVERIFY(!holding && !held.isEmpty());
+    QVERIFY(question.held());
 
     const int before = dev.requests().size();
-    if (after < 0) {
-        dev.sendRaw(held);
+    question.release(after);
+    if (after < 0)
         rig.settle();
-    } else {
-        // Held back until the next question starts to come, then sent ahead of its answer.
-        auto sent = std::make_shared<bool>(false);
-        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent, after](quint8) {
-            if (*sent)
-                return;
-            *sent = true;
-            dev.faults().inOrder = true;
-            dev.faults().delayMs = after;
-            dev.sendRaw(held);
-            dev.faults().delayMs = 0;
-        });
-    }
     const Outcome two = run(Kind(second), page, dev);
     QVERIFY2(two.answered, kindName(Kind(second)));
     QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
@@ -1286,44 +1309,13 @@ void TestPairing::identityChanged()
     dev.setIdentity(now);
 
     // The question's answer waits past its try: it comes when the test says.
-    QByteArray held;
-    bool holding = true;
-    const quint8 type = dev.linkType();
-    const DeviceEmulator::Handler size = dev.handler(3);
-    const DeviceEmulator::Handler param = dev.handler(5);
-    dev.setHandler(3, [&](const DeviceEmulator::Request &r) {
-        if (!holding)
-            return size(r);
-        for (const auto &f : size(r))
-            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
-        return QList<DeviceEmulator::Frame>();
-    });
-    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
-        if (!holding || !isIdentityQuestion(r))
-            return param(r);
-        holding = false;
-        for (const auto &f : param(r))
-            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
-        return QList<DeviceEmulator::Frame>();
-    });
+    HeldQuestion question(dev);
     QVERIFY(page.readConfiguration().isEmpty());
     QVERIFY(page.lastStepBackFailed());
-    QVERIFY(!holding && !held.isEmpty());
-    if (after < 0) {
-        dev.sendRaw(held);
+    QVERIFY(question.held());
+    question.release(after);
+    if (after < 0)
         rig.settle();
-    } else {
-        auto sent = std::make_shared<bool>(false);
-        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent, after](quint8) {
-            if (*sent)
-                return;
-            *sent = true;
-            dev.faults().inOrder = true;
-            dev.faults().delayMs = after;
-            dev.sendRaw(held);
-            dev.faults().delayMs = 0;
-        });
-    }
     const Outcome two = run(Kind(second), page, dev);
     if (!otherModel) {
         QVERIFY2(two.answered, kindName(Kind(second)));
