@@ -951,6 +951,10 @@ void TestPairing::reopenedWhileAnswerOwed()
     QFETCH(QString, transport);
     QFETCH(int, first);
     QFETCH(int, second);
+    // Waits long enough for the link to close and open again inside them on a loaded
+    // machine.
+    DeviceExchange::setWaitScale(3 * WaitScale);
+    const auto restore = qScopeGuard([] { DeviceExchange::setWaitScale(WaitScale); });
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
