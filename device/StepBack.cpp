@@ -211,8 +211,10 @@ StepBack::Read StepBack::readFrames(const QDeadlineTimer &until, bool queuedOnly
             continue;
         }
         if (matched != Match::None && !frame.isEmpty()) {
-            // More came: the frames taken were not the answer, which may follow at once.
-            limit = qMax(limit, QDeadlineTimer(qint64(confirm), Qt::PreciseTimer));
+            // More came: the frames taken were not the answer, which may follow at once. A
+            // device that keeps sending gets one wait past the bound, no more.
+            limit = qMax(limit, qMin(QDeadlineTimer(qint64(confirm), Qt::PreciseTimer),
+                                     until + qint64(confirm)));
             matched = Match::None;
         }
         qint64 left = queuedOnly ? 0 : limit.remainingTime();

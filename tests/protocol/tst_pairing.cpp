@@ -59,6 +59,8 @@ private slots:
     void lateAnswerOfIdentityForm();
     void identityChangedInFrames_data();
     void identityChangedInFrames();
+    void keepsSendingIdentityForm_data();
+    void keepsSendingIdentityForm();
 };
 
 namespace {
@@ -1528,6 +1530,85 @@ void TestPairing::identityChangedInFrames()
     QVERIFY(dev.writes().isEmpty());
     if (!otherModel)
         QVERIFY(!boxes.texts().contains(DeviceExchange::otherDeviceText()));
+}
+
+void TestPairing::keepsSendingIdentityForm_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("otherModel");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool otherModel : {false, true}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: %s", transport, otherModel ? "another model" : "same model")
+                << QString(transport) << otherModel;
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read is lost; the device then keeps sending frames of the identity's form that the
+// link does not know, each within an identity wait of the one before, and answers the
+// question only after them. The try under way ends within its bound and one identity wait
+// more, never with the stream; once the device answered, the next read reads it.
+void TestPairing::keepsSendingIdentityForm()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, otherModel);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    loseOneRead(page, dev);
+    const QByteArray stray = DeviceEmulator::encodeFrame(
+        dev.linkType(), 1,
+        QByteArray(1, '\x06')
+            + EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 14, 0x211, hex("a1b2c3d4")));
+    QByteArray held;
+    bool holding = true;
+    const quint8 type = dev.linkType();
+    const DeviceEmulator::Handler param = dev.handler(5);
+    dev.setHandler(5, [&](const DeviceEmulator::Request &r) {
+        if (!holding || !isIdentityQuestion(r))
+            return param(r);
+        holding = false;
+        for (const auto &f : param(r))
+            held += DeviceEmulator::encodeFrame(type, f.status, f.payload);
+        return QList<DeviceEmulator::Frame>();
+    });
+    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+    const int frames = 60;
+    int left = frames;
+    bool done = false;
+    QTimer stream;
+    stream.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stream, &QTimer::timeout, &dev, [&]() {
+        if (left-- > 0) {
+            dev.sendRaw(stray);
+            return;
+        }
+        stream.stop();
+        dev.sendRaw(held);
+        done = true;
+    });
+    stream.start(identityWait * 3 / 4);
+    QElapsedTimer took;
+    took.start();
+    const QByteArray got = page.readConfiguration();
+    const qint64 elapsed = took.elapsed();
+    const qint64 streamMs = qint64(frames) * identityWait * 3 / 4;
+    QVERIFY2(elapsed < streamMs / 2, qPrintable(QStringLiteral("%1 ms, the stream lasts %2 ms")
+                                                    .arg(elapsed).arg(streamMs)));
+    if (!got.isEmpty())
+        QCOMPARE(got, dev.encodeStore());
+    QTRY_VERIFY_WITH_TIMEOUT(done, int(streamMs) + 10000);
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
 }
 
 QTEST_MAIN(TestPairing)
