@@ -558,27 +558,28 @@ void TestOldInStep::zentaIdentityLost()
 void TestOldInStep::zentaLateIdentityAroundNextAnswer_data()
 {
     QTest::addColumn<bool>("measurement");
-    // Where the late identity block comes: just before the request's own reply,
-    // which follows at once or only half a read's wait later, or just after it.
+    // Where the late identity block comes: just before the request's own reply, which
+    // follows only half a read's wait later, or just after it. (A reply right after the
+    // block is refused as a reply with a report too many, whether the block itself is
+    // refused or not.)
     QTest::addColumn<bool>("before");
-    QTest::addColumn<bool>("slow");
     for (bool measurement : {false, true}) {
         const char *question = measurement ? "measurement" : "refused write";
-        QTest::addRow("%s, late identity just before its reply", question) << measurement << true << false;
-        QTest::addRow("%s, late identity just before its slow reply", question) << measurement << true << true;
-        QTest::addRow("%s, late identity just after its reply", question) << measurement << false << false;
+        QTest::addRow("%s, late identity just before its slow reply", question) << measurement << true;
+        QTest::addRow("%s, late identity just after its reply", question) << measurement << false;
     }
 }
 
 // An identity request lost, then one whose reply comes long after its wait, with
 // the reply to the request that follows the handle back in step: that block is
-// no answer to it. A refused write shows no "OK", no measurement shows the
-// identity's bytes, and the try after goes through.
+// no answer to it. Before the reply, only the refusal of an identity block where
+// another reply is awaited keeps it from passing for that reply; after it, the
+// reply is refused for the report too many. A refused write shows no "OK", no
+// measurement shows the identity's bytes, and the try after goes through.
 void TestOldInStep::zentaLateIdentityAroundNextAnswer()
 {
     QFETCH(bool, measurement);
     QFETCH(bool, before);
-    QFETCH(bool, slow);
     Fixture f(modelNamed("ZENTA_r20"));
     Image image = f.model.first;
     image.identity = zentaIdentity();
@@ -596,8 +597,9 @@ void TestOldInStep::zentaLateIdentityAroundNextAnswer()
     QVERIFY(f.run.write().isEmpty());
     QCOMPARE(f.run.result(), QStringLiteral("Failed"));
     const int from = device->requests().size();
-    // The identity request that puts the handle back in step is answered at once.
-    if (slow)
+    // The identity request that puts the handle back in step is answered at once; a
+    // reply after the block, half a read's wait after its request.
+    if (before)
         device->setReplyDelays({0, ReadTimeoutMs / 2});
     if (measurement) {
         const double shown = humidityShown(f);

@@ -21,8 +21,15 @@ QByteArray pattern(int size, int seed)
     return out;
 }
 
+// Every device wait lasts this share of its time in the product: the identity asked to
+// put the link back in step after a lost answer, and the quiet line awaited after a cut
+// frame, wait 200 ms instead of 2 s.
+constexpr double WaitScale = 0.1;
+// The pages' read and apply wait this long for each answer frame.
 constexpr int TimeoutMs = 100;
 constexpr int LateMs = 3 * TimeoutMs;
+// What they are given to wait, before shortening.
+constexpr int GivenTimeoutMs = int(TimeoutMs / WaitScale);
 // Request frames of at most 16 bytes: the configuration below goes out in three.
 constexpr int DeviceBuffer = 20;
 
@@ -44,7 +51,7 @@ public:
     // Read and apply as the page's commands do, with the short time-out of these tests.
     int read()
     {
-        const int count = loadFromDevice(TimeoutMs);
+        const int count = loadFromDevice(GivenTimeoutMs);
         setValues(params());
         return count;
     }
@@ -52,7 +59,7 @@ public:
     {
         clearParams();
         getValues();
-        return !applyConfig(TimeoutMs).isEmpty();
+        return !applyConfig(GivenTimeoutMs).isEmpty();
     }
     void setValues(QList<OrqParam> &params) override
     {
@@ -126,6 +133,8 @@ class TestFaultInjection : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void read_data();
     void read();
     void apply_data();
@@ -135,6 +144,16 @@ private:
     void addRows(int frames);
     std::unique_ptr<Rig> armedRig();
 };
+
+void TestFaultInjection::initTestCase()
+{
+    DeviceExchange::setWaitScale(WaitScale);
+}
+
+void TestFaultInjection::cleanupTestCase()
+{
+    DeviceExchange::setWaitScale(1);
+}
 
 void TestFaultInjection::addRows(int frames)
 {

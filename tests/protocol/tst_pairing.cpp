@@ -21,7 +21,8 @@
 // a set of pairs on the serial port, USB HID and Bluetooth LE. Beside them: the answer of
 // the question that puts the link back in step late past its bound, coming while the link
 // is idle; a late answer that carries that question's answer in its data; a late answer
-// cut short.
+// cut short; that question's answer come past its try while the next one waits, on a line
+// busy until the try ended.
 class TestPairing : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ private slots:
     void questionLost();
     void lateQuestionAnswer_data();
     void lateQuestionAnswer();
+    void questionAnsweredAfterBusyLine_data();
+    void questionAnsweredAfterBusyLine();
     void lostAnswerSplitAroundQuestion_data();
     void lostAnswerSplitAroundQuestion();
     void reopenedWhileAnswerOwed_data();
@@ -51,8 +54,8 @@ private slots:
     void unaskedIdentityAnswer();
     void partialQuestionsLate_data();
     void partialQuestionsLate();
-    void lateAfterFreshStart_data();
-    void lateAfterFreshStart();
+    void askedAgainAnsweredLate_data();
+    void askedAgainAnsweredLate();
     void identityChanged_data();
     void identityChanged();
     void lateAnswerOfIdentityForm_data();
@@ -67,6 +70,9 @@ namespace {
 
 // Every device wait lasts this share of its time in the product: a read's 2 s are 100 ms.
 constexpr double WaitScale = 0.05;
+// What a loaded 2-core machine may add to a try of the exchange: its writes, its error
+// box, wake-ups that come late.
+constexpr qint64 LoadedMachineMs = 500;
 
 QByteArray hex(const char *h)
 {
@@ -664,6 +670,18 @@ int identityQuestions(const EmulatedDevice &dev, int from)
     return n;
 }
 
+// The requests from `from` on, one letter each: I an identity request, S a buffer size,
+// - any other.
+QString asked(const EmulatedDevice &dev, int from)
+{
+    QString letters;
+    for (int i = from; i < dev.requests().size(); ++i) {
+        const DeviceEmulator::Request &r = dev.requests().at(i);
+        letters += QLatin1Char(isIdentityQuestion(r) ? 'I' : r.command == 3 ? 'S' : '-');
+    }
+    return letters;
+}
+
 // Puts the link out of step: the answer of a whole-configuration read is lost.
 void loseOneRead(Page &page, EmulatedDevice &dev)
 {
@@ -694,6 +712,7 @@ public:
     }
     // The question came and its answer is held.
     bool held() const { return !m_holding && !m_held.isEmpty(); }
+    QByteArray bytes() const { return m_held; }
     void release(int afterMs)
     {
         if (afterMs < 0) {
@@ -726,6 +745,7 @@ private:
     QByteArray m_held;
     bool m_holding = true;
 };
+
 
 } // namespace
 
@@ -774,17 +794,23 @@ void TestPairing::questionLost()
     loseOneRead(page, dev);
     bool losing = true;
     loseQuestions(dev, losing, Loss(loss));
-    // The longest a try may take: the widest question's wait twice over while it waits for
-    // the questions to start afresh, then the narrowest question's.
+    // A try's own bound: the lost read's wait, then an identity wait for each request of
+    // its question, or of the question before when it asks again narrower (the questions
+    // start afresh). Beside it, room for a loaded machine.
     const qint64 identityWait = DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs);
-    const qint64 widest = identityWait * (DeviceExchange::MaxExtraSizes + 3);
-    const qint64 longestTry = 2 * widest + 3 * identityWait + 1500;
+    const qint64 readWait = DeviceExchange::scaledWait(nominalWait(Kind::Read));
+    int previous = 0;
     for (int i = 0; i < lost; ++i) {
         const int before = dev.requests().size();
         QElapsedTimer took;
         took.start();
         QVERIFY(page.readConfiguration().isEmpty());
-        QVERIFY2(took.elapsed() < longestTry, qPrintable(QString::number(took.elapsed())));
+        const qint64 spent = took.elapsed();
+        const int requests = dev.requests().size() - before;
+        const qint64 bound = readWait + identityWait * qMax(requests, previous);
+        previous = requests;
+        QVERIFY2(spent < bound + LoadedMachineMs,
+                 qPrintable(QStringLiteral("%1 ms, its bound %2 ms").arg(spent).arg(bound)));
         QVERIFY(page.lastStepBackFailed());
         QCOMPARE(identityQuestions(dev, before), 1);
         QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(true));
@@ -864,6 +890,75 @@ void TestPairing::lateQuestionAnswer()
     QCOMPARE(dev.param(30), hex("00"));
 }
 
+void TestPairing::questionAnsweredAfterBusyLine_data()
+{
+    static int ordinal = 0;
+    addKindRows({Kind::Read, Kind::ClockSet, Kind::TermPoll, Kind::Identity, Kind::Apply}, &ordinal);
+}
+
+// The lost read's answer comes late and slowly, a continuation frame at a time, from the
+// question's arrival until past that question's try; the question's own answer follows
+// them while the next try waits. The line was heard until the try ended: its question
+// may still be answered and is not asked again. The next try asks nothing, takes that
+// answer, and its request ends with its own.
+void TestPairing::questionAnsweredAfterBusyLine()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+    const int readWait = int(DeviceExchange::scaledWait(nominalWait(Kind::Read)));
+    // The read's answer as the slow device sends it: one continuation frame a byte.
+    dev.setContinuationSize(1);
+    QList<QByteArray> slow;
+    for (const DeviceEmulator::Frame &f : dev.acceptedAnswer(dev.encodeStore()))
+        slow << DeviceEmulator::encodeFrame(dev.linkType(), f.status, f.payload);
+    dev.setContinuationSize(0);
+    // Its frames span the question's try (the read's wait and an identity wait) and half a
+    // pace more, half a pace off its end; a pace is a fraction of the quiet after which a
+    // question is in doubt.
+    const int pace = (readWait + identityWait) / (slow.size() - 1);
+    QVERIFY2(pace <= identityWait / 3, qPrintable(QString::number(pace)));
+    loseOneRead(page, dev);
+    HeldQuestion question(dev);
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, slow, pace, sent](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        for (int i = 0; i < slow.size(); ++i) {
+            dev.faults().delayMs = i * pace + pace / 2;
+            dev.sendRaw(slow.at(i));
+        }
+        dev.faults().delayMs = 0;
+    });
+    QVERIFY(page.readConfiguration().isEmpty());
+    QVERIFY(page.lastStepBackFailed());
+    QVERIFY(*sent && question.held());
+    // The question's answer, behind the read's last frame, a pace after the try ended.
+    dev.faults().delayMs = pace;
+    dev.sendRaw(question.bytes());
+    dev.faults().delayMs = 0;
+
+    const int before = dev.requests().size();
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    // No question went: the one out was answered.
+    QCOMPARE(identityQuestions(dev, before), Kind(second) == Kind::Identity ? 1 : 0);
+    rig.settle();
+    const Outcome three = run(Kind::Read, page, dev);
+    QVERIFY(three.answered);
+    QCOMPARE(three.value, dev.encodeStore());
+    QCOMPARE(dev.param(29), Kind(second) == Kind::Apply ? hex("c201") : hex("2c01"));
+    QCOMPARE(dev.param(30), hex("00"));
+}
+
 void TestPairing::lostAnswerSplitAroundQuestion_data()
 {
     static int ordinal = 0;
@@ -935,14 +1030,18 @@ void TestPairing::reopenedWhileAnswerOwed_data()
                                          {Kind::Read, Kind::ClockRead},
                                          {Kind::Version, Kind::Identity},
                                          {Kind::Identity, Kind::TermPoll}};
+    bool any = false;
     for (const char *transport : {"in-process", "serial", "hid"})
         for (const auto &p : pairs) {
             if (!inShard(ordinal++))
                 continue;
+            any = true;
             QTest::addRow("%s: %s, reopened, then %s", transport, kindName(p.first),
                           kindName(p.second))
                 << QString(transport) << int(p.first) << int(p.second);
         }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
 // A request's answer is late; the link is closed and opened again on the same port or
@@ -1051,6 +1150,7 @@ void TestPairing::partialQuestionsLate_data()
     QTest::addColumn<bool>("identityLost");
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("gap");
     static int ordinal = 0;
     // What the device does with each question's requests (buffer sizes and identity
     // requests, in the order they go): a answers at once, h holds its answer back, d drops
@@ -1062,28 +1162,35 @@ void TestPairing::partialQuestionsLate_data()
     // An identity read lost, its answer held: S I with its identity dropped, then I S S I
     // with its first identity dropped. Held: I (the read's) + S + S S I.
     const QStringList identityLost{"hd", "dhhh"};
+    // Either script's held answers strung together are of the form of the last question
+    // (I S S S I). Its own answer follows them at once, or a third of an identity wait
+    // later: a pause the wait for what follows an answer has to outlast.
     for (const char *transport : {"in-process", "serial", "hid", "ble"})
         for (bool lostIdentity : {false, true})
-            for (Kind second : {Kind::Read, Kind::Live, Kind::ClockRead}) {
-                if (!inShard(ordinal++))
-                    continue;
-                QTest::addRow("%s: %s lost, then %s", transport,
-                              lostIdentity ? "identity read" : "read", kindName(second))
-                    << QString(transport) << lostIdentity
-                    << (lostIdentity ? identityLost : readLost) << int(second);
-            }
+            for (Kind second : {Kind::Read, Kind::Live, Kind::ClockRead})
+                for (bool gap : {false, true}) {
+                    if (!inShard(ordinal++))
+                        continue;
+                    QTest::addRow("%s: %s lost, then %s%s", transport,
+                                  lostIdentity ? "identity read" : "read", kindName(second),
+                                  gap ? ", the question's own answer a pause after the held ones" : "")
+                        << QString(transport) << lostIdentity
+                        << (lostIdentity ? identityLost : readLost) << int(second) << gap;
+                }
 }
 
 // Questions asked again while the device is busy: it drops some of their requests as
-// damaged and answers the others late, all together at the start of the next try. Those
-// answers strung together are never taken for the next question's: the request of that
-// try ends with its own answer, and the link is in step after it.
+// damaged and answers the others late, all together at the start of the next try, its
+// answer to that try's question right after them or after a pause. Those answers strung
+// together are never taken for the next question's: the request of that try ends with
+// its own answer, and the link is in step after it.
 void TestPairing::partialQuestionsLate()
 {
     QFETCH(QString, transport);
     QFETCH(bool, identityLost);
     QFETCH(QStringList, script);
     QFETCH(int, second);
+    QFETCH(bool, gap);
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
@@ -1137,35 +1244,47 @@ void TestPairing::partialQuestionsLate()
         QCOMPARE(dev.requests().size() - before, script.at(attempt).size());
     }
     QVERIFY(!held.isEmpty());
+    // The question's own answer, when it comes after a pause: well inside the wait for what
+    // follows an answer, many times longer than a frame takes on any link.
+    const int pause = gap ? int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs)) / 3 : 0;
     auto sent = std::make_shared<bool>(false);
-    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent](quint8) {
-        if (*sent)
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent, pause](quint8) {
+        const DeviceEmulator::Request &r = dev.requests().last();
+        if (*sent) {
+            // The request after the question is answered without a pause.
+            if (r.command != 3 && !isIdentityQuestion(r))
+                dev.faults().delayMs = 0;
             return;
+        }
         *sent = true;
         dev.faults().inOrder = true;
         dev.sendRaw(held);
+        dev.faults().delayMs = pause;
     });
     at = 0;
+    const int before = dev.requests().size();
     const Outcome two = run(Kind(second), page, dev);
     QVERIFY(*sent);
     QVERIFY2(two.answered, kindName(Kind(second)));
     QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    // One question, of the form the held answers take, then the request.
+    QCOMPARE(asked(dev, before), QStringLiteral("ISSSI-"));
     rig.settle();
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
     QVERIFY(dev.writes().isEmpty());
 }
 
-void TestPairing::lateAfterFreshStart_data()
+void TestPairing::askedAgainAnsweredLate_data()
 {
     static int ordinal = 0;
     addKindRows({Kind::Live, Kind::TermPoll, Kind::ClockRead, Kind::Read}, &ordinal);
 }
 
-// A question asked again (the identity, a buffer size, the identity) is answered past
-// the time after which the questions start afresh: right after the fresh question (the
-// identity alone) went, ahead of its own answer. The request of that try may fail, but it
-// never shows another request's answer as its own, and the link is in step after it.
-void TestPairing::lateAfterFreshStart()
+// The first question (the identity) is dropped; the one asked again (the identity, a
+// buffer size, the identity) is answered only once the third (the identity, two buffer
+// sizes, the identity) went, ahead of that one's own answer. The request of that try ends
+// with its own answer, and the link is in step after it.
+void TestPairing::askedAgainAnsweredLate()
 {
     QFETCH(QString, transport);
     QFETCH(int, second);
@@ -1200,16 +1319,13 @@ void TestPairing::lateAfterFreshStart()
         return isIdentityQuestion(r) ? act(param, r) : param(r);
     });
     loseOneRead(page, dev);
+    const QStringList questions{"I", "ISI"};
     for (attempt = 0; attempt < 2; ++attempt) {
         const int before = dev.requests().size();
         QVERIFY(page.readConfiguration().isEmpty());
         QVERIFY(page.lastStepBackFailed());
-        QCOMPARE(dev.requests().size() - before, attempt == 0 ? 1 : 3);
+        QCOMPARE(asked(dev, before), questions.at(attempt));
     }
-    // The line stays quiet past twice the second question's wait.
-    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
-    const int readWait = int(DeviceExchange::scaledWait(nominalWait(Kind::Read)));
-    QTest::qWait(2 * (readWait + 3 * identityWait) + 2 * identityWait);
     auto sent = std::make_shared<bool>(false);
     QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, &held, sent](quint8) {
         if (*sent)
@@ -1218,11 +1334,13 @@ void TestPairing::lateAfterFreshStart()
         dev.faults().inOrder = true;
         dev.sendRaw(held);
     });
+    const int before = dev.requests().size();
     const Outcome two = run(Kind(second), page, dev);
     QVERIFY(*sent);
-    // Its own answer, or none: never another's.
-    if (two.answered || !two.value.isEmpty())
-        QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    QVERIFY2(two.answered, kindName(Kind(second)));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    // The third question, then the request.
+    QCOMPARE(asked(dev, before), QStringLiteral("ISSI-"));
     rig.settle();
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
     QCOMPARE(page.readIdentity(false), dev.identity());
@@ -1232,7 +1350,10 @@ void TestPairing::lateAfterFreshStart()
 void TestPairing::unaskedIdentityAnswer_data()
 {
     static int ordinal = 0;
-    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}, &ordinal);
+    // Requests whose own check of their answer's form passes an identity record: only the
+    // refusal of an identity answer where another one is awaited keeps it from them.
+    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::ClockSet, Kind::Bootloaders},
+                &ordinal);
 }
 
 // On a link in step, the identity's answer comes unasked right ahead of a request's own
