@@ -137,7 +137,8 @@ int DeviceExchange::sendRequest(quint8 command, const char *payload, quint32 len
         return -1;
     m_sentIdentity = form == AnswerForm::Identity
         || (command == 5 && QByteArray::fromRawData(payload, int(length)) == identityRequestPayload());
-    m_identityFrames.clear();
+    m_answerFrames.clear();
+    m_answerFrameCount = 0;
     m_comm->pairing().requestSent(m_sentIdentity);
     m_lastWaitMs = scaledWait(IdentityWaitMs);
     return int(length);
@@ -175,11 +176,11 @@ bool DeviceExchange::stepBack()
     return false;
 }
 
-bool DeviceExchange::isIdentityAnswer(quint8 status, const QByteArray &payload) const
+bool DeviceExchange::isIdentityAnswer(const QList<QByteArray> &frames) const
 {
-    const QByteArray identity = m_comm->pairing().identityAnswer();
-    return !identity.isEmpty() && StepBack::splitFrames(identity).size() == 1
-        && frameBytes(status, payload) == identity;
+    const QList<QByteArray> identity = StepBack::splitFrames(m_comm->pairing().identityAnswer());
+    return !identity.isEmpty() && frames.size() >= identity.size()
+        && frames.mid(frames.size() - identity.size()) == identity;
 }
 
 void DeviceExchange::learnIdentity(const QList<QByteArray> &frames)
@@ -242,20 +243,28 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     const int n = readFrame(status, buffer, maxLength, waitMs, dropLinkOnTimeout);
     if (!self || !m_comm)
         return n;
-    if (n > 0 && !m_sentIdentity && isIdentityAnswer(*status, QByteArray::fromRawData(buffer, n))) {
+    if (n > 0 && (*status == 1 || *status == 2)) {
+        m_answerFrames.append(frameBytes(*status, QByteArray(buffer, n)));
+        ++m_answerFrameCount;
+        if (m_answerFrames.size() > MaxIdentityFrames)
+            m_answerFrames.removeFirst();
+    }
+    const bool closed = n > 0 && *status == 1;
+    if (closed && !m_sentIdentity && isIdentityAnswer(m_answerFrames)) {
         // The answer of a question that put the link back in step, come after another
         // answer was taken for it: never this request's.
         qCDebug(lcProtocol) << "an identity answer where another request's was awaited";
+        m_answerFrames.clear();
+        m_answerFrameCount = 0;
         *status = 0;
         noteLost(waitMs);
         return -1;
     }
-    if (n > 0 && m_sentIdentity && (*status == 1 || *status == 2)) {
-        m_identityFrames.append(frameBytes(*status, QByteArray(buffer, n)));
-        if (*status == 1) {
-            learnIdentity(m_identityFrames);
-            m_identityFrames.clear();
-        }
+    if (closed && m_sentIdentity && m_answerFrameCount <= MaxIdentityFrames)
+        learnIdentity(m_answerFrames);
+    if (n <= 0 || closed) {
+        m_answerFrames.clear();
+        m_answerFrameCount = 0;
     }
     if (n < 0 || (n == 0 && *status == 0)) {
         *status = 0;

@@ -111,8 +111,8 @@ private:
     bool writeFrame(quint8 command, const char *payload, quint32 length);
     // Puts a link out of step back in step (see StepBack). False when it is not.
     bool stepBack();
-    // Whether a frame is the identity answer the link knows, as one frame.
-    bool isIdentityAnswer(quint8 status, const QByteArray &payload) const;
+    // Whether the last frames of an answer are the identity answer the link knows.
+    bool isIdentityAnswer(const QList<QByteArray> &frames) const;
     // An identity read's answer, its frames whole within their wait: what the link knows
     // of a device of the same model.
     void learnIdentity(const QList<QByteArray> &frames);
@@ -125,8 +125,10 @@ private:
     QPointer<Comm> m_comm;
     // The last request sent was an identity read.
     bool m_sentIdentity = false;
-    // The frames of the identity read's answer so far.
-    QList<QByteArray> m_identityFrames;
+    // The last frames of the answer being read (at most an identity answer's), and how
+    // many it has had.
+    QList<QByteArray> m_answerFrames;
+    int m_answerFrameCount = 0;
     bool m_stepBackFailed = false;
     bool m_retryCanWork = true;
     // The last step-back that failed was answered by a device of another model.

@@ -108,11 +108,12 @@ std::optional<StepBack::Result> StepBack::ask()
     }
     if (!write(5, question))
         return writeFailed();
-    // A question asked again gets its own wait; one that asks an identity the link does
-    // not know once more keeps the try's: the device just answered.
-    if (!m_keepBound)
-        m_until = qMax(m_until, QDeadlineTimer(qint64(boundOf(n)), Qt::PreciseTimer));
-    m_keepBound = false;
+    // A question asked again gets its own wait. One that asks an identity the link does
+    // not know once more gets an identity wait: the device just answered, and a late
+    // answer that took that form must not stretch the try by a whole question.
+    const quint32 own = m_answeredJustNow ? m_identityWait : boundOf(n);
+    m_until = qMax(m_until, QDeadlineTimer(qint64(own), Qt::PreciseTimer));
+    m_answeredJustNow = false;
     return std::nullopt;
 }
 
@@ -125,7 +126,7 @@ std::optional<StepBack::Result> StepBack::awaitAnswer()
         if (m_askedForForm)
             return Result::NotAnswered;
         m_askedForForm = true;
-        m_keepBound = true;
+        m_answeredJustNow = true;
         return std::nullopt;
     }
     if (read != Read::Missed)

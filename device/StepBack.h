@@ -102,9 +102,9 @@ private:
     QByteArray m_carried;
     QDeadlineTimer m_until;
     // An identity the link does not know was asked again, in a form that tells, this try;
-    // that question keeps the try's bound.
+    // that question waits an identity wait.
     bool m_askedForForm = false;
-    bool m_keepBound = false;
+    bool m_answeredJustNow = false;
 };
 
 #endif

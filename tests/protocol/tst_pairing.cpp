@@ -64,6 +64,10 @@ private slots:
     void identityChangedInFrames();
     void keepsSendingIdentityForm_data();
     void keepsSendingIdentityForm();
+    void unaskedIdentityInFrames_data();
+    void unaskedIdentityInFrames();
+    void shortWaitLostThenOtherIdentity_data();
+    void shortWaitLostThenOtherIdentity();
 };
 
 namespace {
@@ -1729,6 +1733,80 @@ void TestPairing::keepsSendingIdentityForm()
     QTRY_VERIFY_WITH_TIMEOUT(done, int(streamMs) + 10000);
     rig.settle();
     QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::unaskedIdentityInFrames_data()
+{
+    static int ordinal = 0;
+    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}, &ordinal);
+}
+
+// unaskedIdentityAnswer, with a device whose identity answer comes in several frames: the
+// request fails or ends with its own answer, never with the identity's; the next request
+// ends with its own.
+void TestPairing::unaskedIdentityInFrames()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, second);
+    const Kind kind = Kind(second);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    dev.setContinuationSize(4);
+    dev.teachIdentity(page.deviceExchange()->comm());
+    QByteArray identity;
+    for (const auto &f : dev.acceptedAnswer(dev.identity()))
+        identity += DeviceEmulator::encodeFrame(dev.linkType(), f.status, f.payload);
+    QVERIFY(dev.acceptedAnswer(dev.identity()).size() > 1);
+    QCOMPARE(page.readIdentity(false), dev.identity());
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, sent, identity](quint8) {
+        if (*sent)
+            return;
+        *sent = true;
+        dev.faults().inOrder = true;
+        dev.sendRaw(identity);
+    });
+    const Outcome one = run(kind, page, dev);
+    QVERIFY(*sent);
+    if (one.answered)
+        QVERIFY2(one.value == expected(kind, dev), one.value.toHex().constData());
+    const Outcome two = run(kind, page, dev);
+    QVERIFY2(two.answered && two.value == expected(kind, dev), two.value.toHex().constData());
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::shortWaitLostThenOtherIdentity_data()
+{
+    static int ordinal = 0;
+    addTransportRows({"in-process", "serial", "hid", "ble"}, &ordinal);
+}
+
+// A restart awaited only 10 ms loses its answer; the device comes back with another
+// identifier and answers everything at once. The first read after it reads the device, and
+// the link knows the identity as the device gives it now.
+void TestPairing::shortWaitLostThenOtherIdentity()
+{
+    QFETCH(QString, transport);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    Comm *link = page.deviceExchange()->comm();
+    dev.silenceRequest(0);
+    QVERIFY(page.restartDevice(10).isEmpty());
+    QVERIFY(link->pairing().isOutOfStep());
+    dev.setIdentity(EmulatedDevice::identityRecord(8, 0x106, 14, 0x211, hex("a1b2c3d4")));
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(!page.lastStepBackFailed());
+    QCOMPARE(link->pairing().identityAnswer(), identityFrame(dev));
+    rig.settle();
     QVERIFY(dev.writes().isEmpty());
 }
 
