@@ -108,11 +108,16 @@ std::optional<StepBack::Result> StepBack::ask()
     }
     if (!write(5, question))
         return writeFailed();
-    // A question asked again gets its own wait. One that asks an identity the link does
+    // The try's first question gets its own wait. One that asks an identity the link does
     // not know once more gets an identity wait: the device just answered, and a late
-    // answer that took that form must not stretch the try by a whole question.
-    const quint32 own = m_answeredJustNow ? m_identityWait : boundOf(n);
-    m_until = qMax(m_until, QDeadlineTimer(qint64(own), Qt::PreciseTimer));
+    // answer that took that form must not stretch the try by a whole question. One asked
+    // again after a frame that was cut or could not be a frame waits what is left: a
+    // device that answers every question so would keep the try going for ever.
+    if (!m_asked || m_answeredJustNow) {
+        const quint32 own = m_answeredJustNow ? m_identityWait : boundOf(n);
+        m_until = qMax(m_until, QDeadlineTimer(qint64(own), Qt::PreciseTimer));
+    }
+    m_asked = true;
     m_answeredJustNow = false;
     return std::nullopt;
 }

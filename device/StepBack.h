@@ -105,6 +105,8 @@ private:
     // that question waits an identity wait.
     bool m_askedForForm = false;
     bool m_answeredJustNow = false;
+    // A question went this try.
+    bool m_asked = false;
 };
 
 #endif

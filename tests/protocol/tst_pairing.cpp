@@ -68,6 +68,8 @@ private slots:
     void unaskedIdentityInFrames();
     void shortWaitLostThenOtherIdentity_data();
     void shortWaitLostThenOtherIdentity();
+    void garbledAnswersEndTheTry_data();
+    void garbledAnswersEndTheTry();
 };
 
 namespace {
@@ -1808,6 +1810,75 @@ void TestPairing::shortWaitLostThenOtherIdentity()
     QCOMPARE(link->pairing().identityAnswer(), identityFrame(dev));
     rig.settle();
     QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::garbledAnswersEndTheTry_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("foreignType");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool foreignType : {true, false}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: %s", transport,
+                          foreignType ? "frames of another link type" : "two header bytes a frame")
+                << QString(transport) << foreignType;
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read is lost; the device then answers every request with frames of another link type,
+// or with the first two bytes of each frame alone, until long after. Each question asked
+// again within the try waits what is left of its bound: the try ends within it, says a
+// retry can work, and nothing is written; once the device answers again, the next read
+// reads it.
+void TestPairing::garbledAnswersEndTheTry()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, foreignType);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    loseOneRead(page, dev);
+    const auto garble = [&dev, foreignType](bool on) {
+        if (foreignType)
+            dev.faults().foreignLinkType = on;
+        else
+            dev.faults().shortHeader = on;
+    };
+    garble(true);
+    const qint64 identityWait = DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs);
+    const qint64 readWait = DeviceExchange::scaledWait(nominalWait(Kind::Read));
+    // The link knows no identity: the question is a buffer size and the identity.
+    const qint64 bound = readWait + identityWait * 2;
+    // The device answers again well past any bound a loaded machine may stretch the try to.
+    QTimer mends;
+    mends.setSingleShot(true);
+    QObject::connect(&mends, &QTimer::timeout, &dev, [&garble]() { garble(false); });
+    mends.start(int(bound * 20));
+    QElapsedTimer took;
+    took.start();
+    const QByteArray got = page.readConfiguration();
+    const qint64 spent = took.elapsed();
+    QVERIFY2(spent < bound + LoadedMachineMs,
+             qPrintable(QStringLiteral("%1 ms, its bound %2 ms").arg(spent).arg(bound)));
+    QVERIFY2(got.isEmpty(), got.toHex().constData());
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(true));
+    mends.stop();
+    garble(false);
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(!page.lastStepBackFailed());
+    rig.settle();
+    QVERIFY(dev.writes().isEmpty());
+    QVERIFY(page.isLinkOk());
 }
 
 QTEST_MAIN(TestPairing)
