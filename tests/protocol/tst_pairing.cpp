@@ -1740,24 +1740,44 @@ void TestPairing::keepsSendingIdentityForm()
 
 void TestPairing::unaskedIdentityInFrames_data()
 {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("continuation");
     static int ordinal = 0;
-    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}, &ordinal);
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : {Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version})
+            for (int continuation : {4, 1}) {
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, then %s, %d byte(s) a frame", transport, kindName(second),
+                              continuation)
+                    << QString(transport) << int(second) << continuation;
+            }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
-// unaskedIdentityAnswer, with a device whose identity answer comes in several frames: the
-// request fails or ends with its own answer, never with the identity's; the next request
-// ends with its own.
+// unaskedIdentityAnswer, with a device whose identity answer comes in several frames (one
+// byte a frame: an extended record with a sub-type and an 8-byte identifier, 18 frames):
+// the request fails or ends with its own answer, never with the identity's; the next
+// request ends with its own.
 void TestPairing::unaskedIdentityInFrames()
 {
     QFETCH(QString, transport);
     QFETCH(int, second);
+    QFETCH(int, continuation);
     const Kind kind = Kind(second);
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
-    dev.setContinuationSize(4);
+    if (continuation == 1)
+        dev.setIdentity(EmulatedDevice::identityRecord(8, 0x105, 5, 0x210, hex("0102030405060708"),
+                                                       3, 12, 0x0101));
+    dev.setContinuationSize(continuation);
     dev.teachIdentity(page.deviceExchange()->comm());
     QByteArray identity;
     for (const auto &f : dev.acceptedAnswer(dev.identity()))
