@@ -1585,7 +1585,7 @@ void TestPairing::identityChangedInFrames_data()
     static int ordinal = 0;
     bool any = false;
     for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (int continuation : {4, 6})
+        for (int continuation : {4, 6, 1})
             for (bool subType : {false, true})
                 for (bool otherModel : {false, true}) {
                     if (!inShard(ordinal++))
@@ -1617,9 +1617,11 @@ void TestPairing::identityChangedInFrames()
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
     Comm *link = page.deviceExchange()->comm();
+    // One byte a frame: extended records, the second micro's fields too.
+    const int bleType = continuation == 1 ? 12 : -1;
     const QByteArray first = EmulatedDevice::identityRecord(8, 0x105, 5, 0x210,
                                                             hex("0102030405060708"),
-                                                            subType ? 3 : -1);
+                                                            subType ? 3 : -1, bleType, 0x0101);
     const auto framesOf = [&](const QByteArray &record) {
         QByteArray frames;
         for (const auto &f : dev.acceptedAnswer(record))
@@ -1634,8 +1636,10 @@ void TestPairing::identityChangedInFrames()
     QCOMPARE(link->pairing().identityAnswer(), framesOf(first));
 
     loseOneRead(page, dev);
-    const QByteArray now = EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 14, 0x211,
-                                                          hex("a1b2c3d4"), subType ? 3 : -1);
+    const QByteArray now = EmulatedDevice::identityRecord(
+        otherModel ? 9 : 8, 0x106, 14, 0x211,
+        continuation == 1 ? hex("a1b2c3d4e5f60708") : hex("a1b2c3d4"), subType ? 3 : -1,
+        bleType, 0x0102);
     dev.setIdentity(now);
     if (!otherModel) {
         QCOMPARE(page.readConfiguration(), dev.encodeStore());
