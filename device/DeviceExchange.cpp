@@ -246,7 +246,10 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
     if (n > 0 && (*status == 1 || *status == 2)) {
         m_answerFrames.append(frameBytes(*status, QByteArray(buffer, n)));
         ++m_answerFrameCount;
-        if (m_answerFrames.size() > MaxIdentityFrames)
+        // As many as the identity answer the link knows takes, which may be more.
+        const int kept = qMax(int(MaxIdentityFrames),
+                              StepBack::splitFrames(m_comm->pairing().identityAnswer()).size());
+        if (m_answerFrames.size() > kept)
             m_answerFrames.removeFirst();
     }
     const bool closed = n > 0 && *status == 1;

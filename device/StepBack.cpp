@@ -108,11 +108,16 @@ std::optional<StepBack::Result> StepBack::ask()
     }
     if (!write(5, question))
         return writeFailed();
-    // A question asked again gets its own wait. One that asks an identity the link does
+    // The try's first question gets its own wait. One that asks an identity the link does
     // not know once more gets an identity wait: the device just answered, and a late
-    // answer that took that form must not stretch the try by a whole question.
-    const quint32 own = m_answeredJustNow ? m_identityWait : boundOf(n);
-    m_until = qMax(m_until, QDeadlineTimer(qint64(own), Qt::PreciseTimer));
+    // answer that took that form must not stretch the try by a whole question. One asked
+    // again after a frame that was cut or could not be a frame waits what is left: a
+    // device that answers every question so would keep the try going for ever.
+    if (!m_asked || m_answeredJustNow) {
+        const quint32 own = m_answeredJustNow ? m_identityWait : boundOf(n);
+        m_until = qMax(m_until, QDeadlineTimer(qint64(own), Qt::PreciseTimer));
+    }
+    m_asked = true;
     m_answeredJustNow = false;
     return std::nullopt;
 }
@@ -291,7 +296,9 @@ StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool
     }
     // Whole frames in a row of the answer's form: buffer size answers and an identity
     // answer, which the device may give otherwise than the link knows it.
-    const int start = identityAnswerStart(recent);
+    // A device that answers in small frames may take more than usual, as the link knows.
+    const int start = identityAnswerStart(
+        recent, qMax(int(DeviceExchange::MaxIdentityFrames), m_identity.size()));
     if (start < 0)
         return Match::None;
     const QList<QByteArray> record = recent.mid(start);
@@ -311,13 +318,13 @@ StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool
     return m_known ? Match::Form : Match::Learnt;
 }
 
-int StepBack::identityAnswerStart(const QList<QByteArray> &recent)
+int StepBack::identityAnswerStart(const QList<QByteArray> &recent, int most)
 {
     const int end = recent.size();
     if (end < 1 || quint8(recent.at(end - 1)[1]) != 1)
         return -1;
     int first = end - 1;
-    while (first > 0 && end - first < DeviceExchange::MaxIdentityFrames
+    while (first > 0 && end - first < most
            && quint8(recent.at(first - 1)[1]) == 2)
         --first;
     IdentityRecord record;

@@ -77,8 +77,8 @@ private:
     Match match(const QList<QByteArray> &recent, int sizes, bool delimited,
                 QList<QByteArray> *answer, QByteArray *sizeFrame) const;
     // Where the identity answer that ends `recent` starts (the most continuation frames
-    // first); -1 when no run of its frames holds an identity record.
-    static int identityAnswerStart(const QList<QByteArray> &recent);
+    // first, `most` frames at most); -1 when no run of its frames holds an identity record.
+    static int identityAnswerStart(const QList<QByteArray> &recent, int most);
     Read answered(Match how, bool delimited, const QList<QByteArray> &answer,
                   const QByteArray &sizeFrame, int dropped);
     // Drops what comes until nothing did for the quiet: 1 then, 0 not before the bound,
@@ -105,6 +105,8 @@ private:
     // that question waits an identity wait.
     bool m_askedForForm = false;
     bool m_answeredJustNow = false;
+    // A question went this try.
+    bool m_asked = false;
 };
 
 #endif

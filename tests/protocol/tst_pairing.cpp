@@ -68,6 +68,8 @@ private slots:
     void unaskedIdentityInFrames();
     void shortWaitLostThenOtherIdentity_data();
     void shortWaitLostThenOtherIdentity();
+    void garbledAnswersEndTheTry_data();
+    void garbledAnswersEndTheTry();
 };
 
 namespace {
@@ -1583,7 +1585,7 @@ void TestPairing::identityChangedInFrames_data()
     static int ordinal = 0;
     bool any = false;
     for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (int continuation : {4, 6})
+        for (int continuation : {4, 6, 1})
             for (bool subType : {false, true})
                 for (bool otherModel : {false, true}) {
                     if (!inShard(ordinal++))
@@ -1615,9 +1617,11 @@ void TestPairing::identityChangedInFrames()
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
     Comm *link = page.deviceExchange()->comm();
+    // One byte a frame: extended records, the second micro's fields too.
+    const int bleType = continuation == 1 ? 12 : -1;
     const QByteArray first = EmulatedDevice::identityRecord(8, 0x105, 5, 0x210,
                                                             hex("0102030405060708"),
-                                                            subType ? 3 : -1);
+                                                            subType ? 3 : -1, bleType, 0x0101);
     const auto framesOf = [&](const QByteArray &record) {
         QByteArray frames;
         for (const auto &f : dev.acceptedAnswer(record))
@@ -1632,8 +1636,10 @@ void TestPairing::identityChangedInFrames()
     QCOMPARE(link->pairing().identityAnswer(), framesOf(first));
 
     loseOneRead(page, dev);
-    const QByteArray now = EmulatedDevice::identityRecord(otherModel ? 9 : 8, 0x106, 14, 0x211,
-                                                          hex("a1b2c3d4"), subType ? 3 : -1);
+    const QByteArray now = EmulatedDevice::identityRecord(
+        otherModel ? 9 : 8, 0x106, 14, 0x211,
+        continuation == 1 ? hex("a1b2c3d4e5f60708") : hex("a1b2c3d4"), subType ? 3 : -1,
+        bleType, 0x0102);
     dev.setIdentity(now);
     if (!otherModel) {
         QCOMPARE(page.readConfiguration(), dev.encodeStore());
@@ -1738,24 +1744,44 @@ void TestPairing::keepsSendingIdentityForm()
 
 void TestPairing::unaskedIdentityInFrames_data()
 {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("continuation");
     static int ordinal = 0;
-    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version}, &ordinal);
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (Kind second : {Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::Read, Kind::Version})
+            for (int continuation : {4, 1}) {
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, then %s, %d byte(s) a frame", transport, kindName(second),
+                              continuation)
+                    << QString(transport) << int(second) << continuation;
+            }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
-// unaskedIdentityAnswer, with a device whose identity answer comes in several frames: the
-// request fails or ends with its own answer, never with the identity's; the next request
-// ends with its own.
+// unaskedIdentityAnswer, with a device whose identity answer comes in several frames (one
+// byte a frame: an extended record with a sub-type and an 8-byte identifier, 18 frames):
+// the request fails or ends with its own answer, never with the identity's; the next
+// request ends with its own.
 void TestPairing::unaskedIdentityInFrames()
 {
     QFETCH(QString, transport);
     QFETCH(int, second);
+    QFETCH(int, continuation);
     const Kind kind = Kind(second);
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
-    dev.setContinuationSize(4);
+    if (continuation == 1)
+        dev.setIdentity(EmulatedDevice::identityRecord(8, 0x105, 5, 0x210, hex("0102030405060708"),
+                                                       3, 12, 0x0101));
+    dev.setContinuationSize(continuation);
     dev.teachIdentity(page.deviceExchange()->comm());
     QByteArray identity;
     for (const auto &f : dev.acceptedAnswer(dev.identity()))
@@ -1808,6 +1834,75 @@ void TestPairing::shortWaitLostThenOtherIdentity()
     QCOMPARE(link->pairing().identityAnswer(), identityFrame(dev));
     rig.settle();
     QVERIFY(dev.writes().isEmpty());
+}
+
+void TestPairing::garbledAnswersEndTheTry_data()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("foreignType");
+    static int ordinal = 0;
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool foreignType : {true, false}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: %s", transport,
+                          foreignType ? "frames of another link type" : "two header bytes a frame")
+                << QString(transport) << foreignType;
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A read is lost; the device then answers every request with frames of another link type,
+// or with the first two bytes of each frame alone, until long after. Each question asked
+// again within the try waits what is left of its bound: the try ends within it, says a
+// retry can work, and nothing is written; once the device answers again, the next read
+// reads it.
+void TestPairing::garbledAnswersEndTheTry()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, foreignType);
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    loseOneRead(page, dev);
+    const auto garble = [&dev, foreignType](bool on) {
+        if (foreignType)
+            dev.faults().foreignLinkType = on;
+        else
+            dev.faults().shortHeader = on;
+    };
+    garble(true);
+    const qint64 identityWait = DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs);
+    const qint64 readWait = DeviceExchange::scaledWait(nominalWait(Kind::Read));
+    // The link knows no identity: the question is a buffer size and the identity.
+    const qint64 bound = readWait + identityWait * 2;
+    // The device answers again well past any bound a loaded machine may stretch the try to.
+    QTimer mends;
+    mends.setSingleShot(true);
+    QObject::connect(&mends, &QTimer::timeout, &dev, [&garble]() { garble(false); });
+    mends.start(int(bound * 20));
+    QElapsedTimer took;
+    took.start();
+    const QByteArray got = page.readConfiguration();
+    const qint64 spent = took.elapsed();
+    QVERIFY2(spent < bound + LoadedMachineMs,
+             qPrintable(QStringLiteral("%1 ms, its bound %2 ms").arg(spent).arg(bound)));
+    QVERIFY2(got.isEmpty(), got.toHex().constData());
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(boxes.texts().last(), DeviceExchange::outOfStepText(true));
+    mends.stop();
+    garble(false);
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QVERIFY(!page.lastStepBackFailed());
+    rig.settle();
+    QVERIFY(dev.writes().isEmpty());
+    QVERIFY(page.isLinkOk());
 }
 
 QTEST_MAIN(TestPairing)
