@@ -213,9 +213,8 @@ void DeviceExchange::noteLost(quint32 waitMs)
 {
     if (!m_comm)
         return;
-    m_comm->pairing().answerOver();
-    if (!m_comm->isOpen())
-        return;
+    // Also on a link that closed: opened again on the same port, it may still bring
+    // that answer. A new connection forgets it.
     qCDebug(lcProtocol) << "answer lost: the link is out of step";
     m_comm->pairing().answerLost(waitMs, m_sentIdentity);
 }

@@ -410,10 +410,8 @@ StepBack::Result StepBack::resultOf(Read read)
 
 StepBack::Result StepBack::closed()
 {
-    // A closed link never brings the answers still to come: once open again, nothing of
-    // before is awaited.
     qCDebug(lcProtocol) << "link closed during the step-back";
-    pairing().linkClosed();
+    pairing().linkClosed(DeviceExchange::MaxExtraSizes);
     return Result::Closed;
 }
 

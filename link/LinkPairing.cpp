@@ -41,6 +41,13 @@ void LinkPairing::askAgain(int maxExtra, bool delimited)
         m_extraSizes = 1;
 }
 
+void LinkPairing::linkClosed(int maxExtra)
+{
+    if (m_questionOut)
+        askAgain(maxExtra);
+    m_carried.clear();
+}
+
 QByteArray LinkPairing::takeCarried()
 {
     QByteArray bytes;

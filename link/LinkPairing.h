@@ -69,8 +69,10 @@ public:
     bool isQuestionOut() const { return m_questionOut; }
     // Its answer came: the link is in step, and nothing of before is owed.
     void questionAnswered() { backInStep(); }
-    // The link closed during a step-back: once open again, nothing of before is awaited.
-    void linkClosed() { backInStep(); }
+    // The link closed during a step-back. Opened again on the same port, it may still
+    // bring the question's answer: the link stays out of step, and the next question is
+    // asked in a form that answer cannot pass for. A new connection forgets it all.
+    void linkClosed(int maxExtra);
     // Its wait passed. On a quiet line (nothing heard for `quietMs`, no frame under way)
     // it may never have reached the device.
     void questionWaitPassed(bool frameUnderWay, qint64 quietMs);

@@ -400,12 +400,7 @@ void TestExchange::silentDevice()
     TestPage page(comm, 64);
     page.setOwnsComm(false);
 
-    // With the drop flag a time-out closes the link.
-    page.addParam(3, quint8(1));
-    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
-    QVERIFY(!page.isLinkOk());
-    QVERIFY(comm->open());
-
+    // Without the drop flag a time-out leaves the link open.
     page.addParam(3, quint8(1));
     QElapsedTimer t;
     t.start();
@@ -427,6 +422,27 @@ void TestExchange::silentDevice()
     QCOMPARE(comm->writes().size(), writes + 1);
     QVERIFY(comm->writes().last() == QByteArray::fromHex("75050200") + DeviceExchange::identityRequestPayload());
     QVERIFY(page.isLinkOk());
+
+    // With the drop flag a time-out closes the link; opened again on the same port, the
+    // lost answer may still come: the next request asks the identity first too.
+    // The device leaves and comes back first: a new connection owes nothing.
+    dev->dropLink();
+    dev->reconnect();
+    QVERIFY(comm->open());
+    boxes->clear();
+    page.clearParams();
+    page.addParam(3, quint8(1));
+    QCOMPARE(page.exchange(nullptr, 50, true, true), QByteArray());
+    QVERIFY(!page.isLinkOk());
+    QVERIFY(page.params().isEmpty());
+    QVERIFY(comm->open());
+    page.addParam(3, quint8(1));
+    const int sent = comm->writes().size();
+    QCOMPARE(page.exchange(nullptr, 100), QByteArray());
+    QCOMPARE(page.params().size(), 1);
+    QVERIFY(page.lastStepBackFailed());
+    QCOMPARE(comm->writes().size(), sent + 1);
+    QVERIFY(comm->writes().last() == QByteArray::fromHex("75050200") + DeviceExchange::identityRequestPayload());
 }
 
 void TestExchange::linkDroppedBetweenFrames()
@@ -452,8 +468,9 @@ void TestExchange::linkDroppedBetweenFrames()
     QCOMPARE(boxes->count(), 0);
 }
 
-// The link closes while the exchange puts it back in step: once open again, the
-// questions the closed link never had answered are not awaited.
+// The link closes while the exchange puts it back in step. Opened again on the same
+// port, the question's answer may still come: the link steps back once more, in a form
+// that answer cannot pass for, and the request goes after it within that try's bound.
 void TestExchange::linkClosedDuringStepBack()
 {
     dev->setParam(3, hex("00"));
@@ -475,7 +492,9 @@ void TestExchange::linkClosedDuringStepBack()
     QElapsedTimer t;
     t.start();
     QCOMPARE(page.exchange(nullptr, 500), hex("00"));
-    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    // A quiet line, the question and the wait that confirms its answer.
+    QVERIFY2(t.elapsed() < 3 * DeviceExchange::IdentityWaitMs,
+             qPrintable(QString::number(t.elapsed())));
     QCOMPARE(dev->param(3), hex("02"));
 }
 

@@ -120,6 +120,9 @@ const char *edgeName(Edge edge)
 }
 
 // The wait the program gives each request, before shortening.
+// How a link is closed before it is opened again on the same port or device.
+enum class Closed { AfterWait, ByTimeOut, InStepBack };
+
 quint32 nominalWait(Kind kind)
 {
     return kind == Kind::Defaults ? 8000 : 2000;
@@ -1028,15 +1031,16 @@ void TestPairing::lostAnswerSplitAroundQuestion()
 void TestPairing::reopenedWhileAnswerOwed_data()
 {
     QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("closed");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
     // Bluetooth LE opens again only as a new connection.
     static int ordinal = 0;
+    bool any = false;
     const QList<QPair<Kind, Kind>> pairs{{Kind::ClockRead, Kind::Read},
                                          {Kind::Read, Kind::ClockRead},
                                          {Kind::Version, Kind::Identity},
                                          {Kind::Identity, Kind::TermPoll}};
-    bool any = false;
     for (const char *transport : {"in-process", "serial", "hid"})
         for (const auto &p : pairs) {
             if (!inShard(ordinal++))
@@ -1044,7 +1048,28 @@ void TestPairing::reopenedWhileAnswerOwed_data()
             any = true;
             QTest::addRow("%s: %s, reopened, then %s", transport, kindName(p.first),
                           kindName(p.second))
-                << QString(transport) << int(p.first) << int(p.second);
+                << QString(transport) << int(Closed::AfterWait) << int(p.first) << int(p.second);
+        }
+    // Only a serial link closes itself when a read ends by its time-out.
+    for (const char *transport : {"in-process", "serial"})
+        for (Kind second : {Kind::Read, Kind::ClockRead, Kind::Version}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: live value closing the link by its time-out, reopened, then %s",
+                          transport, kindName(second))
+                << QString(transport) << int(Closed::ByTimeOut) << int(Kind::Live) << int(second);
+        }
+    // A close from the event loop while a read waits: the fake HID library runs it inside
+    // its own wait, which the real one never does.
+    for (const char *transport : {"in-process", "serial"})
+        for (Kind second : {Kind::Read, Kind::ClockRead, Kind::Live}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: read lost, the link closed while the question is out, reopened, "
+                          "then %s", transport, kindName(second))
+                << QString(transport) << int(Closed::InStepBack) << int(Kind::Read) << int(second);
         }
     if (!any)
         QSKIP("no row in this shard");
@@ -1052,10 +1077,13 @@ void TestPairing::reopenedWhileAnswerOwed_data()
 
 // A request's answer is late; the link is closed and opened again on the same port or
 // device, which never left, and the late answer comes after that: it is the answer of a
-// request sent before, never the next request's.
+// request sent before, never the next request's. The link is closed after the request's
+// wait, by the read's own time-out, or while the question that puts the link back in
+// step waits for its answer.
 void TestPairing::reopenedWhileAnswerOwed()
 {
     QFETCH(QString, transport);
+    QFETCH(int, closed);
     QFETCH(int, first);
     QFETCH(int, second);
     // Waits long enough for the link to close and open again inside them on a loaded
@@ -1069,14 +1097,44 @@ void TestPairing::reopenedWhileAnswerOwed()
     EmulatedDevice &dev = rig.dev;
     const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind(first))));
     using R = DeviceEmulator::RelayAnswer;
-    dev.faults().relay = {{wait * 2, R::Whole}};
     QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!run(Kind(first), page, dev).answered);
-    rig.comm->close();
+    int late = wait * 2;
+    switch (Closed(closed)) {
+    case Closed::AfterWait:
+        dev.faults().relay = {{late, R::Whole}};
+        clock.start();
+        QVERIFY(!run(Kind(first), page, dev).answered);
+        rig.comm->close();
+        break;
+    case Closed::ByTimeOut: {
+        dev.faults().relay = {{late, R::Whole}};
+        clock.start();
+        DeviceExchange *x = page.deviceExchange();
+        QVERIFY(x->sendCommand(20, QByteArray()) >= 0);
+        QVERIFY(x->receive(nominalWait(Kind::Read), true).data.isEmpty());
+        QVERIFY(!rig.comm->isOpen());
+        break;
+    }
+    case Closed::InStepBack: {
+        dev.silenceRequest(0);
+        QVERIFY(!run(Kind(first), page, dev).answered);
+        // The question's answer comes well after the link was opened again.
+        const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+        late = 2 * (wait + identityWait);
+        dev.faults().relay = {{late, R::Whole}};
+        QTimer closing;
+        closing.setSingleShot(true);
+        QObject::connect(&closing, &QTimer::timeout, rig.comm, [&rig]() { rig.comm->close(); });
+        closing.start(identityWait / 2);
+        clock.start();
+        QVERIFY(!run(Kind(second), page, dev).answered);
+        QVERIFY(!closing.isActive());
+        break;
+    }
+    }
     QVERIFY(rig.comm->open());
     // Opened again before the late answer came.
-    QVERIFY(clock.elapsed() < wait * 2);
+    QVERIFY(clock.elapsed() < late);
     const Outcome two = run(Kind(second), page, dev);
     QVERIFY2(two.answered, kindName(Kind(second)));
     QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
