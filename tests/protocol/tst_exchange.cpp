@@ -489,6 +489,7 @@ void TestExchange::linkClosedDuringStepBack()
     dev->faults().silent = false;
     page.clearParams();
     page.addParam(3, quint8(2));
+    const int sent = comm->writes().size();
     QElapsedTimer t;
     t.start();
     QCOMPARE(page.exchange(nullptr, 500), hex("00"));
@@ -496,6 +497,13 @@ void TestExchange::linkClosedDuringStepBack()
     QVERIFY2(t.elapsed() < 3 * DeviceExchange::IdentityWaitMs,
              qPrintable(QString::number(t.elapsed())));
     QCOMPARE(dev->param(3), hex("02"));
+    // The question went first, with the identity at both ends, and the request after it.
+    const QByteArray question = QByteArray::fromHex("75050200") + DeviceExchange::identityRequestPayload();
+    const QList<QByteArray> after = comm->writes().mid(sent);
+    QVERIFY(after.size() >= 4);
+    QVERIFY(after.first() == question);
+    QVERIFY(after.at(after.size() - 2) == question);
+    QVERIFY(after.last() != question);
 }
 
 void TestExchange::nestedExchangeRefused()
