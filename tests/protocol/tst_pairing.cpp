@@ -342,6 +342,25 @@ void addTransportRows(std::initializer_list<const char *> transports, int *ordin
         QSKIP("no row in this shard");
 }
 
+// One row per link and case (a bool column `column`: the cases' values, in order, and
+// their names), those of this shard.
+void addTransportCaseRows(const char *column,
+                          std::initializer_list<std::pair<bool, const char *>> cases, int *ordinal)
+{
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>(column);
+    bool any = false;
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (const auto &c : cases) {
+            if (!inShard((*ordinal)++))
+                continue;
+            any = true;
+            QTest::addRow("%s: %s", transport, c.second) << QString(transport) << c.first;
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
 // One row per link and kind of the next request ("second"), those of this shard.
 void addKindRows(const QList<Kind> &kinds, int *ordinal)
 {
@@ -1723,20 +1742,8 @@ void TestPairing::identityChangedInFrames()
 
 void TestPairing::keepsSendingIdentityForm_data()
 {
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<bool>("otherModel");
     static int ordinal = 0;
-    bool any = false;
-    for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (bool otherModel : {false, true}) {
-            if (!inShard(ordinal++))
-                continue;
-            any = true;
-            QTest::addRow("%s: %s", transport, otherModel ? "another model" : "same model")
-                << QString(transport) << otherModel;
-        }
-    if (!any)
-        QSKIP("no row in this shard");
+    addTransportCaseRows("otherModel", {{false, "same model"}, {true, "another model"}}, &ordinal);
 }
 
 // A read is lost; the device then keeps sending frames of the identity's form that the
@@ -1896,21 +1903,10 @@ void TestPairing::shortWaitLostThenOtherIdentity()
 
 void TestPairing::garbledAnswersEndTheTry_data()
 {
-    QTest::addColumn<QString>("transport");
-    QTest::addColumn<bool>("foreignType");
     static int ordinal = 0;
-    bool any = false;
-    for (const char *transport : {"in-process", "serial", "hid", "ble"})
-        for (bool foreignType : {true, false}) {
-            if (!inShard(ordinal++))
-                continue;
-            any = true;
-            QTest::addRow("%s: %s", transport,
-                          foreignType ? "frames of another link type" : "two header bytes a frame")
-                << QString(transport) << foreignType;
-        }
-    if (!any)
-        QSKIP("no row in this shard");
+    addTransportCaseRows("foreignType",
+                         {{true, "frames of another link type"}, {false, "two header bytes a frame"}},
+                         &ordinal);
 }
 
 // A read is lost; the device then answers every request with frames of another link type,
