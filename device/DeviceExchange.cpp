@@ -189,7 +189,8 @@ void DeviceExchange::learnIdentity(const QList<QByteArray> &frames)
     // identifier, technology or revision): the step-back knows it from then on.
     const QList<QByteArray> known = StepBack::splitFrames(m_comm->pairing().identityAnswer());
     IdentityRecord record;
-    if (known.isEmpty() || frames.size() > MaxIdentityFrames
+    const int most = StepBack::mostIdentityFrames(m_comm->pairing().identityAnswer());
+    if (known.isEmpty() || frames.size() > most
         || !IdentityRecord::parseAnswer(StepBack::recordOf(frames), &record)
         || !StepBack::sameModel(known, frames))
         return;
@@ -246,8 +247,7 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
         m_answerFrames.append(frameBytes(*status, QByteArray(buffer, n)));
         ++m_answerFrameCount;
         // As many as the identity answer the link knows takes, which may be more.
-        const int kept = qMax(int(MaxIdentityFrames),
-                              StepBack::splitFrames(m_comm->pairing().identityAnswer()).size());
+        const int kept = StepBack::mostIdentityFrames(m_comm->pairing().identityAnswer());
         if (m_answerFrames.size() > kept)
             m_answerFrames.removeFirst();
     }
@@ -262,7 +262,8 @@ int DeviceExchange::receiveRaw(quint8 *status, char *buffer, quint32 maxLength,
         noteLost(waitMs);
         return -1;
     }
-    if (closed && m_sentIdentity && m_answerFrameCount <= MaxIdentityFrames)
+    if (closed && m_sentIdentity
+        && m_answerFrameCount <= StepBack::mostIdentityFrames(m_comm->pairing().identityAnswer()))
         learnIdentity(m_answerFrames);
     if (n <= 0 || closed) {
         m_answerFrames.clear();

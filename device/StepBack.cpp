@@ -298,7 +298,7 @@ StepBack::Match StepBack::match(const QList<QByteArray> &recent, int sizes, bool
     // answer, which the device may give otherwise than the link knows it.
     // A device that answers in small frames may take more than usual, as the link knows.
     const int start = identityAnswerStart(
-        recent, qMax(int(DeviceExchange::MaxIdentityFrames), m_identity.size()));
+        recent, mostIdentityFrames(pairing().identityAnswer()));
     if (start < 0)
         return Match::None;
     const QList<QByteArray> record = recent.mid(start);
@@ -479,6 +479,11 @@ QList<QByteArray> StepBack::splitFrames(const QByteArray &bytes)
         at += 4 + length;
     }
     return frames;
+}
+
+int StepBack::mostIdentityFrames(const QByteArray &identityAnswer)
+{
+    return qMax(int(DeviceExchange::MaxIdentityFrames), int(splitFrames(identityAnswer).size()));
 }
 
 QByteArray StepBack::recordOf(const QList<QByteArray> &frames)

@@ -34,6 +34,9 @@ public:
     Result run();
 
     // The frames of an answer as stored, one by one; empty when they are not whole.
+    // The most frames an identity answer may take on a link that knows `identityAnswer`:
+    // the usual most, or as many as the device took before.
+    static int mostIdentityFrames(const QByteArray &identityAnswer);
     static QList<QByteArray> splitFrames(const QByteArray &bytes);
     // Whether an identity answer frame is of the model of the identity frames the link
     // knows (any model when the link knows none it can read).
