@@ -2077,6 +2077,9 @@ void TestPairing::reopenedMidAnswer()
 {
     QFETCH(QString, transport);
     QFETCH(bool, inDoubt);
+    // Waits long enough for the device to answer well inside them, yet late.
+    DeviceExchange::setWaitScale(3 * WaitScale);
+    const auto restore = qScopeGuard([] { DeviceExchange::setWaitScale(WaitScale); });
     ModalHelper boxes;
     Rig rig(transport);
     QVERIFY(rig.page);
@@ -2112,6 +2115,9 @@ void TestPairing::reopenedMidAnswer()
     QVERIFY(link->open());
     dev.sendRaw(late.mid(4));
     rig.settle();
+    // From now on each answer comes half an identity wait after its request: after the
+    // next request's write, which on a link in step drops what no read took.
+    dev.faults().delayMs = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs)) / 2;
     const Outcome two = run(Kind::Read, page, dev);
     QVERIFY(released || !inDoubt);
     QVERIFY2(two.answered, qPrintable(boxes.texts().join(" | ")));
