@@ -456,16 +456,19 @@ void TestPairing::pair()
     const int justPast = wait + qMax(wait / 10, 15);
     using R = DeviceEmulator::RelayAnswer;
     R lost{0, R::Whole};
+    // The answers that come during the step-back or past it are counted from its first
+    // request, which goes only once the lost request's wait is over: never inside that
+    // wait, however late the machine runs it.
     switch (Edge(edge)) {
     case Edge::Inside: lost = {wait * 6 / 10, R::Whole}; break;
     case Edge::JustPast: lost = {justPast, R::Whole}; break;
-    case Edge::StepBackLate: lost = {wait + wait / 2, R::Whole}; break;
-    case Edge::LateCut: lost = {wait + wait / 2, R::Cut}; break;
-    // Later than the whole step-back waits, counted from the end of the first wait.
-    // (Two questions when the lost request was itself an identity read.)
+    case Edge::StepBackLate: lost = {wait / 2, R::Whole, true}; break;
+    case Edge::LateCut: lost = {wait / 2, R::Cut, true}; break;
+    // Later than the whole step-back waits. (Its question after a buffer size when the
+    // lost request was itself an identity read.)
     case Edge::PastBound:
-        lost = {wait + wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
-                R::Whole};
+        lost = {wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
+                R::Whole, true};
         break;
     case Edge::Cut: lost = {wait / 2, R::Cut}; break;
     case Edge::Twice: lost = {wait / 2, R::Twice}; break;
@@ -478,7 +481,8 @@ void TestPairing::pair()
         // answer after it comes at once.
         const int sizes = Kind(first) == Kind::Identity ? 1 : 0;
         const int bound = wait + identityWait * (sizes + 1);
-        // (Two identity waits past it: a loaded machine may start the step-back late.)
+        // (Two identity waits past it, counted by the device from the question's arrival,
+        // after the step-back counts its bound from.)
         dev.faults().relay.append({bound - wait / 2 + 2 * identityWait, R::Whole});
         for (int i = 0; i < 12; ++i)
             dev.faults().relay.append({0, R::Whole});
