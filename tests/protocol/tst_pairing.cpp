@@ -1995,8 +1995,8 @@ void TestPairing::shortAnswersAheadOfQuestion_data()
     addKindRows({Kind::Read, Kind::ClockSet}, &ordinal);
 }
 
-// A live value's answer comes twice, just past its wait: two answers of a buffer size's
-// form. The question that puts the link back in step waits past its try on a quiet line;
+// A live value's answer comes twice, past its wait (as the question that puts the link
+// back in step comes): two answers of a buffer size's form. The question that puts the link back in step waits past its try on a quiet line;
 // its answer comes only once it was asked again, with the identity at both ends, ahead of
 // that question's own, which the device sends two identity waits later. Those two short
 // answers and the identity never pass for the answer of the question asked again: the
@@ -2016,7 +2016,7 @@ void TestPairing::shortAnswersAheadOfQuestion()
     const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind::Live)));
     const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
     using R = DeviceEmulator::RelayAnswer;
-    dev.faults().relay = {{wait + qMax(wait / 10, 15), R::Twice}};
+    dev.faults().relay = {{qMax(wait / 10, 15), R::Twice, true}};
     QVERIFY(!run(Kind::Live, page, dev).answered);
 
     HeldQuestion question(dev);
