@@ -1453,29 +1453,36 @@ void TestBackToBack::questionLostThenReload()
     QString expected = storeText(dev);
     // Whether the device leaves the request that just came unanswered.
     std::function<bool(const DeviceEmulator::Request &)> loses;
-    QDeadlineTimer restarting;
     int questions = 0;
     bool readDropped = false;
-    // A restart after a change of technology lasts until two Reloads met it: the device
-    // counts the Reloads whose requests it lost while restarting.
+    // A restart lasts until two Reloads met it: the device counts the Reloads whose
+    // requests it lost while restarting.
+    const bool restart = why == Cause::RestartAfterDefaults || why == Cause::RestartAfterTechnology;
     bool busy = false;
     bool reloading = false;
     int reloadsMet = 0;
     bool metThisReload = false;
-    const auto startsAgain = [&](int busyMs) {
+    const auto startsAgain = [&]() {
         if (newIdentity)
             dev.setIdentity(SigfoxIdentity);
-        restarting = QDeadlineTimer(busyMs, Qt::PreciseTimer);
+    };
+    const auto losesWhileBusy = [&]() {
+        if (busy && reloading && !metThisReload) {
+            metThisReload = true;
+            ++reloadsMet;
+        }
+        return busy;
     };
     if (why == Cause::RestartAfterDefaults) {
         expected = markOtherDefaults(dev);
         QVERIFY(!expected.isEmpty());
         loses = [&](const DeviceEmulator::Request &r) {
             if (askOf(r) == Ask::Defaults) {
-                startsAgain(1500);
+                startsAgain();
+                busy = true;
                 return false;
             }
-            return !restarting.hasExpired();
+            return losesWhileBusy();
         };
     } else if (why == Cause::RestartAfterTechnology) {
         // The device restarts, and the restart's own answer is lost with the rest while it
@@ -1483,19 +1490,15 @@ void TestBackToBack::questionLostThenReload()
         loses = [&](const DeviceEmulator::Request &r) {
             if (isRestart(r)) {
                 dev.handler(5)(r);
-                startsAgain(0);
+                startsAgain();
                 busy = true;
             }
-            if (busy && reloading && !metThisReload) {
-                metThisReload = true;
-                ++reloadsMet;
-            }
-            return busy;
+            return losesWhileBusy();
         };
     } else if (why == Cause::TechnologyThenReadLost) {
         loses = [&](const DeviceEmulator::Request &r) {
             if (isRestart(r))
-                startsAgain(0);
+                startsAgain();
             if (askOf(r) == Ask::ReadAll && dev.restartCount() > 0 && !readDropped) {
                 readDropped = true;
                 return true;
@@ -1536,13 +1539,11 @@ void TestBackToBack::questionLostThenReload()
     // Reloads while the device leaves its questions unanswered.
     int failed = 0;
     for (;;) {
-        bool quiet = restarting.hasExpired();
+        bool quiet = !busy;
         if (why == Cause::Damaged)
             quiet = questions >= 1;
         else if (why == Cause::TechnologyThenReadLost)
             quiet = readDropped;
-        else if (why == Cause::RestartAfterTechnology)
-            quiet = !busy;
         if (quiet)
             break;
         QVERIFY(failed < 20);
@@ -1552,7 +1553,7 @@ void TestBackToBack::questionLostThenReload()
         action(*s.window, "actionReload")->trigger();
         reloading = false;
         QVERIFY(s.page);
-        if (why == Cause::RestartAfterTechnology) {
+        if (restart) {
             QVERIFY(metThisReload);
             // Started again, it answers everything at once.
             busy = reloadsMet < 2;
