@@ -31,7 +31,10 @@ StepBack::Result StepBack::run()
     m_until = QDeadlineTimer(qint64(bound), Qt::PreciseTimer);
     qCDebug(lcProtocol) << "link out of step: putting it back within" << bound << "ms";
 
-    if (pairing().isQuestionInDoubt()) {
+    // Where frames start is not known (the link opened again, bytes were dropped), what
+    // is queued may start inside a frame: the question out is asked again after a quiet
+    // line instead.
+    if (pairing().isQuestionInDoubt() && !pairing().framesUnknown()) {
         if (const auto end = takeLateAnswer())
             return *end;
     }
@@ -411,7 +414,7 @@ StepBack::Result StepBack::resultOf(Read read)
 StepBack::Result StepBack::closed()
 {
     qCDebug(lcProtocol) << "link closed during the step-back";
-    pairing().linkClosed(DeviceExchange::MaxExtraSizes);
+    pairing().linkClosed();
     return Result::Closed;
 }
 

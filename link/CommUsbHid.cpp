@@ -126,10 +126,15 @@ bool CommUsbHid::reachesDevice()
     const int got = hid_read_timeout(m_device, report, sizeof report, 0);
     if (got < 0)
         return false;
+    if (got == 0)
+        return true;
+    // One that cannot be read leaves a gap in what the device sent, as in a read.
+    if (got != int(InputReportSize) || report[0] > ReportData) {
+        pairing().bytesUntold();
+        return true;
+    }
     // A report that came meanwhile waits for the next read, as it would have.
-    const int n = got == int(InputReportSize) ? report[0] : 0;
-    if (n > 0 && n <= ReportData)
-        m_leftover.append(reinterpret_cast<const char *>(report + 1), n);
+    m_leftover.append(reinterpret_cast<const char *>(report + 1), report[0]);
     return true;
 }
 

@@ -41,10 +41,8 @@ void LinkPairing::askAgain(int maxExtra, bool delimited)
         m_extraSizes = 1;
 }
 
-void LinkPairing::linkClosed(int maxExtra)
+void LinkPairing::linkClosed()
 {
-    if (m_questionOut)
-        askAgain(maxExtra);
     m_carried.clear();
 }
 

@@ -23,8 +23,8 @@
 //                      goes while it may still come.
 //   a question in doubt  its wait passed on a quiet line: it may never have reached the
 //                      device (busy restarting, a damaged frame). The next try takes its
-//                      answer if it came meanwhile, or asks again in a form none of the
-//                      earlier answers can pass for.
+//                      answer if it came meanwhile (where frames start is known), or asks
+//                      again in a form none of the earlier answers can pass for.
 //   frames not known   bytes were dropped, or a read stopped inside what it could not take
 //                      for a frame: where the next frame starts is not known, and the
 //                      step-back waits for a quiet line first (on a link in step, the next
@@ -69,10 +69,12 @@ public:
     bool isQuestionOut() const { return m_questionOut; }
     // Its answer came: the link is in step, and nothing of before is owed.
     void questionAnswered() { backInStep(); }
-    // The link closed during a step-back. Opened again on the same port, it may still
-    // bring the question's answer: the link stays out of step, and the next question is
-    // asked in a form that answer cannot pass for. A new connection forgets it all.
-    void linkClosed(int maxExtra);
+    // The link closed during a step-back: the bytes it left undecided went with the input.
+    // Opened again on the same port, it may still bring the question's answer: the link
+    // stays out of step, and where frames start is not known (reopened), so the next try
+    // waits for a quiet line and asks again in a form that answer cannot pass for. A new
+    // connection forgets it all.
+    void linkClosed();
     // Its wait passed. On a quiet line (nothing heard for `quietMs`, no frame under way)
     // it may never have reached the device.
     void questionWaitPassed(bool frameUnderWay, qint64 quietMs);

@@ -29,6 +29,8 @@ private slots:
     void frameLayer_data();
     void frameLayer();
     void deviceLeavesMidExchange();
+    void unreadableReportInPresenceCheck_data();
+    void unreadableReportInPresenceCheck();
 };
 
 static QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
@@ -459,6 +461,32 @@ void TestHid::frameLayer()
     QCOMPARE(r.data, data);
     QCOMPARE(emu.requests().size(), 1);
     QVERIFY(page.isLinkOk());
+}
+
+void TestHid::unreadableReportInPresenceCheck_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("odd report size") << hex("03750100");
+    QTest::newRow("announces more than a report holds") << hex("0875010000000000");
+}
+
+// The presence check, asking the handle after another device came, takes an input report
+// it cannot read: a gap in what the device sent, as in a read. Where the next frame starts
+// is then not known.
+void TestHid::unreadableReportInPresenceCheck()
+{
+    QFETCH(QByteArray, report);
+    DeviceEmulator emu('u');
+    HidEmulatorDevice device(&emu);
+    CommUsbHid comm;
+    QVERIFY(comm.open(HidEmulatorDevice::DefaultVendor, HidEmulatorDevice::DefaultProduct));
+    QVERIFY(!comm.pairing().framesUnknown());
+    device.queueInput(report);
+    DeviceEmulator otherEmu('u');
+    HidEmulatorDevice other(&otherEmu, 0x1234, 0x5678);
+    QVERIFY(comm.isOpen());
+    QCOMPARE(device.queuedInput(), 0);
+    QVERIFY(comm.pairing().framesUnknown());
 }
 
 void TestHid::deviceLeavesMidExchange()

@@ -9,6 +9,7 @@
 #include "support/EmulatedDevice.h"
 #include "support/EmulatorComm.h"
 #include "support/EmulatorLink.h"
+#include "support/HidEmulatorDevice.h"
 #include "support/ModalHelper.h"
 #include "support/TestShard.h"
 
@@ -70,6 +71,10 @@ private slots:
     void shortWaitLostThenOtherIdentity();
     void garbledAnswersEndTheTry_data();
     void garbledAnswersEndTheTry();
+    void shortAnswersAheadOfQuestion_data();
+    void shortAnswersAheadOfQuestion();
+    void reopenedMidAnswer_data();
+    void reopenedMidAnswer();
 };
 
 namespace {
@@ -451,16 +456,19 @@ void TestPairing::pair()
     const int justPast = wait + qMax(wait / 10, 15);
     using R = DeviceEmulator::RelayAnswer;
     R lost{0, R::Whole};
+    // The answers that come during the step-back or past it are counted from its first
+    // request, which goes only once the lost request's wait is over: never inside that
+    // wait, however late the machine runs it.
     switch (Edge(edge)) {
     case Edge::Inside: lost = {wait * 6 / 10, R::Whole}; break;
     case Edge::JustPast: lost = {justPast, R::Whole}; break;
-    case Edge::StepBackLate: lost = {wait + wait / 2, R::Whole}; break;
-    case Edge::LateCut: lost = {wait + wait / 2, R::Cut}; break;
-    // Later than the whole step-back waits, counted from the end of the first wait.
-    // (Two questions when the lost request was itself an identity read.)
+    case Edge::StepBackLate: lost = {wait / 2, R::Whole, true}; break;
+    case Edge::LateCut: lost = {wait / 2, R::Cut, true}; break;
+    // Later than the whole step-back waits. (Its question after a buffer size when the
+    // lost request was itself an identity read.)
     case Edge::PastBound:
-        lost = {wait + wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
-                R::Whole};
+        lost = {wait + identityWait * (Kind(first) == Kind::Identity ? 2 : 1) + wait / 2,
+                R::Whole, true};
         break;
     case Edge::Cut: lost = {wait / 2, R::Cut}; break;
     case Edge::Twice: lost = {wait / 2, R::Twice}; break;
@@ -473,7 +481,8 @@ void TestPairing::pair()
         // answer after it comes at once.
         const int sizes = Kind(first) == Kind::Identity ? 1 : 0;
         const int bound = wait + identityWait * (sizes + 1);
-        // (Two identity waits past it: a loaded machine may start the step-back late.)
+        // (Two identity waits past it, counted by the device from the question's arrival,
+        // after the step-back counts its bound from.)
         dev.faults().relay.append({bound - wait / 2 + 2 * identityWait, R::Whole});
         for (int i = 0; i < 12; ++i)
             dev.faults().relay.append({0, R::Whole});
@@ -1432,21 +1441,38 @@ void TestPairing::askedAgainAnsweredLate()
 
 void TestPairing::unaskedIdentityAnswer_data()
 {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("changed");
     static int ordinal = 0;
+    bool any = false;
     // Requests whose own check of their answer's form passes an identity record: only the
     // refusal of an identity answer where another one is awaited keeps it from them.
-    addKindRows({Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::ClockSet, Kind::Bootloaders},
-                &ordinal);
+    for (const char *transport : {"in-process", "serial", "hid", "ble"})
+        for (bool changed : {false, true})
+            for (Kind second : {Kind::ClockRead, Kind::Live, Kind::TermPoll, Kind::ClockSet,
+                                Kind::Bootloaders}) {
+                if (!inShard(ordinal++))
+                    continue;
+                any = true;
+                QTest::addRow("%s, %sthen %s", transport,
+                              changed ? "identity changed and read, " : "", kindName(second))
+                    << QString(transport) << int(second) << changed;
+            }
+    if (!any)
+        QSKIP("no row in this shard");
 }
 
 // On a link in step, the identity's answer comes unasked right ahead of a request's own
 // answer (a step-back question's, come after a late answer of an earlier one was taken for
 // it): the request fails or ends with its own answer, never with the identity's; the next
-// request ends with its own.
+// request ends with its own. So too once the device came back with another identifier and
+// the page read it in step: the identity it gives now is the one refused.
 void TestPairing::unaskedIdentityAnswer()
 {
     QFETCH(QString, transport);
     QFETCH(int, second);
+    QFETCH(bool, changed);
     const Kind kind = Kind(second);
     ModalHelper boxes;
     Rig rig(transport);
@@ -1454,6 +1480,10 @@ void TestPairing::unaskedIdentityAnswer()
     Page &page = *rig.page;
     EmulatedDevice &dev = rig.dev;
     QVERIFY(!page.deviceExchange()->comm()->pairing().identityAnswer().isEmpty());
+    if (changed) {
+        dev.setIdentity(EmulatedDevice::identityRecord(8, 0x106, 5, 0x211, hex("a1b2c3d4")));
+        QCOMPARE(page.readIdentity(false), dev.identity());
+    }
     auto sent = std::make_shared<bool>(false);
     QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&dev, sent](quint8) {
         if (*sent)
@@ -1957,6 +1987,149 @@ void TestPairing::garbledAnswersEndTheTry()
     rig.settle();
     QVERIFY(dev.writes().isEmpty());
     QVERIFY(page.isLinkOk());
+}
+
+void TestPairing::shortAnswersAheadOfQuestion_data()
+{
+    static int ordinal = 0;
+    addKindRows({Kind::Read, Kind::ClockSet}, &ordinal);
+}
+
+// A live value's answer comes twice, past its wait (as the question that puts the link
+// back in step comes): two answers of a buffer size's form. The question that puts the link back in step waits past its try on a quiet line;
+// its answer comes only once it was asked again, with the identity at both ends, ahead of
+// that question's own, which the device sends two identity waits later. Those two short
+// answers and the identity never pass for the answer of the question asked again: the
+// request after it ends with its own answer, and so does the next.
+void TestPairing::shortAnswersAheadOfQuestion()
+{
+    QFETCH(QString, transport);
+    QFETCH(int, second);
+    // Long enough that a loaded machine keeps each wait apart.
+    DeviceExchange::setWaitScale(3 * WaitScale);
+    const auto restore = qScopeGuard([] { DeviceExchange::setWaitScale(WaitScale); });
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    const int wait = int(DeviceExchange::scaledWait(nominalWait(Kind::Live)));
+    const int identityWait = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs));
+    using R = DeviceEmulator::RelayAnswer;
+    dev.faults().relay = {{qMax(wait / 10, 15), R::Twice, true}};
+    QVERIFY(!run(Kind::Live, page, dev).answered);
+
+    HeldQuestion question(dev);
+    // The first question's answer goes as the one asked again comes, whose own answers
+    // (and those of every request after it) wait; the next request that is no question
+    // is answered at once again.
+    bool released = false;
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&](quint8 command) {
+        const DeviceEmulator::Request &r = dev.requests().last();
+        if (!released && question.held() && isIdentityQuestion(r)) {
+            released = true;
+            dev.faults().inOrder = true;
+            dev.sendRaw(question.bytes());
+            dev.faults().delayMs = 2 * identityWait;
+        } else if (released && command != 3 && !isIdentityQuestion(r)) {
+            dev.faults().delayMs = 0;
+        }
+    });
+    const Outcome lost = run(Kind(second), page, dev);
+    QVERIFY(question.held());
+    QVERIFY(!lost.answered);
+    QVERIFY(page.deviceExchange()->stepBackFailed());
+    QVERIFY(page.deviceExchange()->comm()->pairing().isQuestionInDoubt());
+    const Outcome two = run(Kind(second), page, dev);
+    QVERIFY(released);
+    QVERIFY2(two.answered, qPrintable(kindName(Kind(second)) + QStringLiteral(": ")
+                                      + boxes.texts().join(" | ")));
+    QVERIFY2(two.value == expected(Kind(second), dev), two.value.toHex().constData());
+    rig.settle();
+    QCOMPARE(page.readConfiguration(), dev.encodeStore());
+    QCOMPARE(dev.param(29), hex("2c01"));
+}
+
+void TestPairing::reopenedMidAnswer_data()
+{
+    static int ordinal = 0;
+    // Bluetooth LE opens again only as a new connection; the in-process link keeps its
+    // input over a close.
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<bool>("inDoubt");
+    bool any = false;
+    for (const char *transport : {"serial", "hid"})
+        for (bool inDoubt : {false, true}) {
+            if (!inShard(ordinal++))
+                continue;
+            any = true;
+            QTest::addRow("%s: %s", transport,
+                          inDoubt ? "the question then waited past its try" : "answer lost")
+                << QString(transport) << inDoubt;
+        }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// A terminal poll's answer, which carries the identity's answer frame as module bytes, is
+// late; its first bytes have come when the link is closed and opened again on the same
+// port or device, and the rest comes after. (The step-back's question may then be waiting
+// past its try, its answer still to come.) The rest starts inside a frame and is never
+// taken for the question's answer: the next request ends with its own, and so does the one
+// after.
+void TestPairing::reopenedMidAnswer()
+{
+    QFETCH(QString, transport);
+    QFETCH(bool, inDoubt);
+    // Waits long enough for the device to answer well inside them, yet late.
+    DeviceExchange::setWaitScale(3 * WaitScale);
+    const auto restore = qScopeGuard([] { DeviceExchange::setWaitScale(WaitScale); });
+    ModalHelper boxes;
+    Rig rig(transport);
+    QVERIFY(rig.page);
+    Page &page = *rig.page;
+    EmulatedDevice &dev = rig.dev;
+    Comm *link = page.deviceExchange()->comm();
+    dev.faults().silent = true;
+    QVERIFY(!run(Kind::TermPoll, page, dev).answered);
+    dev.faults().silent = false;
+    std::unique_ptr<HeldQuestion> question;
+    bool released = false;
+    if (inDoubt) {
+        // The question's answer goes as the next request comes, ahead of that one's.
+        question = std::make_unique<HeldQuestion>(dev);
+        QVERIFY(!run(Kind::Read, page, dev).answered);
+        QVERIFY(question->held());
+        QVERIFY(link->pairing().isQuestionInDoubt());
+        QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&](quint8) {
+            if (released)
+                return;
+            released = true;
+            dev.faults().inOrder = true;
+            dev.sendRaw(question->bytes());
+        });
+    }
+    const QByteArray late = DeviceEmulator::encodeFrame(dev.linkType(), 1, identityFrame(dev));
+    dev.sendRaw(late.left(4));
+    rig.settle();
+    link->close();
+    // What the closed handle had not read goes with it, as hidraw's queue does.
+    if (rig.link && rig.link->hidDevice())
+        rig.link->hidDevice()->clearInput();
+    QVERIFY(link->open());
+    dev.sendRaw(late.mid(4));
+    rig.settle();
+    // From now on each answer comes half an identity wait after its request: after the
+    // next request's write, which on a link in step drops what no read took.
+    dev.faults().delayMs = int(DeviceExchange::scaledWait(DeviceExchange::IdentityWaitMs)) / 2;
+    const Outcome two = run(Kind::Read, page, dev);
+    QVERIFY(released || !inDoubt);
+    QVERIFY2(two.answered, qPrintable(boxes.texts().join(" | ")));
+    QCOMPARE(two.value, dev.encodeStore());
+    rig.settle();
+    const Outcome three = run(Kind::ClockRead, page, dev);
+    QVERIFY(three.answered);
+    QCOMPARE(three.value, ClockBytes);
 }
 
 QTEST_MAIN(TestPairing)

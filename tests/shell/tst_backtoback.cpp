@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -217,6 +218,16 @@ QString storeText(const EmulatedDevice &dev)
     QStringList out;
     for (quint8 id : dev.paramIds())
         out << QStringLiteral("%1=%2").arg(id).arg(QString::fromLatin1(dev.param(id).toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+// The store as the device holds it, with parameter `id` as `value`.
+QString storeTextWith(const EmulatedDevice &dev, quint8 id, const QByteArray &value)
+{
+    QStringList out;
+    for (quint8 each : dev.paramIds())
+        out << QStringLiteral("%1=%2").arg(each).arg(
+            QString::fromLatin1((each == id ? value : dev.param(each)).toHex()));
     return out.join(QLatin1Char(' '));
 }
 
@@ -1442,23 +1453,36 @@ void TestBackToBack::questionLostThenReload()
     QString expected = storeText(dev);
     // Whether the device leaves the request that just came unanswered.
     std::function<bool(const DeviceEmulator::Request &)> loses;
-    QDeadlineTimer restarting;
     int questions = 0;
     bool readDropped = false;
-    const auto startsAgain = [&](int busyMs) {
+    // A restart lasts until two Reloads met it: the device counts the Reloads whose
+    // requests it lost while restarting.
+    const bool restart = why == Cause::RestartAfterDefaults || why == Cause::RestartAfterTechnology;
+    bool busy = false;
+    bool reloading = false;
+    int reloadsMet = 0;
+    bool metThisReload = false;
+    const auto startsAgain = [&]() {
         if (newIdentity)
             dev.setIdentity(SigfoxIdentity);
-        restarting = QDeadlineTimer(busyMs, Qt::PreciseTimer);
+    };
+    const auto losesWhileBusy = [&]() {
+        if (busy && reloading && !metThisReload) {
+            metThisReload = true;
+            ++reloadsMet;
+        }
+        return busy;
     };
     if (why == Cause::RestartAfterDefaults) {
         expected = markOtherDefaults(dev);
         QVERIFY(!expected.isEmpty());
         loses = [&](const DeviceEmulator::Request &r) {
             if (askOf(r) == Ask::Defaults) {
-                startsAgain(1500);
+                startsAgain();
+                busy = true;
                 return false;
             }
-            return !restarting.hasExpired();
+            return losesWhileBusy();
         };
     } else if (why == Cause::RestartAfterTechnology) {
         // The device restarts, and the restart's own answer is lost with the rest while it
@@ -1466,14 +1490,15 @@ void TestBackToBack::questionLostThenReload()
         loses = [&](const DeviceEmulator::Request &r) {
             if (isRestart(r)) {
                 dev.handler(5)(r);
-                startsAgain(1500);
+                startsAgain();
+                busy = true;
             }
-            return !restarting.hasExpired();
+            return losesWhileBusy();
         };
     } else if (why == Cause::TechnologyThenReadLost) {
         loses = [&](const DeviceEmulator::Request &r) {
             if (isRestart(r))
-                startsAgain(0);
+                startsAgain();
             if (askOf(r) == Ask::ReadAll && dev.restartCount() > 0 && !readDropped) {
                 readDropped = true;
                 return true;
@@ -1503,17 +1528,18 @@ void TestBackToBack::questionLostThenReload()
         QVERIFY(mode);
         const int sigfox = mode->findText(QStringLiteral("Sigfox"));
         QVERIFY(sigfox >= 0);
+        // What the user set: Sigfox, and nothing else.
+        expected = storeTextWith(dev, 5, hex("00"));
         mode->setCurrentIndex(sigfox);
         action(*s.window, "actionApply")->trigger();
         QVERIFY(s.page);
         QCOMPARE(dev.restartCount(), 1);
-        QCOMPARE(dev.param(5), hex("00"));
-        expected = storeText(dev);
+        QCOMPARE(storeText(dev), expected);
     }
     // Reloads while the device leaves its questions unanswered.
     int failed = 0;
     for (;;) {
-        bool quiet = restarting.hasExpired();
+        bool quiet = !busy;
         if (why == Cause::Damaged)
             quiet = questions >= 1;
         else if (why == Cause::TechnologyThenReadLost)
@@ -1522,8 +1548,16 @@ void TestBackToBack::questionLostThenReload()
             break;
         QVERIFY(failed < 20);
         m_boxes->clear();
+        reloading = true;
+        metThisReload = false;
         action(*s.window, "actionReload")->trigger();
+        reloading = false;
         QVERIFY(s.page);
+        if (restart) {
+            QVERIFY(metThisReload);
+            // Started again, it answers everything at once.
+            busy = reloadsMet < 2;
+        }
         QVERIFY2(status->currentMessage().contains("has failed"), qPrintable(status->currentMessage()));
         const QStringList texts = m_boxes->texts();
         QVERIFY2(texts.size() == 1, qPrintable(texts.join(" | ")));
@@ -1534,7 +1568,7 @@ void TestBackToBack::questionLostThenReload()
                  qPrintable(texts.join(" | ")));
         ++failed;
     }
-    QVERIFY(failed > 0 || why == Cause::RestartAfterTechnology);
+    QVERIFY(failed > 0);
     // The device answers everything at once from now on: the first Reload reads it.
     const int before = dev.requests().size();
     m_boxes->clear();
@@ -1581,9 +1615,11 @@ QStringList shownValues(const QWidget *page)
 }
 }
 
-// A serial adapter stays plugged while the sensor behind it, its read lost, is swapped
-// for a device of another model: no Reload shows a value of it, no Apply writes to it, and
-// each says that another device answers and to reconnect.
+// A serial adapter stays plugged while the sensor behind it, a clock adjustment's answer
+// owed, is swapped for a device of another model. The page still knows what its sensor
+// holds, so its Apply goes as far as the link, which asks who answers first: no Reload
+// shows a value of the other device, no Apply writes to it, and each says that another
+// device answers and to reconnect.
 void TestBackToBack::otherModelAnswers()
 {
     Session s(fillSensor);
@@ -1592,29 +1628,45 @@ void TestBackToBack::otherModelAnswers()
     QVERIFY(s.rig.settle());
     EmulatedDevice &dev = s.rig.dev;
     const QStringList shown = shownValues(s.page);
-    // An Apply with no edit whose answer is lost.
+    // A clock adjustment whose answer is lost: meanwhile another device takes the sensor's
+    // place, a pulse counter, every value of its own.
     dev.silenceRequest(0);
-    m_boxes->clear();
-    action(*s.window, "actionApply")->trigger();
+    bool swapped = false;
+    QObject::connect(&dev, &DeviceEmulator::requestReceived, &dev, [&](quint8) {
+        if (swapped)
+            return;
+        swapped = true;
+        dev.setIdentity(EmulatedDevice::identityRecord(33, 0x100, 14, 0x0102,
+                                                       hex("1112131415161718")));
+        for (quint8 id : dev.paramIds())
+            dev.setParam(id, QByteArray(dev.param(id).size(), '\x07'));
+    });
+    auto *adjust = s.page->findChild<QPushButton *>("adjsutButton");
+    QVERIFY(adjust);
+    adjust->click();
     QVERIFY(s.page);
+    QVERIFY(swapped);
     QVERIFY(s.rig.settle());
     QVERIFY(s.page->deviceExchange()->comm()->pairing().isOutOfStep());
-    // Another device: a pulse counter, every value of its own.
-    dev.setIdentity(EmulatedDevice::identityRecord(33, 0x100, 14, 0x0102, hex("1112131415161718")));
-    for (quint8 id : dev.paramIds())
-        dev.setParam(id, QByteArray(dev.param(id).size(), '\x07'));
+    QVERIFY(s.page->knowsDevice());
     const QString held = storeText(dev);
     dev.clearWrites();
-    for (const char *name : {"actionReload", "actionApply", "actionReload"}) {
+    // Applies first: a Reload that fails leaves the page knowing nothing, and an Apply then
+    // stops at the page.
+    for (const char *name : {"actionApply", "actionApply", "actionReload"}) {
+        QVERIFY(s.page->knowsDevice() || QByteArray(name) == "actionReload");
         m_boxes->clear();
+        const auto questionsSoFar = [&dev]() {
+            return std::count_if(dev.requests().cbegin(), dev.requests().cend(),
+                                 isIdentityQuestion);
+        };
+        const auto questionsBefore = questionsSoFar();
         action(*s.window, name)->trigger();
         QVERIFY(s.page);
         QVERIFY(s.rig.settle());
-        // An Apply the page refuses on its own (it knows nothing of what the device holds
-        // since the lost write) never reaches the link.
-        const bool refused = titlesOf(*m_boxes).contains(QStringLiteral("Apply configuration refused !"));
-        QVERIFY2(m_boxes->texts().contains(DeviceExchange::otherDeviceText())
-                     || (refused && QByteArray(name) == "actionApply"),
+        // Each went as far as the link: it asked who answers.
+        QVERIFY2(questionsSoFar() > questionsBefore, name);
+        QVERIFY2(m_boxes->texts().contains(DeviceExchange::otherDeviceText()),
                  qPrintable(QString::fromLatin1(name) + ": " + m_boxes->texts().join(" | ")));
         QVERIFY2(s.page->statusBar()->currentMessage().contains("has failed"),
                  qPrintable(s.page->statusBar()->currentMessage()));
@@ -1623,7 +1675,6 @@ void TestBackToBack::otherModelAnswers()
         QCOMPARE(shownValues(s.page), shown);
     }
 }
-
 
 QTEST_MAIN(TestBackToBack)
 #include "tst_backtoback.moc"

@@ -46,6 +46,11 @@ void DeviceEmulator::feed(const QByteArray &bytes)
         m_input.remove(0, 4 + length);
         m_requests.append(request);
         emit requestReceived(request.command);
+        if (!m_heldAnswer.isEmpty()) {
+            // Ahead of this request's own answer.
+            schedule(m_heldAnswer, m_heldDelayMs);
+            m_heldAnswer.clear();
+        }
 
         if (m_faults.dropAfterRequests >= 0) {
             if (m_faults.dropAfterRequests == 0) {
@@ -148,10 +153,15 @@ void DeviceEmulator::relayAnswer(const QList<Frame> &frames)
     }
     if (bytes.isEmpty())
         return;
-    const qint64 now = m_clock.elapsed();
-    const qint64 from = m_pending > 0 ? qMax(now, m_lastDueMs) : now;
     // Every answer after it waits behind it.
     m_faults.inOrder = true;
+    if (planned.afterNextRequest) {
+        m_heldAnswer = bytes;
+        m_heldDelayMs = planned.delayMs;
+        return;
+    }
+    const qint64 now = m_clock.elapsed();
+    const qint64 from = m_pending > 0 ? qMax(now, m_lastDueMs) : now;
     schedule(bytes, int(from + planned.delayMs - now));
 }
 
@@ -198,6 +208,7 @@ void DeviceEmulator::dropLink()
     m_dropped = true;
     ++m_generation;
     m_input.clear();
+    m_heldAnswer.clear();
     emit linkDropped();
 }
 

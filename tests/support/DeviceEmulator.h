@@ -44,11 +44,14 @@ public:
 
     // One answer of the slow relay: it goes `delayMs` after the later of its request's
     // arrival and the answer before it, whole, cut in the middle, twice, or not at all.
+    // `afterNextRequest`: counted from the next request's arrival instead, so that it comes
+    // only once the host gave up its wait, however late the host runs.
     struct RelayAnswer
     {
         enum Kind { Whole, Cut, Twice, None };
         int delayMs = 0;
         Kind kind = Whole;
+        bool afterNextRequest = false;
     };
 
     struct Faults
@@ -125,6 +128,9 @@ private:
     qint64 m_framesSent = 0;
     QElapsedTimer m_clock;
     qint64 m_lastDueMs = 0;
+    // A relay answer that waits for the next request, and its delay from it.
+    QByteArray m_heldAnswer;
+    int m_heldDelayMs = 0;
 };
 
 #endif

@@ -33,6 +33,8 @@ public:
     // The device leaves and comes back, and the link opens again: a new connection where
     // nothing sent before is answered. False where the transport cannot (serial).
     bool reconnect();
+    // The device on the fake HID bus; null on the other transports.
+    HidEmulatorDevice *hidDevice() const { return m_hid.get(); }
 
 private:
     DeviceEmulator *m_device;
