@@ -606,7 +606,7 @@ void OldSeroPage::restoreDefaults()
         return;
     }
     // One exchange at a time: a write waits for its answer, or a request for a late reply.
-    if (m_window->isBusy())
+    if (m_window->isBusy() || cycle->refusedBehindCut())
         return;
     const bool answered = cycle->request(OldHidFrame::RestoreDefaults);
     // Out of step, the acknowledge may be an earlier request's, and the page does

@@ -236,18 +236,28 @@ void TestOldCutRequest::inMainWindow()
         QCOMPARE(shown, OldPageCycle::pendingResult());
         QCOMPARE(told, OldPageCycle::cutText(r.taken, m.page.reports));
         if (r.replugged) {
+            // Out and in again between two polls: the window must see a new
+            // connection, on which nothing of the cut request goes.
             device.unplug();
-            QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
             device.plug();
             QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
             // A new connection: the device restarted without the part it held.
             QCOMPARE(hex(device.configuration()), hex(image.bytes));
+            // Past the device's pause, polls going on: a rest sent now would complete
+            // a request the device never started, and the page would say "OK".
+            QTRY_VERIFY_WITH_TIMEOUT(!device.isBusyMidRequest(), r.pauseMs / Scale + 5000);
             old = w.oldGenerationWindow();
+            QVERIFY(old);
+            for (int poll = 0; poll < 3 && old; ++poll)
+                old->Connexion();
+            QVERIFY(old);
+            result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
+            QVERIFY2(result->text() != QLatin1String("OK"), "the cut request was said done on the new connection");
+            QCOMPARE(device.malformedReports(), 0);
+            QCOMPARE(hex(device.configuration()), hex(image.bytes));
             old->setExchangeTimeouts(WriteMs, ReadMs);
             old->pageCycle()->setClock(oldTestClock);
             button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
-            result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
-            QVERIFY(result->text() != QLatin1String("OK"));
             for (int i = before; i < device.requests().size(); ++i)
                 QVERIFY2(quint8(device.requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
                          qPrintable(hex(device.requests().at(i))));
@@ -511,11 +521,16 @@ void TestOldCutRequest::secondWriteBehindCut()
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
     QCOMPARE(device.heldReports(), 2);
     const int requests = device.requests().size();
+    // The device takes no report now, so what it holds tells nothing: nothing of
+    // the second Write may even be offered to it, and the page says why.
+    const int writes = FakeHidBus::writeCalls();
+    QVERIFY(device.isBusyMidRequest());
     button->click();
-    // Nothing of it went out.
+    QCOMPARE(FakeHidBus::writeCalls(), writes);
     QCOMPARE(device.requests().size(), requests);
     QCOMPARE(device.heldReports(), 2);
-    QVERIFY(result->text() != QLatin1String("OK"));
+    QCOMPARE(result->text(), OldPageCycle::pendingResult());
+    QCOMPARE(w.statusBar()->currentMessage(), OldPageCycle::behindCutText());
     QCOMPARE(hex(device.configuration()), hex(image.bytes));
     QTRY_COMPARE_WITH_TIMEOUT(hex(device.configuration()), hex(wanted), 10 * WriteMs + 5000);
     QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), 5000);
