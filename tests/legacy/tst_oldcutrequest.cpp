@@ -38,6 +38,7 @@ private slots:
     void otherOutcomes();
     void secondWriteBehindCut_data();
     void secondWriteBehindCut();
+    void replugOnTheSameWindow();
 };
 
 using namespace OldSweep;
@@ -96,6 +97,23 @@ QByteArray untouchedWrite(const OldModel &m, const Image &image)
         return QByteArray();
     const QByteArray sent = reference.write();
     return reference.result() == QLatin1String("OK") ? sent : QByteArray();
+}
+
+// The requests the device made up from `from` on, the device having restarted
+// without the part it held of a cut request: only whole requests of the page's own
+// reads, which carry their command alone. Empty when so.
+QString onlyReadsSince(const OldGenHidDevice &device, int from)
+{
+    const QList<QByteArray> &requests = device.requests();
+    for (int i = from; i < requests.size(); ++i) {
+        const QByteArray &request = requests.at(i);
+        const quint8 command = quint8(request.at(1));
+        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                          || command == OldHidFrame::ReadIdentity;
+        if (!read || request.mid(2).count('\0') != request.size() - 2)
+            return QStringLiteral("request %1 on the new connection: %2").arg(i - from).arg(hex(request));
+    }
+    return QString();
 }
 
 // The requests the device made up from `from` on: first the cut one, exactly as the
@@ -240,6 +258,7 @@ void TestOldCutRequest::inMainWindow()
             // connection, on which nothing of the cut request goes.
             device.unplug();
             device.plug();
+            const int plugged = device.requests().size();
             QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
             // A new connection: the device restarted without the part it held.
             QCOMPARE(hex(device.configuration()), hex(image.bytes));
@@ -253,8 +272,12 @@ void TestOldCutRequest::inMainWindow()
             QVERIFY(old);
             result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
             QVERIFY2(result->text() != QLatin1String("OK"), "the cut request was said done on the new connection");
+            // No report of the cut request waits in the device for more.
+            QCOMPARE(device.heldReports(), 0);
             QCOMPARE(device.malformedReports(), 0);
             QCOMPARE(hex(device.configuration()), hex(image.bytes));
+            const QString madeUp = onlyReadsSince(device, plugged);
+            QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
             old->setExchangeTimeouts(WriteMs, ReadMs);
             old->pageCycle()->setClock(oldTestClock);
             button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
@@ -537,6 +560,54 @@ void TestOldCutRequest::secondWriteBehindCut()
     const QString madeUp = madeUpSince(device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
     QCOMPARE(boxes.count(), 0);
+}
+
+// The old window stays while its device is unplugged and plugged again during the
+// pause: the device restarted without the part it held, so nothing of the cut request
+// may go on the new connection, and the page never says it was done.
+void TestOldCutRequest::replugOnTheSameWindow()
+{
+    if (!inShard(0))
+        QSKIP("not in this shard");
+    const OldModel &m = modelNamed("ZENTA_r20");
+    const Image image = imageOf(m);
+    const QByteArray wanted = untouchedWrite(m, image);
+    QVERIFY(!wanted.isEmpty());
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    const int before = device->requests().size();
+    device->busyMidRequest(2, SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QVERIFY(window->requestCut());
+    device->unplug();
+    window->Connexion();
+    QVERIFY(!window->isConnected());
+    device->plug();
+    const int plugged = device->requests().size();
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    // Past the pause, the window polling as it does.
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), !device->isBusyMidRequest()), SweepPauseMs + 5000);
+    for (int poll = 0; poll < 3; ++poll)
+        window->Connexion();
+    QVERIFY2(run.result() != QLatin1String("OK"), "the cut request was said done on the new connection");
+    // No report of the cut request waits in the device for more.
+    QCOMPARE(device->heldReports(), 0);
+    QCOMPARE(device->malformedReports(), 0);
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    const QString madeUp = onlyReadsSince(*device, plugged);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    for (int i = before; i < device->requests().size(); ++i)
+        QVERIFY2(quint8(device->requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
+                 qPrintable(hex(device->requests().at(i))));
+    // The new connection writes afresh, whole.
+    QCOMPARE(hex(run.write()), hex(wanted));
+    QCOMPARE(run.result(), QStringLiteral("OK"));
 }
 
 QTEST_MAIN(TestOldCutRequest)
