@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSpinBox>
 #include <QStatusBar>
 
 #include "OldModelTable.h"
@@ -381,7 +382,22 @@ struct OutcomeRow
     std::function<void(OldGenHidDevice *)> arrange;
     // The page's word once the rest went out.
     std::function<QString()> result;
+    // Done on the window before the operation starts.
+    std::function<void(MainWindowOld *, OldGenHidDevice *)> before = nullptr;
+    // The user edits the page first, so what the request sets differs from what the
+    // device holds.
+    bool edited = false;
 };
+
+// One step of the page's first box (by name) a user can reach, or of its first control.
+void stepFirstControl(Run &run)
+{
+    QStringList names = run.reachableNames();
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    const QStringList boxes = names.filter(QRegularExpression(QStringLiteral("^spinBox")));
+    userEdit(run.find(boxes.value(0, names.first())), 0);
+}
 
 const QList<OutcomeRow> &outcomeRows()
 {
@@ -412,6 +428,41 @@ const QList<OutcomeRow> &outcomeRows()
         {"ORQ_SEROLW_r00 write through Hid, its acknowledge cut", "ORQ_SEROLW_r00", OldHidFrame::WriteConfiguration,
          [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
          [] { return QStringLiteral("OK"); }},
+        // The rest is refused and its acknowledge comes cut: the read back finds what
+        // the device held, not what the request built.
+        {"ZENTA_r20 write, the rest refused and its acknowledge cut", "ZENTA_r20", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+         },
+         [] { return QStringLiteral("Failed"); }, nullptr, true},
+        {"ORQ_SEROLW_r00 write through Hid, the rest refused and its acknowledge cut", "ORQ_SEROLW_r00",
+         OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+         },
+         [] { return QStringLiteral("Echec"); }, nullptr, true},
+        // A measurement's reply came too late, so the handle is out of step (the model
+        // answers no identity to put it back); it comes just before the refusal of the
+        // rest, and is read as the rest's reply. It accepts, but it is not the rest's own:
+        // the read back tells.
+        {"TENZO write out of step, a late reply read as the refused rest's", "TENZO", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+         },
+         [] { return QStringLiteral("Echec"); },
+         [](MainWindowOld *window, OldGenHidDevice *d) {
+             d->holdNextReply(1, true);
+             window->pageCycle()->measure();
+             QVERIFY(!window->linkInStep());
+             // The late reply is not awaited any more: the write goes out.
+             QTRY_VERIFY_WITH_TIMEOUT(!window->replyOwed(), 5000);
+         },
+         true},
     };
     return rows;
 }
@@ -455,6 +506,8 @@ void TestOldCutRequest::otherOutcomes()
     run.device()->setDefaultConfiguration(m.second.bytes);
     auto start = operationSending(run, m.page, r.command);
     QVERIFY(start);
+    if (r.edited)
+        stepFirstControl(run);
     start();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QByteArray wanted;
@@ -471,10 +524,17 @@ void TestOldCutRequest::otherOutcomes()
     device->setDefaultConfiguration(m.second.bytes);
     if (r.arrange)
         r.arrange(device);
+    if (r.before) {
+        r.before(run.window(), device);
+        if (QTest::currentTestFailed())
+            return;
+    }
     const int before = device->requests().size();
     const int resets = device->counterResets();
     device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
     start = operationSending(run, m.page, r.command);
+    if (r.edited)
+        stepFirstControl(run);
     start();
     const QString shown = run.result();
     QCOMPARE(hex(device->configuration()), hex(image.bytes));
@@ -483,7 +543,10 @@ void TestOldCutRequest::otherOutcomes()
     QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
     const QString madeUp = madeUpSince(*device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
-    const bool refused = r.result() == QLatin1String("Echec");
+    const bool refused = r.result() != QLatin1String("OK") && r.result() != OldPageCycle::unknownResult();
+    if (r.edited)
+        QVERIFY2(wanted.mid(attachedEmbedded(run.window()) ? 2 : 10) != image.bytes.mid(attachedEmbedded(run.window()) ? 2 : 10),
+                 "the edit changes nothing the device holds");
     QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
     QCOMPARE(shown, OldPageCycle::pendingResult());
     QTRY_COMPARE_WITH_TIMEOUT(run.result(), r.result(), 8 * ReadTimeoutMs + 5000);
