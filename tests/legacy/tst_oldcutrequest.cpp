@@ -387,6 +387,8 @@ struct OutcomeRow
     // The user edits the page first, so what the request sets differs from what the
     // device holds.
     bool edited = false;
+    // The device refuses the request and keeps what it held.
+    bool refuses = false;
 };
 
 // One step of the page's first box (by name) a user can reach, or of its first control.
@@ -436,7 +438,7 @@ const QList<OutcomeRow> &outcomeRows()
              d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
              d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
          },
-         [] { return QStringLiteral("Failed"); }, nullptr, true},
+         [] { return QStringLiteral("Failed"); }, nullptr, true, true},
         {"ORQ_SEROLW_r00 write through Hid, the rest refused and its acknowledge cut", "ORQ_SEROLW_r00",
          OldHidFrame::WriteConfiguration,
          [](OldGenHidDevice *d) {
@@ -444,7 +446,7 @@ const QList<OutcomeRow> &outcomeRows()
              d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
              d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
          },
-         [] { return QStringLiteral("Echec"); }, nullptr, true},
+         [] { return QStringLiteral("Echec"); }, nullptr, true, true},
         // A measurement's reply came too late, so the handle is out of step (the model
         // answers no identity to put it back); it comes just before the refusal of the
         // rest, and is read as the rest's reply. It accepts, but it is not the rest's own:
@@ -454,15 +456,21 @@ const QList<OutcomeRow> &outcomeRows()
              d->setRefusalKeepsConfiguration(true);
              d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
          },
-         [] { return QStringLiteral("Echec"); },
+         // Out of step, the read back may not tell either.
+         [] { return OldPageCycle::unknownResult(); },
          [](MainWindowOld *window, OldGenHidDevice *d) {
+             // No measurement of the page's own takes the late reply meanwhile.
+             if (QTimer *timer = window->pageCycle()->measurementTimer())
+                 timer->stop();
              d->holdNextReply(1, true);
              window->pageCycle()->measure();
              QVERIFY(!window->linkInStep());
+             // The rest's own reply comes well after the late one.
+             d->setReplyDelay(ReadTimeoutMs / 2);
              // The late reply is not awaited any more: the write goes out.
              QTRY_VERIFY_WITH_TIMEOUT(!window->replyOwed(), 5000);
          },
-         true},
+         true, true},
     };
     return rows;
 }
@@ -492,7 +500,8 @@ void TestOldCutRequest::otherOutcomes_data()
 // A counter reset, a restore and writes whose request is cut, then whose rest is
 // refused, or answered cut (and read back, or not): the device ends holding what
 // the request set, or what it held, and the page says which, or that it does not
-// know; until the rest went out it says "Pending". Nothing else completes the request.
+// know, never "OK" for a request the device refused; until the rest went out it says
+// "Pending". Nothing else completes the request.
 void TestOldCutRequest::otherOutcomes()
 {
     QFETCH(int, row);
@@ -543,7 +552,7 @@ void TestOldCutRequest::otherOutcomes()
     QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
     const QString madeUp = madeUpSince(*device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
-    const bool refused = r.result() != QLatin1String("OK") && r.result() != OldPageCycle::unknownResult();
+    const bool refused = r.refuses || r.result() == QLatin1String("Echec");
     if (r.edited)
         QVERIFY2(wanted.mid(attachedEmbedded(run.window()) ? 2 : 10) != image.bytes.mid(attachedEmbedded(run.window()) ? 2 : 10),
                  "the edit changes nothing the device holds");
