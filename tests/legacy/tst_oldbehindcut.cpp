@@ -191,8 +191,7 @@ const QList<Row> &rows()
             QList<quint8> cuts{OldHidFrame::WriteConfiguration};
             if (hasButton(m, "pushButton_RAZ"))
                 cuts << OldHidFrame::ResetCounters;
-            // SERO's restore reads everything again: its own rows elsewhere.
-            if (hasButton(m, "pushButton_DefaultConfiguration") && QByteArray(m.page.model) != "ORQ_SERO_r00")
+            if (hasButton(m, "pushButton_DefaultConfiguration"))
                 cuts << OldHidFrame::RestoreDefaults;
             QList<Behind> behinds{Behind::Write, Behind::Read};
             if (hasTabs(m))
@@ -391,6 +390,7 @@ void TestOldBehindCut::behindCut()
     // The same steps with nothing cut and nothing started meanwhile: what the two
     // Writes send then.
     QString stepped;
+    QString done;
     QByteArray untouchedWhole;
     QByteArray editedWhole;
     {
@@ -403,7 +403,10 @@ void TestOldBehindCut::behindCut()
         QAbstractButton *starts = cutStarter(whole.page(), write);
         QVERIFY(starts);
         press(starts);
-        QCOMPARE(whole.result(), QStringLiteral("OK"));
+        // A page that reads everything again after a restore clears its result, as at attaching.
+        done = whole.result();
+        QVERIFY2(done == QLatin1String("OK") || (done.isEmpty() && r.cut == OldHidFrame::RestoreDefaults),
+                 qPrintable(done));
         untouchedWhole = writtenBy(*whole.device(), write);
         QCOMPARE(whole.result(), QStringLiteral("OK"));
         stepped = r.edit.box ? QString() : boxToStep(whole.page());
@@ -493,7 +496,7 @@ void TestOldBehindCut::behindCut()
         QCOMPARE(shownValues(page), shown);
 
     // The poll sends the rest once the device takes reports again.
-    QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), PauseMs + 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), done, PauseMs + 5000);
     const QList<QByteArray> &got = device.requests();
     QVERIFY(got.size() > before);
     QCOMPARE(int(quint8(got.at(before).at(1))), int(r.cut));
