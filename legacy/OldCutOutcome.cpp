@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldWaitEdits.h"
 #include "link/LogCategories.h"
 
 namespace {
@@ -72,6 +73,8 @@ void OldCutOutcome::conclude(int sent, int shown, bool idle)
     const Built built = m_built;
     forget();
     QPointer<OldCutOutcome> alive(this);
+    if (built.edits)
+        built.edits->end();
     if (!known) {
         // Told by what the device holds, as the page reads it.
         const std::optional<QByteArray> held = m_readBack(built);
@@ -95,4 +98,6 @@ void OldCutOutcome::conclude(int sent, int shown, bool idle)
     m_status(OldPageCycle::cutAnsweredText(accepted, known));
     if (built.then)
         built.then(accepted, known, last);
+    if (alive && built.edits)
+        built.edits->showAgain();
 }

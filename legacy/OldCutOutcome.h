@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class OldWaitEdits;
 class QTimer;
 
 // What a page knows of its operation whose request the device took only part of
@@ -37,6 +39,9 @@ public:
         // out since and the page is idle.
         std::function<void(bool accepted, bool known, bool last)> after;
         std::function<void(bool accepted, bool known, bool last)> then;
+        // The user's edits since the cut: the page may show the device again
+        // meanwhile (a read back, an after-write read); the edits show again after.
+        std::shared_ptr<OldWaitEdits> edits;
     };
 
     // `busy`: the page may not exchange now. `readBack`: the page's read of what the

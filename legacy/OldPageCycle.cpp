@@ -149,12 +149,23 @@ OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const QBy
         if (page)
             RangeKeeper::forgetWithin(page);
     };
+    built.edits = std::make_shared<OldWaitEdits>(editAreas());
     // Another operation's request went out since: the page's state after it is its own.
     built.then = [done = command.done](bool accepted, bool, bool last) {
         if (last && done)
             done(accepted);
     };
     return built;
+}
+
+QList<QWidget *> OldPageCycle::editAreas() const
+{
+    QList<QWidget *> areas{m_page.page};
+    for (QWidget *frame : qAsConst(m_page.frames)) {
+        if (!m_page.page->isAncestorOf(frame))
+            areas << frame;
+    }
+    return areas;
 }
 
 void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
@@ -443,12 +454,7 @@ void OldPageCycle::run(const Command &command)
 
     const auto reports = quint8(m_page.reports);
     const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
-    QList<QWidget *> areas{m_page.page};
-    for (QWidget *frame : qAsConst(m_page.frames)) {
-        if (!m_page.page->isAncestorOf(frame))
-            areas << frame;
-    }
-    OldWaitEdits meanwhile(areas);
+    OldWaitEdits meanwhile(editAreas());
     // A write that sends the device's configuration back unchanged (a mode no tab
     // shows goes back as read) leaves it holding what the panels hold. The fields
     // follow the command byte, or the clock in bytes 2 to 9.

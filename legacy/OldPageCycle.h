@@ -167,6 +167,8 @@ private:
     // What the operation whose request was cut built and sent, and its after-write
     // steps with it.
     OldCutOutcome::Built builtForCut(const Command &command, const QByteArray &image);
+    // The page and its frames beside it: where the user edits.
+    QList<QWidget *> editAreas() const;
     void showStatus(const QString &text);
     // request() within an operation already held.
     bool exchange(quint8 command, bool pumpEvents);

@@ -40,6 +40,8 @@ private slots:
     void secondWriteBehindCut_data();
     void secondWriteBehindCut();
     void replugOnTheSameWindow();
+    void editsWhilePendingStay_data();
+    void editsWhilePendingStay();
 };
 
 using namespace OldSweep;
@@ -680,6 +682,67 @@ void TestOldCutRequest::replugOnTheSameWindow()
     // The new connection writes afresh, whole.
     QCOMPARE(hex(run.write()), hex(wanted));
     QCOMPARE(run.result(), QStringLiteral("OK"));
+}
+
+void TestOldCutRequest::editsWhilePendingStay_data()
+{
+    QTest::addColumn<QString>("model");
+    // The acknowledge of the rest comes whole, or cut (then the page reads the device).
+    QTest::addColumn<bool>("ackCut");
+    int row = 0;
+    bool any = false;
+    // Pages that read the device after an accepted Write, that read it back for an
+    // answer that tells nothing, and the embedded pages.
+    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00", "ORQ_HOPR_r00"}) {
+        for (const bool ackCut : {false, true}) {
+            if (!inShard(row++))
+                continue;
+            const QString label = QLatin1String(model) + (ackCut ? QStringLiteral(", acknowledge cut") : QString());
+            QTest::newRow(qPrintable(label)) << QString::fromLatin1(model) << ackCut;
+            any = true;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// What the user edits while the page says "Pending" is an edit like any other: the
+// rest's answer, and what the page reads for it, leave it on the page.
+void TestOldCutRequest::editsWhilePendingStay()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, ackCut);
+    const OldModel &m = modelNamed(model.toLatin1().constData());
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    if (ackCut)
+        device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    QWidget *box = run.find(names.first());
+    const QString read = shownValue(box);
+    userEdit(box, 0);
+    const QString edited = shownValue(box);
+    QVERIFY(edited != read);
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
+                             SweepPauseMs + 8 * ReadTimeoutMs + 5000);
+    const QByteArray held = device->configuration();
+    QCOMPARE(shownValue(run.find(names.first())), edited);
+    // The next Write sends it.
+    device->setReplyReportsFor(OldHidFrame::WriteConfiguration, m.page.reports);
+    run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(shownValue(run.find(names.first())), edited);
+    const int from = attachedEmbedded(window) ? 2 : 10;
+    QVERIFY2(device->configuration().mid(from) != held.mid(from), "the edit did not go out");
 }
 
 QTEST_MAIN(TestOldCutRequest)
