@@ -582,9 +582,12 @@ QString OldSeroPage::encode(quint8 *image)
 
 void OldSeroPage::write()
 {
-    // One exchange at a time: a click during the information read waits for its end.
+    // One exchange at a time: a click during the information read waits for its end,
+    // unless the device still waits for the rest of a cut request: then it is refused
+    // now, not sent once that rest is answered.
     if (m_informing) {
-        m_pendingWrite = true;
+        if (!m_window->pageCycle()->refusedBehindCut())
+            m_pendingWrite = true;
         return;
     }
     Ui::MainWindowOld *f = m_window->form();
@@ -602,7 +605,8 @@ void OldSeroPage::restoreDefaults()
 {
     OldPageCycle *cycle = m_window->pageCycle();
     if (m_informing) {
-        m_pendingRestore = true;
+        if (!cycle->refusedBehindCut())
+            m_pendingRestore = true;
         return;
     }
     // One exchange at a time: a write waits for its answer, or a request for a late reply.
