@@ -25,10 +25,7 @@ OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); }),
       m_cutOutcome(new OldCutOutcome(
           this, [window] { return window->isBusy(); }, [this] { concludeCut(true); },
-          [this](const OldCutOutcome::Built &) {
-              // The page shows what the device holds, whatever tells the outcome.
-              return readConfiguration() ? std::optional<QByteArray>(m_configuration) : std::nullopt;
-          },
+          [this](const OldCutOutcome::Built &built) { return readBack(built); },
           [this](const QString &text) { showStatus(text); }))
 {
 }
@@ -105,6 +102,28 @@ void OldPageCycle::showStatus(const QString &text)
 void OldPageCycle::concludeCut(bool idle)
 {
     m_cutOutcome->conclude(m_sent, m_shown, idle);
+}
+
+std::optional<QByteArray> OldPageCycle::readBack(const OldCutOutcome::Built &built)
+{
+    // A restore or a reset the device may or may not have made: the page shows what
+    // the device holds.
+    if (built.command != OldHidFrame::WriteConfiguration)
+        return readConfiguration() ? std::optional<QByteArray>(m_configuration) : std::nullopt;
+    // A Write is told by what the device holds, read without showing it: the page
+    // keeps what the user set for it, as after any Write the device refused.
+    QPointer<OldPageCycle> alive(this);
+    const bool read = !m_window->requestCut() && requestAgreed(OldHidFrame::ReadConfiguration);
+    if (!alive)
+        return std::nullopt;
+    const int size = OldHidFrame::imageSize(m_page.reports);
+    if (read && m_window->receiveImage()[1] == 0)
+        return QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()), size);
+    // Neither what it held nor what the Write set is known: nothing is written until a
+    // read succeeds.
+    m_configuration.clear();
+    m_unread = true;
+    return std::nullopt;
 }
 
 bool OldPageCycle::refusedBehindCut()

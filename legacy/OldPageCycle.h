@@ -167,6 +167,9 @@ private:
     // What the operation whose request was cut built and sent, and its after-write
     // steps with it.
     OldCutOutcome::Built builtForCut(const Command &command, const QByteArray &image);
+    // What the device holds once the rest of a cut request was answered with a reply
+    // that tells nothing; none when it could not be read.
+    std::optional<QByteArray> readBack(const OldCutOutcome::Built &built);
     // The page and its frames beside it: where the user edits.
     QList<QWidget *> editAreas() const;
     void showStatus(const QString &text);

@@ -42,6 +42,8 @@ private slots:
     void replugOnTheSameWindow();
     void editsWhilePendingStay_data();
     void editsWhilePendingStay();
+    void refusedRestKeepsEdits_data();
+    void refusedRestKeepsEdits();
 };
 
 using namespace OldSweep;
@@ -743,6 +745,55 @@ void TestOldCutRequest::editsWhilePendingStay()
     QCOMPARE(shownValue(run.find(names.first())), edited);
     const int from = attachedEmbedded(window) ? 2 : 10;
     QVERIFY2(device->configuration().mid(from) != held.mid(from), "the edit did not go out");
+}
+
+void TestOldCutRequest::refusedRestKeepsEdits_data()
+{
+    QTest::addColumn<QString>("model");
+    int row = 0;
+    bool any = false;
+    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00"}) {
+        if (!inShard(row++))
+            continue;
+        QTest::newRow(model) << QString::fromLatin1(model);
+        any = true;
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// The device refuses the rest of a cut Write and its acknowledge comes cut: the read
+// back tells the Write failed, and the page keeps what the user set for it, as after
+// any refused Write.
+void TestOldCutRequest::refusedRestKeepsEdits()
+{
+    QFETCH(QString, model);
+    const OldModel &m = modelNamed(model.toLatin1().constData());
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    QWidget *box = run.find(names.first());
+    const QString read = shownValue(box);
+    userEdit(box, 0);
+    const QString edited = shownValue(box);
+    QVERIFY(edited != read);
+    device->setRefusalKeepsConfiguration(true);
+    device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
+                             SweepPauseMs + 8 * ReadTimeoutMs + 5000);
+    QVERIFY(run.result() != QLatin1String("OK"));
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    QCOMPARE(shownValue(run.find(names.first())), edited);
 }
 
 QTEST_MAIN(TestOldCutRequest)
