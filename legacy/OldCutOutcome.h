@@ -2,69 +2,73 @@
 #define OLDCUTOUTCOME_H
 
 #include <QByteArray>
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
-#include <utility>
 
+class OldWaitEdits;
 class QTimer;
 
 // What a page knows of its operation whose request the device took only part of
-// (see MainWindowOld::requestCut): which result and which request it was, and,
-// once the rest of that request went out, what its reply said. The reply may be
-// read within any exchange of the handle; the page concludes once it is idle.
+// (see MainWindowOld::requestCut): which result and which request it was, what it
+// built and sent, and, once the rest of that request went out, what its reply said.
+// The reply may be read within any exchange of the handle; the page concludes once
+// it is idle, the same way for the window's pages and the embedded ones.
 class OldCutOutcome : public QObject
 {
     Q_OBJECT
 public:
-    // What the page concludes from.
-    struct Told
+    // What the cut operation built, taken when its request was cut: nothing the
+    // page does later changes what its conclusion works with.
+    struct Built
     {
-        // The operation's result in the page's label.
-        int shown = 0;
-        // Another request of the page went out after the cut one.
-        bool later = false;
-        // The reply is surely the request's own and came whole; then whether it accepts.
-        bool known = false;
-        bool accepted = false;
+        quint8 command = 0;
+        // What the device holds once it did the request, compared from byte `from`
+        // on when a read back tells; empty: not known.
+        QByteArray expected;
+        int from = 2;
+        QPointer<QLabel> result;
+        QString failedResult;
+        // The after-write steps with what the request sent, before the result shows,
+        // and what follows once it shows. `last`: no other request of the page went
+        // out since and the page is idle.
+        std::function<void(bool accepted, bool known, bool last)> after;
+        std::function<void(bool accepted, bool known, bool last)> then;
+        // The user's edits since the cut: the page may show the device again
+        // meanwhile (a read back, an after-write read); the edits show again after.
+        std::shared_ptr<OldWaitEdits> edits;
     };
 
-    // `busy`: the page may not exchange now; `idle`: called once it may, after
-    // the reply was read.
-    OldCutOutcome(QObject *parent, std::function<bool()> busy, std::function<void()> idle);
+    // `busy`: the page may not exchange now. `readBack`: the page's read of what the
+    // device holds (none when it could not read; the page may be gone after it).
+    // `status`: the page's account of the outcome.
+    OldCutOutcome(QObject *parent, std::function<bool()> busy, std::function<void()> idle,
+                  std::function<std::optional<QByteArray>(const Built &)> readBack,
+                  std::function<void(const QString &)> status);
 
     // The request of the operation whose result is `shown`, the page's request
     // `sent`, was cut: what follows counts for it.
-    void cut(int shown, int sent);
+    void cut(int shown, int sent, Built built);
     void forget();
     bool isCut() const { return m_cut; }
     // The rest went out and its reply was read.
     void answered(bool known, const QByteArray &reply);
-    // What to conclude now, the page's last request being `sent`: nothing before
-    // the reply, nor while a reply that tells nothing waits for the page to be
-    // idle to read the device (forgotten once another request went out, which
-    // tells what the device holds). The outcome is taken: it is told once.
-    std::optional<Told> take(int sent, bool idle);
-    // As take(), with what the page keeps of the operation, which goes with it.
-    template<class Kept>
-    std::optional<std::pair<Told, Kept>> take(std::optional<Kept> &kept, int sent, bool idle)
-    {
-        if (!kept)
-            return std::nullopt;
-        const std::optional<Told> told = take(sent, idle);
-        if (!told) {
-            if (!m_cut)
-                kept.reset();
-            return std::nullopt;
-        }
-        std::pair<Told, Kept> out{*told, *kept};
-        kept.reset();
-        return out;
-    }
+    // Concludes once the reply was read, the page's last request being `sent` and
+    // its label showing result `shown`: nothing before the reply, nor while a reply
+    // that tells nothing waits for the page to be idle to read the device
+    // (forgotten once another request went out, which tells what the device holds).
+    // Told once.
+    void conclude(int sent, int shown, bool idle);
 
 private:
     std::function<bool()> m_busy;
+    std::function<std::optional<QByteArray>(const Built &)> m_readBack;
+    std::function<void(const QString &)> m_status;
     QTimer *m_timer;
     bool m_cut = false;
     int m_shown = 0;
@@ -72,6 +76,7 @@ private:
     bool m_answered = false;
     bool m_known = false;
     QByteArray m_reply;
+    Built m_built;
 };
 
 #endif

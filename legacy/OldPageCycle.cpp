@@ -24,7 +24,9 @@
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); }),
       m_cutOutcome(new OldCutOutcome(
-          this, [window] { return window->isBusy(); }, [this] { concludeCut(true); }))
+          this, [window] { return window->isBusy(); }, [this] { concludeCut(true); },
+          [this](const OldCutOutcome::Built &built) { return readBack(built); },
+          [this](const QString &text) { showStatus(text); }))
 {
 }
 
@@ -76,8 +78,9 @@ QString OldPageCycle::cutText(int taken, int reports)
 
 QString OldPageCycle::behindCutText()
 {
-    return MainWindowOld::tr("Nothing of this request went out: the device still waits for the rest of an earlier "
-                             "request, which goes out first as soon as it takes reports again.");
+    return MainWindowOld::tr("Not done, and nothing on the page changed for it: the device still waits for the rest "
+                             "of an earlier request, which goes out first as soon as it takes reports again. Start it "
+                             "again once that request is answered.");
 }
 
 QString OldPageCycle::cutAnsweredText(bool accepted, bool known)
@@ -98,46 +101,90 @@ void OldPageCycle::showStatus(const QString &text)
 
 void OldPageCycle::concludeCut(bool idle)
 {
-    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
-    if (!taken)
-        return;
-    const OldCutOutcome::Told &told = taken->first;
-    const Cut &cut = taken->second;
-    const quint8 code = cut.command.command;
-    bool known = told.known;
-    bool accepted = told.accepted;
-    if (!known) {
-        // The page shows what the device holds; a write or a restore whose image
-        // the page knows is told by it.
-        QPointer<OldPageCycle> alive(this);
-        const bool read = readConfiguration();
-        if (!alive)
+    m_cutOutcome->conclude(m_sent, m_shown, idle);
+}
+
+std::optional<QByteArray> OldPageCycle::readBack(const OldCutOutcome::Built &built)
+{
+    // A restore or a reset the device may or may not have made: the page shows what
+    // the device holds.
+    if (built.command != OldHidFrame::WriteConfiguration)
+        return readConfiguration() ? std::optional<QByteArray>(m_configuration) : std::nullopt;
+    // A Write is told by what the device holds, read without showing it: the page
+    // keeps what the user set for it, as after any Write the device refused.
+    QPointer<OldPageCycle> alive(this);
+    const bool read = !m_window->requestCut() && requestAgreed(OldHidFrame::ReadConfiguration);
+    if (!alive)
+        return std::nullopt;
+    const int size = OldHidFrame::imageSize(m_page.reports);
+    if (read && m_window->receiveImage()[1] == 0)
+        return QByteArray(reinterpret_cast<const char *>(m_window->receiveImage()), size);
+    // Neither what it held nor what the Write set is known: nothing is written until a
+    // read succeeds.
+    m_configuration.clear();
+    m_unread = true;
+    return std::nullopt;
+}
+
+bool OldPageCycle::refusedBehindCut()
+{
+    if (!m_window->requestCut())
+        return false;
+    qCDebug(lcLegacy) << "operation refused: the device still waits for the rest of a cut request";
+    showStatus(behindCutText());
+    return true;
+}
+
+OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const QByteArray &image)
+{
+    OldCutOutcome::Built built;
+    const quint8 code = command.command;
+    built.command = code;
+    built.expected = code == OldHidFrame::WriteConfiguration ? image
+                     : code == OldHidFrame::RestoreDefaults  ? command.factory
+                                                             : QByteArray();
+    // A restore's request has no clock, but the factory image's fields start where
+    // the page's configuration does.
+    built.from = code == OldHidFrame::RestoreDefaults ? (m_page.clock ? 10 : 2) : (command.withClock ? 10 : 2);
+    built.result = m_page.resultLabel;
+    built.failedResult = m_page.failedResult;
+    // The held values each radio panel sent with this request, not with a later one.
+    QList<QPair<QPointer<OldRadioPanel>, OldRadioPanel::Sent>> panels;
+    for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+        panels << qMakePair(QPointer<OldRadioPanel>(panel), panel->sentHeld());
+    built.after = [this, code, image, factory = command.factory, page = QPointer<QWidget>(m_page.page),
+                   panels](bool accepted, bool, bool) {
+        if (!accepted)
             return;
-        const QByteArray expected = code == OldHidFrame::WriteConfiguration ? cut.image
-                                    : code == OldHidFrame::RestoreDefaults  ? cut.command.factory
-                                                                            : QByteArray();
-        const int from = code == OldHidFrame::RestoreDefaults ? (m_page.clock ? 10 : 2) : (cut.command.withClock ? 10 : 2);
-        if (read && expected.size() == m_configuration.size()) {
-            known = true;
-            accepted = m_configuration.mid(from) == expected.mid(from);
+        if (code == OldHidFrame::WriteConfiguration) {
+            m_configuration = image;
+            for (const auto &panel : panels) {
+                if (panel.first)
+                    panel.first->written(panel.second);
+            }
         }
-    }
-    if (accepted && code == OldHidFrame::WriteConfiguration) {
-        m_configuration = cut.image;
-        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-            panel->written();
-    }
-    if (accepted && code == OldHidFrame::RestoreDefaults)
-        m_configuration = cut.command.factory;
-    if (accepted)
-        RangeKeeper::forgetWithin(m_page.page);
-    qCDebug(lcLegacy) << "cut command" << code << "went out whole; accepted:" << accepted << "known:" << known;
-    if (m_shown == told.shown && m_page.resultLabel)
-        m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : known ? m_page.failedResult : unknownResult());
-    showStatus(cutAnsweredText(accepted, known));
+        if (code == OldHidFrame::RestoreDefaults)
+            m_configuration = factory;
+        if (page)
+            RangeKeeper::forgetWithin(page);
+    };
+    built.edits = std::make_shared<OldWaitEdits>(editAreas());
     // Another operation's request went out since: the page's state after it is its own.
-    if (!told.later && idle && cut.command.done)
-        cut.command.done(accepted);
+    built.then = [done = command.done](bool accepted, bool, bool last) {
+        if (last && done)
+            done(accepted);
+    };
+    return built;
+}
+
+QList<QWidget *> OldPageCycle::editAreas() const
+{
+    QList<QWidget *> areas{m_page.page};
+    for (QWidget *frame : qAsConst(m_page.frames)) {
+        if (!m_page.page->isAncestorOf(frame))
+            areas << frame;
+    }
+    return areas;
 }
 
 void OldPageCycle::fillCombo(QComboBox *combo, const QStringList &items, int visibleItems)
@@ -227,7 +274,6 @@ void OldPageCycle::enable(const Page &page, bool on)
 {
     Ui::MainWindowOld *form = m_window->form();
     // A cut request belongs to the device it was sent to.
-    m_cut.reset();
     m_cutOutcome->forget();
     if (!on) {
         deleteTimers();
@@ -285,6 +331,9 @@ void OldPageCycle::enable(const Page &page, bool on)
 
 bool OldPageCycle::readConfiguration()
 {
+    // Nothing could go out: the page keeps what it holds, and so do its panels.
+    if (refusedBehindCut())
+        return false;
     if (m_page.beforeRead)
         m_page.beforeRead();
     // A radio panel holds device values only for the read that loaded it: a tab
@@ -330,7 +379,7 @@ void OldPageCycle::measure()
 {
     // One exchange at a time: a write, its box, a read or another request's wait
     // for a late reply is under way.
-    if (m_window->isBusy() || !m_page.showMeasurement)
+    if (m_window->isBusy() || !m_page.showMeasurement || m_window->requestCut())
         return;
     if (m_page.writeButton)
         m_page.writeButton->setEnabled(false);
@@ -363,6 +412,10 @@ void OldPageCycle::run(const Command &command)
     QPointer<OldPageCycle> self(this);
     concludeCut(true);
     if (!self || m_window->isBusy())
+        return;
+    // The device still waits for the rest of a cut request: nothing of this
+    // operation may go out, so nothing of the page moves for it.
+    if (refusedBehindCut())
         return;
     if (command.encode)
         EditInProgress::finish(m_window);
@@ -420,12 +473,7 @@ void OldPageCycle::run(const Command &command)
 
     const auto reports = quint8(m_page.reports);
     const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
-    QList<QWidget *> areas{m_page.page};
-    for (QWidget *frame : qAsConst(m_page.frames)) {
-        if (!m_page.page->isAncestorOf(frame))
-            areas << frame;
-    }
-    OldWaitEdits meanwhile(areas);
+    OldWaitEdits meanwhile(editAreas());
     // A write that sends the device's configuration back unchanged (a mode no tab
     // shows goes back as read) leaves it holding what the panels hold. The fields
     // follow the command byte, or the clock in bytes 2 to 9.
@@ -520,8 +568,7 @@ void OldPageCycle::run(const Command &command)
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : cut ? pendingResult() : m_page.failedResult);
     if (cut) {
-        m_cut = Cut{command, image};
-        m_cutOutcome->cut(m_shown, m_sent);
+        m_cutOutcome->cut(m_shown, m_sent, builtForCut(command, image));
         m_window->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
             outcome->answered(known, reply);
         });

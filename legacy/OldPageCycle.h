@@ -13,11 +13,11 @@
 #include <functional>
 #include <optional>
 
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/OldStartingValues.h"
 
 class MainWindowOld;
-class OldCutOutcome;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -149,6 +149,9 @@ public:
     static QString cutText(int taken, int reports);
     static QString behindCutText();
     static QString cutAnsweredText(bool accepted, bool known);
+    // The device still waits for the rest of a cut request: an operation started now
+    // is refused before it changes anything, and the page says so. True when refused.
+    bool refusedBehindCut();
 
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
@@ -157,18 +160,18 @@ public:
     static void setStyleSheet(QWidget *widget, const QString &sheet);
 
 private:
-    // An operation whose request the device took only part of (its outcome in
-    // m_cutOutcome).
-    struct Cut
-    {
-        Command command;
-        QByteArray image;
-    };
-
     int complete() const;
     // Concludes the cut operation whose rest went out: what the device took,
     // the texts. `idle`: no operation is held, a read may check the device.
     void concludeCut(bool idle);
+    // What the operation whose request was cut built and sent, and its after-write
+    // steps with it.
+    OldCutOutcome::Built builtForCut(const Command &command, const QByteArray &image);
+    // What the device holds once the rest of a cut request was answered with a reply
+    // that tells nothing; none when it could not be read.
+    std::optional<QByteArray> readBack(const OldCutOutcome::Built &built);
+    // The page and its frames beside it: where the user edits.
+    QList<QWidget *> editAreas() const;
     void showStatus(const QString &text);
     // request() within an operation already held.
     bool exchange(quint8 command, bool pumpEvents);
@@ -187,7 +190,6 @@ private:
     bool m_unread = false;
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
-    std::optional<Cut> m_cut;
     OldCutOutcome *m_cutOutcome;
     // Requests the page's operations sent, results they put in the label, and the
     // one the label shows.

@@ -582,9 +582,12 @@ QString OldSeroPage::encode(quint8 *image)
 
 void OldSeroPage::write()
 {
-    // One exchange at a time: a click during the information read waits for its end.
+    // One exchange at a time: a click during the information read waits for its end,
+    // unless the device still waits for the rest of a cut request: then it is refused
+    // now, not sent once that rest is answered.
     if (m_informing) {
-        m_pendingWrite = true;
+        if (!m_window->pageCycle()->refusedBehindCut())
+            m_pendingWrite = true;
         return;
     }
     Ui::MainWindowOld *f = m_window->form();
@@ -602,26 +605,25 @@ void OldSeroPage::restoreDefaults()
 {
     OldPageCycle *cycle = m_window->pageCycle();
     if (m_informing) {
-        m_pendingRestore = true;
+        if (!cycle->refusedBehindCut())
+            m_pendingRestore = true;
         return;
     }
     // One exchange at a time: a write waits for its answer, or a request for a late reply.
     if (m_window->isBusy())
         return;
-    const bool answered = cycle->request(OldHidFrame::RestoreDefaults);
-    // Out of step, the acknowledge may be an earlier request's, and the page does
-    // not know the defaults to find them on the device: no restore is claimed.
-    const bool sure = m_window->linkInStep();
-    if (answered && sure && m_window->receiveImage()[1] == 0) {
-        // Everything again, as after attaching: set-up, read, information read.
-        enable(true);
-        return;
-    }
-    qCDebug(lcLegacy) << "SERO restore" << (!answered ? "not answered" : sure ? "refused" : "not known to be done");
-    m_window->form()->label_Resultat_configurer_ORQ_SERO_r00->setText(QStringLiteral("Echec"));
-    // What the device holds now is shown again, or the page writes nothing until a read succeeds.
-    if (answered && !sure)
-        cycle->readConfiguration();
+    // The page does not know the defaults: once the device took the restore it is
+    // read again, as after attaching. Out of step, the acknowledge may be an
+    // earlier request's: no restore is claimed and what the device holds is read.
+    OldPageCycle::Command command;
+    command.command = OldHidFrame::RestoreDefaults;
+    command.button = m_window->form()->pushButton_DefaultConfiguration_ORQ_SERO_r00;
+    command.withClock = false;
+    command.done = [this](bool accepted) {
+        if (accepted)
+            enable(true);
+    };
+    cycle->run(command);
 }
 
 void OldSeroPage::readInformation()

@@ -63,9 +63,10 @@ bool isInput(QEvent::Type type)
 
 } // namespace
 
-OldWaitEdits::OldWaitEdits(const QList<QWidget *> &areas) : m_areas(areas)
+OldWaitEdits::OldWaitEdits(const QList<QWidget *> &areas)
 {
     for (QWidget *area : areas) {
+        m_areas.append(area);
         for (QWidget *w : QList<QWidget *>{area} + area->findChildren<QWidget *>()) {
             // A part Qt builds inside a control, or a bar of a scroll area.
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
@@ -91,8 +92,8 @@ QWidget *OldWaitEdits::controlOf(QObject *object) const
     for (QWidget *w = qobject_cast<QWidget *>(object); w; w = w->parentWidget()) {
         if (w->objectName().startsWith(QLatin1String("qt_")) || !shownBy(w).isValid())
             continue;
-        for (QWidget *area : m_areas) {
-            if (area == w || area->isAncestorOf(w))
+        for (const QPointer<QWidget> &area : m_areas) {
+            if (area && (area == w || area->isAncestorOf(w)))
                 return w;
         }
         return nullptr;

@@ -41,7 +41,8 @@ private:
 
     QWidget *controlOf(QObject *object) const;
 
-    QList<QWidget *> m_areas;
+    // A watch may outlive the page it watches (the rest of a cut request waits).
+    QList<QPointer<QWidget>> m_areas;
     // Every control of the areas; once the wait is over, those the user touched
     // first, in the order of the touches.
     QList<Shown> m_shown;

@@ -16,7 +16,16 @@
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
     : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer),
       m_cutOutcome(new OldCutOutcome(
-          this, [this] { return m_link && (m_operating || m_link->isBusy()); }, [this] { concludeCut(true); }))
+          this, [this] { return m_link && (m_operating || m_link->isBusy()); }, [this] { concludeCut(true); },
+          [this](const OldCutOutcome::Built &built) -> std::optional<QByteArray> {
+              // Told by what the device holds: a read it took, of whole images that agree.
+              quint8 held[ImageSize];
+              if (!m_link || built.expected.isEmpty() || !askAgreed(OldHidFrame::ReadConfiguration, held)
+                  || held[1] != 0)
+                  return std::nullopt;
+              return QByteArray(reinterpret_cast<const char *>(held), imageBytes());
+          },
+          [this](const QString &text) { showStatus(text); }))
 {
     connect(m_progressTimer, &QTimer::timeout, this, &OldEmbeddedPage::SetprogressBarConfigurer);
 }
@@ -31,7 +40,6 @@ void OldEmbeddedPage::setLink(Hid *link, QStatusBar *bar)
     m_link = link;
     m_statusBar = bar;
     // A cut request belongs to the device it was sent to.
-    m_cut.reset();
     m_cutOutcome->forget();
     if (!link)
         m_kept.forget();
@@ -106,7 +114,7 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     // What an earlier cut request came to counts first: this write starts from it.
     QPointer<OldEmbeddedPage> self(this);
     concludeCut(true);
-    if (!self || !m_link || m_operating || m_link->isBusy())
+    if (!self || !m_link || m_operating || m_link->isBusy() || refusedBehindCut())
         return false;
     if (refusedUnread())
         return false;
@@ -167,10 +175,14 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
         m_kept.keep(built, imageBytes(), shown);
     for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
         panel->writeAnswered(accepted);
-    Cut cut;
-    cut.built = QByteArray(reinterpret_cast<const char *>(built), imageBytes());
-    cut.controls = shown;
-    showSent(result, accepted, written, cut);
+    OldCutOutcome::Built sent;
+    sent.command = OldHidFrame::WriteConfiguration;
+    sent.expected = QByteArray(reinterpret_cast<const char *>(built), imageBytes());
+    sent.after = [this, image = sent.expected, shown](bool accepted, bool, bool) {
+        if (accepted && m_link)
+            m_kept.keep(reinterpret_cast<const quint8 *>(image.constData()), imageBytes(), shown);
+    };
+    showSent(result, accepted, written, sent);
     for (QPushButton *button : buttons)
         button->setEnabled(true);
     m_operating = false;
@@ -193,7 +205,7 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
         return;
     QPointer<OldEmbeddedPage> self(this);
     concludeCut(true);
-    if (!self || !m_link || m_operating || m_link->isBusy())
+    if (!self || !m_link || m_operating || m_link->isBusy() || refusedBehindCut())
         return;
     quint8 answer[ImageSize];
     ++m_sent;
@@ -212,7 +224,14 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
     // not know the defaults to find them on the device: no restore is claimed.
     const bool sure = m_link && m_link->inStep();
     const bool accepted = answered && sure;
-    showSent(result, accepted, written, Cut());
+    OldCutOutcome::Built sent;
+    sent.command = OldHidFrame::RestoreDefaults;
+    // What the device holds after a restore, or not known, is shown.
+    sent.then = [this](bool accepted, bool known, bool last) {
+        if ((accepted || !known) && last && m_link)
+            readConfiguration();
+    };
+    showSent(result, accepted, written, sent);
     // What the device holds now is shown, or the page writes nothing until a read succeeds.
     if (answered && m_link)
         readConfiguration();
@@ -220,15 +239,15 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
     operationEnded();
 }
 
-void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, Cut cut)
+void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, OldCutOutcome::Built cut)
 {
     // Only some reports of the request went out: the device acts on it once its rest goes.
     const bool cutNow = m_link && written > 0 && written < exchangeBytes() && m_link->requestCut();
     result->setText(accepted ? QStringLiteral("OK") : cutNow ? OldPageCycle::pendingResult() : QStringLiteral("Echec"));
     if (cutNow) {
         cut.result = result;
-        m_cut = cut;
-        m_cutOutcome->cut(m_shown, m_sent);
+        cut.failedResult = QStringLiteral("Echec");
+        m_cutOutcome->cut(m_shown, m_sent, std::move(cut));
         m_link->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
             outcome->answered(known, reply);
         });
@@ -250,36 +269,16 @@ void OldEmbeddedPage::showStatus(const QString &text)
 
 void OldEmbeddedPage::concludeCut(bool idle)
 {
-    const auto taken = m_cutOutcome->take(m_cut, m_sent, idle);
-    if (!taken)
-        return;
-    const OldCutOutcome::Told &told = taken->first;
-    const Cut &cut = taken->second;
-    const bool restore = cut.built.isEmpty();
-    bool known = told.known;
-    bool accepted = told.accepted;
-    QPointer<OldEmbeddedPage> alive(this);
-    if (!known && m_link && !restore) {
-        // Told by what the device holds: a read it took, of whole images that agree.
-        quint8 held[ImageSize];
-        const bool read = askAgreed(OldHidFrame::ReadConfiguration, held) && held[1] == 0;
-        if (!alive)
-            return;
-        if (read) {
-            known = true;
-            accepted = memcmp(held + 2, cut.built.constData() + 2, size_t(imageBytes() - 2)) == 0;
-        }
-    }
-    if (accepted && !restore && m_link)
-        m_kept.keep(reinterpret_cast<const quint8 *>(cut.built.constData()), imageBytes(), cut.controls);
-    qCDebug(lcLegacy) << (restore ? "cut restore" : "cut write") << "went out whole; accepted:" << accepted
-                      << "known:" << known;
-    if (cut.result && m_shown == told.shown)
-        cut.result->setText(accepted ? QStringLiteral("OK") : known ? QStringLiteral("Echec") : OldPageCycle::unknownResult());
-    showStatus(OldPageCycle::cutAnsweredText(accepted, known));
-    // What the device holds after a restore, or not known, is shown.
-    if (restore && (accepted || !known) && !told.later && idle && m_link)
-        readConfiguration();
+    m_cutOutcome->conclude(m_sent, m_shown, idle);
+}
+
+bool OldEmbeddedPage::refusedBehindCut()
+{
+    if (!m_link || !m_link->requestCut())
+        return false;
+    qCDebug(lcLegacy) << "operation refused: the device still waits for the rest of a cut request";
+    showStatus(OldPageCycle::behindCutText());
+    return true;
 }
 
 void OldEmbeddedPage::SetprogressBarConfigurer()

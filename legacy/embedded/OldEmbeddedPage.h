@@ -9,12 +9,12 @@
 #include <QWidget>
 
 #include "legacy/Hid.h"
+#include "legacy/OldCutOutcome.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/embedded/OldKeptFields.h"
 
 #include <optional>
 
-class OldCutOutcome;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -78,6 +78,9 @@ protected:
     bool readImage(quint8 *answer);
     // The last read failed: says so in a box and gives true, nothing to be sent.
     bool refusedUnread();
+    // The device still waits for the rest of a cut request: an operation started
+    // now is refused before it changes anything, and the page says so.
+    bool refusedBehindCut();
 
     // Writes the configuration built in `image`, its untouched fields as kept,
     // and reads the acknowledgement with events processed, the progress bar
@@ -100,21 +103,11 @@ protected slots:
     void SetprogressBarConfigurer();
 
 private:
-    // A write or restore whose request the device took only part of (its
-    // outcome in m_cutOutcome).
-    struct Cut
-    {
-        // The write's image as built and what the controls showed (none: a restore).
-        QByteArray built;
-        QVector<QVariant> controls;
-        QPointer<QLabel> result;
-    };
-
     // ask() within an operation already held; `written` gets what the write moved.
     bool exchange(quint8 command, quint8 *answer, bool pumpEvents, int *written = nullptr);
     // After a write or restore's request went out: the result, and what is kept
     // of a request the device took only part of.
-    void showSent(QLabel *result, bool accepted, int written, Cut cut);
+    void showSent(QLabel *result, bool accepted, int written, OldCutOutcome::Built cut);
     // As OldPageCycle's: concludes a cut write or restore whose rest went out.
     void concludeCut(bool idle);
     void showStatus(const QString &text);
@@ -128,7 +121,6 @@ private:
     bool m_operating = false;
     bool m_unread = false;
     OldKeptFields m_kept;
-    std::optional<Cut> m_cut;
     OldCutOutcome *m_cutOutcome;
     int m_sent = 0;
     int m_results = 0;

@@ -96,7 +96,7 @@ void WmOrqHopr::detached()
 
 void WmOrqHopr::readConfiguration()
 {
-    if (!link())
+    if (!link() || refusedBehindCut())
         return;
     qCDebug(lcLegacy) << "*** Lecture de la configuration ORQ-GW ***";
     quint8 answer[ImageSize];
@@ -182,7 +182,7 @@ bool WmOrqHopr::markDuplicates()
 
 void WmOrqHopr::on_pushButton_Configurer_ORQ_HOPR_r00_clicked()
 {
-    if (!link() || isOperating())
+    if (!link() || isOperating() || refusedBehindCut())
         return;
     markDuplicates();
     qCDebug(lcLegacy) << "*** Sauvegarde de la configuration ORQ-GW ***";

@@ -221,7 +221,7 @@ void WmOrqSeroLw::applyDefaults()
 
 void WmOrqSeroLw::readConfiguration()
 {
-    if (!link())
+    if (!link() || refusedBehindCut())
         return;
     keptFields().forget();
     m_unshownMode->drop();
@@ -325,7 +325,7 @@ void WmOrqSeroLw::build(quint8 *image, QList<QPair<int, QString>> &unset) const
 
 void WmOrqSeroLw::on_pushButton_Configurer_clicked()
 {
-    if (!link() || isOperating() || refusedUnread())
+    if (!link() || isOperating() || refusedBehindCut() || refusedUnread())
         return;
     qCDebug(lcLegacy) << "*** Sauvegarde de la configuration ***";
     quint8 image[ImageSize] = {};

@@ -19,11 +19,11 @@ void OldRadioPanel::setAddressFields(QLabel *modemLabel, QSpinBox *modem, QLabel
     m_remote = remote;
 }
 
-void OldRadioPanel::written()
+void OldRadioPanel::written(Sent sent)
 {
-    if (!m_sentHeldRate)
+    if (!sent.rate)
         dropHeldRate();
-    if (!m_sentHeldChannel)
+    if (!sent.channel)
         dropHeldChannel();
 }
 

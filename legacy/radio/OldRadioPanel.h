@@ -32,9 +32,17 @@ public:
     virtual void dropHeldRate() = 0;
     // Before a write's image is built: no held value has gone out yet.
     void beginWrite() { m_sentHeldRate = m_sentHeldChannel = false; }
-    // After an accepted write: a held value stays only if that write sent it; the
-    // device now holds what another panel, or none, put in its place.
-    void written();
+    // The held values the image just built sent.
+    struct Sent
+    {
+        bool rate = false;
+        bool channel = false;
+    };
+    Sent sentHeld() const { return Sent{m_sentHeldRate, m_sentHeldChannel}; }
+    // After an accepted write that sent `sent`: a held value stays only if that write
+    // sent it; the device now holds what another panel, or none, put in its place.
+    void written(Sent sent);
+    void written() { written(sentHeld()); }
     // A write that changes the device goes out: the radio it sends is the ground the
     // keys start from, also those pressed while its answer is awaited, so a rate left
     // before it is no way back. A refused or unanswered write gives that way back

@@ -9062,8 +9062,8 @@ Débranchez le produit et rebranchez-le.</translation>
         <translation>Le produit a pris %1 des %2 rapports de la requête et n&apos;en prend plus pour l&apos;instant : il n&apos;y a pas encore donné suite et garde ce qu&apos;il avait. Le reste de la même requête part dès que le produit reprend des rapports ; il y donne alors suite.</translation>
     </message>
     <message>
-        <source>Nothing of this request went out: the device still waits for the rest of an earlier request, which goes out first as soon as it takes reports again.</source>
-        <translation>Rien de cette requête n&apos;est parti : le produit attend encore le reste d&apos;une requête précédente, qui part en premier dès qu&apos;il reprend des rapports.</translation>
+        <source>Not done, and nothing on the page changed for it: the device still waits for the rest of an earlier request, which goes out first as soon as it takes reports again. Start it again once that request is answered.</source>
+        <translation>Non effectué, et rien n&apos;a changé sur la page : le produit attend encore le reste d&apos;une requête précédente, qui part en premier dès qu&apos;il reprend des rapports. Relancez l&apos;opération une fois que cette requête a reçu sa réponse.</translation>
     </message>
     <message>
         <source>The rest of the cut request went out: the device took it whole and accepted it.</source>

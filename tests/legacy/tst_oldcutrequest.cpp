@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSpinBox>
 #include <QStatusBar>
 
 #include "OldModelTable.h"
@@ -38,6 +39,11 @@ private slots:
     void otherOutcomes();
     void secondWriteBehindCut_data();
     void secondWriteBehindCut();
+    void replugOnTheSameWindow();
+    void editsWhilePendingStay_data();
+    void editsWhilePendingStay();
+    void refusedRestKeepsEdits_data();
+    void refusedRestKeepsEdits();
 };
 
 using namespace OldSweep;
@@ -96,6 +102,23 @@ QByteArray untouchedWrite(const OldModel &m, const Image &image)
         return QByteArray();
     const QByteArray sent = reference.write();
     return reference.result() == QLatin1String("OK") ? sent : QByteArray();
+}
+
+// The requests the device made up from `from` on, the device having restarted
+// without the part it held of a cut request: only whole requests of the page's own
+// reads, which carry their command alone. Empty when so.
+QString onlyReadsSince(const OldGenHidDevice &device, int from)
+{
+    const QList<QByteArray> &requests = device.requests();
+    for (int i = from; i < requests.size(); ++i) {
+        const QByteArray &request = requests.at(i);
+        const quint8 command = quint8(request.at(1));
+        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                          || command == OldHidFrame::ReadIdentity;
+        if (!read || request.mid(2).count('\0') != request.size() - 2)
+            return QStringLiteral("request %1 on the new connection: %2").arg(i - from).arg(hex(request));
+    }
+    return QString();
 }
 
 // The requests the device made up from `from` on: first the cut one, exactly as the
@@ -236,18 +259,33 @@ void TestOldCutRequest::inMainWindow()
         QCOMPARE(shown, OldPageCycle::pendingResult());
         QCOMPARE(told, OldPageCycle::cutText(r.taken, m.page.reports));
         if (r.replugged) {
+            // Out and in again between two polls: the window must see a new
+            // connection, on which nothing of the cut request goes.
             device.unplug();
-            QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
             device.plug();
+            const int plugged = device.requests().size();
             QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
             // A new connection: the device restarted without the part it held.
             QCOMPARE(hex(device.configuration()), hex(image.bytes));
+            // Past the device's pause, polls going on: a rest sent now would complete
+            // a request the device never started, and the page would say "OK".
+            QTRY_VERIFY_WITH_TIMEOUT(!device.isBusyMidRequest(), r.pauseMs / Scale + 5000);
             old = w.oldGenerationWindow();
+            QVERIFY(old);
+            for (int poll = 0; poll < 3 && old; ++poll)
+                old->Connexion();
+            QVERIFY(old);
+            result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
+            QVERIFY2(result->text() != QLatin1String("OK"), "the cut request was said done on the new connection");
+            // No report of the cut request waits in the device for more.
+            QCOMPARE(device.heldReports(), 0);
+            QCOMPARE(device.malformedReports(), 0);
+            QCOMPARE(hex(device.configuration()), hex(image.bytes));
+            const QString madeUp = onlyReadsSince(device, plugged);
+            QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
             old->setExchangeTimeouts(WriteMs, ReadMs);
             old->pageCycle()->setClock(oldTestClock);
             button = pageWidget<QAbstractButton>(old, m.page, m.page.writeButton);
-            result = pageWidget<QLabel>(old, m.page, m.page.resultLabel);
-            QVERIFY(result->text() != QLatin1String("OK"));
             for (int i = before; i < device.requests().size(); ++i)
                 QVERIFY2(quint8(device.requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
                          qPrintable(hex(device.requests().at(i))));
@@ -348,7 +386,24 @@ struct OutcomeRow
     std::function<void(OldGenHidDevice *)> arrange;
     // The page's word once the rest went out.
     std::function<QString()> result;
+    // Done on the window before the operation starts.
+    std::function<void(MainWindowOld *, OldGenHidDevice *)> before = nullptr;
+    // The user edits the page first, so what the request sets differs from what the
+    // device holds.
+    bool edited = false;
+    // The device refuses the request and keeps what it held.
+    bool refuses = false;
 };
+
+// One step of the page's first box (by name) a user can reach, or of its first control.
+void stepFirstControl(Run &run)
+{
+    QStringList names = run.reachableNames();
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    const QStringList boxes = names.filter(QRegularExpression(QStringLiteral("^spinBox")));
+    userEdit(run.find(boxes.value(0, names.first())), 0);
+}
 
 const QList<OutcomeRow> &outcomeRows()
 {
@@ -379,6 +434,47 @@ const QList<OutcomeRow> &outcomeRows()
         {"ORQ_SEROLW_r00 write through Hid, its acknowledge cut", "ORQ_SEROLW_r00", OldHidFrame::WriteConfiguration,
          [](OldGenHidDevice *d) { d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2); },
          [] { return QStringLiteral("OK"); }},
+        // The rest is refused and its acknowledge comes cut: the read back finds what
+        // the device held, not what the request built.
+        {"ZENTA_r20 write, the rest refused and its acknowledge cut", "ZENTA_r20", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+         },
+         [] { return QStringLiteral("Failed"); }, nullptr, true, true},
+        {"ORQ_SEROLW_r00 write through Hid, the rest refused and its acknowledge cut", "ORQ_SEROLW_r00",
+         OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+             d->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+         },
+         [] { return QStringLiteral("Echec"); }, nullptr, true, true},
+        // A measurement's reply came too late, so the handle is out of step (the model
+        // answers no identity to put it back); it comes just before the refusal of the
+        // rest, and is read as the rest's reply. It accepts, but it is not the rest's own:
+        // the read back tells.
+        {"TENZO write out of step, a late reply read as the refused rest's", "TENZO", OldHidFrame::WriteConfiguration,
+         [](OldGenHidDevice *d) {
+             d->setRefusalKeepsConfiguration(true);
+             d->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+         },
+         // Out of step, the read back may not tell either.
+         [] { return OldPageCycle::unknownResult(); },
+         [](MainWindowOld *window, OldGenHidDevice *d) {
+             // No measurement of the page's own takes the late reply meanwhile.
+             if (QTimer *timer = window->pageCycle()->measurementTimer())
+                 timer->stop();
+             d->holdNextReply(1, true);
+             window->pageCycle()->measure();
+             QVERIFY(!window->linkInStep());
+             // The rest's own reply comes well after the late one.
+             d->setReplyDelay(ReadTimeoutMs / 2);
+             // The late reply is not awaited any more: the write goes out.
+             QTRY_VERIFY_WITH_TIMEOUT(!window->replyOwed(), 5000);
+         },
+         true, true},
     };
     return rows;
 }
@@ -408,7 +504,8 @@ void TestOldCutRequest::otherOutcomes_data()
 // A counter reset, a restore and writes whose request is cut, then whose rest is
 // refused, or answered cut (and read back, or not): the device ends holding what
 // the request set, or what it held, and the page says which, or that it does not
-// know; until the rest went out it says "Pending". Nothing else completes the request.
+// know, never "OK" for a request the device refused; until the rest went out it says
+// "Pending". Nothing else completes the request.
 void TestOldCutRequest::otherOutcomes()
 {
     QFETCH(int, row);
@@ -422,6 +519,8 @@ void TestOldCutRequest::otherOutcomes()
     run.device()->setDefaultConfiguration(m.second.bytes);
     auto start = operationSending(run, m.page, r.command);
     QVERIFY(start);
+    if (r.edited)
+        stepFirstControl(run);
     start();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QByteArray wanted;
@@ -438,10 +537,17 @@ void TestOldCutRequest::otherOutcomes()
     device->setDefaultConfiguration(m.second.bytes);
     if (r.arrange)
         r.arrange(device);
+    if (r.before) {
+        r.before(run.window(), device);
+        if (QTest::currentTestFailed())
+            return;
+    }
     const int before = device->requests().size();
     const int resets = device->counterResets();
     device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
     start = operationSending(run, m.page, r.command);
+    if (r.edited)
+        stepFirstControl(run);
     start();
     const QString shown = run.result();
     QCOMPARE(hex(device->configuration()), hex(image.bytes));
@@ -450,7 +556,10 @@ void TestOldCutRequest::otherOutcomes()
     QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), device->requests().size() > before), SweepPauseMs + 5000);
     const QString madeUp = madeUpSince(*device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
-    const bool refused = r.result() == QLatin1String("Echec");
+    const bool refused = r.refuses || r.result() == QLatin1String("Echec");
+    if (r.edited)
+        QVERIFY2(wanted.mid(attachedEmbedded(run.window()) ? 2 : 10) != image.bytes.mid(attachedEmbedded(run.window()) ? 2 : 10),
+                 "the edit changes nothing the device holds");
     QCOMPARE(hex(device->configuration()), hex(refused ? image.bytes : done));
     QCOMPARE(shown, OldPageCycle::pendingResult());
     QTRY_COMPARE_WITH_TIMEOUT(run.result(), r.result(), 8 * ReadTimeoutMs + 5000);
@@ -511,17 +620,180 @@ void TestOldCutRequest::secondWriteBehindCut()
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
     QCOMPARE(device.heldReports(), 2);
     const int requests = device.requests().size();
+    // The device takes no report now, so what it holds tells nothing: nothing of
+    // the second Write may even be offered to it, and the page says why.
+    const int writes = FakeHidBus::writeCalls();
+    QVERIFY(device.isBusyMidRequest());
     button->click();
-    // Nothing of it went out.
+    QCOMPARE(FakeHidBus::writeCalls(), writes);
     QCOMPARE(device.requests().size(), requests);
     QCOMPARE(device.heldReports(), 2);
-    QVERIFY(result->text() != QLatin1String("OK"));
+    QCOMPARE(result->text(), OldPageCycle::pendingResult());
+    QCOMPARE(w.statusBar()->currentMessage(), OldPageCycle::behindCutText());
     QCOMPARE(hex(device.configuration()), hex(image.bytes));
     QTRY_COMPARE_WITH_TIMEOUT(hex(device.configuration()), hex(wanted), 10 * WriteMs + 5000);
     QTRY_COMPARE_WITH_TIMEOUT(result->text(), QStringLiteral("OK"), 5000);
     const QString madeUp = madeUpSince(device, before, wanted);
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
     QCOMPARE(boxes.count(), 0);
+}
+
+// The old window stays while its device is unplugged and plugged again during the
+// pause: the device restarted without the part it held, so nothing of the cut request
+// may go on the new connection, and the page never says it was done.
+void TestOldCutRequest::replugOnTheSameWindow()
+{
+    if (!inShard(0))
+        QSKIP("not in this shard");
+    const OldModel &m = modelNamed("ZENTA_r20");
+    const Image image = imageOf(m);
+    const QByteArray wanted = untouchedWrite(m, image);
+    QVERIFY(!wanted.isEmpty());
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    const int before = device->requests().size();
+    device->busyMidRequest(2, SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QVERIFY(window->requestCut());
+    device->unplug();
+    window->Connexion();
+    QVERIFY(!window->isConnected());
+    device->plug();
+    const int plugged = device->requests().size();
+    window->Connexion();
+    QVERIFY(window->isConnected());
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    // Past the pause, the window polling as it does.
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), !device->isBusyMidRequest()), SweepPauseMs + 5000);
+    for (int poll = 0; poll < 3; ++poll)
+        window->Connexion();
+    QVERIFY2(run.result() != QLatin1String("OK"), "the cut request was said done on the new connection");
+    // No report of the cut request waits in the device for more.
+    QCOMPARE(device->heldReports(), 0);
+    QCOMPARE(device->malformedReports(), 0);
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    const QString madeUp = onlyReadsSince(*device, plugged);
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    for (int i = before; i < device->requests().size(); ++i)
+        QVERIFY2(quint8(device->requests().at(i).at(1)) != OldHidFrame::WriteConfiguration,
+                 qPrintable(hex(device->requests().at(i))));
+    // The new connection writes afresh, whole.
+    QCOMPARE(hex(run.write()), hex(wanted));
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+}
+
+void TestOldCutRequest::editsWhilePendingStay_data()
+{
+    QTest::addColumn<QString>("model");
+    // The acknowledge of the rest comes whole, or cut (then the page reads the device).
+    QTest::addColumn<bool>("ackCut");
+    int row = 0;
+    bool any = false;
+    // Pages that read the device after an accepted Write, that read it back for an
+    // answer that tells nothing, and the embedded pages.
+    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00", "ORQ_HOPR_r00"}) {
+        for (const bool ackCut : {false, true}) {
+            if (!inShard(row++))
+                continue;
+            const QString label = QLatin1String(model) + (ackCut ? QStringLiteral(", acknowledge cut") : QString());
+            QTest::newRow(qPrintable(label)) << QString::fromLatin1(model) << ackCut;
+            any = true;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// What the user edits while the page says "Pending" is an edit like any other: the
+// rest's answer, and what the page reads for it, leave it on the page.
+void TestOldCutRequest::editsWhilePendingStay()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, ackCut);
+    const OldModel &m = modelNamed(model.toLatin1().constData());
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    if (ackCut)
+        device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    QWidget *box = run.find(names.first());
+    const QString read = shownValue(box);
+    userEdit(box, 0);
+    const QString edited = shownValue(box);
+    QVERIFY(edited != read);
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
+                             SweepPauseMs + 8 * ReadTimeoutMs + 5000);
+    const QByteArray held = device->configuration();
+    QCOMPARE(shownValue(run.find(names.first())), edited);
+    // The next Write sends it.
+    device->setReplyReportsFor(OldHidFrame::WriteConfiguration, m.page.reports);
+    run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(shownValue(run.find(names.first())), edited);
+    const int from = attachedEmbedded(window) ? 2 : 10;
+    QVERIFY2(device->configuration().mid(from) != held.mid(from), "the edit did not go out");
+}
+
+void TestOldCutRequest::refusedRestKeepsEdits_data()
+{
+    QTest::addColumn<QString>("model");
+    int row = 0;
+    bool any = false;
+    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00"}) {
+        if (!inShard(row++))
+            continue;
+        QTest::newRow(model) << QString::fromLatin1(model);
+        any = true;
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// The device refuses the rest of a cut Write and its acknowledge comes cut: the read
+// back tells the Write failed, and the page keeps what the user set for it, as after
+// any refused Write.
+void TestOldCutRequest::refusedRestKeepsEdits()
+{
+    QFETCH(QString, model);
+    const OldModel &m = modelNamed(model.toLatin1().constData());
+    const Image image = imageOf(m);
+    Run run(m.page);
+    run.window()->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    QVERIFY(run.plug(image));
+    OldGenHidDevice *device = run.device();
+    MainWindowOld *window = run.window();
+    QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
+    names.sort();
+    QVERIFY(!names.isEmpty());
+    QWidget *box = run.find(names.first());
+    const QString read = shownValue(box);
+    userEdit(box, 0);
+    const QString edited = shownValue(box);
+    QVERIFY(edited != read);
+    device->setRefusalKeepsConfiguration(true);
+    device->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
+    device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
+                             SweepPauseMs + 8 * ReadTimeoutMs + 5000);
+    QVERIFY(run.result() != QLatin1String("OK"));
+    QCOMPARE(hex(device->configuration()), hex(image.bytes));
+    QCOMPARE(shownValue(run.find(names.first())), edited);
 }
 
 QTEST_MAIN(TestOldCutRequest)

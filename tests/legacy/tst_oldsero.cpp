@@ -32,6 +32,8 @@ class TestOldSero : public QObject
 private slots:
     void init();
     void cleanup();
+    void clickDuringInformationBehindCut_data();
+    void clickDuringInformationBehindCut();
     void formBeforeEnabling();
     void setUpState();
     void decodeSlave();
@@ -171,6 +173,57 @@ void TestOldSero::attach(const QByteArray &configuration)
     device->setConfiguration(configuration);
     window->Connexion();
     QVERIFY(window->isConnected());
+}
+
+void TestOldSero::clickDuringInformationBehindCut_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Write") << QStringLiteral("pushButton_Configurer_ORQ_SERO_r00");
+    QTest::newRow("Default configuration") << QStringLiteral("pushButton_DefaultConfiguration_ORQ_SERO_r00");
+}
+
+// The information read sends the rest of a cut Write first; a click that comes while
+// it waits, the device still waiting for the rest, is refused, not kept for later.
+void TestOldSero::clickDuringInformationBehindCut()
+{
+    QFETCH(QString, button);
+    attach(slaveImage());
+    device->setMeasurement(informationImage(0x12345678, "2.4"));
+    window->setExchangeTimeouts(100, 150);
+    device->busyMidRequest(2, 400);
+    child<QPushButton>(window, "pushButton_Configurer_ORQ_SERO_r00")->click();
+    QVERIFY(window->requestCut());
+    bool clickedBehindCut = false;
+    int requests = 0;
+    QString told;
+    // The click comes while the information read runs, as the user's would.
+    QTimer clicker;
+    connect(&clicker, &QTimer::timeout, this, [&] {
+        if (!window->isBusy() || !window->requestCut() || clickedBehindCut)
+            return;
+        clickedBehindCut = true;
+        requests = device->requests().size();
+        child<QPushButton>(window, qPrintable(button))->click();
+        told = window->statusBar()->currentMessage();
+    });
+    clicker.start(5);
+    // The read waits for the device to take reports again, longer than its pause
+    // lasts: the rest goes out within it, after the click.
+    window->setExchangeTimeouts(5000, 1000);
+    page()->readInformation();
+    clicker.stop();
+    QVERIFY(!window->requestCut());
+    QVERIFY(clickedBehindCut);
+    QCOMPARE(told, OldPageCycle::behindCutText());
+    QTest::qWait(300);
+    // The cut Write, whole once its rest went, and nothing of the click.
+    QStringList changing;
+    for (int i = requests; i < device->requests().size(); ++i) {
+        const quint8 command = quint8(device->requests().at(i).at(1));
+        if (command == OldHidFrame::WriteConfiguration || command == OldHidFrame::RestoreDefaults)
+            changing << QString::fromLatin1(device->requests().at(i).toHex(' '));
+    }
+    QVERIFY2(changing.size() == 1, qPrintable(changing.join(QLatin1Char('\n'))));
 }
 
 QByteArray TestOldSero::sendWrite()

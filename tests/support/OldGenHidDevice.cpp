@@ -82,9 +82,11 @@ QByteArray OldGenHidDevice::answer(const QByteArray &request)
 {
     const quint8 command = quint8(request.at(1));
     QByteArray reply = fit(QByteArray());
+    const bool refused = m_refusalKeeps && m_acks.value(command, 0) != 0;
     switch (command) {
     case 1:
-        m_configuration = request;
+        if (!refused)
+            m_configuration = request;
         break;
     case 2:
         reply = m_configuration;
@@ -96,7 +98,8 @@ QByteArray OldGenHidDevice::answer(const QByteArray &request)
         ++m_resets;
         break;
     case 5:
-        m_configuration = m_default;
+        if (!refused)
+            m_configuration = m_default;
         break;
     case 6:
         reply = m_identity;

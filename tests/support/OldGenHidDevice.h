@@ -37,6 +37,9 @@ public:
     void setIdentity(const QByteArray &image) { m_identity = fit(image); }
     // Byte 1 of the replies to a command (0 accepted).
     void setAcknowledge(quint8 command, quint8 code) { m_acks[command] = code; }
+    // A write or restore whose acknowledge refuses it leaves the configuration as it
+    // was, as a firmware that checks a request before taking it does.
+    void setRefusalKeepsConfiguration(bool keeps) { m_refusalKeeps = keeps; }
 
     // What the host sent: every complete request image, oldest first.
     const QList<QByteArray> &requests() const { return m_requests; }
@@ -138,6 +141,7 @@ private:
     QByteArray replyReport(const QByteArray &reply, int index) const;
 
     const int m_reports;
+    bool m_refusalKeeps = false;
     QByteArray m_configuration;
     QByteArray m_default;
     QByteArray m_measurement;

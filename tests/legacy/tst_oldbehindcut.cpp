@@ -1,0 +1,533 @@
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "OldModelTable.h"
+#include "OldOperationKit.h"
+#include "app/MainWindow.h"
+#include "legacy/MainWindowOld.h"
+#include "legacy/OldPageCycle.h"
+#include "legacy/OldPulsaFamily.h"
+#include "legacy/embedded/OldEmbeddedPage.h"
+#include "support/FakeHidBus.h"
+#include "support/ModalHelper.h"
+#include "support/OfflineFactories.h"
+#include "support/SettingsSandbox.h"
+#include "support/TestShard.h"
+
+// An old device takes the first reports of a Write (a counter reset, a restore) and
+// then none for a while. Meanwhile the user starts another operation of the page:
+// nothing of it goes out, then or later, and nothing of the page moves for it. Once
+// the rest of the cut request is answered the page is where that request left it:
+// a Write with no edit changes no byte of the device, values its controls cannot
+// show included, and an edited Write changes only the edit, as on a page that read
+// the device afresh and made the same edit.
+class TestOldBehindCut : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void behindCut_data();
+    void behindCut();
+};
+
+using namespace OldSweep;
+
+namespace {
+
+// Long enough for the cut operation to end and the other one to start within it,
+// on a loaded machine.
+constexpr int PauseMs = 1500;
+
+enum class Behind { Write, OtherTabWrite, Reset, Restore, Read };
+
+const char *behindName(Behind behind)
+{
+    switch (behind) {
+    case Behind::Write:
+        return "Write";
+    case Behind::OtherTabWrite:
+        return "Write on another tab";
+    case Behind::Reset:
+        return "counter reset";
+    case Behind::Restore:
+        return "Default configuration";
+    case Behind::Read:
+        return "configuration read";
+    }
+    return "";
+}
+
+const char *commandName(quint8 command)
+{
+    return command == OldHidFrame::WriteConfiguration ? "Write"
+           : command == OldHidFrame::ResetCounters    ? "counter reset"
+                                                      : "restore";
+}
+
+// A value typed into a box.
+struct Typed
+{
+    const char *box = nullptr;
+    const char *text = nullptr;
+};
+
+struct Row
+{
+    QString label;
+    QByteArray model;
+    // The device's configuration.
+    QByteArray image;
+    quint8 cut = OldHidFrame::WriteConfiguration;
+    Behind behind = Behind::Write;
+    // Typed before the cut operation; typed for the edited Write (none: a step of
+    // the page's first box that can go up).
+    Typed before;
+    Typed edit;
+    // The tab the other Write goes from (-1: the first other one that shows).
+    int otherTab = -1;
+    // Bytes the device holds once the rest is answered, and after the edited Write.
+    QList<QPair<int, int>> heldAfterCut;
+    QList<QPair<int, int>> heldAfterEdit;
+};
+
+QByteArray patched(QByteArray image, const QList<QPair<int, int>> &bytes)
+{
+    for (const auto &b : bytes)
+        image[b.first] = char(b.second);
+    return image;
+}
+
+// Each page's device with values its controls cannot show where the page has them:
+// a radio channel of 600 (the channel box goes to 559), SERO's slave address 250
+// (its box to 240).
+QByteArray outsideImage(const OldModel &m)
+{
+    const QByteArray model(m.page.model);
+    if (model == "ORQ_SERO_r00")
+        return patched(m.first.bytes, {{3, 250}, {7, 0x02}, {8, 0x58}});
+    if (model == "PULSA2_868_r_10")
+        return patched(m.second.bytes, {{14, 0x58}, {15, 0x02}});
+    if (model == "PYRA_868" || model == "ZENTA_868")
+        return patched(m.first.bytes, {{24, 0x58}, {25, 0x02}});
+    if (model == "PULSX_PS_r20" || model == "ORQ_PULSIO_LoRa")
+        return patched(m.first.bytes, {{14, 0x58}, {15, 0x02}});
+    if (model == "ORQ_HOPR_r00")
+        return patched(m.first.bytes, {{3, 0x02}, {4, 0x58}});
+    return m.first.bytes;
+}
+
+// The names of a page's buttons, and "tabs" where it has a tab widget of more than one tab.
+const QStringList &formFacts(const OldModel &m)
+{
+    // The page's form, as the old window builds it.
+    static QHash<QByteArray, QStringList> facts;
+    const QByteArray model(m.page.model);
+    if (!facts.contains(model)) {
+        MainWindowOld window;
+        QWidget *page = formWidget(&window, m.page.stackPage);
+        QStringList found;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            found << b->objectName();
+        for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+            if (tabs->count() > 1)
+                found << QStringLiteral("tabs");
+        }
+        facts.insert(model, found);
+    }
+    return facts[model];
+}
+
+bool hasTabs(const OldModel &m)
+{
+    return formFacts(m).contains(QStringLiteral("tabs"));
+}
+
+bool hasButton(const OldModel &m, const char *prefix)
+{
+    for (const QString &name : formFacts(m)) {
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+const QList<Row> &rows()
+{
+    static const QList<Row> table = [] {
+        QList<Row> out;
+        // The two a user met first.
+        {
+            const OldModel &m = modelNamed("ORQ_SERO_r00");
+            Row r;
+            r.label = QStringLiteral("ORQ_SERO_r00 slave, address 250 and channel 600: 239 typed and written, "
+                                     "Write on the Bridge tab meanwhile, then 240 typed and written");
+            r.model = m.page.model;
+            r.image = outsideImage(m);
+            r.behind = Behind::OtherTabWrite;
+            r.before = {"spinBox_addressModem_Slave_ORQ_SERO_r00", "239"};
+            r.edit = {"spinBox_addressModem_Slave_ORQ_SERO_r00", "240"};
+            r.otherTab = 2;
+            r.heldAfterCut = {{3, 239}, {7, 0x02}, {8, 0x58}};
+            r.heldAfterEdit = {{3, 240}, {7, 0x02}, {8, 0x58}};
+            out << r;
+        }
+        {
+            const OldModel &m = modelNamed("PULSA2_868_r_10");
+            Row r;
+            r.label = QStringLiteral("PULSA2_868_r_10 slave, channel 600: Write, Default configuration meanwhile");
+            r.model = m.page.model;
+            r.image = outsideImage(m);
+            r.behind = Behind::Restore;
+            r.heldAfterCut = {{14, 0x58}, {15, 0x02}};
+            out << r;
+        }
+        for (const OldModel &m : models()) {
+            QList<quint8> cuts{OldHidFrame::WriteConfiguration};
+            if (hasButton(m, "pushButton_RAZ"))
+                cuts << OldHidFrame::ResetCounters;
+            if (hasButton(m, "pushButton_DefaultConfiguration"))
+                cuts << OldHidFrame::RestoreDefaults;
+            QList<Behind> behinds{Behind::Write, Behind::Read};
+            if (hasTabs(m))
+                behinds << Behind::OtherTabWrite;
+            if (hasButton(m, "pushButton_RAZ"))
+                behinds << Behind::Reset;
+            if (hasButton(m, "pushButton_DefaultConfiguration"))
+                behinds << Behind::Restore;
+            for (const quint8 cut : cuts) {
+                for (const Behind behind : behinds) {
+                    Row r;
+                    r.label = QStringLiteral("%1: %2 pending, %3 meanwhile")
+                                  .arg(QLatin1String(m.page.model), QLatin1String(commandName(cut)),
+                                       QLatin1String(behindName(behind)));
+                    r.model = m.page.model;
+                    r.image = outsideImage(m);
+                    r.cut = cut;
+                    r.behind = behind;
+                    out << r;
+                }
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A page's widget by its name: on its stack page, or beside it on the form.
+template<class T>
+T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
+{
+    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
+        return w;
+    return formWidget<T>(window, name);
+}
+
+QAbstractButton *buttonStarting(QWidget *page, const char *prefix)
+{
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+        if (b->objectName().startsWith(QLatin1String(prefix)))
+            return b;
+    }
+    return nullptr;
+}
+
+void press(QAbstractButton *button)
+{
+    // A measuring page enables its Write with the next measurement.
+    button->setEnabled(true);
+    button->click();
+}
+
+QByteArray writtenBy(const OldGenHidDevice &device, QAbstractButton *write)
+{
+    write->setEnabled(true);
+    return requestSentBy(&device, write, OldHidFrame::WriteConfiguration);
+}
+
+OldEmbeddedPage *attachedEmbedded(QWidget *window)
+{
+    for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
+        if (embedded->isAttached())
+            return embedded;
+    }
+    return nullptr;
+}
+
+// The page's mode tabs: the first tab widget of the page that shows more than one tab.
+QTabWidget *modeTabs(QWidget *page)
+{
+    for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+        if (tabs->isVisibleTo(page) && tabs->count() > 1)
+            return tabs;
+    }
+    return nullptr;
+}
+
+int otherTabOf(QTabWidget *tabs, int wanted)
+{
+    if (wanted >= 0)
+        return wanted;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->tabBar()->isTabVisible(i))
+            return i;
+    }
+    return -1;
+}
+
+// What every value control of the page shows.
+QStringList shownValues(QWidget *page)
+{
+    QStringList out;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (isValueControl(w) && !w->objectName().isEmpty())
+            out << w->objectName() + QLatin1Char('=') + shownValue(w);
+    }
+    return out;
+}
+
+// The box the edited Write steps: the first, by name, that shows on the page and can go up.
+QString boxToStep(QWidget *page)
+{
+    QStringList names;
+    for (QSpinBox *box : page->findChildren<QSpinBox *>()) {
+        if (box->isVisibleTo(page) && box->isEnabled() && !box->isReadOnly() && box->value() < box->maximum()
+            && !box->objectName().isEmpty())
+            names << box->objectName();
+    }
+    names.sort();
+    return names.value(0);
+}
+
+void edit(QWidget *page, const Typed &typed, const QString &stepped)
+{
+    if (typed.box) {
+        auto *box = page->findChild<QAbstractSpinBox *>(QLatin1String(typed.box));
+        if (!box)
+            qFatal("no box %s", typed.box);
+        userTypes(box, QLatin1String(typed.text));
+        return;
+    }
+    if (!stepped.isEmpty())
+        userEdit(page->findChild<QSpinBox *>(stepped), 0);
+}
+
+// The first byte of a Write that the device keeps as configuration: after the clock
+// where the Write carries one.
+int fieldsFrom(const OldModel &m)
+{
+    const QByteArray model(m.page.model);
+    return model == "ORQ_SERO_r00" || model == "ORQ_HOPR_r00" || model == "ORQ_SEROLW_r00" ? 2 : 10;
+}
+
+QString bytesAt(const QByteArray &image, const QList<QPair<int, int>> &bytes)
+{
+    QStringList out;
+    for (const auto &b : bytes)
+        out << QStringLiteral("%1=%2").arg(b.first).arg(quint8(image.at(b.first)), 2, 16, QLatin1Char('0'));
+    return out.join(QLatin1Char(' '));
+}
+
+QString wantedAt(const QList<QPair<int, int>> &bytes)
+{
+    QStringList out;
+    for (const auto &b : bytes)
+        out << QStringLiteral("%1=%2").arg(b.first).arg(b.second, 2, 16, QLatin1Char('0'));
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestOldBehindCut::init()
+{
+    FakeHidBus::resetCounters();
+    FakeHidBus::setOpenFails(false);
+}
+
+void TestOldBehindCut::cleanup()
+{
+    QTest::qWait(20);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+}
+
+void TestOldBehindCut::behindCut_data()
+{
+    QTest::addColumn<int>("row");
+    bool any = false;
+    for (int row = 0; row < rows().size(); ++row) {
+        if (inShard(row)) {
+            QTest::newRow(qPrintable(rows().at(row).label)) << row;
+            any = true;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+void TestOldBehindCut::behindCut()
+{
+    QFETCH(int, row);
+    const Row &r = rows().at(row);
+    const OldModel &m = modelNamed(r.model.constData());
+    const Page &p = m.page;
+    const int from = fieldsFrom(m);
+
+    // What a restore leaves: the factory image the page knows, or one it reads.
+    const bool factoryKnown = QByteArray(p.model) == "PULSA2_868_r_10" || QByteArray(p.model) == "PULSX_PS_r20"
+                              || QByteArray(p.model) == "ORQ_PULSIO_LoRa";
+    const QByteArray defaults = factoryKnown ? OldPulsa::factorySlaveImage(p.reports) : m.second.bytes;
+    const auto cutStarter = [&r](QWidget *page, QAbstractButton *write) {
+        return r.cut == OldHidFrame::WriteConfiguration ? write
+               : r.cut == OldHidFrame::ResetCounters    ? buttonStarting(page, "pushButton_RAZ")
+                                                        : buttonStarting(page, "pushButton_DefaultConfiguration");
+    };
+
+    // The same steps with nothing cut and nothing started meanwhile: what the two
+    // Writes send then.
+    QString stepped;
+    QString done;
+    QByteArray untouchedWhole;
+    QByteArray editedWhole;
+    {
+        Run whole(p);
+        Image image = m.first;
+        image.bytes = r.image;
+        QVERIFY(whole.plug(image, [&defaults](OldGenHidDevice *d) { d->setDefaultConfiguration(defaults); }));
+        auto *write = whole.find<QAbstractButton>(QLatin1String(p.writeButton));
+        edit(whole.page(), r.before, QString());
+        QAbstractButton *starts = cutStarter(whole.page(), write);
+        QVERIFY(starts);
+        press(starts);
+        // A page that reads everything again after a restore clears its result, as at attaching.
+        done = whole.result();
+        QVERIFY2(done == QLatin1String("OK") || (done.isEmpty() && r.cut == OldHidFrame::RestoreDefaults),
+                 qPrintable(done));
+        untouchedWhole = writtenBy(*whole.device(), write);
+        QCOMPARE(whole.result(), QStringLiteral("OK"));
+        stepped = r.edit.box ? QString() : boxToStep(whole.page());
+        edit(whole.page(), r.edit, stepped);
+        editedWhole = writtenBy(*whole.device(), write);
+        QCOMPARE(whole.result(), QStringLiteral("OK"));
+    }
+
+    SettingsSandbox settings;
+    ModalHelper boxes;
+    OldGenHidDevice device(p.productId, p.reports);
+    device.setConfiguration(r.image);
+    if (!m.first.identity.isEmpty())
+        device.setIdentity(m.first.identity);
+    if (!m.first.measurement.isEmpty())
+        device.setMeasurement(m.first.measurement);
+    device.setDefaultConfiguration(defaults);
+    MainWindow w(nullptr, offlineFactories());
+    w.show();
+    const auto oldCentral = [&w] {
+        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
+               && w.oldGenerationWindow()->isConnected();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
+    QPointer<MainWindowOld> old = w.oldGenerationWindow();
+    old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+    old->pageCycle()->setClock(oldTestClock);
+    if (p.settle)
+        p.settle(old);
+    QWidget *page = formWidget(old, p.stackPage);
+    auto *write = pageWidget<QAbstractButton>(old, p, p.writeButton);
+    auto *result = pageWidget<QLabel>(old, p, p.resultLabel);
+    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 5000);
+    QTabWidget *tabs = modeTabs(page);
+    const int readTab = tabs ? tabs->currentIndex() : -1;
+
+    // The operation whose request is cut.
+    edit(page, r.before, QString());
+    QAbstractButton *starts = cutStarter(page, write);
+    QVERIFY(starts);
+    const int before = device.requests().size();
+    device.busyMidRequest(qMax(1, p.reports / 2), PauseMs);
+    press(starts);
+    QCOMPARE(result->text(), OldPageCycle::pendingResult());
+    QVERIFY(old->requestCut());
+
+    // The other operation, while the device still waits for the rest.
+    QVERIFY2(device.isBusyMidRequest(), "the device takes reports again already: the machine is too slow");
+    const QStringList shown = shownValues(page);
+    const int writes = FakeHidBus::writeCalls();
+    const int requests = device.requests().size();
+    const int held = device.heldReports();
+    switch (r.behind) {
+    case Behind::Write:
+        press(write);
+        break;
+    case Behind::OtherTabWrite: {
+        QVERIFY(tabs);
+        const int other = otherTabOf(tabs, r.otherTab);
+        QVERIFY(other >= 0);
+        userClicksTab(tabs, other);
+        press(write);
+        break;
+    }
+    case Behind::Reset:
+        press(buttonStarting(page, "pushButton_RAZ"));
+        break;
+    case Behind::Restore:
+        press(buttonStarting(page, "pushButton_DefaultConfiguration"));
+        break;
+    case Behind::Read:
+        if (OldEmbeddedPage *embedded = attachedEmbedded(old))
+            embedded->readConfiguration();
+        else
+            old->pageCycle()->readConfiguration();
+        break;
+    }
+    // Nothing of it went out, nor was tried: no report was offered to the device.
+    QCOMPARE(FakeHidBus::writeCalls(), writes);
+    QCOMPARE(device.requests().size(), requests);
+    QCOMPARE(device.heldReports(), held);
+    QCOMPARE(result->text(), OldPageCycle::pendingResult());
+    QCOMPARE(w.statusBar()->currentMessage(), OldPageCycle::behindCutText());
+    if (tabs && tabs->currentIndex() != readTab)
+        userClicksTab(tabs, readTab);
+    else
+        QCOMPARE(shownValues(page), shown);
+
+    // The poll sends the rest once the device takes reports again.
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), done, PauseMs + 5000);
+    const QList<QByteArray> &got = device.requests();
+    QVERIFY(got.size() > before);
+    QCOMPARE(int(quint8(got.at(before).at(1))), int(r.cut));
+    for (int i = before + 1; i < got.size(); ++i) {
+        const quint8 command = quint8(got.at(i).at(1));
+        QVERIFY2(command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                     || command == OldHidFrame::ReadIdentity,
+                 qPrintable(QStringLiteral("request after the rest: %1").arg(hex(got.at(i)))));
+    }
+    if (!r.heldAfterCut.isEmpty())
+        QCOMPARE(bytesAt(device.configuration(), r.heldAfterCut), wantedAt(r.heldAfterCut));
+
+    // A Write with no edit sends what it sends with nothing cut; after a Write it
+    // changes no byte of the device (a reset or a restore may leave the page's own
+    // values to write).
+    const QByteArray holds = device.configuration();
+    const QByteArray untouched = writtenBy(device, write);
+    QCOMPARE(result->text(), QStringLiteral("OK"));
+    QCOMPARE(hex(untouched.mid(from)), hex(untouchedWhole.mid(from)));
+    if (r.cut == OldHidFrame::WriteConfiguration)
+        QCOMPARE(hex(device.configuration().mid(from)), hex(holds.mid(from)));
+
+    // An edited Write changes only the edit: what it sends with nothing cut.
+    edit(page, r.edit, stepped);
+    const QByteArray edited = writtenBy(device, write);
+    QCOMPARE(result->text(), QStringLiteral("OK"));
+    QCOMPARE(hex(edited.mid(from)), hex(editedWhole.mid(from)));
+    if (!r.heldAfterEdit.isEmpty())
+        QCOMPARE(bytesAt(device.configuration(), r.heldAfterEdit), wantedAt(r.heldAfterEdit));
+    QCOMPARE(boxes.count(), 0);
+}
+
+QTEST_MAIN(TestOldBehindCut)
+#include "tst_oldbehindcut.moc"
