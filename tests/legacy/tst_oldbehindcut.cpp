@@ -390,7 +390,8 @@ struct Live
 
 // What is done once the rest of a cut request is answered.
 enum class After {
-    // A cut Write with no edit, then a Write with no edit from each other tab.
+    // A cut Write with no edit; each other tab clicked and the tab read back in view,
+    // a Write with no edit; then a Write with no edit from each other tab.
     OtherTabs,
     // The rate list one step on, a cut Write, then the list back and a Write with no edit.
     RateBack,
@@ -427,10 +428,13 @@ const QList<AfterRow> &afterRows()
                         "ORQ_SERO_r00", OldHidFrame::WriteConfiguration, After::EditInView,
                         patched(modelNamed("ORQ_SERO_r00").first.bytes,
                                 {{2, 3}, {3, 30}, {4, 5}, {5, 0x25}, {6, 0x08}, {7, 0x02}, {8, 0x58}})};
+        out << AfterRow{QStringLiteral("ORQ_SERO_r00 in a mode no tab shows, channel 600: Write with no edit "
+                                       "pending, then the tabs"),
+                        "ORQ_SERO_r00", OldHidFrame::WriteConfiguration, After::OtherTabs, out.last().image};
         for (const OldModel &m : models()) {
             const QByteArray model(m.page.model);
             if (hasTabs(m))
-                out << AfterRow{model + ": Write with no edit pending, then a Write with no edit from each other tab",
+                out << AfterRow{model + ": Write with no edit pending, then the tabs",
                                 model, OldHidFrame::WriteConfiguration, After::OtherTabs};
             if (radios.contains(model))
                 out << AfterRow{model + ": rate one step on and written, pending; the rate back and written",
@@ -467,6 +471,17 @@ QList<int> otherTabs(QTabWidget *tabs)
             out << i;
     }
     return out;
+}
+
+// Each of `others` clicked, then the tab in view before: what a Write with no edit sends.
+QByteArray thereAndBack(QTabWidget *tabs, const QList<int> &others, const OldGenHidDevice &device,
+                        QAbstractButton *write)
+{
+    const int shown = tabs->currentIndex();
+    for (const int tab : others)
+        userClicksTab(tabs, tab);
+    userClicksTab(tabs, shown);
+    return writtenBy(device, write);
 }
 
 } // namespace
@@ -702,6 +717,7 @@ void TestOldBehindCut::afterCut()
             QTabWidget *tabs = modeTabs(whole.page());
             tabsWritten = otherTabs(tabs);
             QVERIFY(!tabsWritten.isEmpty());
+            wholeWrites << thereAndBack(tabs, tabsWritten, *whole.device(), write);
             for (const int tab : qAsConst(tabsWritten)) {
                 userClicksTab(tabs, tab);
                 wholeWrites << writtenBy(*whole.device(), write);
@@ -745,6 +761,7 @@ void TestOldBehindCut::afterCut()
     }
     if (r.after == After::OtherTabs) {
         QTabWidget *tabs = modeTabs(page);
+        writes << thereAndBack(tabs, tabsWritten, live.device, live.write);
         for (const int tab : qAsConst(tabsWritten)) {
             userClicksTab(tabs, tab);
             writes << writtenBy(live.device, live.write);
