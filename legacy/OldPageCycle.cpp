@@ -135,12 +135,43 @@ bool OldPageCycle::refusedBehindCut()
     return true;
 }
 
-OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const QByteArray &image)
+void OldPageCycle::answered(const Sent &sent, bool accepted)
+{
+    // A restore ends what was read: the device no longer holds it, so no byte of
+    // it may go back with a later write; the factory image it holds instead may.
+    if (accepted && sent.command == OldHidFrame::RestoreDefaults)
+        m_configuration = sent.factory;
+    // An accepted write is what the device holds now: bytes a later write keeps
+    // come from it, not from the image read before it.
+    if (accepted && sent.command == OldHidFrame::WriteConfiguration) {
+        m_configuration = sent.image;
+        // A radio panel whose held values this write did not send (another tab's
+        // panel wrote the bytes, or none did) holds nothing the device holds.
+        if (sent.changes) {
+            for (const auto &panel : sent.panels) {
+                if (panel.first)
+                    panel.first->written(panel.second);
+            }
+        }
+    }
+    if (sent.changes) {
+        for (const auto &panel : sent.panels) {
+            if (panel.first)
+                panel.first->writeAnswered(accepted);
+        }
+    }
+    // What the device took is the ground later edits start from: a value a range cut
+    // before it, and the write sent cut, does not come back when the range widens.
+    if (accepted && m_page.page)
+        RangeKeeper::forgetWithin(m_page.page);
+}
+
+OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const Sent &sent)
 {
     OldCutOutcome::Built built;
     const quint8 code = command.command;
     built.command = code;
-    built.expected = code == OldHidFrame::WriteConfiguration ? image
+    built.expected = code == OldHidFrame::WriteConfiguration ? sent.image
                      : code == OldHidFrame::RestoreDefaults  ? command.factory
                                                              : QByteArray();
     // A restore's request has no clock, but the factory image's fields start where
@@ -148,26 +179,7 @@ OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const QBy
     built.from = code == OldHidFrame::RestoreDefaults ? (m_page.clock ? 10 : 2) : (command.withClock ? 10 : 2);
     built.result = m_page.resultLabel;
     built.failedResult = m_page.failedResult;
-    // The held values each radio panel sent with this request, not with a later one.
-    QList<QPair<QPointer<OldRadioPanel>, OldRadioPanel::Sent>> panels;
-    for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-        panels << qMakePair(QPointer<OldRadioPanel>(panel), panel->sentHeld());
-    built.after = [this, code, image, factory = command.factory, page = QPointer<QWidget>(m_page.page),
-                   panels](bool accepted, bool, bool) {
-        if (!accepted)
-            return;
-        if (code == OldHidFrame::WriteConfiguration) {
-            m_configuration = image;
-            for (const auto &panel : panels) {
-                if (panel.first)
-                    panel.first->written(panel.second);
-            }
-        }
-        if (code == OldHidFrame::RestoreDefaults)
-            m_configuration = factory;
-        if (page)
-            RangeKeeper::forgetWithin(page);
-    };
+    built.after = [this, sent](bool accepted, bool, bool) { answered(sent, accepted); };
     built.edits = std::make_shared<OldWaitEdits>(editAreas());
     // Another operation's request went out since: the page's state after it is its own.
     built.then = [done = command.done](bool accepted, bool, bool last) {
@@ -479,9 +491,14 @@ void OldPageCycle::run(const Command &command)
     // follow the command byte, or the clock in bytes 2 to 9.
     const int fields = command.withClock ? 10 : 2;
     const bool unchanged = m_configuration.size() == image.size() && m_configuration.mid(fields) == image.mid(fields);
-    const bool changes = command.command == OldHidFrame::WriteConfiguration && !unchanged;
-    if (changes) {
-        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
+    Sent what;
+    what.command = command.command;
+    what.image = image;
+    what.factory = command.factory;
+    what.changes = command.command == OldHidFrame::WriteConfiguration && !unchanged;
+    for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>()) {
+        what.panels << qMakePair(QPointer<OldRadioPanel>(panel), panel->sentHeld());
+        if (what.changes)
             panel->writeGoesOut();
     }
     // A reply an earlier exchange still owes is awaited before the request, the
@@ -542,33 +559,13 @@ void OldPageCycle::run(const Command &command)
     if (m_page.progressBar)
         m_page.progressBar->setValue(0);
 
-    // A restore ends what was read: the device no longer holds it, so no byte of
-    // it may go back with a later write; the factory image it holds instead may.
-    if (accepted && command.command == OldHidFrame::RestoreDefaults)
-        m_configuration = command.factory;
-    // An accepted write is what the device holds now: bytes a later write keeps
-    // come from it, not from the image read before it.
-    if (accepted && command.command == OldHidFrame::WriteConfiguration) {
-        m_configuration = image;
-        // A radio panel whose held values this write did not send (another tab's
-        // panel wrote the bytes, or none did) holds nothing the device holds.
-        if (changes) {
-            for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-                panel->written();
-        }
-    }
-    if (changes) {
-        for (OldRadioPanel *panel : m_page.page->findChildren<OldRadioPanel *>())
-            panel->writeAnswered(accepted);
-    }
-    // What the device took is the ground later edits start from: a value a range cut
-    // before it, and the write sent cut, does not come back when the range widens.
-    if (accepted)
-        RangeKeeper::forgetWithin(m_page.page);
+    // A cut request is answered once its rest went out.
+    if (!cut)
+        answered(what, accepted);
     if (m_page.resultLabel)
         m_page.resultLabel->setText(accepted ? QStringLiteral("OK") : cut ? pendingResult() : m_page.failedResult);
     if (cut) {
-        m_cutOutcome->cut(m_shown, m_sent, builtForCut(command, image));
+        m_cutOutcome->cut(m_shown, m_sent, builtForCut(command, what));
         m_window->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
             outcome->answered(known, reply);
         });

@@ -16,6 +16,7 @@
 #include "legacy/OldCutOutcome.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/OldStartingValues.h"
+#include "legacy/radio/OldRadioPanel.h"
 
 class MainWindowOld;
 class QAbstractButton;
@@ -164,9 +165,23 @@ private:
     // Concludes the cut operation whose rest went out: what the device took,
     // the texts. `idle`: no operation is held, a read may check the device.
     void concludeCut(bool idle);
+    // What an operation's request sent, as its after-write steps need it.
+    struct Sent
+    {
+        quint8 command = 0;
+        QByteArray image;
+        QByteArray factory;
+        // A Write that changes what the device holds.
+        bool changes = false;
+        // The held values each radio panel sent with it.
+        QList<QPair<QPointer<OldRadioPanel>, OldRadioPanel::Sent>> panels;
+    };
+    // The after-write steps of an answered request, with what it sent: the same
+    // whether its answer came at once or once the rest of a cut request went out.
+    void answered(const Sent &sent, bool accepted);
     // What the operation whose request was cut built and sent, and its after-write
     // steps with it.
-    OldCutOutcome::Built builtForCut(const Command &command, const QByteArray &image);
+    OldCutOutcome::Built builtForCut(const Command &command, const Sent &sent);
     // What the device holds once the rest of a cut request was answered with a reply
     // that tells nothing; none when it could not be read.
     std::optional<QByteArray> readBack(const OldCutOutcome::Built &built);

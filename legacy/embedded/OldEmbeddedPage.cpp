@@ -10,6 +10,7 @@
 
 #include "legacy/OldCutOutcome.h"
 #include "legacy/OldPageCycle.h"
+#include "legacy/OldWaitEdits.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
@@ -170,18 +171,18 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     }
     if (!accepted)
         qCDebug(lcLegacy) << "configuration write" << (whole ? "refused" : "incomplete");
-    // A page detached during the wait has no device to keep anything of.
-    if (accepted && m_link)
-        m_kept.keep(built, imageBytes(), shown);
-    for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
-        panel->writeAnswered(accepted);
     OldCutOutcome::Built sent;
     sent.command = OldHidFrame::WriteConfiguration;
     sent.expected = QByteArray(reinterpret_cast<const char *>(built), imageBytes());
-    sent.after = [this, image = sent.expected, shown](bool accepted, bool, bool) {
-        if (accepted && m_link)
-            m_kept.keep(reinterpret_cast<const quint8 *>(image.constData()), imageBytes(), shown);
+    QList<QPointer<OldRadioPanel>> panels;
+    for (OldRadioPanel *panel : findChildren<OldRadioPanel *>())
+        panels << panel;
+    sent.after = [this, image = sent.expected, shown, panels](bool accepted, bool, bool) {
+        writeAnswered(image, shown, panels, accepted);
     };
+    // A cut request is answered once its rest went out.
+    if (!isCut(written))
+        sent.after(accepted, true, true);
     showSent(result, accepted, written, sent);
     for (QPushButton *button : buttons)
         button->setEnabled(true);
@@ -239,14 +240,33 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
     operationEnded();
 }
 
-void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, OldCutOutcome::Built cut)
+void OldEmbeddedPage::writeAnswered(const QByteArray &image, const QVector<QVariant> &shown,
+                                    const QList<QPointer<OldRadioPanel>> &panels, bool accepted)
+{
+    // A page detached during the wait has no device to keep anything of.
+    if (accepted && m_link)
+        m_kept.keep(reinterpret_cast<const quint8 *>(image.constData()), imageBytes(), shown);
+    for (const QPointer<OldRadioPanel> &panel : panels) {
+        if (panel)
+            panel->writeAnswered(accepted);
+    }
+}
+
+bool OldEmbeddedPage::isCut(int written) const
 {
     // Only some reports of the request went out: the device acts on it once its rest goes.
-    const bool cutNow = m_link && written > 0 && written < exchangeBytes() && m_link->requestCut();
+    return m_link && written > 0 && written < exchangeBytes() && m_link->requestCut();
+}
+
+void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, OldCutOutcome::Built cut)
+{
+    const bool cutNow = isCut(written);
     result->setText(accepted ? QStringLiteral("OK") : cutNow ? OldPageCycle::pendingResult() : QStringLiteral("Echec"));
     if (cutNow) {
         cut.result = result;
         cut.failedResult = QStringLiteral("Echec");
+        // The user's edits while the rest waits show again after what its answer reads.
+        cut.edits = std::make_shared<OldWaitEdits>(QList<QWidget *>{this});
         m_cutOutcome->cut(m_shown, m_sent, std::move(cut));
         m_link->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
             outcome->answered(known, reply);

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class OldRadioPanel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -108,6 +109,12 @@ private:
     // After a write or restore's request went out: the result, and what is kept
     // of a request the device took only part of.
     void showSent(QLabel *result, bool accepted, int written, OldCutOutcome::Built cut);
+    // The request of `written` bytes went out cut.
+    bool isCut(int written) const;
+    // The after-write steps of an answered write, with what it sent and what the
+    // controls showed then.
+    void writeAnswered(const QByteArray &image, const QVector<QVariant> &shown,
+                       const QList<QPointer<OldRadioPanel>> &panels, bool accepted);
     // As OldPageCycle's: concludes a cut write or restore whose rest went out.
     void concludeCut(bool idle);
     void showStatus(const QString &text);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include "legacy/OldPageCycle.h"
 #include "legacy/OldPulsaFamily.h"
 #include "legacy/embedded/OldEmbeddedPage.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
 #include "support/OfflineFactories.h"
@@ -34,6 +36,8 @@ private slots:
     void cleanup();
     void behindCut_data();
     void behindCut();
+    void afterCut_data();
+    void afterCut();
 };
 
 using namespace OldSweep;
@@ -341,6 +345,145 @@ QString wantedAt(const QList<QPair<int, int>> &bytes)
     return out.join(QLatin1Char(' '));
 }
 
+// The real main window with the old window on a fake device holding `image`.
+struct Live
+{
+    Live(const OldModel &m, const QByteArray &image, const QByteArray &defaults)
+        : p(m.page), device(p.productId, p.reports), w(nullptr, offlineFactories())
+    {
+        device.setConfiguration(image);
+        if (!m.first.identity.isEmpty())
+            device.setIdentity(m.first.identity);
+        if (!m.first.measurement.isEmpty())
+            device.setMeasurement(m.first.measurement);
+        device.setDefaultConfiguration(defaults);
+        w.show();
+    }
+    bool ready()
+    {
+        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
+               && w.oldGenerationWindow()->isConnected();
+    }
+    // Once ready: the page's widgets.
+    MainWindowOld *start()
+    {
+        MainWindowOld *old = w.oldGenerationWindow();
+        old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
+        old->pageCycle()->setClock(oldTestClock);
+        if (p.settle)
+            p.settle(old);
+        page = formWidget(old, p.stackPage);
+        write = pageWidget<QAbstractButton>(old, p, p.writeButton);
+        result = pageWidget<QLabel>(old, p, p.resultLabel);
+        return old;
+    }
+
+    const Page &p;
+    SettingsSandbox settings;
+    ModalHelper boxes;
+    OldGenHidDevice device;
+    MainWindow w;
+    QWidget *page = nullptr;
+    QAbstractButton *write = nullptr;
+    QLabel *result = nullptr;
+};
+
+// What is done once the rest of a cut request is answered.
+enum class After {
+    // A cut Write with no edit; each other tab clicked and the tab read back in view,
+    // a Write with no edit; then a Write with no edit from each other tab.
+    OtherTabs,
+    // The rate list one step on, a cut Write, then the list back and a Write with no edit.
+    RateBack,
+    // A box stepped while the rest waits: it shows the step once the rest is answered.
+    EditMeanwhile,
+    // A cut Write with no edit, then the serial rate of the tab in view one step on and written.
+    EditInView,
+};
+
+// The serial rate of SERO's Bridge tab.
+constexpr const char *SeroSerialRate = "comboBox_baudrate_Bridge_ORQ_SERO_r00";
+
+struct AfterRow
+{
+    QString label;
+    QByteArray model;
+    quint8 cut = OldHidFrame::WriteConfiguration;
+    After after = After::OtherTabs;
+    // The device's configuration; empty: outsideImage().
+    QByteArray image;
+};
+
+const QList<AfterRow> &afterRows()
+{
+    static const QList<AfterRow> table = [] {
+        QList<AfterRow> out;
+        const QList<QByteArray> radios{"ORQ_SERO_r00", "PULSA2_868_r_10", "PYRA_868",     "ZENTA_868",
+                                       "PULSX_PS_r20", "ORQ_PULSIO_LoRa", "ORQ_HOPR_r00"};
+        const QList<QByteArray> embedded{"ORQ_HOPR_r00", "ORQ_SEROLW_r00"};
+        // A mode no tab shows goes back as read, the radio of the tab in view with
+        // it: that radio holds channel 600, which its box cannot show.
+        out << AfterRow{QStringLiteral("ORQ_SERO_r00 in a mode no tab shows, channel 600: Write with no edit "
+                                       "pending, then an edit of the tab in view written"),
+                        "ORQ_SERO_r00", OldHidFrame::WriteConfiguration, After::EditInView,
+                        patched(modelNamed("ORQ_SERO_r00").first.bytes,
+                                {{2, 3}, {3, 30}, {4, 5}, {5, 0x25}, {6, 0x08}, {7, 0x02}, {8, 0x58}})};
+        out << AfterRow{QStringLiteral("ORQ_SERO_r00 in a mode no tab shows, channel 600: Write with no edit "
+                                       "pending, then the tabs"),
+                        "ORQ_SERO_r00", OldHidFrame::WriteConfiguration, After::OtherTabs, out.last().image};
+        for (const OldModel &m : models()) {
+            const QByteArray model(m.page.model);
+            if (hasTabs(m))
+                out << AfterRow{model + ": Write with no edit pending, then the tabs",
+                                model, OldHidFrame::WriteConfiguration, After::OtherTabs};
+            if (radios.contains(model))
+                out << AfterRow{model + ": rate one step on and written, pending; the rate back and written",
+                                model, OldHidFrame::WriteConfiguration, After::RateBack};
+            if (embedded.contains(model)) {
+                out << AfterRow{model + ": a box stepped while a Write is pending", model,
+                                OldHidFrame::WriteConfiguration, After::EditMeanwhile};
+                if (hasButton(m, "pushButton_DefaultConfiguration"))
+                    out << AfterRow{model + ": a box stepped while a restore is pending", model,
+                                    OldHidFrame::RestoreDefaults, After::EditMeanwhile};
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
+// The rate list of the radio panel the page shows.
+QComboBox *shownRates(QWidget *page)
+{
+    for (OldRadioPanel *panel : page->findChildren<OldRadioPanel *>()) {
+        if (panel->isVisibleTo(page))
+            return panel->findChild<QComboBox *>(QStringLiteral("_comboBoxBaudrate"));
+    }
+    return nullptr;
+}
+
+// The tabs a Write may go from, but the one shown.
+QList<int> otherTabs(QTabWidget *tabs)
+{
+    QList<int> out;
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->tabBar()->isTabVisible(i))
+            out << i;
+    }
+    return out;
+}
+
+// Each of `others` clicked, then the tab in view before: what a Write with no edit sends.
+QByteArray thereAndBack(QTabWidget *tabs, const QList<int> &others, const OldGenHidDevice &device,
+                        QAbstractButton *write)
+{
+    const int shown = tabs->currentIndex();
+    for (const int tab : others)
+        userClicksTab(tabs, tab);
+    userClicksTab(tabs, shown);
+    return writtenBy(device, write);
+}
+
 } // namespace
 
 void TestOldBehindCut::init()
@@ -415,30 +558,15 @@ void TestOldBehindCut::behindCut()
         QCOMPARE(whole.result(), QStringLiteral("OK"));
     }
 
-    SettingsSandbox settings;
-    ModalHelper boxes;
-    OldGenHidDevice device(p.productId, p.reports);
-    device.setConfiguration(r.image);
-    if (!m.first.identity.isEmpty())
-        device.setIdentity(m.first.identity);
-    if (!m.first.measurement.isEmpty())
-        device.setMeasurement(m.first.measurement);
-    device.setDefaultConfiguration(defaults);
-    MainWindow w(nullptr, offlineFactories());
-    w.show();
-    const auto oldCentral = [&w] {
-        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
-               && w.oldGenerationWindow()->isConnected();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(oldCentral(), 5000);
-    QPointer<MainWindowOld> old = w.oldGenerationWindow();
-    old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
-    old->pageCycle()->setClock(oldTestClock);
-    if (p.settle)
-        p.settle(old);
-    QWidget *page = formWidget(old, p.stackPage);
-    auto *write = pageWidget<QAbstractButton>(old, p, p.writeButton);
-    auto *result = pageWidget<QLabel>(old, p, p.resultLabel);
+    Live live(m, r.image, defaults);
+    QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
+    OldGenHidDevice &device = live.device;
+    MainWindow &w = live.w;
+    ModalHelper &boxes = live.boxes;
+    QPointer<MainWindowOld> old = live.start();
+    QWidget *page = live.page;
+    QAbstractButton *write = live.write;
+    QLabel *result = live.result;
     QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 5000);
     QTabWidget *tabs = modeTabs(page);
     const int readTab = tabs ? tabs->currentIndex() : -1;
@@ -527,6 +655,122 @@ void TestOldBehindCut::behindCut()
     if (!r.heldAfterEdit.isEmpty())
         QCOMPARE(bytesAt(device.configuration(), r.heldAfterEdit), wantedAt(r.heldAfterEdit));
     QCOMPARE(boxes.count(), 0);
+}
+
+void TestOldBehindCut::afterCut_data()
+{
+    QTest::addColumn<int>("row");
+    bool any = false;
+    for (int row = 0; row < afterRows().size(); ++row) {
+        if (inShard(row)) {
+            QTest::newRow(qPrintable(afterRows().at(row).label)) << row;
+            any = true;
+        }
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
+// Once the rest of a cut request is answered the page is as after the same request
+// answered at once: what the next Writes send is what they send with nothing cut.
+void TestOldBehindCut::afterCut()
+{
+    QFETCH(int, row);
+    const AfterRow &r = afterRows().at(row);
+    const OldModel &m = modelNamed(r.model.constData());
+    const Page &p = m.page;
+    const int from = fieldsFrom(m);
+    const QByteArray image = r.image.isEmpty() ? outsideImage(m) : r.image;
+    const QByteArray defaults = m.second.bytes;
+    const auto starter = [&r](QWidget *page, QAbstractButton *write) {
+        return r.cut == OldHidFrame::WriteConfiguration ? write
+                                                        : buttonStarting(page, "pushButton_DefaultConfiguration");
+    };
+
+    // The same steps with nothing cut.
+    QString done;
+    QList<QByteArray> wholeWrites;
+    QList<int> tabsWritten;
+    int wholeBoxes = 0;
+    {
+        Run whole(p);
+        Image plugged = m.first;
+        plugged.bytes = image;
+        QVERIFY(whole.plug(plugged, [&defaults](OldGenHidDevice *d) { d->setDefaultConfiguration(defaults); }));
+        auto *write = whole.find<QAbstractButton>(QLatin1String(p.writeButton));
+        QComboBox *rates = r.after == After::RateBack ? shownRates(whole.page()) : nullptr;
+        if (r.after == After::RateBack) {
+            QVERIFY(rates);
+            QTest::keyClick(rates, Qt::Key_Down);
+        }
+        press(starter(whole.page(), write));
+        done = whole.result();
+        if (r.after == After::EditInView) {
+            QTest::keyClick(whole.find<QComboBox>(QLatin1String(SeroSerialRate)), Qt::Key_Down);
+            wholeWrites << writtenBy(*whole.device(), write);
+        }
+        if (r.after == After::RateBack) {
+            QTest::keyClick(rates, Qt::Key_Up);
+            wholeWrites << writtenBy(*whole.device(), write);
+        }
+        if (r.after == After::OtherTabs) {
+            QTabWidget *tabs = modeTabs(whole.page());
+            tabsWritten = otherTabs(tabs);
+            QVERIFY(!tabsWritten.isEmpty());
+            wholeWrites << thereAndBack(tabs, tabsWritten, *whole.device(), write);
+            for (const int tab : qAsConst(tabsWritten)) {
+                userClicksTab(tabs, tab);
+                wholeWrites << writtenBy(*whole.device(), write);
+            }
+        }
+        // A Write from another tab may warn of that tab's own values.
+        wholeBoxes = whole.boxes().count();
+    }
+
+    Live live(m, image, defaults);
+    QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
+    live.start();
+    QWidget *page = live.page;
+    QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
+    QComboBox *rates = r.after == After::RateBack ? shownRates(page) : nullptr;
+    if (r.after == After::RateBack)
+        QTest::keyClick(rates, Qt::Key_Down);
+    live.device.busyMidRequest(qMax(1, p.reports / 2), PauseMs);
+    press(starter(page, live.write));
+    QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
+    QSpinBox *stepped = nullptr;
+    int edited = 0;
+    if (r.after == After::EditMeanwhile) {
+        stepped = page->findChild<QSpinBox *>(boxToStep(page));
+        QVERIFY(stepped);
+        userEdit(stepped, 0);
+        edited = stepped->value();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), done, PauseMs + 5000);
+    if (stepped)
+        QCOMPARE(stepped->value(), edited);
+
+    QList<QByteArray> writes;
+    if (r.after == After::EditInView) {
+        QTest::keyClick(page->findChild<QComboBox *>(QLatin1String(SeroSerialRate)), Qt::Key_Down);
+        writes << writtenBy(live.device, live.write);
+    }
+    if (r.after == After::RateBack) {
+        QTest::keyClick(rates, Qt::Key_Up);
+        writes << writtenBy(live.device, live.write);
+    }
+    if (r.after == After::OtherTabs) {
+        QTabWidget *tabs = modeTabs(page);
+        writes << thereAndBack(tabs, tabsWritten, live.device, live.write);
+        for (const int tab : qAsConst(tabsWritten)) {
+            userClicksTab(tabs, tab);
+            writes << writtenBy(live.device, live.write);
+        }
+    }
+    QCOMPARE(writes.size(), wholeWrites.size());
+    for (int i = 0; i < writes.size(); ++i)
+        QCOMPARE(hex(writes.at(i).mid(from)), hex(wholeWrites.at(i).mid(from)));
+    QCOMPARE(live.boxes.count(), wholeBoxes);
 }
 
 QTEST_MAIN(TestOldBehindCut)
