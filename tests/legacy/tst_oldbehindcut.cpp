@@ -439,13 +439,11 @@ const QList<AfterRow> &afterRows()
             if (radios.contains(model))
                 out << AfterRow{model + ": rate one step on and written, pending; the rate back and written",
                                 model, OldHidFrame::WriteConfiguration, After::RateBack};
-            if (embedded.contains(model)) {
-                out << AfterRow{model + ": a box stepped while a Write is pending", model,
-                                OldHidFrame::WriteConfiguration, After::EditMeanwhile};
-                if (hasButton(m, "pushButton_DefaultConfiguration"))
-                    out << AfterRow{model + ": a box stepped while a restore is pending", model,
-                                    OldHidFrame::RestoreDefaults, After::EditMeanwhile};
-            }
+            // A restore reads the device again once answered; an embedded Write's
+            // answer shows nothing new, so it has no such row.
+            if (embedded.contains(model) && hasButton(m, "pushButton_DefaultConfiguration"))
+                out << AfterRow{model + ": a box stepped while a restore is pending", model,
+                                OldHidFrame::RestoreDefaults, After::EditMeanwhile};
         }
         return out;
     }();
