@@ -42,7 +42,6 @@ public:
     // After an accepted write that sent `sent`: a held value stays only if that write
     // sent it; the device now holds what another panel, or none, put in its place.
     void written(Sent sent);
-    void written() { written(sentHeld()); }
     // A write that changes the device goes out: the radio it sends is the ground the
     // keys start from, also those pressed while its answer is awaited, so a rate left
     // before it is no way back. A refused or unanswered write gives that way back

@@ -173,6 +173,23 @@ bool readAgain(MainWindowOld *window, const QByteArray &holds)
     return window->pageCycle()->readConfiguration() && window->pageCycle()->configuration().mid(2) == holds.mid(2);
 }
 
+
+// One row a model, those of this shard.
+void addModelRows(std::initializer_list<const char *> models)
+{
+    QTest::addColumn<QString>("model");
+    int row = 0;
+    bool any = false;
+    for (const char *model : models) {
+        if (!inShard(row++))
+            continue;
+        QTest::newRow(model) << QString::fromLatin1(model);
+        any = true;
+    }
+    if (!any)
+        QSKIP("no row in this shard");
+}
+
 } // namespace
 
 void TestOldCutRequest::init()
@@ -571,17 +588,7 @@ void TestOldCutRequest::otherOutcomes()
 
 void TestOldCutRequest::secondWriteBehindCut_data()
 {
-    QTest::addColumn<QString>("model");
-    static int ordinal = 0;
-    bool any = false;
-    for (const char *model : {"PULSA4_r2x", "ORQ_SEROLW_r00"}) {
-        if (!inShard(ordinal++))
-            continue;
-        any = true;
-        QTest::newRow(model) << QString::fromLatin1(model);
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addModelRows({"PULSA4_r2x", "ORQ_SEROLW_r00"});
 }
 
 // A Write is cut; the user writes again while the device still takes no report, so
@@ -693,9 +700,9 @@ void TestOldCutRequest::editsWhilePendingStay_data()
     QTest::addColumn<bool>("ackCut");
     int row = 0;
     bool any = false;
-    // Pages that read the device after an accepted Write, that read it back for an
-    // answer that tells nothing, and the embedded pages.
-    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00", "ORQ_HOPR_r00"}) {
+    // Pages whose after-write step shows the device again: ZENTA_r20 reads it, TENZO
+    // shows what was written. (A read back that only tells the outcome shows nothing.)
+    for (const char *model : {"ZENTA_r20", "TENZO"}) {
         for (const bool ackCut : {false, true}) {
             if (!inShard(row++))
                 continue;
@@ -749,17 +756,7 @@ void TestOldCutRequest::editsWhilePendingStay()
 
 void TestOldCutRequest::refusedRestKeepsEdits_data()
 {
-    QTest::addColumn<QString>("model");
-    int row = 0;
-    bool any = false;
-    for (const char *model : {"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00"}) {
-        if (!inShard(row++))
-            continue;
-        QTest::newRow(model) << QString::fromLatin1(model);
-        any = true;
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addModelRows({"ZENTA_r20", "TENZO", "PYRA", "PULSX_PS_r20", "ORQ_SEROLW_r00"});
 }
 
 // The device refuses the rest of a cut Write and its acknowledge comes cut: the read

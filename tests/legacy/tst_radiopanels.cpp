@@ -846,11 +846,11 @@ void TestRadioPanels::rateThereAndBackKeepsChannel()
             panel->putRate(image, 0, 1);
             panel->writeGoesOut();
             if (k == QLatin1Char('w')) {
-                panel->written();
+                panel->written(panel->sentHeld());
                 panel->writeAnswered(true);
             }
         } else if (k == QLatin1Char('a')) {
-            panel->written();
+            panel->written(panel->sentHeld());
             panel->writeAnswered(true);
         } else if (k == QLatin1Char('r')) {
             panel->writeAnswered(false);
