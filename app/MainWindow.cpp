@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -298,6 +299,8 @@ void MainWindow::on_orqManager()
 {
     if (pollMustWait())
         return;
+    // A page's own request may have sent the rest meanwhile.
+    endOnceRestSent();
     Busy tick(this);
     // One look at the system's device reports serves the whole tick.
     const DeviceWatch::Round round;
@@ -355,6 +358,7 @@ void MainWindow::on_orqManager()
         oldWindow->hide();
     }
     oldWindow->Connexion();
+    endOnceRestSent();
     if (!oldWindow)
         return;
     if (oldWindow->isConnected()) {
@@ -517,7 +521,7 @@ void MainWindow::on_actionQuit_triggered()
 {
     // Ending the program would cut what runs: a write half-done, a device left in its
     // bootloader without an image.
-    if (!admits())
+    if (!admits() || !mayEnd(Ending::Quit))
         return;
     QCoreApplication::exit(0);
 }
@@ -525,11 +529,66 @@ void MainWindow::on_actionQuit_triggered()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the last window ends the program, as Quit does.
-    if (!admits()) {
+    if (!admits() || !mayEnd(Ending::Close)) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::restWaits() const
+{
+    return oldWindow && oldWindow->requestCut();
+}
+
+bool MainWindow::mayEnd(Ending how)
+{
+    // The device holds the first reports of a request and takes the next ones as
+    // its rest: the next start's first request would complete it.
+    if (!restWaits())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Request not complete"),
+                    tr("The device still waits for the rest of the last request. If the program ends now, "
+                       "the device may store a mix of that request and the next one."),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(tr("Wait: the rest goes as soon as the device takes it, then the program ends."));
+    QPushButton *wait = box.addButton(tr("Wait"), QMessageBox::AcceptRole);
+    box.addButton(tr("Quit anyway"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(wait);
+    box.setEscapeButton(wait);
+    {
+        const Busy asking(this);
+        box.exec();
+    }
+    if (box.clickedButton() != wait) {
+        endingAfterRest = Ending::None;
+        return true;
+    }
+    endingAfterRest = how;
+    if (QStatusBar *bar = shownBar)
+        bar->showMessage(tr("The program ends once the device has taken the rest of the last request."));
+    return false;
+}
+
+void MainWindow::endOnceRestSent()
+{
+    if (endingAfterRest == Ending::None || restWaits())
+        return;
+    const Ending how = endingAfterRest;
+    endingAfterRest = Ending::None;
+    // Out of the tick that saw the rest go: the tick itself counts as running.
+    QTimer::singleShot(0, this, [this, how] {
+        if (pollMustWait()) {
+            // The next tick tries again.
+            endingAfterRest = how;
+            return;
+        }
+        if (how == Ending::Quit)
+            on_actionQuit_triggered();
+        else
+            close();
+    });
 }
 
 void MainWindow::on_actionNebTerminal_triggered()
@@ -835,6 +894,13 @@ void MainWindow::slotLanguageChanged(QAction *action)
     // Its restart would end the program under what runs.
     const Gate command(this);
     if (!command) {
+        checkCurrentLanguage();
+        return;
+    }
+    // The restart would end the program while the device waits for the rest of a
+    // request, and the next pass's first request would complete it.
+    if (restWaits()) {
+        sayRefused();
         checkCurrentLanguage();
         return;
     }

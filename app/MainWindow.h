@@ -176,6 +176,15 @@ private:
     // with the word, while something runs.
     bool admits();
     void sayRefused();
+    // How the user asked the program to end.
+    enum class Ending { None, Close, Quit };
+    // An old device still waits for the rest of a request the old window sent part of.
+    bool restWaits() const;
+    // Whether the program may end now: while a rest waits the user is asked, and
+    // with "wait" the program ends `how` once the rest went out (false meanwhile).
+    bool mayEnd(Ending how);
+    // Ends the program as the user asked, once no rest waits any more.
+    void endOnceRestSent();
     void installStatusBar(QStatusBar *bar);
     // Back to the start page: the central widget and the page go.
     void closeToStartPage();
@@ -216,6 +225,7 @@ private:
     QActionGroup *languageGroup = nullptr;
     QMenu *recentFilesMenu = nullptr;
     int busy = 0;
+    Ending endingAfterRest = Ending::None;
 };
 
 #endif

@@ -171,9 +171,6 @@ void MainWindowOld::Connexion()
 
 bool MainWindowOld::devicePresent()
 {
-    // Its exchanges failed: the device left, maybe to come back on another handle.
-    if (m_link.failed)
-        return false;
     wchar_t text[64];
     if (hid_get_manufacturer_string(m_device, text, 64) < 0)
         return false;
@@ -182,14 +179,21 @@ bool MainWindowOld::devicePresent()
     // of the same model.
     if (!HidDeviceList::listed(m_devicePath))
         return false;
+    // Still listed at its path and nothing came or went since: an exchange that
+    // failed (a wait the system interrupted) is no departure. The device keeps
+    // what it took of a cut request, so the handle and the rest stay with it.
+    if (!DeviceWatch::isStale(&m_listsSeen)) {
+        m_link.failed = false;
+        return true;
+    }
     // Listed again at the same path: plugged out and in since, its handle is dead,
     // which only a read tells. Only asked when the lists changed.
-    if (!DeviceWatch::isStale(&m_listsSeen))
-        return true;
     const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
     m_busy = true;
     const bool alive = OldHidFrame::drainIdle(exchange);
     m_busy = false;
+    if (alive)
+        m_link.failed = false;
     return alive;
 }
 

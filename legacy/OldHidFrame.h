@@ -47,7 +47,8 @@ public:
         int lateReports = 0;
         // Past it, the reply still owed counts as lost and is no longer waited for.
         QDeadlineTimer lostAt;
-        // A write or read on the handle failed: the device is gone or was plugged again.
+        // A write or read on the handle failed since the last detection step: the
+        // device is gone, was plugged again, or the call failed once; the step tells.
         bool failed = false;
         // When the last request went out whole: its reply's pace is measured from it.
         QElapsedTimer requestSent;

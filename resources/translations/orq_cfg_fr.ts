@@ -4969,6 +4969,30 @@ Restart now?</source>
 Redémarrer maintenant ?</translation>
     </message>
     <message>
+        <source>Request not complete</source>
+        <translation>Requête incomplète</translation>
+    </message>
+    <message>
+        <source>The device still waits for the rest of the last request. If the program ends now, the device may store a mix of that request and the next one.</source>
+        <translation>Le produit attend encore la suite de la dernière requête. Si le programme se termine maintenant, le produit peut enregistrer un mélange de cette requête et de la suivante.</translation>
+    </message>
+    <message>
+        <source>Wait: the rest goes as soon as the device takes it, then the program ends.</source>
+        <translation>Attendre : la suite part dès que le produit la prend, puis le programme se termine.</translation>
+    </message>
+    <message>
+        <source>Wait</source>
+        <translation>Attendre</translation>
+    </message>
+    <message>
+        <source>Quit anyway</source>
+        <translation>Quitter quand même</translation>
+    </message>
+    <message>
+        <source>The program ends once the device has taken the rest of the last request.</source>
+        <translation>Le programme se terminera dès que le produit aura pris la suite de la dernière requête.</translation>
+    </message>
+    <message>
         <source>%1 config file (*.oqf);;All Files (*)</source>
         <translation>Fichier de configuration %1 (*.oqf);;Tous les fichiers (*)</translation>
     </message>

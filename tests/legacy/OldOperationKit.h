@@ -114,6 +114,44 @@ inline QList<Operation> operationsOf(Run &run, const Page &page, bool reads = fa
     return out;
 }
 
+// The requests the device made up from `from` on, the device having restarted
+// without the part it held of a cut request: only whole requests of the page's own
+// reads, which carry their command alone. Empty when so.
+inline QString onlyReadsSince(const OldGenHidDevice &device, int from)
+{
+    const QList<QByteArray> &requests = device.requests();
+    for (int i = from; i < requests.size(); ++i) {
+        const QByteArray &request = requests.at(i);
+        const quint8 command = quint8(request.at(1));
+        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                          || command == OldHidFrame::ReadIdentity;
+        if (!read || request.mid(2).count('\0') != request.size() - 2)
+            return QStringLiteral("request %1 on the new connection: %2").arg(i - from).arg(hex(request));
+    }
+    return QString();
+}
+
+// The requests the device made up from `from` on: first the cut one, exactly as the
+// window built it, then only whole requests of the page's own reads, which carry
+// their command alone. Empty when so.
+inline QString madeUpSince(const OldGenHidDevice &device, int from, const QByteArray &wanted)
+{
+    const QList<QByteArray> &requests = device.requests();
+    if (requests.size() <= from)
+        return QStringLiteral("the cut request was never completed");
+    if (requests.at(from) != wanted)
+        return QStringLiteral("the cut request was completed as %1, built as %2").arg(hex(requests.at(from)), hex(wanted));
+    for (int i = from + 1; i < requests.size(); ++i) {
+        const QByteArray &request = requests.at(i);
+        const quint8 command = quint8(request.at(1));
+        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
+                          || command == OldHidFrame::ReadIdentity;
+        if (!read || request.mid(2).count('\0') != request.size() - 2)
+            return QStringLiteral("request %1 after it: %2").arg(i - from).arg(hex(request));
+    }
+    return QString();
+}
+
 } // namespace OldSweep
 
 #endif

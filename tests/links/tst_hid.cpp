@@ -466,16 +466,22 @@ void TestHid::frameLayer()
 void TestHid::unreadableReportInPresenceCheck_data()
 {
     QTest::addColumn<QByteArray>("report");
-    QTest::newRow("odd report size") << hex("03750100");
-    QTest::newRow("announces more than a report holds") << hex("0875010000000000");
+    // What the next read gets of it; empty: nothing, the report being unreadable.
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("odd report size") << hex("03750100") << QByteArray();
+    QTest::newRow("announces more than a report holds") << hex("0875010000000000") << QByteArray();
+    QTest::newRow("full report, 7 data bytes") << hex("0775010011223344") << hex("75010011223344");
+    QTest::newRow("3 data bytes") << hex("03750100aabbccdd") << hex("750100");
 }
 
-// The presence check, asking the handle after another device came, takes an input report
-// it cannot read: a gap in what the device sent, as in a read. Where the next frame starts
-// is then not known.
+// The presence check, asking the handle after another device came, takes an input report.
+// One it cannot read is a gap in what the device sent, as in a read: where the next frame
+// starts is then not known. One it can read, a full one too, waits for the next read,
+// and the frames stay known.
 void TestHid::unreadableReportInPresenceCheck()
 {
     QFETCH(QByteArray, report);
+    QFETCH(QByteArray, kept);
     DeviceEmulator emu('u');
     HidEmulatorDevice device(&emu);
     CommUsbHid comm;
@@ -486,7 +492,15 @@ void TestHid::unreadableReportInPresenceCheck()
     HidEmulatorDevice other(&otherEmu, 0x1234, 0x5678);
     QVERIFY(comm.isOpen());
     QCOMPARE(device.queuedInput(), 0);
-    QVERIFY(comm.pairing().framesUnknown());
+    QCOMPARE(comm.pairing().framesUnknown(), kept.isEmpty());
+    if (kept.isEmpty())
+        return;
+    int result = 0;
+    QCOMPARE(readBytes(comm, kept.size(), 200, &result).toHex(' '), kept.toHex(' '));
+    QCOMPARE(result, kept.size());
+    // Nothing more of it comes.
+    QCOMPARE(readBytes(comm, 1, 50, &result).toHex(), QByteArray());
+    QVERIFY(!comm.pairing().framesUnknown());
 }
 
 void TestHid::deviceLeavesMidExchange()

@@ -154,6 +154,7 @@ void FakeHidBus::setAnnouncesChanges(bool announces) { bus().announces = announc
 void FakeHidBus::setStringsCached(bool cached) { bus().stringsCached = cached; }
 void FakeHidBus::failEnumerations(int count) { bus().enumerateFailures = count; }
 void FakeHidBus::failReads(int count) { bus().readFailures = count; }
+int FakeHidBus::readFailuresLeft() { return bus().readFailures; }
 
 void FakeHidBus::attach(FakeHidDevice *device)
 {

@@ -42,6 +42,8 @@ public:
     // The next `count` reads of a plugged device fail once each (a wait the system
     // interrupted), the device staying there.
     static void failReads(int count);
+    // Failures set by failReads that no read has met yet.
+    static int readFailuresLeft();
 
     // For FakeHidDevice.
     static void attach(FakeHidDevice *device);
