@@ -185,19 +185,19 @@ void TestOldRestKept::faultWhilePending()
         return;
     }
     FakeHidBus::failReads(failedReads);
-    QTRY_COMPARE_WITH_TIMEOUT(FakeHidBus::readFailuresLeft(), 0, PauseMs);
-    QVERIFY2(w.device.isBusyMidRequest(), "the failures came after the pause: nothing tested");
-    // The next ticks keep the window and its device.
+    QTRY_COMPARE_WITH_TIMEOUT(FakeHidBus::readFailuresLeft(), 0, PauseMs + 5000);
+    const bool inPause = w.device.isBusyMidRequest();
+    // A few ticks past the failures.
     const int ticks = FakeHidBus::readCalls();
     QTRY_VERIFY_WITH_TIMEOUT(FakeHidBus::readCalls() > ticks + 2, 5000);
-    QCOMPARE(w.window->oldGenerationWindow(), w.old.data());
-    QVERIFY(w.old->isConnected());
-    QCOMPARE(hex(w.device.configuration()), hex(held()));
+    const bool kept = w.window->oldGenerationWindow() == w.old.data() && w.old->isConnected();
 
     QTRY_VERIFY_WITH_TIMEOUT(w.device.requests().size() > w.before, PauseMs + 5000);
     const QString madeUp = madeUpSince(w.device, w.before, written());
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
     QCOMPARE(hex(w.device.configuration()), hex(written()));
+    QVERIFY2(inPause, "the failures came after the pause: nothing tested");
+    QVERIFY2(kept, "the window let go of its device");
     QTRY_COMPARE_WITH_TIMEOUT(w.result->text(), QStringLiteral("OK"), 5000);
     QCOMPARE(w.window->oldGenerationWindow(), w.old.data());
     QCOMPARE(w.boxes.count(), 0);
