@@ -4,6 +4,7 @@
 #include "link/HidDeviceList.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -21,6 +22,24 @@
 #include "legacy/forms/MainWindowOldForm.h"
 #include "link/LogCategories.h"
 #include "widgets/WheelGuard.h"
+
+namespace {
+// The rest of a cut request whose window went while its device stayed, by path.
+struct KeptRest
+{
+    QByteArray cut;
+    int reports = 0;
+    int taken = 0;
+    // The device lists as they stood then: a change since may be the device plugged again.
+    quint64 listsSeen = 0;
+};
+
+QHash<QByteArray, KeptRest> &keptRests()
+{
+    static QHash<QByteArray, KeptRest> kept;
+    return kept;
+}
+} // namespace
 
 // Probe order: the first that opens is served, the others wait until it leaves.
 const MainWindowOld::Model MainWindowOld::Models[] = {
@@ -82,6 +101,7 @@ MainWindowOld::~MainWindowOld()
     if (m_device && m_link.cutPending()) {
         const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, m_writeTimeoutMs, &m_link};
         OldHidFrame::finishCut(exchange, false);
+        keepRest();
     }
     delete m_hid;
     delete ui;
@@ -90,6 +110,36 @@ MainWindowOld::~MainWindowOld()
     // The window goes away with its device still attached (quit, language change).
     if (m_device)
         hid_close(m_device);
+}
+
+void MainWindowOld::keepRest()
+{
+    if (!m_link.cutPending() || m_devicePath.isEmpty())
+        return;
+    // Only for a device surely still there: one plugged again dropped what it took.
+    const DeviceWatch::Round round;
+    wchar_t text[64];
+    if (hid_get_manufacturer_string(m_device, text, 64) < 0 || !HidDeviceList::listed(m_devicePath)
+        || DeviceWatch::isStale(&m_listsSeen))
+        return;
+    keptRests().insert(m_devicePath, {m_link.cut, m_link.cutReports, m_link.cutTaken, m_listsSeen});
+    qCDebug(lcLegacy) << "rest of cut request" << m_link.cutCommand() << "kept for" << m_devicePath;
+}
+
+void MainWindowOld::takeKeptRest()
+{
+    const auto kept = keptRests().find(m_devicePath);
+    if (kept == keptRests().end())
+        return;
+    quint64 seen = kept->listsSeen;
+    // Nothing came or went since: the device still holds the part it took.
+    if (!DeviceWatch::isStale(&seen)) {
+        m_link.cut = kept->cut;
+        m_link.cutReports = kept->reports;
+        m_link.cutTaken = kept->taken;
+        qCDebug(lcLegacy) << "rest of cut request" << m_link.cutCommand() << "goes first on" << m_devicePath;
+    }
+    keptRests().erase(kept);
 }
 
 void MainWindowOld::showConnectPage()
@@ -135,6 +185,9 @@ void MainWindowOld::Connexion()
             if (m_device) {
                 m_productId = model.productId;
                 resetLink();
+                // A window before this one may have left the device waiting for a rest:
+                // it goes before any request of this connection.
+                takeKeptRest();
                 DeviceWatch::isStale(&m_listsSeen);
                 qCDebug(lcLegacy) << "old device found, product" << Qt::hex << model.productId;
                 break;

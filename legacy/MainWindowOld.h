@@ -182,6 +182,10 @@ private:
     void forgetDevice();
     // A fresh handle: nothing owed, in step, no identity known.
     void resetLink();
+    // The window goes while its device stays and waits for the rest of a cut
+    // request: the next window on the device's path sends that rest first.
+    void keepRest();
+    void takeKeptRest();
     void enableModel(quint32 productId, bool enable);
     void enableEmbeddedPage(OldEmbeddedPage *widget, QWidget *stackPage, bool enable);
 

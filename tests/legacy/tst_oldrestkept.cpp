@@ -38,6 +38,8 @@ private slots:
     void languageChangeWhilePending();
     void endingWhilePending_data();
     void endingWhilePending();
+    void nextWindowSendsTheRestFirst_data();
+    void nextWindowSendsTheRestFirst();
 };
 
 using namespace OldSweep;
@@ -303,6 +305,52 @@ void TestOldRestKept::endingWhilePending()
     }
     if (!quitAction)
         QVERIFY(!w.window->isVisible());
+}
+
+void TestOldRestKept::nextWindowSendsTheRestFirst_data()
+{
+    QTest::addColumn<bool>("replugged");
+    QTest::newRow("the device stays") << false;
+    QTest::newRow("the device plugged again meanwhile") << true;
+}
+
+// The windows go while the rest waits (a pass of the start-up loop ends), and the next
+// pass's window opens the device again. Still plugged, the device waits for the rest:
+// it goes before any request of the new connection, and the device holds exactly what
+// the Write set. Plugged again meanwhile, it restarted without what it took, and
+// nothing of the rest goes to it.
+void TestOldRestKept::nextWindowSendsTheRestFirst()
+{
+    QFETCH(bool, replugged);
+    PendingWrite w;
+    if (!w.start())
+        return;
+    w.window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
+    QVERIFY(w.device.isBusyMidRequest());
+    QCOMPARE(w.device.heldReports(), TakenReports);
+    if (replugged) {
+        w.device.unplug();
+        w.device.plug();
+    }
+    const int opened = w.device.requests().size();
+    w.window.reset(new MainWindow(nullptr, offlineFactories()));
+    w.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.oldCentral(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.device.isBusyMidRequest(), PauseMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.device.requests().size() > opened, 10000);
+    QCOMPARE(w.device.heldReports(), 0);
+    QCOMPARE(w.device.malformedReports(), 0);
+    if (replugged) {
+        QCOMPARE(hex(w.device.configuration()), hex(held()));
+        const QString madeUp = onlyReadsSince(w.device, opened);
+        QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+        return;
+    }
+    const QString madeUp = madeUpSince(w.device, w.before, written());
+    QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
+    QCOMPARE(hex(w.device.configuration()), hex(written()));
 }
 
 QTEST_MAIN(TestOldRestKept)
