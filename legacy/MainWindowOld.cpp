@@ -232,22 +232,29 @@ bool MainWindowOld::devicePresent()
     // of the same model.
     if (!HidDeviceList::listed(m_devicePath))
         return false;
-    // Still listed at its path and nothing came or went since: an exchange that
-    // failed (a wait the system interrupted) is no departure. The device keeps
-    // what it took of a cut request, so the handle and the rest stay with it.
+    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
+    const auto handleAnswers = [this, &exchange] {
+        m_busy = true;
+        const bool alive = OldHidFrame::drainIdle(exchange);
+        m_busy = false;
+        if (alive) {
+            m_link.failed = false;
+            m_failedTicks = 0;
+        }
+        return alive;
+    };
     if (!DeviceWatch::isStale(&m_listsSeen)) {
-        m_link.failed = false;
-        return true;
+        if (!m_link.failed)
+            return true;
+        // Still listed at its path and nothing came or went since: an exchange that
+        // failed (a wait the system interrupted) is no departure, and the device
+        // keeps what it took of a cut request. The handle is asked again at each
+        // tick; only one plugged again unannounced fails every read.
+        return handleAnswers() || ++m_failedTicks < DeadHandleTicks;
     }
     // Listed again at the same path: plugged out and in since, its handle is dead,
     // which only a read tells. Only asked when the lists changed.
-    const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
-    m_busy = true;
-    const bool alive = OldHidFrame::drainIdle(exchange);
-    m_busy = false;
-    if (alive)
-        m_link.failed = false;
-    return alive;
+    return handleAnswers();
 }
 
 void MainWindowOld::forgetDevice()
@@ -310,6 +317,7 @@ bool MainWindowOld::replyOwed()
 
 void MainWindowOld::resetLink()
 {
+    m_failedTicks = 0;
     m_link = OldHidFrame::Link();
     m_link.replyWaitMs = m_readTimeoutMs;
 }

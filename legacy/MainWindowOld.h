@@ -38,6 +38,9 @@ public:
     static constexpr int ReadTimeoutMs = 3000;
     // The window's pages exchange at most 5 reports.
     static constexpr int ImageSize = OldHidFrame::imageSize(5);
+    // Detection steps in a row whose look at a handle that failed fails too, after
+    // which the device counts as plugged again unannounced (its handle dead).
+    static constexpr int DeadHandleTicks = 4;
     // The current generation's HID product: opened and closed again, never served.
     static constexpr quint16 ProbeOnlyProductId = 0x0240;
 
@@ -197,6 +200,8 @@ private:
     QByteArray m_devicePath;
     quint64 m_listsSeen = 0;
     bool m_pageEnabled = false;
+    // Detection steps in a row that found the failed handle failing still.
+    int m_failedTicks = 0;
     int m_writeTimeoutMs = WriteTimeoutMs;
     int m_readTimeoutMs = ReadTimeoutMs;
     OldPageCycle *m_cycle = nullptr;

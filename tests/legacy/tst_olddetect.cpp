@@ -313,6 +313,15 @@ void TestOldDetect::goneBetweenTwoTicks()
     const int reads = served->requests().size();
 
     window->Connexion();
+    if (how == QLatin1String("exchange failed") && stringsCached) {
+        // Nothing reported, the device listed at its path and its handle answering
+        // the strings: a failure that may pass. Only a handle whose every look
+        // fails, tick after tick, is let go.
+        for (int tick = 1; tick < MainWindowOld::DeadHandleTicks; ++tick) {
+            QVERIFY(window->isConnected());
+            window->Connexion();
+        }
+    }
     QVERIFY(!window->isConnected());
     QCOMPARE(currentPage(), QStringLiteral("page_Connect"));
     QCOMPARE(FakeHidBus::openHandles(), 0);
