@@ -250,11 +250,27 @@ bool MainWindowOld::devicePresent()
         // failed (a wait the system interrupted) is no departure, and the device
         // keeps what it took of a cut request. The handle is asked again at each
         // tick; only one plugged again unannounced fails every read.
-        return handleAnswers() || ++m_failedTicks < DeadHandleTicks;
+        if (handleAnswers() || ++m_failedTicks < DeadHandleTicks)
+            return true;
+        // A fault that lasts fails a fresh handle too, while the device still holds
+        // what it took: only a handle failing beside a fresh one that reads is dead.
+        m_failedTicks = 0;
+        return !freshHandleReads() || handleAnswers();
     }
     // Listed again at the same path: plugged out and in since, its handle is dead,
     // which only a read tells. Only asked when the lists changed.
     return handleAnswers();
+}
+
+bool MainWindowOld::freshHandleReads() const
+{
+    hid_device_ *fresh = hid_open_path(m_devicePath.constData());
+    if (!fresh)
+        return false;
+    unsigned char report[OldHidFrame::OutputReportSize];
+    const bool reads = hid_read_timeout(fresh, report, sizeof report, 0) >= 0;
+    hid_close(fresh);
+    return reads;
 }
 
 void MainWindowOld::forgetDevice()

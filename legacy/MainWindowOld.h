@@ -39,7 +39,8 @@ public:
     // The window's pages exchange at most 5 reports.
     static constexpr int ImageSize = OldHidFrame::imageSize(5);
     // Detection steps in a row whose look at a handle that failed fails too, after
-    // which the device counts as plugged again unannounced (its handle dead).
+    // which a fresh handle tells whether the device was plugged again unannounced
+    // (its old handle dead).
     static constexpr int DeadHandleTicks = 4;
     // The current generation's HID product: opened and closed again, never served.
     static constexpr quint16 ProbeOnlyProductId = 0x0240;
@@ -183,6 +184,8 @@ private:
     bool devicePresent();
     static hid_device_ *openListed(quint32 productId, QByteArray *path = nullptr);
     void forgetDevice();
+    // A handle opened now at the device's path reads without failing.
+    bool freshHandleReads() const;
     // A fresh handle: nothing owed, in step, no identity known.
     void resetLink();
     // The window goes while its device stays and waits for the rest of a cut

@@ -78,6 +78,8 @@ struct PendingWrite
     QPointer<MainWindowOld> old;
     QLabel *result = nullptr;
     int before = 0;
+    // How long the device takes no report once it took the first ones.
+    int pauseMs = PauseMs;
 
     bool oldCentral() const
     {
@@ -105,7 +107,7 @@ struct PendingWrite
         if (QTest::currentTestFailed())
             return false;
         before = device.requests().size();
-        device.busyMidRequest(TakenReports, PauseMs);
+        device.busyMidRequest(TakenReports, pauseMs);
         button->click();
         [&] {
             QCOMPARE(result->text(), OldPageCycle::pendingResult());
@@ -149,11 +151,15 @@ void TestOldRestKept::faultWhilePending_data()
 {
     QTest::addColumn<int>("failedReads");
     QTest::addColumn<bool>("replugged");
-    QTest::newRow("a read fails once") << 1 << false;
-    QTest::newRow("reads fail twice in a row") << 2 << false;
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("a read fails once") << 1 << false << PauseMs;
+    QTest::newRow("reads fail twice in a row") << 2 << false << PauseMs;
+    // Each tick reads at least once: the reads fail for more ticks than a dead handle
+    // is given, a fresh handle failing too. The device takes no report meanwhile.
+    QTest::newRow("reads fail for many ticks") << 3 * MainWindowOld::DeadHandleTicks << false << 2 * PauseMs;
     // The handle answers the strings from what it read at the open, as hidraw's does:
     // only a read on it tells that the device came back at the same path.
-    QTest::newRow("unplugged and plugged again") << 0 << true;
+    QTest::newRow("unplugged and plugged again") << 0 << true << PauseMs;
 }
 
 // A read of the device fails while the rest waits, the device staying plugged: the
@@ -165,7 +171,9 @@ void TestOldRestKept::faultWhilePending()
 {
     QFETCH(int, failedReads);
     QFETCH(bool, replugged);
+    QFETCH(int, pauseMs);
     PendingWrite w;
+    w.pauseMs = pauseMs;
     if (!w.start())
         return;
     if (replugged) {
@@ -187,14 +195,14 @@ void TestOldRestKept::faultWhilePending()
         return;
     }
     FakeHidBus::failReads(failedReads);
-    QTRY_COMPARE_WITH_TIMEOUT(FakeHidBus::readFailuresLeft(), 0, PauseMs + 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FakeHidBus::readFailuresLeft(), 0, pauseMs + 5000);
     const bool inPause = w.device.isBusyMidRequest();
     // A few ticks past the failures.
     const int ticks = FakeHidBus::readCalls();
     QTRY_VERIFY_WITH_TIMEOUT(FakeHidBus::readCalls() > ticks + 2, 5000);
     const bool kept = w.window->oldGenerationWindow() == w.old.data() && w.old->isConnected();
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.device.requests().size() > w.before, PauseMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.device.requests().size() > w.before, pauseMs + 5000);
     const QString madeUp = madeUpSince(w.device, w.before, written());
     QVERIFY2(madeUp.isEmpty(), qPrintable(madeUp));
     QCOMPARE(hex(w.device.configuration()), hex(written()));
