@@ -715,8 +715,9 @@ void TestOldCutRequest::editsWhilePendingStay_data()
         QSKIP("no row in this shard");
 }
 
-// What the user edits while the page says "Pending" is an edit like any other: the
-// rest's answer, and what the page reads for it, leave it on the page.
+// What the user tries while the page says "Pending" is taken by nobody (the page is
+// greyed): the rest's answer, and what the page reads for it, show what the device
+// holds; the same edit once the outcome shows is an edit like any other.
 void TestOldCutRequest::editsWhilePendingStay()
 {
     QFETCH(QString, model);
@@ -738,13 +739,17 @@ void TestOldCutRequest::editsWhilePendingStay()
     QVERIFY(!names.isEmpty());
     QWidget *box = run.find(names.first());
     const QString read = shownValue(box);
+    QVERIFY(!box->isEnabled());
     userEdit(box, 0);
-    const QString edited = shownValue(box);
-    QVERIFY(edited != read);
+    QCOMPARE(shownValue(box), read);
     QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
                              SweepPauseMs + 8 * ReadTimeoutMs + 5000);
     const QByteArray held = device->configuration();
-    QCOMPARE(shownValue(run.find(names.first())), edited);
+    QCOMPARE(shownValue(run.find(names.first())), read);
+    QVERIFY(run.find(names.first())->isEnabled());
+    userEdit(run.find(names.first()), 0);
+    const QString edited = shownValue(run.find(names.first()));
+    QVERIFY(edited != read);
     // The next Write sends it.
     device->setReplyReportsFor(OldHidFrame::WriteConfiguration, m.page.reports);
     run.write();
