@@ -624,14 +624,16 @@ void TestOldCutRequest::secondWriteBehindCut()
     device.busyMidRequest(2, 6 * WriteMs, 0);
     button->click();
     QCOMPARE(result->text(), OldPageCycle::pendingResult());
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    // The page is greyed while the rest waits: a Write reaches the operation only
+    // as a call (a shortcut's, a program's), which the operation refuses itself.
+    QVERIFY(!button->isEnabled());
     QCOMPARE(device.heldReports(), 2);
     const int requests = device.requests().size();
     // The device takes no report now, so what it holds tells nothing: nothing of
     // the second Write may even be offered to it, and the page says why.
     const int writes = FakeHidBus::writeCalls();
     QVERIFY(device.isBusyMidRequest());
-    button->click();
+    emit button->clicked(false);
     QCOMPARE(FakeHidBus::writeCalls(), writes);
     QCOMPARE(device.requests().size(), requests);
     QCOMPARE(device.heldReports(), 2);
@@ -731,12 +733,13 @@ void TestOldCutRequest::editsWhilePendingStay()
     MainWindowOld *window = run.window();
     if (ackCut)
         device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
-    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
-    run.write();
-    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    // Chosen while the page takes edits.
     QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
     names.sort();
     QVERIFY(!names.isEmpty());
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
     QWidget *box = run.find(names.first());
     const QString read = shownValue(box);
     QVERIFY(!box->isEnabled());
