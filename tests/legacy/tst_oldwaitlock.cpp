@@ -6,9 +6,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QWheelEvent>
 
@@ -43,8 +43,6 @@ private slots:
 };
 
 using namespace OldSweep;
-
-Q_DECLARE_METATYPE(OldSweep::Page)
 
 namespace {
 
@@ -399,6 +397,9 @@ void TestOldWaitLock::inputDuringWait()
         QVERIFY2(live.device.isBusyMidRequest(), "the device takes reports again already: the machine is too slow");
         during = true;
         wrong = tryInputs(tries, old, page, live.device);
+        // What is not the page stays usable.
+        QVERIFY(live.w.menuBar()->isEnabled());
+        QVERIFY(old->isEnabled());
         // Closing the cut is the poll's, once the device takes reports again.
         QTRY_VERIFY_WITH_TIMEOUT(live.result->text() != OldPageCycle::pendingResult(), PauseMs + 8000);
     }
@@ -462,6 +463,8 @@ void TestOldWaitLock::inputDuringWait()
 // unchecks 868 MHz, and the Write stores the SF8 mode.
 void TestOldWaitLock::hoprSf8AfterPendingRestore()
 {
+    if (!inShard(0))
+        QSKIP("not in this shard");
     const OldModel &m = modelNamed("ORQ_HOPR_r00");
     // 868 MHz mode (byte 7 = 0), rate code 3 on channel 522, modem 17, 40 frames a day.
     QByteArray image = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
@@ -507,6 +510,8 @@ void TestOldWaitLock::hoprSf8AfterPendingRestore()
 // Write stores 03 at byte 23.
 void TestOldWaitLock::zentaOffsetAfterRefusedEdit()
 {
+    if (!inShard(1))
+        QSKIP("not in this shard");
     const OldModel &m = modelNamed("ZENTA_r20");
     const QByteArray saver = with(blank(5), {{10, 0xC0}, {11, 0x4A}, {12, 0x5C}, {13, 0xDC}, {14, 0x6A}, {21, 240},
                                              {22, 0}, {23, 2}, {24, 15}, {25, 60}, {26, 0}});
@@ -537,7 +542,7 @@ void TestOldWaitLock::zentaOffsetAfterRefusedEdit()
         QCOMPARE(offset->text(), QStringLiteral("0.2"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), QStringLiteral("OK"), PauseMs + 8000);
-    Q_UNUSED(during);
+    QVERIFY2(during, "the step was not tried while the page said \"Configuration...\"");
     QTRY_VERIFY_WITH_TIMEOUT(live.page->isEnabled(), 5000);
     QCOMPARE(offset->text(), QStringLiteral("0.2"));
     QCOMPARE(hex(live.device.configuration().mid(10)), hex(saver.mid(10)));
