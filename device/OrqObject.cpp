@@ -17,7 +17,7 @@
 #include "device/DeviceExchange.h"
 #include "device/IdentityRecord.h"
 #include "device/EditInProgress.h"
-#include "device/InputShield.h"
+#include "device/EditFreeze.h"
 #include "device/FileReader.h"
 #include "device/FileWriter.h"
 #include "device/HexText.h"
@@ -174,7 +174,6 @@ void OrqObject::identify(bool showErrors)
 
 OrqObject::~OrqObject()
 {
-    delete m_shield;
     m_pollTimer.stop();
     delete m_terminalDialog.data();
     if (m_ownsComm)
@@ -218,35 +217,12 @@ OrqObject::BusyGuard::~BusyGuard()
         --m_page->m_busy;
 }
 
-OrqObject::EditLock::EditLock(OrqObject *page) : m_page(page)
+OrqObject::EditLock::EditLock(OrqObject *page)
+    : m_hold(page ? page->m_editFreeze : nullptr, QList<QWidget *>{page})
 {
-    if (!m_page || m_page->m_editLocks++ > 0)
-        return;
-    OrqObject *p = m_page;
-    // The control with the focus loses it as the page greys: it gets it back at the end.
-    QWidget *focus = p->window()->focusWidget();
-    p->m_focusBeforeLock = focus && p->isAncestorOf(focus) ? focus : nullptr;
-    p->m_disabledBeforeLock = p->testAttribute(Qt::WA_ForceDisabled);
-    p->setEnabled(false);
-    p->m_shield = new InputShield(p);
 }
 
-OrqObject::EditLock::~EditLock()
-{
-    if (!m_page || --m_page->m_editLocks > 0)
-        return;
-    OrqObject *p = m_page;
-    delete p->m_shield;
-    p->m_shield = nullptr;
-    p->setEnabled(!p->m_disabledBeforeLock);
-    QPointer<QWidget> focus = p->m_focusBeforeLock;
-    p->m_focusBeforeLock = nullptr;
-    // Unless the user has put it somewhere else meanwhile.
-    QWidget *now = p->window()->focusWidget();
-    if (focus && (!now || now == p || p->isAncestorOf(now)) && focus->isVisibleTo(p->window())
-        && focus->isEnabled())
-        focus->setFocus(Qt::OtherFocusReason);
-}
+OrqObject::EditLock::~EditLock() = default;
 
 quint32 OrqObject::maxRequestPayload() const
 {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "device/DeviceExchange.h"
+#include "device/EditFreeze.h"
 #include "device/OrqParam.h"
 #include "device/OrqResponse.h"
 
@@ -19,7 +20,6 @@
 #include <functional>
 
 class Comm;
-class InputShield;
 class OrqFrame;
 class QDialog;
 class QFile;
@@ -72,10 +72,10 @@ public:
         EditLock &operator=(const EditLock &) = delete;
 
     private:
-        QPointer<OrqObject> m_page;
+        EditFreeze::Hold m_hold;
     };
     // Whether the user may edit the page now: no operation of the user holds it.
-    bool takesEdits() const { return m_editLocks == 0; }
+    bool takesEdits() const { return !m_editFreeze->isHeld(); }
     // The word said when the user asks for something while an operation runs.
     static QString refusedWord();
     // No exchange of the page's link runs and the page is not busy.
@@ -438,11 +438,8 @@ private:
     bool m_trialWrite = false;
     QList<FrameTally> m_frameTally;
     int m_busy = 0;
-    int m_editLocks = 0;
-    // What the page's lock changed, to be put back when it ends.
-    bool m_disabledBeforeLock = false;
-    QPointer<QWidget> m_focusBeforeLock;
-    InputShield *m_shield = nullptr;
+    // The page greyed and shielded while an EditLock holds it.
+    EditFreeze *m_editFreeze = new EditFreeze(this);
     bool m_exchanging = false;
     bool m_lastTaken = false;
     // Requests to the device and the pairing of their answers.

@@ -3,7 +3,6 @@
 #include <QTimer>
 
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldWaitEdits.h"
 #include "link/LogCategories.h"
 
 namespace {
@@ -73,8 +72,6 @@ void OldCutOutcome::conclude(int sent, int shown, bool idle)
     const Built built = m_built;
     forget();
     QPointer<OldCutOutcome> alive(this);
-    if (built.edits)
-        built.edits->end();
     if (!known) {
         // Told by what the device holds, as the page reads it.
         const std::optional<QByteArray> held = m_readBack(built);
@@ -96,8 +93,7 @@ void OldCutOutcome::conclude(int sent, int shown, bool idle)
                               : known  ? built.failedResult
                                        : OldPageCycle::unknownResult());
     m_status(OldPageCycle::cutAnsweredText(accepted, known));
+    // The page takes edits again once this ends, with what follows the outcome done.
     if (built.then)
         built.then(accepted, known, last);
-    if (alive && built.edits)
-        built.edits->showAgain();
 }

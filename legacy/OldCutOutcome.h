@@ -11,7 +11,8 @@
 #include <memory>
 #include <optional>
 
-class OldWaitEdits;
+#include "device/EditFreeze.h"
+
 class QTimer;
 
 // What a page knows of its operation whose request the device took only part of
@@ -39,9 +40,9 @@ public:
         // out since and the page is idle.
         std::function<void(bool accepted, bool known, bool last)> after;
         std::function<void(bool accepted, bool known, bool last)> then;
-        // The user's edits since the cut: the page may show the device again
-        // meanwhile (a read back, an after-write read); the edits show again after.
-        std::shared_ptr<OldWaitEdits> edits;
+        // The page takes no edit until the outcome shows: what it shows then is what
+        // the device holds, or what the user set for a Write the device refused.
+        std::shared_ptr<EditFreeze::Hold> hold;
     };
 
     // `busy`: the page may not exchange now. `readBack`: the page's read of what the

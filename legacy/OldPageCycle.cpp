@@ -12,10 +12,10 @@
 #include <cstring>
 #include <optional>
 
+#include "device/EditFreeze.h"
 #include "device/EditInProgress.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldCutOutcome.h"
-#include "legacy/OldWaitEdits.h"
 #include "legacy/forms/MainWindowOldForm.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
@@ -23,6 +23,7 @@
 
 OldPageCycle::OldPageCycle(MainWindowOld *window)
     : QObject(window), m_window(window), m_clock([] { return QDateTime::currentDateTime(); }),
+      m_freeze(new EditFreeze(this)),
       m_cutOutcome(new OldCutOutcome(
           this, [window] { return window->isBusy(); }, [this] { concludeCut(true); },
           [this](const OldCutOutcome::Built &built) { return readBack(built); },
@@ -180,7 +181,8 @@ OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const Sen
     built.result = m_page.resultLabel;
     built.failedResult = m_page.failedResult;
     built.after = [this, sent](bool accepted, bool, bool) { answered(sent, accepted); };
-    built.edits = std::make_shared<OldWaitEdits>(editAreas());
+    // The page takes no edit until the rest went out and its outcome shows.
+    built.hold = holdEdits();
     // Another operation's request went out since: the page's state after it is its own.
     built.then = [done = command.done](bool accepted, bool, bool last) {
         if (last && done)
@@ -189,8 +191,15 @@ OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const Sen
     return built;
 }
 
+std::shared_ptr<EditFreeze::Hold> OldPageCycle::holdEdits()
+{
+    return std::make_shared<EditFreeze::Hold>(m_freeze, editAreas());
+}
+
 QList<QWidget *> OldPageCycle::editAreas() const
 {
+    if (!m_page.page)
+        return {};
     QList<QWidget *> areas{m_page.page};
     for (QWidget *frame : qAsConst(m_page.frames)) {
         if (!m_page.page->isAncestorOf(frame))
@@ -346,6 +355,8 @@ bool OldPageCycle::readConfiguration()
     // Nothing could go out: the page keeps what it holds, and so do its panels.
     if (refusedBehindCut())
         return false;
+    // What the read shows replaces what the page shows: no edit meanwhile.
+    const EditFreeze::Hold held(m_freeze, editAreas());
     if (m_page.beforeRead)
         m_page.beforeRead();
     // A radio panel holds device values only for the read that loaded it: a tab
@@ -435,6 +446,10 @@ void OldPageCycle::run(const Command &command)
     if (m_window->isBusy())
         return;
     m_writing = true;
+    // No edit from here to the outcome (the box that refuses it, the answer, or
+    // "Pending" and then the conclusion) and what follows it: what the page shows
+    // then is what the device holds, or what the user set for a Write refused.
+    const EditFreeze::Hold held(m_freeze, editAreas());
     // From building the request to its answer (or the box that refuses it).
     std::optional<OldHidFrame::Operation> operation;
     operation.emplace(m_window->operation());
@@ -485,7 +500,6 @@ void OldPageCycle::run(const Command &command)
 
     const auto reports = quint8(m_page.reports);
     const QByteArray image(reinterpret_cast<const char *>(transmit), OldHidFrame::imageSize(m_page.reports));
-    OldWaitEdits meanwhile(editAreas());
     // A write that sends the device's configuration back unchanged (a mode no tab
     // shows goes back as read) leaves it holding what the panels hold. The fields
     // follow the command byte, or the clock in bytes 2 to 9.
@@ -547,7 +561,6 @@ void OldPageCycle::run(const Command &command)
         qCDebug(lcLegacy) << "command" << command.command << "checked on the device:" << accepted;
     }
     const bool unknown = checked && !accepted;
-    meanwhile.end();
     if (m_progressTimer)
         m_progressTimer->stop();
     // Again with its previous interval: a page may have changed it.
@@ -582,8 +595,4 @@ void OldPageCycle::run(const Command &command)
     // device holds, or knows nothing.
     if (alive && unknown && command.command == OldHidFrame::RestoreDefaults)
         readConfiguration();
-    // A page that shows the device's configuration again once the write is
-    // answered (a read, the bytes sent) keeps the edits made while it waited.
-    if (alive)
-        meanwhile.showAgain();
 }

@@ -11,8 +11,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "device/EditFreeze.h"
 #include "legacy/OldCutOutcome.h"
 #include "legacy/OldHidFrame.h"
 #include "legacy/OldStartingValues.h"
@@ -154,6 +156,10 @@ public:
     // is refused before it changes anything, and the page says so. True when refused.
     bool refusedBehindCut();
 
+    // The page and its frames beside it take no edit for as long as the hold lives
+    // (an operation clicked that starts once an exchange under way ends).
+    std::shared_ptr<EditFreeze::Hold> holdEdits();
+
     // Makes a combo hold exactly these items, index 0 selected, whatever it held before.
     static void fillCombo(QComboBox *combo, const QStringList &items, int visibleItems = -1);
     // Gives a widget this style sheet unless it has it already: set again, a sheet
@@ -205,6 +211,8 @@ private:
     bool m_unread = false;
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
+    // The page and its frames beside it while an operation holds them.
+    EditFreeze *m_freeze;
     OldCutOutcome *m_cutOutcome;
     // Requests the page's operations sent, results they put in the label, and the
     // one the label shows.

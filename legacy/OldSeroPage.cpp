@@ -586,8 +586,10 @@ void OldSeroPage::write()
     // unless the device still waits for the rest of a cut request: then it is refused
     // now, not sent once that rest is answered.
     if (m_informing) {
-        if (!m_window->pageCycle()->refusedBehindCut())
+        if (!m_window->pageCycle()->refusedBehindCut()) {
             m_pendingWrite = true;
+            m_clickedHold = m_window->pageCycle()->holdEdits();
+        }
         return;
     }
     Ui::MainWindowOld *f = m_window->form();
@@ -605,8 +607,10 @@ void OldSeroPage::restoreDefaults()
 {
     OldPageCycle *cycle = m_window->pageCycle();
     if (m_informing) {
-        if (!cycle->refusedBehindCut())
+        if (!cycle->refusedBehindCut()) {
             m_pendingRestore = true;
+            m_clickedHold = cycle->holdEdits();
+        }
         return;
     }
     // One exchange at a time: a write waits for its answer, or a request for a late reply.
@@ -649,6 +653,8 @@ void OldSeroPage::readInformation()
             const bool restore = m_pendingRestore;
             const bool write = m_pendingWrite;
             m_pendingRestore = m_pendingWrite = false;
+            // Let go once the operations took their own holds and ended.
+            const std::shared_ptr<EditFreeze::Hold> clicked = std::move(m_clickedHold);
             if (write)
                 this->write();
             if (restore)

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
+#include "device/EditFreeze.h"
 #include "legacy/OldModelPage.h"
 
 class MainWindowOld;
@@ -92,6 +94,8 @@ private:
     bool m_informing = false;
     bool m_pendingWrite = false;
     bool m_pendingRestore = false;
+    // The page takes no edit from such a click to its operation.
+    std::shared_ptr<EditFreeze::Hold> m_clickedHold;
 };
 
 #endif

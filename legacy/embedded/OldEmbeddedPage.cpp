@@ -8,14 +8,15 @@
 #include <cstring>
 #include <optional>
 
+#include "device/EditFreeze.h"
 #include "legacy/OldCutOutcome.h"
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldWaitEdits.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "link/LogCategories.h"
 
 OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
     : QWidget(parent), m_reports(qBound(1, reports, int(OldHidFrame::MaxReports))), m_progressTimer(new QTimer),
+      m_freeze(new EditFreeze(this)),
       m_cutOutcome(new OldCutOutcome(
           this, [this] { return m_link && (m_operating || m_link->isBusy()); }, [this] { concludeCut(true); },
           [this](const OldCutOutcome::Built &built) -> std::optional<QByteArray> {
@@ -117,6 +118,9 @@ bool OldEmbeddedPage::writeConfiguration(const quint8 *image, QLabel *result, QP
     concludeCut(true);
     if (!self || !m_link || m_operating || m_link->isBusy() || refusedBehindCut())
         return false;
+    // No edit from the click to the outcome (the box that refuses it, the answer, or
+    // "Pending" and then the conclusion).
+    const EditFreeze::Hold held(m_freeze, {this});
     if (refusedUnread())
         return false;
     m_operating = true;
@@ -208,6 +212,8 @@ void OldEmbeddedPage::restoreDefaults(QLabel *result)
     concludeCut(true);
     if (!self || !m_link || m_operating || m_link->isBusy() || refusedBehindCut())
         return;
+    // No edit until what the device holds after it shows.
+    const EditFreeze::Hold held(m_freeze, {this});
     quint8 answer[ImageSize];
     ++m_sent;
     m_shown = ++m_results;
@@ -265,8 +271,8 @@ void OldEmbeddedPage::showSent(QLabel *result, bool accepted, int written, OldCu
     if (cutNow) {
         cut.result = result;
         cut.failedResult = QStringLiteral("Echec");
-        // The user's edits while the rest waits show again after what its answer reads.
-        cut.edits = std::make_shared<OldWaitEdits>(QList<QWidget *>{this});
+        // The page takes no edit until the rest went out and its outcome shows.
+        cut.hold = std::make_shared<EditFreeze::Hold>(m_freeze, QList<QWidget *>{this});
         m_cutOutcome->cut(m_shown, m_sent, std::move(cut));
         m_link->whenCutAnswered(m_cutOutcome, [outcome = m_cutOutcome](bool known, const QByteArray &reply) {
             outcome->answered(known, reply);

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class EditFreeze;
 class OldRadioPanel;
 class QLabel;
 class QProgressBar;
@@ -124,6 +125,8 @@ private:
     // The main window may take the status bar as its own and delete it.
     QPointer<QStatusBar> m_statusBar;
     QTimer *m_progressTimer;
+    // The page while an operation holds it.
+    EditFreeze *m_freeze;
     QPointer<QProgressBar> m_progressBar;
     bool m_operating = false;
     bool m_unread = false;

@@ -1323,14 +1323,13 @@ inline QString pageShown(Run &run)
 }
 
 // After `image` was read (and each tab a user may click): the user acts while a
-// write waits for its acknowledgement, then writes again. Each reachable control
-// is edited in that wait; or edited before the write and back in that wait; or
-// edited before it, another tab clicked in that wait, and back on the tab the
-// control edited back. Write pressed again in that wait sends nothing more.
-// The device holds what the first write sent, so the second
-// write sends what a page that reads those bytes, shows the same and gets the
-// same edits sends: what a write records is what it sent, not what the page
-// shows once it is answered.
+// write waits for its acknowledgement, which the page (greyed) takes from nobody.
+// Each reachable control is edited in that wait; or edited before the write and
+// back in that wait; or edited before it and another tab clicked in that wait.
+// Write pressed again in that wait sends nothing more. Once answered the page shows
+// what it showed as the wait began; the same acts then are edits like any other:
+// the next write sends what a page that reads what the device holds, shows the
+// same and gets the same acts sends.
 inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image, int imageIndex, Findings &findings)
 {
     if (!run.plug(image))
@@ -1354,172 +1353,127 @@ inline void editsWhileWriteWaits(Run &run, const Page &page, const Image &image,
     };
     enum Kind { EditedMeanwhile, BackMeanwhile, TabMeanwhile };
     const char *const kindLabels[] = {"edited while the write waits", "edited, written and edited back while it waits",
-                                      "edited, written, another tab clicked while it waits, back and edited back"};
+                                      "edited, written, another tab clicked while it waits"};
     for (const TabClick &click : clicks) {
         run.plug(image);
         reach(click);
         const QStringList names = run.reachableNames();
         for (int n = 0; n < names.size(); ++n) {
             const QString &name = names.at(n);
-            {
-                run.plug(image);
-                reach(click);
-                QWidget *control = run.find(name);
-                if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+            run.plug(image);
+            reach(click);
+            QWidget *control = run.find(name);
+            if (!control || !control->isVisibleTo(run.page()) || !control->isEnabled())
+                continue;
+            // One kind for each control after each image, the next one after the
+            // next image: the sweep stays short, and every control gets each kind.
+            auto kind = Kind((imageIndex + n) % 3);
+            TabClick away = kind == TabMeanwhile ? otherTab() : TabClick();
+            if (kind == TabMeanwhile && away.index < 0)
+                kind = BackMeanwhile;
+            // A radio button is unchecked by another one, not by a key.
+            if (qobject_cast<QRadioButton *>(control))
+                kind = EditedMeanwhile;
+            const QString context = QStringLiteral("[%1, %2] %3 %4")
+                                        .arg(image.label, click.label(), controlPath(control),
+                                             QLatin1String(kindLabels[kind]));
+            const QString before = shownValue(control);
+            Undo undo;
+            if (kind != EditedMeanwhile) {
+                undo = userEdit(control, 0);
+                if (shownValue(control) == before)
                     continue;
-                // One kind for each control after each image, the next one after the
-                // next image: the sweep stays short, and every control gets each kind.
-                auto kind = Kind((imageIndex + n) % 3);
-                TabClick away = kind == TabMeanwhile ? otherTab() : TabClick();
-                if (kind == TabMeanwhile && away.index < 0)
-                    kind = BackMeanwhile;
-                // The tab the user comes back to.
-                const int backTo = kind == TabMeanwhile ? currentTab(run.find(away.container)) : -1;
-                // A radio button is unchecked by another one, not by a key.
-                if (qobject_cast<QRadioButton *>(control))
-                    kind = EditedMeanwhile;
-                const QString context = QStringLiteral("[%1, %2] %3 %4")
-                                            .arg(image.label, click.label(), controlPath(control),
-                                                 QLatin1String(kindLabels[kind]));
-                const QString before = shownValue(control);
-                Undo undo;
-                if (kind != EditedMeanwhile) {
-                    undo = userEdit(control, 0);
-                    if (shownValue(control) == before)
-                        continue;
-                }
-                // Back to what the control showed: the opposite keys, or a button
-                // pressed until it shows it again.
-                const auto editBack = [&before, &undo](QWidget *w) {
-                    if (undo.key != Qt::Key_Space) {
-                        pressUndo(w, undo);
-                        return;
-                    }
-                    for (int i = 0; i < 4 && shownValue(w) != before; ++i)
-                        QTest::keyClick(w, Qt::Key_Space);
-                };
-                bool during = false;
-                // What the user changed in the wait: the control, or the tab clicked.
-                const auto whatUserLeft = [&] {
-                    return kind == TabMeanwhile ? QString::number(currentTab(run.find(away.container)))
-                                                : shownValue(control);
-                };
-                QString meanwhileShown;
-                // The page the user's keys in the wait started from.
-                QString keysFrom;
-                const int requestsBefore = run.device()->requests().size();
-                const QByteArray first = writeWhileWaiting(
-                    run,
-                    [&] {
-                        keysFrom = pageShown(run);
-                        if (kind == EditedMeanwhile)
-                            userEdit(control, 0);
-                        else if (kind == BackMeanwhile)
-                            editBack(control);
-                        else
-                            clickTab(run.find(away.container), away.index);
-                        meanwhileShown = whatUserLeft();
-                        // Write pressed again, by key and by click: no second exchange.
-                        auto *button = run.find<QAbstractButton>(QLatin1String(page.writeButton));
-                        QTest::keyClick(button, Qt::Key_Space);
-                        QTest::mouseClick(button, Qt::LeftButton);
-                    },
-                    during);
-                if (first.isEmpty() || !during || run.result() != QLatin1String("OK"))
-                    continue;
-                int writes = 0;
-                for (int i = requestsBefore; i < run.device()->requests().size(); ++i)
-                    writes += quint8(run.device()->requests().at(i).at(1)) == OldHidFrame::WriteConfiguration ? 1 : 0;
-                if (writes != 1)
-                    findings.add(QStringLiteral("%1, Write pressed again: %2 writes sent").arg(context).arg(writes));
-                // The answer ends the wait, not what the user did in it (a key that
-                // moved nothing is no edit). A box the limits of the configuration
-                // now shown hold at an end cannot show it, as after the same keys
-                // once the write is answered.
-                const bool moved =
-                    kind == TabMeanwhile || meanwhileShown != (kind == EditedMeanwhile ? before : QString());
-                if (moved && whatUserLeft() != meanwhileShown && !atLimit(control))
-                    findings.add(QStringLiteral("%1: once answered the page shows %2, the user left %3")
-                                     .arg(context, whatUserLeft(), meanwhileShown));
-                if (kind == TabMeanwhile) {
-                    clickTab(run.find(away.container), backTo);
-                    editBack(control);
-                }
-                const QString shown = pageShown(run);
-                const QByteArray second = run.write();
-                if (second.isEmpty()) {
-                    if (run.result() == QLatin1String("OK"))
-                        findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
-                    continue;
-                }
-                // The user's keys of the wait, given again: the tab clicks too (a click is
-                // a choice of a tab, also of the one left).
-                const auto sameKeysAgain = [&](QWidget *w) {
-                    if (kind == EditedMeanwhile) {
-                        userEdit(w, 0);
-                        return;
-                    }
-                    if (kind == TabMeanwhile) {
-                        clickTab(run.find(away.container), away.index);
-                        clickTab(run.find(away.container), backTo);
-                    }
-                    editBack(w);
-                };
-                // The same keys once a write is answered: the same page, every
-                // control (also those the page's rules moved with the edit), and
-                // the same write next.
-                if (!run.plug(image))
-                    continue;
-                reach(click);
-                QWidget *later = run.find(name);
-                if (!later || !later->isVisibleTo(run.page()) || !later->isEnabled())
-                    continue;
-                if (kind != EditedMeanwhile)
-                    userEdit(later, 0);
-                // An answer the page shows otherwise (a read of what it sent) gives the
-                // keys another page to start from.
-                if (run.write().isEmpty() || run.result() != QLatin1String("OK") || pageShown(run) != keysFrom)
-                    continue;
-                sameKeysAgain(later);
-                const QString shownLater = pageShown(run);
-                if (shownLater != shown) {
-                    const QStringList ours = shown.split(QLatin1Char(';'));
-                    const QStringList theirs = shownLater.split(QLatin1Char(';'));
-                    QStringList moves;
-                    for (int i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
-                        if (ours.at(i) != theirs.at(i))
-                            moves << ours.at(i) + QStringLiteral(", the same keys after it ")
-                                         + theirs.at(i).section(QLatin1Char('='), 1);
-                    }
-                    findings.add(QStringLiteral("%1: once answered %2").arg(context, moves.join(QStringLiteral("; "))));
-                }
-                const QByteArray reference = run.write();
-                if (!reference.isEmpty()) {
-                    const QStringList differ = byteDifferences(page, &image, second, reference,
-                                                               QStringLiteral("the same keys after the answer send"));
-                    if (!differ.isEmpty())
-                        findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
-                }
-                // A page that reads what the device holds now, and gets the same edits.
-                const Image now = holding(image, first);
-                if (!run.plug(now))
-                    continue;
-                reach(click);
-                QWidget *fresh = run.find(name);
-                if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
-                    continue;
-                sameKeysAgain(fresh);
-                // A read of those bytes shows the page otherwise: no page to compare with.
-                if (pageShown(run) != shown)
-                    continue;
-                const QByteArray expected = run.write();
-                if (expected.isEmpty())
-                    continue;
-                const QStringList differ =
-                    byteDifferences(page, &image, second, expected, QStringLiteral("a fresh read sends"));
-                if (!differ.isEmpty())
-                    findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
             }
+            // Back to what the control showed: the opposite keys, or a button
+            // pressed until it shows it again.
+            const auto editBack = [&before, &undo](QWidget *w) {
+                if (undo.key != Qt::Key_Space) {
+                    pressUndo(w, undo);
+                    return;
+                }
+                for (int i = 0; i < 4 && shownValue(w) != before; ++i)
+                    QTest::keyClick(w, Qt::Key_Space);
+            };
+            // The user's acts of the wait: keys only (a text edited back is pasted otherwise).
+            const auto actByKeys = [&](QWidget *w) {
+                auto *line = qobject_cast<QLineEdit *>(w);
+                if (kind != BackMeanwhile || !line || undo.key == Qt::Key_Space)
+                    return false;
+                QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(line, Qt::Key_Delete);
+                // Keys exist only for printable ASCII.
+                bool typable = true;
+                for (const QChar c : undo.text)
+                    typable = typable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+                if (typable)
+                    QTest::keyClicks(line, undo.text);
+                QTest::keyClick(line, Qt::Key_Return);
+                return true;
+            };
+            // The user's acts of the wait.
+            const auto act = [&](QWidget *w) {
+                if (kind == EditedMeanwhile)
+                    userEdit(w, 0);
+                else if (kind == BackMeanwhile)
+                    editBack(w);
+                else
+                    clickTab(run.find(away.container), away.index);
+            };
+            bool during = false;
+            // The page as the wait began, and once the user acted in it.
+            QString waitFrom;
+            QString acted;
+            const int requestsBefore = run.device()->requests().size();
+            const QByteArray first = writeWhileWaiting(
+                run,
+                [&] {
+                    waitFrom = pageShown(run);
+                    if (!actByKeys(control))
+                        act(control);
+                    acted = pageShown(run);
+                    // Write pressed again, by key and by click: no second exchange.
+                    auto *button = run.find<QAbstractButton>(QLatin1String(page.writeButton));
+                    QTest::keyClick(button, Qt::Key_Space);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                },
+                during);
+            if (first.isEmpty() || !during || run.result() != QLatin1String("OK"))
+                continue;
+            int writes = 0;
+            for (int i = requestsBefore; i < run.device()->requests().size(); ++i)
+                writes += quint8(run.device()->requests().at(i).at(1)) == OldHidFrame::WriteConfiguration ? 1 : 0;
+            if (writes != 1)
+                findings.add(QStringLiteral("%1, Write pressed again: %2 writes sent").arg(context).arg(writes));
+            if (acted != waitFrom)
+                findings.add(QStringLiteral("%1: the page took the user's act while it waited").arg(context));
+            // The same acts once answered are edits like any other.
+            act(control);
+            const QString shown = pageShown(run);
+            const QByteArray second = run.write();
+            if (second.isEmpty()) {
+                if (run.result() == QLatin1String("OK"))
+                    findings.add(QStringLiteral("%1: nothing sent but \"OK\"").arg(context));
+                continue;
+            }
+            // A page that reads what the device holds now, and gets the same acts.
+            const Image now = holding(image, first);
+            if (!run.plug(now))
+                continue;
+            reach(click);
+            QWidget *fresh = run.find(name);
+            if (!fresh || !fresh->isVisibleTo(run.page()) || !fresh->isEnabled())
+                continue;
+            act(fresh);
+            // A read of those bytes shows the page otherwise: no page to compare with.
+            if (pageShown(run) != shown)
+                continue;
+            const QByteArray expected = run.write();
+            if (expected.isEmpty())
+                continue;
+            const QStringList differ =
+                byteDifferences(page, &image, second, expected, QStringLiteral("a fresh read sends"));
+            if (!differ.isEmpty())
+                findings.add(QStringLiteral("%1: sent %2").arg(context, differ.join(QStringLiteral(", "))));
         }
     }
 }

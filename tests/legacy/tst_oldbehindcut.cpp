@@ -245,7 +245,13 @@ void press(QAbstractButton *button)
 {
     // A measuring page enables its Write with the next measurement.
     button->setEnabled(true);
-    button->click();
+    if (button->isEnabled()) {
+        button->click();
+        return;
+    }
+    // The page is greyed while the rest of a cut request waits: what still reaches the
+    // operation is a call, not the user's click.
+    emit button->clicked(false);
 }
 
 QByteArray writtenBy(const OldGenHidDevice &device, QAbstractButton *write)
@@ -395,7 +401,7 @@ enum class After {
     OtherTabs,
     // The rate list one step on, a cut Write, then the list back and a Write with no edit.
     RateBack,
-    // A box stepped while the rest waits: it shows the step once the rest is answered.
+    // A box stepped while the rest waits: the greyed page takes nothing of it.
     EditMeanwhile,
     // A cut Write with no edit, then the serial rate of the tab in view one step on and written.
     EditInView,
@@ -733,16 +739,21 @@ void TestOldBehindCut::afterCut()
     QComboBox *rates = r.after == After::RateBack ? shownRates(page) : nullptr;
     if (r.after == After::RateBack)
         QTest::keyClick(rates, Qt::Key_Down);
+    // Chosen while the page takes edits.
+    const QString toStep = r.after == After::EditMeanwhile ? boxToStep(page) : QString();
     live.device.busyMidRequest(qMax(1, p.reports / 2), PauseMs);
     press(starter(page, live.write));
     QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
     QSpinBox *stepped = nullptr;
     int edited = 0;
     if (r.after == After::EditMeanwhile) {
-        stepped = page->findChild<QSpinBox *>(boxToStep(page));
+        // The page takes no edit while the rest waits: the step is taken by nobody.
+        stepped = page->findChild<QSpinBox *>(toStep);
         QVERIFY(stepped);
-        userEdit(stepped, 0);
+        QVERIFY(!stepped->isEnabled());
         edited = stepped->value();
+        userEdit(stepped, 0);
+        QCOMPARE(stepped->value(), edited);
     }
     QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), done, PauseMs + 5000);
     if (stepped)

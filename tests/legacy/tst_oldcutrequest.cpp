@@ -586,14 +586,16 @@ void TestOldCutRequest::secondWriteBehindCut()
     device.busyMidRequest(2, 6 * WriteMs, 0);
     button->click();
     QCOMPARE(result->text(), OldPageCycle::pendingResult());
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+    // The page is greyed while the rest waits: a Write reaches the operation only
+    // as a call (a shortcut's, a program's), which the operation refuses itself.
+    QVERIFY(!button->isEnabled());
     QCOMPARE(device.heldReports(), 2);
     const int requests = device.requests().size();
     // The device takes no report now, so what it holds tells nothing: nothing of
     // the second Write may even be offered to it, and the page says why.
     const int writes = FakeHidBus::writeCalls();
     QVERIFY(device.isBusyMidRequest());
-    button->click();
+    emit button->clicked(false);
     QCOMPARE(FakeHidBus::writeCalls(), writes);
     QCOMPARE(device.requests().size(), requests);
     QCOMPARE(device.heldReports(), 2);
@@ -677,8 +679,9 @@ void TestOldCutRequest::editsWhilePendingStay_data()
         QSKIP("no row in this shard");
 }
 
-// What the user edits while the page says "Pending" is an edit like any other: the
-// rest's answer, and what the page reads for it, leave it on the page.
+// What the user tries while the page says "Pending" is taken by nobody (the page is
+// greyed): the rest's answer, and what the page reads for it, show what the device
+// holds; the same edit once the outcome shows is an edit like any other.
 void TestOldCutRequest::editsWhilePendingStay()
 {
     QFETCH(QString, model);
@@ -692,21 +695,26 @@ void TestOldCutRequest::editsWhilePendingStay()
     MainWindowOld *window = run.window();
     if (ackCut)
         device->setReplyReportsFor(OldHidFrame::WriteConfiguration, 2);
-    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
-    run.write();
-    QCOMPARE(run.result(), OldPageCycle::pendingResult());
+    // Chosen while the page takes edits.
     QStringList names = run.reachableNames().filter(QRegularExpression(QStringLiteral("^(doubleS|s)pinBox")));
     names.sort();
     QVERIFY(!names.isEmpty());
+    device->busyMidRequest(qMax(1, m.page.reports / 2), SweepPauseMs);
+    run.write();
+    QCOMPARE(run.result(), OldPageCycle::pendingResult());
     QWidget *box = run.find(names.first());
     const QString read = shownValue(box);
+    QVERIFY(!box->isEnabled());
     userEdit(box, 0);
-    const QString edited = shownValue(box);
-    QVERIFY(edited != read);
+    QCOMPARE(shownValue(box), read);
     QTRY_VERIFY_WITH_TIMEOUT((window->Connexion(), run.result() != OldPageCycle::pendingResult()),
                              SweepPauseMs + 8 * ReadTimeoutMs + 5000);
     const QByteArray held = device->configuration();
-    QCOMPARE(shownValue(run.find(names.first())), edited);
+    QCOMPARE(shownValue(run.find(names.first())), read);
+    QVERIFY(run.find(names.first())->isEnabled());
+    userEdit(run.find(names.first()), 0);
+    const QString edited = shownValue(run.find(names.first()));
+    QVERIFY(edited != read);
     // The next Write sends it.
     device->setReplyReportsFor(OldHidFrame::WriteConfiguration, m.page.reports);
     run.write();

@@ -194,6 +194,7 @@ void TestOldSero::clickDuringInformationBehindCut()
     child<QPushButton>(window, "pushButton_Configurer_ORQ_SERO_r00")->click();
     QVERIFY(window->requestCut());
     bool clickedBehindCut = false;
+    bool greyed = false;
     int requests = 0;
     QString told;
     // The click comes while the information read runs, as the user's would.
@@ -203,7 +204,11 @@ void TestOldSero::clickDuringInformationBehindCut()
             return;
         clickedBehindCut = true;
         requests = device->requests().size();
-        child<QPushButton>(window, qPrintable(button))->click();
+        // The page is greyed while the rest waits: the click reaches the operation
+        // only as a call, which the operation refuses itself.
+        auto *pressed = child<QPushButton>(window, qPrintable(button));
+        greyed = !pressed->isEnabled();
+        emit pressed->clicked(false);
         told = window->statusBar()->currentMessage();
     });
     clicker.start(5);
@@ -214,6 +219,7 @@ void TestOldSero::clickDuringInformationBehindCut()
     clicker.stop();
     QVERIFY(!window->requestCut());
     QVERIFY(clickedBehindCut);
+    QVERIFY(greyed);
     QCOMPARE(told, OldPageCycle::behindCutText());
     QTest::qWait(300);
     // The cut Write, whole once its rest went, and nothing of the click.

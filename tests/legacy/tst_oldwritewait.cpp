@@ -9,8 +9,10 @@ using namespace OldSweep;
 
 Q_DECLARE_METATYPE(OldSweep::Page)
 
-// The user acts while a write waits for its acknowledgement: what the write
-// records as sent is what it sent, so the next write sends what the page shows.
+// The user acts while a write waits for its acknowledgement: the page takes nothing
+// of it (it is greyed), and the same acts once the write is answered are edits like
+// any other: what the write records as sent is what it sent, so the next write sends
+// what the page shows.
 class TestOldWriteWait : public QObject
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ private slots:
     void bridge();
     void seroTabClickedWhileWaiting();
     void seroUnshownModeWrittenThenEdited();
-    void zentaReadAgainKeepsTheEditMadeWhileWaiting();
+    void zentaReadAgainShowsTheDevice();
     void tenzoUnitTypedWhileWaiting();
     void tenzoShowsWhatItWroteAsARead();
     void keysWhileWaitingAsOnceAnswered_data();
@@ -88,6 +90,14 @@ void type(Run &run, const QString &name, int value)
     userTypes(run.find<QAbstractSpinBox>(name), QString::number(value));
 }
 
+// `act` done while the page waits changes nothing of what it shows.
+bool takesNothing(Run &run, const std::function<void()> &act)
+{
+    const QString before = pageShown(run);
+    act();
+    return pageShown(run) == before;
+}
+
 } // namespace
 
 void TestOldWriteWait::repeater_data()
@@ -101,7 +111,8 @@ void TestOldWriteWait::repeater_data()
 }
 
 // Modem 17, 40 frames a day read; 50 frames typed, Write, and while it waits the
-// user types again: the next write sends what the boxes show.
+// user types again, which the page does not take; typed once it is answered, the
+// next write sends what the boxes show.
 void TestOldWriteWait::repeater()
 {
     QFETCH(QString, box);
@@ -113,11 +124,17 @@ void TestOldWriteWait::repeater()
     QVERIFY(run.plug(Image{QStringLiteral("868"), repeaterImage()}));
     type(run, QStringLiteral("spinBox_maxFrame"), 50);
     bool during = false;
-    const QByteArray first = writeWhileWaiting(run, [&] { type(run, box, value); }, during);
+    bool refused = false;
+    const QByteArray first =
+        writeWhileWaiting(run, [&] { refused = takesNothing(run, [&] { type(run, box, value); }); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(first, 5), 17);
     QCOMPARE(byteAt(first, 6), 50);
+    QCOMPARE(run.find<QSpinBox>(QStringLiteral("spinBox_adressModem"))->value(), 17);
+    QCOMPARE(run.find<QSpinBox>(QStringLiteral("spinBox_maxFrame"))->value(), 50);
+    type(run, box, value);
     const QByteArray second = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(second, 5), modem);
@@ -157,10 +174,15 @@ void TestOldWriteWait::bridge()
     else
         QTest::keyClick(rateBox, Qt::Key_Down);
     bool during = false;
-    const QByteArray first = writeWhileWaiting(run, [&] { type(run, addressBox, address); }, during);
+    bool refused = false;
+    const QByteArray first = writeWhileWaiting(
+        run, [&] { refused = takesNothing(run, [&] { type(run, addressBox, address); }); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(first, 8), addressFirst ? 239 : 250);
+    QCOMPARE(run.find<QSpinBox>(addressBox)->value(), addressFirst ? 239 : 240);
+    type(run, addressBox, address);
     const QByteArray second = run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(second, 8), address);
@@ -169,8 +191,8 @@ void TestOldWriteWait::bridge()
 }
 
 // The serial bridge in slave mode at address 250, shown as 240: 239 typed,
-// Write, the Bridge tab clicked while it waits; back on the Slave tab 240 typed,
-// Write: the device holds 240.
+// Write, the Bridge tab clicked while it waits (taken by nobody); once answered the
+// Bridge tab and back on the Slave tab, 240 typed, Write: the device holds 240.
 void TestOldWriteWait::seroTabClickedWhileWaiting()
 {
     const Page page = seroPage();
@@ -184,11 +206,16 @@ void TestOldWriteWait::seroTabClickedWhileWaiting()
     QCOMPARE(run.find<QSpinBox>(address)->value(), 240);
     type(run, address, 239);
     bool during = false;
-    const QByteArray first = writeWhileWaiting(run, [&] { clickTab(tabs, 2); }, during);
+    bool refused = false;
+    const QByteArray first =
+        writeWhileWaiting(run, [&] { refused = takesNothing(run, [&] { clickTab(tabs, 2); }); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(first, 2), 0);
     QCOMPARE(byteAt(first, 3), 239);
+    QCOMPARE(tabs->currentIndex(), 1);
+    clickTab(tabs, 2);
     QCOMPARE(tabs->currentIndex(), 2);
     clickTab(tabs, 1);
     type(run, address, 240);
@@ -222,8 +249,8 @@ void TestOldWriteWait::seroUnshownModeWrittenThenEdited()
 }
 
 // ZENTA_r20 reads its device again once a write is answered: an offset typed
-// while the write waited stays, and the next write sends it.
-void TestOldWriteWait::zentaReadAgainKeepsTheEditMadeWhileWaiting()
+// while the write waited is taken by nobody; typed after, the next write sends it.
+void TestOldWriteWait::zentaReadAgainShowsTheDevice()
 {
     const Page page{"ZENTA_r20", 0x2AA, 5, "page_ORQ_ZENTA_r20", "pushButton_Configurer_ZENTA_r20",
                     "label_Resultat_configurer_ZENTA_r20", commandAndClock()};
@@ -234,18 +261,23 @@ void TestOldWriteWait::zentaReadAgainKeepsTheEditMadeWhileWaiting()
     auto *offset = run.find<QDoubleSpinBox>(QStringLiteral("doubleSpinBox_Offset_ZENTA_r20"));
     QCOMPARE(offset->value(), 0.2);
     bool during = false;
-    const QByteArray first = writeWhileWaiting(run, [&] { userTypes(offset, QStringLiteral("0.7")); }, during);
+    bool refused = false;
+    const QByteArray first = writeWhileWaiting(
+        run, [&] { refused = takesNothing(run, [&] { userTypes(offset, QStringLiteral("0.7")); }); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(byteAt(first, 23), 2);
+    QCOMPARE(offset->value(), 0.2);
+    userTypes(offset, QStringLiteral("0.7"));
     QCOMPARE(offset->value(), 0.7);
     const QByteArray second = run.write();
     QCOMPARE(byteAt(second, 23), 7);
     QCOMPARE(hex(second.mid(10, 13)), hex(first.mid(10, 13)));
 }
 
-// A unit typed while the write waits is not in the bytes that write sent: the
-// next write sends it.
+// A unit typed while the write waits is taken by nobody; typed once it is
+// answered, the next write sends it.
 void TestOldWriteWait::tenzoUnitTypedWhileWaiting()
 {
     const Page page{"TENZO_r20", 0x293, 5, "page_ORQ_TENZO_r20", "pushButton_Configurer_TENZO_r20",
@@ -257,18 +289,20 @@ void TestOldWriteWait::tenzoUnitTypedWhileWaiting()
                                              {28, 0xE8}, {29, 0x03}, {30, 'b'}, {31, 'a'}, {32, 'r'}});
     QVERIFY(run.plug(Image{QStringLiteral("threshold"), image}));
     auto *unit = run.find<QLineEdit>(QStringLiteral("lineEdit_Unite_TENZO_r20"));
+    const auto typeUnit = [unit] {
+        QTest::keyClick(unit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(unit, QStringLiteral("kPa"));
+        QTest::keyClick(unit, Qt::Key_Return);
+    };
     bool during = false;
-    const QByteArray first = writeWhileWaiting(
-        run,
-        [&] {
-            QTest::keyClick(unit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(unit, QStringLiteral("kPa"));
-            QTest::keyClick(unit, Qt::Key_Return);
-        },
-        during);
+    bool refused = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { refused = takesNothing(run, typeUnit); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(first.mid(30, 5), QByteArray("bar\0\0", 5));
+    QCOMPARE(unit->text(), QStringLiteral("bar"));
+    typeUnit();
     QCOMPARE(unit->text(), QStringLiteral("kPa"));
     const QByteArray second = run.write();
     QCOMPARE(second.mid(30, 5), QByteArray("kPa\0\0", 5));
@@ -352,9 +386,10 @@ void TestOldWriteWait::keysWhileWaitingAsOnceAnswered_data()
     }
 }
 
-// What the user does while a write waits is what the same keys do once it is
-// answered: the same page, every control (also those the page's rules move
-// with an edit), and the same write next.
+// What the user does while a write waits is taken by nobody; the same keys once it
+// is answered are what they are on a page that read the device afresh: the same
+// page, every control (also those the page's rules move with an edit), and the same
+// write next.
 void TestOldWriteWait::keysWhileWaitingAsOnceAnswered()
 {
     QFETCH(Page, page);
@@ -362,10 +397,15 @@ void TestOldWriteWait::keysWhileWaitingAsOnceAnswered()
     QFETCH(std::function<void(Run &)>, keys);
     Run run(page);
     QVERIFY(run.plug(Image{QStringLiteral("read"), image}));
+    const QString read = pageShown(run);
     bool during = false;
-    const QByteArray first = writeWhileWaiting(run, [&] { keys(run); }, during);
+    bool refused = false;
+    const QByteArray first = writeWhileWaiting(run, [&] { refused = takesNothing(run, [&] { keys(run); }); }, during);
     QVERIFY(during);
+    QVERIFY(refused);
     QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(pageShown(run).split(QLatin1Char(';')), read.split(QLatin1Char(';')));
+    keys(run);
     const QString shown = pageShown(run);
     const QByteArray second = run.write();
     QVERIFY(!second.isEmpty());
@@ -412,16 +452,16 @@ void TestOldWriteWait::rateBackAfterAWrite_data()
         << zenta << master << zentaRadio << 523 << true << false << 523 << 10 << 24 << 25;
     QTest::newRow("repeater, refused")
         << repeaterPage() << repeater << repeaterRadio << 100 << true << false << 100 << 2 << 4 << 3;
-    // Keys pressed while it waits start from what it sent, whatever its answer.
+    // Keys pressed while it waits are taken by nobody: the way back is the one after.
     QTest::newRow("ZENTA_868, refused, back while it waits")
-        << zenta << master << zentaRadio << 523 << true << true << 522 << 10 << 24 << 25;
+        << zenta << master << zentaRadio << 523 << true << true << 523 << 10 << 24 << 25;
     QTest::newRow("repeater, refused, back while it waits")
-        << repeaterPage() << repeater << repeaterRadio << 100 << true << true << 522 << 2 << 4 << 3;
+        << repeaterPage() << repeater << repeaterRadio << 100 << true << true << 100 << 2 << 4 << 3;
 }
 
 // Another rate picked resets the channel and Write sends it; the rate read picked
-// again: once the device took the write it holds that channel, which stays, also
-// when the rate is picked back while the answer is awaited. A refused write
+// again: once the device took the write it holds that channel, which stays. The
+// rate picked back while the answer is awaited is taken by nobody. A refused write
 // leaves the way back to the channel the device holds.
 void TestOldWriteWait::rateBackAfterAWrite()
 {
@@ -447,18 +487,20 @@ void TestOldWriteWait::rateBackAfterAWrite()
     if (refused)
         run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 1);
     bool during = false;
+    bool taken = false;
     const QByteArray first = writeWhileWaiting(
         run,
         [&] {
             if (backWhileWaiting)
-                QTest::keyClick(rate, Qt::Key_Up);
+                taken = !takesNothing(run, [&] { QTest::keyClick(rate, Qt::Key_Up); });
         },
         during);
     QVERIFY(!first.isEmpty());
     QVERIFY(during);
+    QVERIFY(!taken);
     QCOMPARE(run.result() == QLatin1String("OK"), !refused);
-    if (!backWhileWaiting)
-        QTest::keyClick(rate, Qt::Key_Up);
+    QCOMPARE(box->value(), 522);
+    QTest::keyClick(rate, Qt::Key_Up);
     QCOMPARE(box->value(), shown);
     run.device()->setAcknowledge(OldHidFrame::WriteConfiguration, 0);
     const QByteArray second = run.write();
