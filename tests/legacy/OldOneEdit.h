@@ -80,6 +80,20 @@ inline const QList<OneEdit> &oneEdits()
     return edits;
 }
 
+// What a Write with no edit after an accepted restore sends beyond the device's
+// defaults: the input/output pages keep their tab (the Master one, as the table's
+// first image), inputs and meter-reading period over a restore; the LoRa twin's
+// Master panel shows the factory channel 160 as its last, 26.
+inline Bytes keptOverRestore(const char *model)
+{
+    Bytes out;
+    if (qstrcmp(model, "PULSX_PS_r20") == 0 || qstrcmp(model, "ORQ_PULSIO_LoRa") == 0)
+        out = {{10, 0x01}, {11, 0x5D}, {12, 30}, {13, 2}};
+    if (qstrcmp(model, "ORQ_PULSIO_LoRa") == 0)
+        out << qMakePair(14, 26);
+    return out;
+}
+
 inline const OneEdit *oneEditOf(const char *model)
 {
     for (const OneEdit &e : oneEdits()) {

@@ -282,14 +282,6 @@ void TestOldAfterWrite::afterWrite()
     const bool factoryKnown = QByteArray(p.model) == "PULSA2_868_r_10" || QByteArray(p.model) == "PULSX_PS_r20"
                               || QByteArray(p.model) == "ORQ_PULSIO_LoRa";
     const QByteArray defaults = factoryKnown ? OldPulsa::factorySlaveImage(p.reports) : m.second.bytes;
-    // The input/output pages keep their tab (the Master one), inputs and meter-reading
-    // period over a restore and write them; the LoRa twin's Master panel shows channel
-    // 160 as its last, 26.
-    Bytes keptOverRestore;
-    if (QByteArray(p.model) == "PULSX_PS_r20" || QByteArray(p.model) == "ORQ_PULSIO_LoRa")
-        keptOverRestore = {{10, 0x01}, {11, 0x5D}, {12, 30}, {13, 2}};
-    if (QByteArray(p.model) == "ORQ_PULSIO_LoRa")
-        keptOverRestore << qMakePair(14, 26);
 
     Live live(m, held, defaults);
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
@@ -346,7 +338,7 @@ void TestOldAfterWrite::afterWrite()
         // A page that reads everything again after a restore clears its result, as at attaching.
         QVERIFY2(outcome == QLatin1String("OK") || outcome.isEmpty(), qPrintable(outcome));
         QCOMPARE(holds(), hex(defaults.mid(from)));
-        writeNoEdit(withBytes(defaults, keptOverRestore));
+        writeNoEdit(withBytes(defaults, keptOverRestore(p.model)));
         if (QTest::currentTestFailed())
             return;
         break;
