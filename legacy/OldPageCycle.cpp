@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 #include <optional>
 
 #include "device/EditFreeze.h"
@@ -109,8 +110,12 @@ std::optional<QByteArray> OldPageCycle::readBack(const OldCutOutcome::Built &bui
 {
     // A restore or a reset the device may or may not have made: the page shows what
     // the device holds.
-    if (built.command != OldHidFrame::WriteConfiguration)
-        return readConfiguration() ? std::optional<QByteArray>(m_configuration) : std::nullopt;
+    if (built.command != OldHidFrame::WriteConfiguration) {
+        if (!readConfiguration())
+            return std::nullopt;
+        m_cutShownByRead = true;
+        return m_configuration;
+    }
     // A Write is told by what the device holds, read without showing it: the page
     // keeps what the user set for it, as after any Write the device refused.
     QPointer<OldPageCycle> alive(this);
@@ -184,8 +189,9 @@ OldCutOutcome::Built OldPageCycle::builtForCut(const Command &command, const Sen
     // The page takes no edit until the rest went out and its outcome shows.
     built.hold = holdEdits();
     // Another operation's request went out since: the page's state after it is its own.
-    built.then = [done = command.done](bool accepted, bool, bool last) {
-        if (last && done)
+    m_cutShownByRead = false;
+    built.then = [this, done = command.done](bool accepted, bool, bool last) {
+        if (last && done && !std::exchange(m_cutShownByRead, false))
             done(accepted);
     };
     return built;

@@ -209,6 +209,9 @@ private:
     QByteArray m_configuration;
     // The last configuration read failed: the page writes no configuration.
     bool m_unread = false;
+    // The outcome of a cut restore or reset was told by a read of the device: the page
+    // shows what the device holds, and the operation's own after-step has nothing to set.
+    bool m_cutShownByRead = false;
     std::function<QDateTime()> m_clock;
     bool m_writing = false;
     // The page and its frames beside it while an operation holds them.

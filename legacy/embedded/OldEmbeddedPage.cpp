@@ -22,9 +22,14 @@ OldEmbeddedPage::OldEmbeddedPage(int reports, QWidget *parent)
           [this](const OldCutOutcome::Built &built) -> std::optional<QByteArray> {
               // Told by what the device holds: a read it took, of whole images that agree.
               quint8 held[ImageSize];
-              if (!m_link || built.expected.isEmpty() || !askAgreed(OldHidFrame::ReadConfiguration, held)
-                  || held[1] != 0)
+              if (!m_link || built.expected.isEmpty())
                   return std::nullopt;
+              if (!askAgreed(OldHidFrame::ReadConfiguration, held) || held[1] != 0) {
+                  // Neither what it held nor what the Write set is known: nothing is
+                  // written until a read succeeds.
+                  m_unread = true;
+                  return std::nullopt;
+              }
               return QByteArray(reinterpret_cast<const char *>(held), imageBytes());
           },
           [this](const QString &text) { showStatus(text); }))

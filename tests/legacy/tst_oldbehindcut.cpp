@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "OldModelTable.h"
+#include "OldOneEdit.h"
 #include "OldOperationKit.h"
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
@@ -211,7 +212,10 @@ const QList<Row> &rows()
                                   .arg(QLatin1String(m.page.model), QLatin1String(commandName(cut)),
                                        QLatin1String(behindName(behind)));
                     r.model = m.page.model;
-                    r.image = outsideImage(m);
+                    // The counters a Write sends as 0 already 0: the device's bytes are
+                    // then what every Write with no edit leaves.
+                    const OneEdit *one = oneEditOf(m.page.model);
+                    r.image = withBytes(outsideImage(m), one ? one->image : Bytes());
                     r.cut = cut;
                     r.behind = behind;
                     out << r;
@@ -298,6 +302,8 @@ QStringList shownValues(QWidget *page)
         if (isValueControl(w) && !w->objectName().isEmpty())
             out << w->objectName() + QLatin1Char('=') + shownValue(w);
     }
+    // A page may move a panel into the tab shown.
+    out.sort();
     return out;
 }
 
@@ -523,11 +529,16 @@ void TestOldBehindCut::behindCut()
     const OldModel &m = modelNamed(r.model.constData());
     const Page &p = m.page;
     const int from = fieldsFrom(m);
+    // The page's one edit with the bytes it sets, for the rows that type nothing.
+    const OneEdit *one = r.before.box || r.edit.box ? nullptr : oneEditOf(p.model);
 
     // What a restore leaves: the factory image the page knows, or one it reads.
     const bool factoryKnown = QByteArray(p.model) == "PULSA2_868_r_10" || QByteArray(p.model) == "PULSX_PS_r20"
                               || QByteArray(p.model) == "ORQ_PULSIO_LoRa";
     const QByteArray defaults = factoryKnown ? OldPulsa::factorySlaveImage(p.reports) : m.second.bytes;
+    // What the device holds once the rest is answered, and after a Write with no
+    // edit: what it held, or its defaults after a restore.
+    const QByteArray heldWanted = r.cut == OldHidFrame::RestoreDefaults ? defaults : r.image;
     const auto cutStarter = [&r](QWidget *page, QAbstractButton *write) {
         return r.cut == OldHidFrame::WriteConfiguration ? write
                : r.cut == OldHidFrame::ResetCounters    ? buttonStarting(page, "pushButton_RAZ")
@@ -556,8 +567,13 @@ void TestOldBehindCut::behindCut()
                  qPrintable(done));
         untouchedWhole = writtenBy(*whole.device(), write);
         QCOMPARE(whole.result(), QStringLiteral("OK"));
-        stepped = r.edit.box ? QString() : boxToStep(whole.page());
-        edit(whole.page(), r.edit, stepped);
+        if (one && !canEdit(whole.page(), one->edit))
+            one = nullptr;
+        stepped = r.edit.box || one ? QString() : boxToStep(whole.page());
+        if (one)
+            QVERIFY2(makeEdit(whole.page(), one->edit), one->edit.control);
+        else
+            edit(whole.page(), r.edit, stepped);
         editedWhole = writtenBy(*whole.device(), write);
         QCOMPARE(whole.result(), QStringLiteral("OK"));
     }
@@ -622,10 +638,10 @@ void TestOldBehindCut::behindCut()
     QCOMPARE(device.heldReports(), held);
     QCOMPARE(result->text(), OldPageCycle::pendingResult());
     QCOMPARE(w.statusBar()->currentMessage(), OldPageCycle::behindCutText());
+    // Whatever tab shows, the values are those of the operation that was cut.
+    QCOMPARE(shownValues(page), shown);
     if (tabs && tabs->currentIndex() != readTab)
         userClicksTab(tabs, readTab);
-    else
-        QCOMPARE(shownValues(page), shown);
 
     // The poll sends the rest once the device takes reports again.
     QTRY_COMPARE_WITH_TIMEOUT(result->text(), done, PauseMs + 5000);
@@ -640,6 +656,8 @@ void TestOldBehindCut::behindCut()
     }
     if (!r.heldAfterCut.isEmpty())
         QCOMPARE(bytesAt(device.configuration(), r.heldAfterCut), wantedAt(r.heldAfterCut));
+    else
+        QCOMPARE(hex(device.configuration().mid(from)), hex(heldWanted.mid(from)));
 
     // A Write with no edit sends what it sends with nothing cut; after a Write it
     // changes no byte of the device (a reset or a restore may leave the page's own
@@ -650,14 +668,24 @@ void TestOldBehindCut::behindCut()
     QCOMPARE(hex(untouched.mid(from)), hex(untouchedWhole.mid(from)));
     if (r.cut == OldHidFrame::WriteConfiguration)
         QCOMPARE(hex(device.configuration().mid(from)), hex(holds.mid(from)));
+    // After a restore the page writes what it shows, which may keep some of what it read.
+    const QByteArray written = r.cut == OldHidFrame::RestoreDefaults ? withBytes(heldWanted, keptOverRestore(p.model))
+                                                                     : heldWanted;
+    if (!r.before.box)
+        QCOMPARE(hex(device.configuration().mid(from)), hex(written.mid(from)));
 
     // An edited Write changes only the edit: what it sends with nothing cut.
-    edit(page, r.edit, stepped);
+    if (one)
+        QVERIFY2(makeEdit(page, one->edit), one->edit.control);
+    else
+        edit(page, r.edit, stepped);
     const QByteArray edited = writtenBy(device, write);
     QCOMPARE(result->text(), QStringLiteral("OK"));
     QCOMPARE(hex(edited.mid(from)), hex(editedWhole.mid(from)));
     if (!r.heldAfterEdit.isEmpty())
         QCOMPARE(bytesAt(device.configuration(), r.heldAfterEdit), wantedAt(r.heldAfterEdit));
+    else if (one)
+        QCOMPARE(hex(device.configuration().mid(from)), hex(withBytes(written, one->edit.bytes).mid(from)));
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -684,7 +712,8 @@ void TestOldBehindCut::afterCut()
     const OldModel &m = modelNamed(r.model.constData());
     const Page &p = m.page;
     const int from = fieldsFrom(m);
-    const QByteArray image = r.image.isEmpty() ? outsideImage(m) : r.image;
+    const OneEdit *one = oneEditOf(p.model);
+    const QByteArray image = r.image.isEmpty() ? withBytes(outsideImage(m), one ? one->image : Bytes()) : r.image;
     const QByteArray defaults = m.second.bytes;
     const auto starter = [&r](QWidget *page, QAbstractButton *write) {
         return r.cut == OldHidFrame::WriteConfiguration ? write
@@ -758,6 +787,9 @@ void TestOldBehindCut::afterCut()
     QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), done, PauseMs + 5000);
     if (stepped)
         QCOMPARE(stepped->value(), edited);
+    // A Write with no edit left the device as it was, byte by byte.
+    if (r.cut == OldHidFrame::WriteConfiguration && r.after != After::RateBack)
+        QCOMPARE(hex(live.device.configuration().mid(from)), hex(image.mid(from)));
 
     QList<QByteArray> writes;
     if (r.after == After::EditInView) {
@@ -771,6 +803,10 @@ void TestOldBehindCut::afterCut()
     if (r.after == After::OtherTabs) {
         QTabWidget *tabs = modeTabs(page);
         writes << thereAndBack(tabs, tabsWritten, live.device, live.write);
+        // From the tab read, the device holds what it held (a mode no tab shows is the
+        // tab's once the user clicked it).
+        if (r.image.isEmpty())
+            QCOMPARE(hex(live.device.configuration().mid(from)), hex(image.mid(from)));
         for (const int tab : qAsConst(tabsWritten)) {
             userClicksTab(tabs, tab);
             writes << writtenBy(live.device, live.write);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -720,8 +721,23 @@ void TestOldCutRequest::editsWhilePendingStay()
     run.write();
     QCOMPARE(run.result(), QStringLiteral("OK"));
     QCOMPARE(shownValue(run.find(names.first())), edited);
-    const int from = attachedEmbedded(window) ? 2 : 10;
-    QVERIFY2(device->configuration().mid(from) != held.mid(from), "the edit did not go out");
+    // The edited value, and nothing else, changed on the device: ZENTA_r20 keeps its
+    // offset in tenths at byte 23; TENZO its low threshold at bytes 12 and 13, as a
+    // code of its current loop's scale, 0 to 100 (11984 + value * 47744 / 100).
+    auto *edit = qobject_cast<QDoubleSpinBox *>(run.find(names.first()));
+    QVERIFY(edit);
+    QByteArray wanted = held;
+    if (model == QLatin1String("ZENTA_r20")) {
+        QCOMPARE(names.first(), QStringLiteral("doubleSpinBox_Offset_ZENTA_r20"));
+        wanted[23] = char(qRound(edit->value() * 10));
+    } else {
+        QCOMPARE(names.first(), QStringLiteral("doubleSpinBox_Seuil_bas_TENZO"));
+        const int code = qRound(11984 + edit->value() * 47744 / 100);
+        wanted[12] = char(code & 0xFF);
+        wanted[13] = char(code >> 8);
+    }
+    QVERIFY(wanted.mid(10) != held.mid(10));
+    QCOMPARE(hex(device->configuration().mid(10)), hex(wanted.mid(10)));
 }
 
 void TestOldCutRequest::refusedRestKeepsEdits_data()

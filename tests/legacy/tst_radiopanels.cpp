@@ -809,6 +809,8 @@ void TestRadioPanels::rateThereAndBackKeepsChannel_data()
     // A refused write ends nothing: rates passed while it waited give the way back.
     QTest::newRow("868: on while a refused write waits, back after") << false << 4 << 100 << "dsdruu" << 100 << 100;
     QTest::newRow("868: beyond the field, refused on the way") << false << 8 << 600 << "usrd" << 559 << 600;
+    // The answer tells about the image built: its held channel stays held.
+    QTest::newRow("868: beyond the field, accepted after a wait") << false << 8 << 600 << "sa" << 559 << 600;
     QTest::newRow("LoRa: down, up") << true << 0 << 28 << "du" << 28 << 28;
     QTest::newRow("LoRa fast: up, down") << true << 5 << 25 << "ud" << 25 << 25;
     QTest::newRow("LoRa: slow to fast and back") << true << 3 << 28 << "dduu" << 28 << 28;
@@ -837,6 +839,9 @@ void TestRadioPanels::rateThereAndBackKeepsChannel()
     QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
     const int index = list->currentIndex();
     const QString power = formWidget<QLabel>(panel, "_labelMaxPower")->text();
+    // What the write awaited sent of the held values, taken as its image was built:
+    // the answer tells about that image, whatever the panel holds by then.
+    OldRadioPanel::Sent built;
     for (const QChar k : keys) {
         if (k == QLatin1Char('t')) {
             type(box, lora ? 10 : 200);
@@ -844,13 +849,16 @@ void TestRadioPanels::rateThereAndBackKeepsChannel()
             panel->beginWrite();
             quint8 image[4] = {};
             panel->putRate(image, 0, 1);
+            built = panel->sentHeld();
             panel->writeGoesOut();
+            // Another image is built (and goes nowhere) before the answer comes.
+            panel->beginWrite();
             if (k == QLatin1Char('w')) {
-                panel->written(panel->sentHeld());
+                panel->written(built);
                 panel->writeAnswered(true);
             }
         } else if (k == QLatin1Char('a')) {
-            panel->written(panel->sentHeld());
+            panel->written(built);
             panel->writeAnswered(true);
         } else if (k == QLatin1Char('r')) {
             panel->writeAnswered(false);
