@@ -240,14 +240,36 @@ void wheelOver(QWidget *w)
     QApplication::sendEvent(w, &wheel);
 }
 
+// The frames of the old window shown with the page outside its stack page.
+QList<QFrame *> framesBeside(MainWindowOld *old, QWidget *page)
+{
+    QList<QFrame *> out;
+    for (QFrame *frame : old->findChildren<QFrame *>()) {
+        if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->isVisibleTo(old)
+            && !page->isAncestorOf(frame) && frame != page)
+            out << frame;
+    }
+    return out;
+}
+
 // The user's tries, each on what it reaches; what the page shows must not move.
-QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGenHidDevice &device)
+QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGenHidDevice &device,
+                  const QList<QAbstractButton *> &buttons, QLabel *result)
 {
     QStringList wrong;
     if (t.focus->isEnabled())
         wrong << QStringLiteral("the page is not greyed");
     if (t.beside && t.beside->isEnabled())
         wrong << QStringLiteral("%1 beside the page is not greyed").arg(t.beside->objectName());
+    // Every widget of a frame beside the page, whatever it holds.
+    for (QFrame *frame : framesBeside(old, page)) {
+        const QList<QWidget *> within = QList<QWidget *>{frame} + frame->findChildren<QWidget *>();
+        for (QWidget *w : within) {
+            if (w->isEnabled())
+                wrong << QStringLiteral("%1 beside the page is not greyed").arg(w->objectName());
+        }
+    }
+    const QString resultBefore = result->text();
     const QStringList before = shownOf(old);
     const int writes = FakeHidBus::writeCalls();
     const int requests = device.requests().size();
@@ -266,6 +288,13 @@ QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGe
         QTest::keyClick(t.beside, Qt::Key_Up);
         wheelOver(t.beside);
     }
+    // The page's own buttons: Write, Default configuration, the counter reset.
+    for (QAbstractButton *button : buttons) {
+        if (button && button->isVisibleTo(old))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (result->text() != resultBefore)
+        wrong << QStringLiteral("a button of the page said \"%1\"").arg(result->text());
     const QStringList after = shownOf(old);
     for (int i = 0; i < qMin(before.size(), after.size()); ++i) {
         if (before.at(i) != after.at(i))
@@ -361,6 +390,9 @@ void TestOldWaitLock::inputDuringWait()
     // The send-time frames of the pages that have them.
     if (name == "TENZO" || name == "ZENTA_r10" || name == "PYRA" || name == "PYRA_r20")
         QVERIFY2(tries.beside, "no control beside the page");
+    // The one page with a frame outside its stack page.
+    if (name == "PULSX_PS_r20")
+        QVERIFY2(!framesBeside(old, page).isEmpty(), "no frame beside the page");
     tries.focus->setFocus();
     QTRY_VERIFY(tries.focus->hasFocus());
 
@@ -372,6 +404,8 @@ void TestOldWaitLock::inputDuringWait()
     const quint8 command = starts == live.write           ? OldHidFrame::WriteConfiguration
                            : w == Wait::SlowReset || w == Wait::CutReset ? OldHidFrame::ResetCounters
                                                                           : OldHidFrame::RestoreDefaults;
+    const QList<QAbstractButton *> buttons{live.write, buttonStarting(page, "pushButton_DefaultConfiguration"),
+                                           buttonStarting(page, "pushButton_RAZ")};
     const QStringList shownBefore = shownOf(old);
     QString wrong;
     bool during = false;
@@ -387,7 +421,7 @@ void TestOldWaitLock::inputDuringWait()
             if (!old->isBusy())
                 return;
             during = true;
-            wrong = tryInputs(tries, old, page, live.device);
+            wrong = tryInputs(tries, old, page, live.device, buttons, live.result);
         });
     }
     starts->setEnabled(true);
@@ -396,7 +430,7 @@ void TestOldWaitLock::inputDuringWait()
         QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
         QVERIFY2(live.device.isBusyMidRequest(), "the device takes reports again already: the machine is too slow");
         during = true;
-        wrong = tryInputs(tries, old, page, live.device);
+        wrong = tryInputs(tries, old, page, live.device, buttons, live.result);
         // What is not the page stays usable.
         QVERIFY(live.w.menuBar()->isEnabled());
         QVERIFY(old->isEnabled());
@@ -421,6 +455,8 @@ void TestOldWaitLock::inputDuringWait()
     QTRY_VERIFY_WITH_TIMEOUT(tries.focus->isEnabled(), 5000);
     if (tries.beside)
         QVERIFY(tries.beside->isEnabled());
+    for (QFrame *frame : framesBeside(old, page))
+        QVERIFY2(frame->isEnabled(), qPrintable(frame->objectName()));
     QTRY_VERIFY2_WITH_TIMEOUT(had->hasFocus(),
                               qPrintable(QStringLiteral("the focus is on %1").arg(
                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
