@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -40,6 +41,8 @@ private slots:
     void inputDuringWait();
     void hoprSf8AfterPendingRestore();
     void zentaOffsetAfterRefusedEdit();
+    void hoprWarningAnsweredWhilePending_data();
+    void hoprWarningAnsweredWhilePending();
 };
 
 using namespace OldSweep;
@@ -589,6 +592,58 @@ void TestOldWaitLock::zentaOffsetAfterRefusedEdit()
     QCOMPARE(live.result->text(), QStringLiteral("OK"));
     QCOMPARE(hex(sent.mid(10)), hex(with(saver, {{23, 3}}).mid(10)));
     QCOMPARE(int(quint8(live.device.configuration().at(23))), 3);
+}
+
+// ORQ_HOPR_r00 with two identifiers of the same LSB: Write opens its warning, then is
+// cut into "Pending". The warning is no part of the page: the user reads and closes it
+// meanwhile, with the mouse or the keyboard, while the page stays greyed.
+void TestOldWaitLock::hoprWarningAnsweredWhilePending_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("keyboard") << true;
+}
+
+void TestOldWaitLock::hoprWarningAnsweredWhilePending()
+{
+    QFETCH(bool, keyboard);
+    if (!inShard(2))
+        QSKIP("not in this shard");
+    const OldModel &m = modelNamed("ORQ_HOPR_r00");
+    QByteArray image = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
+    for (int at = 8; at < 32; ++at)
+        image[at] = char(((at - 8) / 4 + 1) * 16 + (at - 8) % 4 + 1);
+    // Devices 1 and 2 end alike.
+    image[15] = image[11];
+    Live live(m.page, Image{QStringLiteral("868"), image}, image);
+    QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
+    live.start();
+    QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
+    live.device.busyMidRequest(2, PauseMs);
+    QTest::mouseClick(live.write, Qt::LeftButton);
+    QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
+    QPointer<QMessageBox> box;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *b = qobject_cast<QMessageBox *>(w);
+        if (b && b->isVisible() && b->text() == QLatin1String("Several ORQ has the same LSB!"))
+            box = b;
+    }
+    QVERIFY(box);
+    QVERIFY(!live.write->isEnabled());
+    QVERIFY(box->isEnabled());
+    QAbstractButton *ok = box->buttons().value(0);
+    QVERIFY(ok);
+    if (keyboard) {
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 2000);
+    QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), QStringLiteral("OK"), PauseMs + 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
+    QCOMPARE(hex(live.device.configuration().mid(2)), hex(image.mid(2)));
 }
 
 QTEST_MAIN(TestOldWaitLock)
