@@ -48,7 +48,16 @@ void EditFreeze::freeze(const QList<QWidget *> &areas)
     QWidget *focus = window->focusWidget();
     m_focus = focus && within(focus) ? focus : nullptr;
     for (Area &area : m_areas) {
+        // A window the area owns (a box an operation opened) greys with its parent, but
+        // it is no edit of the page: it stays as it was. A control's popup is the page's.
+        QList<QWidget *> owned;
+        for (QWidget *child : area.widget->findChildren<QWidget *>()) {
+            if (child->isWindow() && child->windowType() != Qt::Popup && child->isEnabled())
+                owned << child;
+        }
         area.widget->setEnabled(false);
+        for (QWidget *box : qAsConst(owned))
+            box->setEnabled(true);
         area.shield = new InputShield(area.widget);
     }
     m_displaced = m_focus ? window->focusWidget() : nullptr;

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -40,6 +41,8 @@ private slots:
     void inputDuringWait();
     void hoprSf8AfterPendingRestore();
     void zentaOffsetAfterRefusedEdit();
+    void hoprWarningAnsweredWhilePending_data();
+    void hoprWarningAnsweredWhilePending();
 };
 
 using namespace OldSweep;
@@ -240,14 +243,36 @@ void wheelOver(QWidget *w)
     QApplication::sendEvent(w, &wheel);
 }
 
+// The frames of the old window shown with the page outside its stack page.
+QList<QFrame *> framesBeside(MainWindowOld *old, QWidget *page)
+{
+    QList<QFrame *> out;
+    for (QFrame *frame : old->findChildren<QFrame *>()) {
+        if (frame->objectName().startsWith(QLatin1String("frame_")) && frame->isVisibleTo(old)
+            && !page->isAncestorOf(frame) && frame != page)
+            out << frame;
+    }
+    return out;
+}
+
 // The user's tries, each on what it reaches; what the page shows must not move.
-QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGenHidDevice &device)
+QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGenHidDevice &device,
+                  const QList<QAbstractButton *> &buttons, QLabel *result)
 {
     QStringList wrong;
     if (t.focus->isEnabled())
         wrong << QStringLiteral("the page is not greyed");
     if (t.beside && t.beside->isEnabled())
         wrong << QStringLiteral("%1 beside the page is not greyed").arg(t.beside->objectName());
+    // Every widget of a frame beside the page, whatever it holds.
+    for (QFrame *frame : framesBeside(old, page)) {
+        const QList<QWidget *> within = QList<QWidget *>{frame} + frame->findChildren<QWidget *>();
+        for (QWidget *w : within) {
+            if (w->isEnabled())
+                wrong << QStringLiteral("%1 beside the page is not greyed").arg(w->objectName());
+        }
+    }
+    const QString resultBefore = result->text();
     const QStringList before = shownOf(old);
     const int writes = FakeHidBus::writeCalls();
     const int requests = device.requests().size();
@@ -266,6 +291,13 @@ QString tryInputs(const Tries &t, MainWindowOld *old, QWidget *page, const OldGe
         QTest::keyClick(t.beside, Qt::Key_Up);
         wheelOver(t.beside);
     }
+    // The page's own buttons: Write, Default configuration, the counter reset.
+    for (QAbstractButton *button : buttons) {
+        if (button && button->isVisibleTo(old))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (result->text() != resultBefore)
+        wrong << QStringLiteral("a button of the page said \"%1\"").arg(result->text());
     const QStringList after = shownOf(old);
     for (int i = 0; i < qMin(before.size(), after.size()); ++i) {
         if (before.at(i) != after.at(i))
@@ -361,6 +393,9 @@ void TestOldWaitLock::inputDuringWait()
     // The send-time frames of the pages that have them.
     if (name == "TENZO" || name == "ZENTA_r10" || name == "PYRA" || name == "PYRA_r20")
         QVERIFY2(tries.beside, "no control beside the page");
+    // The one page with a frame outside its stack page.
+    if (name == "PULSX_PS_r20")
+        QVERIFY2(!framesBeside(old, page).isEmpty(), "no frame beside the page");
     tries.focus->setFocus();
     QTRY_VERIFY(tries.focus->hasFocus());
 
@@ -372,6 +407,8 @@ void TestOldWaitLock::inputDuringWait()
     const quint8 command = starts == live.write           ? OldHidFrame::WriteConfiguration
                            : w == Wait::SlowReset || w == Wait::CutReset ? OldHidFrame::ResetCounters
                                                                           : OldHidFrame::RestoreDefaults;
+    const QList<QAbstractButton *> buttons{live.write, buttonStarting(page, "pushButton_DefaultConfiguration"),
+                                           buttonStarting(page, "pushButton_RAZ")};
     const QStringList shownBefore = shownOf(old);
     QString wrong;
     bool during = false;
@@ -387,7 +424,7 @@ void TestOldWaitLock::inputDuringWait()
             if (!old->isBusy())
                 return;
             during = true;
-            wrong = tryInputs(tries, old, page, live.device);
+            wrong = tryInputs(tries, old, page, live.device, buttons, live.result);
         });
     }
     starts->setEnabled(true);
@@ -396,7 +433,7 @@ void TestOldWaitLock::inputDuringWait()
         QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
         QVERIFY2(live.device.isBusyMidRequest(), "the device takes reports again already: the machine is too slow");
         during = true;
-        wrong = tryInputs(tries, old, page, live.device);
+        wrong = tryInputs(tries, old, page, live.device, buttons, live.result);
         // What is not the page stays usable.
         QVERIFY(live.w.menuBar()->isEnabled());
         QVERIFY(old->isEnabled());
@@ -421,6 +458,8 @@ void TestOldWaitLock::inputDuringWait()
     QTRY_VERIFY_WITH_TIMEOUT(tries.focus->isEnabled(), 5000);
     if (tries.beside)
         QVERIFY(tries.beside->isEnabled());
+    for (QFrame *frame : framesBeside(old, page))
+        QVERIFY2(frame->isEnabled(), qPrintable(frame->objectName()));
     QTRY_VERIFY2_WITH_TIMEOUT(had->hasFocus(),
                               qPrintable(QStringLiteral("the focus is on %1").arg(
                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -553,6 +592,58 @@ void TestOldWaitLock::zentaOffsetAfterRefusedEdit()
     QCOMPARE(live.result->text(), QStringLiteral("OK"));
     QCOMPARE(hex(sent.mid(10)), hex(with(saver, {{23, 3}}).mid(10)));
     QCOMPARE(int(quint8(live.device.configuration().at(23))), 3);
+}
+
+// ORQ_HOPR_r00 with two identifiers of the same LSB: Write opens its warning, then is
+// cut into "Pending". The warning is no part of the page: the user reads and closes it
+// meanwhile, with the mouse or the keyboard, while the page stays greyed.
+void TestOldWaitLock::hoprWarningAnsweredWhilePending_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("keyboard") << true;
+}
+
+void TestOldWaitLock::hoprWarningAnsweredWhilePending()
+{
+    QFETCH(bool, keyboard);
+    if (!inShard(2))
+        QSKIP("not in this shard");
+    const OldModel &m = modelNamed("ORQ_HOPR_r00");
+    QByteArray image = with(blank(5), {{2, 3}, {3, 0x02}, {4, 0x0A}, {5, 17}, {6, 40}, {7, 0}});
+    for (int at = 8; at < 32; ++at)
+        image[at] = char(((at - 8) / 4 + 1) * 16 + (at - 8) % 4 + 1);
+    // Devices 1 and 2 end alike.
+    image[15] = image[11];
+    Live live(m.page, Image{QStringLiteral("868"), image}, image);
+    QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
+    live.start();
+    QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
+    live.device.busyMidRequest(2, PauseMs);
+    QTest::mouseClick(live.write, Qt::LeftButton);
+    QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
+    QPointer<QMessageBox> box;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *b = qobject_cast<QMessageBox *>(w);
+        if (b && b->isVisible() && b->text() == QLatin1String("Several ORQ has the same LSB!"))
+            box = b;
+    }
+    QVERIFY(box);
+    QVERIFY(!live.write->isEnabled());
+    QVERIFY(box->isEnabled());
+    QAbstractButton *ok = box->buttons().value(0);
+    QVERIFY(ok);
+    if (keyboard) {
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 2000);
+    QCOMPARE(live.result->text(), OldPageCycle::pendingResult());
+    QTRY_COMPARE_WITH_TIMEOUT(live.result->text(), QStringLiteral("OK"), PauseMs + 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
+    QCOMPARE(hex(live.device.configuration().mid(2)), hex(image.mid(2)));
 }
 
 QTEST_MAIN(TestOldWaitLock)
