@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QSpinBox>
 
+#include "OldOperationKit.h"
 #include "OldTestKit.h"
+#include "legacy/radio/OldRadioPanel.h"
 #include "legacy/radio/Wdlora.h"
 #include "legacy/radio/Wdradio.h"
 
@@ -46,6 +48,8 @@ private slots:
     void leavingUneditedChannelMovesNothing();
     void rateThereAndBackKeepsChannel_data();
     void rateThereAndBackKeepsChannel();
+    void rateChangeOnEveryPageWritesResetChannel_data();
+    void rateChangeOnEveryPageWritesResetChannel();
 };
 
 namespace {
@@ -880,6 +884,115 @@ void TestRadioPanels::rateThereAndBackKeepsChannel()
         QTest::keyClick(freshBox, Qt::Key_Up);
         QCOMPARE(box->value(), freshBox->value());
     }
+}
+
+// On every page with a radio panel, through the window and the device: a channel the
+// box cannot show (600) goes back as read until the rate is changed; the rate change
+// resets the channel (522 on the 868 MHz panels, 23 on the LoRa ones), the box shows
+// it and the Write sends it; the rate chosen back after that accepted Write resets it
+// again, so the device keeps the channel shown.
+void TestRadioPanels::rateChangeOnEveryPageWritesResetChannel_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    // The model table's first or second image, and the mode byte to set (-1: none).
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<int>("modeAt");
+    QTest::addColumn<int>("mode");
+    // Where the channel's low and high bytes and the rate byte are.
+    QTest::addColumn<int>("lowAt");
+    QTest::addColumn<int>("highAt");
+    QTest::addColumn<int>("rateAt");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("shownRead");
+    QTest::addColumn<int>("shownReset");
+    QTest::addColumn<QByteArray>("resetBytes");
+    QTest::newRow("PYRA_868 master") << QByteArray("PYRA_868") << false << -1 << 0 << 24 << 25 << 26 << 3 << 559
+                                     << 522 << QByteArray("0a02");
+    QTest::newRow("ZENTA_868 master") << QByteArray("ZENTA_868") << false << -1 << 0 << 24 << 25 << 26 << 3 << 559
+                                      << 522 << QByteArray("0a02");
+    QTest::newRow("PULSA2_868_r_10 slave") << QByteArray("PULSA2_868_r_10") << true << -1 << 0 << 14 << 15 << 16 << 3
+                                           << 559 << 522 << QByteArray("0a02");
+    QTest::newRow("PULSA2_868_r_10 master") << QByteArray("PULSA2_868_r_10") << false << -1 << 0 << 14 << 15 << 16
+                                            << 3 << 559 << 522 << QByteArray("0a02");
+    QTest::newRow("PULSX_PS_r20 master") << QByteArray("PULSX_PS_r20") << false << -1 << 0 << 14 << 15 << 16 << 3
+                                         << 559 << 522 << QByteArray("0a02");
+    QTest::newRow("PULSX_PS_r20 slave") << QByteArray("PULSX_PS_r20") << true << -1 << 0 << 14 << 15 << 16 << 3 << 559
+                                        << 522 << QByteArray("0a02");
+    QTest::newRow("PULSX_PS_r20 mirror") << QByteArray("PULSX_PS_r20") << false << 10 << 2 << 14 << 15 << 16 << 3
+                                         << 559 << 522 << QByteArray("0a02");
+    QTest::newRow("ORQ_PULSIO_LoRa master") << QByteArray("ORQ_PULSIO_LoRa") << false << -1 << 0 << 14 << 15 << 16
+                                            << 3 << 29 << 23 << QByteArray("1700");
+    QTest::newRow("ORQ_PULSIO_LoRa slave") << QByteArray("ORQ_PULSIO_LoRa") << true << -1 << 0 << 14 << 15 << 16 << 3
+                                           << 29 << 23 << QByteArray("1700");
+    QTest::newRow("ORQ_PULSIO_LoRa mirror") << QByteArray("ORQ_PULSIO_LoRa") << false << 10 << 3 << 14 << 15 << 16
+                                            << 3 << 29 << 23 << QByteArray("1700");
+    QTest::newRow("ORQ_SERO_r00 slave") << QByteArray("ORQ_SERO_r00") << false << -1 << 0 << 8 << 7 << 6 << 3 << 559
+                                        << 522 << QByteArray("0a02");
+    QTest::newRow("ORQ_SERO_r00 bridge") << QByteArray("ORQ_SERO_r00") << true << -1 << 0 << 8 << 7 << 6 << 3 << 559
+                                         << 522 << QByteArray("0a02");
+    QTest::newRow("ORQ_HOPR_r00 868") << QByteArray("ORQ_HOPR_r00") << false << -1 << 0 << 4 << 3 << 2 << 3 << 559
+                                      << 522 << QByteArray("0a02");
+}
+
+void TestRadioPanels::rateChangeOnEveryPageWritesResetChannel()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(bool, second);
+    QFETCH(int, modeAt);
+    QFETCH(int, mode);
+    QFETCH(int, lowAt);
+    QFETCH(int, highAt);
+    QFETCH(int, rateAt);
+    QFETCH(int, rate);
+    QFETCH(int, shownRead);
+    QFETCH(int, shownReset);
+    QFETCH(QByteArray, resetBytes);
+    using namespace OldSweep;
+    const OldModel &m = modelNamed(model.constData());
+    Image image = second ? m.second : m.first;
+    if (modeAt >= 0)
+        image.bytes[modeAt] = char(mode);
+    // Channel 600.
+    image.bytes[lowAt] = char(0x58);
+    image.bytes[highAt] = char(0x02);
+    image.bytes[rateAt] = char(rate);
+    const auto channelBytes = [&](const QByteArray &sent) {
+        return QByteArray(1, sent.at(lowAt)).append(sent.at(highAt)).toHex();
+    };
+
+    Run run(m.page);
+    QVERIFY(run.plug(image));
+    OldRadioPanel *panel = nullptr;
+    for (OldRadioPanel *p : run.page()->findChildren<OldRadioPanel *>()) {
+        if (p->isVisibleTo(run.page()))
+            panel = p;
+    }
+    QVERIFY(panel);
+    QComboBox *list = rates(*panel);
+    QSpinBox *box = formWidget<QSpinBox>(panel, "_spinBoxChannel");
+    QCOMPARE(box->value(), shownRead);
+
+    // No edit: the device's channel goes back.
+    QByteArray sent = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(channelBytes(sent), QByteArray("5802"));
+    QCOMPARE(int(quint8(sent.at(rateAt))), rate);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(box->value(), shownReset);
+    QVERIFY(box->isEnabled());
+    sent = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(channelBytes(sent), resetBytes);
+    QCOMPARE(int(quint8(sent.at(rateAt))), rate + 1);
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(box->value(), shownReset);
+    sent = run.write();
+    QCOMPARE(run.result(), QStringLiteral("OK"));
+    QCOMPARE(channelBytes(sent), resetBytes);
+    QCOMPARE(int(quint8(sent.at(rateAt))), rate);
+    QCOMPARE(channelBytes(run.device()->configuration()), resetBytes);
 }
 
 QTEST_MAIN(TestRadioPanels)
