@@ -57,13 +57,39 @@ struct Operation
     quint8 acknowledged = 0;
 };
 
-inline QAbstractButton *pageButton(Run &run, const QString &prefix)
+// The first button of `page` whose name starts with `prefix` (a form names a page's
+// buttons after the page).
+inline QAbstractButton *buttonStarting(QWidget *page, const char *prefix)
 {
-    for (QAbstractButton *b : run.page()->findChildren<QAbstractButton *>()) {
-        if (b->objectName().startsWith(prefix))
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+        if (b->objectName().startsWith(QLatin1String(prefix)))
             return b;
     }
     return nullptr;
+}
+
+// The embedded page attached to the window's device, if any.
+inline OldEmbeddedPage *attachedEmbedded(QWidget *window)
+{
+    for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
+        if (embedded->isAttached())
+            return embedded;
+    }
+    return nullptr;
+}
+
+// Each case starts with the bus's counters at zero and its opens succeeding.
+inline void freshBus()
+{
+    FakeHidBus::resetCounters();
+    FakeHidBus::setOpenFails(false);
+}
+
+// Once a case ends: what the window left to do runs, and no handle stays open.
+inline void noHandleLeft()
+{
+    QTest::qWait(20);
+    QCOMPARE(FakeHidBus::openHandles(), 0);
 }
 
 // The operations of the page shown: the write, a counter reset (it carries the
@@ -79,9 +105,9 @@ inline QList<Operation> operationsOf(Run &run, const Page &page, bool reads = fa
             button->click();
         };
     };
-    if (QAbstractButton *reset = pageButton(run, QStringLiteral("pushButton_RAZ")))
+    if (QAbstractButton *reset = buttonStarting(run.page(), "pushButton_RAZ"))
         out << Operation{QStringLiteral("counter reset with the clock"), click(reset), false, OldHidFrame::ResetCounters};
-    if (QAbstractButton *restore = pageButton(run, QStringLiteral("pushButton_DefaultConfiguration")))
+    if (QAbstractButton *restore = buttonStarting(run.page(), "pushButton_DefaultConfiguration"))
         out << Operation{QStringLiteral("restore"), click(restore), false, OldHidFrame::RestoreDefaults};
     MainWindowOld *window = run.window();
     if (window->pageCycle()->measurementTimer()) {
@@ -103,21 +129,17 @@ inline QList<Operation> operationsOf(Run &run, const Page &page, bool reads = fa
         out << Operation{QStringLiteral("information"), [window] { window->findChild<WmOrqSeroLw *>()->getInfo(); },
                          true};
     out << Operation{QStringLiteral("configuration read"), [window] {
-                         for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
-                             if (embedded->isAttached()) {
-                                 embedded->readConfiguration();
-                                 return;
-                             }
-                         }
-                         window->pageCycle()->readConfiguration();
+                         if (OldEmbeddedPage *embedded = attachedEmbedded(window))
+                             embedded->readConfiguration();
+                         else
+                             window->pageCycle()->readConfiguration();
                      }};
     return out;
 }
 
-// The requests the device made up from `from` on, the device having restarted
-// without the part it held of a cut request: only whole requests of the page's own
-// reads, which carry their command alone. Empty when so.
-inline QString onlyReadsSince(const OldGenHidDevice &device, int from)
+// The first request from `from` on that is not a whole request of the page's own
+// reads, which carry their command alone; -1 when there is none.
+inline int firstNotRead(const OldGenHidDevice &device, int from)
 {
     const QList<QByteArray> &requests = device.requests();
     for (int i = from; i < requests.size(); ++i) {
@@ -126,14 +148,24 @@ inline QString onlyReadsSince(const OldGenHidDevice &device, int from)
         const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
                           || command == OldHidFrame::ReadIdentity;
         if (!read || request.mid(2).count('\0') != request.size() - 2)
-            return QStringLiteral("request %1 on the new connection: %2").arg(i - from).arg(hex(request));
+            return i;
     }
-    return QString();
+    return -1;
+}
+
+// The requests the device made up from `from` on, the device having restarted
+// without the part it held of a cut request: only whole requests of the page's own
+// reads. Empty when so.
+inline QString onlyReadsSince(const OldGenHidDevice &device, int from)
+{
+    const int other = firstNotRead(device, from);
+    if (other < 0)
+        return QString();
+    return QStringLiteral("request %1 on the new connection: %2").arg(other - from).arg(hex(device.requests().at(other)));
 }
 
 // The requests the device made up from `from` on: first the cut one, exactly as the
-// window built it, then only whole requests of the page's own reads, which carry
-// their command alone. Empty when so.
+// window built it, then only whole requests of the page's own reads. Empty when so.
 inline QString madeUpSince(const OldGenHidDevice &device, int from, const QByteArray &wanted)
 {
     const QList<QByteArray> &requests = device.requests();
@@ -141,15 +173,10 @@ inline QString madeUpSince(const OldGenHidDevice &device, int from, const QByteA
         return QStringLiteral("the cut request was never completed");
     if (requests.at(from) != wanted)
         return QStringLiteral("the cut request was completed as %1, built as %2").arg(hex(requests.at(from)), hex(wanted));
-    for (int i = from + 1; i < requests.size(); ++i) {
-        const QByteArray &request = requests.at(i);
-        const quint8 command = quint8(request.at(1));
-        const bool read = command == OldHidFrame::ReadConfiguration || command == OldHidFrame::ReadMeasurement
-                          || command == OldHidFrame::ReadIdentity;
-        if (!read || request.mid(2).count('\0') != request.size() - 2)
-            return QStringLiteral("request %1 after it: %2").arg(i - from).arg(hex(request));
-    }
-    return QString();
+    const int other = firstNotRead(device, from + 1);
+    if (other < 0)
+        return QString();
+    return QStringLiteral("request %1 after it: %2").arg(other - from).arg(hex(requests.at(other)));
 }
 
 } // namespace OldSweep

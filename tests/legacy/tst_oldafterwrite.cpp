@@ -5,18 +5,11 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "OldModelTable.h"
+#include "OldCutKit.h"
 #include "OldOneEdit.h"
-#include "OldOperationKit.h"
-#include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldPulsaFamily.h"
 #include "support/FakeHidBus.h"
-#include "support/ModalHelper.h"
-#include "support/OfflineFactories.h"
-#include "support/SettingsSandbox.h"
-#include "support/TestShard.h"
 
 // Every old page through the main window, its device answering at once or taking
 // only the first reports of a request and then none for a while (the page says
@@ -91,33 +84,6 @@ struct Row
     int taken;
 };
 
-QAbstractButton *buttonStarting(QWidget *page, const char *prefix)
-{
-    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
-        if (b->objectName().startsWith(QLatin1String(prefix)))
-            return b;
-    }
-    return nullptr;
-}
-
-bool hasButton(const OldModel &m, const char *prefix)
-{
-    static QHash<QByteArray, QStringList> names;
-    const QByteArray model(m.page.model);
-    if (!names.contains(model)) {
-        MainWindowOld window;
-        QStringList found;
-        for (QAbstractButton *b : formWidget(&window, m.page.stackPage)->findChildren<QAbstractButton *>())
-            found << b->objectName();
-        names.insert(model, found);
-    }
-    for (const QString &name : names.value(model)) {
-        if (name.startsWith(QLatin1String(prefix)))
-            return true;
-    }
-    return false;
-}
-
 const QList<Row> &rows()
 {
     static const QList<Row> table = [] {
@@ -155,22 +121,6 @@ const QList<Row> &rows()
     return table;
 }
 
-// A page's widget by its name: on its stack page, or beside it on the form.
-template<class T>
-T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
-{
-    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
-        return w;
-    return formWidget<T>(window, name);
-}
-
-void press(QAbstractButton *button)
-{
-    // A measuring page enables its Write with the next measurement.
-    button->setEnabled(true);
-    button->click();
-}
-
 // An image from byte `from` on, as hex, with the listed bytes left out.
 QString withoutBytes(QByteArray image, const QList<int> &out, int from)
 {
@@ -187,83 +137,21 @@ int writesSent(const OldGenHidDevice &device)
     return n;
 }
 
-// The first byte of a Write that the device keeps as configuration: after the clock
-// where the Write carries one.
-int fieldsFrom(const OldModel &m)
-{
-    const QByteArray model(m.page.model);
-    return model == "ORQ_SERO_r00" || model == "ORQ_HOPR_r00" || model == "ORQ_SEROLW_r00" ? 2 : 10;
-}
-
-// The real main window with the old window on a fake device holding `image`.
-struct Live
-{
-    Live(const OldModel &m, const QByteArray &image, const QByteArray &defaults)
-        : p(m.page), device(p.productId, p.reports), w(nullptr, offlineFactories())
-    {
-        device.setConfiguration(image);
-        if (!m.first.identity.isEmpty())
-            device.setIdentity(m.first.identity);
-        if (!m.first.measurement.isEmpty())
-            device.setMeasurement(m.first.measurement);
-        device.setDefaultConfiguration(defaults);
-        w.show();
-    }
-    bool ready()
-    {
-        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
-               && w.oldGenerationWindow()->isConnected();
-    }
-    MainWindowOld *start()
-    {
-        MainWindowOld *old = w.oldGenerationWindow();
-        old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
-        old->pageCycle()->setClock(oldTestClock);
-        if (p.settle)
-            p.settle(old);
-        page = formWidget(old, p.stackPage);
-        write = pageWidget<QAbstractButton>(old, p, p.writeButton);
-        result = pageWidget<QLabel>(old, p, p.resultLabel);
-        return old;
-    }
-    QString shown() const { return result->text(); }
-
-    const Page &p;
-    SettingsSandbox settings;
-    ModalHelper boxes;
-    OldGenHidDevice device;
-    MainWindow w;
-    QWidget *page = nullptr;
-    QAbstractButton *write = nullptr;
-    QLabel *result = nullptr;
-};
-
 } // namespace
 
 void TestOldAfterWrite::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldAfterWrite::cleanup()
 {
-    QTest::qWait(20);
-    QCOMPARE(FakeHidBus::openHandles(), 0);
+    noHandleLeft();
 }
 
 void TestOldAfterWrite::afterWrite_data()
 {
-    QTest::addColumn<int>("row");
-    bool any = false;
-    for (int row = 0; row < rows().size(); ++row) {
-        if (inShard(row)) {
-            QTest::newRow(qPrintable(rows().at(row).label)) << row;
-            any = true;
-        }
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addShardRows(rows());
 }
 
 void TestOldAfterWrite::afterWrite()
@@ -277,11 +165,7 @@ void TestOldAfterWrite::afterWrite()
     const QByteArray held = withBytes(c.second ? m.second.bytes : m.first.bytes, c.image);
     const QByteArray edited = withBytes(held, c.edit.bytes);
     QVERIFY(edited != held);
-    // What a restore leaves: the factory image a page knows without reading it, or
-    // the table's second configuration.
-    const bool factoryKnown = QByteArray(p.model) == "PULSA2_868_r_10" || QByteArray(p.model) == "PULSX_PS_r20"
-                              || QByteArray(p.model) == "ORQ_PULSIO_LoRa";
-    const QByteArray defaults = factoryKnown ? OldPulsa::factorySlaveImage(p.reports) : m.second.bytes;
+    const QByteArray defaults = defaultsOf(m);
 
     Live live(m, held, defaults);
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);

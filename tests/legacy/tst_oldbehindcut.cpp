@@ -7,20 +7,15 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "OldModelTable.h"
+#include "OldCutKit.h"
 #include "OldOneEdit.h"
-#include "OldOperationKit.h"
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldPulsaFamily.h"
 #include "legacy/embedded/OldEmbeddedPage.h"
 #include "legacy/radio/OldRadioPanel.h"
 #include "support/FakeHidBus.h"
 #include "support/ModalHelper.h"
-#include "support/OfflineFactories.h"
-#include "support/SettingsSandbox.h"
-#include "support/TestShard.h"
 
 // An old device takes the first reports of a Write (a counter reset, a restore) and
 // then none for a while. Meanwhile the user starts another operation of the page:
@@ -101,13 +96,6 @@ struct Row
     QList<QPair<int, int>> heldAfterEdit;
 };
 
-QByteArray patched(QByteArray image, const QList<QPair<int, int>> &bytes)
-{
-    for (const auto &b : bytes)
-        image[b.first] = char(b.second);
-    return image;
-}
-
 // Each page's device with values its controls cannot show where the page has them:
 // a radio channel of 600 (the channel box goes to 559), SERO's slave address 250
 // (its box to 240).
@@ -115,51 +103,21 @@ QByteArray outsideImage(const OldModel &m)
 {
     const QByteArray model(m.page.model);
     if (model == "ORQ_SERO_r00")
-        return patched(m.first.bytes, {{3, 250}, {7, 0x02}, {8, 0x58}});
+        return withBytes(m.first.bytes, {{3, 250}, {7, 0x02}, {8, 0x58}});
     if (model == "PULSA2_868_r_10")
-        return patched(m.second.bytes, {{14, 0x58}, {15, 0x02}});
+        return withBytes(m.second.bytes, {{14, 0x58}, {15, 0x02}});
     if (model == "PYRA_868" || model == "ZENTA_868")
-        return patched(m.first.bytes, {{24, 0x58}, {25, 0x02}});
+        return withBytes(m.first.bytes, {{24, 0x58}, {25, 0x02}});
     if (model == "PULSX_PS_r20" || model == "ORQ_PULSIO_LoRa")
-        return patched(m.first.bytes, {{14, 0x58}, {15, 0x02}});
+        return withBytes(m.first.bytes, {{14, 0x58}, {15, 0x02}});
     if (model == "ORQ_HOPR_r00")
-        return patched(m.first.bytes, {{3, 0x02}, {4, 0x58}});
+        return withBytes(m.first.bytes, {{3, 0x02}, {4, 0x58}});
     return m.first.bytes;
-}
-
-// The names of a page's buttons, and "tabs" where it has a tab widget of more than one tab.
-const QStringList &formFacts(const OldModel &m)
-{
-    // The page's form, as the old window builds it.
-    static QHash<QByteArray, QStringList> facts;
-    const QByteArray model(m.page.model);
-    if (!facts.contains(model)) {
-        MainWindowOld window;
-        QWidget *page = formWidget(&window, m.page.stackPage);
-        QStringList found;
-        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
-            found << b->objectName();
-        for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
-            if (tabs->count() > 1)
-                found << QStringLiteral("tabs");
-        }
-        facts.insert(model, found);
-    }
-    return facts[model];
 }
 
 bool hasTabs(const OldModel &m)
 {
-    return formFacts(m).contains(QStringLiteral("tabs"));
-}
-
-bool hasButton(const OldModel &m, const char *prefix)
-{
-    for (const QString &name : formFacts(m)) {
-        if (name.startsWith(QLatin1String(prefix)))
-            return true;
-    }
-    return false;
+    return formFacts(m).tabs;
 }
 
 const QList<Row> &rows()
@@ -227,52 +185,6 @@ const QList<Row> &rows()
     return table;
 }
 
-// A page's widget by its name: on its stack page, or beside it on the form.
-template<class T>
-T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
-{
-    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
-        return w;
-    return formWidget<T>(window, name);
-}
-
-QAbstractButton *buttonStarting(QWidget *page, const char *prefix)
-{
-    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
-        if (b->objectName().startsWith(QLatin1String(prefix)))
-            return b;
-    }
-    return nullptr;
-}
-
-void press(QAbstractButton *button)
-{
-    // A measuring page enables its Write with the next measurement.
-    button->setEnabled(true);
-    if (button->isEnabled()) {
-        button->click();
-        return;
-    }
-    // The page is greyed while the rest of a cut request waits: what still reaches the
-    // operation is a call, not the user's click.
-    emit button->clicked(false);
-}
-
-QByteArray writtenBy(const OldGenHidDevice &device, QAbstractButton *write)
-{
-    write->setEnabled(true);
-    return requestSentBy(&device, write, OldHidFrame::WriteConfiguration);
-}
-
-OldEmbeddedPage *attachedEmbedded(QWidget *window)
-{
-    for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
-        if (embedded->isAttached())
-            return embedded;
-    }
-    return nullptr;
-}
-
 // The page's mode tabs: the first tab widget of the page that shows more than one tab.
 QTabWidget *modeTabs(QWidget *page)
 {
@@ -285,13 +197,7 @@ QTabWidget *modeTabs(QWidget *page)
 
 int otherTabOf(QTabWidget *tabs, int wanted)
 {
-    if (wanted >= 0)
-        return wanted;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->tabBar()->isTabVisible(i))
-            return i;
-    }
-    return -1;
+    return wanted >= 0 ? wanted : otherTabs(tabs).value(0, -1);
 }
 
 // What every value control of the page shows.
@@ -333,14 +239,6 @@ void edit(QWidget *page, const Typed &typed, const QString &stepped)
         userEdit(page->findChild<QSpinBox *>(stepped), 0);
 }
 
-// The first byte of a Write that the device keeps as configuration: after the clock
-// where the Write carries one.
-int fieldsFrom(const OldModel &m)
-{
-    const QByteArray model(m.page.model);
-    return model == "ORQ_SERO_r00" || model == "ORQ_HOPR_r00" || model == "ORQ_SEROLW_r00" ? 2 : 10;
-}
-
 QString bytesAt(const QByteArray &image, const QList<QPair<int, int>> &bytes)
 {
     QStringList out;
@@ -356,49 +254,6 @@ QString wantedAt(const QList<QPair<int, int>> &bytes)
         out << QStringLiteral("%1=%2").arg(b.first).arg(b.second, 2, 16, QLatin1Char('0'));
     return out.join(QLatin1Char(' '));
 }
-
-// The real main window with the old window on a fake device holding `image`.
-struct Live
-{
-    Live(const OldModel &m, const QByteArray &image, const QByteArray &defaults)
-        : p(m.page), device(p.productId, p.reports), w(nullptr, offlineFactories())
-    {
-        device.setConfiguration(image);
-        if (!m.first.identity.isEmpty())
-            device.setIdentity(m.first.identity);
-        if (!m.first.measurement.isEmpty())
-            device.setMeasurement(m.first.measurement);
-        device.setDefaultConfiguration(defaults);
-        w.show();
-    }
-    bool ready()
-    {
-        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
-               && w.oldGenerationWindow()->isConnected();
-    }
-    // Once ready: the page's widgets.
-    MainWindowOld *start()
-    {
-        MainWindowOld *old = w.oldGenerationWindow();
-        old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
-        old->pageCycle()->setClock(oldTestClock);
-        if (p.settle)
-            p.settle(old);
-        page = formWidget(old, p.stackPage);
-        write = pageWidget<QAbstractButton>(old, p, p.writeButton);
-        result = pageWidget<QLabel>(old, p, p.resultLabel);
-        return old;
-    }
-
-    const Page &p;
-    SettingsSandbox settings;
-    ModalHelper boxes;
-    OldGenHidDevice device;
-    MainWindow w;
-    QWidget *page = nullptr;
-    QAbstractButton *write = nullptr;
-    QLabel *result = nullptr;
-};
 
 // What is done once the rest of a cut request is answered.
 enum class After {
@@ -438,7 +293,7 @@ const QList<AfterRow> &afterRows()
         out << AfterRow{QStringLiteral("ORQ_SERO_r00 in a mode no tab shows, channel 600: Write with no edit "
                                        "pending, then an edit of the tab in view written"),
                         "ORQ_SERO_r00", OldHidFrame::WriteConfiguration, After::EditInView,
-                        patched(modelNamed("ORQ_SERO_r00").first.bytes,
+                        withBytes(modelNamed("ORQ_SERO_r00").first.bytes,
                                 {{2, 3}, {3, 30}, {4, 5}, {5, 0x25}, {6, 0x08}, {7, 0x02}, {8, 0x58}})};
         out << AfterRow{QStringLiteral("ORQ_SERO_r00 in a mode no tab shows, channel 600: Write with no edit "
                                        "pending, then the tabs"),
@@ -472,17 +327,6 @@ QComboBox *shownRates(QWidget *page)
     return nullptr;
 }
 
-// The tabs a Write may go from, but the one shown.
-QList<int> otherTabs(QTabWidget *tabs)
-{
-    QList<int> out;
-    for (int i = 0; tabs && i < tabs->count(); ++i) {
-        if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->tabBar()->isTabVisible(i))
-            out << i;
-    }
-    return out;
-}
-
 // Each of `others` clicked, then the tab in view before: what a Write with no edit sends.
 QByteArray thereAndBack(QTabWidget *tabs, const QList<int> &others, const OldGenHidDevice &device,
                         QAbstractButton *write)
@@ -498,28 +342,17 @@ QByteArray thereAndBack(QTabWidget *tabs, const QList<int> &others, const OldGen
 
 void TestOldBehindCut::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldBehindCut::cleanup()
 {
-    QTest::qWait(20);
-    QCOMPARE(FakeHidBus::openHandles(), 0);
+    noHandleLeft();
 }
 
 void TestOldBehindCut::behindCut_data()
 {
-    QTest::addColumn<int>("row");
-    bool any = false;
-    for (int row = 0; row < rows().size(); ++row) {
-        if (inShard(row)) {
-            QTest::newRow(qPrintable(rows().at(row).label)) << row;
-            any = true;
-        }
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addShardRows(rows());
 }
 
 void TestOldBehindCut::behindCut()
@@ -533,9 +366,7 @@ void TestOldBehindCut::behindCut()
     const OneEdit *one = r.before.box || r.edit.box ? nullptr : oneEditOf(p.model);
 
     // What a restore leaves: the factory image the page knows, or one it reads.
-    const bool factoryKnown = QByteArray(p.model) == "PULSA2_868_r_10" || QByteArray(p.model) == "PULSX_PS_r20"
-                              || QByteArray(p.model) == "ORQ_PULSIO_LoRa";
-    const QByteArray defaults = factoryKnown ? OldPulsa::factorySlaveImage(p.reports) : m.second.bytes;
+    const QByteArray defaults = defaultsOf(m);
     // What the device holds once the rest is answered, and after a Write with no
     // edit: what it held, or its defaults after a restore.
     const QByteArray heldWanted = r.cut == OldHidFrame::RestoreDefaults ? defaults : r.image;
@@ -691,16 +522,7 @@ void TestOldBehindCut::behindCut()
 
 void TestOldBehindCut::afterCut_data()
 {
-    QTest::addColumn<int>("row");
-    bool any = false;
-    for (int row = 0; row < afterRows().size(); ++row) {
-        if (inShard(row)) {
-            QTest::newRow(qPrintable(afterRows().at(row).label)) << row;
-            any = true;
-        }
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addShardRows(afterRows());
 }
 
 // Once the rest of a cut request is answered the page is as after the same request

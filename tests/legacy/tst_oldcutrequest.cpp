@@ -6,8 +6,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
-#include "OldModelTable.h"
-#include "OldOperationKit.h"
+#include "OldCutKit.h"
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
@@ -105,24 +104,6 @@ QByteArray untouchedWrite(const OldModel &m, const Image &image)
     return reference.result() == QLatin1String("OK") ? sent : QByteArray();
 }
 
-// A page's widget by its name: on its stack page, or beside it on the form.
-template<class T>
-T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
-{
-    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
-        return w;
-    return formWidget<T>(window, name);
-}
-
-OldEmbeddedPage *attachedEmbedded(MainWindowOld *window)
-{
-    for (OldEmbeddedPage *embedded : window->findChildren<OldEmbeddedPage *>()) {
-        if (embedded->isAttached())
-            return embedded;
-    }
-    return nullptr;
-}
-
 // Reads the device's configuration again, as the page does when its device comes:
 // false when the page's read did not succeed. A window's page then knows the
 // device's bytes past the acknowledge; an embedded page shows them (its next
@@ -157,14 +138,12 @@ void addModelRows(std::initializer_list<const char *> models)
 
 void TestOldCutRequest::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldCutRequest::cleanup()
 {
-    QTest::qWait(20);
-    QCOMPARE(FakeHidBus::openHandles(), 0);
+    noHandleLeft();
 }
 
 void TestOldCutRequest::inMainWindow_data()

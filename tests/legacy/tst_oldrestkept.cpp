@@ -134,8 +134,7 @@ void TestOldRestKept::cleanupTestCase()
 
 void TestOldRestKept::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldRestKept::cleanup()
@@ -143,8 +142,7 @@ void TestOldRestKept::cleanup()
     FakeHidBus::failReads(0);
     FakeHidBus::setStringsCached(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(20);
-    QCOMPARE(FakeHidBus::openHandles(), 0);
+    noHandleLeft();
 }
 
 void TestOldRestKept::faultWhilePending_data()

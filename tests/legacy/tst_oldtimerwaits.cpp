@@ -153,8 +153,7 @@ void TestOldTimerWaits::cleanupTestCase()
 
 void TestOldTimerWaits::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldTimerWaits::cleanup()

@@ -13,17 +13,11 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-#include "OldModelTable.h"
-#include "OldOperationKit.h"
+#include "OldCutKit.h"
 #include "app/MainWindow.h"
 #include "legacy/MainWindowOld.h"
 #include "legacy/OldPageCycle.h"
-#include "legacy/OldPulsaFamily.h"
-#include "legacy/embedded/OldEmbeddedPage.h"
 #include "support/FakeHidBus.h"
-#include "support/ModalHelper.h"
-#include "support/OfflineFactories.h"
-#include "support/SettingsSandbox.h"
 #include "support/TestShard.h"
 
 // While an operation of an old page waits (its answer, or the rest of a cut request),
@@ -83,77 +77,49 @@ bool embeddedModel(const QByteArray &model)
     return model == "ORQ_HOPR_r00" || model == "ORQ_SEROLW_r00";
 }
 
-int fieldsFrom(const QByteArray &model)
+// A wait of one page's operation.
+struct WaitRow
 {
-    return model == "ORQ_SERO_r00" || embeddedModel(model) ? 2 : 10;
+    QString label;
+    // Its index in models().
+    int model;
+    Wait wait;
+};
+
+const QList<WaitRow> &waitRows()
+{
+    static const QList<WaitRow> table = [] {
+        QList<WaitRow> out;
+        const QList<Wait> waits{Wait::SlowWrite, Wait::CutWrite, Wait::SlowRestore,
+                                Wait::CutRestore, Wait::SlowReset,  Wait::CutReset};
+        for (int i = 0; i < models().size(); ++i) {
+            const OldModel &m = models().at(i);
+            const QByteArray model(m.page.model);
+            for (const Wait wait : waits) {
+                const bool restore = wait == Wait::SlowRestore || wait == Wait::CutRestore;
+                const bool reset = wait == Wait::SlowReset || wait == Wait::CutReset;
+                if ((restore && !hasButton(m, "pushButton_DefaultConfiguration"))
+                    || (reset && !hasButton(m, "pushButton_RAZ")))
+                    continue;
+                // An embedded page's restore makes no wait of its own: only its cut one.
+                if (wait == Wait::SlowRestore && embeddedModel(model))
+                    continue;
+                out << WaitRow{QStringLiteral("%1: %2").arg(QLatin1String(model), QLatin1String(waitName(wait))), i,
+                               wait};
+            }
+        }
+        return out;
+    }();
+    return table;
 }
 
-QAbstractButton *buttonStarting(QWidget *page, const char *prefix)
+// The window made active at once: the user's keys go to the control in focus.
+struct ActiveLive : Live
 {
-    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
-        if (b->objectName().startsWith(QLatin1String(prefix)))
-            return b;
-    }
-    return nullptr;
-}
-
-template<class T>
-T *pageWidget(MainWindowOld *window, const Page &page, const char *name)
-{
-    if (T *w = formWidget(window, page.stackPage)->findChild<T *>(QLatin1String(name)))
-        return w;
-    return formWidget<T>(window, name);
-}
-
-// The real main window with the old window on a fake device holding `image`.
-struct Live
-{
-    Live(const Page &page, const Image &image, const QByteArray &defaults)
-        : p(page), device(p.productId, p.reports), w(nullptr, offlineFactories())
+    ActiveLive(const Page &page, const Image &image, const QByteArray &defaults) : Live(page, image, defaults)
     {
-        device.setConfiguration(image.bytes);
-        if (!image.identity.isEmpty())
-            device.setIdentity(image.identity);
-        if (!image.measurement.isEmpty())
-            device.setMeasurement(image.measurement);
-        device.setDefaultConfiguration(defaults);
-        w.show();
         QApplication::setActiveWindow(&w);
     }
-    bool ready()
-    {
-        return w.oldGenerationWindow() && w.centralWidget() == w.oldGenerationWindow()
-               && w.oldGenerationWindow()->isConnected();
-    }
-    MainWindowOld *start()
-    {
-        old = w.oldGenerationWindow();
-        old->setExchangeTimeouts(WriteTimeoutMs, ReadTimeoutMs);
-        old->pageCycle()->setClock(oldTestClock);
-        if (p.settle)
-            p.settle(old);
-        page = formWidget(old, p.stackPage);
-        write = pageWidget<QAbstractButton>(old, p, p.writeButton);
-        result = pageWidget<QLabel>(old, p, p.resultLabel);
-        return old;
-    }
-    // The Write with no edit: what it sent (empty: none).
-    QByteArray written()
-    {
-        // A measuring page enables its Write with the next measurement.
-        write->setEnabled(true);
-        return requestSentBy(&device, write, OldHidFrame::WriteConfiguration);
-    }
-
-    const Page &p;
-    SettingsSandbox settings;
-    ModalHelper boxes;
-    OldGenHidDevice device;
-    MainWindow w;
-    QPointer<MainWindowOld> old;
-    QWidget *page = nullptr;
-    QAbstractButton *write = nullptr;
-    QLabel *result = nullptr;
 };
 
 // The controls a user tries while the page waits, chosen while it takes edits.
@@ -197,14 +163,10 @@ Tries triesOn(MainWindowOld *old, QWidget *page)
             t.group = g;
     }
     for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
-        if (!usable(tabs, old) || t.tabs)
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i != tabs->currentIndex() && tabs->isTabEnabled(i) && tabs->tabBar()->isTabVisible(i)) {
-                t.tabs = tabs;
-                t.otherTab = i;
-                break;
-            }
+        const QList<int> others = otherTabs(tabs);
+        if (usable(tabs, old) && !t.tabs && !others.isEmpty()) {
+            t.tabs = tabs;
+            t.otherTab = others.first();
         }
     }
     for (QFrame *frame : old->findChildren<QFrame *>()) {
@@ -319,21 +281,11 @@ int settingsEnd(const QByteArray &model, int size)
     return size;
 }
 
-QByteArray defaultsOf(const OldModel &m)
-{
-    const QByteArray model(m.page.model);
-    // The pages that know what a restore leaves: the device holds that.
-    if (model == "PULSA2_868_r_10" || model == "PULSX_PS_r20" || model == "ORQ_PULSIO_LoRa")
-        return OldPulsa::factorySlaveImage(m.page.reports);
-    return m.second.bytes;
-}
-
 } // namespace
 
 void TestOldWaitLock::init()
 {
-    FakeHidBus::resetCounters();
-    FakeHidBus::setOpenFails(false);
+    freshBus();
 }
 
 void TestOldWaitLock::cleanup()
@@ -343,47 +295,17 @@ void TestOldWaitLock::cleanup()
 
 void TestOldWaitLock::inputDuringWait_data()
 {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<int>("wait");
-    int row = 0;
-    bool any = false;
-    const QList<Wait> waits{Wait::SlowWrite, Wait::CutWrite, Wait::SlowRestore,
-                            Wait::CutRestore, Wait::SlowReset,  Wait::CutReset};
-    for (int i = 0; i < models().size(); ++i) {
-        const OldModel &m = models().at(i);
-        const QByteArray model(m.page.model);
-        for (const Wait wait : waits) {
-            const bool restore = wait == Wait::SlowRestore || wait == Wait::CutRestore;
-            const bool reset = wait == Wait::SlowReset || wait == Wait::CutReset;
-            // The form tells which pages have the button.
-            static const QList<QByteArray> restoring{"ORQ_PULSIO_LoRa", "PULSX_PS_r20", "ORQ_SERO_r00",
-                                                     "PULSA2_868_r_10", "ORQ_HOPR_r00", "ORQ_SEROLW_r00"};
-            static const QList<QByteArray> resetting{"PULSA", "PULSA_r2x", "PULSA4_r2x"};
-            if ((restore && !restoring.contains(model)) || (reset && !resetting.contains(model)))
-                continue;
-            // An embedded page's restore makes no wait of its own: only its cut one.
-            if (wait == Wait::SlowRestore && embeddedModel(model))
-                continue;
-            if (!inShard(row++))
-                continue;
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(model), QLatin1String(waitName(wait)))))
-                << i << int(wait);
-            any = true;
-        }
-    }
-    if (!any)
-        QSKIP("no row in this shard");
+    addShardRows(waitRows());
 }
 
 void TestOldWaitLock::inputDuringWait()
 {
-    QFETCH(int, model);
-    QFETCH(int, wait);
-    const OldModel &m = models().at(model);
-    const Wait w = Wait(wait);
+    QFETCH(int, row);
+    const OldModel &m = models().at(waitRows().at(row).model);
+    const Wait w = waitRows().at(row).wait;
     const QByteArray name(m.page.model);
-    const int from = fieldsFrom(name);
-    Live live(m.page, m.first, defaultsOf(m));
+    const int from = fieldsFrom(m);
+    ActiveLive live(m.page, m.first, defaultsOf(m));
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
     MainWindowOld *old = live.start();
     QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
@@ -511,7 +433,7 @@ void TestOldWaitLock::hoprSf8AfterPendingRestore()
         image[at] = char(((at - 8) / 4 + 1) * 16 + (at - 8) % 4 + 1);
     // The defaults: the same 868 MHz mode, modem 1, 10 frames a day.
     const QByteArray defaults = with(image, {{5, 1}, {6, 10}});
-    Live live(m.page, Image{QStringLiteral("868"), image}, defaults);
+    ActiveLive live(m.page, Image{QStringLiteral("868"), image}, defaults);
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
     live.start();
     QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
@@ -556,7 +478,7 @@ void TestOldWaitLock::zentaOffsetAfterRefusedEdit()
                                              {22, 0}, {23, 2}, {24, 15}, {25, 60}, {26, 0}});
     Image image{QStringLiteral("energy saver"), saver};
     image.identity = zentaIdentity();
-    Live live(m.page, image, saver);
+    ActiveLive live(m.page, image, saver);
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
     live.start();
     QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
@@ -615,7 +537,7 @@ void TestOldWaitLock::hoprWarningAnsweredWhilePending()
         image[at] = char(((at - 8) / 4 + 1) * 16 + (at - 8) % 4 + 1);
     // Devices 1 and 2 end alike.
     image[15] = image[11];
-    Live live(m.page, Image{QStringLiteral("868"), image}, image);
+    ActiveLive live(m.page, Image{QStringLiteral("868"), image}, image);
     QTRY_VERIFY_WITH_TIMEOUT(live.ready(), 5000);
     live.start();
     QTRY_VERIFY_WITH_TIMEOUT(live.write->isEnabled(), 5000);
