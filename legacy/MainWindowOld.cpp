@@ -118,9 +118,7 @@ void MainWindowOld::keepRest()
         return;
     // Only for a device surely still there: one plugged again dropped what it took.
     const DeviceWatch::Round round;
-    wchar_t text[64];
-    if (hid_get_manufacturer_string(m_device, text, 64) < 0 || !HidDeviceList::listed(m_devicePath)
-        || DeviceWatch::isStale(&m_listsSeen))
+    if (!handleListed() || DeviceWatch::isStale(&m_listsSeen))
         return;
     keptRests().insert(m_devicePath, {m_link.cut, m_link.cutReports, m_link.cutTaken, m_listsSeen});
     qCDebug(lcLegacy) << "rest of cut request" << m_link.cutCommand() << "kept for" << m_devicePath;
@@ -222,7 +220,7 @@ void MainWindowOld::Connexion()
     showConnectPage();
 }
 
-bool MainWindowOld::devicePresent()
+bool MainWindowOld::handleListed() const
 {
     wchar_t text[64];
     if (hid_get_manufacturer_string(m_device, text, 64) < 0)
@@ -230,7 +228,12 @@ bool MainWindowOld::devicePresent()
     // Some backends answer the strings from what they read at the open, so the
     // device list has the last word: the device at the path opened, not another
     // of the same model.
-    if (!HidDeviceList::listed(m_devicePath))
+    return HidDeviceList::listed(m_devicePath);
+}
+
+bool MainWindowOld::devicePresent()
+{
+    if (!handleListed())
         return false;
     const OldHidFrame::Exchange exchange{m_device, &m_busy, &m_timedOut, m_timeoutTimer, 0, &m_link};
     const auto handleAnswers = [this, &exchange] {

@@ -182,6 +182,8 @@ private:
     void connectPyraPages();
 
     bool devicePresent();
+    // The handle answers its strings and the device is listed at the path opened.
+    bool handleListed() const;
     static hid_device_ *openListed(quint32 productId, QByteArray *path = nullptr);
     void forgetDevice();
     // A handle opened now at the device's path reads without failing.
